@@ -1,0 +1,305 @@
+// The new, open and save-as pages on the real main window: a project made on the new page, saved
+// under other names plain and compressed, opened again and saved back byte for byte; failures
+// that keep the project's name; files of the wrong kind refused.
+
+#include "tests/frames/PageFixture.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <filesystem>
+#include <fstream>
+
+#include "frames/DbfNavigator.h"
+#include "frames/FrProjektDateien.h"
+#include "frames/FrTabellen.h"
+#include "frames/core/ProjectTables.h"
+#include "model/base/ZYNOptionen.h"
+#include "model/db/DbfTable.h"
+#include "project/Global.h"
+#include "tests/support/Files.h"
+
+namespace zyn::test {
+namespace {
+
+class ProjectFilePagesTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    TPathItem& path = GOptionFile->Optionen().Path->First();
+    oldPaths = {path.ProjectPath, path.DatabasePath};
+    path.ProjectPath = dir.Path() + "projekte";
+    path.DatabasePath = dir.Path() + "db";
+    std::filesystem::create_directories(path.ProjectPath);
+    std::filesystem::create_directories(path.DatabasePath);
+    GProjekt->Modified = false;
+    form->CloseProject();
+    form->NotifyProjectState(1, 0);
+  }
+  void TearDown() override {
+    PageTest::TearDown();
+    TPathItem& path = GOptionFile->Optionen().Path->First();
+    path.ProjectPath = oldPaths.first;
+    path.DatabasePath = oldPaths.second;
+  }
+  std::string Projects() const { return dir.Path() + "projekte/"; }
+
+  TFrNeu* NewProject(const char* number, const char* name) {
+    auto* page = ShowPage<TFrNeu>("FrNeu");
+    EXPECT_FALSE(page->BtnOK->isEnabled());
+    page->PEdit_NR->setText(QString::fromUtf8(number));
+    EXPECT_FALSE(page->BtnOK->isEnabled());
+    page->PEdit_PN->setText(QString::fromUtf8(name));
+    EXPECT_TRUE(page->BtnOK->isEnabled());
+    Screenshot(page, "FrNeu");
+    page->BtnOK->click();
+    QApplication::processEvents();
+    return page;
+  }
+
+  TFrSaveAs* SaveAs(const char* name, int type, std::vector<int> replies) {
+    form->FM->SaveFrame();
+    auto* page = ShowPage<TFrSaveAs>("FrSaveAs");
+    page->Chooser->SetTypeIndex(type);
+    page->FN->setText(QString::fromUtf8(name));
+    answers = std::move(replies);
+    page->Button1->click();
+    QApplication::processEvents();
+    return page;
+  }
+
+  TempFolder dir{"filepages"};
+  std::pair<std::string, std::string> oldPaths;
+};
+
+TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIdentical) {
+  NewProject("2004.01", "Bürohaus");
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(GProjekt->FileName, Projects() + "2004.01.zpf");  // the whole number names the file
+  ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Adresse(), 0);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->DisplayName(), "Steuermodul 0");
+  EXPECT_EQ(GProjekt->CurrentFrame.FrameName, "FrStmBearb");
+  EXPECT_EQ(GProjekt->ProjektGUID.size(), 38u);
+  EXPECT_TRUE(std::filesystem::exists(GProjekt->FileName));
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));
+  {
+    TDbfTable projekte;
+    projekte.Open(ProjekteTableFile(dir.Path() + "db/"));
+    ASSERT_EQ(projekte.ReadAll().size(), 1u);
+    EXPECT_EQ(projekte.Read(1).Values[pdProjektnum], "2004.01");
+    EXPECT_EQ(projekte.Read(1).Values[pdKundennumm], "0");
+  }
+
+  SaveAs("kopie.irgendwas", 0, {7});  // GUID kept
+  const std::string plain = Projects() + "kopie.zpf";
+  EXPECT_EQ(GProjekt->FileName, plain);
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "kopie");
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));  // back to the page before
+  SaveAs("kopie", 1, {7});
+  const std::string packed = Projects() + "kopie.zcf";
+  EXPECT_EQ(GProjekt->FileName, packed);
+  EXPECT_TRUE(GProjekt->Zipped);
+  // Independently inflated, the compressed file is the plain one.
+  const std::string cmd = "python3 -c \"import zlib,sys; a=open(sys.argv[1],'rb').read(); "
+                          "b=zlib.decompress(open(sys.argv[2],'rb').read()); sys.exit(0 if a==b else 1)\" " +
+                          plain + " " + packed;
+  if (std::system("python3 -c 'import zlib' 2>/dev/null") == 0) {
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+
+  const std::string before = ReadWholeFile(plain);
+  form->CloseProject();
+  form->NotifyProjectState(1, 0);
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  EXPECT_FALSE(open->BtnWeiter->isEnabled());
+  open->Chooser->SelectFile("kopie.zpf");
+  EXPECT_TRUE(open->BtnWeiter->isEnabled());
+  Screenshot(open, "FrOpen");
+  open->BtnWeiter->click();
+  ASSERT_TRUE(GProjekt);
+  EXPECT_FALSE(form->Locked());
+  EXPECT_EQ(GProjekt->FileName, plain);
+  SaveAs("kopie.zpf", 0, {7, 6});  // GUID kept, overwrite: yes
+  EXPECT_EQ(ReadWholeFile(plain), before);
+}
+
+TEST_F(ProjectFilePagesTest, FailedOrDeclinedSaveAsKeepsTheOldName) {
+  NewProject("4711", "Halle");
+  ASSERT_TRUE(GProjekt);
+  const std::string original = GProjekt->FileName;
+  const std::string guid = GProjekt->ProjektGUID;
+
+  // A folder below a regular file cannot be written to, not even by root.
+  WriteWholeFile(dir.File("datei"), "x");
+  form->FM->SaveFrame();
+  auto* page = ShowPage<TFrSaveAs>("FrSaveAs");
+  page->Chooser->SetFolder(dir.File("datei") + "/");
+  page->FN->setText(QStringLiteral("neu"));
+  answers = {6};  // a new GUID: yes, but the save fails
+  shown.clear();
+  page->Button1->click();
+  EXPECT_EQ(GProjekt->FileName, original);
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "4711");
+  EXPECT_EQ(GProjekt->ProjektGUID, guid);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.back().contains(QStringLiteral("datei/neu.zpf"))) << shown.back().toStdString();
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrSaveAs"));  // the page stays for another try
+
+  // A compressed save over an existing file asks first; No writes nothing and keeps the name.
+  WriteWholeFile(Projects() + "alt.zcf", "alter Inhalt");
+  SaveAs("alt", 1, {7, 7});
+  EXPECT_EQ(ReadWholeFile(Projects() + "alt.zcf"), "alter Inhalt");
+  EXPECT_EQ(GProjekt->FileName, original);
+  EXPECT_FALSE(GProjekt->Zipped);
+}
+
+TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
+  const std::string plain = SaveSampleProject("fremd.zpf");
+  std::filesystem::copy_file(plain, Projects() + "probe.zpf");
+  WriteWholeFile(Projects() + "probe.zcf", ReadWholeFile(plain));  // plain content, compressed name
+  std::string damaged = ReadWholeFile(plain);
+  damaged.resize(damaged.size() / 2);
+  WriteWholeFile(Projects() + "kaputt.zpf", damaged);
+
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  for (const auto& [name, type] : {std::pair{"probe.zcf", 1}, std::pair{"kaputt.zpf", 0}}) {
+    open->Chooser->SetTypeIndex(type);
+    open->Chooser->SelectFile(name);
+    shown.clear();
+    EXPECT_FALSE(open->OpenSelected()) << name;
+    EXPECT_FALSE(GProjekt) << name;
+    EXPECT_FALSE(form->Locked()) << name;
+    ASSERT_EQ(shown.size(), 1u) << name;
+  }
+  EXPECT_TRUE(shown.back().contains(QStringLiteral("kaputt.zpf")));
+  open->Chooser->SetTypeIndex(0);
+  open->Chooser->SelectFile("probe.zpf");
+  EXPECT_TRUE(open->OpenSelected());
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(GProjekt->ProjektGUID, "GUID-PAGES-0001");
+}
+
+TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) {
+  WriteWholeFile(Projects() + "4711.zpf", "vorhanden");
+  answers = {7};
+  auto* page = NewProject("4711", "Halle");
+  EXPECT_FALSE(GProjekt);
+  EXPECT_EQ(ReadWholeFile(Projects() + "4711.zpf"), "vorhanden");
+  EXPECT_TRUE(page->PEdit_NR->text().isEmpty());  // a fresh record
+  TDbfTable projekte;
+  projekte.Open(ProjekteTableFile(dir.Path() + "db/"));
+  EXPECT_EQ(projekte.ReadAll().size(), 0u);
+  TDbfTable kunden;
+  kunden.Open(KundenTableFile(dir.Path() + "db/"));
+  ASSERT_EQ(kunden.ReadAll().size(), 1u);  // the seed record of a fresh installation
+  EXPECT_EQ(kunden.Read(1).Values[kdName], "ohne Kundendaten");
+  kunden.Close();
+
+  // Deleting a customer on this page asks first; No keeps the record.
+  answers = {7};
+  shown.clear();
+  page->DBNavigator1->Delete();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Datensatz löschen"));
+  EXPECT_EQ(page->DBNavigator1->Count(), 1);
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+std::string ReadWithDbfread(const std::string& table) {
+  const std::string cmd = "/usr/bin/python3 -c \"import sys, dbfread; t = dbfread.DBF(sys.argv[1], encoding='cp1252'); "
+                          "[print(r['NUMMER'], r['NAME'], r['ANLAGEDATU'], repr(r['KONTAKT1'])[:30]) for r in t]\" " +
+                          table;
+  return CommandOutput(cmd);
+}
+
+TEST_F(ProjectFilePagesTest, CustomerPageNumbersChecksAndWritesReadableRecords) {
+  auto* page = ShowPage<TFrKunden>("FrKunden");
+  ASSERT_TRUE(page);
+  Screenshot(page, "FrKunden");
+  TDbfNavigator& nav = *page->DBNavigator1;
+  ASSERT_EQ(nav.Count(), 1);
+  EXPECT_EQ(page->EVorname->text(), QStringLiteral("ohne Kundendaten"));
+  nav.Insert();
+  EXPECT_EQ(page->ENummer->text(), QStringLiteral("1"));
+  EXPECT_EQ(page->Datum->text(), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+  shown.clear();
+  EXPECT_FALSE(nav.Post());  // no name
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Eingabe eines Kundennamens erforderlich"));
+  EXPECT_EQ(nav.State(), TDataState::Insert);
+  page->EVorname->setText(QStringLiteral("Müller Elektro"));
+  page->EName->setText(QStringLiteral("Frau Schäfer"));
+  page->MKontakt1->setPlainText(QStringLiteral("Rückruf\r\nbis Freitag"));
+  EXPECT_TRUE(nav.Post());
+  EXPECT_EQ(nav.Count(), 2);
+  // Typing starts an edit; deleting asks nothing on this page.
+  nav.First();
+  page->EStrasse->setText(QStringLiteral("Hauptstraße 1"));
+  emit page->EStrasse->textEdited(page->EStrasse->text());
+  EXPECT_EQ(nav.State(), TDataState::Edit);
+  EXPECT_TRUE(nav.Post());
+  nav.First();
+  shown.clear();
+  nav.Delete();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(nav.Count(), 1);
+  form->FM->SetCurrentFrame(QString());  // closes the table
+
+  const std::string out = ReadWithDbfread(KundenTableFile(dir.Path() + "db/"));
+  if (out.find("No module") != std::string::npos) GTEST_SKIP() << out;
+  EXPECT_NE(out.find("1 Müller Elektro " + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
+                     " 'Rückruf\\nbis Freitag"),
+            std::string::npos)
+      << out;
+  EXPECT_EQ(out.find("ohne Kundendaten"), std::string::npos) << out;  // deleted
+}
+
+TEST_F(ProjectFilePagesTest, ProjectPageCopiesOnlyTheOpenProjectsRecord) {
+  form->OpenProject(SaveSampleProject("eigen.zpf"));
+  GProjekt->ProjektDaten.ProjektNummer = "Haus";
+  GProjekt->ProjektDaten.ZielDatum = 99;
+  {
+    EnsureKundenTable(KundenTableFile(dir.Path() + "db/"), "ohne Kundendaten");
+    TDbfTable projekte;
+    projekte.OpenOrCreate(ProjekteTableFile(dir.Path() + "db/"), ProjekteFields());
+    std::vector<std::string> v(pdColumnCount);
+    v[pdProjektnum] = "Fremd";
+    v[pdProjektnam] = "Anderes";
+    InsertRecord(projekte, v);
+    v[pdProjektnum] = "HAUS";
+    v[pdProjektnam] = "Eigenes";
+    v[pdKundennumm] = "0";
+    InsertRecord(projekte, v);
+  }
+  auto* page = ShowPage<TFrProjekte>("FrProjekte");
+  ASSERT_TRUE(page);
+  TDbfNavigator& nav = *page->DBNavigator1;
+  EXPECT_EQ(page->PN->text(), QStringLiteral("HAUS"));  // positioned without regard to case
+  nav.First();
+  nav.Edit();
+  page->EProjektname->setText(QStringLiteral("Anderes 2"));
+  GProjekt->Modified = false;
+  EXPECT_TRUE(nav.Post());
+  EXPECT_FALSE(GProjekt->Modified);  // another project's record is not copied
+  nav.Last();
+  nav.Edit();
+  page->EProjektname->setText(QStringLiteral("Eigenes Haus"));
+  page->ETermin->clear();
+  EXPECT_TRUE(nav.Post());
+  EXPECT_TRUE(GProjekt->Modified);
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektName, "Eigenes Haus");
+  EXPECT_EQ(GProjekt->ProjektDaten.ZielDatum, 0);  // an empty date is no date
+  EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "ohne Kundendaten");
+}
+
+}  // namespace
+}  // namespace zyn::test
