@@ -22,6 +22,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -179,6 +180,12 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
     connect(d.Other, &QCheckBox::clicked, this, [this, side](bool on) {
       TDimmerControls& c = Dimmer[static_cast<size_t>(side)];
       if (on) {
+        // The combo starts at the module's present curve, so ticking the box alone changes nothing.
+        if (const TModul* modul = SelectedModul()) {
+          const int present = side == 0 ? modul->DimmerDaten.LeftKennlinie : modul->DimmerDaten.RightKennlinie;
+          const QSignalBlocker quiet(c.Curves);
+          c.Curves->setCurrentIndex(present < c.Curves->count() ? present : -1);
+        }
         c.Curve->setExclusive(false);
         for (QAbstractButton* b : c.Curve->buttons()) b->setChecked(false);
         c.Curve->setExclusive(true);
@@ -299,9 +306,8 @@ void TFrModulBearb::AddObject() {
     return;
   }
   modul->SetAdresse(address);
-  std::string name = cls->DisplayName;
-  for (int k = 2; NameTaken(name, nullptr); ++k) name = cls->DisplayName + " (" + std::to_string(k) + ")";
-  modul->SetDisplayName(name);
+  // Every new module is named after its class; the address tells two of one class apart.
+  modul->SetDisplayName(cls->DisplayName);
   if (UpperCase(modul->ModulKennung) != UpperCase(ModelTranslate("FUI"))) {
     modul->Dimmerzusatz = cls->Dimmerzusatz();
     modul->Analogzusatz = cls->Analogzusatz();

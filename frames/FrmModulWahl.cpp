@@ -18,7 +18,12 @@
 namespace zyn {
 
 TFrmModulWahl::TFrmModulWahl(const TModulClassList& catalogue, int& classIndex, int& groupIndex, QWidget* parent)
-    : QDialog(parent), fCatalogue(catalogue), fClassIndex(classIndex), fGroupIndex(groupIndex) {
+    : QDialog(parent),
+      fCatalogue(catalogue),
+      fPageClassIndex(classIndex),
+      fPageGroupIndex(groupIndex),
+      fClassIndex(classIndex),
+      fGroupIndex(groupIndex) {
   setObjectName(QStringLiteral("FrmModulWahl"));
   setWindowTitle(PageText("ZORV ZYN Systemsoftware V2.0 - Neues Modul anlegen"));
   auto* grid = new QGridLayout(this);
@@ -63,7 +68,6 @@ void TFrmModulWahl::Fill() {
   MT->clear();
   for (int i = 0; i < fCatalogue.Count(); ++i) {
     const TModulClass* c = fCatalogue.GetClass(i);
-    if (c->Hidden) continue;
     const QString text = ToQString(GetBasisKlassenName(c->BaseClass));
     if (MT->findItems(text, Qt::MatchExactly).isEmpty()) MT->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
   }
@@ -79,7 +83,7 @@ void TFrmModulWahl::GroupChanged() {
   if (!node) return;
   for (int i = 0; i < fCatalogue.Count(); ++i) {
     const TModulClass* c = fCatalogue.GetClass(i);
-    if (c->Hidden || ToQString(GetBasisKlassenName(c->BaseClass)) != node->text(0)) continue;
+    if (ToQString(GetBasisKlassenName(c->BaseClass)) != node->text(0)) continue;
     auto* item = new QListWidgetItem(ToQString(c->DisplayName), MB);
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TModulClass*>(c))));
   }
@@ -93,6 +97,8 @@ void TFrmModulWahl::Choose() {
   fClassIndex = MB->currentRow();
   fGroupIndex = MT->indexOfTopLevelItem(MT->currentItem());
   fChosen = static_cast<const TModulClass*>(item->data(Qt::UserRole).value<void*>());
+  fPageClassIndex = fClassIndex;
+  fPageGroupIndex = fGroupIndex;
   accept();
 }
 

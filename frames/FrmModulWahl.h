@@ -32,8 +32,12 @@ class TFrmModulWahl : public QDialog {
  private:
   void GroupChanged();
   const TModulClassList& fCatalogue;
-  int& fClassIndex;
-  int& fGroupIndex;
+  // The page's remembered positions: written back only when a module is chosen (a cancelled
+  // choice keeps them); the dialog works on its own copies meanwhile.
+  int& fPageClassIndex;
+  int& fPageGroupIndex;
+  int fClassIndex;
+  int fGroupIndex;
   bool fFilling = false;
   const TModulClass* fChosen = nullptr;
 };

@@ -6,6 +6,8 @@
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "widgets/controls/ZCLSpinEdit.h"
+#include "widgets/common/AlignLayout.h"
+#include "widgets/common/ZsSplitter.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -15,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -56,8 +57,19 @@ TFrFunctionEdit::TFrFunctionEdit(QWidget* parent) : QWidget(parent) {
   ToolButton2 = action("Exportiere Namensliste", "ToolButton2", &TFrFunctionEdit::ExportNamesClick);
   layout->addWidget(bar);
 
-  auto* split = new QSplitter(Qt::Horizontal, this);
-  TreeView1 = new QTreeWidget(split);
+  // The list tree on the left, the splitter beside it, the entry's sheets filling the rest.
+  auto* body = new QWidget(this);
+  auto* bodyAlign = new TAlignLayout(body);
+  TreeView1 = new QTreeWidget(body);
+  TreeView1->resize(220, TreeView1->height());
+  bodyAlign->AddWidget(TreeView1, alLeft);
+  Splitter1 = new TzsSplitter(body);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->SetMinSize(155);
+  Splitter1->SetResizeStyle(rsUpdate);
+  Splitter1->SetButtonHighlightColor(11312537);
+  Splitter1->SetAutoHighlightColor(true);
+  bodyAlign->AddWidget(Splitter1, alLeft);
   TreeView1->setObjectName(QStringLiteral("TreeView1"));
   TreeView1->setHeaderHidden(true);
   TreeView1->setMinimumWidth(155);
@@ -70,7 +82,8 @@ TFrFunctionEdit::TFrFunctionEdit(QWidget* parent) : QWidget(parent) {
   connect(ImportList1, &QAction::triggered, this, &TFrFunctionEdit::ImportListClick);
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { ShowSelected(); });
 
-  PG = new QTabWidget(split);
+  PG = new QTabWidget(body);
+  bodyAlign->AddWidget(PG, alClient);
   PG->setObjectName(QStringLiteral("PG"));
   PG->setEnabled(false);
   const auto line = [this](QFormLayout* form, const char* label, const char* name, bool list) {
@@ -118,8 +131,7 @@ TFrFunctionEdit::TFrFunctionEdit(QWidget* parent) : QWidget(parent) {
   EParaText->setMaxLength(32767);
   EMemo = memo(commandForm, "Beschreibung der Funktion:", "EMemo", false);
   PG->addTab(commandPage, PageText("Funktionsbeschreibung"));
-  split->setStretchFactor(1, 1);
-  layout->addWidget(split, 1);
+  layout->addWidget(body, 1);
 
   const auto dialog = [this](bool save, const QString& caption, const QString& filter) {
     return [this, save, caption, filter](const std::string& preset) {

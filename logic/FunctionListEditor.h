@@ -21,6 +21,7 @@ class QTreeWidgetItem;
 namespace zyn {
 
 class TZCLSpinEdit;
+class TzsSplitter;
 
 class TFrFunctionEdit : public QWidget, public IFrameMessage {
   Q_OBJECT
@@ -51,6 +52,7 @@ class TFrFunctionEdit : public QWidget, public IFrameMessage {
   QAction *TBtnOpen = nullptr, *TBtnSave = nullptr, *TBtnNewList = nullptr, *TBtnNewFunc = nullptr,
           *TBtnDelete = nullptr, *ToolButton2 = nullptr, *ExportList1 = nullptr, *ImportList1 = nullptr;
   QTreeWidget* TreeView1 = nullptr;
+  TzsSplitter* Splitter1 = nullptr;
   QTabWidget* PG = nullptr;
   TZCLSpinEdit *EListNumber = nullptr, *ECommand = nullptr, *EDialog = nullptr;
   QLineEdit *EListInternalName = nullptr, *EListName = nullptr, *EInternalName = nullptr, *EAlterName = nullptr,

@@ -41,6 +41,8 @@
 #include "project/Steuermodul.h"
 #include "shell/FormLgkonflikt.h"
 #include "shell/MessageHandler.h"
+#include "widgets/common/AlignLayout.h"
+#include "widgets/common/ZsSplitter.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +63,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -245,8 +246,18 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
     if (!fClearing && index >= 0) ShowTab(index);
   });
 
-  auto* split = new QSplitter(Qt::Horizontal, this);
-  auto* left = new QWidget(split);
+  // The template sheets on the left, the splitter beside them, the function tree filling the rest.
+  auto* body = new QWidget(this);
+  auto* bodyAlign = new TAlignLayout(body);
+  auto* left = new QWidget(body);
+  left->resize(260, left->height());
+  bodyAlign->AddWidget(left, alLeft);
+  Splitter1 = new TzsSplitter(body);
+  Splitter1->setObjectName(QStringLiteral("Splitter1"));
+  Splitter1->SetMinSize(0);
+  Splitter1->SetAutoSnap(false);
+  Splitter1->SetResizeStyle(rsUpdate);
+  bodyAlign->AddWidget(Splitter1, alLeft);
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
   HPanel = new QLabel(left);
@@ -291,7 +302,8 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   FStyle->setObjectName(QStringLiteral("FStyle"));
   leftLayout->addWidget(FStyle);
 
-  auto* right = new QWidget(split);
+  auto* right = new QWidget(body);
+  bodyAlign->AddWidget(right, alClient);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto* buttons = new QHBoxLayout;
@@ -325,8 +337,7 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   HintPanel->setObjectName(QStringLiteral("HintPanel"));
   HintPanel->setWordWrap(true);
   rightLayout->addWidget(HintPanel);
-  split->setStretchFactor(1, 1);
-  layout->addWidget(split, 1);
+  layout->addWidget(body, 1);
 
   connect(PTV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ShowHint(item); });
   connect(PTV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { DoubleClick(item); });

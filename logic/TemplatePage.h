@@ -32,6 +32,7 @@ class TZYNFunktionsListe;
 class TZYNSubFunction;
 class TZYNProjekt;
 class TTemplateTree;
+class TzsSplitter;
 
 class TFrBasis : public QWidget, public IFrameMessage {
   Q_OBJECT
@@ -77,6 +78,7 @@ class TFrBasis : public QWidget, public IFrameMessage {
   QTabBar* TC = nullptr;
   QTabWidget* FPage = nullptr;
   QLabel* HPanel = nullptr;
+  TzsSplitter* Splitter1 = nullptr;
   QLabel* HintPanel = nullptr;
   QTreeWidget *VTV = nullptr, *UVTV = nullptr, *ETV = nullptr, *ATV = nullptr, *RTV = nullptr, *UTV = nullptr,
               *MTV = nullptr, *GTV = nullptr, *FTV = nullptr, *PTV = nullptr;

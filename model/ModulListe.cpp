@@ -128,28 +128,34 @@ void TModulListe::MergeFrom(const TModulListe& copy, TCustomObserver* observer) 
   for (int i = Count() - 1; i >= 0; --i) {
     if (copy.IndexOfName(KeyAt(i)) < 0) Remove(GetModul(i));
   }
-  // The observers learn of all new addresses together, once every module carries its own.
-  TObserverBatch batch;
-  batch.Hold(observer);
-  for (const auto& entry : fEntries) batch.HoldAll(entry.modul->Observers());
-  for (const auto& entry : copy.fEntries) {
-    const int index = IndexOfName(entry.modul->InternalName());
-    if (index < 0) {
-      auto modul = std::make_unique<TModul>();
-      modul->CopyFrom(*entry.modul);
-      if (observer != nullptr) modul->AttachObserver(observer);
-      Add(std::move(modul));
-    } else {
-      TModul* live = GetModul(index);
-      const int oldClass = live->BasisKlasse;
-      live->UpdateFrom(*entry.modul);
-      live->SetSteuermodul(Steuermodul);
-      if (oldClass != live->BasisKlasse) {
-        if (oldClass >= 0 && oldClass < 8) --fCounters[static_cast<size_t>(oldClass)];
-        if (live->BasisKlasse >= 0 && live->BasisKlasse < 8) ++fCounters[static_cast<size_t>(live->BasisKlasse)];
+  // The observers learn of all new addresses together, once every module carries its own; the
+  // new modules are announced after that (deletions, names, addresses, then registrations).
+  std::vector<TModul*> added;
+  {
+    TObserverBatch batch;
+    batch.Hold(observer);
+    for (const auto& entry : fEntries) batch.HoldAll(entry.modul->Observers());
+    for (const auto& entry : copy.fEntries) {
+      const int index = IndexOfName(entry.modul->InternalName());
+      if (index < 0) {
+        auto modul = std::make_unique<TModul>();
+        modul->CopyFrom(*entry.modul);
+        added.push_back(modul.get());
+        Add(std::move(modul));
+      } else {
+        TModul* live = GetModul(index);
+        const int oldClass = live->BasisKlasse;
+        live->UpdateFrom(*entry.modul);
+        live->SetSteuermodul(Steuermodul);
+        if (oldClass != live->BasisKlasse) {
+          if (oldClass >= 0 && oldClass < 8) --fCounters[static_cast<size_t>(oldClass)];
+          if (live->BasisKlasse >= 0 && live->BasisKlasse < 8) ++fCounters[static_cast<size_t>(live->BasisKlasse)];
+        }
       }
     }
   }
+  if (observer != nullptr)
+    for (TModul* modul : added) modul->AttachObserver(observer);
   for (int i = 0; i < copy.Count(); ++i) {
     const int from = IndexOfName(copy.KeyAt(i));
     if (from >= 0 && from != i) MoveEntry(from, i);

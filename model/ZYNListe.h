@@ -155,21 +155,27 @@ class TZYNListeOf : public TZYNListe {
     for (int i = Count() - 1; i >= 0; --i) {
       if (copy.IndexOfName(KeyAt(i)) < 0) Remove(GetItem(i));
     }
-    // The observers learn of all new numbers together, once every item carries its own.
-    TObserverBatch batch;
-    batch.Hold(observer);
-    for (const auto& entry : fEntries) batch.HoldAll(entry.item->Observers());
-    for (const auto& entry : copy.fEntries) {
-      T* live = FindByInternalName(entry.item->InternalName());
-      if (live == nullptr) {
-        auto item = std::make_unique<T>();
-        item->CopyFrom(*entry.item);
-        T* added = Add(std::move(item));
-        if (MergeReorders() && observer != nullptr) added->AttachObserver(observer);
-      } else {
-        live->UpdateFrom(*entry.item);
+    // The observers learn of all new numbers together, once every item carries its own; the new
+    // items are announced after that, so an observer hears deletions, names, numbers, then
+    // registrations.
+    std::vector<T*> added;
+    {
+      TObserverBatch batch;
+      batch.Hold(observer);
+      for (const auto& entry : fEntries) batch.HoldAll(entry.item->Observers());
+      for (const auto& entry : copy.fEntries) {
+        T* live = FindByInternalName(entry.item->InternalName());
+        if (live == nullptr) {
+          auto item = std::make_unique<T>();
+          item->CopyFrom(*entry.item);
+          added.push_back(Add(std::move(item)));
+        } else {
+          live->UpdateFrom(*entry.item);
+        }
       }
     }
+    if (MergeReorders() && observer != nullptr)
+      for (T* item : added) item->AttachObserver(observer);
     if (MergeReorders()) {
       for (int i = 0; i < copy.Count(); ++i) {
         const int from = IndexOfName(copy.KeyAt(i));

@@ -299,7 +299,6 @@ void TMainForm::BuildBars() {
           CreateRunTimeCommand();
         else if (const char* page = name == "Allgemein1"         ? "FrOptionen"
                                     : name == "edKennlinie"      ? "FrEditKennlinie"
-                                    : name == "zbBarButton2"     ? "FrBrowser"
                                     : name == "mnuEditSTMMerker" ? "FrmEditSTMMerker"
                                     : name == "mnuFunctionEdit"  ? "FrFunctionEdit"
                                                                  : nullptr) {

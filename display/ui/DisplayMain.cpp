@@ -21,7 +21,9 @@
 #include "platform/QtText.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "widgets/common/AlignLayout.h"
 #include "widgets/common/WidgetText.h"
+#include "widgets/common/ZsSplitter.h"
 
 #include <QComboBox>
 #include <QDrag>
@@ -34,7 +36,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -177,8 +178,10 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   GDisplayDesigner = this;
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
-  auto* splitter = new QSplitter;
-  outer->addWidget(splitter);
+  // The fold panel on the left, the splitter beside it, the work area filling the rest.
+  auto* body = new QWidget;
+  auto* bodyAlign = new TAlignLayout(body);
+  outer->addWidget(body);
 
   // --- fold panel ---
   Fold = new QTabWidget;
@@ -214,7 +217,15 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   };
   channelTree(TVInputs, "Eingänge");
   channelTree(TVOutputs, "Ausgänge");
-  splitter->addWidget(Fold);
+  Fold->setParent(body);
+  Fold->resize(230, Fold->height());
+  bodyAlign->AddWidget(Fold, alLeft);
+  FoldSplitter = new TzsSplitter(body);
+  FoldSplitter->setObjectName(QStringLiteral("FoldSplitter"));
+  FoldSplitter->resize(16, FoldSplitter->height());
+  FoldSplitter->SetBeveled(true);
+  FoldSplitter->SetResizeStyle(rsUpdate);
+  bodyAlign->AddWidget(FoldSplitter, alLeft);
 
   // --- work area ---
   auto* work = new QWidget;
@@ -284,8 +295,8 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
     status->addWidget(s, 1);
   }
   wl->addLayout(status);
-  splitter->addWidget(work);
-  splitter->setStretchFactor(1, 1);
+  work->setParent(body);
+  bodyAlign->AddWidget(work, alClient);
 
   // --- wiring ---
   Verwaltung.OnChangeCurrScreen = [this] { CurrentScreenChanged(); };

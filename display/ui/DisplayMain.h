@@ -29,6 +29,7 @@ class TKanal;
 class TGraphicEditor;
 class TText;
 class TView;
+class TzsSplitter;
 
 // What a node of the designer's trees stands for.
 enum TNodeKind { nkDisplay = 0, nkScreen = 1, nkText = 2, nkStm = 3, nkModul = 4, nkKanal = 5, nkGroup = 6 };
@@ -49,6 +50,7 @@ class TDisplay : public QWidget, public IFrameMessage {
   TKanalTyp EADragItemType = TKanalTyp::otNone;
 
   QTabWidget* Fold = nullptr;
+  TzsSplitter* FoldSplitter = nullptr;
   QTreeWidget* TVScreens = nullptr;
   QTreeWidget* TVInputs = nullptr;
   QTreeWidget* TVOutputs = nullptr;

@@ -5,6 +5,7 @@
 #include "platform/QtText.h"
 #include "shell/Branding.h"
 #include "shell/FormMain.h"
+#include "shell/FrameManager.h"
 #include "shell/MessageHandler.h"
 #include "widgets/common/ZsStatusBar.h"
 
@@ -50,7 +51,7 @@ void TWebBrowser::SetBusy(bool busy) {
   if (OnCommandStateChange) OnCommandStateChange(bcUpdateAll, busy);
 }
 
-TFrBrowser::TFrBrowser(QWidget* parent) : TProjectPage("FrBrowser", parent) {
+TFrBrowser::TFrBrowser(QWidget* parent) : TProjectPage(kBrowserPageName, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* tools = new QHBoxLayout;
@@ -115,8 +116,8 @@ TWebBrowser* TFrBrowser::EnsureBrowser() {
 }
 
 void TFrBrowser::FrameActivate() {
-  // The homepage command shows the homepage; a page the user went to stays.
-  if (EnsureBrowser()->url().isEmpty()) GoHome();
+  // Showing the page starts the web engine; the homepage command navigates (ShowHomepage).
+  EnsureBrowser();
 }
 
 void TFrBrowser::GoHome() { EnsureBrowser()->Navigate(QUrl(QString::fromStdString(GetHomepage()))); }
@@ -146,8 +147,19 @@ void PrepareBrowserEngine() {
   if (::geteuid() == 0 && !std::getenv("QTWEBENGINE_DISABLE_SANDBOX")) ::setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
 }
 
+void ShowHomepage(TFrameManager& frames) {
+  // The page shown before is kept for the close button; the browser page itself is not.
+  if (frames.CurrentFrame().compare(QLatin1String(kBrowserPageName), Qt::CaseInsensitive) != 0) frames.SaveFrame();
+  frames.SetCurrentFrame(QLatin1String(kBrowserPageName));
+  if (auto* page = qobject_cast<TFrBrowser*>(frames.GetFrame(QLatin1String(kBrowserPageName)))) page->GoHome();
+}
+
 void RegisterBrowserPage() {
-  RegisterFrameMaker("FrBrowser", [] { return new TFrBrowser; });
+  RegisterFrameMaker(kBrowserPageName, [] { return new TFrBrowser; });
+  // The homepage command goes to the homepage every time, also from a page the user went to.
+  RegisterCommand("zbBarButton2", [](QWidget* mainWindow) {
+    if (auto* main = qobject_cast<TMainForm*>(mainWindow); main && main->FM) ShowHomepage(*main->FM);
+  });
 }
 
 }  // namespace zyn

@@ -67,7 +67,12 @@ class TFrBrowser : public TProjectPage {
 // The web engine's settings that must be made before the application object exists: shared
 // OpenGL contexts, and no sandbox for a process running as root (Chromium refuses it there).
 void PrepareBrowserEngine();
-// Registers the page with the frame host under "FrBrowser".
+inline constexpr const char* kBrowserPageName = "FrBrowser";
+class TFrameManager;
+// The homepage command: the page shown so far is kept for the close button, the browser page is
+// shown and goes to the homepage (every time, also after the user went elsewhere).
+void ShowHomepage(TFrameManager& frames);
+// Registers the page with the frame host under "FrBrowser", and the homepage command.
 void RegisterBrowserPage();
 
 }  // namespace zyn

@@ -129,9 +129,13 @@ TEST(GermanQt, FileDialogLabelsAndShortcutsAreGerman) {
   ASSERT_NE(lookIn, nullptr);
   EXPECT_FALSE(lookIn->text().contains(QStringLiteral("Look in")));
   EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_N).toString(QKeySequence::NativeText), QStringLiteral("Strg+N"));
-  if (auto* translator = qApp->findChild<QTranslator*>(QStringLiteral("zynGermanQt"))) {
-    QCoreApplication::removeTranslator(translator);
-    delete translator;
+  // The web engine's context menu (the browser page) has a translation file of its own.
+  EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", "Back"), QString::fromUtf8("Zurück"));
+  for (const char* name : {"zynGermanQt", "zynGermanQtWebEngine"}) {
+    if (auto* translator = qApp->findChild<QTranslator*>(QString::fromLatin1(name))) {
+      QCoreApplication::removeTranslator(translator);
+      delete translator;
+    }
   }
   // The bar library names the keys itself.
   struct Case {

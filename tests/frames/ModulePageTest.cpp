@@ -6,6 +6,7 @@
 #include "frames/FrmModulWahl.h"
 #include "logic/LogicDialogs.h"
 #include "model/BasisDaten.h"
+#include "model/Kennlinien.h"
 #include "model/ModulClassList.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
@@ -69,14 +70,14 @@ TEST_F(ModulePageTest, ANewModuleTakesTheFirstFreeAddressOfItsBaseClassAndAutoma
   EXPECT_EQ(page->MTV->currentItem()->parent(), page->MTV->topLevelItem(1));
   EXPECT_EQ(modul->Ausgaenge().GetItem(3)->DisplayName(), "Ausgang 4- 03");
   EXPECT_EQ(page->AV->Cells(2, 4), QStringLiteral("Ausgang 4- 03"));
-  // A second one of the same class gets a name of its own and the next address.
+  // A second one of the same class is named after its class too and takes the next address.
   page->btnAutoText->setChecked(false);
   page->BtnAdd->click();
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.01-Schaltmodul 8fach (2)"));
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.01-Schaltmodul 8fach"));
   // Re-addressing lists the free addresses of the base class only.
   EXPECT_EQ(page->CAdresse->findText(QStringLiteral("OUT.05")), -1);
   page->CAdresse->setCurrentText(QStringLiteral("OUT.07"));
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.07-Schaltmodul 8fach (2)"));
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.07-Schaltmodul 8fach"));
   EXPECT_EQ(page->AV->Cells(1, 1), QStringLiteral("OUT.07.00"));
   EXPECT_EQ(page->DS->Value(), 7);
   // A channel renamed in the grid.
@@ -94,7 +95,7 @@ TEST_F(ModulePageTest, ANewModuleTakesTheFirstFreeAddressOfItsBaseClassAndAutoma
   ASSERT_EQ(s0.Module.Count(), 4);
   TModul* second = s0.Module.FindModul("OUT", 7);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->DisplayName(), "Schaltmodul 8fach (2)");
+  EXPECT_EQ(second->DisplayName(), "Schaltmodul 8fach");
   EXPECT_EQ(second->Ausgaenge().GetItem(1)->DisplayName(),
             "Licht K\xFC"
             "che");
@@ -157,6 +158,55 @@ TEST_F(ModulePageTest, DimmerModulesStartSoftAndKeepTheCurveOfEachChannel) {
   page->BtnAdd->click();
   EXPECT_FALSE(page->SheetVisible(QString::fromUtf8("Eingänge")));
   EXPECT_TRUE(page->SheetVisible(QStringLiteral("Moduldaten")));
+}
+
+TEST_F(ModulePageTest, TickingAnotherCurveKeepsTheChannelsCurveUntilOneIsChosen) {
+  // Six curves: the three standard ones and three of the user's.
+  const int before = GKennlinien->Count();
+  for (int i = before; i < 6; ++i)
+    static_cast<TZYNKennlinie*>(GKennlinien->Add())->DisplayName = "Eigene " + std::to_string(i);
+  page->FrameDeactivate();
+  page->FrameActivate();
+  next = "DIM_SAN";
+  page->BtnAdd->click();
+  TModul* dimmer = page->SelectedModul();
+  ASSERT_NE(dimmer, nullptr);
+  auto& right = page->Dimmer[1];
+  ASSERT_EQ(right.Curves->count(), std::max(before, 6));
+  // The combo shows another curve while the box is off; ticking the box takes the channel's own.
+  right.Curves->setCurrentIndex(2);
+  EXPECT_EQ(dimmer->DimmerDaten.RightKennlinie, 0);
+  right.Other->click();
+  EXPECT_TRUE(right.Curves->isEnabled());
+  EXPECT_EQ(right.Curves->currentIndex(), 0);
+  EXPECT_EQ(dimmer->DimmerDaten.RightKennlinie, 0);
+  EXPECT_EQ(right.Curve->checkedId(), -1);
+  // Channel 2, curve 5: the other channel keeps its curve.
+  right.Curves->setCurrentIndex(5);
+  EXPECT_EQ(dimmer->DimmerDaten.RightKennlinie, 5);
+  EXPECT_EQ(dimmer->DimmerDaten.LeftKennlinie, 0);
+  // Unticking falls back to the last standard button.
+  right.Other->click();
+  EXPECT_EQ(right.Curve->checkedId(), 2);
+  EXPECT_EQ(dimmer->DimmerDaten.RightKennlinie, 2);
+  while (GKennlinien->Count() > before) GKennlinien->Delete(GKennlinien->Count() - 1);
+}
+
+TEST_F(ModulePageTest, TheClassChoiceOffersHiddenClassesAndACancelKeepsThePositions) {
+  TModulClass* hidden = const_cast<TModulClass*>(Class("OUTPUT 8"));
+  ASSERT_NE(hidden, nullptr);
+  hidden->Hidden = true;
+  int classIndex = 0, groupIndex = 0;
+  {
+    TFrmModulWahl dialog(GBasisDaten->Katalog, classIndex, groupIndex);
+    dialog.MT->setCurrentItem(dialog.MT->topLevelItem(2));
+    EXPECT_EQ(dialog.MT->topLevelItem(2)->text(0), QStringLiteral("Ausgangsmodule"));
+    EXPECT_EQ(dialog.MB->item(0)->text(), QStringLiteral("Schaltmodul 8fach"));
+    dialog.reject();
+  }
+  hidden->Hidden = false;
+  EXPECT_EQ(groupIndex, 0);
+  EXPECT_EQ(classIndex, 0);
 }
 
 TEST_F(ModulePageTest, TheClassChoiceListsBaseClassesAndRemembersThePositions) {

@@ -2,6 +2,8 @@
 // delete entries, save, and the program's own reader sees the edit.
 
 #include "logic/FunctionListEditor.h"
+#include "platform/Types.h"
+#include "widgets/common/ZsSplitter.h"
 
 #include "model/base/Cp1252.h"
 #include "platform/MessageDlg.h"
@@ -137,6 +139,38 @@ TEST_F(FunctionListEditor, FileThatCannotBeReadIsNamedAndTheTreeStays) {
   EXPECT_NE(messages[0].find("fehlt.xml"), std::string::npos);
   EXPECT_EQ(page.TreeView1->topLevelItemCount(), 2);
   EXPECT_EQ(page.Document().FileName(), folder.File("Befehle.xml"));
+}
+
+
+// The list tree and the sheets are parted by the splitter bar: a drag stops at the tree's minimum
+// of 155 pixels, the bar's button folds the tree to it and restores the width it had.
+TEST_F(FunctionListEditor, TheSplitterKeepsTheListTreeAtItsMinimumAndFoldsIt) {
+  page.resize(900, 500);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  ASSERT_NE(page.Splitter1, nullptr);
+  TzsSplitter& bar = *page.Splitter1;
+  EXPECT_EQ(bar.MinSize(), 155);
+  EXPECT_EQ(bar.ResizeStyle(), rsUpdate);
+  EXPECT_TRUE(bar.AutoHighlightColor());
+  EXPECT_EQ(bar.ButtonHighlightColor(), TzsSplitter::DerivedHighlightColor());
+  EXPECT_EQ(bar.FindNeighbour(), page.TreeView1);
+  const int wide = page.TreeView1->width();
+  ASSERT_GT(wide, 155);
+  // Dragged far to the left: the tree keeps 155 pixels, and the bar counts as folded.
+  const QPoint from(bar.width() / 2, 10);
+  const QPoint start = bar.mapToGlobal(from);
+  QTest::mousePress(&bar, Qt::LeftButton, {}, from);
+  QTest::mouseMove(&bar, bar.mapFromGlobal(start - QPoint(300, 0)));
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, bar.mapFromGlobal(start - QPoint(600, 0)));
+  EXPECT_EQ(page.TreeView1->width(), 155);
+  EXPECT_TRUE(bar.Maximized());
+  // The button restores the width the tree had before.
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, ToQRect(bar.ButtonRect()).center());
+  EXPECT_FALSE(bar.Maximized());
+  EXPECT_EQ(page.TreeView1->width(), wide);
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, ToQRect(bar.ButtonRect()).center());
+  EXPECT_TRUE(bar.Maximized());
+  EXPECT_EQ(page.TreeView1->width(), 155);
 }
 
 }  // namespace

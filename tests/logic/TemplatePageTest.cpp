@@ -3,6 +3,7 @@
 // as the tool's description says, tools deleted with their links, empty slots named.
 
 #include "logic/TemplatePage.h"
+#include "widgets/common/ZsSplitter.h"
 
 #include "compiler/interpreter/ToolGeneration.h"
 #include "compiler/toollib/FuncNode.h"
@@ -528,6 +529,18 @@ TEST_F(TemplatePage, DeletingAUsedToolTakesItsReferencesAlong) {
   EXPECT_EQ(SlotNode(user, "WERKZEUGE")->childCount(), 0);
   EXPECT_EQ(page->FTV->topLevelItemCount(), 0);
   EXPECT_EQ(stm0->Tools.Count(), 1);
+}
+
+
+// The template sheets and the function tree are parted by the splitter bar that may close the
+// sheets entirely (minimum 0, no snapping); display designer and list editor have their own.
+TEST_F(TemplatePage, TheSheetsArePartedByTheSplitterBar) {
+  ASSERT_NE(page->Splitter1, nullptr);
+  EXPECT_EQ(page->Splitter1->MinSize(), 0);
+  EXPECT_FALSE(page->Splitter1->AutoSnap());
+  EXPECT_EQ(page->Splitter1->ResizeStyle(), rsUpdate);
+  EXPECT_EQ(page->Splitter1->Align(), alLeft);
+  EXPECT_TRUE(page->Splitter1->ShowButton());
 }
 
 }  // namespace

@@ -72,8 +72,9 @@ TEST_F(FlagMerge, EditedCopyComesBackWithExactOrderNotificationsAndPool) {
 
   live.MergeFrom(copy, &rec.observer);
   EXPECT_EQ(Names(live), (std::vector<std::string>{"D", "A", "C", "E"}));
-  // The new numbers are told together once the merge is through (see NumberChangesOfAMerge).
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"deleted B", "view C c>cc", "registered E e", "value A 0>7"}));
+  // Deleted, names, numbers, registrations: the new numbers are told together once every item
+  // carries its own (see NumberChangesOfAMerge), and the new items are announced after them.
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"deleted B", "view C c>cc", "value A 0>7", "registered E e"}));
   EXPECT_EQ(live.Adressen, copy.Adressen);
   EXPECT_EQ(live.Adressen.AsHexText().substr(0, 16), "0001010000010001");
   EXPECT_EQ(live.GetMerker(1)->Adresse(), 7);
@@ -298,7 +299,7 @@ TYPED_TEST(NumberedMerge, EditAndMergeBack) {
   live.MergeFrom(copy, &rec.observer);
   EXPECT_EQ(Names(live), (std::vector<std::string>{"n3", "n0", "n1", "n9"}));
   EXPECT_EQ(rec.calls,
-            (std::vector<std::string>{"deleted n2", "view n1 d1>eins", "registered n9 neu", "value n0 0>40"}));
+            (std::vector<std::string>{"deleted n2", "view n1 d1>eins", "value n0 0>40", "registered n9 neu"}));
   EXPECT_EQ(live.Adressen, copy.Adressen);
   EXPECT_TRUE(live.Adressen.IsUsed(40));
   EXPECT_TRUE(live.Adressen.IsUsed(2));  // the new item took the freed number

@@ -8,6 +8,8 @@
 #include "display/DisplayProjekt.h"
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
+#include "platform/Types.h"
+#include "widgets/common/ZsSplitter.h"
 #include "display/ui/EditText.h"
 #include "display/ui/VarEigenschaften.h"
 #include "model/Kanal.h"
@@ -409,6 +411,29 @@ TEST_F(DesignerTest, MovingAndDeletingObjectsOnTheView) {
   EXPECT_TRUE(Display().Modified);
   view.DeleteObject(text);
   EXPECT_EQ(Start().Objekte.Count(), 1u);
+}
+
+
+// The fold panel is parted from the work area by a bevelled splitter bar 16 pixels wide whose
+// button folds the panel to its minimum and restores it.
+TEST_F(DesignerTest, TheFoldPanelIsPartedByTheSplitterBar) {
+  TDisplay& d = Designer();
+  ASSERT_NE(d.FoldSplitter, nullptr);
+  TzsSplitter& bar = *d.FoldSplitter;
+  EXPECT_EQ(bar.width(), 16);
+  EXPECT_TRUE(bar.Beveled());
+  EXPECT_EQ(bar.ResizeStyle(), rsUpdate);
+  EXPECT_EQ(bar.FindNeighbour(), d.Fold);
+  d.resize(1000, 600);
+  d.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  const int wide = d.Fold->width();
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, ToQRect(bar.ButtonRect()).center());
+  EXPECT_TRUE(bar.Maximized());
+  EXPECT_EQ(d.Fold->width(), bar.MinSize());
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, ToQRect(bar.ButtonRect()).center());
+  EXPECT_FALSE(bar.Maximized());
+  EXPECT_EQ(d.Fold->width(), wide);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // it loading), and closing back to the page shown before.
 
 #include "frames/browser/FrBrowser.h"
+#include "shell/Branding.h"
+#include "shell/FormMain.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
 #include "widgets/common/ZsStatusBar.h"
@@ -11,6 +13,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QWebEnginePage>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -97,6 +100,34 @@ TEST_F(BrowserPage, GoesBackAndForwardAndShowsTheTitle) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return page->WB->url() == two && !page->WB->Busy(); }, kDeadline));
   EXPECT_TRUE(QTest::qWaitFor([&] { return !page->BN->isEnabled(); }, kDeadline));
 
+  page->BC->click();
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+}
+
+// The homepage command goes to the homepage every time, also after the user went elsewhere; the
+// close button then returns to the page shown before the first command.
+TEST_F(BrowserPage, TheHomepageCommandGoesHomeEveryTime) {
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  const auto homepage = RegisteredCommand("zbBarButton2");
+  ASSERT_TRUE(homepage);
+  const QUrl home(QString::fromStdString(GetHomepage()));
+  homepage(form.get());
+  auto* page = dynamic_cast<TFrBrowser*>(form->FM->GetFrame(QStringLiteral("FrBrowser")));
+  ASSERT_TRUE(page && page->WB);
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrBrowser"));
+  // Without a network the homepage cannot load; the page asked for it all the same.
+  const auto askedForHome = [&] {
+    const QUrl asked = page->WB->page()->requestedUrl();
+    return asked.scheme() == home.scheme() && asked.host() == home.host() && asked.path().size() <= 1;
+  };
+  EXPECT_TRUE(QTest::qWaitFor(askedForHome, kDeadline)) << page->WB->page()->requestedUrl().toString().toStdString();
+
+  TempFolder dir("browserhome");
+  WriteWholeFile(dir.File("anders.html"), "<html><head><title>Anders</title></head><body>Anders</body></html>");
+  ASSERT_TRUE(Load(page, QUrl::fromLocalFile(QString::fromStdString(dir.File("anders.html")))));
+  ASSERT_FALSE(askedForHome());
+  homepage(form.get());
+  EXPECT_TRUE(QTest::qWaitFor(askedForHome, kDeadline)) << page->WB->page()->requestedUrl().toString().toStdString();
   page->BC->click();
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
 }
