@@ -170,7 +170,7 @@ class TZCLApplication {
   std::uint8_t fInputMode = imInsert;
   bool fAlt = false;
   std::uint8_t fGlobalOptions = 0x36;
-  bool fVisualStyles = false;
+  bool fVisualStyles = true;
   bool fStylesOnly = false;
   bool fSwitching = false;
   QString fStyleBefore;  // the widget style that switching off replaced

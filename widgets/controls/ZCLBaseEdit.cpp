@@ -88,7 +88,7 @@ void TZCLBaseEdit::DoLayout() {
       Rect(FTextArea.Left + 1, FTextArea.Top + FVerticalInset, FTextArea.Right - 1, FTextArea.Bottom - FVerticalInset);
 }
 
-int TZCLBaseEdit::TextHeight() const { return QFontMetrics(font()).height(); }
+int TZCLBaseEdit::TextHeight() const { return QFontMetrics(EffectiveFont()).height(); }
 
 void TZCLBaseEdit::StoreText(const QString& text) {
   FText = text;
@@ -898,7 +898,7 @@ std::intptr_t TZCLBaseEdit::EditMessage(unsigned message, std::uintptr_t wParam,
       return 1;
     case EM_POSFROMCHAR: {
       const int n = std::clamp(static_cast<int>(wParam), 0, length);
-      const int x = QFontMetrics(font()).horizontalAdvance(FText.left(n)) + FTextRect.Left - FScrollX;
+      const int x = QFontMetrics(EffectiveFont()).horizontalAdvance(FText.left(n)) + FTextRect.Left - FScrollX;
       return static_cast<std::intptr_t>(static_cast<std::uint16_t>(x));
     }
     default:

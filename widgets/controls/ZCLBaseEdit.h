@@ -94,6 +94,7 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
  public:
   bool GetModifiedState() const override { return FModified; }
   bool GetReadOnlyState() const override { return FReadOnly; }
+  bool ReadOnlyState() const override { return FReadOnly; }
   bool GetErrorState() const override { return false; }
   explicit TZCLBaseEdit(QWidget* parent = nullptr);
   ~TZCLBaseEdit() override;

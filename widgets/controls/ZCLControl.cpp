@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLControl.h"
 
+#include "widgets/controls/ZCLCustomContainer.h"
+
 #include <QEnterEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -110,6 +112,25 @@ void TZCLBaseControl::SetListIndex(int value) {
 TZCLBaseControl::TZCLBaseControl(QWidget* parent)
     : TZCLControl(parent), fBackFX(std::make_unique<TZCLBitmapEffectObject>()) {
   fBackFX->OnChange = [this](QObject*) { Change(); };
+  fImageLink.OnChange = [this](QObject*) { ImageChanged(); };
+}
+
+TZCLBaseControl::~TZCLBaseControl() {
+  if (ImageList()) fImageList->UnregisterLink(&fImageLink);
+}
+
+void TZCLBaseControl::SetImageList(TZCLCustomImageList* list) {
+  if (list == ImageList()) return;
+  if (ImageList()) fImageList->UnregisterLink(&fImageLink);
+  fImageList = list;
+  if (fImageList) fImageList->RegisterLink(&fImageLink);
+  ImageChanged();
+}
+
+QImage TZCLBaseControl::LinkedImage() const {
+  TZCLCustomImageList* list = ImageList();
+  if (!list || !list->IsValidImage(fListIndex, fImageIndex)) return QImage();
+  return list->GetBitmap(fListIndex, fImageIndex);
 }
 
 QImage TZCLBaseControl::BackgroundBitmap() const {

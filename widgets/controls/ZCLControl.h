@@ -4,6 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "widgets/controls/ZCLBackground.h"
+#include "widgets/controls/ZCLBaseController.h"
 #include "widgets/controls/ZCLBevel.h"
 #include "widgets/controls/ZCLBitmapEffect.h"
 #include "widgets/controls/ZCLObject.h"
@@ -16,6 +17,8 @@
 namespace zyn {
 
 enum : int { bcResized = 1, bcMoved = 2 };
+
+class TZCLCustomImageList;
 
 class TZCLControl : public QWidget {
   Q_OBJECT
@@ -88,10 +91,18 @@ class TZCLBaseControl : public TZCLControl, public IZCLBackground {
   bool UsesBackground() const {
     return FaceTransparent() && ZCLUsesParentBackground(const_cast<TZCLBaseControl*>(this));
   }
+  ~TZCLBaseControl() override;
+  // The image list link: the image (ListIndex, ImageIndex) of the list, for example a button's
+  // glyph; a change of the list or of an index runs the image-changed operation. Negative indexes
+  // are ignored. The list's going away releases the link.
+  TZCLCustomImageList* ImageList() const { return fImageLink.Sender() ? fImageList : nullptr; }
+  void SetImageList(TZCLCustomImageList* list);
   int ImageIndex() const { return fImageIndex; }
   void SetImageIndex(int value);
   int ListIndex() const { return fListIndex; }
   void SetListIndex(int value);
+  // The linked image, null without a list or a valid image there.
+  QImage LinkedImage() const;
 
  protected:
   virtual void ImageChanged() { Change(); }
@@ -104,6 +115,8 @@ class TZCLBaseControl : public TZCLControl, public IZCLBackground {
 
  private:
   std::unique_ptr<TZCLBitmapEffectObject> fBackFX;
+  TZCLCustomImageList* fImageList = nullptr;
+  TZCLChangeLink fImageLink;
   int fImageIndex = 0;
   int fListIndex = 0;
 };

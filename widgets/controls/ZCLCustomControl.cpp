@@ -1,5 +1,8 @@
 #include "widgets/controls/ZCLCustomControl.h"
 
+#include "platform/ThemeEngine.h"
+#include "platform/Types.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomContainer.h"
 #include "widgets/controls/ZCLProcs.h"
 
@@ -7,6 +10,8 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -146,6 +151,38 @@ bool TZCLCustomControl::EffectiveTransparent() const {
   return fFaceController ? fFaceController->GetTransparent(this) : fTransparent;
 }
 
+QFont TZCLCustomControl::EffectiveFont() const {
+  if (fFaceController)
+    if (const TFont* f = fFaceController->GetFont(this)) return f->Font;
+  return font();
+}
+
+bool TZCLCustomControl::EffectiveCtlXP() const {
+  return fFaceController ? fFaceController->GetThemedLookSetting(this) : fCtlXP;
+}
+
+bool TZCLCustomControl::EffectiveCtl3D() const { return fFaceController ? fFaceController->GetCtl3D(this) : fCtl3D; }
+
+bool TZCLCustomControl::EffectiveVisualStyles() const {
+  return EffectiveCtlXP() && ZCLApplication().UseVisualStyles();
+}
+
+bool TZCLCustomControl::GetThemedLook() const { return fCtlXP && ZCLApplication().UseVisualStyles(); }
+
+void TZCLCustomControl::SetCtl3D(bool value) {
+  if (value == fCtl3D) return;
+  fCtl3D = value;
+  Change();
+}
+
+int TZCLCustomControl::ThemeState() const {
+  if (!isEnabled()) return 4;
+  if (ReadOnlyState()) return 6;
+  if (fHot) return 2;
+  if (hasFocus()) return 5;
+  return 1;
+}
+
 void TZCLCustomControl::SetFontColor(TColor value) {
   if (value == fFontColor) return;
   fFontColor = value;
@@ -166,15 +203,39 @@ void TZCLCustomControl::Paint(TCanvas& canvas) {
   if (ShowsFlatLook()) PaintFlatBorder(canvas);
 }
 
+bool TZCLCustomControl::PaintThemedBorder(TCanvas& canvas) {
+  TThemeEngine* engine = GetThemeEngine();
+  if (!engine || !EffectiveVisualStyles()) return false;
+  const HTHEME theme = engine->OpenThemeData(QStringLiteral("EDIT"));
+  if (!theme) return false;
+  // Only the ring outside the client area: the content stays as the control painted it.
+  const TRect whole = Rect(0, 0, width(), height());
+  const TRect inner = Rect(2, 2, width() - 2, height() - 2);
+  QPainter& painter = canvas.Painter();
+  painter.save();
+  painter.setClipRegion(QRegion(ToQRect(whole)).subtracted(QRegion(ToQRect(inner))));
+  const bool drawn = engine->DrawThemeBackground(theme, canvas, 1, ThemeState(), whole);
+  painter.restore();
+  engine->CloseThemeData(theme);
+  return drawn;
+}
+
 void TZCLCustomControl::PaintFlatBorder(TCanvas& canvas) {
   if (!fFlat) return;
+  if (PaintThemedBorder(canvas)) return;
   canvas.Brush = TBrush{clBtnFace, bsSolid, QImage()};
   canvas.FrameRect(Rect(0, 0, width(), height()));
-  canvas.FrameRect(Rect(1, 1, width() - 1, height() - 1));
+  if (EffectiveCtl3D()) canvas.FrameRect(Rect(1, 1, width() - 1, height() - 1));
 }
 
 void TZCLCustomControl::PaintHotBorder(TCanvas& canvas) {
+  if (PaintThemedBorder(canvas)) return;
   TRect r = Rect(0, 0, width(), height());
+  if (!EffectiveCtl3D()) {
+    canvas.Brush = TBrush{clWindowFrame, bsSolid, QImage()};
+    canvas.FrameRect(r);
+    return;
+  }
   canvas.Brush = TBrush{clWindowFrame, bsSolid, QImage()};
   canvas.FrameRect(Rect(1, 1, r.Right, r.Bottom));
   canvas.Brush.Color = clBtnFace;
@@ -185,7 +246,7 @@ void TZCLCustomControl::PaintHotBorder(TCanvas& canvas) {
 void TZCLCustomControl::paintEvent(QPaintEvent*) {
   if (fLoading) return;
   TCanvas canvas(static_cast<QPaintDevice*>(this));
-  canvas.Font.Font = font();
+  canvas.Font.Font = EffectiveFont();
   Paint(canvas);
 }
 
@@ -260,12 +321,28 @@ TRect TZCLCustomBevelPanel::BevelClientRect() const { return fBevel->ClientRectO
 
 void TZCLCustomBevelPanel::BevelChanged() { Change(); }
 
+TZCLBevel& TZCLCustomBevelPanel::EffectiveBevel() {
+  if (TZCLFaceController* controller = FaceController())
+    if (TZCLBevel* bevel = controller->GetBevel(this)) return *bevel;
+  return *fBevel;
+}
+
 void TZCLCustomBevelPanel::PaintFrame(TCanvas& canvas) {
-  if (fBevel->Mode() == bmWindows) {
-    TRect r = Rect(0, 0, width(), height());
-    canvas.DrawEdge(r, EDGE_SUNKEN, BF_RECT);
+  TZCLBevel& bevel = EffectiveBevel();
+  if (bevel.Mode() == bmWindows) {
+    // The window border: the visual style's edit frame, else the classic sunken client edge (with
+    // CtlXP off the classic one in any case), a plain border without the 3-D look.
+    if (!PaintThemedBorder(canvas)) {
+      TRect r = Rect(0, 0, width(), height());
+      if (EffectiveCtl3D()) {
+        canvas.DrawEdge(r, EDGE_SUNKEN, BF_RECT);
+      } else {
+        canvas.Brush = TBrush{clWindowFrame, bsSolid, QImage()};
+        canvas.FrameRect(r);
+      }
+    }
   }
-  fBevel->PaintBevel(canvas, ClientRect(), Transparent());
+  bevel.PaintBevel(canvas, ClientRect(), Transparent());
 }
 
 void TZCLCustomBevelPanel::Paint(TCanvas& canvas) {

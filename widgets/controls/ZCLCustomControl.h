@@ -90,12 +90,27 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   void SetFaceController(TZCLFaceController* controller);
   TColor EffectiveColor() const;
   bool EffectiveTransparent() const;
+  // The font, the visual-style switch, the 3-D look and the bevel the control paints with: the
+  // face controller's for the control's state when it names one, else the control's own.
+  QFont EffectiveFont() const;
+  bool EffectiveCtlXP() const;
+  bool EffectiveCtl3D() const;
+  // Visual styles are in use for the control: the application uses them and the control's
+  // effective CtlXP allows them.
+  bool EffectiveVisualStyles() const;
+  bool Ctl3D() const { return fCtl3D; }
+  void SetCtl3D(bool value);
+  // The theme state of the edit part: disabled 4, read-only 6, hot 2, focused 5, else 1.
+  virtual int ThemeState() const;
+  virtual bool ReadOnlyState() const { return false; }
 
   // Answers to the face controller.
   bool GetFocusedState() const override { return hasFocus(); }
   bool GetHotState() const override { return fHot; }
   bool GetTransparentState() const override { return fTransparent; }
   bool GetThemedLookSetting() const override { return fCtlXP; }
+  bool GetThemedLook() const override;
+  bool GetCtl3DState() const override { return fCtl3D; }
   bool GetEnabledState() const override { return isEnabled(); }
   TColor GetColorValue() const override { return fColor; }
 
@@ -135,6 +150,8 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   virtual void ImageChanged() { Change(); }
   virtual void PaintFlatBorder(TCanvas& canvas);
   virtual void PaintHotBorder(TCanvas& canvas);
+  // The visual style's edit background over the frame ring (false when the style has none).
+  bool PaintThemedBorder(TCanvas& canvas);
   virtual void MouseEntered();
   virtual void MouseLeft();
   bool ShowsFlatLook() const { return fFlat && !hasFocus() && !fHot; }
@@ -174,6 +191,7 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   bool fFlat = false;
   bool fTransparent = false;
   bool fCtlXP = true;
+  bool fCtl3D = true;
   TColor fFontColor = clWindowText;
   bool fHot = false;
   bool fEntered = false;
@@ -204,6 +222,8 @@ class TZCLCustomBevelPanel : public TZCLCustomPanel {
   void PaintFlatBorder(TCanvas& canvas) override;
   void PaintHotBorder(TCanvas& canvas) override;
   void PaintFrame(TCanvas& canvas);
+  // The bevel that draws the frame: the face controller's for the state, else the panel's own.
+  TZCLBevel& EffectiveBevel();
 
  public:
   TRect SizeGripRect() const override;

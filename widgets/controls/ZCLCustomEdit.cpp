@@ -127,7 +127,7 @@ void TZCLCustomEdit::AdjustHeight() {
 }
 
 int TZCLCustomEdit::PrefixWidth(int count) const {
-  QFont f = font();
+  QFont f = EffectiveFont();
   return QFontMetrics(f).horizontalAdvance(FDisplayText.left(count));
 }
 
@@ -144,7 +144,7 @@ int TZCLCustomEdit::TextOrigin() const {
 int TZCLCustomEdit::CharAtX(int x) {
   const int origin = TextOrigin();
   const int n = static_cast<int>(FDisplayText.size());
-  const QFontMetrics fm(font());
+  const QFontMetrics fm(EffectiveFont());
   for (int i = 1; i <= n; ++i) {
     const int edge = PrefixWidth(i) + origin - fm.horizontalAdvance(FDisplayText.at(i - 1)) / 2;
     if (edge >= x) return i;
@@ -173,7 +173,7 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   canvas.Painter().save();
   canvas.SetClipRect(FTextArea);
   FillBackground(canvas, FTextArea, isEnabled() ? EffectiveColor() : clBtnFace);
-  canvas.Font.Font = font();
+  canvas.Font.Font = EffectiveFont();
   canvas.Font.Color = isEnabled() ? FontColor() : clGrayText;
   canvas.Brush.Style = bsClear;
   const int origin = TextOrigin();

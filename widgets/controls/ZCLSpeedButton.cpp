@@ -305,8 +305,17 @@ void TZCLCustomSpeedButton::SetGlyphKind(TZCLGlyphKind value) {
   FGlyphKind = value;
   if (!IsLoading()) {
     FGlyph = QImage();
+    if (FGlyphKind == gkCustom) ImageChanged();  // back to the image list's picture
     update();
   }
+}
+
+void TZCLCustomSpeedButton::ImageChanged() {
+  if (FGlyphKind == gkCustom && ImageList()) {
+    FGlyph = LinkedImage();
+    FNumGlyphs = 1;
+  }
+  Change();
 }
 
 void TZCLCustomSpeedButton::PaintContent(TCanvas& canvas, const TRect& r, int state) {

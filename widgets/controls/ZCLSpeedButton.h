@@ -126,6 +126,8 @@ class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
   void Paint(TCanvas& canvas) override;
   bool FaceTransparent() const override;
   void PaintContent(TCanvas& canvas, const TRect& r, int state);
+  // A custom glyph comes from the linked image list when one is set.
+  void ImageChanged() override;
 
   TZCLUserButtonStyle FButtonStyle = ubsWin40;
   TZCLGlyphKind FGlyphKind = gkCustom;

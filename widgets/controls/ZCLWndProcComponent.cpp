@@ -51,9 +51,12 @@ TLMZBPThemeManager* ZCLThemeManager() {
     manager = new TLMZBPThemeManager(nullptr);
     manager->setParent(app);
     app->installEventFilter(manager);
+    manager->WindowCreated();
   }
   return manager;
 }
+
+void TLMZBPThemeManager::WindowCreated() { TZCLApplication::Instance().RefreshVisualStyles(); }
 
 bool TLMZBPThemeManager::WindowProcedure(QEvent* event) {
   if (event->type() == QEvent::StyleChange || event->type() == QEvent::ApplicationPaletteChange ||

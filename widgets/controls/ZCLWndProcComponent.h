@@ -43,6 +43,9 @@ class TLMZBPThemeManager : public TZCLWndProcComponent {
  public:
   explicit TLMZBPThemeManager(QWidget* owner) : TZCLWndProcComponent(owner) {}
   int ThemeChanges() const { return fChanges; }
+  // The manager's window was made: the application object takes its visual-styles flag from
+  // the platform's test (whether visual styles are there).
+  void WindowCreated();
 
  protected:
   bool WindowProcedure(QEvent* event) override;

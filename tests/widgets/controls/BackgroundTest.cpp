@@ -1,3 +1,4 @@
+#include "ClassicLook.h"
 #include "TestSupport.h"
 #include "platform/Colors.h"
 #include "tests/support/GoldenImage.h"
@@ -18,6 +19,7 @@ using namespace zyn::test;
 // and the edit's dock button on it, as the options page places them.
 class BackgroundTest : public ::testing::Test {
  protected:
+  zyn::test::TClassicLook fClassic;  // the pictures below are of the classic look
   void SetUp() override {
     EnsureApp();
     fForm = std::make_unique<QWidget>();

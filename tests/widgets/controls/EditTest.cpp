@@ -1,3 +1,4 @@
+#include "ClassicLook.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBuffer.h"
@@ -18,6 +19,7 @@ using namespace zyn::test;
 
 class EditTest : public ::testing::Test {
  protected:
+  zyn::test::TClassicLook fClassic;  // the pictures below are of the classic look
   void SetUp() override {
     EnsureApp();
     ZCLApplication().SetInsertMode(true);

@@ -1,3 +1,4 @@
+#include "ClassicLook.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLSpinEdit.h"
@@ -12,6 +13,7 @@ using namespace zyn::test;
 
 class SpinEditTest : public ::testing::Test {
  protected:
+  zyn::test::TClassicLook fClassic;  // the pictures below are of the classic look
   void SetUp() override {
     EnsureApp();
     fWindow = std::make_unique<QWidget>();

@@ -1,0 +1,172 @@
+// The control bases: the after-enter event, the flat and themed borders of an edit, what a face
+// controller decides (font, visual styles), a speed button's glyph from an image list, and the
+// theme manager that takes the visual-styles flag from the platform when it is made.
+
+#include "ClassicLook.h"
+#include "TestSupport.h"
+#include "platform/Colors.h"
+#include "platform/ThemeEngine.h"
+#include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLCustomEdit.h"
+#include "widgets/controls/ZCLFaceController.h"
+#include "widgets/controls/ZCLImageList.h"
+#include "widgets/controls/ZCLSpeedButton.h"
+#include "widgets/controls/ZCLWndProcComponent.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using namespace zyn::test;
+
+TColor PixelAt(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+
+bool WaitUntil(const std::function<bool()>& condition) {
+  for (QDeadlineTimer deadline(5000); !deadline.hasExpired();) {
+    if (condition()) return true;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  return condition();
+}
+
+class ControlBases : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApp(); }
+  void SetUp() override {
+    window.resize(300, 100);
+    edit = new TZCLEdit(&window);
+    edit->setGeometry(10, 10, 120, 21);
+    other = new QLineEdit(&window);
+    other->setGeometry(10, 50, 100, 21);
+  }
+  void TearDown() override { ZCLApplication().RefreshVisualStyles(); }
+  QWidget window;
+  TZCLEdit* edit = nullptr;
+  QLineEdit* other = nullptr;
+};
+
+TEST_F(ControlBases, AfterEnterFiresAfterEnterOnceTheFocusChangeIsComplete) {
+  std::vector<std::string> calls;
+  edit->OnEnter = [&](QObject*) { calls.push_back("enter"); };
+  edit->OnAfterEnter = [&](QObject*) { calls.push_back(edit->hasFocus() ? "after, focused" : "after"); };
+  edit->OnAfterExit = [&](QObject*) { calls.push_back("after exit"); };
+  ShowActive(window);
+  Focus(edit);
+  ASSERT_TRUE(WaitUntil([&] { return calls.size() >= 2; }));
+  EXPECT_EQ(calls, (std::vector<std::string>{"enter", "after, focused"}));
+  Focus(other);
+  ASSERT_TRUE(WaitUntil([&] { return calls.size() >= 3; }));
+  EXPECT_EQ(calls.back(), "after exit");
+}
+
+TEST_F(ControlBases, AFlatEditShowsOneButtonFaceFrameUntilItHasTheFocus) {
+  TClassicLook classic;
+  edit->SetFlat(true);
+  edit->SetCtl3D(false);
+  ShowActive(window);
+  Focus(other);
+  ASSERT_FALSE(edit->hasFocus());
+  QImage shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clWindow));  // one frame only
+  // With the 3-D look a second frame lies one pixel inside.
+  edit->SetCtl3D(true);
+  shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clBtnFace));
+  // Focused, the edit has its window border again.
+  Focus(edit);
+  shown = Render(edit);
+  EXPECT_NE(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
+}
+
+TEST_F(ControlBases, WithVisualStylesTheBorderIsThemedUnlessCtlXPIsOff) {
+  auto* engine = dynamic_cast<TBuiltInThemeEngine*>(GetThemeEngine());
+  ASSERT_NE(engine, nullptr);
+  engine->SetActive(true);
+  ZCLApplication().SetVisualStyles(true);
+  ASSERT_TRUE(ZCLApplication().UseVisualStyles());
+  ShowActive(window);
+  EXPECT_TRUE(edit->EffectiveVisualStyles());
+  EXPECT_TRUE(edit->GetThemedLook());
+  const TColor themed = PixelAt(Render(edit), 0, 10);
+  edit->SetCtlXP(false);
+  EXPECT_FALSE(edit->EffectiveVisualStyles());
+  const TColor classic = PixelAt(Render(edit), 0, 10);
+  EXPECT_NE(themed, classic);
+  EXPECT_EQ(classic, ColorToRGB(clBtnShadow));  // the classic sunken client edge
+  // The classic look everywhere: the same border.
+  edit->SetCtlXP(true);
+  ZCLApplication().SetVisualStyles(false);
+  EXPECT_EQ(PixelAt(Render(edit), 0, 10), classic);
+}
+
+TEST_F(ControlBases, TheFaceControllerDecidesFontAndVisualStyles) {
+  ZCLApplication().SetVisualStyles(true);
+  TZCLFaceController fc;
+  auto font = std::make_unique<TZCLFontSetting>();
+  font->Font.Font = QFont(QStringLiteral("DejaVu Sans"));
+  font->Font.Font.setPixelSize(23);
+  fc.Settings().AddSetting(std::move(font), QStringLiteral("TFont"), QStringLiteral("Gross"));
+  auto xp = std::make_unique<TZCLCtlSettings>();
+  xp->Set(1, false);  // CtlXP off
+  fc.Settings().AddSetting(std::move(xp), QStringLiteral("TZCLCtlSettings"), QStringLiteral("Klassisch"));
+  fc.AddState(StateEntries()[7].Kind).Settings = QStringList{"Gross", "Klassisch"};
+  fc.ResolveAll();
+  EXPECT_NE(edit->EffectiveFont().pixelSize(), 23);
+  edit->SetFaceController(&fc);
+  EXPECT_EQ(edit->EffectiveFont().pixelSize(), 23);
+  EXPECT_TRUE(edit->CtlXP());
+  EXPECT_FALSE(edit->EffectiveCtlXP());
+  EXPECT_FALSE(edit->EffectiveVisualStyles());
+  edit->SetFaceController(nullptr);
+}
+
+TEST_F(ControlBases, ASpeedButtonsGlyphComesFromItsImageList) {
+  TZCLImageList list;
+  auto* item = list.Item(list.AddItem());
+  QImage strip(32, 16, QImage::Format_RGB32);
+  strip.fill(Qt::red);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 16; x < 32; ++x) strip.setPixelColor(x, y, Qt::blue);
+  item->AddBitmap(strip);
+  TZCLSpeedButton button(&window);
+  button.SetImageIndex(1);
+  EXPECT_TRUE(button.Glyph().isNull());
+  button.SetImageList(&list);
+  ASSERT_FALSE(button.Glyph().isNull());
+  EXPECT_EQ(button.Glyph().pixelColor(5, 5), QColor(Qt::blue));
+  button.SetImageIndex(0);
+  EXPECT_EQ(button.Glyph().pixelColor(5, 5), QColor(Qt::red));
+  button.SetImageIndex(-3);  // ignored
+  EXPECT_EQ(button.ImageIndex(), 0);
+  // A stock glyph kind replaces it; back to custom, the list's picture comes again.
+  button.SetGlyphKind(gkEllipsis);
+  EXPECT_TRUE(button.Glyph().isNull());
+  button.SetGlyphKind(gkCustom);
+  EXPECT_EQ(button.Glyph().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(ControlBases, TheThemeManagerTakesTheFlagFromThePlatformWhenItIsMade) {
+  auto* engine = dynamic_cast<TBuiltInThemeEngine*>(GetThemeEngine());
+  ASSERT_NE(engine, nullptr);
+  TLMZBPThemeManager* manager = ZCLThemeManager();
+  ASSERT_NE(manager, nullptr);
+  engine->SetActive(false);
+  manager->WindowCreated();
+  EXPECT_FALSE(ZCLApplication().VisualStyles());
+  engine->SetActive(true);
+  manager->WindowCreated();
+  EXPECT_TRUE(ZCLApplication().VisualStyles());
+  EXPECT_TRUE(ZCLApplication().UseVisualStyles());
+}
+
+}  // namespace
+}  // namespace zyn
