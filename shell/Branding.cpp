@@ -1,5 +1,7 @@
 #include "shell/Branding.h"
 
+#include <cstdlib>
+
 #include "model/base/ZYNOptionen.h"
 
 #include <QLinearGradient>
@@ -125,6 +127,8 @@ QIcon GetMainIcon() {
 }
 
 std::string GetHomepage() {
+  // A site may point the programme at a homepage of its own (a mirror, an intranet page).
+  if (const char* own = std::getenv("ZYN_HOMEPAGE"); own && *own) return own;
   // the options' defaults are the one place of the addresses
   TInternetItem defaults;
   defaults.SetDefaults({});

@@ -19,6 +19,7 @@ TColor GetAboutColor();    // the colour of the about box's texts
 QImage GetConfigBitmap();  // 150 x 270, the side picture of the wizard's welcome page
 QIcon GetMainIcon();
 // The default home page and update addresses of the options.
+// The homepage: ZYN_HOMEPAGE when set, else the product's.
 std::string GetHomepage();
 std::string GetUpdateFTP();
 // The maker's support mail address (the default of the option "Support-Adresse").

@@ -38,11 +38,14 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
+#include <sys/stat.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolButton>
 #include <QUrl>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
 
 #include <map>
 #include <memory>
@@ -172,9 +175,15 @@ class Logic : public TJourney {
   T* Page(const char* key) const {
     return dynamic_cast<T*>(Main().FM->GetFrame(QString::fromLatin1(key)));
   }
-  void Save() {
+  // "Speichern": the file is written anew (a new file put in its place), changed or not.
+  void Save(const std::string& file) {
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0) << file;
     MenuCommand({"Datei1", "Speichern1"});
-    EXPECT_TRUE(WaitFor([] { return GProjekt && !GProjekt->Modified; })) << "the project was not saved";
+    EXPECT_TRUE(WaitFor([&] {
+      struct stat now {};
+      return ::stat(file.c_str(), &now) == 0 && now.st_ino != before.st_ino;
+    })) << "the project was not saved";
   }
   // Clicks the row of a grid in its first column.
   void ClickRow(QTableWidget* grid, int row) {
@@ -205,8 +214,7 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
   auto* page = Page<TFrFunktion>("FrFunktion");
   ASSERT_TRUE(page);
   // The baseline: the project as this programme saves it.
-  GProjekt->Modified = true;
-  Save();
+  Save(file);
   const std::string before = ReadWholeFile(file);
   ASSERT_FALSE(before.empty());
 
@@ -252,9 +260,7 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
   EXPECT_TRUE(refusal.contains(QStringLiteral("70000"))) << refusal.toStdString();
   EXPECT_TRUE(refusal.contains(QStringLiteral("1 bis 65535 Sekunden"))) << refusal.toStdString();
   EXPECT_EQ(page->LVerbindungen->count(), linksBefore) << "Abbrechen made a link";
-  EXPECT_FALSE(GProjekt->Modified);
-  GProjekt->Modified = true;  // saved all the same: the bytes tell
-  Save();
+  Save(file);  // the bytes tell whether anything changed
   EXPECT_EQ(ReadWholeFile(file), before) << "the project changed although the link was cancelled";
 
   // A valid duration makes the link.
@@ -269,8 +275,7 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
   Click(page->BtnVerbinde);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return page->LVerbindungen->count() == linksBefore + 1; })) << "no link was made";
-  EXPECT_TRUE(GProjekt->Modified);
-  EndProgram(QStringLiteral("Nein"));
+  EndProgram(QStringLiteral("Nein"));  // the new link makes the save question come
 }
 
 // --- "Basisprogrammierung": a tool renamed ---
@@ -306,7 +311,7 @@ TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
   EXPECT_TRUE(oldNameLocked) << "the current name can be edited";
   EXPECT_TRUE(WaitFor([&] { return Node(page->PTV, QStringLiteral("Treppenhaus")) != nullptr; }))
       << "the tree does not show the new name";
-  Save();
+  Save(file);
   EndProgram();
 
   StartProgram(file);
@@ -410,19 +415,16 @@ class TLocalWeb : public QObject {
 TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
   TLocalWeb web;
   RouteWebTo(web.Port());
+  // This site's homepage is a page of the local server (set for the installation, as a site may).
+  ::setenv("ZYN_HOMEPAGE", "http://zyn.test/", 1);
   StartWithProject();
   MenuCommand({"Hilfe1", "zbBarButton2"});
   ASSERT_TRUE(WaitForPage("FrBrowser"));
   auto* page = Page<TFrBrowser>("FrBrowser");
   ASSERT_TRUE(page && page->WB);
   constexpr int kLoad = 60000;
-  // The programme's homepage, from the local server.
   const auto title = [page] { return page->SP->Panel(0)->Text(); };
   const auto still = [page] { return !page->WB->Busy() && !page->BS->isEnabled() && !page->SP->Panel(1)->Enabled(); };
-  // The programme's homepage (an encrypted address the local server does not serve) is shown
-  // first; then the page goes to a page of the local server.
-  ASSERT_TRUE(WaitFor(still, kLoad)) << "the homepage did not finish";
-  page->WB->Navigate(QUrl(QStringLiteral("http://zyn.test/")));
   ASSERT_TRUE(WaitFor([&] { return title().endsWith(QStringLiteral("Startseite")) && still(); }, kLoad))
       << title().toStdString();
   EXPECT_FALSE(page->BN->isEnabled());
@@ -441,6 +443,14 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
   ASSERT_TRUE(WaitFor([&] { return title().endsWith(QStringLiteral("Zweite Seite")) && still(); }, kLoad))
       << title().toStdString();
   EXPECT_TRUE(WaitFor([&] { return !page->BN->isEnabled(); }));
+  // The homepage command goes home from there too, and back goes to the second page again.
+  MenuCommand({"Hilfe1", "zbBarButton2"});
+  ASSERT_TRUE(WaitFor([&] { return title().endsWith(QStringLiteral("Startseite")) && still(); }, kLoad))
+      << "the homepage command did not go home again: " << title().toStdString();
+  ASSERT_TRUE(WaitFor([&] { return page->BP->isEnabled(); }));
+  Click(page->BP);
+  ASSERT_TRUE(WaitFor([&] { return title().endsWith(QStringLiteral("Zweite Seite")) && still(); }, kLoad))
+      << title().toStdString();
 
   // The link to a page that never comes: stop and gauge run until the stop button ends the load.
   Click(page->WB);
