@@ -119,7 +119,12 @@ void TTransferRun::ResetStatus() {
   Field(TTransferField::LastMessage, Tr("kein Fehler"));
 }
 
-bool TTransferRun::PortLost() const { return fComm.Exchange().Lost(); }
+bool TTransferRun::PortLost() {
+  if (!fComm.Exchange().Lost()) return false;
+  // Noticed between telegrams no wait told it yet: it is an error of the run all the same.
+  fComm.Exchange().ReportLost();
+  return true;
+}
 
 void TTransferRun::LinkMessage(const std::string& text) {
   Log(text, 2, true);
