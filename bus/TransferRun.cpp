@@ -551,6 +551,8 @@ bool TTransferRun::TransferDisplay(const TTransferTarget& target) {
 
 bool TTransferRun::SwitchOn(int adresse) {
   fComm.SetA_Steuermodul(static_cast<uint8_t>(adresse));
+  // The target shown is the module switched on, not the last one written (a display perhaps).
+  Field(TTransferField::Target, "STM " + std::to_string(adresse) + LinkKindText());
   Log(WithNumber(Tr("Steuerung STM.%2.2d wird eingeschaltet"), adresse));
   if (!SwitchOnByFirmware(fComm, fFirmwareNumber)) {
     Failure(WithNumber(Tr("Das Steuermodul %d hat das Einschalten nicht bestätigt."), adresse));

@@ -255,6 +255,15 @@ TEST_F(TransferFixture, SecondRunSendsTheSameImagesWithoutCompilingAgain) {
   EXPECT_TRUE(ModuleHoldsImage(0, image));
 }
 
+// After "Alles übertragen" the target shown is the last control module switched on, never the
+// display written before the switch-on.
+TEST_F(TransferFixture, TargetAfterEverythingIsTheLastModuleSwitchedOn) {
+  ASSERT_TRUE(run->Run(-1));
+  ASSERT_FALSE(run->SwitchedOn().empty());
+  EXPECT_EQ(view.Field(TTransferField::Target).rfind("STM " + std::to_string(run->SwitchedOn().back()) + " (", 0), 0u)
+      << view.Field(TTransferField::Target);
+}
+
 TEST_F(TransferFixture, FailedDisplayLeavesEveryVerifiedModuleRunning) {
   Sim([](sim::TSTMSimulator& s) { s.Display(0).Present = false; });
   EXPECT_FALSE(run->Run(-1));
