@@ -72,6 +72,50 @@ size_t WireBytes(const std::vector<std::vector<uint8_t>>& telegrams) {
   return bytes;
 }
 
+// One transfer of the full image at 19200 baud with the options' defaults; every n-th answer of
+// the simulator damaged (0: none). The milliseconds it took, or a negative value when it failed.
+double TimedTransfer(int everyBadAnswer) {
+  zyn::sim::TSTMSimulator sim;
+  zyn::sim::TSimPort port{sim};
+  zyn::TZYNComm comm;
+  TFullImageSource source;
+  TNoView view;
+  zyn::TTransferRun run(comm, source, view);
+  run.Settings.Serial.DevicePath = port.OpenPty();
+  run.Settings.Serial.MaxTimeout = 100;
+  run.Settings.Serial.MaxRepeat = 3;
+  run.Settings.Serial.MinPause = 0;
+  run.Settings.PauseMs = 0;
+  run.Settings.LongPauseMs = 0;
+  run.Settings.TickMs = 0;
+  comm.SetCloseDelay(0);
+  sim.Faults().EveryBadFcs = everyBadAnswer;
+  port.SetLineRate(19200);
+  port.Start();
+  const auto started = Clock::now();
+  const bool ok = run.Run(0);
+  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  port.Stop();
+  return ok ? ms : -1;
+}
+
+// The same transfer clean and with one damaged answer in seven, in the same run: the damaged
+// answers should cost little more than their repetitions ("bad_per_clean" within 1.3).
+void BM_TransferWithOneBadAnswerInSeven(benchmark::State& state) {
+  double clean = 0, bad = 0;
+  for (auto _ : state) {
+    const double c = TimedTransfer(0), b = TimedTransfer(7);
+    if (c < 0 || b < 0) state.SkipWithError("transfer failed");
+    clean += c;
+    bad += b;
+  }
+  state.counters["clean_ms"] = clean / static_cast<double>(state.iterations());
+  state.counters["bad_ms"] = bad / static_cast<double>(state.iterations());
+  state.counters["bad_per_clean"] = clean > 0 ? bad / clean : 0;
+  if (clean > 0 && bad / clean > 1.3) state.SkipWithError("one bad answer in seven costs more than 1.3 times the clean run");
+}
+BENCHMARK(BM_TransferWithOneBadAnswerInSeven)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
 void BM_TransferFullImageAt19200(benchmark::State& state) {
   double hostMs = 0, wireMs = 0;
   for (auto _ : state) {

@@ -119,7 +119,12 @@ void TTransferRun::ResetStatus() {
   Field(TTransferField::LastMessage, Tr("kein Fehler"));
 }
 
-bool TTransferRun::PortLost() const { return fComm.Exchange().Lost(); }
+bool TTransferRun::PortLost() {
+  if (!fComm.Exchange().Lost()) return false;
+  // Noticed between telegrams no wait told it yet: it is an error of the run all the same.
+  fComm.Exchange().ReportLost();
+  return true;
+}
 
 void TTransferRun::LinkMessage(const std::string& text) {
   Log(text, 2, true);
@@ -546,6 +551,8 @@ bool TTransferRun::TransferDisplay(const TTransferTarget& target) {
 
 bool TTransferRun::SwitchOn(int adresse) {
   fComm.SetA_Steuermodul(static_cast<uint8_t>(adresse));
+  // The target shown is the module switched on, not the last one written (a display perhaps).
+  Field(TTransferField::Target, "STM " + std::to_string(adresse) + LinkKindText());
   Log(WithNumber(Tr("Steuerung STM.%2.2d wird eingeschaltet"), adresse));
   if (!SwitchOnByFirmware(fComm, fFirmwareNumber)) {
     Failure(WithNumber(Tr("Das Steuermodul %d hat das Einschalten nicht bestätigt."), adresse));

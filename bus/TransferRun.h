@@ -196,7 +196,8 @@ class TTransferRun {
   void WaitPhase(bool hint);
   void FinalMessages();
   void Pause(int ms);
-  bool PortLost() const;
+  // Whether the port went away; the first time it is noticed, its message is told and counted.
+  bool PortLost();
   void LinkMessage(const std::string& text);
   // Marks what the run did to a module's memory; a worse state is never taken back.
   enum class TMemory { Untouched, Stopped, Changed, Verified };

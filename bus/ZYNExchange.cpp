@@ -348,7 +348,7 @@ void TZYNExchange::Finish(std::unique_lock<std::mutex>& lock) {
   if (!fPending.Active) return;
   fPending.Active = false;
   fLastSends = fPending.Sends;
-  const int owed = fPending.Sends - (fPending.Answered ? 1 : 0) - fPending.Extra;
+  const int owed = fPending.Sends - (fPending.Answered ? 1 : 0) - fPending.Extra - fPending.Damaged;
   if (owed <= 0) return;
   TOwed entry;
   entry.Request = fPending.Request;
@@ -366,9 +366,13 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
   std::unique_lock<std::mutex> lock(fMutex);
   bool timedOut = false, cancel = false;
   const int limit = fPending.Request.Repeats < 0 ? fSettings.SendRepeat : fPending.Request.Repeats;
-  auto ended = [this] { return fPending.Answered || fLost || !fPending.Active; };
-  while (!ended()) {
-    if (TBusWait::WaitUntil(fCond, lock, fPending.Deadline, ended)) break;
+  auto over = [this] { return fPending.Answered || fLost || !fPending.Active; };
+  auto ended = [this, &over] { return over() || fPending.RepeatNow; };
+  while (!over()) {
+    // A spoilt answer to every send so far: the repetition is due now.
+    if (TBusWait::WaitUntil(fCond, lock, fPending.Deadline, ended) && !fPending.RepeatNow) break;
+    fPending.RepeatNow = false;
+    if (over()) break;
     if (fPending.Repeats >= limit) {
       timedOut = true;
       break;
@@ -432,6 +436,10 @@ void TZYNExchange::Receive(const uint8_t* data, size_t count) {
     for (size_t i = 0; i < count; ++i) {
       switch (fDecoder.Feed(data[i])) {
         case TZYNFrameDecoder::kStart:
+          if (fDecoder.CutOff() && TakeSpoilt(fDecoder.Cut().Bytes, fDecoder.Cut().StartTag, TSpoilt::Cut)) {
+            const std::vector<uint8_t> cut = fDecoder.Cut().Bytes;
+            actions.emplace_back([this, cut] { Debug("frame cut off on the line discarded:" + Hex(cut)); });
+          }
           if (Hooks.TeleStart) actions.emplace_back(Hooks.TeleStart);
           break;
         case TZYNFrameDecoder::kFrame:
@@ -473,6 +481,7 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
   const std::vector<uint8_t>& f = frame.Bytes;
   if (!frame.FcsOk) {
     if (frame.Overflow) fOverflowPending = true;
+    TakeSpoilt(frame.Bytes, frame.StartTag, TSpoilt::Damaged);
     SetErrorLocked(errCRC, frame.Residue);
     actions.emplace_back([this, f] { Debug("frame with a wrong FCS discarded:" + Hex(f)); });
     block(f);
@@ -533,6 +542,8 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
       if (late != fPast.end()) {
         learn(*late);
         --late->Count;
+      } else {
+        TakeSpoilt(f, frame.StartTag, TSpoilt::Foreign);
       }
       actions.emplace_back([this, f] { Debug("frame that answers no request discarded:" + Hex(f)); });
     }
@@ -555,6 +566,25 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
   teleEnd();
   if (fSettings.GetAll) block(f);
   error(e, code);
+}
+
+bool TZYNExchange::TakeSpoilt(const std::vector<uint8_t>& frame, uint64_t startTag, TSpoilt kind) {
+  if (!fPending.Active || startTag != fPending.Tag) return false;
+  // A spoilt frame is taken for an answer only when it still looks like one: to the PC or from
+  // the addressed station, with room for sender, receiver and status (and the FCS when whole).
+  if (frame.size() < (kind == TSpoilt::Cut ? 3u : 5u)) return false;
+  if (frame[0] != fPending.Request.Station && frame[1] != fSettings.PCAdresse) return false;
+  const auto now = Clock::now();
+  // Answers come in order: while an earlier request is still owed one, the frame may be its.
+  if (std::any_of(fOwed.begin(), fOwed.end(), [now](const TOwed& o) { return o.Count > 0 && o.EatUntil >= now; }))
+    return false;
+  const int unaccounted = fPending.Sends - (fPending.Answered ? 1 : 0) - fPending.Extra - fPending.Damaged;
+  if (unaccounted <= 0) return false;
+  ++fPending.Damaged;
+  if (kind == TSpoilt::Damaged && !fPending.Answered && unaccounted == 1 && frame[0] == fPending.Request.Station &&
+      frame[1] == fSettings.PCAdresse && frame.size() >= 5)
+    fPending.RepeatNow = true;
+  return true;
 }
 
 void TZYNExchange::SendAcknowledge(uint8_t sender, uint8_t sequence) {

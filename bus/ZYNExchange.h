@@ -15,7 +15,11 @@
 // one. A request whose successful answer could look like an answer still owed to the same
 // station is not sent before that answer came or its late window ended. A late or extra answer
 // therefore never confirms a later request; an answer later than its late window is beyond
-// what the link can tell from a lost one.
+// what the link can tell from a lost one. A frame spoilt on the line (damaged FCS, cut off, a
+// wrong sender) that came after the pending request with nothing older owed is the answer of
+// one of its sends: it ends no wait, and the send it answered owes nothing, so that the next
+// request does not wait for it. When it is the station's answer with a damaged FCS and every
+// send is answered so, the repetition goes out at once instead of after the time-out.
 //
 // Call order (user-interface thread): Begin, Add per byte, Send, Wait; or Transact for the
 // whole exchange. Before a new request (not before a repetition) the answers still owed are
@@ -172,6 +176,9 @@ class TZYNExchange {
   bool Lost() const;
   // The German message of a lost port, naming the device (Windows-1252).
   std::string LostText() const;
+  // Gives the message of a lost port to Hooks.Message, once while the port is open; a loss
+  // noticed between telegrams is told like one noticed during a wait.
+  void ReportLost();
   // Forgets every request and answer (the port was closed).
   void Reset();
 
@@ -195,6 +202,8 @@ class TZYNExchange {
     uint64_t Tag = 0;
     int Sends = 0;
     int Extra = 0;  // answers to its repetitions that came before it finished
+    int Damaged = 0;  // damaged, cut or foreign frames taken as the answers of its sends
+    bool RepeatNow = false;  // every send got its answer damaged: nothing more is coming
     int Repeats = 0;
     bool Active = false;
     bool Answered = false;
@@ -218,8 +227,15 @@ class TZYNExchange {
   void Finish(std::unique_lock<std::mutex>& lock);
   void HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::function<void()>>& actions);
   bool Belongs(const TZYNRequest& request, const std::vector<uint8_t>& frame) const;
+  // A frame that cannot be taken (damaged, cut off, from another sender, with a status or
+  // length no request knows) and began after the pending request went out: with no earlier
+  // answer still owed it is the answer of one of its sends, spoilt on the line; that send then
+  // owes none. The wait goes on for the real answer; when the frame is the addressed station's
+  // answer with only its FCS damaged and every send is answered so, nothing more can come and
+  // the repetition goes out at once. True when it was taken so.
+  enum class TSpoilt { Damaged, Cut, Foreign };
+  bool TakeSpoilt(const std::vector<uint8_t>& frame, uint64_t startTag, TSpoilt kind);
   void SendAcknowledge(uint8_t sender, uint8_t sequence);
-  void ReportLost();
   void Debug(const std::string& text);
   std::string Translate(const std::string& text) const;
 

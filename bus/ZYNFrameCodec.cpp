@@ -71,7 +71,13 @@ void TZYNFrameDecoder::Reset() {
 }
 
 TZYNFrameDecoder::TResult TZYNFrameDecoder::Feed(uint8_t b) {
+  fCutOff = false;
   if (b == kFrameStart) {
+    if (fInFrame && !fCurrent.Bytes.empty()) {
+      fCutOff = true;
+      fCut = std::move(fCurrent);
+      fCurrent = TZYNReceivedFrame{};
+    }
     fInFrame = true;
     fEscape = false;
     fCurrent.Bytes.clear();

@@ -84,14 +84,20 @@ class TZYNFrameDecoder {
   // C0 C1; bytes outside a frame are line noise (kNothing).
   TResult Feed(uint8_t b);
   const TZYNReceivedFrame& Frame() const { return fFrame; }
+  // After kStart: whether that start flag cut off a frame with content that never got its end
+  // flag (a frame broken off on the line); Cut() is then that frame, valid until the next Feed.
+  bool CutOff() const { return fCutOff; }
+  const TZYNReceivedFrame& Cut() const { return fCut; }
 
  private:
   size_t fSize;
   uint64_t fTag = 0;
   bool fInFrame = false;
   bool fEscape = false;
+  bool fCutOff = false;
   TZYNReceivedFrame fCurrent;
   TZYNReceivedFrame fFrame;
+  TZYNReceivedFrame fCut;
 };
 
 }  // namespace zyn

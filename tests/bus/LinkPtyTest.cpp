@@ -237,6 +237,39 @@ TEST_F(SimFixture, OneLostAnswerIsRecoveredByTheRepetition) {
   EXPECT_EQ(sent[0], sent[1]);
 }
 
+// A spoilt answer (damaged FCS, another sender, cut off) is dropped and costs at most one
+// time-out: the next request does not wait for an answer the spoilt one already was. A damaged
+// answer of the addressed station is its one answer, so the repetition goes out at once.
+TEST_F(SimFixture, SpoiltAnswerCostsAtMostOneTimeOut) {
+  struct Case {
+    const char* name;
+    void (*apply)(sim::TSimFaults&);
+    int timeouts;  // time-outs it may cost
+  };
+  const Case cases[] = {
+      {"bad FCS", [](sim::TSimFaults& f) { f.BadFcs = 1; }, 0},
+      {"wrong sender", [](sim::TSimFaults& f) { f.WrongStation = 1; }, 1},
+      {"cut frame", [](sim::TSimFaults& f) { f.Truncate = 1; }, 1},
+  };
+  for (const Case& c : cases) {
+    comm.CloseLink();
+    comm.OpenLink();
+    SetFault([&](sim::TSimFaults& f) {
+      f = {};
+      c.apply(f);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(comm.GetModuleStatus()) << c.name;
+    EXPECT_EQ(comm.Rec(2), 0x05) << c.name;
+    EXPECT_TRUE(comm.GetModuleStatus()) << c.name;
+    EXPECT_EQ(comm.Rec(2), 0x05) << c.name;
+    const auto took = std::chrono::steady_clock::now() - started;
+    // A second time-out (or the late window of the spoilt send) would add at least 400 ms more.
+    EXPECT_LT(took, std::chrono::milliseconds(c.timeouts * kTimeout + 300)) << c.name;
+    EXPECT_EQ(comm.Exchange().Outstanding(), 0) << c.name;
+  }
+}
+
 // Every fault that lasts ends in a failure with the expected error, never in success. Each case
 // starts on a freshly opened link, so that the answers one case never received do not cost the
 // next one its repetitions.

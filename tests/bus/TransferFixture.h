@@ -41,8 +41,13 @@ class TRecordingView : public ITransferView {
   int Locks = 0;
   // Called with every progress step (a test cancels from here).
   std::function<void(int position, int maximum)> OnProgress;
+  // Called with every log line after it is recorded (a test pulls the port from here).
+  std::function<void(const std::string& text)> OnLine;
 
-  void AddLog(const std::string& text, int colour, bool bold) override { Lines.push_back({text, colour, bold}); }
+  void AddLog(const std::string& text, int colour, bool bold) override {
+    Lines.push_back({text, colour, bold});
+    if (OnLine) OnLine(text);
+  }
   void ClearLog() override { Lines.clear(); }
   void SetField(TTransferField field, const std::string& text) override { Fields[static_cast<int>(field)] = text; }
   void SetProgress(int position, int maximum, const std::string&) override {

@@ -6,6 +6,9 @@
 #include "model/base/Cp1252.h"
 #include "tests/bus/TransferFaults.h"
 
+#include <chrono>
+#include <thread>
+
 namespace zyn::test {
 namespace {
 
@@ -252,6 +255,15 @@ TEST_F(TransferFixture, SecondRunSendsTheSameImagesWithoutCompilingAgain) {
   EXPECT_TRUE(ModuleHoldsImage(0, image));
 }
 
+// After "Alles übertragen" the target shown is the last control module switched on, never the
+// display written before the switch-on.
+TEST_F(TransferFixture, TargetAfterEverythingIsTheLastModuleSwitchedOn) {
+  ASSERT_TRUE(run->Run(-1));
+  ASSERT_FALSE(run->SwitchedOn().empty());
+  EXPECT_EQ(view.Field(TTransferField::Target).rfind("STM " + std::to_string(run->SwitchedOn().back()) + " (", 0), 0u)
+      << view.Field(TTransferField::Target);
+}
+
 TEST_F(TransferFixture, FailedDisplayLeavesEveryVerifiedModuleRunning) {
   Sim([](sim::TSTMSimulator& s) { s.Display(0).Present = false; });
   EXPECT_FALSE(run->Run(-1));
@@ -294,6 +306,55 @@ TEST_F(TransferFixture, PortThatGoesAwayEndsTheRunAtOnceWithOneMessage) {
   EXPECT_EQ(started, 1);
   EXPECT_NE(view.Field(TTransferField::Status).find("Nicht wieder eingeschaltet"), std::string::npos);
   EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
+}
+
+// A port that goes away between two steps, when no telegram is waiting for its answer, ends the
+// run as an error naming the device, and nothing is reported done: between two control modules,
+// before the display and before the switch-on, in "Alles übertragen" and in a single module's run.
+TEST(TransferLostBetweenSteps, EndsAsAnErrorNamingTheDevice) {
+  struct Case {
+    const char* where;
+    bool all;     // "Alles übertragen", else control module 0 alone
+    int after;    // the port goes after this many "Programm erfolgreich übertragen"
+  };
+  const Case cases[] = {
+      {"between control modules", true, 1},
+      {"before the display", true, 4},
+      {"before switching on", true, 5},
+      {"before switching on one module", false, 1},
+  };
+  for (const Case& c : cases) {
+    TTransferSetup setup;
+    int done = 0;
+    setup.view.OnLine = [&](const std::string& text) {
+      if (text != Utf8ToAnsi("Programm erfolgreich übertragen") || ++done != c.after) return;
+      setup.port.Hangup();
+      // The port's thread notices it; no telegram is on its way.
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+      while (!setup.comm.Exchange().Lost() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    EXPECT_FALSE(setup.run->Run(c.all ? -1 : setup.Module(0))) << c.where;
+    EXPECT_EQ(done, c.after) << c.where;
+    EXPECT_EQ(setup.run->Errors(), 1) << c.where;
+    int messages = 0, started = 0;
+    for (const auto& line : setup.view.Lines) {
+      messages += AnsiToUtf8(line.Text).find("Die Verbindung über " + setup.path) == 0;
+      started += AnsiToUtf8(line.Text).find("Übertragung an") == 0;
+    }
+    EXPECT_EQ(messages, 1) << c.where;
+    EXPECT_EQ(started, c.all ? std::min(c.after, 5) : 1) << c.where;
+    EXPECT_FALSE(setup.view.Logged("Übertragung erfolgreich beendet")) << c.where;
+    EXPECT_EQ(setup.view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!") << c.where;
+    // Nothing was switched on, and the modules the run stopped are named.
+    for (int a = 0; a < 4; ++a) EXPECT_EQ(setup.Restarts(a), 0) << c.where << " " << a;
+    const std::string status = setup.view.Field(TTransferField::Status);
+    EXPECT_EQ(status.find("Nicht wieder eingeschaltet:"), 0u) << c.where << ": " << status;
+    EXPECT_NE(status.find("STM.00"), std::string::npos) << c.where << ": " << status;
+    if (c.all) {
+      EXPECT_NE(status.find("STM.03"), std::string::npos) << c.where << ": " << status;
+    }
+  }
 }
 
 TEST(TransferTexts, FirmwareNumbers) {

@@ -139,9 +139,10 @@ class TSimulatorProcess {
 
   // Makes the simulator quit right after it received the first frame whose log line holds
   // pattern, as a pulled-out adapter takes the line away in the middle of a transfer.
-  void QuitAtFrame(const std::string& pattern) {
+  void QuitAtFrame(const std::string& pattern, int occurrence = 1) {
     std::lock_guard lock(fMutex);
     fQuitPattern = pattern;
+    fQuitOccurrence = occurrence;
   }
   bool QuitSent() const { return fQuitSent; }
 
@@ -163,7 +164,8 @@ class TSimulatorProcess {
         std::lock_guard lock(fMutex);
         if (!frameLog) {
           fOutput.push_back(line);
-        } else if (!fQuitPattern.empty() && !fQuitSent && line.find(fQuitPattern) != std::string::npos) {
+        } else if (!fQuitPattern.empty() && !fQuitSent && line.find(fQuitPattern) != std::string::npos &&
+                   --fQuitOccurrence <= 0) {
           fQuitSent = true;
           Send("quit");
         }
@@ -188,6 +190,7 @@ class TSimulatorProcess {
   std::mutex fMutex, fWriteMutex;
   std::vector<std::string> fOutput;
   std::string fQuitPattern;
+  int fQuitOccurrence = 1;
   std::atomic<bool> fQuitSent{false};
   std::thread fOutReader, fErrReader;
 };
@@ -418,6 +421,89 @@ TEST_F(Bus, ASimulatorThatQuitsMidTransferGivesOneMessageNamingTheDevice) {
   EXPECT_FALSE(Log(*transfer).contains(QStringLiteral("erfolgreich beendet"))) << Log(*transfer).toStdString();
   EXPECT_NE(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!"));
   EXPECT_NE(transfer->TERR->text(), QStringLiteral("keine Übertragungsfehler"));
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// The adapter goes while no telegram is on its way: right after control module 0 confirmed its
+// last special character, before module 1 is contacted. The run ends as an error naming the
+// device, module 1 is never programmed and nothing is switched on.
+TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  const std::string device = sim.Terminal();
+  ASSERT_FALSE(device.empty()) << "the simulator did not start";
+  StartGlobals();
+  StartProgram(SaveTwoModuleProject("Zweihaus.zpf"));
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  SetDevice(device);
+  TFrTransfer* transfer = OpenTransferPage(device);
+  ASSERT_TRUE(transfer);
+
+  // The seventh answer of module 0 to a special character (command 19).
+  sim.QuitAtFrame("BUS  C0 00 FE 19 ", 7);
+  TransferEverything(*transfer);
+  EXPECT_TRUE(sim.QuitSent()) << "the transfer never reached module 0's last character";
+  EXPECT_TRUE(WaitFor([&] { return sim.Ended(); }));
+  const QString log = Log(*transfer);
+  EXPECT_TRUE(log.contains(QStringLiteral("Übertrage sprachenabhängige Sonderzeichen"))) << log.toStdString();
+  const QStringList naming = log.split(QLatin1Char('\n')).filter(QString::fromStdString(device));
+  ASSERT_EQ(naming.size(), 1) << log.toStdString();
+  EXPECT_TRUE(naming[0].startsWith(QStringLiteral("Die Verbindung über ") + QString::fromStdString(device)))
+      << naming[0].toStdString();
+  // Module 1 was never contacted for its program.
+  EXPECT_FALSE(log.contains(QStringLiteral("Übertragung an Steuermodul 1 gestartet"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("erfolgreich beendet"))) << log.toStdString();
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
+  EXPECT_TRUE(transfer->TERR->text().contains(QStringLiteral("STM.01"))) << transfer->TERR->text().toStdString();
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// One damaged answer in seven costs little: the run with them takes at most 1.3 times the clean
+// run of the same journey, and both leave the compiled program in the modules.
+TEST_F(Bus, OneBadAnswerInSevenCostsLittleMoreThanACleanRun) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  const std::string device = sim.Terminal();
+  ASSERT_FALSE(device.empty()) << "the simulator did not start";
+  StartGlobals();
+  const std::string project = SaveTwoModuleProject("Zweihaus.zpf");
+  StartProgram(project);
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  SetDevice(device);
+  TFrTransfer* transfer = OpenTransferPage(device);
+  ASSERT_TRUE(transfer);
+
+  // The first run compiles; the two that are compared send the same images.
+  TransferEverything(*transfer);
+  ASSERT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
+  auto timedRun = [&] {
+    const auto started = std::chrono::steady_clock::now();
+    TransferEverything(*transfer);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  };
+  const double clean = timedRun();
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
+  sim.Send("every badfcs 7");
+  const double spoilt = timedRun();
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
+  EXPECT_LE(spoilt / clean, 1.3) << "clean " << clean << " s, with one bad answer in seven " << spoilt << " s";
+
+  const std::vector<uint8_t> programs = ReadFile(TCompileDriver::ProgramFileName(project));
+  ASSERT_EQ(programs.size(), 2 * kAreaSize);
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_TRUE(sim.State(n).starts_with("present running")) << "STM " << n << ": " << sim.State(n);
+    const std::vector<uint8_t> memory = sim.Memory(n);
+    ASSERT_EQ(memory.size(), 0x10000u);
+    TProjektInfoBlock block{};
+    std::copy_n(memory.begin() + kInfoAddress, block.size(), block.begin());
+    const size_t length = TProjektInfo::FromBlock(block).ImageLength + 1u;
+    ASSERT_GT(length, 17u) << "STM " << n;
+    EXPECT_TRUE(std::equal(programs.begin() + static_cast<long>(n * kAreaSize),
+                           programs.begin() + static_cast<long>(n * kAreaSize + length), memory.begin() + kAreaStart))
+        << "the memory of STM " << n << " is not the compiled program";
+  }
 
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());

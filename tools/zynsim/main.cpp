@@ -41,6 +41,7 @@ const char* Help() {
          "  badfcs N             damage the FCS of the next N answers\n"
          "  wrong N              answer N times with another sender byte\n"
          "  truncate N           send N answers cut in half without the end flag\n"
+         "  every KIND N         spoil every N-th answer (0: stop), KIND one of badfcs wrong truncate\n"
          "  status BYTE N        replace the status byte of the next N answers (hex)\n"
          "  unsolicited N        send a spontaneous frame before the next N answers\n"
          "  echo on|off          echo every telegram like a two-wire adapter\n"
@@ -90,6 +91,15 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
                   : kind == "duplicate"   ? &c.Duplicate
                   : kind == "junk"        ? &c.Junk
                                           : nullptr;
+    if (!target) return false;
+    *target = n;
+    return true;
+  }
+  if (cmd == "every" && in >> kind >> n && n >= 0) {
+    int* target = kind == "badfcs"     ? &f.EveryBadFcs
+                  : kind == "wrong"    ? &f.EveryWrongStation
+                  : kind == "truncate" ? &f.EveryTruncate
+                                       : nullptr;
     if (!target) return false;
     *target = n;
     return true;

@@ -131,13 +131,14 @@ std::vector<uint8_t> TSTMSimulator::ApplyFaults(std::vector<uint8_t> answer) {
     const auto spontaneous = EncodeFrame({answer[0], fPCAddress, 0x12, 0x09});
     out.insert(out.end(), spontaneous.begin(), spontaneous.end());
   }
+  ++fAnswerCount;
   if (Consume(fFaults.Status)) answer[2] = fFaults.StatusByte;
   if (Chance(chances.Refuse)) answer[2] = kRefused;
-  if (Consume(fFaults.WrongStation) || Chance(chances.WrongStation)) answer[0] = static_cast<uint8_t>(answer[0] ^ 0x01);
+  if (Consume(fFaults.WrongStation) || Chance(chances.WrongStation) || Every(fFaults.EveryWrongStation)) answer[0] = static_cast<uint8_t>(answer[0] ^ 0x01);
   std::vector<uint8_t> wire = EncodeFrame(answer);
-  if (Consume(fFaults.BadFcs) || Chance(chances.BadFcs))
+  if (Consume(fFaults.BadFcs) || Chance(chances.BadFcs) || Every(fFaults.EveryBadFcs))
     wire = EncodeFrameWithFcs(answer, static_cast<uint16_t>(Fcs16(answer.data(), answer.size()) ^ 0x5A5A));
-  if (Consume(fFaults.Truncate) || Chance(chances.Truncate)) wire.resize(wire.size() / 2);
+  if (Consume(fFaults.Truncate) || Chance(chances.Truncate) || Every(fFaults.EveryTruncate)) wire.resize(wire.size() / 2);
   out.insert(out.end(), wire.begin(), wire.end());
   return out;
 }

@@ -96,6 +96,11 @@ struct TSimFaults {
   uint8_t StatusByte = 0xFF;
   int Unsolicited = 0;  // send a spontaneous frame (command 0x12) before the answer
   bool Echo = false;    // echo every telegram like a two-wire adapter
+  // Every n-th answer (0: none) damaged, from another sender or cut, counted over all answers
+  // that reach the fault stage: a steady rate of spoilt answers, the same from run to run.
+  int EveryBadFcs = 0;
+  int EveryWrongStation = 0;
+  int EveryTruncate = 0;
   TSimChances Chances;
 };
 
@@ -148,6 +153,8 @@ class TSTMSimulator {
   uint8_t fPCAddress = 254;
   std::vector<std::vector<uint8_t>> fReceived;
   std::mt19937 fRandom{1};
+  uint64_t fAnswerCount = 0;  // answers through ApplyFaults, for the Every... faults
+  bool Every(int n) const { return n > 0 && fAnswerCount % static_cast<uint64_t>(n) == 0; }
   bool Chance(int perMille);
 };
 
