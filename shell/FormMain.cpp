@@ -490,7 +490,7 @@ std::unique_ptr<TZYNProjekt> TMainForm::ReadProjectFile(const std::string& fileN
   if (!skipped.empty()) TranslatedMessageDlg(skipped, mtWarning, mbOK);
   projekt->Zipped = zipped;
   projekt->Modified = partial;
-  projekt->OnQuestion = AskProjectQuestion;
+  ConnectProjectDialogs(*projekt);
   return projekt;
 }
 

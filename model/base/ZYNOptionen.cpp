@@ -87,6 +87,7 @@ const TXMLItemClass& TOptionItem::Class() {
                                        .Boolean("EMDPOR", &T::EMDPOR)
                                        .Boolean("PlainThumbs", &T::PlainThumbs)
                                        .Boolean("FirstRun", &T::FirstRun)
+                                       .Boolean("TrashNotice", &T::TrashNotice)
                                        .Integer("MainFormLeft", &T::MainFormLeft)
                                        .Integer("MainFormTop", &T::MainFormTop)
                                        .Integer("MainFormWidth", &T::MainFormWidth)
@@ -421,7 +422,7 @@ TZYNOptionFile::TZYNOptionFile(std::string programFolder)
 TZYNOptionen& TZYNOptionFile::Optionen() { return Count() > 0 ? *Items(0) : *Add(); }
 
 void TZYNOptionFile::SetDefaults() {
-  std::string folder = fProgramFolder.empty() ? ProgramDataFolder(ProgramFilePath()) : fProgramFolder;
+  std::string folder = fProgramFolder.empty() ? UserDataFolder() : fProgramFolder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   Optionen().SetDefaults(folder);
 }
