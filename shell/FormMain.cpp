@@ -421,6 +421,8 @@ void TMainForm::NotifyProjectState(int kind, int argument) {
       break;
     case 4:
       SetProjectCaption();
+      // Saved under a new name: a message naming the old files (the build's ".prg") does not stay.
+      if (StatusBar1->PanelCount() > 0) StatusBar1->Panel(0)->SetText(QString());
       if (GProjekt) AddRecentFile(0, GProjekt->FileName);
       FM->RestoreFrame();
       break;

@@ -2,6 +2,7 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
+#include "model/base/SerialDevice.h"
 #include "model/base/Translator.h"
 
 #include <array>
@@ -199,6 +200,8 @@ void TSerialPortItem::SetDefaults(const std::string&) {
   MaxRepeat = 3;
   MaxTimeout = 100;
   MinPause = 5;
+  // An adapter plugged in is the installer's bus, not the second built-in port.
+  DevicePath = DefaultBusDevice();
 }
 
 const TXMLItemClass& TFileMenuItem::Class() {
