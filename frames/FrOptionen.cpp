@@ -218,10 +218,9 @@ TFrOptionen::TFrOptionen(QWidget* parent) : TProjectPage("FrOptionen", parent) {
     fg->addWidget(*edits[i], i * 2 + 1, 0);
     auto* b = new TZCLDockSpeedButton(folders);
     b->setObjectName(QStringLiteral("ZCLDockSpeedButton%1").arg(i + 1));
-    b->SetCaption(QStringLiteral("..."));
-    // As high as the edit beside it and wide enough for its dots in any font.
-    b->setFixedSize(std::max(24, b->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 14),
-                    std::max(22, (*edits[i])->sizeHint().height()));
+    // Its own glyph shows the dots (a caption "..." beside it would show them twice and be cut);
+    // as high as the edit beside it.
+    b->setFixedSize(24, std::max(22, (*edits[i])->sizeHint().height()));
     b->OnClick = [this, i](QObject*) { BrowseClick(i); };
     BrowseButtons[static_cast<size_t>(i)] = b;
     fg->addWidget(b, i * 2 + 1, 1);

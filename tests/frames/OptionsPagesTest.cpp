@@ -125,9 +125,11 @@ TEST_F(OptionsPagesTest, FolderLabelsLeadToTheirEditsAndBrowseButtonsAreWhole) {
   EXPECT_EQ(marked, 6);
   QLineEdit* edits[] = {page->PPE, page->DPE, page->BPE, page->IPE, page->LPE, page->LPG};
   for (size_t i = 0; i < 6; ++i) {
-    QWidget* button = page->BrowseButtons[i];
+    TZCLDockSpeedButton* button = page->BrowseButtons[i];
     EXPECT_GE(button->height(), edits[i]->sizeHint().height()) << i;
-    EXPECT_GE(button->width(), button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 8) << i;
+    // The dots once: the button's ellipsis glyph, no caption of dots beside it.
+    EXPECT_EQ(button->GlyphKind(), gkEllipsis) << i;
+    EXPECT_TRUE(button->Caption().isEmpty()) << button->Caption().toStdString();
   }
 }
 
