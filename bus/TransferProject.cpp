@@ -57,9 +57,12 @@ bool TProjectTransferSource::Compile(std::string& programFileProblem) {
     fCompile.reset();
     return false;
   }
+  fProgramFile.clear();
   if (!fProjekt.FileName.empty()) {
     try {
-      fCompile->Driver().ExportPrograms(TCompileDriver::ProgramFileName(fProjekt.FileName));
+      const std::string file = TCompileDriver::ProgramFileName(fProjekt.FileName);
+      fCompile->Driver().ExportPrograms(file);
+      fProgramFile = file;
     } catch (const std::exception& e) {
       programFileProblem = e.what();
     }

@@ -36,6 +36,7 @@ class TProjectTransferSource : public ITransferSource {
   bool Modified() const override;
   void Save() override;
   bool Compile(std::string& programFileProblem) override;
+  std::string ProgramFile() const override { return fProgramFile; }
   TModuleImage ModuleImage(int adresse) const override;
   TDisplayImage DisplayImage(int adresse) const override;
   TProjektInfo ProjectInfo() const override;
@@ -44,6 +45,7 @@ class TProjectTransferSource : public ITransferSource {
  private:
   TZYNProjekt& fProjekt;
   std::unique_ptr<TProjectCompile> fCompile;
+  std::string fProgramFile;
 };
 
 }  // namespace zyn

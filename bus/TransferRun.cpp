@@ -297,6 +297,8 @@ bool TTransferRun::Run(int selected) {
     if (!programFileProblem.empty()) {
       Log(Tr("Die Programmdatei konnte nicht geschrieben werden:"), 2);
       Log(programFileProblem, 2);
+    } else if (const std::string file = fSource.ProgramFile(); !file.empty()) {
+      Log(Tr("Programmdatei geschrieben: ") + Utf8ToAnsi(file));
     }
   }
 

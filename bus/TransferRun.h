@@ -81,6 +81,8 @@ class ITransferSource {
   // stopped at the logic conflicts; throws with a German message on a failure. A program file
   // that cannot be written is told through programFileProblem, the compile still counts.
   virtual bool Compile(std::string& programFileProblem) = 0;
+  // The program file (UTF-8) the last Compile wrote; "" when it wrote none.
+  virtual std::string ProgramFile() const { return {}; }
   virtual TModuleImage ModuleImage(int adresse) const = 0;
   virtual TDisplayImage DisplayImage(int adresse) const = 0;
   // Project name, Ausfuehrung and Planung (the run adds stamp, title, length and checksum).

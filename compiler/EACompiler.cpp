@@ -214,6 +214,7 @@ void TLinkEmitter::CompileClockLinks(TUhr& clock, int event, size_t entry) {
   ResetState();
   for (TVerbindung* link : links) {
     if (link->Target().ObjType() == kObjGruppe) continue;
+    fContext.Report(0, link);  // the build's log names every link, a clock's too
     if (link->Target().StmNummer() != fOpenStm) fLastKey = fParamState = -1;
     EmitLink(*link, true);
   }

@@ -26,6 +26,8 @@ TBusDeviceBox::TBusDeviceBox(QWidget* parent) : QGroupBox(Text(" Schnittstelle "
   CBDevice->setEditable(true);
   CBDevice->setInsertPolicy(QComboBox::NoInsert);
   CBDevice->setToolTip(Text("Gerätedatei der Schnittstelle, z. B. /dev/ttyUSB0; leer: der oben gewählte COM-Anschluss"));
+  // Empty means the port chosen above: the edit says so while it is empty.
+  CBDevice->lineEdit()->setPlaceholderText(Text("leer: der oben gewählte COM-Anschluss"));
   layout->addWidget(CBDevice);
   LOverride = new QLabel(this);
   LOverride->setObjectName(QStringLiteral("LOverride"));
@@ -39,7 +41,6 @@ TBusDeviceBox::TBusDeviceBox(QWidget* parent) : QGroupBox(Text(" Schnittstelle "
 void TBusDeviceBox::SetDevice(const std::string& path) {
   const QSignalBlocker block(CBDevice);
   CBDevice->clear();
-  CBDevice->addItem(QString());  // the port's device
   for (const std::string& device : ListSerialDevices()) CBDevice->addItem(QString::fromStdString(device));
   CBDevice->setEditText(QString::fromStdString(path));
   const std::string override = BusDeviceOverride();

@@ -1,7 +1,7 @@
 #pragma once
 // The "Schnittstelle" box of the options page: the serial device of the bus link as a list of
-// the devices present (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*) with free text. Empty: the
-// device of the port chosen under "PC - Schnittstelle". When ZYN_BUS_DEVICE is set, the box says
+// the devices present (/dev/ttyUSB*, /dev/ttyACM*, /dev/ttyS*) with free text. Empty (the edit
+// then says so): the device of the port chosen under "PC - Schnittstelle". When ZYN_BUS_DEVICE is set, the box says
 // that this device is used instead.
 
 #include <QGroupBox>

@@ -9,6 +9,7 @@
 #include "shell/FrameManager.h"
 #include "shell/GlobalGui.h"
 #include "shell/Translation.h"
+#include "widgets/common/ItemPointer.h"
 
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -37,7 +38,7 @@ std::string ChannelText(const TModul& m, const TAusgang& o) {
   return m.ModulKennung + "." + ZeroPad(m.Adresse(), 2) + "." + ZeroPad(o.Adresse(), 2);
 }
 
-void* ItemData(const QTreeWidgetItem* node) { return node->data(0, Qt::UserRole).value<void*>(); }
+void* ItemData(const QTreeWidgetItem* node) { return ItemPointer<void>(node->data(0, Qt::UserRole)); }
 
 // "Befehlsliste des Kanals: ..., Befehlsliste der Gruppe: ..." for a refused channel.
 std::string CommandListMismatch(const std::string& channelList, const std::string& groupList) {
@@ -145,7 +146,7 @@ void TFrGruppenKanal::FrameActivate() {
   for (int i = 0; i < fWorkGroup.Members().Count(); ++i) {
     TGruppenObjekt* m = fWorkGroup.GetGruppenObjekt(i);
     auto* row = new QTreeWidgetItem(QStringList{ToQString(m->AdressString), ToQString(m->DisplayName())});
-    row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(m)));
+    row->setData(0, Qt::UserRole, ItemPointerData(m));
     KLV->addTopLevelItem(row);
   }
   for (int i = 0; i < fStm->Module.Count(); ++i) {
@@ -156,13 +157,13 @@ void TFrGruppenKanal::FrameActivate() {
     if (!named) continue;
     const std::string prefix = modul->ModulKennung + "." + ZeroPad(modul->Adresse(), 2) + "-";
     auto* node = new QTreeWidgetItem(QStringList{ToQString(prefix + modul->DisplayName())});
-    node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(modul)));
+    node->setData(0, Qt::UserRole, ItemPointerData(modul));
     node->setData(0, Qt::UserRole + 1, true);  // a module node
     for (int k = 0; k < modul->Ausgaenge().Count(); ++k) {
       TAusgang* output = modul->Ausgaenge().GetItem(k);
       // Each output by its channel address: unnamed outputs of one module stay apart.
       auto* child = new QTreeWidgetItem(QStringList{ToQString(ChannelText(*modul, *output) + "-" + output->DisplayName())});
-      child->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(output)));
+      child->setData(0, Qt::UserRole, ItemPointerData(output));
       node->addChild(child);
     }
     MTV->addTopLevelItem(node);
@@ -213,7 +214,7 @@ void TFrGruppenKanal::AddOutput(TModul* modul, TAusgang* output) {
   member->AdressString = ChannelText(*modul, *output);
   TGruppenObjekt* added = fWorkGroup.Members().Add(std::move(member));
   auto* row = new QTreeWidgetItem(QStringList{ToQString(added->AdressString), ToQString(added->DisplayName())});
-  row->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(added)));
+  row->setData(0, Qt::UserRole, ItemPointerData(added));
   KLV->addTopLevelItem(row);
   fModified = true;
 }

@@ -15,6 +15,8 @@
 #include "widgets/controls/ZCLDockSpeedButton.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFormLayout>
@@ -210,12 +212,15 @@ TFrOptionen::TFrOptionen(QWidget* parent) : TProjectPage("FrOptionen", parent) {
   QLineEdit** edits[] = {&PPE, &DPE, &BPE, &IPE, &LPE, &LPG};
   for (int i = 0; i < 6; ++i) {
     *edits[i] = edit(folders, names[i]);
-    fg->addWidget(new QLabel(PageText(labels[i]), folders), i * 2, 0, 1, 2);
+    auto* label = new QLabel(PageText(labels[i]), folders);
+    label->setBuddy(*edits[i]);  // the "&" marks the key that goes to the edit
+    fg->addWidget(label, i * 2, 0, 1, 2);
     fg->addWidget(*edits[i], i * 2 + 1, 0);
     auto* b = new TZCLDockSpeedButton(folders);
     b->setObjectName(QStringLiteral("ZCLDockSpeedButton%1").arg(i + 1));
-    b->SetCaption(QStringLiteral("..."));
-    b->setFixedSize(24, 22);
+    // Its own glyph shows the dots (a caption "..." beside it would show them twice and be cut);
+    // as high as the edit beside it.
+    b->setFixedSize(24, std::max(22, (*edits[i])->sizeHint().height()));
     b->OnClick = [this, i](QObject*) { BrowseClick(i); };
     BrowseButtons[static_cast<size_t>(i)] = b;
     fg->addWidget(b, i * 2 + 1, 1);

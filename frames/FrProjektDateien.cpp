@@ -73,7 +73,7 @@ QLabel* HintLabel(QWidget* parent, const char* text) {
 // Takes over a loaded or created project as the open one.
 void MakeCurrent(std::unique_ptr<TZYNProjekt> projekt) {
   if (GProjekt) DetachObservers();
-  projekt->OnQuestion = AskProjectQuestion;
+  ConnectProjectDialogs(*projekt);
   GProjekt = std::move(projekt);
   GProjekt->DisplayObserver = GDisplayObserver;
   AttachObservers();
@@ -637,7 +637,7 @@ std::unique_ptr<TZYNProjekt> TFrNeu::BuildProject(const std::string& fileName) c
   pd.Remarks = p[pdNotizen];
   pd.SoftCreated = GVersionText;
   pd.SoftLast = GVersionText;
-  projekt->OnQuestion = AskProjectQuestion;
+  ConnectProjectDialogs(*projekt);
   return projekt;
 }
 

@@ -97,6 +97,13 @@ void TFrKunden::FrameActivate() {
   }
   fKunden = OpenTable(KundenTableFile(GetDatabasePath()), KundenFields());
   DBNavigator1->SetTable(fKunden.get());
+  // With a project open, its customer is shown (not the first record, "ohne Kundendaten").
+  if (GProjekt && !GProjekt->KundenDaten.KundenNr.empty())
+    for (const TDbfRecord& r : DBNavigator1->Records())
+      if (r.Values[kdNummer] == GProjekt->KundenDaten.KundenNr) {
+        DBNavigator1->MoveToRecNo(r.RecNo);
+        break;
+      }
 }
 
 void TFrKunden::FrameDeactivate() {

@@ -14,6 +14,7 @@
 #include "project/Steuermodul.h"
 #include "shell/GlobalGui.h"
 #include "shell/Translation.h"
+#include "widgets/common/ItemPointer.h"
 #include "widgets/common/WidgetText.h"
 
 #include <QApplication>
@@ -312,7 +313,7 @@ void TFrmVerknwahl::Rebuild() {
 
 void TFrmVerknwahl::AddConditionItem(TZYNBaseObject* object, bool on) {
   auto* item = new QTreeWidgetItem(LVBedingungen, {ToQString(ConditionCaption(*Stm, *object)), StateText(on)});
-  item->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(object)));
+  item->setData(0, Qt::UserRole, ItemPointerData(object));
   LVBedingungen->setCurrentItem(item);
 }
 
@@ -320,7 +321,7 @@ std::vector<TLinkCondition> TFrmVerknwahl::Conditions() const {
   std::vector<TLinkCondition> out;
   for (int i = 0; i < LVBedingungen->topLevelItemCount(); ++i) {
     QTreeWidgetItem* item = LVBedingungen->topLevelItem(i);
-    auto* object = static_cast<TZYNBaseObject*>(item->data(0, Qt::UserRole).value<void*>());
+    auto* object = ItemPointer<TZYNBaseObject>(item->data(0, Qt::UserRole));
     out.push_back({object, item->text(1) == StateText(true)});
   }
   return out;

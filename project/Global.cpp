@@ -112,10 +112,11 @@ void InitGlobals(const TGlobalSetup& setup) {
   GUniqueNames = std::make_unique<TUniqueNames>();
   GBasisDaten = std::make_unique<TBasisDaten>();
   GKennlinien = std::make_unique<TZYNKennlinienListe>();
-  GOptionFile = std::make_unique<TZYNOptionFile>(ProgramDataFolder(setup.ProgramPath));
+  GOptionFile = std::make_unique<TZYNOptionFile>(UserDataFolder());
 
   // 4, 5: the options file; its defaults on the first run, saved at once.
   gOptionFileName = OptionFilePath(setup.ProgramPath);
+  ForceDirectories(ExtractFilePath(gOptionFileName));
   if (FileExists(gOptionFileName)) GOptionFile->LoadFromFile(gOptionFileName);
   try {
     GOptionFile->ApplyFirstRun(gOptionFileName);

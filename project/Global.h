@@ -23,7 +23,8 @@ enum class TStartMessageButton { Cancel, OK };
 using TStartMessage = std::function<void(const std::string& text, TStartMessageButton button)>;
 
 struct TGlobalSetup {
-  // The programme's own file; the options file is its name with ".xml".
+  // The programme's own file; the options file is its name with ".xml" in the user's
+  // configuration folder. Nothing is ever written into the programme's folder.
   std::string ProgramPath;
   // The built default system data folder; every file of it missing in the system data folder
   // named by the options is copied there (nothing is ever overwritten). Empty: no seeding.

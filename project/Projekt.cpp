@@ -188,12 +188,14 @@ void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TS
   // builds left beside the project (".~zyn") go first.
   RemoveLeftSaveCopies(name);
   const bool existed = FileExists(name);
+  bool trashed = false;
   WriteFileAtomic(name, produce, [&] {
     if (OnSaveStep) OnSaveStep(1);
-    if (trashOld && existed) CopyToRecycleBin(name);
+    if (trashOld && existed) trashed = CopyToRecycleBin(name);
     if (OnSaveStep) OnSaveStep(2);
   });
   if (OnSaveStep) OnSaveStep(3);
+  if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
 }
 
 bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {

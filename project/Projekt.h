@@ -80,6 +80,9 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // Called at the steps of a file save (1 temporary file written and flushed, 2 old file copied
   // to the trash, 3 renamed into place); lets tests interrupt a save.
   std::function<void(int step)> OnSaveStep;
+  // Called after a save that moved the previous version of the file (UTF-8 name) to the trash,
+  // once the new file is in place; the user interface says so once (TellOldVersionTrashed).
+  std::function<void(const std::string& fileName)> OnOldVersionTrashed;
 
   // --- project stream and files ---
   void SaveToWriter(TWriter& writer) const;

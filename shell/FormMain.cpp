@@ -421,6 +421,8 @@ void TMainForm::NotifyProjectState(int kind, int argument) {
       break;
     case 4:
       SetProjectCaption();
+      // Saved under a new name: a message naming the old files (the build's ".prg") does not stay.
+      if (StatusBar1->PanelCount() > 0) StatusBar1->Panel(0)->SetText(QString());
       if (GProjekt) AddRecentFile(0, GProjekt->FileName);
       FM->RestoreFrame();
       break;
@@ -490,7 +492,7 @@ std::unique_ptr<TZYNProjekt> TMainForm::ReadProjectFile(const std::string& fileN
   if (!skipped.empty()) TranslatedMessageDlg(skipped, mtWarning, mbOK);
   projekt->Zipped = zipped;
   projekt->Modified = partial;
-  projekt->OnQuestion = AskProjectQuestion;
+  ConnectProjectDialogs(*projekt);
   return projekt;
 }
 

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -37,24 +38,36 @@ TFrmSupportRequest::TFrmSupportRequest(QWidget* parent, std::string projectFile)
       "schneller und sicherer kann Ihre Anfrage bearbeitet werden."));
   FourthHintPanel1->setMinimumHeight(48);
   layout->addWidget(FourthHintPanel1, 0, 0, 1, 3);
+  // Where the mail goes, before anything is written.
+  const std::string recipient = Recipient();
+  LRecipient = new QLabel(this);
+  LRecipient->setObjectName(QStringLiteral("LRecipient"));
+  LRecipient->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  LRecipient->setText(TranslatedText("An:") + QLatin1Char(' ') +
+                      (recipient.empty() ? TranslatedText("(keine Support-Adresse eingestellt)") : ToQString(recipient)));
+  layout->addWidget(LRecipient, 1, 0, 1, 3);
   MBody = new QPlainTextEdit(this);
   MBody->setObjectName(QStringLiteral("MBody"));
-  layout->addWidget(MBody, 1, 0, 1, 3);
+  layout->addWidget(MBody, 2, 0, 1, 3);
   CBAnhang = new QCheckBox(QStringLiteral("Das aktuelle Projekt als Anhang einfügen"), this);
   CBAnhang->setObjectName(QStringLiteral("CBAnhang"));
-  layout->addWidget(CBAnhang, 2, 0);
+  layout->addWidget(CBAnhang, 3, 0);
   Button2 = new QPushButton(QStringLiteral("Senden"), this);
   Button2->setObjectName(QStringLiteral("Button2"));
   Button1 = new QPushButton(QStringLiteral("Abbrechen"), this);
   Button1->setObjectName(QStringLiteral("Button1"));
   layout->setColumnStretch(0, 1);
-  layout->addWidget(Button2, 2, 1);
-  layout->addWidget(Button1, 2, 2);
+  layout->addWidget(Button2, 3, 1);
+  layout->addWidget(Button1, 3, 2);
   connect(Button2, &QPushButton::clicked, this, [this] { Send(); });
   connect(Button1, &QPushButton::clicked, this, [this] { done(2); });
   TranslateForm(this);
   CBAnhang->setEnabled(!fProjectFile.empty());
   FillBody();
+}
+
+std::string TFrmSupportRequest::Recipient() {
+  return GOptionFile ? Trim(GOptionFile->Optionen().Internet->First().SupportAddress) : GetSupportAddress();
 }
 
 void TFrmSupportRequest::FillBody() {
@@ -88,8 +101,7 @@ bool TFrmSupportRequest::Send() {
     return false;
   }
   // The request goes only to an address that is set; the user may have cleared it.
-  const std::string recipient =
-      GOptionFile ? Trim(GOptionFile->Optionen().Internet->First().SupportAddress) : GetSupportAddress();
+  const std::string recipient = Recipient();
   if (recipient.empty()) {
     ShowError(Ansi("Fehler beim Versenden der EMail!"),
               TranslateText(Ansi("Es ist keine Support-Adresse eingestellt. Bitte tragen Sie sie unter "

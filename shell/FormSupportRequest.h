@@ -8,6 +8,7 @@
 #include <string>
 
 class QCheckBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -26,6 +27,7 @@ class TFrmSupportRequest : public QDialog {
   bool Send();
 
   TFourthHintPanel* FourthHintPanel1 = nullptr;
+  QLabel* LRecipient = nullptr;  // where the request goes: "An: <address>"
   QPlainTextEdit* MBody = nullptr;
   QCheckBox* CBAnhang = nullptr;
   QPushButton* Button2 = nullptr;  // "Senden"
@@ -33,6 +35,8 @@ class TFrmSupportRequest : public QDialog {
 
  private:
   void FillBody();
+  // The support address of the options (trimmed; empty when the user cleared it).
+  static std::string Recipient();
   void ShowError(const std::string& headline, const std::string& detail);
 
   std::string fProjectFile;

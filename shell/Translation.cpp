@@ -2,8 +2,11 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
+#include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
+#include "project/Projekt.h"
+#include "project/SystemHelpers.h"
 #include "shell/MessageHandler.h"
 #include "widgets/common/WidgetText.h"
 
@@ -153,6 +156,24 @@ int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
 
 int AskProjectQuestion(const std::string& text) {
   return TranslatedMessageDlg(text, mtWarning, mbYes | mbNo | mbCancel);
+}
+
+void TellOldVersionTrashed(const std::string& fileName) {
+  if (!GOptionFile) return;
+  bool& told = GOptionFile->Optionen().Optionen->First().TrashNotice;
+  if (told) return;
+  told = true;
+  TranslatedMessageDlg(TranslateText(Ansi("Die vorige Fassung von \"")) + Utf8ToAnsi(fileName) +
+                           TranslateText(Ansi("\" liegt jetzt im Papierkorb.\rBei jedem Speichern kommt die "
+                                              "vorige Fassung eines Projekts dorthin; die letzten ")) +
+                           std::to_string(kTrashCopiesPerFile) +
+                           TranslateText(Ansi(" Fassungen jeder Projektdatei bleiben dort erhalten.")),
+                       mtInformation, mbOK);
+}
+
+void ConnectProjectDialogs(TZYNProjekt& projekt) {
+  projekt.OnQuestion = AskProjectQuestion;
+  projekt.OnOldVersionTrashed = TellOldVersionTrashed;
 }
 
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) {

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace zyn {
 
+class TZYNProjekt;
+
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
 using TMsgDlgButtons = unsigned;
@@ -33,6 +35,11 @@ QWidget* DialogParent();
 int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 // The project's question (overwriting a file): a warning with Yes, No and Cancel.
 int AskProjectQuestion(const std::string& text);
+// Said once, at the first save that moved the previous version of a project file (UTF-8 name) to
+// the trash: where it went and how many versions stay there. The options record that it was said.
+void TellOldVersionTrashed(const std::string& fileName);
+// Connects the project's question and its notice of a trashed version to the boxes above.
+void ConnectProjectDialogs(TZYNProjekt& projekt);
 
 // A small dialog with a prompt and an edit of at most 255 characters holding value; true and the
 // entered text on "OK", false and value unchanged on "Abbruch".

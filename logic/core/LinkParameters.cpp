@@ -32,6 +32,7 @@ struct TSide {
   void SetKind(int v) { s == lsThen ? l.SetTargetParamMode(v) : l.SetElseParamMode(v); }
   double Factor() const { return s == lsThen ? l.TargetFactor() : l.ElseFactor(); }
   void SetFactor(double v) { s == lsThen ? l.SetTargetFactor(v) : l.SetElseFactor(v); }
+  std::string Caption() const { return s == lsThen ? l.TargetParamCaption() : l.ElseParamCaption(); }
   void SetCaption(const std::string& v) {
     const std::string cut = v.substr(0, 30);
     s == lsThen ? l.SetTargetParamCaption(cut) : l.SetElseParamCaption(cut);
@@ -341,10 +342,14 @@ void StoreValues(TVerbindung& link, TLinkSide side, int kind, const std::string&
       s.SetWord(Nearest(spin(1) * kDimFactor));
       caption = ModelTranslate("Sekunden");
       break;
-    case pkPosition:
+    case pkPosition: {
       s.SetWord(spin(1));
-      caption = ModelTranslate(side == lsThen ? ".Position" : ". Position");
+      // A command that names a unit ("Fahrzeit;Sekunden;1;255") keeps it, so the value is printed
+      // with it.
+      const std::string unit = ParseParaText(paraText).Unit;
+      caption = !unit.empty() ? unit : ModelTranslate(side == lsThen ? ".Position" : ". Position");
       break;
+    }
     case pkPrioLockRun:
       factor = side == lsElse && !changing ? 10.0 : 1.0;
       ext.PriorityMask = level(1);
@@ -524,9 +529,17 @@ std::string LinkParameterText(TVerbindung& link, TLinkSide side, bool bracketed)
     case pkSeconds160:
       text = fmt("t=%3d Sekunden", {Nearest(p / f)});
       break;
-    case pkPosition:
-      text = fmt("P=%3d", {Nearest(p / f)});
+    case pkPosition: {
+      // A position, or a value in the unit its command names: "t= 25 Sekunden", "P= 50 Prozent".
+      const std::string unit = Trim(s.Caption());
+      if (unit.empty() || unit.find("Position") != std::string::npos)
+        text = fmt("P=%3d", {Nearest(p / f)});
+      else if (unit == ModelTranslate("Sekunden"))
+        text = fmt("t=%3d", {Nearest(p / f)}) + " " + unit;
+      else
+        text = fmt("P=%3d", {Nearest(p / f)}) + " " + unit;
       break;
+    }
     case pkPrioLockRun:
       text = fmt("t=%3d Sekunden, Prio=%3d, PWL=%3d", {p / 10, level, ext.Flag});
       break;

@@ -62,32 +62,34 @@ bool ForceDirectories(const std::string& folder) {
   return true;
 }
 
-std::string UserConfigFolder() {
-  std::string base;
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/') {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-      if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
-    }
-    base = IncludeTrailingPathDelimiter(home ? home : "/tmp") + ".config";
+namespace {
+
+// $name when it holds an absolute folder, else the home folder followed by fallback.
+std::string XdgBaseFolder(const char* name, const char* fallback) {
+  if (const char* xdg = std::getenv(name); xdg && xdg[0] == '/') return xdg;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir;
   }
-  return IncludeTrailingPathDelimiter(base) + "ZYN Systemsoftware/";
+  return IncludeTrailingPathDelimiter(home ? home : "/tmp") + fallback;
 }
 
-std::string ProgramDataFolder(const std::string& programPath) {
-  const std::string folder = ExtractFilePath(programPath);
-  if (!folder.empty() && ::access(folder.c_str(), W_OK | X_OK) == 0) return folder;
-  return UserConfigFolder();
+}  // namespace
+
+std::string UserConfigFolder() {
+  return IncludeTrailingPathDelimiter(XdgBaseFolder("XDG_CONFIG_HOME", ".config")) + "ZYN Systemsoftware/";
+}
+
+std::string UserDataFolder() {
+  return IncludeTrailingPathDelimiter(XdgBaseFolder("XDG_DATA_HOME", ".local/share")) + "ZYN Systemsoftware/";
 }
 
 std::string OptionFilePath(const std::string& programPath) {
   const size_t slash = programPath.rfind('/');
   const std::string name = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
-  return ProgramDataFolder(programPath) + ChangeFileExt(name, ".xml");
+  return UserConfigFolder() + ChangeFileExt(name.empty() ? std::string("zyn") : name, ".xml");
 }
 
-std::string SystemDataFolder(const std::string& programPath) { return ProgramDataFolder(programPath) + "data/system/"; }
+std::string SystemDataFolder() { return UserDataFolder() + "data/system/"; }
 
 }  // namespace zyn

@@ -1,8 +1,9 @@
 #pragma once
-// Where the programme keeps its own files. The programme's folder is used when it is writable;
-// otherwise (an installation in a system folder) the user's configuration folder takes its place:
-// $XDG_CONFIG_HOME, or ~/.config, with the subfolder "ZYN Systemsoftware". All paths here are
-// native file names (UTF-8 on Linux).
+// Where the programme keeps its own files. The programme never writes into its own folder, whether
+// that folder is writable or not: the options lie in the user's configuration folder
+// ($XDG_CONFIG_HOME, or ~/.config) and the data folders (system data, projects, tables, plug-ins,
+// downloads, pictures) in the user's data folder ($XDG_DATA_HOME, or ~/.local/share), each with
+// the subfolder "ZYN Systemsoftware". All paths here are native file names (UTF-8 on Linux).
 
 #include <string>
 
@@ -22,12 +23,12 @@ bool ForceDirectories(const std::string& folder);
 
 // The user's configuration folder of the programme, with a trailing "/".
 std::string UserConfigFolder();
-// The folder of the programme's own files, with a trailing "/": the programme's folder when it
-// is writable, else UserConfigFolder().
-std::string ProgramDataFolder(const std::string& programPath);
-// The options file: the programme's file name with the extension ".xml" in ProgramDataFolder.
+// The user's data folder of the programme, with a trailing "/": the data folders of the options
+// ("data/system", "data/projects", ...) lie below it.
+std::string UserDataFolder();
+// The options file: the programme's file name with the extension ".xml" in UserConfigFolder().
 std::string OptionFilePath(const std::string& programPath);
-// The default system data folder "data/system/" below ProgramDataFolder.
-std::string SystemDataFolder(const std::string& programPath);
+// The default system data folder "data/system/" below UserDataFolder().
+std::string SystemDataFolder();
 
 }  // namespace zyn

@@ -48,4 +48,12 @@ std::vector<std::string> ListSerialDevices(const std::string& folder) {
   return paths;
 }
 
+std::string DefaultBusDevice(const std::string& folder) {
+  for (const std::string& path : ListSerialDevices(folder)) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (name.rfind("ttyUSB", 0) == 0 || name.rfind("ttyACM", 0) == 0) return path;
+  }
+  return {};
+}
+
 }  // namespace zyn

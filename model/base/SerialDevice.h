@@ -18,5 +18,8 @@ std::string ResolveBusDevice(const std::string& optionDevicePath, int source);
 // The serial devices present in the folder (/dev): ttyUSB*, ttyACM*, then ttyS*, each in
 // number order, as full paths.
 std::vector<std::string> ListSerialDevices(const std::string& folder = "/dev");
+// The device a fresh installation starts with: the first USB adapter (ttyUSB*, then ttyACM*) in
+// the folder, or empty (the port number's device) when there is none.
+std::string DefaultBusDevice(const std::string& folder = "/dev");
 
 }  // namespace zyn

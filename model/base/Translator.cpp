@@ -47,7 +47,7 @@ int TLanguageFile::IndexOfNative(std::string_view text) const {
 void LoadLanguageFile(const std::string& fileName) {
   GLanguageFile.reset();
   try {
-    const std::string name = fileName.empty() ? SystemDataFolder(ProgramFilePath()) + "LANGUAGE.TXML" : fileName;
+    const std::string name = fileName.empty() ? SystemDataFolder() + "LANGUAGE.TXML" : fileName;
     auto file = std::make_unique<TLanguageFile>(name);
     if (file->Load()) GLanguageFile = std::move(file);
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
+#include "model/base/SerialDevice.h"
 #include "model/base/Translator.h"
 
 #include <array>
@@ -87,6 +88,7 @@ const TXMLItemClass& TOptionItem::Class() {
                                        .Boolean("EMDPOR", &T::EMDPOR)
                                        .Boolean("PlainThumbs", &T::PlainThumbs)
                                        .Boolean("FirstRun", &T::FirstRun)
+                                       .Boolean("TrashNotice", &T::TrashNotice)
                                        .Integer("MainFormLeft", &T::MainFormLeft)
                                        .Integer("MainFormTop", &T::MainFormTop)
                                        .Integer("MainFormWidth", &T::MainFormWidth)
@@ -198,6 +200,8 @@ void TSerialPortItem::SetDefaults(const std::string&) {
   MaxRepeat = 3;
   MaxTimeout = 100;
   MinPause = 5;
+  // An adapter plugged in is the installer's bus, not the second built-in port.
+  DevicePath = DefaultBusDevice();
 }
 
 const TXMLItemClass& TFileMenuItem::Class() {
@@ -421,7 +425,7 @@ TZYNOptionFile::TZYNOptionFile(std::string programFolder)
 TZYNOptionen& TZYNOptionFile::Optionen() { return Count() > 0 ? *Items(0) : *Add(); }
 
 void TZYNOptionFile::SetDefaults() {
-  std::string folder = fProgramFolder.empty() ? ProgramDataFolder(ProgramFilePath()) : fProgramFolder;
+  std::string folder = fProgramFolder.empty() ? UserDataFolder() : fProgramFolder;
   if (!folder.empty() && folder.back() != '/') folder += '/';
   Optionen().SetDefaults(folder);
 }

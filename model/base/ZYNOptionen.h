@@ -41,6 +41,8 @@ class TOptionItem : public TZYNOptionItem {
   bool ProgModules = false, UseHotTracking = false, GfxPrgTree = false, AutoText = false;
   bool ConfigAssist = false, LogicTest = false, ShowThumbs = false, EMDPOR = false;
   bool PlainThumbs = false, FirstRun = false;
+  // The user was told that a save moves the previous version of a project to the trash.
+  bool TrashNotice = false;
   int32_t MainFormLeft = 0, MainFormTop = 0, MainFormWidth = 0, MainFormHeight = 0;
   int32_t MainFormState = 0, PorWaitTime = 0, Language = 0, RandomMin = 0, RandomMax = 0;
 };
@@ -255,7 +257,7 @@ class TZYNOptionen : public TXMLCollectionItem {
 class TZYNOptionFile : public TXMLCollectionOf<TZYNOptionen> {
  public:
   // programFolder: native folder (trailing "/") below which the default data folders lie; empty
-  // means ProgramDataFolder of the running programme.
+  // means the user's data folder (UserDataFolder).
   explicit TZYNOptionFile(std::string programFolder = {});
 
   TZYNOptionen& Optionen();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zyn {
 
@@ -421,10 +422,36 @@ void TGmPrinter::TakeFrom(const QPrinter& printer) {
   }
 }
 
+namespace {
+
+// Without an installed printer the device writes PDF. Qt's page set-up dialog serves such a
+// device all the same (paper and orientation), but when it is made for one it writes "Cannot be
+// used on non-native printers" on the terminal: a note for developers, not for the user, so it is
+// left out while the dialog is made. Every other message goes on as before.
+class TQuietPdfPageSetupNote {
+ public:
+  TQuietPdfPageSetupNote() { gFormer = qInstallMessageHandler(&Filter); }
+  ~TQuietPdfPageSetupNote() { qInstallMessageHandler(gFormer); }
+  TQuietPdfPageSetupNote(const TQuietPdfPageSetupNote&) = delete;
+  TQuietPdfPageSetupNote& operator=(const TQuietPdfPageSetupNote&) = delete;
+
+ private:
+  static void Filter(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QStringLiteral("QPageSetupDialog: Cannot be used on non-native printers"))) return;
+    if (gFormer) gFormer(type, context, text);
+  }
+  static inline QtMessageHandler gFormer = nullptr;
+};
+
+}  // namespace
+
 bool TGmPrinter::PageSetup(QWidget* parent) {
   QPrinter& device = Device();
   ApplyTo(device);
+  std::optional<TQuietPdfPageSetupNote> quiet;
+  if (device.outputFormat() != QPrinter::NativeFormat) quiet.emplace();
   QPageSetupDialog dialog(&device, parent);
+  quiet.reset();
   dialog.setWindowTitle(QString::fromStdString(AnsiToUtf8(TranslateText(Ansi("Drucker einrichten")))));
   if (dialog.exec() != QDialog::Accepted) return false;
   TakeFrom(device);

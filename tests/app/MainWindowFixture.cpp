@@ -16,6 +16,7 @@ void EnsureGlobals() { EnsureProgrammeGlobals(); }
 void MainWindowTest::SetUp() {
   EnsureGlobals();
   SetBoolOption(boConfigAssist, true);
+  GOptionFile->Optionen().Optionen->First().TrashNotice = true;  // told at an earlier save
   SetIntOption(0, 10);
   SetIntOption(1, 10);
   SetIntOption(2, 800);

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "model/base/Streams.h"
 #include "model/base/ZYNOptionen.h"
+#include "project/Global.h"
 
 #include <QImage>
 #include <QProcess>
@@ -52,7 +53,7 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
   const fs::path program = dir / "zyn";
   fs::copy_file(ZYN_PROGRAM, program, fs::copy_options::overwrite_existing);
   SetBoolOption(boConfigAssist, true);
-  GOptionFile->SaveToFile((dir / "zyn.xml").string());
+  GOptionFile->SaveToFile(OptionFileName());  // the user's configuration folder, which the programme reads
   const std::string project = SaveSmallProject("xvfb_projekt.zpf");
 
   const fs::path script = dir / "run.sh";

@@ -160,6 +160,13 @@ TEST_F(TransferFixture, CompileFailureEndsTheRunBeforeAnythingIsSent) {
   EXPECT_EQ(view.Locks, 0);
 }
 
+// The log says where the program file of the transfer lies.
+TEST_F(TransferFixture, TheLogNamesTheProgramFile) {
+  EXPECT_TRUE(run->Run(Module(1)));
+  EXPECT_TRUE(view.Logged("Programmdatei geschrieben: " + folder.File("Anlage.prg")));
+  EXPECT_FALSE(ProgramFile().empty());
+}
+
 TEST_F(TransferFixture, MissingCharacterFileIsLoggedAndTheRunGoesOn) {
   std::filesystem::remove(folder.File("chars.zyb"));
   EXPECT_TRUE(run->Run(Module(1)));

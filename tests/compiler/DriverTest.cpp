@@ -552,6 +552,26 @@ TEST_F(Build, NoConflictsNoQuestionAndAFunctionAsGenerator) {
   EXPECT_TRUE(driver.Compiled());
 }
 
+// The build's log names every compiled link: a clock's link to an output as well as a channel's.
+TEST_F(Build, TheLogNamesClockLinksToo) {
+  TUhr& clock = b.AddUhr(*s0, 0, 0x7F, 7, 0, 0x7F, 8, 0);
+  TVerbindung& clockLink = LinkFromObject(clock, kObjUhr, "UHR", 0, 0);
+  SetModuleEndpoint(clockLink.Target(), *out, 0, 1, 5, 2);
+  TVerbindung& inputLink = LinkFromInput(Input(1), *in, 0, 1);
+  SetModuleEndpoint(inputLink.Target(), *out, 0, 2, 5, 2);
+  std::vector<TVerbindung*> reported;
+  struct : ICompileProgress {
+    std::vector<TVerbindung*>* Links = nullptr;
+    void ShowCompileProgress(int, TVerbindung* link) override { Links->push_back(link); }
+  } log;
+  log.Links = &reported;
+  TBuildSteps steps = Steps();
+  steps.Progress = &log;
+  ASSERT_TRUE(driver.BuildProject(steps));
+  EXPECT_NE(std::find(reported.begin(), reported.end(), &clockLink), reported.end()) << "no line for the clock link";
+  EXPECT_NE(std::find(reported.begin(), reported.end(), &inputLink), reported.end());
+}
+
 TEST(ProgramFile, NameAndNoFileBeforeACompletedRun) {
   EXPECT_EQ(TCompileDriver::ProgramFileName("/tmp/Haus.zpf"), "/tmp/Haus.prg");
   EXPECT_EQ(TCompileDriver::ProgramFileName("/tmp/a.b/Haus"), "/tmp/a.b/Haus.prg");

@@ -12,6 +12,8 @@
 #include "tests/compiler/CompilerFixture.h"
 
 #include <QGroupBox>
+#include <QMimeData>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -46,6 +48,20 @@ TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
   EXPECT_EQ(kanal->KLV->topLevelItemCount(), 2);
   EXPECT_FALSE(kanal->Accepts(relais->child(0)));      // listed already
   EXPECT_FALSE(kanal->Accepts(analogNode->child(0)));  // another command list
+  {
+    // Dragging an output packs its item's data: every role can be written, so Qt has nothing to
+    // warn about on the terminal.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler former = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+      warnings << m;
+    });
+    QAbstractItemModel* model = kanal->MTV->model();
+    std::unique_ptr<QMimeData> drag(model->mimeData({kanal->MTV->indexFromItem(relais->child(0))}));
+    qInstallMessageHandler(former);
+    EXPECT_NE(drag, nullptr);
+    EXPECT_TRUE(warnings.filter(QStringLiteral("QVariant::save")).isEmpty()) << warnings.join('|').toStdString();
+  }
   // Each output shows its channel address.
   EXPECT_TRUE(relais->child(0)->text(0).startsWith(QStringLiteral("OUT.05.0"))) << relais->child(0)->text(0).toStdString();
   EXPECT_NE(relais->child(0)->text(0).left(9), relais->child(1)->text(0).left(9));

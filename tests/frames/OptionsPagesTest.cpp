@@ -9,6 +9,7 @@
 #include "project/Global.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
+#include "widgets/controls/ZCLDockSpeedButton.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QCheckBox>
@@ -86,12 +87,13 @@ TEST_F(OptionsPagesTest, TheBusDeviceIsChosenOnTheTransferTab) {
   unsetenv("ZYN_BUS_DEVICE");
   auto* page = ShowPage<TFrOptionen>("FrOptionen");
   ASSERT_TRUE(page->DeviceBox);
-  // The list: the port's device (empty) and the devices present, in their order.
+  // The list: the devices present, in their order, and no entry without a text; an empty edit
+  // says that it means the port chosen above.
   const std::vector<std::string> present = ListSerialDevices();
-  ASSERT_EQ(page->DeviceBox->CBDevice->count(), static_cast<int>(present.size()) + 1);
-  EXPECT_TRUE(page->DeviceBox->CBDevice->itemText(0).isEmpty());
+  ASSERT_EQ(page->DeviceBox->CBDevice->count(), static_cast<int>(present.size()));
   for (size_t i = 0; i < present.size(); ++i)
-    EXPECT_EQ(page->DeviceBox->CBDevice->itemText(static_cast<int>(i) + 1).toStdString(), present[i]);
+    EXPECT_EQ(page->DeviceBox->CBDevice->itemText(static_cast<int>(i)).toStdString(), present[i]);
+  EXPECT_TRUE(page->DeviceBox->CBDevice->lineEdit()->placeholderText().contains(QStringLiteral("COM-Anschluss")));
   EXPECT_TRUE(page->DeviceBox->LOverride->isHidden());
   // Free text is taken as it stands and saved with OK; the one rule then opens it.
   page->DeviceBox->CBDevice->setEditText(QStringLiteral(" /dev/ttyUSB7 "));
@@ -108,6 +110,27 @@ TEST_F(OptionsPagesTest, TheBusDeviceIsChosenOnTheTransferTab) {
   EXPECT_TRUE(page->DeviceBox->LOverride->text().contains(QStringLiteral("/dev/pts/77")));
   EXPECT_EQ(page->DeviceBox->Device(), "/dev/ttyUSB7");
   unsetenv("ZYN_BUS_DEVICE");
+}
+
+// "Verzeichnisse": the "&" of each label marks its edit's key (a label without a buddy shows the
+// sign itself), and the browse buttons show their dots whole, as high as their edits.
+TEST_F(OptionsPagesTest, FolderLabelsLeadToTheirEditsAndBrowseButtonsAreWhole) {
+  auto* page = ShowPage<TFrOptionen>("FrOptionen");
+  int marked = 0;
+  for (QLabel* label : page->findChildren<QLabel*>())
+    if (label->text().startsWith(QStringLiteral("Pfad zu den"))) {
+      ++marked;
+      EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+    }
+  EXPECT_EQ(marked, 6);
+  QLineEdit* edits[] = {page->PPE, page->DPE, page->BPE, page->IPE, page->LPE, page->LPG};
+  for (size_t i = 0; i < 6; ++i) {
+    TZCLDockSpeedButton* button = page->BrowseButtons[i];
+    EXPECT_GE(button->height(), edits[i]->sizeHint().height()) << i;
+    // The dots once: the button's ellipsis glyph, no caption of dots beside it.
+    EXPECT_EQ(button->GlyphKind(), gkEllipsis) << i;
+    EXPECT_TRUE(button->Caption().isEmpty()) << button->Caption().toStdString();
+  }
 }
 
 TEST_F(OptionsPagesTest, AChangedFolderIsMadeAndOneThatCannotBeMadeKeepsThePage) {

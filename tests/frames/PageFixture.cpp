@@ -112,6 +112,7 @@ std::string SaveSampleProject(const std::string& name) {
 void PageTest::SetUp() {
   EnsurePageGlobals();
   SetBoolOption(boConfigAssist, true);
+  GOptionFile->Optionen().Optionen->First().TrashNotice = true;  // told at an earlier save
   SetBoolOption(boConfirmDelete, false);
   SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
     shown.push_back(text);

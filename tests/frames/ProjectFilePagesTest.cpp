@@ -347,6 +347,32 @@ TEST_F(ProjectFilePagesTest, CustomerPageNumbersChecksAndWritesReadableRecords) 
   EXPECT_EQ(out.find("ohne Kundendaten"), std::string::npos) << out;  // deleted
 }
 
+// "Kunde..." with a project open shows that project's customer, not the first record.
+TEST_F(ProjectFilePagesTest, CustomerPageShowsTheOpenProjectsCustomer) {
+  {
+    EnsureKundenTable(KundenTableFile(dir.Path() + "db/"), "ohne Kundendaten");
+    TDbfTable kunden;
+    kunden.OpenOrCreate(KundenTableFile(dir.Path() + "db/"), KundenFields());
+    for (const char* name : {"Becker", "Schulz"}) {
+      std::vector<std::string> v(kdColumnCount);
+      v[kdNummer] = name[0] == 'B' ? "1" : "2";
+      v[kdName] = name;
+      InsertRecord(kunden, v);
+    }
+  }
+  form->OpenProject(SaveSampleProject("kunde.zpf"));
+  GProjekt->KundenDaten.KundenNr = "2";
+  auto* page = ShowPage<TFrKunden>("FrKunden");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->ENummer->text(), QStringLiteral("2"));
+  EXPECT_EQ(page->EVorname->text(), QStringLiteral("Schulz"));
+  form->FM->SetCurrentFrame(QString());
+  // Without a customer of its own ("0", from a project made without one): the seed record.
+  GProjekt->KundenDaten.KundenNr = "0";
+  page = ShowPage<TFrKunden>("FrKunden");
+  EXPECT_EQ(page->EVorname->text(), QStringLiteral("ohne Kundendaten"));
+}
+
 TEST_F(ProjectFilePagesTest, ProjectPageCopiesOnlyTheOpenProjectsRecord) {
   form->OpenProject(SaveSampleProject("eigen.zpf"));
   GProjekt->ProjektDaten.ProjektNummer = "Haus";

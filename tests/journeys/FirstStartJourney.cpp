@@ -1,5 +1,7 @@
 // A first start on an empty home: the set-up wizard, then the main window; the options file
-// records the wizard, and the next start goes straight to the main window.
+// records the wizard, and the next start goes straight to the main window. The programme's folder
+// is writable and stays empty: the options lie in the user's configuration folder, the data
+// folders in the user's data folder.
 
 #include "model/base/ZYNOptionen.h"
 #include "tests/journeys/Journey.h"
@@ -36,7 +38,9 @@ TEST_F(FirstStart, TheWizardComesOnceThenTheMainWindow) {
   EXPECT_TRUE(wizardSeen);
   EXPECT_TRUE(main.isVisible());
   EXPECT_TRUE(main.windowTitle().contains(QStringLiteral("ZYN")));
-  EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "zyn.xml"));
+  EXPECT_TRUE(std::filesystem::exists(OptionsFile())) << OptionsFile();
+  for (const char* folder : {"system", "projects", "database", "plugins", "downloads", "Grafiken"})
+    EXPECT_TRUE(std::filesystem::is_directory(DataFolder() + folder)) << folder;
   // Without a project the pages of a project stay closed.
   EXPECT_FALSE(ItemEnabled("Speichern1"));
   EXPECT_FALSE(ItemEnabled("Funktion"));
@@ -48,6 +52,9 @@ TEST_F(FirstStart, TheWizardComesOnceThenTheMainWindow) {
   EXPECT_TRUE(Main().isVisible());
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
+  // Nothing was written beside the programme.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(ProgramFolder()))
+    ADD_FAILURE() << "written into the programme's folder: " << entry.path();
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/journeys/Journey.h"
 
 #include "app/ProgramStart.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
@@ -149,6 +150,8 @@ void TJourney::TearDown() {
 }
 
 std::string TJourney::ProgramFolder() { return TestHome() + "Programm/"; }
+std::string TJourney::OptionsFile() { return OptionFilePath(ProgramFolder() + "zyn"); }
+std::string TJourney::DataFolder() { return UserDataFolder() + "data/"; }
 
 void TJourney::StartGlobals() {
   if (fStarted) return;
@@ -159,7 +162,11 @@ void TJourney::StartGlobals() {
 
 TMainForm& TJourney::StartProgram(const std::string& projectFile, bool wizardDone) {
   StartGlobals();
-  if (wizardDone) SetBoolOption(boConfigAssist, true);
+  if (wizardDone) {
+    // A user who has used the programme before: the wizard done, the notice of the trash seen.
+    SetBoolOption(boConfigAssist, true);
+    GOptionFile->Optionen().Optionen->First().TrashNotice = true;
+  }
   fOwned = CreateMainWindow(projectFile);
   fMain = fOwned.get();
   fMain->show();

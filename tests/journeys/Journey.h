@@ -3,8 +3,9 @@
 // programme registers them at start, on a private X server with a window manager, driven as a user
 // drives it: the real pointer clicks menus, side-bar items and buttons, real keys go to the focused
 // widget, modal dialogs are answered through their buttons. Each journey runs in its own process
-// with its own empty home; the programme's folder is "Programm/" in that home, so its options,
-// data and project folders start empty as on a fresh install.
+// with its own empty home; the programme's folder is "Programm/" in that home (writable, as an
+// installation below the home is), and its options, data and project folders, which lie in the
+// home's XDG folders, start empty as on a fresh install.
 //
 // Every modal dialog that shows up is looked at: a dialog the journey expects (OnDialog) is handed
 // to its handler; any other dialog fails the journey, is recorded with its text and closed, so the
@@ -48,14 +49,19 @@ class TJourney : public ::testing::Test {
   void TearDown() override;
 
   // --- the programme ---
-  // The programme's folder ("<home>/Programm/"), where its options file "zyn.xml" lives.
+  // The programme's folder ("<home>/Programm/"); the programme writes nothing there.
   static std::string ProgramFolder();
+  // The options file "zyn.xml" in the user's configuration folder.
+  static std::string OptionsFile();
+  // The folder of the default data folders ("system/", "projects/", "database/", ...) in the
+  // user's data folder, with a trailing "/".
+  static std::string DataFolder();
   // The programme's globals as at start (language file, options, system data, pages); a journey
   // that makes a project file before the start calls it first, StartProgram otherwise.
   void StartGlobals();
   // Starts the programme as its entry point does (language file, globals, pages, main window with
   // the project named, shown and active). wizardDone: the options record the set-up wizard as
-  // completed, as after a first start.
+  // completed and the one-time notice of the trash as seen, as after earlier use.
   TMainForm& StartProgram(const std::string& projectFile = {}, bool wizardDone = true);
   TMainForm& Main() const { return *fMain; }
   bool Running() const { return fMain != nullptr; }

@@ -35,10 +35,10 @@ using Newcomer = TJourney;
 TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   const QString customer = QStringLiteral("Müller Söhne");
   const std::string customerAnsi = "M\xFCller S\xF6hne";  // as the model and the tables hold it (Windows-1252)
-  const std::string projectFile = ProgramFolder() + "data/projects/P-2026-017.zpf";
+  const std::string projectFile = DataFolder() + "projects/P-2026-017.zpf";
   StartProgram();
   for (const char* folder : {"projects", "database", "plugins", "downloads", "Grafiken"})
-    EXPECT_TRUE(std::filesystem::is_directory(ProgramFolder() + "data/" + folder)) << folder;
+    EXPECT_TRUE(std::filesystem::is_directory(DataFolder() + folder)) << folder;
 
   // "Neues Projekt" with a customer typed in.
   MenuCommand({"Datei1", "Neu1"});
@@ -63,12 +63,12 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   EXPECT_TRUE(std::filesystem::exists(projectFile));
   {
     TDbfTable projects;
-    projects.Open(ProjekteTableFile(ProgramFolder() + "data/database/"));
+    projects.Open(ProjekteTableFile(DataFolder() + "database/"));
     ASSERT_EQ(projects.ReadAll().size(), 1u);
     EXPECT_EQ(projects.Read(1).Values[pdProjektnum], "P-2026-017");
     EXPECT_EQ(projects.Read(1).Values[pdProjektnam], "Neubau M\xFCller");
     TDbfTable customers;
-    customers.Open(KundenTableFile(ProgramFolder() + "data/database/"));
+    customers.Open(KundenTableFile(DataFolder() + "database/"));
     // Beside the table's own record "ohne Kundendaten", the customer typed in.
     const std::vector<TDbfRecord> rows = customers.ReadAll();
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const TDbfRecord& r) { return r.Values[kdName] == customerAnsi; }),
@@ -109,7 +109,7 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   EXPECT_TRUE(WaitFor([&] { return build->PendingLines() == 0; }));
   EXPECT_GE(build->Count(), 1);
   EXPECT_FALSE(build->Memo1->toPlainText().trimmed().isEmpty());
-  EXPECT_TRUE(std::filesystem::exists(ProgramFolder() + "data/projects/P-2026-017.prg"));
+  EXPECT_TRUE(std::filesystem::exists(DataFolder() + "projects/P-2026-017.prg"));
 
   // Save, close, and open again through "Öffnen".
   MenuCommand({"Datei1", "Speichern1"});

@@ -17,6 +17,7 @@
 #include "project/Projekt.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/journeys/Journey.h"
+#include "widgets/common/ItemPointer.h"
 #include "tests/support/TestHome.h"
 #include "widgets/common/ZsStatusBar.h"
 
@@ -129,7 +130,7 @@ class TStructureProject {
 // A node of the tree whose item data is the object.
 QTreeWidgetItem* NodeWithData(QTreeWidget* tree, const void* object, int role = Qt::UserRole) {
   for (QTreeWidgetItemIterator it(tree); *it; ++it)
-    if ((*it)->data(0, role).value<void*>() == object) return *it;
+    if (ItemPointer<const void>((*it)->data(0, role)) == object) return *it;
   return nullptr;
 }
 

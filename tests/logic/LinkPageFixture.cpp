@@ -65,6 +65,7 @@ void FillLinkProject(TProjectBuilder& b) {
 void LinkPageTest::SetUp() {
   EnsureLinkGlobals();
   SetBoolOption(boConfigAssist, true);
+  GOptionFile->Optionen().Optionen->First().TrashNotice = true;  // told at an earlier save
   SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
     shown.push_back(text);
     return static_cast<int>(IDOK);

@@ -332,5 +332,20 @@ TEST(ParaFields, FormOfANewParameter) {
   EXPECT_EQ(form.Spin[1].Max, 255);
 }
 
+// A command of the position kind that asks for a value in a unit (the blind's "Fahrzeit" in
+// seconds) prints the value in that unit.
+TEST(LinkParameters, AValueAskedInAUnitIsPrintedInIt) {
+  TVerbindung link;
+  TParameterForm form;
+  ASSERT_TRUE(PrepareNewParameter(4, "Fahrzeit;Sekunden;1;255", form));
+  form.Spin[1].Value = 25;
+  StoreNewParameter(link, lsThen, 4, "Fahrzeit;Sekunden;1;255", form);
+  EXPECT_EQ(LinkParameterText(link, lsThen, true), " < t= 25 Sekunden >");
+  ASSERT_TRUE(PrepareNewParameter(4, "Helligkeit;Prozent;0;100", form));
+  form.Spin[1].Value = 50;
+  StoreNewParameter(link, lsElse, 4, "Helligkeit;Prozent;0;100", form);
+  EXPECT_EQ(LinkParameterText(link, lsElse, false), "P= 50 Prozent");
+}
+
 }  // namespace
 }  // namespace zyn

@@ -9,6 +9,7 @@
 #include "model/base/Streams.h"
 #include "model/base/ZYNOptionen.h"
 #include "tests/support/Files.h"
+#include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
 
@@ -28,28 +29,40 @@ std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& dir) {
   return files;
 }
 
+// The user's configuration and data folders of one test, inside its temporary folder.
+struct UserFolders {
+  explicit UserFolders(const fs::path& dir)
+      : Config("XDG_CONFIG_HOME", (dir / "config").string()), Share("XDG_DATA_HOME", (dir / "share").string()),
+        Options(dir / "config" / "ZYN Systemsoftware" / "zyn.xml"), Data(dir / "share" / "ZYN Systemsoftware" / "data") {}
+  test::ScopedEnv Config, Share;
+  fs::path Options, Data;
+};
+
 TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
   const test::TempFolder folder("global");
   const fs::path dir = folder.Dir();
+  const UserFolders user(dir);
+  // A writable programme folder: nothing is written into it.
+  fs::create_directories(dir / "bin");
   TGlobalSetup setup;
-  setup.ProgramPath = (dir / "zyn").string();
+  setup.ProgramPath = (dir / "bin" / "zyn").string();
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   std::vector<std::string> messages;
   setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
 
   InitGlobals(setup);
-  EXPECT_EQ(OptionFileName(), (dir / "zyn.xml").string());
-  EXPECT_TRUE(fs::exists(dir / "zyn.xml"));
+  EXPECT_EQ(OptionFileName(), user.Options.string());
+  EXPECT_TRUE(fs::exists(user.Options));
   EXPECT_TRUE(GOptionFile->FirstRun());
   const std::string system = GetSystemPath();
-  EXPECT_EQ(system, (dir / "data" / "system").string() + "/");
+  EXPECT_EQ(system, (user.Data / "system").string() + "/");
   for (const char* name : {"MODULE.ZBC", "BASIS.ZBC", "EAFUNCS.XML", "chars.zyb", "Kennlinien.xml"})
     EXPECT_TRUE(fs::exists(system + name)) << name;
   EXPECT_EQ(GKennlinien->Count(), 3);
   EXPECT_GT(GBasisDaten->Katalog.Count(), 0);
   // Every folder the options name exists, so a new project and its tables can be written.
   for (const char* name : {"projects", "database", "plugins", "downloads", "Grafiken"})
-    EXPECT_TRUE(fs::is_directory(dir / "data" / name)) << name;
+    EXPECT_TRUE(fs::is_directory(user.Data / name)) << name;
   // The default system data brings the three standard curves: a fresh start shows no message.
   EXPECT_TRUE(messages.empty()) << messages.front();
   // The default tool libraries were seeded and loaded.
@@ -71,6 +84,7 @@ TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
   EXPECT_TRUE(messages.empty());
   FreeGlobals();
   EXPECT_EQ(Snapshot(dir), first);
+  EXPECT_TRUE(fs::is_empty(dir / "bin"));
 }
 
 // A home folder with umlauts: the option folders are UTF-8 file names like every other, so the
@@ -81,12 +95,13 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
   const test::TempFolder folder("global_umlaut");
   const fs::path home = folder.Dir() / "jörg";
   fs::create_directories(home);
+  const UserFolders user(home);
   TGlobalSetup setup;
   setup.ProgramPath = (home / "zyn").string();
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   std::vector<std::string> messages;
   setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
-  const std::string system = (home / "data" / "system").string() + "/";
+  const std::string system = (user.Data / "system").string() + "/";
 
   InitGlobals(setup);
   EXPECT_TRUE(messages.empty()) << messages.front();
@@ -94,7 +109,7 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
   EXPECT_EQ(GSystemTools->Count(), 7);
   EXPECT_GT(GBasisDaten->Katalog.Count(), 0);
   FreeGlobals();
-  const fs::path options = home / "zyn.xml";
+  const fs::path options = user.Options;
   std::string xml = test::ReadWholeFile(options);
   const std::string utf8 = "j&#xC3;&#xB6;rg", ansi = "j&#xF6;rg";
   ASSERT_NE(xml.find(utf8), std::string::npos);
@@ -115,6 +130,7 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   const test::TempFolder folder("global_tools");
   const fs::path dir = folder.Dir();
+  const UserFolders user(dir);
   const fs::path defaults = dir / "defaults";
   fs::create_directories(defaults);
   {
@@ -150,15 +166,17 @@ TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
 TEST(Global, AFolderThatCannotBeMadeAtStartIsReportedByName) {
   const test::TempFolder folder("global_folders");
   const fs::path dir = folder.Dir();
+  const UserFolders user(dir);
   TGlobalSetup setup;
   setup.ProgramPath = (dir / "zyn").string();
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   {  // the options of an earlier run name a project folder below a file
-    TZYNOptionFile options(dir.string() + "/");
-    options.ApplyFirstRun((dir / "zyn.xml").string());
+    TZYNOptionFile options;
+    fs::create_directories(user.Options.parent_path());
+    options.ApplyFirstRun(user.Options.string());
     ASSERT_TRUE(test::WriteWholeFile(dir / "kein-ordner", "x"));
     options.Optionen().Path->First().ProjectPath = (dir / "kein-ordner" / "projekte").string();
-    options.SaveToFile((dir / "zyn.xml").string());
+    options.SaveToFile(user.Options.string());
   }
   std::vector<std::string> messages;
   setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
@@ -166,13 +184,14 @@ TEST(Global, AFolderThatCannotBeMadeAtStartIsReportedByName) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Der Ordner \"" + (dir / "kein-ordner" / "projekte").string() + "\"", 0), 0u)
       << messages[0];
-  EXPECT_TRUE(fs::is_directory(dir / "data" / "database"));
+  EXPECT_TRUE(fs::is_directory(user.Data / "database"));
   FreeGlobals();
 }
 
 TEST(Global, MissingSystemToolLibraryIsReported) {
   const test::TempFolder folder("global_nofuncs");
   const fs::path dir = folder.Dir();
+  const UserFolders user(dir);
   TGlobalSetup setup;
   setup.ProgramPath = (dir / "zyn").string();
   std::vector<std::string> messages;

@@ -10,7 +10,10 @@
 #include "shell/FormSplash.h"
 #include "shell/GlobalGui.h"
 #include "shell/Translation.h"
+#include "project/Projekt.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/TestHome.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -112,6 +115,31 @@ TEST_F(Dialogs, TranslatedMessageDlgScriptedAnswers) {
   EXPECT_EQ(asked.back(), std::make_pair(QString("Fehler"), unsigned(MB_OK | MB_ICONERROR)));
   TranslatedMessageDlg("x", mtWarning, mbYes | mbNo);
   EXPECT_EQ(asked.back().second, unsigned(MB_YESNO | MB_ICONWARNING));
+}
+
+// A save over a project file moves its previous version to the trash: the first time that happens
+// the user is told so, once; a save of a new file, and every later save, say nothing.
+TEST_F(Dialogs, TheTrashedVersionIsToldOnceAtTheFirstSaveOverAFile) {
+  const test::TempFolder folder("trash_notice");
+  const test::ScopedEnv trash("XDG_DATA_HOME", folder.File("share"));
+  std::vector<QString> told;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned type) {
+    EXPECT_EQ(type, unsigned(MB_OK | MB_ICONINFORMATION));
+    told.push_back(text);
+    return 1;
+  });
+  TZYNProjekt projekt;
+  ConnectProjectDialogs(projekt);
+  const std::string file = folder.File("Haus.zpf");
+  ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // new: nothing in the trash
+  EXPECT_TRUE(told.empty());
+  ASSERT_TRUE(projekt.SaveProjectFile(file, false));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].contains(QString::fromStdString(file))) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(QStringLiteral("Papierkorb")));
+  ASSERT_TRUE(projekt.SaveProjectFile(file, false));
+  EXPECT_EQ(told.size(), 1u);
+  EXPECT_TRUE(GOptionFile->Optionen().Optionen->First().TrashNotice);
 }
 
 TEST_F(Dialogs, TranslatedMessageDlgShowsTranslatedButtons) {

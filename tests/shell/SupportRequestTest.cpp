@@ -8,6 +8,7 @@
 #include "tests/support/Files.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -99,6 +100,9 @@ TEST_F(SupportRequest, GoesToTheAddressOfTheOptionsAndNeverToABlankOne) {
   SetServer("127.0.0.1:" + std::to_string(server.Port));
   GOptionFile->Optionen().Internet->First().SupportAddress = " hilfe@elektro-mueller.de ";
   TFrmSupportRequest dialog(nullptr, std::string());
+  // The dialog shows where the mail goes before it is sent.
+  ASSERT_TRUE(dialog.LRecipient);
+  EXPECT_EQ(dialog.LRecipient->text(), "An: hilfe@elektro-mueller.de");
   dialog.show();
   dialog.Button2->click();
   ASSERT_EQ(shown.size(), 1) << shown.join("|").toStdString();
@@ -114,6 +118,7 @@ TEST_F(SupportRequest, GoesToTheAddressOfTheOptionsAndNeverToABlankOne) {
   shown.clear();
   types.clear();
   TFrmSupportRequest second(nullptr, std::string());
+  EXPECT_TRUE(second.LRecipient->text().contains("keine Support-Adresse eingestellt"));
   second.show();
   second.Button2->click();
   ASSERT_EQ(shown.size(), 1);

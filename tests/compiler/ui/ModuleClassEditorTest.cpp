@@ -198,6 +198,7 @@ TEST_F(ModuleClassEditorTest, ClosingWithUnsavedChangesAsksAndAFailedSaveKeepsTh
 // choice of the module page.
 TEST_F(ModuleClassEditorTest, TheSavedCatalogueIsReadAtStartAndOfferedByTheModuleChoice) {
   const ScopedEnv data("XDG_DATA_HOME", folder.Path() + "xdg");
+  const ScopedEnv config("XDG_CONFIG_HOME", folder.Path() + "xdg-config");
   TGlobalSetup setup;
   setup.ProgramPath = folder.Path() + "zyn";
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";

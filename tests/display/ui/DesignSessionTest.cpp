@@ -83,6 +83,7 @@ TEST_F(DesignerTest, AWholeDesignSessionInTheMainWindow) {
   // The set-up wizard of the first start has been through.
   const bool assisted = GetBoolOption(boConfigAssist);
   SetBoolOption(boConfigAssist, true);
+  GOptionFile->Optionen().Optionen->First().TrashNotice = true;  // told at an earlier save
   struct TRestore {
     bool Value;
     ~TRestore() { SetBoolOption(boConfigAssist, Value); }

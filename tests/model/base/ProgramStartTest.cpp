@@ -1,12 +1,16 @@
 // The programme itself, started twice from an empty folder and asked to end (SIGTERM) once its
 // options are there: the first start writes the options file with its defaults, the second reads
-// it and writes it again unchanged. Both end in order with exit status 0.
+// it and writes it again unchanged. Both end in order with exit status 0. The programme's folder is
+// writable and stays as it was: the options lie in the user's configuration folder.
 #include "tests/support/Files.h"
+#include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -17,6 +21,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -69,10 +74,13 @@ TEST(ProgramStart, FirstStartWritesTheOptionsSecondKeepsThem) {
   const std::filesystem::path built = std::string(ZYN_BINARY_DIR) + "/app/zyn";
   if (!std::filesystem::exists(built)) GTEST_SKIP() << "the programme is not built in this tree";
   test::TempFolder dir;
-  const std::string program = dir.File("zyn");
+  std::filesystem::create_directories(dir.File("bin"));
+  const std::string program = dir.File("bin/zyn");
   std::filesystem::copy_file(built, program);
+  const test::ScopedEnv config("XDG_CONFIG_HOME", dir.File("config"));
+  const test::ScopedEnv data("XDG_DATA_HOME", dir.File("share"));
 
-  const std::string options = dir.File("zyn.xml");
+  const std::string options = dir.File("config/ZYN Systemsoftware/zyn.xml");
   ASSERT_EQ(RunAndStop(program, options, dir.File("out.txt")), 0);
   ASSERT_TRUE(std::filesystem::exists(options));
   EXPECT_TRUE(test::XmllintAccepts(options));
@@ -82,6 +90,19 @@ TEST(ProgramStart, FirstStartWritesTheOptionsSecondKeepsThem) {
 
   ASSERT_EQ(RunAndStop(program, options, dir.File("out.txt")), 0);
   EXPECT_EQ(test::ReadWholeFile(options), first);
+  // The data folders lie in the user's data folder (signs written as "&#x2F;" and the like).
+  std::string share;
+  for (const char c : dir.File("share")) {
+    char escaped[8];
+    std::snprintf(escaped, sizeof escaped, "&#x%02X;", static_cast<unsigned char>(c));
+    share += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string(escaped);
+  }
+  EXPECT_NE(first.find("<ProjectPath>" + share + "&#x2F;"), std::string::npos)
+      << first.substr(std::min(first.find("<ProjectPath>"), first.size()), 200);
+  // Nothing beside the programme.
+  std::vector<std::string> beside;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("bin"))) beside.push_back(entry.path().filename());
+  EXPECT_EQ(beside, std::vector<std::string>{"zyn"});
 }
 
 }  // namespace

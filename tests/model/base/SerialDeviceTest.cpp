@@ -33,6 +33,13 @@ TEST(SerialDevice, ListShowsAdaptersFirstInNumberOrder) {
   auto p = [&](const char* n) { return (std::filesystem::path(f) / n).string(); };
   EXPECT_EQ(list, (std::vector<std::string>{p("ttyUSB0"), p("ttyUSB1"), p("ttyACM0"), p("ttyS2"), p("ttyS10")}));
   EXPECT_TRUE(ListSerialDevices(folder.File("none")).empty());
+  // A fresh installation starts with the first adapter; without one, with the port's device.
+  EXPECT_EQ(DefaultBusDevice(folder.Path()), p("ttyUSB0"));
+  std::filesystem::remove(folder.File("ttyUSB0"));
+  std::filesystem::remove(folder.File("ttyUSB1"));
+  EXPECT_EQ(DefaultBusDevice(folder.Path()), p("ttyACM0"));
+  std::filesystem::remove(folder.File("ttyACM0"));
+  EXPECT_EQ(DefaultBusDevice(folder.Path()), "");
 }
 
 }  // namespace

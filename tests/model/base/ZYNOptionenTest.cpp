@@ -305,22 +305,35 @@ TEST_F(Options, SaveFailureIsReportedWithTheDefaultsKept) {
   EXPECT_EQ(GetIntOption(ioPorWaitTime), 250);
 }
 
-TEST(ProgramPaths, OptionFileAndDataFolderFollowTheProgramme) {
+// The programme never writes into its own folder, not even a writable one (an installation below
+// the home, or one run as root): the options go to the user's configuration folder, the data to
+// the user's data folder.
+TEST(ProgramPaths, OptionsAndDataLieInTheUsersFoldersNeverBesideTheProgramme) {
   TempFolder dir;
-  EXPECT_EQ(OptionFilePath(dir.File("zyn")), dir.File("zyn.xml"));
-  EXPECT_EQ(OptionFilePath(dir.File("zyn.bin")), dir.File("zyn.xml"));
-  EXPECT_EQ(SystemDataFolder(dir.File("zyn")), dir.Path() + "data/system/");
+  const std::string cfg = dir.File("cfg"), data = dir.File("share");
+  const test::ScopedEnv config("XDG_CONFIG_HOME", cfg);
+  const test::ScopedEnv share("XDG_DATA_HOME", data);
+  EXPECT_EQ(UserConfigFolder(), cfg + "/ZYN Systemsoftware/");
+  EXPECT_EQ(UserDataFolder(), data + "/ZYN Systemsoftware/");
+  for (const std::string& program : {dir.File("zyn"), dir.File("zyn.bin"), std::string("/nonexistent/bin/zyn")})
+    EXPECT_EQ(OptionFilePath(program), cfg + "/ZYN Systemsoftware/zyn.xml") << program;
+  EXPECT_EQ(SystemDataFolder(), data + "/ZYN Systemsoftware/data/system/");
   EXPECT_EQ(ChangeFileExt("/a.b/zyn", ".xml"), "/a.b/zyn.xml");
   EXPECT_EQ(ExtractFilePath("/a/b/zyn"), "/a/b/");
+  EXPECT_TRUE(ForceDirectories(data + "/ZYN Systemsoftware/data/system/"));
+  EXPECT_TRUE(std::filesystem::is_directory(data + "/ZYN Systemsoftware/data/system"));
 
-  // A folder that cannot be written sends the files to the user's configuration folder.
-  const std::string cfg = dir.File("cfg");
-  const test::ScopedEnv config("XDG_CONFIG_HOME", cfg);
-  EXPECT_EQ(UserConfigFolder(), cfg + "/ZYN Systemsoftware/");
-  EXPECT_EQ(OptionFilePath("/nonexistent/bin/zyn"), cfg + "/ZYN Systemsoftware/zyn.xml");
-  EXPECT_EQ(SystemDataFolder("/nonexistent/bin/zyn"), cfg + "/ZYN Systemsoftware/data/system/");
-  EXPECT_TRUE(ForceDirectories(cfg + "/ZYN Systemsoftware/data/system/"));
-  EXPECT_TRUE(std::filesystem::is_directory(cfg + "/ZYN Systemsoftware/data/system"));
+  // Without the XDG variables: the folders below the home.
+  const test::ScopedEnv home("HOME", dir.File("home"));
+  const test::ScopedEnv noConfig("XDG_CONFIG_HOME", "");
+  const test::ScopedEnv noData("XDG_DATA_HOME", "");
+  EXPECT_EQ(UserConfigFolder(), dir.File("home") + "/.config/ZYN Systemsoftware/");
+  EXPECT_EQ(UserDataFolder(), dir.File("home") + "/.local/share/ZYN Systemsoftware/");
+
+  // The defaults of the path options name the user's data folder.
+  TZYNOptionFile options;
+  options.SetDefaults();
+  EXPECT_EQ(options.Optionen().Path->First().ProjectPath, dir.File("home") + "/.local/share/ZYN Systemsoftware/data/projects");
 }
 
 }  // namespace

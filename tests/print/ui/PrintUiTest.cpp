@@ -912,7 +912,16 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
     landscape->click();
     d.accept();
   });
-  ASSERT_TRUE(setup.PageSetup(&fPage));
+  // Nothing on the terminal: without a printer the device writes PDF, which the dialog serves.
+  static QStringList terminal;
+  terminal.clear();
+  const QtMessageHandler former = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+    terminal << m;
+  });
+  const bool accepted = setup.PageSetup(&fPage);
+  qInstallMessageHandler(former);
+  ASSERT_TRUE(accepted);
+  EXPECT_TRUE(terminal.filter(QStringLiteral("QPageSetupDialog")).isEmpty()) << terminal.join('|').toStdString();
   EXPECT_EQ(setup.Orientation(), gmLandscape);
   EXPECT_EQ(GOptionFile->Optionen().Printer->First().Orientation, 2);
   // Printing through the print dialog into a PDF file: landscape sheets, every page.
