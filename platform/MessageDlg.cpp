@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <vector>
 
 namespace zyn {
@@ -79,7 +80,8 @@ int MessageDlg(QWidget* parent, const QString& text, const QString& caption, uns
     buttons.emplace_back(b, e.result);
     if (e.result == closeResult) box.setEscapeButton(b);
   }
-  box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+  const std::size_t defaultIndex = (type & MB_DEFBUTTON3) ? 2 : (type & MB_DEFBUTTON2) ? 1 : 0;
+  box.setDefaultButton(static_cast<QPushButton*>(buttons[std::min(defaultIndex, buttons.size() - 1)].first));
   box.exec();
   for (const auto& [button, result] : buttons)
     if (box.clickedButton() == button) return result;

@@ -240,9 +240,18 @@ void TzbDockControl::InsertBar(TzbBarControl& window, const TPoint& screenPoint,
     row = RowAtPoint(screenPoint, newRow);
   }
   if (bar.WholeRow()) newRow = true;
-  // Rows come from the bars (and from stored layouts): an index past the existing rows becomes a
-  // new last row instead of creating empty rows up to it.
-  row = std::clamp(row, 0, newRow ? RowCount() : std::max(0, RowCount() - 1));
+  // While the manager loads its bars (a stored layout, the form's own bars) they arrive in bar
+  // order, not row by row: the rows up to the bar's own one are made (empty until their bars
+  // come), so that a bar whose row is not yet filled does not join another one. The empty rows
+  // that stay are dropped when the dock lays itself out after loading. Otherwise an index past
+  // the rows becomes a new last row.
+  const bool loading = byRow && fManager->Bars().Loading;
+  if (loading) {
+    row = std::max(0, row);
+    while (RowCount() < row + (newRow ? 0 : 1)) fRows.emplace_back();
+  } else {
+    row = std::clamp(row, 0, newRow ? RowCount() : std::max(0, RowCount() - 1));
+  }
   if (row >= RowCount()) newRow = true;
   if (!newRow)
     for (const TCol& c : fRows[row].Cols)
@@ -260,7 +269,9 @@ void TzbDockControl::InsertBar(TzbBarControl& window, const TPoint& screenPoint,
     else
       desired.Y = std::max(0, desired.Y);
   }
-  if (newRow) {
+  if (newRow && loading && row < RowCount() && fRows[row].Cols.empty()) {
+    fRows[row].Cols.push_back({&window, desired});  // the row made for it earlier
+  } else if (newRow) {
     TRow r;
     r.Cols.push_back({&window, desired});
     fRows.insert(fRows.begin() + row, r);
@@ -311,6 +322,9 @@ void TzbDockControl::MoveBar(TzbBarControl& window, const TPoint& screenPoint) {
 
 void TzbDockControl::UpdateDock() {
   if (!HasManager() || fManager->IsDestroying() || fManager->LockUpdate() || fLaying) return;
+  // Rows wait for their bars while the manager loads them; then the ones still empty go.
+  if (fManager->Bars().Loading) return;
+  fRows.erase(std::remove_if(fRows.begin(), fRows.end(), [](const TRow& r) { return r.Cols.empty(); }), fRows.end());
   fLaying = true;
   LayoutRows();
   AdjustSize();

@@ -665,7 +665,8 @@ void TzbBarManager::ResetUsageData() {
       "This will delete the record of the commands you've used in this application and restore the default set "
       "of visible commands to the menus and toolbars. It will not undo any explicit customizations.   Are you "
       "sure you want to proceed?");
-  if (MessageDlg(fForm, text, QApplication::applicationName(), MB_YESNO | MB_ICONWARNING) != IDYES) return;
+  if (MessageDlg(fForm, text, QApplication::applicationName(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+    return;
   if (!fDesignState) return;
   const TzbBarLockScope lock(*this);
   const TReader r(*fDesignState);
@@ -682,7 +683,7 @@ void TzbBar::Reset() {
   TzbBarManager& m = Manager();
   const TzbBarLayoutStore* design = m.DesignState();
   const int n = Index();
-  if (!design || !design->NodeExists(BarNode(n))) return;
+  if (!m.CanReset() || !design || !design->NodeExists(BarNode(n))) return;
   if (m.OnBarBeforeReset) m.OnBarBeforeReset(m, *this);
   const TReader r(*design);
   std::vector<TzbBarItem*> done;

@@ -373,6 +373,18 @@ void TzbBarManager::BeginLoading() {
 }
 
 void TzbBarManager::Loaded() {
+  // Under the redraw lock nothing happens yet: the step runs when the lock is released.
+  if (fLockUpdate) {
+    fLoadedPending = true;
+    return;
+  }
+  fLoadedPending = false;
+  LoadedStep();
+  // The docks lay out their rows once all bars are in them.
+  for (TzbDockControl* dock : fDockControls) dock->UpdateDock();
+}
+
+void TzbBarManager::LoadedStep() {
   if (!fLoading) {
     // A manager whose bars were built by code: the links take their recent-use order as stored
     // ones do.
@@ -575,6 +587,7 @@ void TzbBarManager::SetLockUpdate(bool value) {
     }
   for (int i = 0; i < fBars->Count(); ++i)
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->Recalculate();
+  if (fLoadedPending) Loaded();
 }
 
 void TzbBarManager::DesignerModified() {

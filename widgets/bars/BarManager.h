@@ -109,6 +109,7 @@ class TzbBarManager {
   void BeginLoading();
   // Applies what was stored while loading; a form that builds its bars by code calls it once
   // when they are built, so that their links get their recent-use order.
+  // Called while the redraw lock is held, the step waits until the lock is released.
   void Loaded();
   bool IsDestroying() const { return fDestroying; }
   bool Designing = false;
@@ -269,7 +270,8 @@ class TzbBarManager {
   void LoadFromIniFile(const std::string& fileName);
   // The state the form defined when it was built (taken in the Loaded step); resets go back to it.
   const TzbBarLayoutStore* DesignState() const { return fDesignState.get(); }
-  bool CanReset() const { return fDesignState != nullptr; }
+  // Resets need the state the form was built with, and AllowReset.
+  bool CanReset() const { return AllowReset && fDesignState != nullptr; }
   void ResetUsageData();  // asks first
   std::function<void(TzbBarManager&, TzbBar&)> OnBarBeforeReset, OnBarAfterReset;
 
@@ -297,6 +299,8 @@ class TzbBarManager {
   void DetachDockControls();  // the manager goes: the docks the form placed lose it
   std::vector<TzbDockControl*> fDockControls;
   TColor fDockColor = clBtnFace;
+  void LoadedStep();
+  bool fLoadedPending = false;  // Loaded was called under the redraw lock
   void TakeDesignState();
   void RestoreStoredLayout();
   void SaveStoredLayout();

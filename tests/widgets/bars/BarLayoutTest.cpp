@@ -9,8 +9,12 @@
 #include "platform/MessageDlg.h"
 #include "tests/support/Files.h"
 #include "widgets/bars/BarButtons.h"
+#include "widgets/bars/BarDockControl.h"
 
+#include <QApplication>
 #include <QSettings>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -62,6 +66,50 @@ TEST_F(BarLayout, DemoFormGetsItsMovedAndHiddenToolbarsBack) {
   EXPECT_EQ(again.Toolbars[1]->DockingStyle(), dsBottom);
   EXPECT_EQ(again.Toolbars[0]->ItemLinks().Items(1)->RealCaption(), "Laden");
   EXPECT_EQ(again.Toolbars[0]->ItemLinks().Count(), 5);
+}
+
+// Two rows of three toolbars, stored in bar order and not row by row: each row comes back with
+// its own bars in the order of their places, and no row is left empty.
+TEST_F(BarLayout, RowsStoredOutOfBarOrderComeBackRowForRow) {
+  { BarDemoWindow demo(file); }  // the form's own layout, five toolbars in row 1
+  {
+    TzbBarIniFile ini(file);
+    ini.WriteString(kPrefix + "Main", "BarCount", "7");
+    ini.WriteString(kPrefix + "Bar6", "Caption", "Neu");
+    ini.WriteString(kPrefix + "Bar6", "DockedDockingStyle", "2");
+    ini.WriteString(kPrefix + "Bar6", "DockingStyle", "2");
+    ini.WriteString(kPrefix + "Bar6", "ItemLinkCount", "1");
+    ini.WriteString(kPrefix + "Bar6.ItemLink0", "ItemName", "ffnen1");
+    // bar (1 = "Dateimenü" .. 6 = "Neu"): row, left; the first bar stored sits in the last row.
+    const struct {
+      int bar, row, left;
+    } places[] = {{1, 3, 0}, {2, 2, 200}, {3, 3, 300}, {4, 2, 0}, {5, 3, 150}, {6, 2, 400}};
+    for (const auto& p : places) {
+      const std::string section = kPrefix + "Bar" + std::to_string(p.bar);
+      ini.WriteString(section, "Row", std::to_string(p.row));
+      ini.WriteString(section, "DockedLeft", std::to_string(p.left));
+      ini.WriteString(section, "OneOnRow", "0");
+      ini.WriteString(section, "Visible", "1");
+    }
+    ini.SaveToFile(file);
+  }
+  BarDemoWindow demo(file);
+  TzbDockControl* top = demo.Screen->Dock(dsTop);
+  ASSERT_EQ(demo.Manager->Bars().Count(), 7);
+  TzbBar* added = demo.Manager->Bars().Items(6);
+  ASSERT_EQ(top->RowCount(), 3);  // the rows stored as 2 and 3 close up behind the menu
+  auto row = [&](int r) {
+    std::vector<std::string> captions;
+    for (int i = 0; i < top->CountInRow(r); ++i) captions.push_back(top->WindowAt(r, i)->Bar()->Caption());
+    return captions;
+  };
+  EXPECT_EQ(row(0), std::vector<std::string>{demo.MainMenu->Caption()});
+  EXPECT_EQ(row(1), (std::vector<std::string>{demo.Toolbars[3]->Caption(), demo.Toolbars[1]->Caption(),
+                                              added->Caption()}));
+  EXPECT_EQ(row(2), (std::vector<std::string>{demo.Toolbars[0]->Caption(), demo.Toolbars[4]->Caption(),
+                                              demo.Toolbars[2]->Caption()}));
+  EXPECT_EQ(demo.Toolbars[1]->Row(), 1);
+  EXPECT_EQ(demo.Toolbars[2]->Row(), 2);
 }
 
 TEST_F(BarLayout, DamagedLayoutsFallBackToTheFormsOwn) {
@@ -282,6 +330,16 @@ TEST_F(BarLayoutModel, ResetBringsTheBuiltLinksBackAndAsksFirst) {
   bar0()->Reset();
   EXPECT_EQ(bar0()->Row(), 0);
   EXPECT_TRUE(bar0()->Visible());
+
+  // Without AllowReset the manager cannot reset, and a reset leaves the bar as it is.
+  manager->AllowReset = false;
+  EXPECT_FALSE(manager->CanReset());
+  links.Add()->SetItem(manager->GetItemByName("C"));
+  bar0()->Reset();
+  EXPECT_EQ(before, 2);
+  EXPECT_EQ(ItemNames(links), (std::vector<std::string>{"A", "B", "Menu", "C"}));
+  manager->AllowReset = true;
+  EXPECT_TRUE(manager->CanReset());
 }
 
 TEST_F(BarLayoutModel, ResetUsageDataForgetsTheUseCounts) {
@@ -299,6 +357,21 @@ TEST_F(BarLayoutModel, ResetUsageDataForgetsTheUseCounts) {
   SetMessageDlgHook({});
   EXPECT_EQ(links.Items(1)->UseCount, built);
   EXPECT_EQ(links.Items(0)->RecentIndex(), 0);
+
+  // The question is answered by Enter in the real message box: No is its default button.
+  links.Items(1)->UseLink(true);
+  const int used = links.Items(1)->UseCount;
+  QTimer enter;
+  QObject::connect(&enter, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      QTest::keyClick(box, Qt::Key_Return);
+      enter.stop();
+    }
+  });
+  enter.start(10);
+  manager->ResetUsageData();
+  EXPECT_FALSE(enter.isActive());
+  EXPECT_EQ(links.Items(1)->UseCount, used);
 }
 
 }  // namespace

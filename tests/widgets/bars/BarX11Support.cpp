@@ -123,7 +123,9 @@ bool ActivateForm(QWidget& form) {
 
 void RunChildTestsUnderXvfb(const QString& filter, int count) {
   const QString missing = MissingTools({QStringLiteral("xvfb-run"), QStringLiteral("xdotool")});
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  // The pixel and pointer tests need an X server and xdotool: without them they fail, so that a
+  // test run that lacks the tools cannot pass unnoticed.
+  ASSERT_TRUE(missing.isEmpty()) << "missing for the X11 tests: " << missing.toStdString();
   EnsureApplication();
   const TXvfbRun run = RunSelfUnderXvfb(filter, false);
   ASSERT_TRUE(run.Finished) << run.Output;
