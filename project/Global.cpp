@@ -9,6 +9,7 @@
 #include "model/Observer.h"
 #include "model/UniqueNames.h"
 #include "model/base/Cp1252.h"
+#include "model/base/Errors.h"
 #include "model/base/OptionFolders.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
@@ -69,6 +70,22 @@ bool LoadToolLibrary(const TGlobalSetup& setup, TZYNFunktionsListe& list, const 
   }
 }
 
+// A damaged options file: kept as a copy beside it, then the options start afresh (the defaults
+// are applied below). The message for the user.
+std::string StartWithDefaultOptions(const std::string& fileName) {
+  std::string text = T("Die Optionsdatei") + " \"" + Utf8ToAnsi(fileName) + "\" " +
+                     T("ist beschädigt und konnte nicht gelesen werden.");
+  try {
+    const std::string kept = KeepDamagedCopy(fileName);
+    text += "\n" + T("Sie wurde aufbewahrt als") + " \"" + Utf8ToAnsi(kept) + "\".";
+  } catch (const EWriteError& e) {
+    text += "\n" + std::string(e.what());
+  }
+  GOptionFile->Clear();
+  GOptionFile->Add();
+  return text + "\n" + T("Das Programm startet mit den Standardeinstellungen.");
+}
+
 }  // namespace
 
 void InitGlobalTexts() {
@@ -116,7 +133,8 @@ void InitGlobals(const TGlobalSetup& setup) {
 
   // 4, 5: the options file; its defaults on the first run, saved at once.
   gOptionFileName = OptionFilePath(setup.ProgramPath);
-  if (FileExists(gOptionFileName)) GOptionFile->LoadFromFile(gOptionFileName);
+  if (GOptionFile->LoadCheckedFile(gOptionFileName) == TXMLCollection::TFileState::Damaged)
+    Report(setup, StartWithDefaultOptions(gOptionFileName), TStartMessageButton::OK);
   try {
     GOptionFile->ApplyFirstRun(gOptionFileName);
   } catch (const std::exception&) {

@@ -220,7 +220,7 @@ void TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
         WriteStream(packed, kZipBuffer);
         packed.Finish();
       },
-      false);
+      true);
 }
 
 bool TZYNProjekt::IsProjectFile(const std::string& name, bool compressed) {

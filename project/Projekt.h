@@ -101,7 +101,8 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // to a temporary file that is flushed and renamed over the old one, and the old content is
   // copied to the trash first. EWriteError when the file cannot be written.
   bool SaveProjectFile(const std::string& name, bool ask);
-  // Compressed form (zlib, level 9); replaces the file safely, never asks, no trash.
+  // Compressed form (zlib, level 9); replaces the file safely like the plain form, the old
+  // content copied to the trash first; never asks.
   void SaveZippedProjectFile(const std::string& name);
   // The stream bytes of both forms.
   std::vector<uint8_t> StreamBytes() const;

@@ -112,6 +112,63 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
   EXPECT_NE(xml.find(utf8), std::string::npos);
 }
 
+// A damaged options file (cut short, random bytes, another collection's file) is reported by
+// name and kept as a copy; the programme then starts with the defaults and writes a whole file.
+TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
+  const test::TempFolder folder("global_damaged_options");
+  const fs::path dir = folder.Dir();
+  TGlobalSetup setup;
+  setup.ProgramPath = (dir / "zyn").string();
+  setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
+  std::vector<std::string> messages;
+  setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  const fs::path options = dir / "zyn.xml";
+  const std::string kept = options.string() + ".beschädigt";
+  InitGlobals(setup);
+  GOptionFile->Optionen().BasisDaten->First().Firma1 = "Elektro Rasch";
+  GOptionFile->Optionen().SerialPort->First().DevicePath = "/dev/ttyUSB3";
+  FreeGlobals();
+  const std::string good = test::ReadWholeFile(options);
+  ASSERT_NE(good.find("Elektro Rasch"), std::string::npos);
+
+  std::string random(900, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() * 2 / 3)},
+      {"random bytes", random},
+      {"another file", test::ReadWholeFile(dir / "data" / "system" / "Kennlinien.xml")},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(kept);
+    ASSERT_TRUE(test::WriteWholeFile(options, c.text));
+    messages.clear();
+    InitGlobals(setup);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(Ansi("Die Optionsdatei \"") + options.string() + Ansi("\" ist beschädigt")),
+              std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find(Utf8ToAnsi(kept)), std::string::npos) << messages[0];
+    EXPECT_EQ(test::ReadWholeFile(kept), c.text);  // the damaged file, kept whole
+    // The defaults apply and were written as a whole options file at once.
+    EXPECT_TRUE(GOptionFile->FirstRun());
+    EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "");
+    TZYNOptionFile reread(dir.string() + "/");
+    EXPECT_EQ(reread.LoadCheckedFile(options.string()), TXMLCollection::TFileState::Whole);
+    EXPECT_TRUE(reread.FirstRun());
+    FreeGlobals();
+  }
+  // A second start with the rewritten file says nothing more.
+  messages.clear();
+  InitGlobals(setup);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  FreeGlobals();
+}
+
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   const test::TempFolder folder("global_tools");
   const fs::path dir = folder.Dir();

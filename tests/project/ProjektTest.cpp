@@ -6,7 +6,9 @@
 #include "tests/project/ProjectFixture.h"
 #include "tests/project/ProjectFixtureParts.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestHome.h"
+#include "visu/VisuPage.h"
 #include "visu/VisuProject.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,53 @@ TEST_F(ProjektTest, SaveWithQuestionAndTrash) {
   EXPECT_FALSE(DeleteToRecycleBin(File("fehlt.zpf")));
 }
 
+// As an ordinary user: a write-protected project file is refused by name in both forms and left
+// as it was; a writable one is replaced, and its old content of either form goes to the trash.
+TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  const test::TOrdinaryUserRun run = test::RunAsOrdinaryUser([&p](const std::string& folder) {
+    std::string failures;
+    auto check = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "\n";
+    };
+    for (const char* name : {"schutz.zpf", "schutz.zcf"}) {
+      const std::string file = folder + "/" + name;
+      const bool zipped = std::string(name).ends_with(".zcf");
+      auto save = [&] {
+        if (zipped)
+          p.SaveZippedProjectFile(file);
+        else
+          p.SaveProjectFile(file, false);
+      };
+      save();
+      const std::vector<uint8_t> before = ReadFileBytes(file);
+      fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      p.ProjektDaten.ProjektName = "Geaendert";
+      try {
+        save();
+        check(false, std::string(name) + ": a write-protected file was replaced");
+      } catch (const EWriteError& e) {
+        const std::string text = e.what();
+        check(text.find("\"" + file + "\"") != std::string::npos, "the message names no file: " + text);
+        check(text.find(Ansi("schreibgeschützt")) != std::string::npos, "the message says no protection: " + text);
+      }
+      check(ReadFileBytes(file) == before, std::string(name) + ": the protected file changed");
+      check((fs::status(file).permissions() & fs::perms::all) ==
+                (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
+            std::string(name) + ": the protection changed");
+      // Writable again: the save replaces it, the old content goes to the trash.
+      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+      save();
+      check(ReadFileBytes(folder + "/xdg/Trash/files/" + name) == before, std::string(name) + ": no copy in the trash");
+      p.ProjektDaten.ProjektName.clear();
+    }
+    return failures;
+  });
+  if (!run.Skipped.empty()) GTEST_SKIP() << run.Skipped;
+  EXPECT_EQ(run.Failures, "");
+}
+
 TEST_F(ProjektTest, InterruptedSaveLeavesOldOrNewFileComplete) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 2, 1);
@@ -374,6 +423,71 @@ TEST_F(ProjektTest, ADamagedModuleRecordLeavesTheReadPartsToRescue) {
   r.LoadProjectFile(File("gerettet.zpf"));
   EXPECT_EQ(r.Steuermodule.GetSteuermodul(0)->Module.Count(), p.Steuermodule.GetSteuermodul(0)->Module.Count());
   EXPECT_EQ(ReadFileBytes(File("d.zpf")), bytes);  // the damaged file is untouched
+}
+
+// A visualisation page with a few controls and properties of several kinds.
+TComponentRecord RescuePage(const std::string& name) {
+  TComponentRecord page;
+  page.ClassName = TVisuPage::kClassName;
+  page.Name = name;
+  page.SetProperty("DisplayName", TFilerValue::String(Ansi("Übersicht ") + name));
+  page.SetProperty("Bitmap.Data", TFilerValue::Binary(std::vector<uint8_t>(40, 0x42)));
+  for (int i = 0; i < 4; ++i) {
+    TComponentRecord led;
+    led.ClassName = "TVisuRoundLED";
+    led.Name = "LED" + std::to_string(i + 1);
+    led.SetProperty("Left", TFilerValue::Integer(10 + 40 * i));
+    led.SetProperty("VisuData.Steuermodul", TFilerValue::Integer(0));
+    led.SetProperty("VisuData.Modul", TFilerValue::Integer(69));
+    led.SetProperty("Design.OnColor", TFilerValue::Ident("clRed"));
+    led.SetProperty("Design.Font.Style", TFilerValue::Set({"fsBold"}));
+    led.SetProperty("Hint", TFilerValue::String(Ansi("Leuchte im Flur ") + std::to_string(i)));
+    page.Children.push_back(led);
+  }
+  return page;
+}
+
+// A project cut anywhere in its visualisation pages: the readable parts, taken as a new project,
+// save in both forms under a new name and read back whole, with every page before the cut and
+// no half-read one.
+TEST_F(ProjektTest, AProjectCutInItsPagesIsRescuedAndSavesInBothForms) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("ohne.zpf"), false));
+  const size_t pagesAt = ReadFileBytes(File("ohne.zpf")).size() - 1;  // before the list's end
+  for (const char* name : {"Seite1", "Seite2", "Seite3"})
+    p.VisuProject().AddPage(std::make_unique<TVisuPage>(RescuePage(name)));
+  ASSERT_TRUE(p.SaveProjectFile(File("voll.zpf"), false));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("voll.zpf"));
+  ASSERT_GT(whole.size(), pagesAt + 600);
+
+  int rescued = 0;
+  for (size_t cut = pagesAt; cut < whole.size(); cut += 50) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const std::vector<uint8_t> head(whole.begin(), whole.begin() + static_cast<long>(cut));
+    WriteFileAtomic(File("kaputt.zpf"), head.data(), head.size());
+    TZYNProjekt q;
+    q.BasisDaten = &basis;
+    ASSERT_THROW(q.LoadProjectFile(File("kaputt.zpf")), EProjectPartlyRead);
+    q.KeepReadParts();
+    const int pages = q.VisuProject().PageCount();
+    ASSERT_LE(pages, 3);
+    for (int i = 0; i < pages; ++i) EXPECT_EQ(q.VisuProject().GetPage(i)->Record(), p.VisuProject().GetPage(i)->Record());
+
+    ASSERT_NO_THROW(q.SaveProjectFile(File("gerettet.zpf"), false));
+    ASSERT_NO_THROW(q.SaveZippedProjectFile(File("gerettet.zcf")));
+    TZYNProjekt plain;
+    ASSERT_NO_THROW(plain.LoadProjectFile(File("gerettet.zpf")));
+    TZYNProjekt zipped;
+    ASSERT_NO_THROW(zipped.LoadZippedProjectFile(File("gerettet.zcf")));
+    EXPECT_EQ(plain.StreamBytes(), q.StreamBytes());
+    EXPECT_EQ(zipped.StreamBytes(), q.StreamBytes());
+    EXPECT_EQ(plain.VisuProject().PageCount(), pages);
+    EXPECT_EQ(plain.Steuermodule.GetSteuermodul(0)->Module.Count(), p.Steuermodule.GetSteuermodul(0)->Module.Count());
+    EXPECT_EQ(ReadFileBytes(File("kaputt.zpf")), head);  // the damaged file is untouched
+    rescued += pages;
+  }
+  EXPECT_GT(rescued, 0);  // some cuts fell after a whole page
 }
 
 TEST_F(ProjektTest, ADisplayKeyWithADamagedValueLeavesTheRestOfTheProjectRead) {
