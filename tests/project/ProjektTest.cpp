@@ -241,7 +241,9 @@ TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
       // Writable again: the save replaces it, the old content goes to the trash.
       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
       save();
-      check(ReadFileBytes(folder + "/xdg/Trash/files/" + name) == before, std::string(name) + ": no copy in the trash");
+      check(fs::exists(folder + "/xdg/Trash/files/" + name) &&
+                ReadFileBytes(folder + "/xdg/Trash/files/" + name) == before,
+            std::string(name) + ": no copy in the trash");
       p.ProjektDaten.ProjektName.clear();
     }
     return failures;
