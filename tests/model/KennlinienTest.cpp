@@ -158,10 +158,7 @@ TEST_F(KennlinienFile, AFileCutShortIsReportedAndKeptBeforeItIsWrittenAgain) {
     SCOPED_TRACE(cut);
     std::remove((path + ".beschädigt").c_str());
     const std::string cutText = text.substr(0, cut);
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << cutText;
-    }
+    ASSERT_TRUE(test::WriteWholeFile(path, cutText));
     TZYNKennlinienListe read;
     const TKennlinienLoad result = read.LoadOrCreate(path, names);
     EXPECT_EQ(result.Status, TKennlinienLoad::Unreadable);

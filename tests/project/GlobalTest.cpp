@@ -28,14 +28,20 @@ std::map<std::string, std::vector<uint8_t>> Snapshot(const fs::path& dir) {
   return files;
 }
 
-TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
-  const test::TempFolder folder("global");
-  const fs::path dir = folder.Dir();
+// A programme in dir with the built default system data; its messages go to messages.
+TGlobalSetup SetupIn(const fs::path& dir, std::vector<std::string>& messages) {
   TGlobalSetup setup;
   setup.ProgramPath = (dir / "zyn").string();
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
+  setup.OnMessage = [&messages](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  return setup;
+}
+
+TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
+  const test::TempFolder folder("global");
+  const fs::path dir = folder.Dir();
   std::vector<std::string> messages;
-  setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  const TGlobalSetup setup = SetupIn(dir, messages);
 
   InitGlobals(setup);
   EXPECT_EQ(OptionFileName(), (dir / "zyn.xml").string());
@@ -117,11 +123,8 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
 TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
   const test::TempFolder folder("global_damaged_options");
   const fs::path dir = folder.Dir();
-  TGlobalSetup setup;
-  setup.ProgramPath = (dir / "zyn").string();
-  setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   std::vector<std::string> messages;
-  setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  const TGlobalSetup setup = SetupIn(dir, messages);
   const fs::path options = dir / "zyn.xml";
   const std::string kept = options.string() + ".beschädigt";
   InitGlobals(setup);

@@ -492,6 +492,63 @@ TEST_F(ProjektTest, AProjectCutInItsPagesIsRescuedAndSavesInBothForms) {
   EXPECT_GT(rescued, 0);  // some cuts fell after a whole page
 }
 
+// A compressed project cut short is inflated as far as it goes and offered like a plain one: its
+// readable parts save under a new name and read back whole.
+TEST_F(ProjektTest, ACompressedProjectCutShortIsRescuedLikeAPlainOne) {
+  // A small project, as the compressed file of a new installation is.
+  TZYNProjekt p;
+  auto stm = std::make_unique<TSteuermodul>();
+  stm->SetInternalName("S0");
+  stm->SetDisplayName("Steuermodul 0");
+  p.Steuermodule.Add(std::move(stm));
+  p.VisuProject().UserData.AddDefaultUser();
+  for (const char* name : {"Seite1", "Seite2", "Seite3"})
+    p.VisuProject().AddPage(std::make_unique<TVisuPage>(RescuePage(name)));
+  p.SaveZippedProjectFile(File("voll.zcf"));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("voll.zcf"));
+  int rescued = 0;
+  int pages = 0;
+  for (const int percent : {30, 50, 70, 80, 90, 95, 99}) {
+    const size_t cut = whole.size() * static_cast<size_t>(percent) / 100;
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    const std::vector<uint8_t> head(whole.begin(), whole.begin() + static_cast<long>(cut));
+    WriteFileAtomic(File("kaputt.zcf"), head.data(), head.size());
+    EXPECT_TRUE(TZYNProjekt::IsProjectFile(File("kaputt.zcf"), true));
+    TZYNProjekt q;
+    q.BasisDaten = &basis;
+    try {
+      q.LoadZippedProjectFile(File("kaputt.zcf"));
+      ADD_FAILURE() << "a cut file was read whole";
+    } catch (const EProjectPartlyRead& e) {
+      EXPECT_NE(std::string(e.what()).find(Ansi("unvollständig")), std::string::npos) << e.what();
+    } catch (const EReadError& e) {
+      // Cut within the project's own data: nothing to rescue, but the cut is named.
+      EXPECT_NE(std::string(e.what()).find(Ansi("unvollständig")), std::string::npos) << e.what();
+      continue;
+    }
+    q.KeepReadParts();
+    ASSERT_NO_THROW(q.SaveZippedProjectFile(File("gerettet.zcf")));
+    TZYNProjekt back;
+    ASSERT_NO_THROW(back.LoadZippedProjectFile(File("gerettet.zcf")));
+    // What was read comes back; a project that never reached its visualisation gains its default
+    // user when read, as a new project does.
+    ASSERT_EQ(back.Steuermodule.Count(), q.Steuermodule.Count());
+    for (int i = 0; i < q.Steuermodule.Count(); ++i) {
+      TSteuermodul* a = back.Steuermodule.GetSteuermodul(i);
+      TSteuermodul* b = q.Steuermodule.GetSteuermodul(i);
+      EXPECT_EQ(a->Module.Count(), b->Module.Count());
+      EXPECT_EQ(a->Merker.Count(), b->Merker.Count());
+      EXPECT_EQ(a->Texte.Count(), b->Texte.Count());
+    }
+    EXPECT_EQ(back.VisuProject().PageCount(), q.VisuProject().PageCount());
+    ++rescued;
+    pages += q.VisuProject().PageCount();
+  }
+  EXPECT_GE(rescued, 6);
+  // The pages at the stream's end come from the last bytes unpacked before the cut.
+  EXPECT_GT(pages, 0);
+}
+
 TEST_F(ProjektTest, ADisplayKeyWithADamagedValueLeavesTheRestOfTheProjectRead) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 1, 1);
