@@ -172,6 +172,40 @@ TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
   FreeGlobals();
 }
 
+// System data cut short are reported file by file, with their folder, with the button OK (the
+// programme goes on with what could be read).
+TEST(Global, DamagedSystemDataAreReportedByName) {
+  const test::TempFolder folder("global_damaged_system");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  std::vector<TStartMessageButton> buttons;
+  TGlobalSetup setup = SetupIn(dir, messages);
+  setup.OnMessage = [&](const std::string& text, TStartMessageButton button) {
+    messages.push_back(text);
+    buttons.push_back(button);
+  };
+  InitGlobals(setup);
+  const std::string system = GetSystemPath();
+  const int lists = GBasisDaten->BefehlsListen.Count();
+  FreeGlobals();
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  for (const char* name : {"EAFUNCS.XML", "chars.zyb"}) {
+    const std::string whole = test::ReadWholeFile(system + name);
+    ASSERT_TRUE(test::WriteWholeFile(system + name, whole.substr(0, whole.size() * 2 / 5)));
+  }
+  InitGlobals(setup);
+  EXPECT_GT(GBasisDaten->BefehlsListen.Count(), 0);
+  EXPECT_LT(GBasisDaten->BefehlsListen.Count(), lists);
+  FreeGlobals();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find(Ansi("EAFUNCS.XML\" ist beschädigt")), std::string::npos) << messages[0];
+  EXPECT_NE(messages[1].find(Ansi("\"chars.zyb\" sind beschädigt")), std::string::npos) << messages[1];
+  for (size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_NE(messages[i].find(system), std::string::npos) << messages[i];
+    EXPECT_EQ(buttons[i], TStartMessageButton::OK);
+  }
+}
+
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   const test::TempFolder folder("global_tools");
   const fs::path dir = folder.Dir();
@@ -239,7 +273,8 @@ TEST(Global, MissingSystemToolLibraryIsReported) {
   setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
   InitGlobals(setup);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages[0], "Die Funktionsmakros wurden nicht gefunden");
+  EXPECT_EQ(messages[0].rfind("Die Funktionsmakros wurden nicht gefunden (\"funcs.zyb\")", 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find(GetSystemPath()), std::string::npos) << messages[0];
   EXPECT_EQ(GSystemTools->Count(), 0);
   EXPECT_EQ(GUserTools->Count(), 0);
   FreeGlobals();
