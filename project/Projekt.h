@@ -198,6 +198,8 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   bool FindCommand(const std::string& listName, int command, TCommandTexts& result) const override;
 
  private:
+  // LoadFromReader without the cause added to a bare stream error.
+  void ReadProjectStream(TReader& reader);
   // The safe save of a project file: the contents written by `produce` replace the file only when
   // they are complete on disk; with trashOld a copy of the former file goes to the trash first.
   void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);

@@ -19,7 +19,8 @@ namespace {
 
 [[noreturn]] void ThrowStreamReadError() { throw EReadError(Ansi("Stream-Lesefehler")); }
 
-// A short German reason for the common failures of the file system.
+}  // namespace
+
 std::string ErrnoReason(int err) {
   switch (err) {
     case EACCES:
@@ -37,10 +38,16 @@ std::string ErrnoReason(int err) {
       return Ansi("Der Pfad ist ein Ordner");
     case ENAMETOOLONG:
       return Ansi("Der Pfad ist zu lang");
+    case ELOOP:
+      return Ansi("Zu viele Ebenen symbolischer Verknüpfungen");
+    case EIO:
+      return Ansi("Ein- oder Ausgabefehler des Datenträgers");
     default:
       return Ansi("Fehler ") + std::to_string(err);
   }
 }
+
+namespace {
 
 [[noreturn]] void ThrowFileReadError(const std::string& path, int err) {
   throw EReadError(Ansi("Die Datei \"") + Utf8ToAnsi(path) + Ansi("\" konnte nicht gelesen werden (") +

@@ -91,6 +91,9 @@ class TFileReadStream : public TStream {
   int fFd = -1;
 };
 
+// A short German reason for an error number of the file system (model text).
+std::string ErrnoReason(int err);
+
 // Whole-file helpers used by every file format of the programme.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);                   // EReadError
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);  // EWriteError

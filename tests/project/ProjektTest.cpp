@@ -427,6 +427,27 @@ TEST_F(ProjektTest, ADamagedModuleRecordLeavesTheReadPartsToRescue) {
   EXPECT_EQ(ReadFileBytes(File("d.zpf")), bytes);  // the damaged file is untouched
 }
 
+// A project cut in its own data cannot be rescued; the message names the cause.
+TEST_F(ProjektTest, AProjectCutInItsOwnDataNamesTheCause) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("ganz.zpf"), false));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("ganz.zpf"));
+  const std::vector<uint8_t> head(whole.begin(), whole.begin() + 60);
+  WriteFileAtomic(File("kurz.zpf"), head.data(), head.size());
+  TZYNProjekt q;
+  try {
+    q.LoadProjectFile(File("kurz.zpf"));
+    FAIL() << "a cut file was read";
+  } catch (const EProjectPartlyRead& e) {
+    FAIL() << "offered for rescue: " << e.what();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              Ansi("Stream-Lesefehler (die Datei endet, bevor das Projekt vollständig gelesen ist)"));
+  }
+  EXPECT_TRUE(q.Damaged());
+}
+
 // A visualisation page with a few controls and properties of several kinds.
 TComponentRecord RescuePage(const std::string& name) {
   TComponentRecord page;
@@ -470,7 +491,13 @@ TEST_F(ProjektTest, AProjectCutInItsPagesIsRescuedAndSavesInBothForms) {
     WriteFileAtomic(File("kaputt.zpf"), head.data(), head.size());
     TZYNProjekt q;
     q.BasisDaten = &basis;
-    ASSERT_THROW(q.LoadProjectFile(File("kaputt.zpf")), EProjectPartlyRead);
+    try {
+      q.LoadProjectFile(File("kaputt.zpf"));
+      FAIL() << "a cut file was read whole";
+    } catch (const EProjectPartlyRead& e) {
+      // The cause is named, not a bare stream error.
+      EXPECT_NE(std::string(e.what()).find(Ansi("die Datei endet")), std::string::npos) << e.what();
+    }
     q.KeepReadParts();
     const int pages = q.VisuProject().PageCount();
     ASSERT_LE(pages, 3);
