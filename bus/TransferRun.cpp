@@ -48,28 +48,6 @@ std::string Percent(int position, int maximum) {
   return text;
 }
 
-// The character sets of the file, entry by entry: a damaged entry ends the list, the entries
-// before it count. False when the file cannot be read at all.
-bool ReadCharSets(const std::string& fileName, std::vector<TZYNCharSet>& sets) {
-  TMemoryStream stream;
-  try {
-    stream.LoadFromFile(fileName);
-  } catch (const std::exception&) {
-    return false;
-  }
-  try {
-    TReader reader(stream, 1024);
-    reader.ReadListBegin();
-    while (!reader.EndOfList()) {
-      TZYNCharSet entry;
-      ReadCharSetEntry(entry, reader);
-      sets.push_back(entry);
-    }
-  } catch (const std::exception&) {
-  }
-  return true;
-}
-
 void StampNow(TProjektInfo& info) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -513,11 +491,19 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
 
 void TTransferRun::SendSpecialCharacters(bool& ok) {
   std::vector<TZYNCharSet> sets;
-  if (!ReadCharSets(Settings.CharsFile, sets)) {
+  const TCharFileState state = ReadCharSets(Settings.CharsFile, sets);
+  if (state == TCharFileState::Missing) {
     Log(Tr("Die Datei \"chars.zyb\" wurde nicht gefunden; die Sonderzeichen werden nicht übertragen."), 2);
     return;
   }
-  for (const TZYNCharSet& set : FindCharSets(sets, "GERMAN"))
+  if (state == TCharFileState::Damaged)
+    Log(Tr("Die Datei \"chars.zyb\" ist beschädigt; nur die lesbaren Zeichensätze werden verwendet."), 2);
+  const std::vector<TZYNCharSet> german = FindCharSets(sets, "GERMAN");
+  if (german.empty()) {
+    Log(Tr("Der Zeichensatz \"GERMAN\" konnte nicht gelesen werden; die Sonderzeichen werden nicht übertragen."), 2);
+    return;
+  }
+  for (const TZYNCharSet& set : german)
     for (const auto& record : set.Chars) {
       if (fCancelled) {
         ok = false;

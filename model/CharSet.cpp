@@ -19,11 +19,10 @@ void WriteCharSetEntry(const TZYNCharSet& entry, TWriter& writer) {
   for (const auto& record : entry.Chars) writer.Write(record.data(), record.size());
 }
 
-std::vector<TZYNCharSet> LoadCharSets(const std::string& fileName) {
-  TMemoryStream stream;
-  stream.LoadFromFile(fileName);
-  TReader reader(stream, 1024);
-  std::vector<TZYNCharSet> sets;
+namespace {
+
+// List begin tag, the entries, list end tag; an entry is added only when read whole.
+void ReadCharSetList(TReader& reader, std::vector<TZYNCharSet>& sets) {
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
     TZYNCharSet entry;
@@ -31,7 +30,33 @@ std::vector<TZYNCharSet> LoadCharSets(const std::string& fileName) {
     sets.push_back(entry);
   }
   reader.ReadListEnd();
+}
+
+}  // namespace
+
+std::vector<TZYNCharSet> LoadCharSets(const std::string& fileName) {
+  TMemoryStream stream;
+  stream.LoadFromFile(fileName);
+  TReader reader(stream, 1024);
+  std::vector<TZYNCharSet> sets;
+  ReadCharSetList(reader, sets);
   return sets;
+}
+
+TCharFileState ReadCharSets(const std::string& fileName, std::vector<TZYNCharSet>& sets) {
+  TMemoryStream stream;
+  try {
+    stream.LoadFromFile(fileName);
+  } catch (const std::exception&) {
+    return TCharFileState::Missing;
+  }
+  try {
+    TReader reader(stream, 1024);
+    ReadCharSetList(reader, sets);
+  } catch (const std::exception&) {
+    return TCharFileState::Damaged;
+  }
+  return TCharFileState::Whole;
 }
 
 void SaveCharSets(const std::string& fileName, const std::vector<TZYNCharSet>& sets) {

@@ -29,6 +29,11 @@ void WriteCharSetEntry(const TZYNCharSet& entry, TWriter& writer);
 
 // The whole file: list begin tag, the entries, list end tag. EReadError when it cannot be read.
 std::vector<TZYNCharSet> LoadCharSets(const std::string& fileName);
+// How ReadCharSets found the file.
+enum class TCharFileState { Missing, Whole, Damaged };
+// The sets of the file entry by entry: a damaged entry ends the list (Damaged), the entries read
+// whole before it are in sets. Missing when the file cannot be opened.
+TCharFileState ReadCharSets(const std::string& fileName, std::vector<TZYNCharSet>& sets);
 void SaveCharSets(const std::string& fileName, const std::vector<TZYNCharSet>& sets);
 // Every set whose name equals the given one without regard to case, in file order.
 std::vector<TZYNCharSet> FindCharSets(const std::vector<TZYNCharSet>& sets, const std::string& name);

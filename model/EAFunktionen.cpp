@@ -271,8 +271,12 @@ void TEAFunktionsContainer::LoadFromFile(const std::string& fileName, bool xml) 
     const std::string wanted = ChangeFileExt(fileName, ".xml");
     const std::string slash = ExtractFilePath(wanted);
     const std::string path = FindFileNoCase(slash, wanted.substr(slash.size()));
-    if (path.empty() || !TXMLCollection::LoadFromFile(path))
-      throw EReadError(Ansi("Die Datei \"") + wanted + Ansi("\" konnte nicht gelesen werden."));
+    const TFileState state = path.empty() ? TFileState::Missing : LoadCheckedFile(path);
+    if (state == TFileState::Missing)
+      throw EReadError(Ansi("Die Datei \"") + Utf8ToAnsi(wanted) + Ansi("\" konnte nicht gelesen werden."));
+    if (state == TFileState::Damaged)
+      throw EReadError(Ansi("Die Datei \"") + Utf8ToAnsi(path) + Ansi("\" ist beschädigt; nur ") +
+                       std::to_string(Count()) + Ansi(" Befehlslisten konnten gelesen werden."));
     return;
   }
   TMemoryStream stream;

@@ -92,8 +92,9 @@ class TEAFunktionsContainer : public TXMLCollectionOf<TEAFunctionList> {
 
   // xml: the XML collection form (the name's extension is replaced by ".xml" for loading, matched
   // without regard to case); otherwise the filer form. The XML load replaces all lists, the filer
-  // load adds to them. Raises EReadError with the German message on a wrong identifier or an
-  // unreadable file; the lists stay as they were then.
+  // load adds to them. Raises EReadError with the German message on a wrong identifier, an
+  // unreadable file or a damaged one (an XML file cut short, naming it); the lists stay as they
+  // were then (of a damaged XML file the lists read whole).
   void LoadFromFile(const std::string& fileName, bool xml);
   void SaveToFile(const std::string& fileName, bool xml) const;
   // The plain XML collection forms stay reachable with one argument.

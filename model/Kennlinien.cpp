@@ -72,7 +72,9 @@ void TZYNKennlinie::SetKennlinie(const std::string& text) {
 
 TZYNKennlinienListe::TZYNKennlinienListe() : TXMLCollectionOf<TZYNKennlinie>("TZYNKennlinienListe") {}
 
-void TZYNKennlinienListe::AddDefaultCurves(TUniqueNames& names) {
+void TZYNKennlinienListe::AddDefaultCurves(TUniqueNames& names) { AddStandardCurvesFrom(0, names); }
+
+void TZYNKennlinienListe::AddStandardCurvesFrom(int first, TUniqueNames& names) {
   auto add = [&](const char* name) {
     TZYNKennlinie* curve = Add();
     curve->InternalName = names.NewName();
@@ -80,20 +82,28 @@ void TZYNKennlinienListe::AddDefaultCurves(TUniqueNames& names) {
     curve->DisplayName = ModelTranslate(name);
     return curve;
   };
-  TZYNKennlinie* gluehlicht = add("Standardkennlinie (z.B. Glühlicht)");
-  std::copy(std::begin(kGluehlicht), std::end(kGluehlicht), gluehlicht->Werte.begin());
-  TZYNKennlinie* linear = add("Kennlinie 1-10 Volt (z.B. dimmbare EVG's)");
-  for (int i = 0; i < 256; ++i) linear->Werte[static_cast<size_t>(i)] = static_cast<uint8_t>(i < 255 ? i : 254);
-  TZYNKennlinie* half = add("Kennlinie 5-10 Volt (z.B. dimmbare EVG's)");
-  for (int i = 0; i < 256; ++i) {
-    const int v = 128 + i / 2;
-    half->Werte[static_cast<size_t>(i)] = static_cast<uint8_t>(v < 254 ? v : 254);
+  if (first <= 0) {
+    TZYNKennlinie* gluehlicht = add("Standardkennlinie (z.B. Glühlicht)");
+    std::copy(std::begin(kGluehlicht), std::end(kGluehlicht), gluehlicht->Werte.begin());
+  }
+  if (first <= 1) {
+    TZYNKennlinie* linear = add("Kennlinie 1-10 Volt (z.B. dimmbare EVG's)");
+    for (int i = 0; i < 256; ++i) linear->Werte[static_cast<size_t>(i)] = static_cast<uint8_t>(i < 255 ? i : 254);
+  }
+  if (first <= 2) {
+    TZYNKennlinie* half = add("Kennlinie 5-10 Volt (z.B. dimmbare EVG's)");
+    for (int i = 0; i < 256; ++i) {
+      const int v = 128 + i / 2;
+      half->Werte[static_cast<size_t>(i)] = static_cast<uint8_t>(v < 254 ? v : 254);
+    }
   }
 }
 
 TKennlinienLoad TZYNKennlinienListe::LoadOrCreate(const std::string& fileName, TUniqueNames& names) {
   TKennlinienLoad result;
-  if (!FileExists(fileName)) {
+  Clear();
+  const TFileState state = LoadCheckedFile(fileName);
+  if (state == TFileState::Missing) {
     Clear();
     AddDefaultCurves(names);
     result.Status = TKennlinienLoad::DefaultsMade;
@@ -105,25 +115,28 @@ TKennlinienLoad TZYNKennlinienListe::LoadOrCreate(const std::string& fileName, T
     }
     return result;
   }
-  if (LoadFromFile(fileName)) {
+  if (state == TFileState::Whole) {
     result.Status = TKennlinienLoad::Loaded;
     return result;
   }
-  // A damaged file is the user's data: it is kept, renamed beside it, and reported; the programme
-  // goes on with the three standard curves, written as the new file.
-  Clear();
-  AddDefaultCurves(names);
+  // A damaged file (unreadable, or cut short) is the user's data: a copy of it is kept beside it
+  // before the file is written again, and it is reported. The programme goes on with the curves
+  // read whole and the standard curves that are missing of the first three.
+  const int read = Count();
+  AddStandardCurvesFrom(read, names);
   result.Status = TKennlinienLoad::Unreadable;
-  std::string kept = fileName + ".defekt";
-  for (int n = 1; FileExists(kept) && n < 1000; ++n) kept = fileName + ".defekt" + std::to_string(n);
-  result.Message = ModelTranslate("Die Kennlinien konnten nicht gelesen werden:") + " " + Utf8ToAnsi(fileName);
-  if (std::rename(fileName.c_str(), kept.c_str()) != 0) {
-    // Not even renamed: the damaged file stays where it is and is not overwritten.
-    result.Message += "\n" + ModelTranslate("Es werden die Standardkennlinien verwendet.");
+  result.Message = ModelTranslate("Die Kennlinien konnten nicht vollständig gelesen werden:") + " " + Utf8ToAnsi(fileName);
+  const std::string rest = read > 0 ? ModelTranslate("Es werden die lesbaren Kennlinien verwendet.")
+                                    : ModelTranslate("Es werden die Standardkennlinien verwendet.");
+  std::string kept;
+  try {
+    kept = KeepDamagedCopy(fileName);
+  } catch (const EZYNError&) {
+    // Not even copied: the damaged file stays where it is and is not overwritten.
+    result.Message += "\n" + rest;
     return result;
   }
-  result.Message += "\n" + ModelTranslate("Die Datei wurde aufbewahrt als") + " " + Utf8ToAnsi(kept) + "\n" +
-                    ModelTranslate("Es werden die Standardkennlinien verwendet.");
+  result.Message += "\n" + ModelTranslate("Die Datei wurde aufbewahrt als") + " " + Utf8ToAnsi(kept) + "\n" + rest;
   try {
     SaveToFile(fileName);
   } catch (const EZYNError& e) {

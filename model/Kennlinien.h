@@ -41,8 +41,12 @@ class TZYNKennlinienListe : public TXMLCollectionOf<TZYNKennlinie> {
 
   // The three standard curves, each with a new internal name and CanEdit false.
   void AddDefaultCurves(TUniqueNames& names);
-  // Loads the file; only when it is missing are the standard curves made and saved. A file that
-  // cannot be read is reported and left untouched.
+  // The standard curves from number first (0 to 2) on.
+  void AddStandardCurvesFrom(int first, TUniqueNames& names);
+  // Loads the file; when it is missing the standard curves are made and saved. A damaged file
+  // (unreadable, or cut short) is reported by name and kept as a copy beside it
+  // ("Kennlinien.xml.beschädigt") before it is written again with the curves read whole and the
+  // missing standard curves; when no copy can be made it is not written.
   TKennlinienLoad LoadOrCreate(const std::string& fileName, TUniqueNames& names);
 };
 

@@ -3,12 +3,14 @@
 #include "compiler/toollib/FunktionsListe.h"
 #include "display/DispObserver.h"
 #include "model/BasisDaten.h"
+#include "model/CharSet.h"
 #include "model/EAFunktionen.h"
 #include "model/Kennlinien.h"
 #include "model/LinkMaintenance.h"
 #include "model/Observer.h"
 #include "model/UniqueNames.h"
 #include "model/base/Cp1252.h"
+#include "model/base/Errors.h"
 #include "model/base/OptionFolders.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
@@ -48,8 +50,13 @@ std::unique_ptr<TDisplayObserver> gDisplayObserver;
 
 std::string T(const char* utf8) { return TranslateText(Ansi(utf8)); }
 
-void Report(const TGlobalSetup& setup, const std::string& text, TStartMessageButton button) {
+void Report(const TGlobalSetup& setup, const std::string& text, TStartMessageButton button = TStartMessageButton::OK) {
   if (setup.OnMessage) setup.OnMessage(text, button);
+}
+
+// A message about the system data, with the folder they are looked for in.
+std::string InSystemFolder(const std::string& text, const std::string& folder) {
+  return text + "\n" + T("Ordner der Systemdaten:") + " " + Utf8ToAnsi(folder);
 }
 
 // Loads a tool library of the system data folder (its name matched without regard to case).
@@ -63,10 +70,25 @@ bool LoadToolLibrary(const TGlobalSetup& setup, TZYNFunktionsListe& list, const 
     return list.LoadFromFile(file);
   } catch (const std::exception& e) {
     list.Clear();
-    Report(setup, Ansi("Die Funktionsbibliothek \"") + name + Ansi("\" ist beschädigt: ") + e.what(),
-           TStartMessageButton::Cancel);
+    Report(setup, InSystemFolder(Ansi("Die Funktionsbibliothek \"") + name + Ansi("\" ist beschädigt: ") + e.what(), folder));
     return true;  // present, but not usable: the damage was reported instead of "not found"
   }
+}
+
+// A damaged options file: kept as a copy beside it, then the options start afresh (the defaults
+// are applied below). The message for the user.
+std::string StartWithDefaultOptions(const std::string& fileName) {
+  std::string text = T("Die Optionsdatei") + " \"" + Utf8ToAnsi(fileName) + "\" " +
+                     T("ist beschädigt und konnte nicht gelesen werden.");
+  try {
+    const std::string kept = KeepDamagedCopy(fileName);
+    text += "\n" + T("Sie wurde aufbewahrt als") + " \"" + Utf8ToAnsi(kept) + "\".";
+  } catch (const EWriteError& e) {
+    text += "\n" + std::string(e.what());
+  }
+  GOptionFile->Clear();
+  GOptionFile->Add();
+  return text + "\n" + T("Das Programm startet mit den Standardeinstellungen.");
 }
 
 }  // namespace
@@ -117,7 +139,8 @@ void InitGlobals(const TGlobalSetup& setup) {
   // 4, 5: the options file; its defaults on the first run, saved at once.
   gOptionFileName = OptionFilePath(setup.ProgramPath);
   ForceDirectories(ExtractFilePath(gOptionFileName));
-  if (FileExists(gOptionFileName)) GOptionFile->LoadFromFile(gOptionFileName);
+  if (GOptionFile->LoadCheckedFile(gOptionFileName) == TXMLCollection::TFileState::Damaged)
+    Report(setup, StartWithDefaultOptions(gOptionFileName), TStartMessageButton::OK);
   try {
     GOptionFile->ApplyFirstRun(gOptionFileName);
   } catch (const std::exception&) {
@@ -134,15 +157,25 @@ void InitGlobals(const TGlobalSetup& setup) {
   // 6, 7: the tool libraries; the user library is optional.
   GSystemTools = std::make_unique<TZYNFunktionsListe>();
   if (!LoadToolLibrary(setup, *GSystemTools, systemPath, "funcs.zyb"))
-    Report(setup, T("Die Funktionsmakros wurden nicht gefunden"), TStartMessageButton::Cancel);
+    Report(setup, InSystemFolder(T("Die Funktionsmakros wurden nicht gefunden") + " (\"funcs.zyb\")", systemPath));
   GUserTools = std::make_unique<TZYNFunktionsListe>();
   LoadToolLibrary(setup, *GUserTools, systemPath, "userfuncs.zyb");
 
-  // 8: base data.
-  if (!GBasisDaten->Load(systemPath))
-    Report(setup, T("Die Basisdaten wurden nicht gefunden"), TStartMessageButton::Cancel);
-  else
-    for (const std::string& problem : GBasisDaten->Problems()) Report(setup, problem, TStartMessageButton::Cancel);
+  // 8: base data; every problem names its file.
+  if (!GBasisDaten->Load(systemPath)) {
+    std::string text = T("Die Basisdaten wurden nicht gefunden");
+    for (const std::string& problem : GBasisDaten->Problems()) text += "\n" + problem;
+    Report(setup, InSystemFolder(text, systemPath));
+  } else {
+    for (const std::string& problem : GBasisDaten->Problems()) Report(setup, InSystemFolder(problem, systemPath));
+  }
+  // The special display characters are read by the transfer; damage is told now.
+  const std::string chars = FindFileNoCase(systemPath, "chars.zyb");
+  std::vector<TZYNCharSet> charSets;
+  if (!chars.empty() && ReadCharSets(chars, charSets) == TCharFileState::Damaged)
+    Report(setup, InSystemFolder(T("Die Sonderzeichen \"chars.zyb\" sind beschädigt; nur die lesbaren Zeichensätze "
+                                   "werden verwendet."),
+                                 systemPath));
 
   // 9: dimmer curves.
   const TKennlinienLoad curves = GKennlinien->LoadOrCreate(systemPath + "Kennlinien.xml", *GUniqueNames);

@@ -27,6 +27,14 @@ constexpr size_t kZipBuffer = 65536;  // the value stream of a packed file, in f
 
 std::string InvalidProjectText() { return Ansi("Die gewählte Datei enthält kein gültiges ZYN- Projekt"); }
 
+// The read error with its cause: a stream error without one means the data ended early.
+std::string ReadErrorText(const EReadError& e) {
+  const std::string text = e.what();
+  const std::string bare = Ansi("Stream-Lesefehler");
+  if (!text.ends_with(bare)) return text;
+  return text + Ansi(" (die Datei endet, bevor das Projekt vollständig gelesen ist)");
+}
+
 }  // namespace
 
 double NowDateTime() {
@@ -80,6 +88,16 @@ void TZYNProjekt::SaveToWriter(TWriter& writer) const {
 }
 
 void TZYNProjekt::LoadFromReader(TReader& reader) {
+  try {
+    ReadProjectStream(reader);
+  } catch (const EProjectPartlyRead&) {
+    throw;
+  } catch (const EReadError& e) {
+    throw EReadError(ReadErrorText(e));
+  }
+}
+
+void TZYNProjekt::ReadProjectStream(TReader& reader) {
   fDamaged = true;  // until the whole stream is read
   const int32_t magic = reader.ReadInteger();
   if (magic != kMagicZYN3 && magic != kMagicZYN2) throw EReadError(InvalidProjectText());
@@ -106,7 +124,7 @@ void TZYNProjekt::LoadFromReader(TReader& reader) {
     try {
       read();
     } catch (const EReadError& e) {
-      throw EProjectPartlyRead(what + ": " + e.what());
+      throw EProjectPartlyRead(what + ": " + ReadErrorText(e));
     }
   };
   part(Ansi("Steuermodule"), [&] { Steuermodule.ReadData(reader); });
@@ -222,7 +240,7 @@ void TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
         WriteStream(packed, kZipBuffer);
         packed.Finish();
       },
-      false);
+      true);
 }
 
 bool TZYNProjekt::IsProjectFile(const std::string& name, bool compressed) {

@@ -104,7 +104,8 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // to a temporary file that is flushed and renamed over the old one, and the old content is
   // copied to the trash first. EWriteError when the file cannot be written.
   bool SaveProjectFile(const std::string& name, bool ask);
-  // Compressed form (zlib, level 9); replaces the file safely, never asks, no trash.
+  // Compressed form (zlib, level 9); replaces the file safely like the plain form, the old
+  // content copied to the trash first; never asks.
   void SaveZippedProjectFile(const std::string& name);
   // The stream bytes of both forms.
   std::vector<uint8_t> StreamBytes() const;
@@ -200,6 +201,8 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   bool FindCommand(const std::string& listName, int command, TCommandTexts& result) const override;
 
  private:
+  // LoadFromReader without the cause added to a bare stream error.
+  void ReadProjectStream(TReader& reader);
   // The safe save of a project file: the contents written by `produce` replace the file only when
   // they are complete on disk; with trashOld a copy of the former file goes to the trash first.
   void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);

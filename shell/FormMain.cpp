@@ -47,8 +47,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
+#include <sys/stat.h>
 
 namespace zyn {
 
@@ -222,6 +224,12 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
     } catch (const std::exception& e) {
       ShowError(e.what());
     }
+  } else if (!projectFile.empty()) {
+    // Missing, or a link that leads nowhere (or in a loop): the user named it, so say why.
+    struct stat st {};
+    const int err = ::stat(projectFile.c_str(), &st) == 0 ? ENOENT : errno;
+    ShowError(Ansi("Die Projektdatei \"") + Utf8ToAnsi(projectFile) + Ansi("\" konnte nicht geöffnet werden (") +
+              ErrnoReason(err) + ").");
   }
 }
 

@@ -161,16 +161,15 @@ void TVisuProject::ReadSection(TReader& reader) {
   FirstPage = reader.ReadString();
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
-    std::unique_ptr<TVisuPage> page = fPageFactory();
     TComponentRecord rec;
     try {
       rec.ReadRoot(reader);
     } catch (const EZYNError& e) {
-      const std::string name = rec.Name;
-      page->SetRecord(std::move(rec));
-      AddPage(std::move(page));
-      throw EReadError(Ansi("Fehler beim Laden der Seite ") + Quoted(name) + ": " + e.what());
+      // A page read only in part is left out: it could never be written again, and what it
+      // lacks is not known. The pages before it stay.
+      throw EReadError(Ansi("Fehler beim Laden der Seite ") + Quoted(rec.Name) + ": " + e.what());
     }
+    std::unique_ptr<TVisuPage> page = fPageFactory();
     page->SetRecord(std::move(rec));
     AddPage(std::move(page));
   }

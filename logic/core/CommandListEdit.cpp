@@ -100,17 +100,8 @@ bool TCommandListDocument::Open(const std::string& chosenName, std::string& erro
     name = FindFileNoCase(folder, xml.substr(folder.size()));
   }
   auto fresh = std::make_unique<TEAFunktionsContainer>();
-  bool ok = false;
-  try {
-    // The whole file must be a command-list collection: its element opened and closed.
-    std::ifstream in(name, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    const std::string element = fresh->GetElementName();
-    ok = !name.empty() && text.find("<" + element) != std::string::npos &&
-         text.find("</" + element + ">") != std::string::npos && fresh->TXMLCollection::LoadFromFile(name);
-  } catch (const std::exception&) {
-    ok = false;
-  }
+  // The whole file must be a command-list collection: its element opened and closed.
+  const bool ok = !name.empty() && fresh->LoadCheckedFile(name) == TXMLCollection::TFileState::Whole;
   if (!ok) {
     error = Named("Die Funktionslisten aus \"%s\" konnten nicht gelesen werden.", name.empty() ? chosenName : name);
     return false;

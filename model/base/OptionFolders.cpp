@@ -2,6 +2,7 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
+#include "model/base/Streams.h"
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 
@@ -29,7 +30,7 @@ std::string Reason(const std::error_code& ec) {
     case ENOSPC:
       return TranslateText(Ansi("kein Platz auf dem Laufwerk"));
     default:
-      return ec.message();
+      return ErrnoReason(ec.value());
   }
 }
 

@@ -19,7 +19,8 @@ namespace {
 
 [[noreturn]] void ThrowStreamReadError() { throw EReadError(Ansi("Stream-Lesefehler")); }
 
-// A short German reason for the common failures of the file system.
+}  // namespace
+
 std::string ErrnoReason(int err) {
   switch (err) {
     case EACCES:
@@ -37,10 +38,16 @@ std::string ErrnoReason(int err) {
       return Ansi("Der Pfad ist ein Ordner");
     case ENAMETOOLONG:
       return Ansi("Der Pfad ist zu lang");
+    case ELOOP:
+      return Ansi("Zu viele Ebenen symbolischer Verknüpfungen");
+    case EIO:
+      return Ansi("Ein- oder Ausgabefehler des Datenträgers");
     default:
       return Ansi("Fehler ") + std::to_string(err);
   }
 }
+
+namespace {
 
 [[noreturn]] void ThrowFileReadError(const std::string& path, int err) {
   throw EReadError(Ansi("Die Datei \"") + Utf8ToAnsi(path) + Ansi("\" konnte nicht gelesen werden (") +
@@ -216,6 +223,29 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+std::string KeepDamagedCopy(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(path);
+  } catch (const EReadError& e) {
+    throw EWriteError(e.what());
+  }
+  const std::string base = path + ".beschädigt";  // a file name: UTF-8
+  for (int n = 0; n < 1000; ++n) {
+    const std::string copy = n == 0 ? base : base + std::to_string(n);
+    if (!FileExists(copy)) {
+      WriteFileAtomic(copy, bytes.data(), bytes.size());
+      return copy;
+    }
+    try {
+      if (ReadFileBytes(copy) == bytes) return copy;
+    } catch (const EReadError&) {
+      // An unreadable copy is left alone; the next name is tried.
+    }
+  }
+  throw EWriteError(Ansi("Die beschädigte Datei \"") + Utf8ToAnsi(path) + Ansi("\" konnte nicht aufbewahrt werden."));
+}
+
 // ---------------------------------------------------------------------------------------------
 // TFileReadStream
 
@@ -388,6 +418,10 @@ void WriteFileAtomic(const std::string& target, const std::function<void(TStream
   struct stat old {};
   const bool hadOld = ::stat(path.c_str(), &old) == 0;
   if (hadOld && S_ISDIR(old.st_mode)) ThrowFileWriteError(target, EISDIR);
+  // A write-protected file is never replaced, though the folder would allow the rename.
+  if (hadOld && (::access(path.c_str(), W_OK) != 0 || (old.st_mode & 0222) == 0))
+    throw EWriteError(Ansi("Die Datei \"") + Utf8ToAnsi(target) +
+                      Ansi("\" ist schreibgeschützt und wurde nicht überschrieben."));
   RemoveStaleTempFiles(path);
 
   std::string temp;

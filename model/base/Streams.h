@@ -91,6 +91,9 @@ class TFileReadStream : public TStream {
   int fFd = -1;
 };
 
+// A short German reason for an error number of the file system (model text).
+std::string ErrnoReason(int err);
+
 // Whole-file helpers used by every file format of the programme.
 std::vector<uint8_t> ReadFileBytes(const std::string& path);                   // EReadError
 void WriteFileAtomic(const std::string& path, const void* data, size_t size);  // EWriteError
@@ -103,7 +106,8 @@ void WriteFileAtomic(const std::string& path, const void* data, size_t size);  /
 // it names is replaced. The folder is synced after the rename. Temporary files of this target left
 // by a process that no longer runs (a save killed midway) are removed first.
 // `beforeRename`, when given, runs after the new contents are on disk and before they replace the
-// old file (a failure there throws and leaves the old file as it was).
+// old file (a failure there throws and leaves the old file as it was). A write-protected file (no
+// write permission for the user, or no write bit at all) is refused with EWriteError naming it.
 void WriteFileAtomic(const std::string& path, const std::function<void(TStream&)>& produce,
                      const std::function<void()>& beforeRename = {});
 // Removes the temporary files of WriteFileAtomic that a process which no longer runs left beside
@@ -113,5 +117,10 @@ inline void WriteFileAtomic(const std::string& path, const std::string& text) {
   WriteFileAtomic(path, text.data(), text.size());
 }
 bool FileExists(const std::string& path);
+// Keeps a copy of a damaged file beside it before anything is written over it:
+// "<name>.beschädigt", or "<name>.beschädigt1", ... when such a copy with other contents exists
+// (a copy with the same contents is taken as made). Answers the copy's name (UTF-8); EWriteError
+// when no copy can be made.
+std::string KeepDamagedCopy(const std::string& path);
 
 }  // namespace zyn

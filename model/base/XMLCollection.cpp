@@ -329,8 +329,11 @@ void TXMLCollection::LoadFromXML(std::string_view text) {
     if (open == std::string_view::npos || close == std::string_view::npos || open >= close) break;
     const std::string_view block = text.substr(open, close - open);
     pos = close + closeTag.size();
-    TXMLCollectionItem* item = Add();
+    // Read apart and added only when whole: an item that fails half-way is never kept.
+    std::unique_ptr<TXMLCollectionItem> item = CreateItem();
+    item->fCollection = this;
     ItemFromXML(*item, block);
+    fItems.push_back(std::move(item));
     if (OnLoad) OnLoad(*this, GetNamePath() + "[" + std::to_string(Count() - 1) + "]");
   }
 }
@@ -390,15 +393,41 @@ void TXMLCollection::ItemFromXML(TXMLCollectionItem& item, std::string_view bloc
   }
 }
 
-bool TXMLCollection::LoadFromFile(const std::string& fileName) {
-  if (!FileExists(fileName)) return false;
-  try {
-    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
-    LoadFromXML(std::string(bytes.begin(), bytes.end()));
-  } catch (...) {
-    return false;
+bool TXMLCollection::HoldsWholeElement(std::string_view text) const {
+  const std::string element = GetElementName();
+  const size_t open = text.find("<" + element + ">");
+  return open != std::string_view::npos && text.find("</" + element + ">", open) != std::string_view::npos;
+}
+
+TXMLCollection::TFileState TXMLCollection::ReadFile(const std::string& fileName, bool& parsed) {
+  parsed = false;
+  TFileState state = TFileState::Missing;
+  if (FileExists(fileName)) {
+    state = TFileState::Damaged;
+    try {
+      const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+      const std::string text(bytes.begin(), bytes.end());
+      const bool whole = HoldsWholeElement(text);
+      LoadFromXML(text);
+      parsed = true;
+      if (whole) state = TFileState::Whole;
+    } catch (...) {
+      // Damaged; the items read whole until then stay.
+    }
   }
-  return true;
+  FileLoaded();
+  return state;
+}
+
+bool TXMLCollection::LoadFromFile(const std::string& fileName) {
+  bool parsed = false;
+  ReadFile(fileName, parsed);
+  return parsed;
+}
+
+TXMLCollection::TFileState TXMLCollection::LoadCheckedFile(const std::string& fileName) {
+  bool parsed = false;
+  return ReadFile(fileName, parsed);
 }
 
 void TXMLCollection::SaveToFile(const std::string& fileName) const { WriteFileAtomic(fileName, GetXML()); }

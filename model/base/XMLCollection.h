@@ -259,11 +259,20 @@ class TXMLCollection {
   virtual std::string GetNamePath() const { return fClassName; }
 
   // Replaces all items by those found in the text. A malformed number raises EReadError and ends
-  // the load; the items read until then stay.
+  // the load; the items read whole until then stay (the item that failed is left out).
   void LoadFromXML(std::string_view text);
   // False when the file does not exist or cannot be read or parsed (the items read until then
   // stay); true otherwise.
   virtual bool LoadFromFile(const std::string& fileName);
+  // How LoadCheckedFile found a file.
+  enum class TFileState { Missing, Whole, Damaged };
+  // Loads like LoadFromFile and tells a whole file from a damaged one: a file that cannot be
+  // read, whose values cannot be parsed, or whose text does not hold this collection's element
+  // opened and closed (cut short, or another file) is Damaged; the items read before the damage
+  // stay. A missing file leaves the items as they are.
+  TFileState LoadCheckedFile(const std::string& fileName);
+  // Whether the text holds this collection's element opened and closed.
+  bool HoldsWholeElement(std::string_view text) const;
   // Writes GetXML() to the file through a temporary file that replaces it; the old file stays
   // untouched on failure. Raises EWriteError (German message) when the file cannot be written.
   virtual void SaveToFile(const std::string& fileName) const;
@@ -274,8 +283,12 @@ class TXMLCollection {
  protected:
   // Creates one item of the item class, not yet in the collection.
   virtual std::unique_ptr<TXMLCollectionItem> CreateItem() const;
+  // Called after every file load, whole or not, so that a derived class can mend what it read.
+  virtual void FileLoaded() {}
 
  private:
+  // Both file loads: the state, and whether the whole text was parsed.
+  TFileState ReadFile(const std::string& fileName, bool& parsed);
   const TXMLItemClass& RequireItemClass() const;
   void AppendItemXML(std::string& xml, const TXMLCollectionItem& item) const;
   void ItemFromXML(TXMLCollectionItem& item, std::string_view block) const;

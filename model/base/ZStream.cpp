@@ -136,6 +136,9 @@ size_t TZDecompressionStream::Read(void* buffer, size_t count) {
   while (z.avail_out > 0) {
     if (z.avail_in == 0) {
       const size_t got = fSource.Read(fState->input, sizeof fState->input);
+      // Data cut short: what was unpacked from it is handed out first, so a reader gets every
+      // readable byte; the next read reports the cut.
+      if (got == 0 && z.avail_out < wanted) break;
       if (got == 0) ThrowTruncated();
       z.next_in = fState->input;
       z.avail_in = static_cast<uInt>(got);

@@ -29,7 +29,8 @@ std::vector<uint8_t> ZDecompress(const void* data, size_t size, size_t maxOutput
 
 // Reads the inflated bytes of a zlib stream that is read from source, chunk by chunk. It only
 // moves forwards: Seek answers the position and moves ahead by reading; Size is unknown (-1).
-// Damaged or truncated data throw EReadError.
+// Damaged or truncated data throw EReadError; of truncated data every byte that can be unpacked
+// is handed out first (a short read), and the read after it throws.
 class TZDecompressionStream : public TStream {
  public:
   explicit TZDecompressionStream(TStream& source);

@@ -446,8 +446,7 @@ void FileNameToUtf8(std::string& name) {
 
 }  // namespace
 
-bool TZYNOptionFile::LoadFromFile(const std::string& fileName) {
-  const bool ok = TXMLCollection::LoadFromFile(fileName);
+void TZYNOptionFile::FileLoaded() {
   if (Count() == 0) Add();
   for (int i = 0; i < Count(); ++i) {
     TZYNOptionen& o = *Items(i);
@@ -455,7 +454,6 @@ bool TZYNOptionFile::LoadFromFile(const std::string& fileName) {
       for (std::string TPathItem::*key : kPathKeys) FileNameToUtf8(o.Path->Items(k)->*key);
     for (int k = 0; k < o.SerialPort->Count(); ++k) FileNameToUtf8(o.SerialPort->Items(k)->DevicePath);
   }
-  return ok;
 }
 
 bool TZYNOptionFile::ApplyFirstRun(const std::string& fileName) {

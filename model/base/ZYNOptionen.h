@@ -266,12 +266,15 @@ class TZYNOptionFile : public TXMLCollectionOf<TZYNOptionen> {
   bool FirstRun();
   void SetFirstRun(bool value);
 
-  // Loads the file; false when it is missing or unreadable. The collection keeps an item.
-  bool LoadFromFile(const std::string& fileName) override;
+  // The loads (LoadFromFile, LoadCheckedFile) keep an item in the collection and take file names
+  // of an older file as Windows-1252.
   // When the defaults were never applied (FirstRun false): applies them, sets FirstRun and saves
   // the file at once. Returns whether that happened; EWriteError when the file cannot be written
   // (the defaults stay applied in memory).
   bool ApplyFirstRun(const std::string& fileName);
+
+ protected:
+  void FileLoaded() override;
 
  private:
   std::string fProgramFolder;

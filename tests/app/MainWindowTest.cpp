@@ -104,9 +104,20 @@ TEST_F(MainWindowTest, CommandLineProjectShowsItsNameAndEnablesTheProjectCommand
 }
 
 TEST_F(MainWindowTest, BadCommandLineFilesStartWithoutProject) {
-  TMainForm missing(TestHome() + "fehlt.zpf");
-  EXPECT_EQ(GProjekt, nullptr);
-  EXPECT_TRUE(shown.empty());  // a missing file is ignored silently
+  {
+    // A missing file and a link in a loop are named with their cause.
+    TMainForm missing(TestHome() + "fehlt.zpf");
+    EXPECT_EQ(GProjekt, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].contains(QString::fromStdString("\"" + TestHome() + "fehlt.zpf\" konnte nicht ge")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("(Datei oder Ordner nicht gefunden)"))) << shown[0].toStdString();
+    fs::create_symlink("schleife.zpf", fs::path(TestHome()) / "schleife.zpf");
+    TMainForm loop(TestHome() + "schleife.zpf");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("symbolischer Verkn"))) << shown[1].toStdString();
+    shown.clear();
+  }
 
   const std::string junk = TestHome() + "kein_projekt.zpf";
   WriteFileAtomic(junk, std::string("das ist kein Projekt"));

@@ -4,6 +4,7 @@
 #include "bus/ProgramListing.h"
 #include "compiler/CompileError.h"
 #include "model/base/Cp1252.h"
+#include "model/base/Streams.h"
 #include "tests/bus/TransferFaults.h"
 
 #include <chrono>
@@ -171,6 +172,19 @@ TEST_F(TransferFixture, MissingCharacterFileIsLoggedAndTheRunGoesOn) {
   std::filesystem::remove(folder.File("chars.zyb"));
   EXPECT_TRUE(run->Run(Module(1)));
   EXPECT_TRUE(view.Logged("\"chars.zyb\" wurde nicht gefunden"));
+  for (const auto& t : Telegrams(0x01)) EXPECT_NE(t[0], 0x19);
+  EXPECT_EQ(Restarts(1), 1);
+}
+
+// A character file cut short: the damage is logged, and a set it cut is named as not sent.
+TEST_F(TransferFixture, ADamagedCharacterFileIsLoggedWithTheSetItCouldNotSend) {
+  const std::vector<uint8_t> whole = ReadFileBytes(folder.File("chars.zyb"));
+  // Cut inside the set GERMAN, the second entry.
+  const std::vector<uint8_t> cut(whole.begin(), whole.end() - 20);
+  WriteFileAtomic(folder.File("chars.zyb"), cut.data(), cut.size());
+  EXPECT_TRUE(run->Run(Module(1)));
+  EXPECT_TRUE(view.Logged("\"chars.zyb\" ist beschädigt"));
+  EXPECT_TRUE(view.Logged("Der Zeichensatz \"GERMAN\" konnte nicht gelesen werden"));
   for (const auto& t : Telegrams(0x01)) EXPECT_NE(t[0], 0x19);
   EXPECT_EQ(Restarts(1), 1);
 }

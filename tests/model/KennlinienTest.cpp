@@ -120,10 +120,10 @@ TEST_F(KennlinienFile, DamagedFileIsKeptBesideAndTheStandardCurvesAreUsed) {
   const TKennlinienLoad result = read.LoadOrCreate(path, names);
   EXPECT_EQ(result.Status, TKennlinienLoad::Unreadable);
   EXPECT_NE(result.Message.find(path), std::string::npos) << result.Message;
-  EXPECT_NE(result.Message.find(path + ".defekt"), std::string::npos) << result.Message;
+  EXPECT_NE(result.Message.find(Utf8ToAnsi(path + ".beschädigt")), std::string::npos) << result.Message;
   EXPECT_EQ(read.Count(), 3);
   // The damaged file is kept whole beside the new one, which holds the standard curves.
-  EXPECT_EQ(ReadFile(path + ".defekt"), text);
+  EXPECT_EQ(ReadFile(path + ".beschädigt"), text);
   TZYNKennlinienListe again;
   EXPECT_EQ(again.LoadOrCreate(path, names).Status, TKennlinienLoad::Loaded);
   EXPECT_EQ(again.Count(), 3);
@@ -135,8 +135,44 @@ TEST_F(KennlinienFile, DamagedFileIsKeptBesideAndTheStandardCurvesAreUsed) {
   }
   TZYNKennlinienListe third;
   EXPECT_EQ(third.LoadOrCreate(path, names).Status, TKennlinienLoad::Unreadable);
-  EXPECT_EQ(ReadFile(path + ".defekt"), text);
-  EXPECT_EQ(ReadFile(path + ".defekt1"), second);
+  EXPECT_EQ(ReadFile(path + ".beschädigt"), text);
+  EXPECT_EQ(ReadFile(path + ".beschädigt1"), second);
+}
+
+// A file cut short keeps the curves read whole: the damage is reported by name, the file is kept
+// as a copy before it is written again, and the curves that were not read are never written over
+// without that copy. The missing standard curves are made again.
+TEST_F(KennlinienFile, AFileCutShortIsReportedAndKeptBeforeItIsWrittenAgain) {
+  TUniqueNames names = test::MakeNames(clock);
+  TZYNKennlinienListe list;
+  list.AddDefaultCurves(names);
+  TZYNKennlinie* own = list.Add();
+  own->DisplayName = "Meine Kennlinie";
+  own->InternalName = names.NewName();
+  own->CanEdit = true;
+  own->Werte.fill(77);
+  const std::string text = list.GetXML();
+  // Cut in the second curve, and cut in the user's own curve.
+  for (const size_t cut : {text.find("<ZYNKennlinie>", text.find("<ZYNKennlinie>") + 1) + 40,
+                           text.rfind("<ZYNKennlinie>") + 60, text.size() - 5}) {
+    SCOPED_TRACE(cut);
+    std::remove((path + ".beschädigt").c_str());
+    const std::string cutText = text.substr(0, cut);
+    ASSERT_TRUE(test::WriteWholeFile(path, cutText));
+    TZYNKennlinienListe read;
+    const TKennlinienLoad result = read.LoadOrCreate(path, names);
+    EXPECT_EQ(result.Status, TKennlinienLoad::Unreadable);
+    EXPECT_NE(result.Message.find(path), std::string::npos) << result.Message;
+    EXPECT_EQ(ReadFile(path + ".beschädigt"), cutText);
+    // The curves read whole, then the missing standard curves; never the half-read one.
+    ASSERT_GE(read.Count(), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(read.Items(i)->Werte, list.Items(i)->Werte) << i;
+    for (int i = 0; i < read.Count(); ++i) EXPECT_FALSE(read.Items(i)->DisplayName.empty()) << i;
+    // What is written now reads back whole.
+    TZYNKennlinienListe again;
+    EXPECT_EQ(again.LoadCheckedFile(path), TXMLCollection::TFileState::Whole);
+    EXPECT_EQ(again.GetXML(), read.GetXML());
+  }
 }
 
 }  // namespace

@@ -38,17 +38,23 @@ struct UserFolders {
   fs::path Options, Data;
 };
 
+// A programme in dir with the built default system data; its messages go to messages.
+TGlobalSetup SetupIn(const fs::path& dir, std::vector<std::string>& messages) {
+  TGlobalSetup setup;
+  setup.ProgramPath = (dir / "bin" / "zyn").string();
+  setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
+  setup.OnMessage = [&messages](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  return setup;
+}
+
 TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
   const test::TempFolder folder("global");
   const fs::path dir = folder.Dir();
   const UserFolders user(dir);
   // A writable programme folder: nothing is written into it.
   fs::create_directories(dir / "bin");
-  TGlobalSetup setup;
-  setup.ProgramPath = (dir / "bin" / "zyn").string();
-  setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   std::vector<std::string> messages;
-  setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  const TGlobalSetup setup = SetupIn(dir, messages);
 
   InitGlobals(setup);
   EXPECT_EQ(OptionFileName(), user.Options.string());
@@ -127,6 +133,96 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
   EXPECT_NE(xml.find(utf8), std::string::npos);
 }
 
+// A damaged options file (cut short, random bytes, another collection's file) is reported by
+// name and kept as a copy; the programme then starts with the defaults and writes a whole file.
+TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
+  const test::TempFolder folder("global_damaged_options");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  const UserFolders user(dir);
+  const TGlobalSetup setup = SetupIn(dir, messages);
+  const fs::path options = user.Options;
+  const std::string kept = options.string() + ".beschädigt";
+  InitGlobals(setup);
+  GOptionFile->Optionen().BasisDaten->First().Firma1 = "Elektro Rasch";
+  GOptionFile->Optionen().SerialPort->First().DevicePath = "/dev/ttyUSB3";
+  FreeGlobals();
+  const std::string good = test::ReadWholeFile(options);
+  ASSERT_NE(good.find("Elektro Rasch"), std::string::npos);
+
+  std::string random(900, '\0');
+  for (size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>((i * 7919 + 13) % 251);
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"cut short", good.substr(0, good.size() * 2 / 3)},
+      {"random bytes", random},
+      {"another file", test::ReadWholeFile(user.Data / "system" / "Kennlinien.xml")},
+      {"empty", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(kept);
+    ASSERT_TRUE(test::WriteWholeFile(options, c.text));
+    messages.clear();
+    InitGlobals(setup);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(Ansi("Die Optionsdatei \"") + options.string() + Ansi("\" ist beschädigt")),
+              std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find(Utf8ToAnsi(kept)), std::string::npos) << messages[0];
+    EXPECT_EQ(test::ReadWholeFile(kept), c.text);  // the damaged file, kept whole
+    // The defaults apply and were written as a whole options file at once.
+    EXPECT_TRUE(GOptionFile->FirstRun());
+    EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "");
+    TZYNOptionFile reread(dir.string() + "/");
+    EXPECT_EQ(reread.LoadCheckedFile(options.string()), TXMLCollection::TFileState::Whole);
+    EXPECT_TRUE(reread.FirstRun());
+    FreeGlobals();
+  }
+  // A second start with the rewritten file says nothing more.
+  messages.clear();
+  InitGlobals(setup);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  FreeGlobals();
+}
+
+// System data cut short are reported file by file, with their folder, with the button OK (the
+// programme goes on with what could be read).
+TEST(Global, DamagedSystemDataAreReportedByName) {
+  const test::TempFolder folder("global_damaged_system");
+  const fs::path dir = folder.Dir();
+  const UserFolders user(dir);
+  std::vector<std::string> messages;
+  std::vector<TStartMessageButton> buttons;
+  TGlobalSetup setup = SetupIn(dir, messages);
+  setup.OnMessage = [&](const std::string& text, TStartMessageButton button) {
+    messages.push_back(text);
+    buttons.push_back(button);
+  };
+  InitGlobals(setup);
+  const std::string system = GetSystemPath();
+  const int lists = GBasisDaten->BefehlsListen.Count();
+  FreeGlobals();
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  for (const char* name : {"EAFUNCS.XML", "chars.zyb"}) {
+    const std::string whole = test::ReadWholeFile(system + name);
+    ASSERT_TRUE(test::WriteWholeFile(system + name, whole.substr(0, whole.size() * 2 / 5)));
+  }
+  InitGlobals(setup);
+  EXPECT_GT(GBasisDaten->BefehlsListen.Count(), 0);
+  EXPECT_LT(GBasisDaten->BefehlsListen.Count(), lists);
+  FreeGlobals();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[0].find(Ansi("EAFUNCS.XML\" ist beschädigt")), std::string::npos) << messages[0];
+  EXPECT_NE(messages[1].find(Ansi("\"chars.zyb\" sind beschädigt")), std::string::npos) << messages[1];
+  for (size_t i = 0; i < messages.size(); ++i) {
+    EXPECT_NE(messages[i].find(system), std::string::npos) << messages[i];
+    EXPECT_EQ(buttons[i], TStartMessageButton::OK);
+  }
+}
+
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   const test::TempFolder folder("global_tools");
   const fs::path dir = folder.Dir();
@@ -198,7 +294,8 @@ TEST(Global, MissingSystemToolLibraryIsReported) {
   setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
   InitGlobals(setup);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages[0], "Die Funktionsmakros wurden nicht gefunden");
+  EXPECT_EQ(messages[0].rfind("Die Funktionsmakros wurden nicht gefunden (\"funcs.zyb\")", 0), 0u) << messages[0];
+  EXPECT_NE(messages[0].find(GetSystemPath()), std::string::npos) << messages[0];
   EXPECT_EQ(GSystemTools->Count(), 0);
   EXPECT_EQ(GUserTools->Count(), 0);
   FreeGlobals();

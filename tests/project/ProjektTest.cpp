@@ -6,7 +6,9 @@
 #include "tests/project/ProjectFixture.h"
 #include "tests/project/ProjectFixtureParts.h"
 #include "tests/support/Files.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TestHome.h"
+#include "visu/VisuPage.h"
 #include "visu/VisuProject.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +203,55 @@ TEST_F(ProjektTest, SaveWithQuestionAndTrash) {
   EXPECT_FALSE(DeleteToRecycleBin(File("fehlt.zpf")));
 }
 
+// As an ordinary user: a write-protected project file is refused by name in both forms and left
+// as it was; a writable one is replaced, and its old content of either form goes to the trash.
+TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  const test::TOrdinaryUserRun run = test::RunAsOrdinaryUser([&p](const std::string& folder) {
+    std::string failures;
+    auto check = [&](bool ok, const std::string& what) {
+      if (!ok) failures += what + "\n";
+    };
+    for (const char* name : {"schutz.zpf", "schutz.zcf"}) {
+      const std::string file = folder + "/" + name;
+      const bool zipped = std::string(name).ends_with(".zcf");
+      auto save = [&] {
+        if (zipped)
+          p.SaveZippedProjectFile(file);
+        else
+          p.SaveProjectFile(file, false);
+      };
+      save();
+      const std::vector<uint8_t> before = ReadFileBytes(file);
+      fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      p.ProjektDaten.ProjektName = "Geaendert";
+      try {
+        save();
+        check(false, std::string(name) + ": a write-protected file was replaced");
+      } catch (const EWriteError& e) {
+        const std::string text = e.what();
+        check(text.find("\"" + file + "\"") != std::string::npos, "the message names no file: " + text);
+        check(text.find(Ansi("schreibgeschützt")) != std::string::npos, "the message says no protection: " + text);
+      }
+      check(ReadFileBytes(file) == before, std::string(name) + ": the protected file changed");
+      check((fs::status(file).permissions() & fs::perms::all) ==
+                (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
+            std::string(name) + ": the protection changed");
+      // Writable again: the save replaces it, the old content goes to the trash.
+      fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+      save();
+      check(fs::exists(folder + "/xdg/Trash/files/" + name) &&
+                ReadFileBytes(folder + "/xdg/Trash/files/" + name) == before,
+            std::string(name) + ": no copy in the trash");
+      p.ProjektDaten.ProjektName.clear();
+    }
+    return failures;
+  });
+  if (!run.Skipped.empty()) GTEST_SKIP() << run.Skipped;
+  EXPECT_EQ(run.Failures, "");
+}
+
 TEST_F(ProjektTest, InterruptedSaveLeavesOldOrNewFileComplete) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 2, 1);
@@ -374,6 +425,155 @@ TEST_F(ProjektTest, ADamagedModuleRecordLeavesTheReadPartsToRescue) {
   r.LoadProjectFile(File("gerettet.zpf"));
   EXPECT_EQ(r.Steuermodule.GetSteuermodul(0)->Module.Count(), p.Steuermodule.GetSteuermodul(0)->Module.Count());
   EXPECT_EQ(ReadFileBytes(File("d.zpf")), bytes);  // the damaged file is untouched
+}
+
+// A project cut in its own data cannot be rescued; the message names the cause.
+TEST_F(ProjektTest, AProjectCutInItsOwnDataNamesTheCause) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("ganz.zpf"), false));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("ganz.zpf"));
+  const std::vector<uint8_t> head(whole.begin(), whole.begin() + 60);
+  WriteFileAtomic(File("kurz.zpf"), head.data(), head.size());
+  TZYNProjekt q;
+  try {
+    q.LoadProjectFile(File("kurz.zpf"));
+    FAIL() << "a cut file was read";
+  } catch (const EProjectPartlyRead& e) {
+    FAIL() << "offered for rescue: " << e.what();
+  } catch (const EReadError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              Ansi("Stream-Lesefehler (die Datei endet, bevor das Projekt vollständig gelesen ist)"));
+  }
+  EXPECT_TRUE(q.Damaged());
+}
+
+// A visualisation page with a few controls and properties of several kinds.
+TComponentRecord RescuePage(const std::string& name) {
+  TComponentRecord page;
+  page.ClassName = TVisuPage::kClassName;
+  page.Name = name;
+  page.SetProperty("DisplayName", TFilerValue::String(Ansi("Übersicht ") + name));
+  page.SetProperty("Bitmap.Data", TFilerValue::Binary(std::vector<uint8_t>(40, 0x42)));
+  for (int i = 0; i < 4; ++i) {
+    TComponentRecord led;
+    led.ClassName = "TVisuRoundLED";
+    led.Name = "LED" + std::to_string(i + 1);
+    led.SetProperty("Left", TFilerValue::Integer(10 + 40 * i));
+    led.SetProperty("VisuData.Steuermodul", TFilerValue::Integer(0));
+    led.SetProperty("VisuData.Modul", TFilerValue::Integer(69));
+    led.SetProperty("Design.OnColor", TFilerValue::Ident("clRed"));
+    led.SetProperty("Design.Font.Style", TFilerValue::Set({"fsBold"}));
+    led.SetProperty("Hint", TFilerValue::String(Ansi("Leuchte im Flur ") + std::to_string(i)));
+    page.Children.push_back(led);
+  }
+  return page;
+}
+
+// A project cut anywhere in its visualisation pages: the readable parts, taken as a new project,
+// save in both forms under a new name and read back whole, with every page before the cut and
+// no half-read one.
+TEST_F(ProjektTest, AProjectCutInItsPagesIsRescuedAndSavesInBothForms) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("ohne.zpf"), false));
+  const size_t pagesAt = ReadFileBytes(File("ohne.zpf")).size() - 1;  // before the list's end
+  for (const char* name : {"Seite1", "Seite2", "Seite3"})
+    p.VisuProject().AddPage(std::make_unique<TVisuPage>(RescuePage(name)));
+  ASSERT_TRUE(p.SaveProjectFile(File("voll.zpf"), false));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("voll.zpf"));
+  ASSERT_GT(whole.size(), pagesAt + 600);
+
+  int rescued = 0;
+  for (size_t cut = pagesAt; cut < whole.size(); cut += 50) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    const std::vector<uint8_t> head(whole.begin(), whole.begin() + static_cast<long>(cut));
+    WriteFileAtomic(File("kaputt.zpf"), head.data(), head.size());
+    TZYNProjekt q;
+    q.BasisDaten = &basis;
+    try {
+      q.LoadProjectFile(File("kaputt.zpf"));
+      FAIL() << "a cut file was read whole";
+    } catch (const EProjectPartlyRead& e) {
+      // The cause is named, not a bare stream error.
+      EXPECT_NE(std::string(e.what()).find(Ansi("die Datei endet")), std::string::npos) << e.what();
+    }
+    q.KeepReadParts();
+    const int pages = q.VisuProject().PageCount();
+    ASSERT_LE(pages, 3);
+    for (int i = 0; i < pages; ++i) EXPECT_EQ(q.VisuProject().GetPage(i)->Record(), p.VisuProject().GetPage(i)->Record());
+
+    ASSERT_NO_THROW(q.SaveProjectFile(File("gerettet.zpf"), false));
+    ASSERT_NO_THROW(q.SaveZippedProjectFile(File("gerettet.zcf")));
+    TZYNProjekt plain;
+    ASSERT_NO_THROW(plain.LoadProjectFile(File("gerettet.zpf")));
+    TZYNProjekt zipped;
+    ASSERT_NO_THROW(zipped.LoadZippedProjectFile(File("gerettet.zcf")));
+    EXPECT_EQ(plain.StreamBytes(), q.StreamBytes());
+    EXPECT_EQ(zipped.StreamBytes(), q.StreamBytes());
+    EXPECT_EQ(plain.VisuProject().PageCount(), pages);
+    EXPECT_EQ(plain.Steuermodule.GetSteuermodul(0)->Module.Count(), p.Steuermodule.GetSteuermodul(0)->Module.Count());
+    EXPECT_EQ(ReadFileBytes(File("kaputt.zpf")), head);  // the damaged file is untouched
+    rescued += pages;
+  }
+  EXPECT_GT(rescued, 0);  // some cuts fell after a whole page
+}
+
+// A compressed project cut short is inflated as far as it goes and offered like a plain one: its
+// readable parts save under a new name and read back whole.
+TEST_F(ProjektTest, ACompressedProjectCutShortIsRescuedLikeAPlainOne) {
+  // A small project, as the compressed file of a new installation is.
+  TZYNProjekt p;
+  auto stm = std::make_unique<TSteuermodul>();
+  stm->SetInternalName("S0");
+  stm->SetDisplayName("Steuermodul 0");
+  p.Steuermodule.Add(std::move(stm));
+  p.VisuProject().UserData.AddDefaultUser();
+  for (const char* name : {"Seite1", "Seite2", "Seite3"})
+    p.VisuProject().AddPage(std::make_unique<TVisuPage>(RescuePage(name)));
+  p.SaveZippedProjectFile(File("voll.zcf"));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("voll.zcf"));
+  int rescued = 0;
+  int pages = 0;
+  for (const int percent : {30, 50, 70, 80, 90, 95, 99}) {
+    const size_t cut = whole.size() * static_cast<size_t>(percent) / 100;
+    SCOPED_TRACE("cut at " + std::to_string(cut) + " of " + std::to_string(whole.size()));
+    const std::vector<uint8_t> head(whole.begin(), whole.begin() + static_cast<long>(cut));
+    WriteFileAtomic(File("kaputt.zcf"), head.data(), head.size());
+    EXPECT_TRUE(TZYNProjekt::IsProjectFile(File("kaputt.zcf"), true));
+    TZYNProjekt q;
+    q.BasisDaten = &basis;
+    try {
+      q.LoadZippedProjectFile(File("kaputt.zcf"));
+      ADD_FAILURE() << "a cut file was read whole";
+    } catch (const EProjectPartlyRead& e) {
+      EXPECT_NE(std::string(e.what()).find(Ansi("unvollständig")), std::string::npos) << e.what();
+    } catch (const EReadError& e) {
+      // Cut within the project's own data: nothing to rescue, but the cut is named.
+      EXPECT_NE(std::string(e.what()).find(Ansi("unvollständig")), std::string::npos) << e.what();
+      continue;
+    }
+    q.KeepReadParts();
+    ASSERT_NO_THROW(q.SaveZippedProjectFile(File("gerettet.zcf")));
+    TZYNProjekt back;
+    ASSERT_NO_THROW(back.LoadZippedProjectFile(File("gerettet.zcf")));
+    // What was read comes back; a project that never reached its visualisation gains its default
+    // user when read, as a new project does.
+    ASSERT_EQ(back.Steuermodule.Count(), q.Steuermodule.Count());
+    for (int i = 0; i < q.Steuermodule.Count(); ++i) {
+      TSteuermodul* a = back.Steuermodule.GetSteuermodul(i);
+      TSteuermodul* b = q.Steuermodule.GetSteuermodul(i);
+      EXPECT_EQ(a->Module.Count(), b->Module.Count());
+      EXPECT_EQ(a->Merker.Count(), b->Merker.Count());
+      EXPECT_EQ(a->Texte.Count(), b->Texte.Count());
+    }
+    EXPECT_EQ(back.VisuProject().PageCount(), q.VisuProject().PageCount());
+    ++rescued;
+    pages += q.VisuProject().PageCount();
+  }
+  EXPECT_GE(rescued, 6);
+  // The pages at the stream's end come from the last bytes unpacked before the cut.
+  EXPECT_GT(pages, 0);
 }
 
 TEST_F(ProjektTest, ADisplayKeyWithADamagedValueLeavesTheRestOfTheProjectRead) {

@@ -340,7 +340,7 @@ TEST(VisuProject, APageThatCannotBeWrittenFailsTheSaveAndLeavesTheFile) {
   }
 }
 
-TEST(VisuProject, APageThatCannotBeReadIsReportedAndKeepsWhatWasRead) {
+TEST(VisuProject, APageThatCannotBeReadIsReportedAndLeftOutAndThePagesBeforeItStay) {
   TVisuProject p;
   p.AddPage(std::make_unique<TVisuPage>(SamplePage("Seite1")));
   p.AddPage(std::make_unique<TVisuPage>(SamplePage("Seite2")));
@@ -355,10 +355,13 @@ TEST(VisuProject, APageThatCannotBeReadIsReportedAndKeepsWhatWasRead) {
     EXPECT_NE(std::string(e.what()).find("Seite2"), std::string::npos) << e.what();
     EXPECT_EQ(q.LastReadError(), e.what());
   }
-  ASSERT_EQ(q.PageCount(), 2);
+  // The half-read page is not kept: what is kept can be written and read back.
+  ASSERT_EQ(q.PageCount(), 1);
   EXPECT_EQ(q.GetPage(0)->Record(), SamplePage("Seite1"));
-  EXPECT_EQ(q.GetPage(1)->Name(), "Seite2");
-  EXPECT_EQ(q.GetPage(1)->DisplayName(), Ansi("Übersicht Seite2"));
+  TVisuProject back;
+  Read(back, Write(q));
+  ASSERT_EQ(back.PageCount(), 1);
+  EXPECT_EQ(back.GetPage(0)->Record(), SamplePage("Seite1"));
 }
 
 TEST(VisuProject, PageResourceHasTheHeaderAndLength) {

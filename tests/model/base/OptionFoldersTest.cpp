@@ -70,5 +70,20 @@ TEST(OptionFolders, AFolderThatCannotBeMadeIsNamedAndTheOthersAreStillMade) {
   EXPECT_TRUE(fs::is_regular_file(dir.Dir() / "blocker"));
 }
 
+// The reasons are German for every failure, never the system's English text.
+TEST(OptionFolders, EveryReasonIsGerman) {
+  const test::TempFolder dir("optfolders_reason");
+  TPathItem paths;
+  paths.SetDefaults(dir.Path());
+  paths.DownloadPath = (dir.Dir() / std::string(300, 'x')).string();
+  fs::create_symlink("schleife", dir.Dir() / "schleife");
+  paths.PluginPath = (dir.Dir() / "schleife" / "plugins").string();
+  const std::vector<TFolderProblem> problems = EnsureOptionFolders(paths, dir.File("zyn.xml"));
+  ASSERT_EQ(problems.size(), 2u);
+  const std::string all = FolderProblemsText(problems);
+  EXPECT_NE(all.find(Ansi("(Zu viele Ebenen symbolischer Verknüpfungen).")), std::string::npos) << all;
+  EXPECT_NE(all.find(Ansi("(Der Pfad ist zu lang).")), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace zyn

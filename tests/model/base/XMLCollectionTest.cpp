@@ -350,18 +350,19 @@ TEST(XMLCollection, NestedCollectionsAreReadAndReplaced) {
   EXPECT_EQ(list.Items(0)->Blaetter->Count(), 0);
 }
 
-TEST(XMLCollection, MalformedNumberEndsTheLoadKeepingWhatWasRead) {
+// The item that fails is left out: a half-read item would be written back as if it were whole.
+TEST(XMLCollection, MalformedNumberEndsTheLoadKeepingTheItemsReadWhole) {
   TTestListe list;
   const std::string text =
       "<TestItem><zahl>1</zahl></TestItem><TestItem><Anzahl>x1</Anzahl></TestItem><TestItem></TestItem>";
   EXPECT_THROW(list.LoadFromXML(text), EReadError);
-  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Count(), 1);
 
   TempFolder dir;
   test::WriteWholeFile(dir.File("bad.xml"), text);
   TTestListe fromFile;
   EXPECT_FALSE(fromFile.LoadFromFile(dir.File("bad.xml")));
-  ASSERT_EQ(fromFile.Count(), 2);
+  ASSERT_EQ(fromFile.Count(), 1);
   EXPECT_EQ(fromFile.Items(0)->zahl, 1);
 }
 
@@ -371,6 +372,44 @@ TEST(XMLCollection, MissingFileLeavesTheCollection) {
   EXPECT_FALSE(list.LoadFromFile("/nonexistent/zyn/liste.xml"));
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.Items(0)->zahl, 4);
+}
+
+// The checked load tells a whole file from one cut short, one of another collection, one that
+// cannot be parsed, and a missing one; the items read whole stay in every case.
+TEST(XMLCollection, TheCheckedLoadTellsAWholeFileFromADamagedOne) {
+  using TState = TXMLCollection::TFileState;
+  TTestListe sample;
+  FillSample(sample);
+  const std::string xml = sample.GetXML();
+  TXMLCollection other("TAndereListe", TTestItem::Class());
+  other.LoadFromXML(xml);
+  const std::string secondItem = xml.substr(0, xml.rfind("<TestItem>") + 20);
+  const struct {
+    const char* what;
+    std::string text;
+    TState state;
+    int items;
+  } cases[] = {
+      {"whole", xml, TState::Whole, 2},
+      {"cut in the root's closing tag", xml.substr(0, xml.size() - 6), TState::Damaged, 2},
+      {"cut in the second item", secondItem, TState::Damaged, 1},
+      {"another collection", other.GetXML(), TState::Damaged, 2},
+      {"a malformed number", xml.substr(0, xml.find("<zahl>") + 6) + "x" + xml.substr(xml.find("<zahl>") + 6),
+       TState::Damaged, 0},
+      {"empty", "", TState::Damaged, 0},
+  };
+  TempFolder dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::WriteWholeFile(dir.File("l.xml"), c.text);
+    TTestListe read;
+    EXPECT_EQ(read.LoadCheckedFile(dir.File("l.xml")), c.state);
+    EXPECT_EQ(read.Count(), c.items);
+  }
+  TTestListe kept;
+  kept.Add();
+  EXPECT_EQ(kept.LoadCheckedFile(dir.File("fehlt.xml")), TState::Missing);
+  EXPECT_EQ(kept.Count(), 1);
 }
 
 TEST(XMLCollection, LoadAndSaveEvents) {
