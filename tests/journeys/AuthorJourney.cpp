@@ -1,0 +1,167 @@
+// The author's job, from an empty home on a fresh install, only through the window: the first start
+// with its set-up wizard, a new project with a customer, an input and an output module with their
+// channels named, a direct link, "Projekt erstellen", saved, closed and opened again, and the
+// project documentation saved as a PDF file. Readers that are not the programme's own code check
+// the end: the customer's row of the customer table (python3-dbfread) and the documentation's text
+// (pdftotext).
+
+#include "logic/FrFunktion.h"
+#include "logic/LinkListView.h"
+#include "tests/journeys/Journey.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QWizard>
+
+#include <filesystem>
+
+namespace zyn::test {
+namespace {
+
+// The output of a programme of the system, read as UTF-8.
+QString AuthorToolOutput(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString() << " did not end";
+  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Every row of every dBase table of the folder, one line each ("table: value|value|..."), as the
+// dBase reader of python3-dbfread reads them (Windows-1252).
+QString AuthorDbfRows(const std::string& folder) {
+  static const char* script =
+      "import sys, glob, os, dbfread\n"
+      "for f in sorted(glob.glob(os.path.join(sys.argv[1], '*.dbf')) + glob.glob(os.path.join(sys.argv[1], '*.DBF'))):\n"
+      "    for r in dbfread.DBF(f, encoding='cp1252', char_decode_errors='replace'):\n"
+      "        print(os.path.basename(f) + ': ' + '|'.join(str(v).strip() for v in r.values()))\n";
+  return AuthorToolOutput(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(folder)});
+}
+
+class Author : public TJourney {
+ protected:
+  QWidget* Page(const char* key) const { return Main().FM->GetFrame(QString::fromLatin1(key)); }
+
+  // The set-up wizard of the first start, through every page to "Fertigstellen".
+  void ExpectTheWizard() {
+    OnDialog(QStringLiteral("ZYN Einrichtungsassistent"), [this](QWidget* dialog) {
+      auto* wizard = qobject_cast<QWizard*>(dialog);
+      ASSERT_TRUE(wizard);
+      for (int page = 0; page < 10; ++page) {
+        QAbstractButton* next = Button(wizard, QStringLiteral("&Weiter >"));
+        if (!next || !next->isEnabled()) break;
+        const int before = wizard->currentId();
+        ClickButton(wizard, QStringLiteral("&Weiter >"));
+        ASSERT_TRUE(WaitFor([&] { return wizard->currentId() != before; })) << "the wizard stayed on page " << before;
+      }
+      ClickButton(wizard, QStringLiteral("&Fertigstellen"));
+    });
+  }
+
+  // "Neues Projekt": number, name and a new customer typed in.
+  void NewProject(const QString& number, const QString& name, const QString& customer) {
+    MenuCommand({"Datei1", "Neu1"});
+    ASSERT_TRUE(WaitForPage("FrNeu"));
+    QWidget* page = Page("FrNeu");
+    auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
+    ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
+    Type(number);
+    Click(Find<QLineEdit>(QStringLiteral("PEdit_PN"), page));
+    Type(name);
+    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Kundendaten"));
+    Click(Find<QToolButton>(QStringLiteral("NavInsert"), page));
+    auto* customerEdit = Find<QLineEdit>(QStringLiteral("KEdit_N"), page);
+    Click(customerEdit);
+    Type(customer);
+    ASSERT_TRUE(WaitFor([&] { return customerEdit->text() == customer; })) << customerEdit->text().toStdString();
+    Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
+    ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  }
+
+  // The documentation shown and saved as a PDF file through its file dialog; the file's name.
+  QString SaveDocumentation(const QString& name) {
+    MenuCommand({"Datei1", "Drucken1"});
+    EXPECT_TRUE(WaitForPage("FrPrintVorschau")) << "shown instead: " << CurrentPage();
+    AllowDialog(QStringLiteral("Die Projektdokumentation wird"));
+    const QString target = QDir::home().filePath(name);
+    OnDialog(QStringLiteral("als PDF speichern"), [this, target](QWidget* dialog) {
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(edit, nullptr);
+      Click(edit);
+      Keys({QStringLiteral("ctrl+a")});
+      Type(target);
+      Keys({QStringLiteral("Return")});
+    });
+    Answer(QStringLiteral("als PDF-Datei gespeichert"), QStringLiteral("OK"));
+    Click(Find<QToolButton>(QStringLiteral("BtnPdf"), Page("FrPrintVorschau")));
+    EXPECT_TRUE(WaitForDialogsHandled(60000));
+    return target;
+  }
+};
+
+TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
+  const QString customer = QStringLiteral("Elektro Größer GmbH");
+  ExpectTheWizard();
+  StartProgram({}, false);
+  ASSERT_TRUE(WaitForDialogsHandled());
+
+  // --- a new project with a customer ---
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("A-2026-001"), QStringLiteral("Haus Größer"), customer));
+  const std::string projectFile = ProgramFolder() + "data/projects/A-2026-001.zpf";
+
+  // --- an input and an output module, their channels named, applied ---
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
+
+  // --- a direct link on "Funktionsprogrammierung": the first input, the first output ---
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
+  SideBarClick("FrFunktion");
+  ASSERT_TRUE(WaitForPage("FrFunktion"));
+  auto* links = dynamic_cast<TFrFunktion*>(Page("FrFunktion"));
+  ASSERT_TRUE(links);
+  ASSERT_TRUE(WaitFor([&] { return links->EGrid->rowCount() > 0 && links->AGrid->rowCount() > 0; }));
+  for (QTableWidget* grid : {links->EGrid, links->AGrid}) {
+    Click(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+    ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == 0; }));
+  }
+  ASSERT_TRUE(WaitFor([&] { return links->BtnVerbinde->isEnabled(); }));
+  Click(links->BtnVerbinde);
+  ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no link was made";
+
+  // --- "Projekt erstellen" ---
+  ToolbarCommand("Erstellen");
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb"; }, 60000))
+      << "the build did not end on its page";
+
+  // --- saved, closed, opened again from the command line of a new start ---
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(projectFile); }));
+  EndProgram();
+  StartProgram(projectFile);
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  const QString pdf = SaveDocumentation(QStringLiteral("Haus.pdf"));
+  EndProgram();
+
+  // --- the independent readers ---
+  // The customer's row, as a dBase reader reads the customer table.
+  const QString rows = AuthorDbfRows(ProgramFolder() + "data/database");
+  EXPECT_TRUE(rows.contains(customer)) << "no row of the customer in the tables:\n" << rows.toStdString();
+  // The documentation: the project, the customer and the control module by their names.
+  const QString text = AuthorToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  for (const QString& expected : {QStringLiteral("Haus Größer"), customer, QStringLiteral("A-2026-001")})
+    EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the documentation";
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+}  // namespace
+}  // namespace zyn::test
