@@ -1,6 +1,6 @@
 // The author's job, from an empty home on a fresh install, only through the window: the first start
 // with its set-up wizard, a new project with a customer, an input and an output module with their
-// channels named, a direct link, "Projekt erstellen", saved, closed and opened again, and the
+// channels given their default names, a direct link, "Projekt erstellen", saved, closed and opened again, and the
 // project documentation saved as a PDF file. Readers that are not the programme's own code check
 // the end: the customer's row of the customer table (python3-dbfread) and the documentation's text
 // (pdftotext).
