@@ -1,11 +1,12 @@
 // The author's job, from an empty home on a fresh install, only through the window: the first start
 // with its set-up wizard, a new project with a customer, an input and an output module with their
-// channels given their default names, a direct link, "Projekt erstellen", saved, closed and opened again, and the
+// channels given their default names, a flag, a display text, a direct link, "Projekt erstellen", saved, closed and opened again, and the
 // project documentation saved as a PDF file. Readers that are not the programme's own code check
 // the end: the customer's row of the customer table (python3-dbfread) and the documentation's text
 // (pdftotext).
 
 #include "logic/FrFunktion.h"
+#include "frames/ObjectPage.h"
 #include "logic/LinkListView.h"
 #include "tests/journeys/Journey.h"
 
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWizard>
 
 #include <filesystem>
@@ -87,6 +89,34 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitForPage("FrStmBearb"));
   }
 
+  // On a list page of the control module (flags, display texts): "Neues Objekt anlegen" and the
+  // new object's name typed over its default; the page's OK is left to the caller.
+  void AddNamedObject(const char* key, const std::vector<std::string>& menu, const QString& name) {
+    MenuCommand(menu);
+    ASSERT_TRUE(WaitForPage(key)) << "shown instead: " << CurrentPage();
+    QWidget* page = Page(key);
+    auto* tree = Find<QTreeWidget>(QStringLiteral("MTV"), page);
+    ASSERT_TRUE(tree);
+    const int before = tree->topLevelItemCount();
+    Click(Find<QToolButton>(QStringLiteral("BtnAdd"), page));
+    ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == before + 1; })) << "no new object on " << key;
+    auto* objects = dynamic_cast<TObjectPage*>(page);
+    ASSERT_TRUE(objects);
+    QLineEdit* edit = objects->EName;
+    Click(edit);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(name);
+    ASSERT_TRUE(WaitFor([&] { return edit->text() == name; })) << edit->text().toStdString();
+  }
+
+  // The page's "Änderungen übernehmen".
+  void ApplyPage(const char* key) {
+    auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), Page(key));
+    ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); })) << "nothing to apply on " << key;
+    Click(ok);
+    ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the changes on " << key << " were not applied";
+  }
+
   // The documentation shown and saved as a PDF file through its file dialog; the file's name.
   QString SaveDocumentation(const QString& name) {
     MenuCommand({"Datei1", "Drucken1"});
@@ -123,6 +153,17 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
 
+  // --- a flag and a display text with its first line ---
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrMerker", {"Bearbeiten1", "Merker1"}, QStringLiteral("Nachtabsenkung")));
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrTexte", {"Bearbeiten1", "Texte1"}, QStringLiteral("Begrüßung")));
+  auto* line = Find<QLineEdit>(QStringLiteral("EZ1"), Page("FrTexte"));
+  ASSERT_TRUE(line);
+  Click(line);
+  Type(QStringLiteral("Guten Tag"));
+  ASSERT_TRUE(WaitFor([&] { return line->text().contains(QStringLiteral("Guten Tag")); })) << line->text().toStdString();
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTexte"));
+
   // --- a direct link on "Funktionsprogrammierung": the first input, the first output ---
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
   SideBarClick("FrFunktion");
@@ -158,7 +199,8 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   EXPECT_TRUE(rows.contains(customer)) << "no row of the customer in the tables:\n" << rows.toStdString();
   // The documentation: the project, the customer and the control module by their names.
   const QString text = AuthorToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  for (const QString& expected : {QStringLiteral("Haus Größer"), customer, QStringLiteral("A-2026-001")})
+  for (const QString& expected : {QStringLiteral("Haus Größer"), customer, QStringLiteral("A-2026-001"),
+                                   QStringLiteral("Nachtabsenkung"), QStringLiteral("Begrüßung"), QStringLiteral("Guten Tag")})
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the documentation";
   EXPECT_TRUE(Unexpected().empty());
 }
