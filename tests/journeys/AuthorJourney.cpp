@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -49,6 +50,25 @@ QString AuthorDbfRows(const std::string& folder) {
                           {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(folder)});
 }
 
+// Whether the project file holds the text as one whole string value of the value stream: an
+// ASCII text as tag 6, its length byte and its characters; a text with a character beyond ASCII as
+// tag 20, the 32-bit little-endian length of its UTF-8 bytes and those bytes.
+bool AuthorHasStringValue(const std::string& file, const QString& text) {
+  const QByteArray utf8 = text.toUtf8();
+  std::string value;
+  if (utf8.size() == text.size()) {
+    value += static_cast<char>(6);
+    value += static_cast<char>(utf8.size());
+  } else {
+    value += static_cast<char>(20);
+    for (int shift = 0; shift < 32; shift += 8) value += static_cast<char>((utf8.size() >> shift) & 0xFF);
+  }
+  value += utf8.toStdString();
+  QFile f(QString::fromStdString(file));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  return f.readAll().toStdString().find(value) != std::string::npos;
+}
+
 class Author : public TJourney {
  protected:
   QWidget* Page(const char* key) const { return Main().FM->GetFrame(QString::fromLatin1(key)); }
@@ -67,26 +87,6 @@ class Author : public TJourney {
       }
       ClickButton(wizard, QStringLiteral("&Fertigstellen"));
     });
-  }
-
-  // "Neues Projekt": number, name and a new customer typed in.
-  void NewProject(const QString& number, const QString& name, const QString& customer) {
-    MenuCommand({"Datei1", "Neu1"});
-    ASSERT_TRUE(WaitForPage("FrNeu"));
-    QWidget* page = Page("FrNeu");
-    auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
-    ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }));
-    Type(number);
-    Click(Find<QLineEdit>(QStringLiteral("PEdit_PN"), page));
-    Type(name);
-    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Kundendaten"));
-    Click(Find<QToolButton>(QStringLiteral("NavInsert"), page));
-    auto* customerEdit = Find<QLineEdit>(QStringLiteral("KEdit_N"), page);
-    Click(customerEdit);
-    Type(customer);
-    ASSERT_TRUE(WaitFor([&] { return customerEdit->text() == customer; })) << customerEdit->text().toStdString();
-    Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
-    ASSERT_TRUE(WaitForPage("FrStmBearb"));
   }
 
   // On a list page of the control module (flags, display texts): "Neues Objekt anlegen" and the
@@ -197,6 +197,10 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   // The customer's row, as a dBase reader reads the customer table.
   const QString rows = AuthorDbfRows(ProgramFolder() + "data/database");
   EXPECT_TRUE(rows.contains(customer)) << "no row of the customer in the tables:\n" << rows.toStdString();
+  // The project file: the customer, the flag and the text as string values of the value stream.
+  for (const QString& expected : {customer, QStringLiteral("Nachtabsenkung"), QStringLiteral("Begrüßung"),
+                                   QStringLiteral("Haus Größer")})
+    EXPECT_TRUE(AuthorHasStringValue(projectFile, expected)) << expected.toStdString() << " is not in the project file";
   // The documentation: the project, the customer and the control module by their names.
   const QString text = AuthorToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   for (const QString& expected : {QStringLiteral("Haus Größer"), customer, QStringLiteral("A-2026-001"),

@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QDrag>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -544,6 +545,27 @@ bool TJourney::WaitForPage(const std::string& frameKey, int timeoutMs) {
 
 // ------------------------------------------------------------------------------------------------
 // Pages
+
+void TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {
+  MenuCommand({"Datei1", "Neu1"});
+  ASSERT_TRUE(WaitForPage("FrNeu"));
+  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
+  auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
+  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); })) << "the page does not start in the project number";
+  Type(number);
+  Click(Find<QLineEdit>(QStringLiteral("PEdit_PN"), page));
+  Type(name);
+  if (!customer.isEmpty()) {
+    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Kundendaten"));
+    Click(Find<QToolButton>(QStringLiteral("NavInsert"), page));
+    auto* customerEdit = Find<QLineEdit>(QStringLiteral("KEdit_N"), page);
+    Click(customerEdit);
+    Type(customer);
+    ASSERT_TRUE(WaitFor([&] { return customerEdit->text() == customer; })) << customerEdit->text().toStdString();
+  }
+  Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
+  ASSERT_TRUE(WaitForPage("FrStmBearb")) << "shown instead: " << CurrentPage();
+}
 
 void TJourney::AddModule(const QString& baseClass) {
   OnDialog(QStringLiteral("Neues Modul anlegen"), [this, baseClass](QWidget* dialog) {

@@ -117,6 +117,9 @@ class TJourney : public ::testing::Test {
   bool WaitForPage(const std::string& frameKey, int timeoutMs = 10000);
 
   // --- pages ---
+  // "Projekt" > "Neu": the project number and name typed, a new customer when given, OK; the
+  // control-module page comes.
+  void NewProject(const QString& number, const QString& name, const QString& customer = {});
   // On the module page: "Neues Objekt anlegen", then in the dialog the first module of the base
   // class ("Eingangsmodule", "Ausgangsmodule"), chosen with the pointer and taken with OK.
   void AddModule(const QString& baseClass);
