@@ -11,6 +11,7 @@
 #include "logic/LogicPages.h"
 #include "logic/TemplatePages.h"
 #include "model/base/Translator.h"
+#include "platform/MessageDlg.h"
 #include "print/ui/FrPrintVorschau.h"
 #include "project/Projekt.h"
 #include "shell/BarLibraryTexts.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 
 namespace zyn {
 
@@ -71,7 +73,19 @@ std::unique_ptr<TMainForm> CreateMainWindow(const std::string& projectFile) {
   auto splash = std::make_unique<TSplash>();
   splash->show();
   QApplication::processEvents();
-  return std::make_unique<TMainForm>(projectFile, splash.get());
+  auto main = std::make_unique<TMainForm>(projectFile, splash.get());
+  // A page of the table that could not be made leaves its commands and side-bar items disabled:
+  // the user learns which pages are missing instead of meeting grey items.
+  const std::vector<std::string> missing = main->MissingPages();
+  if (!missing.empty()) {
+    QStringList titles;
+    for (const std::string& title : missing) titles << QString::fromStdString(title);
+    splash.reset();
+    MessageDlg(nullptr, QStringLiteral("Diese Seiten konnten nicht angelegt werden und fehlen im Programm:\n") +
+                            titles.join(QStringLiteral("\n")),
+               QStringLiteral("Fehler"), MB_OK | MB_ICONERROR);
+  }
+  return main;
 }
 
 void EndProgramGlobals() {

@@ -350,6 +350,13 @@ void TMainForm::RegisterFrames(TSplash* splash) {
   }
 }
 
+std::vector<std::string> TMainForm::MissingPages() const {
+  std::vector<std::string> missing;
+  for (const TFrameRegistration& row : MainFrameTable())
+    if (!FM->GetFrame(QString::fromLatin1(row.Key))) missing.emplace_back(row.Title);
+  return missing;
+}
+
 void TMainForm::HookObservers() {
   HookObserverReactions([this](const std::function<void()>& reaction) {
     if (fDestroying) return;

@@ -93,6 +93,9 @@ class TMainForm : public QWidget, public IMessageHandler {
 
   TzbBarItem* Item(const std::string& name) const;
   bool Locked() const { return fLocked; }
+  // The titles of the rows of MainFrameTable() that have no page in this window (no maker, or
+  // the maker failed); the programme's start reports them.
+  std::vector<std::string> MissingPages() const;
 
   // --- IMessageHandler ---
   void LockUserInterface() override;

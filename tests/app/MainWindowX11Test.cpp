@@ -1,6 +1,6 @@
 // The main window on a real X server with a window manager: the test runs itself again under Xvfb
 // on the xcb platform with twm managing the windows, so that the window frame and its title bar
-// are real. Skipped when Xvfb or twm are absent.
+// are real. Without Xvfb or twm the test fails: a machine that cannot run it has not passed it.
 
 #include "MainWindowFixture.h"
 #include "model/base/ZYNOptionen.h"
@@ -18,7 +18,7 @@ namespace {
 TEST(MainWindowX11, TheWindowFrameIsOnTheScreenUnderAWindowManager) {
   if (InXvfbChild()) GTEST_SKIP() << "this is the run under Xvfb";
   const QString missing = MissingTools({QStringLiteral("xvfb-run"), QStringLiteral("twm")});
-  if (!missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
   EnsureApp();
   const TXvfbRun run = RunSelfUnderXvfb(QStringLiteral("MainWindowX11Child*"), true);
   ASSERT_TRUE(run.Finished) << run.Output;

@@ -6,6 +6,7 @@
 #include "model/base/Streams.h"
 #include "model/base/ZYNOptionen.h"
 #include "project/Global.h"
+#include "tests/support/XvfbRun.h"
 
 #include <QImage>
 #include <QProcess>
@@ -42,9 +43,10 @@ QImage ReadScreenDump(const std::string& file) {
 }
 
 TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
+  // Without the X tools the test fails: a machine that cannot run it has not passed it.
+  const QString missing = MissingTools({QStringLiteral("xvfb-run"), QStringLiteral("xdotool")});
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
-  if (xvfb.isEmpty() || xdotool.isEmpty()) GTEST_SKIP() << "xvfb-run or xdotool is not installed";
 
   // The programme in a folder of its own, with options that name this test's system data and
   // record the set-up wizard as completed, so that no question stands before the window.

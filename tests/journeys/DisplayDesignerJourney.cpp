@@ -137,8 +137,8 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   EXPECT_FALSE(view.TextEntryRunning());
   EXPECT_EQ(view.Screen, display.StartBildschirm);
   Type(QStringLiteral("xy"));  // no text takes the keys any more
-  TBildschirm& start = *display.StartBildschirm;
-  EXPECT_TRUE(WaitFor([&] { return start.Objekte.Empty(); }, 2000));
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Y)) << "the keys never reached the programme";
+  EXPECT_TRUE(display.StartBildschirm->Objekte.Empty());
 
   EXPECT_TRUE(GProjekt->DisplayProjekt().CompileAll());
   EndProgram(QStringLiteral("Nein"));

@@ -1,4 +1,5 @@
-// The project documentation on a machine without a print queue: a project opened, the
+// The project documentation, on every machine without its print queues (the journeys ask a print
+// system that does not exist): a project opened, the
 // documentation shown at the width of its page, built twice and saved as a PDF file each time
 // (every page with its footer, the same pages, German dates, a confirmation naming the file);
 // then the page set-up to A4 landscape and a print into a PDF file that has landscape sheets.
@@ -86,15 +87,15 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   StartGlobals();
   StartProgram(SaveSmallProject("Haus.zpf"));
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
-  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a print queue";
+  ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the journey sees a print queue of the machine";
   EXPECT_TRUE(ItemEnabled("Drucken1"));
   EXPECT_TRUE(ItemEnabled("Druckereinrichten1"));
 
   // First visit: the preview shows the whole width of the page on the screen.
   MenuCommand({"Datei1", "Drucken1"});
   ASSERT_TRUE(WaitForPage("FrPrintVorschau")) << "shown instead: " << CurrentPage();
-  // The progress dialog of a print comes only when a job takes its time; this journey does without.
-  Page()->MakeProgress = nullptr;
+  // The progress dialog of a print comes only when a job takes its time, and goes by itself.
+  AllowDialog(QStringLiteral("Die Projektdokumentation wird"));
   TGmPreview& preview = *Page()->Printer;
   ASSERT_GT(preview.PageCount(), 3);
   TGmPaperImage& paper = *preview.PaperImage();
@@ -124,6 +125,10 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   EXPECT_EQ(PdfPages(second), pages);
   CheckFooterAndDates(first, pages);
   CheckFooterAndDates(second, pages);
+  // The project is in it: its control module by name.
+  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), first, QStringLiteral("-")});
+  for (const char* expected : {"Steuermodul 0"})
+    EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << " is not in the documentation";
 
   // Page set-up: A4 landscape.
   OnDialog(QStringLiteral("Drucker einrichten"), [this](QWidget* dialog) {

@@ -33,6 +33,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -86,6 +88,27 @@ class TScreenshotOnFailure : public ::testing::EmptyTestEventListener {
   int fCount = 0;
 };
 
+// The releases of keys the programme took (by any window), since the last keys were sent.
+class TKeyReleases : public QObject {
+ public:
+  static TKeyReleases& Instance() {
+    static auto* watch = [] {
+      auto* w = new TKeyReleases;
+      qApp->installEventFilter(w);
+      return w;
+    }();
+    return *watch;
+  }
+  std::vector<int> Keys;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
+      Keys.push_back(static_cast<QKeyEvent*>(event)->key());
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 // The start messages as the programme shows them: a German error box.
 void ShowStartMessage(const std::string& text, TStartMessageButton) {
   MessageDlg(nullptr, ToQString(text), QStringLiteral("Fehler"), MB_OK | MB_ICONERROR);
@@ -109,6 +132,10 @@ void TJourney::SetUp() {
     // The web engine reaches no host unless a journey routes it to a server of its own: its
     // requests go to a proxy on a privileged port of this machine no test opens.
     ::setenv("QTWEBENGINE_CHROMIUM_FLAGS", "--proxy-server=http://127.0.0.1:1", 0);
+    // The machine's print queues are not the journeys': the print system they ask is a server
+    // that does not exist, so every machine offers them the same, no queue (printing goes into
+    // PDF files).
+    ::setenv("CUPS_SERVER", "/nonexistent/zyn-journeys/cups.sock", 1);
     // As the programme's entry point does before its application object.
     PrepareProgramProcess();
   }
@@ -377,6 +404,7 @@ void TJourney::ClickTab(QTabBar* bar, const QString& text) {
 }
 
 void TJourney::Keys(const QStringList& keys) {
+  TKeyReleases::Instance().Keys.clear();
   XDoTool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }
 
@@ -393,7 +421,13 @@ void TJourney::RightClick(QWidget* widget, const QPoint& local) {
 }
 
 void TJourney::Type(const QString& text) {
+  TKeyReleases::Instance().Keys.clear();
   XDoTool({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--"), text});
+}
+
+bool TJourney::WaitForKeyHandled(int qtKey, int timeoutMs) {
+  const std::vector<int>& keys = TKeyReleases::Instance().Keys;
+  return WaitFor([&] { return std::find(keys.begin(), keys.end(), qtKey) != keys.end(); }, timeoutMs);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -519,6 +553,27 @@ bool TJourney::WaitForPage(const std::string& frameKey, int timeoutMs) {
 // ------------------------------------------------------------------------------------------------
 // Pages
 
+void TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {
+  MenuCommand({"Datei1", "Neu1"});
+  ASSERT_TRUE(WaitForPage("FrNeu"));
+  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
+  auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
+  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); })) << "the page does not start in the project number";
+  Type(number);
+  Click(Find<QLineEdit>(QStringLiteral("PEdit_PN"), page));
+  Type(name);
+  if (!customer.isEmpty()) {
+    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Kundendaten"));
+    Click(Find<QToolButton>(QStringLiteral("NavInsert"), page));
+    auto* customerEdit = Find<QLineEdit>(QStringLiteral("KEdit_N"), page);
+    Click(customerEdit);
+    Type(customer);
+    ASSERT_TRUE(WaitFor([&] { return customerEdit->text() == customer; })) << customerEdit->text().toStdString();
+  }
+  Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
+  ASSERT_TRUE(WaitForPage("FrStmBearb")) << "shown instead: " << CurrentPage();
+}
+
 void TJourney::AddModule(const QString& baseClass) {
   OnDialog(QStringLiteral("Neues Modul anlegen"), [this, baseClass](QWidget* dialog) {
     auto* classes = Find<QTreeWidget>(QStringLiteral("MT"), dialog);
@@ -586,6 +641,8 @@ void TJourney::OnDialog(const QString& match, std::function<void(QWidget*)> hand
 void TJourney::AlwaysAnswer(const QString& match, const QString& buttonText) {
   fExpected.push_back({match, [this, buttonText](QWidget* dialog) { ClickButton(dialog, buttonText); }, true});
 }
+
+void TJourney::AllowDialog(const QString& match) { fExpected.push_back({match, [](QWidget*) {}, true}); }
 
 void TJourney::Dismiss(QWidget* dialog) {
   for (const char* text : {"Abbrechen", "Schließen", "OK"}) {

@@ -100,6 +100,9 @@ class TJourney : public ::testing::Test {
   void ClickTab(QTabBar* bar, const QString& text);
   // Types text into the focused widget.
   void Type(const QString& text);
+  // Waits until the programme has taken the release of the key (a Qt key code, Qt::Key_Escape,
+  // Qt::Key_Y) since the last Keys or Type began: the keys sent before it have been handled.
+  bool WaitForKeyHandled(int qtKey, int timeoutMs = 10000);
 
   // --- the main window ---
   // Opens the menu of the main menu bar's entry and clicks the command (item names as in the bar
@@ -120,6 +123,9 @@ class TJourney : public ::testing::Test {
   bool WaitForPage(const std::string& frameKey, int timeoutMs = 10000);
 
   // --- pages ---
+  // "Projekt" > "Neu": the project number and name typed, a new customer when given, OK; the
+  // control-module page comes.
+  void NewProject(const QString& number, const QString& name, const QString& customer = {});
   // On the module page: "Neues Objekt anlegen", then in the dialog the first module of the base
   // class ("Eingangsmodule", "Ausgangsmodule"), chosen with the pointer and taken with OK.
   void AddModule(const QString& baseClass);
@@ -146,6 +152,9 @@ class TJourney : public ::testing::Test {
   // The next context menu that comes up (say, after RightClick) gets its entry with the text
   // clicked (accelerator marks ignored); WaitForDialogsHandled waits for it too.
   void OnMenu(const QString& entry);
+  // A dialog that holds match may come and go by itself (a progress dialog), for the rest of the
+  // journey; nothing is clicked in it.
+  void AllowDialog(const QString& match);
   // Answers every dialog that holds match with the button text, for the rest of the journey.
   void AlwaysAnswer(const QString& match, const QString& buttonText);
   // Closes a dialog as a user does who wants nothing of it: its "Abbrechen", "Schließen" or "OK"

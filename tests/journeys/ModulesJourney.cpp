@@ -2,7 +2,6 @@
 // come alive at once, without building or reopening the project.
 
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
 
 namespace zyn::test {
 namespace {
@@ -10,9 +9,8 @@ namespace {
 using Modules = TJourney;
 
 TEST_F(Modules, InputsAndOutputsAppliedOpenTheProgrammingPages) {
-  StartGlobals();
-  StartProgram(SaveEmptyProject("Neubau.zpf"));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  StartProgram();
+  ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("Neubau"), QStringLiteral("Neubau Meier")));
   EXPECT_FALSE(ItemEnabled("Funktion"));
   EXPECT_FALSE(ItemEnabled("Basis"));
 

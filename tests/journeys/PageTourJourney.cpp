@@ -2,8 +2,8 @@
 // that opens a page or a dialog used, with a few keys pressed on each; a page that crashes, hangs or
 // leaves an error box fails. Then the programme is closed with and without the save question.
 
-#include "project/Global.h"
-#include "project/Projekt.h"
+#include "model/base/Streams.h"
+#include "shell/FormMain.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/SmallProject.h"
 #include "widgets/bars/SideBar.h"
@@ -20,31 +20,51 @@ namespace {
 class PageTour : public TJourney {
  protected:
   // Keys a user presses on a page without meaning to change anything: through the controls, in
-  // lists, a letter taken back, and Escape.
-  void PressKeysOnPage() {
+  // lists, a letter taken back, and Escape. Once the programme took the last key, the programme
+  // still runs, the page is still shown and no dialog stayed open.
+  void PressKeysOnPage(const std::string& page) {
     Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Up"),
           QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("x"), QStringLiteral("BackSpace"),
           QStringLiteral("Escape")});
-    // The keys have been handled once the programme answers again.
-    EXPECT_TRUE(WaitFor([&] { return Main().isVisible(); }));
+    EXPECT_TRUE(WaitForKeyHandled(Qt::Key_Escape)) << "the keys never reached the programme";
+    EXPECT_TRUE(WaitForDialogsHandled());
+    EXPECT_TRUE(Main().isVisible());
+    EXPECT_EQ(CurrentPage(), page) << "the keys took the page away";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog stayed open";
   }
 
+  // Every item of the side bar's shown groups: a disabled one is a page the user cannot reach.
   std::vector<std::string> SideBarPages() {
     std::vector<std::string> pages;
     TzbSideBar& bar = *Main().SB;
     for (int g = 0; g < bar.Groups().Count(); ++g) {
       TzbSideGroup* group = bar.Groups().GetItem(g);
       if (!group->Visible()) continue;
-      for (int i = 0; i < group->Items().Count(); ++i)
-        if (group->Items().GetItem(i)->GetEnabled()) pages.push_back(group->Items().GetItem(i)->CustomData);
+      for (int i = 0; i < group->Items().Count(); ++i) {
+        TzbSideBarItem* item = group->Items().GetItem(i);
+        if (item->CustomData == "FrOpen") continue;  // opening a project has its file dialog
+        EXPECT_TRUE(item->GetEnabled()) << "the side-bar item of " << item->CustomData << " is disabled";
+        pages.push_back(item->CustomData);
+      }
     }
     return pages;
   }
 };
 
+// Every row of the main window's page table has its page: a page that could not be made would
+// otherwise only leave grey items behind.
+TEST_F(PageTour, EveryRowOfThePageTableHasItsPage) {
+  StartProgram();
+  for (const TFrameRegistration& row : MainFrameTable())
+    EXPECT_NE(Main().FM->GetFrame(QString::fromLatin1(row.Key)), nullptr) << "no page " << row.Key << " (" << row.Title << ")";
+  EXPECT_TRUE(Main().MissingPages().empty());
+  EndProgram();
+}
+
 TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
   StartGlobals();
-  const std::string project = SaveSmallProject("Haus.zpf");
+  // With a display panel, so that every item of the side bar has something to show.
+  const std::string project = SaveSmallProject("Haus.zpf", {.WithDisplay = true});
   StartProgram(project);
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   // Questions a user answers on the way: edits made by the keys are not kept.
@@ -55,8 +75,9 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
   for (const std::string& page : pages) {
     SCOPED_TRACE(page);
     SideBarClick(page);
-    EXPECT_TRUE(WaitForPage(page)) << "shown instead: " << CurrentPage();
-    PressKeysOnPage();
+    ASSERT_TRUE(WaitForPage(page)) << "shown instead: " << CurrentPage();
+    EXPECT_EQ(HighlightedPage(), page);
+    PressKeysOnPage(page);
     ASSERT_TRUE(Main().isVisible());
   }
   EndProgram();
@@ -70,7 +91,9 @@ TEST_F(PageTour, TheDisplayDesignerTakesKeys) {
   ASSERT_TRUE(WaitForPage("Display"));
   Click(Main().FM->GetFrame(QStringLiteral("Display")));
   Keys({QStringLiteral("a"), QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("ctrl+s")});
-  EXPECT_TRUE(WaitFor([&] { return Main().isVisible(); }));
+  EXPECT_TRUE(WaitForKeyHandled(Qt::Key_S)) << "the keys never reached the programme";
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_EQ(CurrentPage(), "Display");
   Screenshot("PageTour.TheDisplayDesignerTakesKeys");
   EndProgram();
 }
@@ -112,8 +135,8 @@ TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
     if (!step.Page) OnDialog(QString(), [this](QWidget* dialog) { Dismiss(dialog); });
     MenuCommand(step.Path);
     if (step.Page) {
-      EXPECT_TRUE(WaitForPage(step.Page)) << "shown instead: " << CurrentPage();
-      PressKeysOnPage();
+      ASSERT_TRUE(WaitForPage(step.Page)) << "shown instead: " << CurrentPage();
+      PressKeysOnPage(step.Page);
     } else {
       EXPECT_TRUE(WaitForDialogsHandled()) << "no dialog came";
     }
@@ -131,10 +154,15 @@ TEST_F(PageTour, ClosingAsksToSaveAChangedProjectOnly) {
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   EndProgram();  // unchanged: no question (one would fail the journey)
 
+  const std::vector<uint8_t> before = ReadFileBytes(project);
   StartProgram(project);
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
-  GProjekt->Modified = true;
+  // A change: two modules added on the module page and applied.
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
   EndProgram(QStringLiteral("Ja"));
+  EXPECT_NE(ReadFileBytes(project), before) << "\"Ja\" did not write the project";
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace zyn::test {
 // Whether this process is the run under Xvfb.
 bool InXvfbChild();
 
-// The tools of the list that are not installed, as a text for GTEST_SKIP (empty: all there).
+// The tools of the list that are not installed, as a text for the failure (empty: all there): a
+// test that needs them fails without them, so a machine that lacks them passes nothing unseen.
 QString MissingTools(const QStringList& tools);
 
 struct TXvfbRun {
