@@ -32,7 +32,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -543,6 +545,48 @@ void TJourney::AddInputAndOutputModule() {
   ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); }));
   Click(ok);
   ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the modules were not applied";
+}
+
+std::string TJourney::NewProject(const QString& number) {
+  MenuCommand({"Datei1", "Neu1"});
+  EXPECT_TRUE(WaitForPage("FrNeu"));
+  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
+  auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
+  EXPECT_TRUE(edit && WaitFor([&] { return edit->hasFocus(); })) << "the page does not start in the project number";
+  Type(number);
+  EXPECT_TRUE(WaitFor([&] { return edit->text() == number; }));
+  Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
+  EXPECT_TRUE(WaitForPage("FrStmBearb")) << "the new project did not open";
+  return ProgramFolder() + "data/projects/" + number.toStdString() + ".zpf";
+}
+
+void TJourney::ExpandTree(QTreeWidget* tree) {
+  ASSERT_TRUE(tree);
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree->topLevelItem(i);
+    tree->scrollToItem(top);
+    Click(tree->viewport(), tree->visualItemRect(top).center());
+    ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == top; }));
+    Key(QStringLiteral("KP_Multiply"));
+    const std::function<bool(QTreeWidgetItem*)> open = [&open](QTreeWidgetItem* item) {
+      if (item->childCount() > 0 && !item->isExpanded()) return false;
+      for (int c = 0; c < item->childCount(); ++c)
+        if (!open(item->child(c))) return false;
+      return true;
+    };
+    ASSERT_TRUE(WaitFor([&] { return open(top); })) << "the tree did not open below " << top->text(0).toStdString();
+  }
+}
+
+void TJourney::MenuBarCommand(QMenuBar* bar, const QString& menu, const QString& entry) {
+  ASSERT_TRUE(bar);
+  QAction* title = nullptr;
+  for (QAction* a : bar->actions())
+    if (WithoutAccelerator(a->text()) == WithoutAccelerator(menu)) title = a;
+  ASSERT_TRUE(title) << "no menu " << menu.toStdString();
+  OnMenu(entry);
+  Click(bar, bar->actionGeometry(title).center());
+  ASSERT_TRUE(WaitForDialogsHandled()) << "the menu " << menu.toStdString() << " did not open";
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -300,6 +300,9 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   out.SetAdresse(6);
   EXPECT_EQ(led->VisuData.Modul, 70);
   EXPECT_EQ(led->VisuData.Hint, "STM.01.OUT.06.01\rLicht Bad");
+  // The tips the designer shows name the new address at once (the address passes a parked number).
+  EXPECT_EQ(led->toolTip(), QStringLiteral("STM.01.OUT.06.01\rLicht Bad"));
+  EXPECT_EQ(indicator->toolTip(), ToQString(indicator->VisuData.Hint));
   EXPECT_EQ(indicator->VisuData.Modul, 70);
   TTeleType type;
   int32_t s, m, k, befehl, shift, parameter;
