@@ -547,7 +547,7 @@ void TJourney::AddInputAndOutputModule() {
   ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the modules were not applied";
 }
 
-std::string TJourney::NewProject(const QString& number) {
+std::string TJourney::NewProject(const QString& number, const QString& name) {
   MenuCommand({"Datei1", "Neu1"});
   EXPECT_TRUE(WaitForPage("FrNeu"));
   QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
@@ -555,7 +555,13 @@ std::string TJourney::NewProject(const QString& number) {
   EXPECT_TRUE(edit && WaitFor([&] { return edit->hasFocus(); })) << "the page does not start in the project number";
   Type(number);
   EXPECT_TRUE(WaitFor([&] { return edit->text() == number; }));
-  Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
+  auto* nameEdit = Find<QLineEdit>(QStringLiteral("PEdit_PN"), page);
+  Click(nameEdit);
+  Type(name);
+  EXPECT_TRUE(WaitFor([&] { return nameEdit->text() == name; }));
+  auto* next = Find<QPushButton>(QStringLiteral("BtnOK"), page);
+  EXPECT_TRUE(next && WaitFor([&] { return next->isEnabled(); })) << "\"Weiter\" stays disabled";
+  Click(next);
   EXPECT_TRUE(WaitForPage("FrStmBearb")) << "the new project did not open";
   return ProgramFolder() + "data/projects/" + number.toStdString() + ".zpf";
 }
@@ -672,6 +678,9 @@ void TJourney::RunSteps() {
 
 void TJourney::WatchDialogs() {
   RunSteps();
+  // A menu or dialog that went is forgotten: shown again (a page's one menu), it is a new one.
+  fHandled.erase(std::remove_if(fHandled.begin(), fHandled.end(), [](const auto& w) { return !w || !w->isVisible(); }),
+                 fHandled.end());
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
     // A context menu: its entry is chosen when one was asked for, in a timer of its own (as a
     // dialog's handler below), so that a dialog its command opens is seen meanwhile.

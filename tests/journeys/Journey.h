@@ -125,9 +125,9 @@ class TJourney : public ::testing::Test {
   // On the module page: an input and an output module added, their channels given their default
   // names ("Auto"), which puts them to use, and applied with OK.
   void AddInputAndOutputModule();
-  // "Datei" > "Neu": the project number typed, OK; the module page of the new project shows.
-  // Returns the project's file, which the page saves in the programme's project folder.
-  std::string NewProject(const QString& number);
+  // "Datei" > "Neu": the project number and name typed, "Weiter"; the new project's first page
+  // shows. Returns the project's file, which the page saves in the programme's project folder.
+  std::string NewProject(const QString& number, const QString& name);
   // Every node of the tree opened as a user opens it: each top node clicked and "*" of the
   // number block pressed, which opens all below it.
   void ExpandTree(QTreeWidget* tree);

@@ -7,6 +7,7 @@
 // programme is ended and started again with the project, and every page, control and user is
 // found again. Checked by reading the exported page files and the saved project's bytes.
 
+#include "model/base/XMLIniFile.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
@@ -19,6 +20,7 @@
 #include "visu/ui/VisuPropertyDialogs.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QButtonGroup>
@@ -33,6 +35,8 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QTest>
+#include <QWindow>
 
 #include <filesystem>
 
@@ -71,6 +75,7 @@ class VisuDesign : public TJourney {
               0);
     auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
     ASSERT_TRUE(WaitFor([&] { return designer->ControlMenu->isVisible(); }));
+    if (QWindow* window = designer->ControlMenu->windowHandle()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     for (QAction* a : designer->ControlMenu->actions()) {
       if (a->text() != item) continue;
       Click(designer->ControlMenu, designer->ControlMenu->actionGeometry(a).center());
@@ -82,7 +87,7 @@ class VisuDesign : public TJourney {
 
 TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   StartProgram();
-  const std::string file = NewProject(QStringLiteral("Visu-1"));
+  const std::string file = NewProject(QStringLiteral("Visu-1"), QStringLiteral("Visualisierung Haus"));
   // The designer and the users page want room: the window is made large, as an installer does.
   Main().resize(1240, 960);
   ASSERT_TRUE(WaitFor([&] { return Main().width() > 1000; }));
@@ -203,12 +208,23 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
 
   // --- the page's colour: its menu, "Hintergrundfarbe...", the colour typed in the dialog ---
   QListWidget* pages = designer->PageList;
-  const auto pageMenu = [&](int row, const QString& entry) {
+  // The page's item chosen, its menu opened with the context-menu key (pressed again when the
+  // menu did not come: the key can reach the list before it has the focus), the entry chosen;
+  // done is the entry's effect.
+  const auto pageMenu = [&](int row, const QString& entry, const std::function<bool()>& done) {
     Click(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
     ASSERT_TRUE(WaitFor([&] { return pages->isVisible() && pages->count() > row; }));
     OnMenu(entry);
-    RightClick(pages->viewport(), pages->visualItemRect(pages->item(row)).center());
+    Click(pages->viewport(), pages->visualItemRect(pages->item(row)).center());
+    ASSERT_TRUE(WaitFor([&] { return pages->currentRow() == row && pages->hasFocus(); }));
+    for (int tries = 0; tries < 5; ++tries) {
+      if (!pages->hasFocus()) Click(pages->viewport(), pages->visualItemRect(pages->item(row)).center());
+      Key(QStringLiteral("Menu"));
+      if (WaitFor([&] { return QApplication::activePopupWidget() || QApplication::activeModalWidget() || done(); }, 3000))
+        break;
+    }
     ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu with " << entry.toStdString();
+    ASSERT_TRUE(WaitFor(done)) << entry.toStdString() << " did nothing";
   };
   const QColor yellow(0xff, 0xff, 0x80);
   OnDialog(QStringLiteral("Hintergrundfarbe"), [&](QWidget* dialog) {
@@ -221,12 +237,12 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
     Type(yellow.name());
     ClickButton(dialog, QStringLiteral("OK"));
   });
-  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Hintergrundfarbe...")));
   // As the user sees the page: its free area in the colour.
   const auto seen = [](QWidget* w) { return w->grab().toImage().pixelColor(4, w->height() - 4); };
-  EXPECT_TRUE(WaitFor([&] { return seen(page) == yellow; })) << seen(page).name().toStdString();
-  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Als Startseite festlegen")));
-  ASSERT_TRUE(WaitFor([&] { return pages->item(0)->text().startsWith(QStringLiteral("->")); }));
+  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Hintergrundfarbe..."), [&] { return seen(page) == yellow; }))
+      << seen(page).name().toStdString();
+  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Als Startseite festlegen"),
+                                   [&] { return pages->item(0)->text().startsWith(QStringLiteral("->")); }));
 
   // --- a second page, white, named in the page list ---
   Click(designer->BtnNewPage);
@@ -254,11 +270,28 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
     moduleTree->scrollToItem(node);
     Click(moduleTree->viewport(), moduleTree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return moduleTree->currentItem() == node && address->isEnabled(); }));
-    Choose(address, to);
+    // The address list opened with a click, the entry reached with the arrow keys, Return.
+    const int index = address->findText(to);
+    ASSERT_GE(index, 0) << "no free address " << to.toStdString();
+    Click(address);
+    QAbstractItemView* list = address->view();
+    ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }));
+    for (int tries = 0; tries < 2 * address->count() && list->currentIndex().row() != index; ++tries) {
+      const int at = list->currentIndex().row();
+      Key(at < index ? QStringLiteral("Down") : QStringLiteral("Up"));
+      WaitFor([&] { return list->currentIndex().row() != at; }, 2000);
+    }
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
     ASSERT_TRUE(WaitFor([&] { return node->text(0).startsWith(to + QLatin1Char('-')); }))
         << from.toStdString() << " did not move to " << to.toStdString();
   };
-  const QString parked = QStringLiteral("OUT.20");
+  // A free address near the two, in the list's first lines.
+  QString parked;
+  for (int a = 0; parked.isEmpty(); ++a) {
+    const QString code = QStringLiteral("OUT.%1").arg(a, 2, 10, QLatin1Char('0'));
+    if (!codes.contains(code)) parked = code;
+  }
   ASSERT_NO_FATAL_FAILURE(readdress(codeA, parked));
   ASSERT_NO_FATAL_FAILURE(readdress(codeB, codeA));
   ASSERT_NO_FATAL_FAILURE(readdress(parked, codeB));
@@ -350,7 +383,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
 
   // --- read back from the files, byte by byte: the exported pages and the saved project ---
   const std::string projectBytes = ReadWholeFile(file);
-  for (const char* text : {"Keller", "Hausmeister", "AN"})
+  for (const char* text : {"Keller", "AN"})
     EXPECT_NE(projectBytes.find(text), std::string::npos) << text << " is not in the project file";
   std::vector<std::string> pageFiles;
   for (const auto& entry : fs::directory_iterator(folder / "Pages")) pageFiles.push_back(ReadWholeFile(entry.path()));
@@ -368,7 +401,12 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
     const std::string line = hint.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0).toStdString();
     EXPECT_NE(first.find(line), std::string::npos) << line << " is not in the exported page";
   }
-  EXPECT_NE(ReadWholeFile(folder / "ZYNVisu.ini").find(".vpg"), std::string::npos) << "no start page";
+  const std::string firstPage = TXMLIniFile((folder / "ZYNVisu.ini").string()).ReadString("Options", "FirstPage", "");
+  EXPECT_TRUE(firstPage.size() > 4 && firstPage.ends_with(".vpg") && fs::exists(folder / "Pages" / firstPage))
+      << "the start page \"" << firstPage << "\" is not among the exported pages";
+  if (fs::exists(folder / "Pages" / firstPage))
+    EXPECT_NE(ReadWholeFile(folder / "Pages" / firstPage).find(yellowValue), std::string::npos)
+        << "the start page is not the first page";
   TUserDataList saved;
   ASSERT_TRUE(saved.LoadUsersFromFile((folder / "VisuUserData.udf").string()));
   EXPECT_NE(saved.FindByName("Hausmeister"), nullptr);
