@@ -320,6 +320,7 @@ bool TCompileDriver::BuildProject(const TBuildSteps& steps) {
     RemoveGeneratedLinks();
     return false;
   }
+  if (steps.BeforeImages) steps.BeforeImages();
   CompileProject(true, steps.Progress);
   if (steps.CompileDisplays) steps.CompileDisplays();
   if (!steps.ProgramFile.empty()) ExportPrograms(steps.ProgramFile);

@@ -28,6 +28,7 @@ struct TBuildSteps {
   IToolGenerator* Tools = nullptr;       // absent: no tool links are generated
   ILogicConflicts* Conflicts = nullptr;  // absent: conflicts do not stop the build
   ICompileProgress* Progress = nullptr;
+  std::function<void()> BeforeImages;     // runs once the build goes on to the images (a page shows it)
   std::function<void()> CompileDisplays;  // the display panels' compile, run after the images
   std::string ProgramFile;                // "" for none; else the ".prg" file to write
 };

@@ -23,6 +23,7 @@ TProjectCompile::TProjectCompile(TZYNProjekt& projekt, TProjectCompileInputs inp
   fSteps.Tools = inputs.Tools;
   fSteps.Conflicts = inputs.Conflicts;
   fSteps.Progress = inputs.Progress;
+  fSteps.BeforeImages = std::move(inputs.BeforeImages);
   fSteps.CompileDisplays = [this, before = std::move(inputs.BeforeDisplays)] {
     if (before) before();
     std::vector<std::string> messages;

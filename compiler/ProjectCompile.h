@@ -21,6 +21,7 @@ struct TProjectCompileInputs {
   IToolGenerator* Tools = nullptr;        // none: the tool generation over the programme's base data
   ILogicConflicts* Conflicts = nullptr;   // none: conflicts do not stop the build
   ICompileProgress* Progress = nullptr;   // none: no progress shown
+  std::function<void()> BeforeImages;     // runs once the conflicts are passed, before the images
   std::function<void()> BeforeDisplays;   // runs before the display compile (a page shows it)
   bool WriteProgramFile = true;           // the ".prg" beside the project file (none without a file name)
 };

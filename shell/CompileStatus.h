@@ -16,7 +16,7 @@ class TVerbindung;
 
 class TCompileStatus : public ICompileProgress {
  public:
-  TCompileStatus(ICompileProgress* page, std::function<void()> showPage)
+  explicit TCompileStatus(ICompileProgress* page, std::function<void()> showPage = {})
       : fPage(page), fShowPage(std::move(showPage)) {}
   void ShowCompileProgress(int code, TVerbindung* link) override {
     if (!link) return;

@@ -176,12 +176,14 @@ bool TMainForm::CompileOnly() {
     auto* pageReport = dynamic_cast<IToolReport*>(FM->GetFrame(QStringLiteral("FrCompile")));
     IToolReport* report = pageReport ? pageReport : &statusReport;
     TConflictQuestion conflicts;
-    TCompileStatus progress(dynamic_cast<ICompileProgress*>(FM->GetFrame(QStringLiteral("FrCompVerb"))),
-                            [show] { show("FrCompVerb"); });
+    TCompileStatus progress(dynamic_cast<ICompileProgress*>(FM->GetFrame(QStringLiteral("FrCompVerb"))));
     TProjectCompileInputs inputs;
     inputs.Report = report;
     inputs.Conflicts = &conflicts;
     inputs.Progress = &progress;
+    // Once the tools are generated and the conflicts passed, the program build page shows the
+    // build, also of a project without links, and stays with its last state when it is done.
+    inputs.BeforeImages = [show] { show("FrCompVerb"); };
     TProjectCompile build(*GProjekt, inputs);
     if (!build.Build()) {
       FM->SetCurrentFrame(fFrameBeforeCompile);

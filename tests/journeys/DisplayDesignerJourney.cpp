@@ -8,6 +8,7 @@
 #include "display/ui/DisplayMain.h"
 #include "display/ui/EditText.h"
 #include "display/ui/FrameDispBearb.h"
+#include "display/ui/DesignerDialogs.h"
 #include "display/ui/GrafikDialoge.h"
 #include "display/ui/Grafikeditor.h"
 #include "display/ui/VarEigenschaften.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -107,8 +109,8 @@ class DisplayDesigner : public TJourney {
 };
 
 TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Haus.zpf"));
+  StartProgram();
+  const std::string file = NewProject(QStringLiteral("Display-1"), QStringLiteral("Haus"));
   ASSERT_NO_FATAL_FAILURE(AddDisplayAndOpenDesigner());
   TDisplay* d = Designer();
   TDisplayObjekt& display = GProjekt->DisplayProjekt()[0];
@@ -124,10 +126,25 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   ASSERT_TRUE(WaitFor([&] { return view.Screen == second; }));
 
   // A text typed on it, and the screen deleted while the text is still being typed.
-  view.DropAt(TViewDrag::Text, 0, 0);
-  ASSERT_TRUE(view.TextEntryRunning());
+  Drag(d->BText, d->BText->rect().center(), &view, view.mapFromGlobal(At(1, 1)));
+  ASSERT_TRUE(WaitFor([&] { return view.TextEntryRunning(); })) << "no text entry";
   Type(QStringLiteral("Weg"));
   ASSERT_TRUE(WaitFor([&] { return view.EntryText() && view.EntryText()->Text == "Weg"; }));
+  // Ctrl+S while a text is typed is the text's: the special-character dialog, its first
+  // character appended; the project is not saved.
+  const auto savedAt = std::filesystem::last_write_time(file);
+  OnDialog(QStringLiteral("Sonderzeichen einfügen"), [&](QWidget* dialog) {
+    auto* chars = dynamic_cast<TSZeichen*>(dialog);
+    ASSERT_TRUE(chars);
+    Click(chars->Buttons[0]);
+    ASSERT_TRUE(WaitFor([&] { return chars->Buttons[0]->isChecked(); }));
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  Keys({QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitForDialogsHandled()) << "Ctrl+S in the text opened no special-character dialog";
+  ASSERT_TRUE(WaitFor([&] { return view.EntryText() && view.EntryText()->Text.size() == 4; }));
+  EXPECT_EQ(view.EntryText()->Text.substr(0, 3), "Weg");
+  EXPECT_EQ(std::filesystem::last_write_time(file), savedAt) << "Ctrl+S in the text saved the project";
   ClickNode(d->TVScreens, d->FindScreenNode(second));
   ASSERT_TRUE(WaitFor([&] { return d->BDeleteScreen->isEnabled(); }));
   Answer(QStringLiteral("wirklich löschen"), QStringLiteral("OK"));
@@ -140,7 +157,11 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Y)) << "the keys never reached the programme";
   EXPECT_TRUE(display.StartBildschirm->Objekte.Empty());
 
-  EXPECT_TRUE(GProjekt->DisplayProjekt().CompileAll());
+  // "Projekt erstellen" of a project without links: the build ends on the program build page,
+  // not on the tool compiler's page at its start.
+  ToolbarCommand("Erstellen");
+  EXPECT_TRUE(WaitFor([&] { return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb"; }, 30000))
+      << "the build page stayed at " << CurrentPage();
   EndProgram(QStringLiteral("Nein"));
 }
 
@@ -266,7 +287,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return !editor->Modified && std::filesystem::exists(picture); }))
       << "the picture was not saved";
-  editor->close();  // the window manager's close button
+  ASSERT_NO_FATAL_FAILURE(MenuBarCommand(editor->menuBar(), QStringLiteral("Datei"), QStringLiteral("Exit")));
   ASSERT_TRUE(WaitFor([&] { return !editor->isVisible(); }));
 
   // --- the picture placed: "Grafik", the file typed into the chooser's path field, dropped ---

@@ -36,6 +36,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -607,6 +608,54 @@ void TJourney::AddInputAndOutputModule() {
   ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the modules were not applied";
 }
 
+std::string TJourney::NewProject(const QString& number, const QString& name) {
+  MenuCommand({"Datei1", "Neu1"});
+  EXPECT_TRUE(WaitForPage("FrNeu"));
+  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
+  auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
+  EXPECT_TRUE(edit && WaitFor([&] { return edit->hasFocus(); })) << "the page does not start in the project number";
+  Type(number);
+  EXPECT_TRUE(WaitFor([&] { return edit->text() == number; }));
+  auto* nameEdit = Find<QLineEdit>(QStringLiteral("PEdit_PN"), page);
+  Click(nameEdit);
+  Type(name);
+  EXPECT_TRUE(WaitFor([&] { return nameEdit->text() == name; }));
+  auto* next = Find<QPushButton>(QStringLiteral("BtnOK"), page);
+  EXPECT_TRUE(next && WaitFor([&] { return next->isEnabled(); })) << "\"Weiter\" stays disabled";
+  Click(next);
+  EXPECT_TRUE(WaitForPage("FrStmBearb")) << "the new project did not open";
+  return ProgramFolder() + "data/projects/" + number.toStdString() + ".zpf";
+}
+
+void TJourney::ExpandTree(QTreeWidget* tree) {
+  ASSERT_TRUE(tree);
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = tree->topLevelItem(i);
+    tree->scrollToItem(top);
+    Click(tree->viewport(), tree->visualItemRect(top).center());
+    ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == top; }));
+    Key(QStringLiteral("KP_Multiply"));
+    const std::function<bool(QTreeWidgetItem*)> open = [&open](QTreeWidgetItem* item) {
+      if (item->childCount() > 0 && !item->isExpanded()) return false;
+      for (int c = 0; c < item->childCount(); ++c)
+        if (!open(item->child(c))) return false;
+      return true;
+    };
+    ASSERT_TRUE(WaitFor([&] { return open(top); })) << "the tree did not open below " << top->text(0).toStdString();
+  }
+}
+
+void TJourney::MenuBarCommand(QMenuBar* bar, const QString& menu, const QString& entry) {
+  ASSERT_TRUE(bar);
+  QAction* title = nullptr;
+  for (QAction* a : bar->actions())
+    if (WithoutAccelerator(a->text()) == WithoutAccelerator(menu)) title = a;
+  ASSERT_TRUE(title) << "no menu " << menu.toStdString();
+  OnMenu(entry);
+  Click(bar, bar->actionGeometry(title).center());
+  ASSERT_TRUE(WaitForDialogsHandled()) << "the menu " << menu.toStdString() << " did not open";
+}
+
 // ------------------------------------------------------------------------------------------------
 // Finding and dialogs
 
@@ -692,6 +741,9 @@ void TJourney::RunSteps() {
 
 void TJourney::WatchDialogs() {
   RunSteps();
+  // A menu or dialog that went is forgotten: shown again (a page's one menu), it is a new one.
+  fHandled.erase(std::remove_if(fHandled.begin(), fHandled.end(), [](const auto& w) { return !w || !w->isVisible(); }),
+                 fHandled.end());
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
     // A context menu: its entry is chosen when one was asked for, in a timer of its own (as a
     // dialog's handler below), so that a dialog its command opens is seen meanwhile.

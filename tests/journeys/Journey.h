@@ -30,6 +30,8 @@ class QAbstractButton;
 class QTabBar;
 class QComboBox;
 class QMenu;
+class QMenuBar;
+class QTreeWidget;
 class QTabWidget;
 
 namespace zyn {
@@ -105,6 +107,9 @@ class TJourney : public ::testing::Test {
   bool WaitForKeyHandled(int qtKey, int timeoutMs = 10000);
 
   // --- the main window ---
+  // Opens the menu of a window's own menu bar (a tool window's "Datei") with a click and chooses
+  // the entry in it.
+  void MenuBarCommand(QMenuBar* bar, const QString& menu, const QString& entry);
   // Opens the menu of the main menu bar's entry and clicks the command (item names as in the bar
   // manager, "Datei1" > "Neu1"); a sub-menu on the way is opened by its name in between, the
   // pointer resting on its entry. A path that ends on a menu leaves the menus open.
@@ -132,6 +137,12 @@ class TJourney : public ::testing::Test {
   // On the module page: an input and an output module added, their channels given their default
   // names ("Auto"), which puts them to use, and applied with OK.
   void AddInputAndOutputModule();
+  // "Datei" > "Neu": the project number and name typed, "Weiter"; the new project's first page
+  // shows. Returns the project's file, which the page saves in the programme's project folder.
+  std::string NewProject(const QString& number, const QString& name);
+  // Every node of the tree opened as a user opens it: each top node clicked and "*" of the
+  // number block pressed, which opens all below it.
+  void ExpandTree(QTreeWidget* tree);
 
   // --- finding ---
   // A widget of the main window (or of parent) by object name.

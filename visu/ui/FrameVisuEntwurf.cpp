@@ -31,6 +31,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QColorDialog>
 #include <QDragMoveEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -295,9 +296,10 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   QAction* aStretch = PageMenu->addAction(TranslatedText("Hintergrundgrafik skalieren"));
   aStretch->setCheckable(true);
   QAction* aClearBitmap = PageMenu->addAction(TranslatedText("Hintergrundgrafik löschen"));
+  QAction* aColor = PageMenu->addAction(TranslatedText("Hintergrundfarbe..."));
   connect(PageMenu, &QMenu::aboutToShow, this, [=, this] {
     const bool page = fCurrent != nullptr;
-    for (QAction* a : {aDelete, aStart, aExport, aStretch}) a->setEnabled(page);
+    for (QAction* a : {aDelete, aStart, aExport, aStretch, aColor}) a->setEnabled(page);
     aStretch->setChecked(page && fCurrent->StretchBitmap);
     aClearBitmap->setEnabled(page && !fCurrent->Bitmap().isNull());
   });
@@ -330,6 +332,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     fCurrent->update();
     NoteChange(false);
   });
+  connect(aColor, &QAction::triggered, this, [this] { ChoosePageColor(); });
   connect(PageList, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PageMenu->popup(PageList->viewport()->mapToGlobal(at)); });
   connect(PageList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -580,6 +583,19 @@ void TFrVisuEntwurf::SetAsStartPage() {
   if (!GProjekt || !fCurrent) return;
   if (SetStartPage(GProjekt->VisuProject(), *fCurrent)) Modified();
   RefreshCaptions();
+}
+
+void TFrVisuEntwurf::ChoosePageColor() {
+  if (!fCurrent) return;
+  const QColor chosen = QColorDialog::getColor(VisuColor(fCurrent->Color()), this, TranslatedText("Hintergrundfarbe"));
+  if (chosen.isValid()) SetPageColor(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+}
+
+void TFrVisuEntwurf::SetPageColor(int32_t color) {
+  if (!fCurrent || fCurrent->Color() == color) return;
+  fCurrent->SetColor(color);
+  fCurrent->update();
+  NoteChange(false);
 }
 
 bool TFrVisuEntwurf::ExportPage(const std::string& fileName) {

@@ -68,6 +68,9 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
   TVisuDesignFrame* NewPage();
   void DeletePage();
   void SetAsStartPage();
+  // "Hintergrundfarbe...": the standard colour dialog, the chosen colour becomes the page's.
+  void ChoosePageColor();
+  void SetPageColor(int32_t color);
   bool ExportPage(const std::string& fileName);
   TVisuDesignFrame* ImportPage(const std::string& fileName);
   bool InsertPicture(const std::string& fileName);

@@ -51,6 +51,8 @@ class TVisuControl : public QWidget,
   bool ReadProperty(std::string_view name, const TFilerValue& value) override;
   void WriteProperties(std::vector<TPropertyRecord>& out) const override;
   void DesigningChanged() override { UpdateToolTip(); }
+  // The binding's texts are read after the hint: the tip follows them once the record is read.
+  void Loaded() override { UpdateToolTip(); }
   void UpdateToolTip();
   // The colour of the current state (fuchsia when unbound in the designer).
   QColor CurrentStateColor() const { return VisuColor(StateColor(Design, VisuData, Designing())); }
@@ -176,6 +178,8 @@ class TVisuSummenControl : public QWidget,
   bool ReadProperty(std::string_view name, const TFilerValue& value) override;
   void WriteProperties(std::vector<TPropertyRecord>& out) const override;
   void DesigningChanged() override { UpdateToolTip(); }
+  // The binding's texts are read after the hint: the tip follows them once the record is read.
+  void Loaded() override { UpdateToolTip(); }
   void UpdateToolTip();
   TVisuState fVisuState = TVisuState::vsUnknown;
 };

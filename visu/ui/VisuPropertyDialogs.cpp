@@ -61,6 +61,8 @@ QLineEdit* Edit(QWidget* parent) { return new QLineEdit(parent); }
 
 TVisuColorBox::TVisuColorBox(QWidget* parent) : QPushButton(parent) {
   setMinimumWidth(60);
+  // The colour paints this box alone, not the colour dialog it opens (a child of the box).
+  setProperty("visuColorBox", true);
   connect(this, &QPushButton::clicked, this, [this] {
     const QColor c = QColorDialog::getColor(VisuColor(fValue), this, TranslatedText("Farbe"));
     if (!c.isValid()) return;
@@ -72,7 +74,7 @@ TVisuColorBox::TVisuColorBox(QWidget* parent) : QPushButton(parent) {
 
 void TVisuColorBox::SetValue(int32_t color) {
   fValue = color;
-  setStyleSheet(QStringLiteral("background-color: %1;").arg(VisuColor(color).name()));
+  setStyleSheet(QStringLiteral("QPushButton[visuColorBox=\"true\"] { background-color: %1; }").arg(VisuColor(color).name()));
 }
 
 TVisuFont VisuFontFrom(const QFont& font, int32_t color) {

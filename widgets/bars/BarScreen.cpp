@@ -128,6 +128,16 @@ TKeyState& Keys() {
   return k;
 }
 
+// Whether the focused control claims the key for itself: it accepts the key's shortcut override
+// (the event Qt sends before it runs a shortcut).
+bool FocusClaimsKey(QWidget* focus, const QKeyEvent& key) {
+  QKeyEvent offer(QEvent::ShortcutOverride, key.key(), key.modifiers(), key.nativeScanCode(), key.nativeVirtualKey(),
+                  key.nativeModifiers(), key.text(), key.isAutoRepeat(), static_cast<quint16>(key.count()));
+  offer.ignore();
+  QApplication::sendEvent(focus, &offer);
+  return offer.isAccepted();
+}
+
 // An item shortcut on the manager's main menu bar or one of its shown bars runs the item.
 bool ShortCutOnBars(TzbBarManager& m, TShortCut sc) {
   TzbBar* menuBar = m.MainMenuBar();
@@ -423,6 +433,9 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     if (shift & ssShift) sc |= scShift;
     if (shift & ssCtrl) sc |= scCtrl;
     if (shift & ssAlt) sc |= scAlt;
+    // A key that the focused control claims for itself (a text being typed, an edit's own keys)
+    // is its own, as with any shortcut of the desktop: it is offered first, as Qt offers it.
+    if (focus && focus->window() == fForm.data() && FocusClaimsKey(focus, *e)) return false;
     // The popup menu bound to the focused control first, then the bars.
     if (focus && focus->window() == fForm.data() && fManager->PopupMenuLinks().IsShortCut(focus, sc)) return true;
     // The form of the active child window first (its own bars), then this form.

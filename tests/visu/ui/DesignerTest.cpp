@@ -34,6 +34,8 @@
 #include <QApplication>
 #include <QTest>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -300,6 +302,9 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   out.SetAdresse(6);
   EXPECT_EQ(led->VisuData.Modul, 70);
   EXPECT_EQ(led->VisuData.Hint, "STM.01.OUT.06.01\rLicht Bad");
+  // The tips the designer shows name the new address at once (the address passes a parked number).
+  EXPECT_EQ(led->toolTip(), QStringLiteral("STM.01.OUT.06.01\rLicht Bad"));
+  EXPECT_EQ(indicator->toolTip(), ToQString(indicator->VisuData.Hint));
   EXPECT_EQ(indicator->VisuData.Modul, 70);
   TTeleType type;
   int32_t s, m, k, befehl, shift, parameter;
@@ -349,6 +354,29 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   EXPECT_EQ(Visu().DispatcherList.Count(), 0);
   EXPECT_EQ(button->Hint(), "");
   EXPECT_EQ(index->EinIndex.Modul, 3);  // the input module stays
+}
+
+// The colour box of a property dialog shows its colour; the standard colour dialog it opens is
+// not painted in it.
+TEST_F(VisuDesignerTest, TheColourDialogOfAColourBoxIsNotPaintedInTheBoxsColour) {
+  TVisuColorBox box;
+  box.SetValue(0x0000FF);  // red
+  box.resize(60, 24);
+  box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  const QColor shown = box.grab().toImage().pixelColor(box.width() / 2, box.height() / 2);
+  EXPECT_TRUE(shown.red() > 200 && shown.green() < 160) << shown.name().toStdString();
+  QColor dialogColour;
+  QTimer::singleShot(0, [&] {
+    QTest::qWaitFor([] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialogColour = dialog->grab().toImage().pixelColor(3, 3);
+    dialog->reject();
+  });
+  box.click();
+  EXPECT_TRUE(dialogColour.isValid()) << "no colour dialog";
+  EXPECT_NE(dialogColour, QColor(Qt::red)) << "the colour dialog is painted in the box's colour";
 }
 
 TEST_F(VisuDesignerTest, EscAndClosingThePropertyDialogRestoreAsCancelDoes) {

@@ -9,6 +9,7 @@
 #include "widgets/bars/BarSubMenuControl.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -178,6 +179,51 @@ TEST_F(BarPopupMenu, PopupMenuLinksOpenTheMenuForAControlAndItsChildren) {
   EXPECT_EQ(opened, 3) << "the edit is not served without ProcessChildren";
   delete panel;
   EXPECT_EQ(link->Control(), nullptr);
+}
+
+// A key that the focused control claims for itself (it accepts the key's shortcut override, as a
+// text being typed does) reaches the control and runs no item of the bars; once the control no
+// longer claims it, the item's shortcut runs again.
+TEST_F(BarPopupMenu, AKeyTheFocusedControlClaimsIsNotTheBarsShortcut) {
+  struct TTyping : QLineEdit {
+    bool typing = true;
+    int ctrlS = 0;
+    bool event(QEvent* e) override {
+      const bool key = e->type() == QEvent::ShortcutOverride || e->type() == QEvent::KeyPress;
+      const auto* k = key ? static_cast<QKeyEvent*>(e) : nullptr;
+      const bool isCtrlS = k && k->key() == Qt::Key_S && k->modifiers() == Qt::ControlModifier;
+      if (isCtrlS && e->type() == QEvent::ShortcutOverride && typing) {
+        e->accept();
+        return true;
+      }
+      if (isCtrlS && e->type() == QEvent::KeyPress) ++ctrlS;
+      return QLineEdit::event(e);
+    }
+  };
+  demo.Form.show();
+  QApplication::processEvents();
+  auto* edit = new TTyping;
+  edit->setParent(demo.Client);
+  edit->setGeometry(10, 10, 120, 24);
+  edit->show();
+  auto* save = demo.Manager->CreateItem<TzbBarButton>();
+  save->SetCaption("Sichern");
+  save->SetShortCut(static_cast<TShortCut>('S' | scCtrl));
+  int saved = 0;
+  save->OnClick = [&](TzbBarItem&) { ++saved; };
+  demo.MainMenu->ItemLinks().Add()->SetItem(save);
+  QApplication::setActiveWindow(&demo.Form);
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+
+  demo.Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saved, 0) << "the bars took the key the text claims";
+  EXPECT_EQ(edit->ctrlS, 1);
+  edit->typing = false;
+  demo.Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(saved, 1) << "the shortcut no longer runs";
+  delete edit;
 }
 
 }  // namespace
