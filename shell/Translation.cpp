@@ -155,6 +155,15 @@ int AskProjectQuestion(const std::string& text) {
   return TranslatedMessageDlg(text, mtWarning, mbYes | mbNo | mbCancel);
 }
 
+int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText) {
+  return MessageDlg(DialogParent(), ToQString(TranslateText(text)), DialogCaption(mtWarning), MB_YESNOCANCEL | MB_ICONWARNING,
+                    [&](const QString& label) {
+                      if (label == QLatin1String("Ja")) return ToQString(TranslateText(yesText));
+                      if (label == QLatin1String("Nein")) return ToQString(TranslateText(noText));
+                      return Lookup(label);
+                    });
+}
+
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
   QDialog dialog(DialogParent());
   dialog.setWindowTitle(caption);

@@ -33,6 +33,9 @@ QWidget* DialogParent();
 int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 // The project's question (overwriting a file): a warning with Yes, No and Cancel.
 int AskProjectQuestion(const std::string& text);
+// A warning with three buttons: yesText (answers 6), noText (answers 7) and "Abbrechen" (2); the
+// texts are model texts and pass the translation table.
+int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText);
 
 // A small dialog with a prompt and an edit of at most 255 characters holding value; true and the
 // entered text on "OK", false and value unchanged on "Abbruch".
