@@ -129,7 +129,9 @@ void TProjectFileChooser::SetFolder(const std::string& folder) {
   PathLabel->setText(QString::fromStdString(fFolder));
   if (!fFolder.empty()) {
     std::error_code ec;
-    const fs::path here = fs::path(fFolder).lexically_normal();
+    // "/a/b/" names the folder "/a/b", whose parent is "/a" (not the folder itself).
+    fs::path here = fs::path(fFolder).lexically_normal();
+    if (!here.has_filename() && here.has_relative_path()) here = here.parent_path();
     std::vector<std::string> subs;
     for (const auto& e : fs::directory_iterator(here, fs::directory_options::skip_permission_denied, ec))
       if (e.is_directory(ec)) subs.push_back(e.path().filename().string());

@@ -420,8 +420,16 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
   });
   const int address = fWorkList.Adressen.FirstFree();
   fWorkList.Adressen.SetUsed(address);
-  if (AnsiUpperCase(imported->DisplayName()) == AnsiUpperCase(ModelTranslate("STEUERMODUL")))
+  // A stored name "Steuermodul", or the name a new control module gets ("Steuermodul 0"), takes
+  // the new address: two control modules never show one such name.
+  const std::string stored = AnsiUpperCase(imported->DisplayName());
+  const std::string plain = AnsiUpperCase(ModelTranslate("STEUERMODUL"));
+  if (stored == plain)
     imported->SetDisplayName(imported->DisplayName() + " " + std::to_string(address));
+  else
+    for (int a = 0; a < 4; ++a)
+      if (stored == AnsiUpperCase(FormatNumbers(ModelTranslate("Steuermodul %1.1d"), {a})))
+        imported->SetDisplayName(FormatNumbers(ModelTranslate("Steuermodul %1.1d"), {address}));
   TUniqueNames spare;
   TSteuermodul* added =
       ImportSteuermodul(*GProjekt, std::move(imported), address, GUniqueNames ? *GUniqueNames : spare);

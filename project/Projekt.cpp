@@ -14,6 +14,7 @@
 #include "visu/VisuProject.h"
 
 #include <ctime>
+#include <sys/stat.h>
 #include <sys/time.h>
 
 namespace zyn {
@@ -183,6 +184,7 @@ void TZYNProjekt::LoadProjectFile(const std::string& name) {
   stream.LoadFromFile(name);
   TReader reader(stream, kFilerBuffer);
   LoadFromReader(reader);
+  NoteFileOnDisk(name);
   FileName = name;
   Zipped = false;
   Modified = false;
@@ -195,6 +197,7 @@ void TZYNProjekt::LoadZippedProjectFile(const std::string& name) {
     TReader reader(inflated, kZipBuffer);
     LoadFromReader(reader);
   });
+  NoteFileOnDisk(name);
   FileName = name;
   Zipped = true;
   Modified = false;
@@ -213,7 +216,30 @@ void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TS
     if (OnSaveStep) OnSaveStep(2);
   });
   if (OnSaveStep) OnSaveStep(3);
+  NoteFileOnDisk(name);
   if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
+}
+
+bool TZYNProjekt::StatFileOnDisk(const std::string& name, TFileOnDisk& stamp) {
+  struct stat st {};
+  if (::stat(name.c_str(), &st) != 0) return false;
+  stamp.Name = name;
+  stamp.Device = static_cast<uint64_t>(st.st_dev);
+  stamp.Inode = static_cast<uint64_t>(st.st_ino);
+  stamp.Size = static_cast<uint64_t>(st.st_size);
+  stamp.ModifiedNs = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return true;
+}
+
+void TZYNProjekt::NoteFileOnDisk(const std::string& name) {
+  if (!StatFileOnDisk(name, fOnDisk)) fOnDisk = TFileOnDisk{};
+}
+
+bool TZYNProjekt::ChangedOnDisk(const std::string& name) const {
+  if (name.empty() || name != fOnDisk.Name) return false;
+  TFileOnDisk now;
+  if (!StatFileOnDisk(name, now)) return false;
+  return !(now == fOnDisk);
 }
 
 bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {

@@ -107,6 +107,10 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // Compressed form (zlib, level 9); replaces the file safely like the plain form, the old
   // content copied to the trash first; never asks.
   void SaveZippedProjectFile(const std::string& name);
+  // True when name is the file this project last read or wrote and the file on disk is no longer
+  // the one it left there (another programme saved over it, or replaced it): a save would then
+  // write over someone else's work. False for any other name and when the file is gone.
+  bool ChangedOnDisk(const std::string& name) const;
   // The stream bytes of both forms.
   std::vector<uint8_t> StreamBytes() const;
   std::vector<uint8_t> ZippedBytes() const;
@@ -212,9 +216,19 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   template <class F>
   void ForEachToolList(F f);
 
+  // Remembers the file as this project read or wrote it, for ChangedOnDisk.
+  void NoteFileOnDisk(const std::string& name);
+
   std::unique_ptr<TDisplayProjekt> fDisplay;
   std::unique_ptr<TVisuProject> fVisu;
   bool fDamaged = false;
+  struct TFileOnDisk {
+    std::string Name;
+    uint64_t Device = 0, Inode = 0, Size = 0;
+    int64_t ModifiedNs = 0;
+    bool operator==(const TFileOnDisk&) const = default;
+  } fOnDisk;
+  static bool StatFileOnDisk(const std::string& name, TFileOnDisk& stamp);
 };
 
 }  // namespace zyn

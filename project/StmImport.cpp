@@ -1,6 +1,7 @@
 #include "project/StmImport.h"
 
 #include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/Variable.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "model/UniqueNames.h"
@@ -8,7 +9,6 @@
 #include "project/Projekt.h"
 
 #include <map>
-#include <set>
 
 namespace zyn {
 
@@ -42,26 +42,29 @@ void RenameInEntry(std::string& text, const std::map<std::string, std::string>& 
   const size_t begin = percent == std::string::npos ? 0 : percent + 1;
   size_t end = text.find_first_of(":#", begin);
   if (end == std::string::npos) end = text.size();
-  const auto found = renamed.find(TrimBlanks(text.substr(begin, end - begin)));
+  const auto found = renamed.find(AnsiUpperCase(TrimBlanks(text.substr(begin, end - begin))));
   if (found != renamed.end()) text = text.substr(0, begin) + found->second + text.substr(end);
 }
 
 }  // namespace
 
-int RenameClashingNames(TSteuermodul& stm, const TZYNProjekt& projekt, TUniqueNames& names) {
-  std::set<std::string> taken;
-  for (int i = 0; i < projekt.Steuermodule.Count(); ++i)
-    ForEachNamed(*projekt.Steuermodule.GetSteuermodul(i),
-                 [&](const TZYNBaseObject& o) { taken.insert(AnsiUpperCase(o.InternalName())); });
+int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names) {
+  // Old name (in capitals, as the lists compare) -> new name.
   std::map<std::string, std::string> renamed;
+  const auto fresh = [&](const std::string& old) {
+    std::string name = names.NewName();
+    if (!old.empty()) renamed[AnsiUpperCase(old)] = name;
+    return name;
+  };
   ForEachNamed(stm, [&](TZYNBaseObject& o) {
     const std::string old = o.InternalName();
-    if (taken.insert(AnsiUpperCase(old)).second) return;  // not used yet: kept (and now taken)
     o.AssignNewName(names);
-    taken.insert(AnsiUpperCase(o.InternalName()));
-    renamed[old] = o.InternalName();
+    if (!old.empty()) renamed[AnsiUpperCase(old)] = o.InternalName();
   });
-  if (renamed.empty()) return 0;
+  for (int t = 0; t < stm.Tools.Count(); ++t) {
+    TZYNFunction& tool = *stm.Tools.GetFunction(t);
+    tool.InternalName = fresh(tool.InternalName);
+  }
 
   // The lists are keyed by the internal names.
   stm.Module.RefreshKeys();
@@ -77,7 +80,7 @@ int RenameClashingNames(TSteuermodul& stm, const TZYNProjekt& projekt, TUniqueNa
   stm.Gruppen.RefreshKeys();
 
   const auto follow = [&](std::string& name) {
-    const auto found = renamed.find(name);
+    const auto found = renamed.find(AnsiUpperCase(name));
     if (found != renamed.end()) name = found->second;
   };
   for (int i = 0; i < stm.Gruppen.Count(); ++i) {
@@ -89,10 +92,19 @@ int RenameClashingNames(TSteuermodul& stm, const TZYNProjekt& projekt, TUniqueNa
       follow(member.Kanal);
     }
   }
+  // The tools' entries name objects and tools; a sub-tool reference is an object of its own and
+  // names the tool it stands for (a tool of this control module follows it, any other stays).
   for (int t = 0; t < stm.Tools.Count(); ++t) {
     TZYNFunction& tool = *stm.Tools.GetFunction(t);
     for (int v = 0; v < tool.Variables.Count(); ++v)
-      for (TVarEntry& entry : tool.Variables.Get(v)->Objects()) RenameInEntry(entry.Text, renamed);
+      for (TVarEntry& entry : tool.Variables.Get(v)->Objects()) {
+        RenameInEntry(entry.Text, renamed);
+        TZYNSubFunction* sub = entry.SubFunction();
+        if (!sub) sub = ObjectAs<TZYNSubFunction>(entry.Object);
+        if (!sub) continue;
+        follow(sub->FunctionKey);
+        sub->InternalName = fresh(sub->InternalName);
+      }
   }
   return static_cast<int>(renamed.size());
 }
@@ -100,8 +112,7 @@ int RenameClashingNames(TSteuermodul& stm, const TZYNProjekt& projekt, TUniqueNa
 TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermodul> stm, int address,
                                 TUniqueNames& names) {
   const int old = stm->Adresse();
-  RenameClashingNames(*stm, projekt, names);
-  stm->AssignNewName(names);
+  RenameImportedNames(*stm, names);
   stm->SetAdresse(address);
   TSteuermodul* added = projekt.Steuermodule.Add(std::move(stm));
   added->RenumberLinks(old);

@@ -10,15 +10,15 @@ class TSteuermodul;
 class TUniqueNames;
 class TZYNProjekt;
 
-// Gives every object of the control module (the control module itself, its modules and their
-// channels, flags, clocks, display texts, groups and group members) whose internal name the
-// project already uses a fresh one from the registry, and carries the new names into the group
-// members and tool variables of that control module, which refer to them by name. Returns the
-// number of objects renamed.
-int RenameClashingNames(TSteuermodul& stm, const TZYNProjekt& projekt, TUniqueNames& names);
+// Gives every object of the control module a fresh internal name from the registry: the control
+// module itself, its modules and their channels, flags, clocks, display texts, groups and group
+// members, its tools and the sub-tool references in their variables. The group members and the
+// tools' entries, which refer to objects and tools by name, follow. Returns the number of names
+// renewed.
+int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names);
 
-// Adds the control module read from a file to the project at `address`: clashing names renamed
-// (above), the control module itself under a new internal name, its links that named its former
+// Adds the control module read from a file to the project at `address`: every name renewed
+// (above), its links that named its former
 // number renumbered to the new one (flags, clocks and channels alike), its tools checked and the
 // command texts of its links renewed. The caller has made sure the address is free.
 TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermodul> stm, int address,

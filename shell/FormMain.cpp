@@ -203,6 +203,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   try {
     MRU->SetMaxItemCount(GOptionFile ? GetRecentFilesMax() : 4);
     std::vector<std::string> files = LoadRecentFiles(RecentFilesPath());
+    fRecentAtStart = files;
     TrimRecentFiles(files, MRU->MaxItemCount());
     MRU->SetItems(files);
   } catch (const std::exception&) {
@@ -578,7 +579,9 @@ void TMainForm::SaveMainOptions() {
     SetIntOption(4, isMaximized() ? 2 : isMinimized() ? 1 : 0);
   }
   try {
-    SaveRecentFiles(RecentFilesPath(), MRU->Items);
+    // Another programme may have ended meanwhile and written its own list: its new names stay.
+    SaveRecentFiles(RecentFilesPath(), MergeRecentFiles(MRU->Items, fRecentAtStart, LoadRecentFiles(RecentFilesPath()),
+                                                        MRU->MaxItemCount()));
   } catch (const std::exception&) {
     // The list of this run is lost; nothing else is.
   }

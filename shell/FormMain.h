@@ -195,6 +195,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool fDestroying = false;
   bool fShownOnce = false;
   bool fForwardingKey = false;
+  std::vector<std::string> fRecentAtStart;  // "MRUList.cfg" as this run read it
   QString fFrameBeforeCompile;
 };
 

@@ -87,10 +87,21 @@ void TMainForm::SaveCommand() {
     SaveAsCommand();  // a project without a file name asks for one
     return;
   }
-  TWaitCursor wait;
   if (FM->CurrentFrameObject())
     if (auto* page = dynamic_cast<IFrameMessage*>(FM->CurrentFrameObject()->Frame()))
       if (page->AskApplyChanges() == 2) return;
+  if (GProjekt->ChangedOnDisk(GProjekt->FileName)) {
+    // Another programme saved over the file since it was opened or saved here.
+    std::string text = TranslateText(Ansi("Die Datei \"%s\" wurde seit dem Öffnen oder letzten Speichern von einem "
+                                          "anderen Programm geändert."));
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(GProjekt->FileName));
+    text += "\r" + TranslateText(Ansi("Soll sie überschrieben werden, oder soll das Projekt unter einem anderen "
+                                       "Namen gespeichert werden?"));
+    const int answer = TranslatedChoiceDlg(text, Ansi("Überschreiben"), Ansi("Speichern unter..."));
+    if (answer == 7) SaveAsCommand();
+    if (answer != 6) return;
+  }
+  TWaitCursor wait;
   if (GProjekt->Zipped)
     GProjekt->SaveZippedProjectFile(GProjekt->FileName);
   else if (!GProjekt->SaveProjectFile(GProjekt->FileName, false))

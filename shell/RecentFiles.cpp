@@ -38,6 +38,18 @@ void SaveRecentFiles(const std::string& fileName, const std::vector<std::string>
   WriteFileAtomic(fileName, text);
 }
 
+std::vector<std::string> MergeRecentFiles(const std::vector<std::string>& ours, const std::vector<std::string>& atStart,
+                                          const std::vector<std::string>& onDisk, int max) {
+  std::vector<std::string> merged = ours;
+  const auto holds = [](const std::vector<std::string>& list, const std::string& name) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  };
+  for (const std::string& name : onDisk)
+    if (!holds(merged, name) && !holds(atStart, name)) merged.push_back(name);
+  TrimRecentFiles(merged, max);
+  return merged;
+}
+
 std::string RecentFilesPath() { return GetSystemPath() + "MRUList.cfg"; }
 
 }  // namespace zyn

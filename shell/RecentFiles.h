@@ -1,5 +1,11 @@
 #pragma once
 // The recent-files list of the main window: full file names, most recent first, kept in
+// The list to write at the end of a run when another programme may have written the file meanwhile:
+// this run's list first, then the names the file holds now that this run neither shows nor had
+// read at its start (another programme added them; a name read at the start and no longer shown
+// was removed here and stays away), trimmed to max entries.
+std::vector<std::string> MergeRecentFiles(const std::vector<std::string>& ours, const std::vector<std::string>& atStart,
+                                          const std::vector<std::string>& onDisk, int max);
 // "MRUList.cfg" in the system data folder, one name per line. Names compare exactly: on Linux two
 // names that differ only in case are two files.
 
@@ -18,6 +24,12 @@ std::vector<std::string> LoadRecentFiles(const std::string& fileName);
 // Writes the names one per line, replacing the file; an empty list writes an empty file, so that
 // names removed during the run do not come back. EWriteError (or std::exception) on failure.
 void SaveRecentFiles(const std::string& fileName, const std::vector<std::string>& list);
+// The list to write at the end of a run when another programme may have written the file meanwhile:
+// this run's list first, then the names the file holds now that this run neither shows nor had
+// read at its start (another programme added them; a name read at the start and no longer shown
+// was removed here and stays away), trimmed to max entries.
+std::vector<std::string> MergeRecentFiles(const std::vector<std::string>& ours, const std::vector<std::string>& atStart,
+                                          const std::vector<std::string>& onDisk, int max);
 // "MRUList.cfg" in the system data folder of the options.
 std::string RecentFilesPath();
 

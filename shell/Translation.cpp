@@ -176,6 +176,15 @@ void ConnectProjectDialogs(TZYNProjekt& projekt) {
   projekt.OnOldVersionTrashed = TellOldVersionTrashed;
 }
 
+int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText) {
+  return MessageDlg(DialogParent(), ToQString(TranslateText(text)), DialogCaption(mtWarning), MB_YESNOCANCEL | MB_ICONWARNING,
+                    [&](const QString& label) {
+                      if (label == QLatin1String("Ja")) return ToQString(TranslateText(yesText));
+                      if (label == QLatin1String("Nein")) return ToQString(TranslateText(noText));
+                      return Lookup(label);
+                    });
+}
+
 bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
   QDialog dialog(DialogParent());
   dialog.setWindowTitle(caption);

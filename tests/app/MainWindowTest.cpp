@@ -264,6 +264,62 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
   EXPECT_EQ(ReadWholeFile(mru), "");  // the emptied list does not come back
 }
 
+// Two programmes on one project: the second one saved over the file since this one opened it.
+// "Speichern" asks, naming the file; "Abbrechen" keeps the other's work, "Überschreiben" writes.
+TEST_F(MainWindowTest, SavingOverAFileAnotherProgrammeChangedAsksFirst) {
+  const std::string file = SaveSmallProject("zwei.zpf");
+  TMainForm form(file);
+  form.show();
+  QApplication::processEvents();
+  ASSERT_NE(GProjekt, nullptr);
+  {
+    TZYNProjekt other;
+    other.BasisDaten = GProjekt->BasisDaten;
+    other.LoadProjectFile(file);
+    other.ProjektDaten.Remarks = "vom anderen Programm";
+    ASSERT_TRUE(other.SaveProjectFile(file, false));
+  }
+  const std::string theirs = ReadWholeFile(file);
+  GProjekt->ProjektDaten.Remarks = "von hier";
+  GProjekt->Modified = true;
+
+  shown.clear();
+  answers = {2};
+  form.SaveCommand();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(file))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("von einem anderen Programm geändert"))) << shown[0].toStdString();
+  EXPECT_EQ(ReadWholeFile(file), theirs) << "cancel wrote over the other programme's work";
+  EXPECT_TRUE(GProjekt->Modified);
+
+  answers = {6};
+  form.SaveCommand();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(ReadWholeFile(file), theirs);
+  EXPECT_FALSE(GProjekt->Modified);
+  // Its own save is no change of someone else's: the next save asks nothing.
+  GProjekt->Modified = true;
+  form.SaveCommand();
+  EXPECT_EQ(shown.size(), 2u);
+  GProjekt->Modified = false;
+  EXPECT_TRUE(form.close());
+}
+
+// Two programmes end one after the other: the list the first one wrote keeps its new names when the
+// second one writes its own; a name the second one removed stays away.
+TEST_F(MainWindowTest, TheRecentFilesOfTwoProgrammesAreMergedAtTheEnd) {
+  const std::string mru = GetSystemPath() + "MRUList.cfg";
+  SaveRecentFiles(mru, {"/p/alt.zpf", "/p/weg.zpf"});
+  TMainForm form;
+  form.show();
+  form.OpenRecent(1);  // missing: removed from the list with a message
+  ASSERT_EQ(form.RecentFiles(), std::vector<std::string>{"/p/alt.zpf"});
+  // The other programme ends first, with a project of its own on top.
+  SaveRecentFiles(mru, {"/p/anderes.zpf", "/p/alt.zpf", "/p/weg.zpf"});
+  EXPECT_TRUE(form.close());
+  EXPECT_EQ(LoadRecentFiles(mru), (std::vector<std::string>{"/p/alt.zpf", "/p/anderes.zpf"}));
+}
+
 TEST_F(MainWindowTest, OpeningARecentProjectPutsItOnTop) {
   const std::string a = SaveSmallProject("zuletzt_a.zpf");
   const std::string b = SaveSmallProject("zuletzt_b.zcf");

@@ -240,6 +240,32 @@ TEST_F(ProjectFilePagesTest, FailedOrDeclinedSaveAsKeepsTheOldName) {
   EXPECT_FALSE(GProjekt->Zipped);
 }
 
+// ".." leaves the folder shown, step by step up to the root, on the open and the save-as page.
+TEST_F(ProjectFilePagesTest, TheParentFolderEntryGoesUpOneFolder) {
+  for (const char* key : {"FrOpen", "FrSaveAs"}) {
+    SCOPED_TRACE(key);
+    auto* page = dynamic_cast<QWidget*>(form->FM->GetFrame(QString::fromLatin1(key)));
+    ASSERT_NE(page, nullptr);
+    auto* chooser = page->findChild<TProjectFileChooser*>();
+    ASSERT_NE(chooser, nullptr);
+    const std::filesystem::path deep = dir.Dir() / "a" / "b" / "c";
+    std::filesystem::create_directories(deep);
+    chooser->SetFolder(deep.string() + "/");
+    const auto up = [&] {
+      const QList<QListWidgetItem*> found = chooser->DLB->findItems(QStringLiteral(".."), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1);
+      emit chooser->DLB->itemActivated(found.first());
+    };
+    up();
+    EXPECT_EQ(chooser->Folder(), (dir.Dir() / "a" / "b").string() + "/");
+    up();
+    EXPECT_EQ(chooser->Folder(), (dir.Dir() / "a").string() + "/");
+    EXPECT_EQ(chooser->PathLabel->text().toStdString(), chooser->Folder());
+    chooser->SetFolder("/");
+    EXPECT_TRUE(chooser->DLB->findItems(QStringLiteral(".."), Qt::MatchExactly).isEmpty()) << "the root has a parent";
+  }
+}
+
 TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   const std::string plain = SaveSampleProject("fremd.zpf");
   std::filesystem::copy_file(plain, Projects() + "probe.zpf");

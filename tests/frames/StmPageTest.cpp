@@ -122,7 +122,8 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
   EXPECT_FALSE(page->Modified());
   ASSERT_EQ(page->MTV->topLevelItemCount(), 3);
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 0"));
+  // The name a new control module gets follows the address: no two tabs named "Steuermodul 0".
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
 
   auto saved = SaveAndReload();
   ASSERT_EQ(saved->Steuermodule.Count(), 3);

@@ -9,14 +9,17 @@
 #include "model/base/Errors.h"
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
+#include "project/StmImport.h"
 #include "tests/project/ProjectFixture.h"
 #include "tests/project/ProjectFixtureParts.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProjectFileNames.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <unistd.h>
 
 namespace zyn {
@@ -37,6 +40,19 @@ void AddNode(TZYNFunction& tool, const std::string& text, int16_t type, TVariabl
   node->NodeType = type;
   node->NodeVar = var;
   tool.Nodes.Add(std::move(node));
+}
+
+// The variable "UNTER" with a sub-tool reference to the tool of that internal name.
+TVariable* AddSubToolReference(TZYNFunction& tool, TUniqueNames& names, const std::string& key, const std::string& name) {
+  TVariable* sub = AddVar(tool, "UNTER", vtFunction);
+  auto ref = std::make_unique<TZYNSubFunction>();
+  ref->FunctionKey = key;
+  ref->InternalName = names.NewName();
+  ref->Name.SetText(name);
+  TVarEntry entry(key, {});
+  entry.SetSubFunction(std::move(ref));
+  sub->Objects().push_back(std::move(entry));
+  return sub;
 }
 
 TEingang* FirstInput(TSteuermodul& stm) {
@@ -71,14 +87,7 @@ std::unique_ptr<TZYNFunction> MakeBoundTool(TSteuermodul& stm, TUniqueNames& nam
   objekte->AddObject(stm.Merker.GetMerker(0)->InternalName(), TToolObject(stm.Merker.GetMerker(0)));
   TVariable* zeit = AddVar(*tool, "LAUFZEIT", vtTimeSek);
   zeit->Value = 120;
-  TVariable* sub = AddVar(*tool, "UNTER", vtFunction);
-  auto ref = std::make_unique<TZYNSubFunction>();
-  ref->FunctionKey = subToolKey;
-  ref->InternalName = names.NewName();
-  ref->Name.SetText("Zentral");
-  TVarEntry entry(subToolKey, {});
-  entry.SetSubFunction(std::move(ref));
-  sub->Objects().push_back(std::move(entry));
+  TVariable* sub = AddSubToolReference(*tool, names, subToolKey, "Zentral");
   AddNode(*tool, "Taster", ntEingang, taster);
   AddNode(*tool, "Lampe", ntAusgang, lampe);
   AddNode(*tool, "Merker", ntMerker, merker);
@@ -273,6 +282,82 @@ TEST_F(ProjectToolsTest, DeletedToolLeavesNoSubToolReferenceBehind) {
   EXPECT_FALSE(p.DeleteTool(zentral));
   EXPECT_TRUE(p.DeleteTool(p.Steuermodule.GetSteuermodul(1)->Tools.GetFunction(0)));
   EXPECT_EQ(p.Steuermodule.GetSteuermodul(1)->Tools.Count(), 0);
+}
+
+
+// Control module 0, whose tools are "Taster 0" (bound to its objects, with a sub-tool reference to
+// the project-wide "Zentral") and "Gang" (a sub-tool reference to "Taster 0"), exported and
+// imported in place of control module 1: the saved file, read record by record, names every
+// object, tool and sub-tool reference once, and read back the copy's tools work on the copy.
+TEST_F(ProjectToolsTest, ImportedControlModuleTakesNewNamesForEveryObjectAndTool) {
+  TSteuermodul& stm0 = *p.Steuermodule.GetSteuermodul(0);
+  const std::string tasterKey = stm0.Tools.GetFunction(0)->InternalName;
+  auto gang = std::make_unique<TZYNFunction>();
+  gang->InternalName = names.NewName();
+  gang->Info.FunctionName = "Gang";
+  gang->Script = {"BLOCK", "END."};
+  TVariable* unter = AddSubToolReference(*gang, names, tasterKey, "Taster 0");
+  AddNode(*gang, "Untertool", ntFunction, unter);
+  const std::string gangKey = gang->InternalName;
+  stm0.Tools.Add(gangKey, std::move(gang));
+  auto member = std::make_unique<TGruppenObjekt>();
+  member->AssignNewName(names);
+  member->Steuermodul = stm0.InternalName();
+  member->Modul = FirstOutput(stm0)->Modul->InternalName();
+  member->Kanal = FirstOutput(stm0)->InternalName();
+  stm0.Gruppen.GetGruppe(0)->Members().Add(std::move(member));
+  p.CheckAfterLoad();
+
+  // Exported as the control-module page writes it, read back, and imported over control module 1.
+  TMemoryStream exported;
+  {
+    TWriter writer(exported, 1024);
+    stm0.WriteData(writer);
+    writer.FlushBuffer();
+  }
+  exported.Seek(0, TSeekOrigin::Begin);
+  auto read = std::make_unique<TSteuermodul>();
+  {
+    TReader reader(exported, 1024);
+    read->ReadData(reader);
+  }
+  p.Steuermodule.Remove(p.Steuermodule.GetSteuermodul(1));
+  TSteuermodul* imported = ImportSteuermodul(p, std::move(read), 1, names);
+  ASSERT_EQ(imported->Tools.Count(), 2);
+  ASSERT_TRUE(p.SaveProjectFile(File("import.zpf"), false));
+
+  const std::vector<test::TNamedRecord> records = test::ReadProjectFileNames(File("import.zpf"));
+  EXPECT_EQ(test::RepeatedInternalNames(records), std::vector<std::string>{});
+  std::map<std::string, int> kinds;
+  for (const test::TNamedRecord& r : records) ++kinds[r.Kind + " in " + std::to_string(r.Stm)];
+  EXPECT_EQ(kinds["Tool in 0"], 2);
+  EXPECT_EQ(kinds["Tool in 1"], 2);
+  EXPECT_EQ(kinds["Untertool in 1"], 2);
+  EXPECT_EQ(kinds["Steuermodul in 1"], 1);
+  EXPECT_EQ(kinds["Gruppenobjekt in 1"], 1);
+  EXPECT_EQ(kinds["Eingang in 1"], kinds["Eingang in 0"]);
+
+  // Read back: the copy's tools are bound to the copy's own objects and tools.
+  TZYNProjekt q;
+  q.BasisDaten = &basis;
+  q.LoadProjectFile(File("import.zpf"));
+  TSteuermodul& copy = *q.Steuermodule.FindByAddress(1);
+  TZYNFunction* taster = copy.Tools.FindByName("Taster 0");
+  TZYNFunction* copiedGang = copy.Tools.FindByName("Gang");
+  ASSERT_TRUE(taster && copiedGang);
+  EXPECT_EQ(ObjectAs<TEingang>(taster->FindVariable("TASTER")->Objects()[0].Object), FirstInput(copy));
+  EXPECT_EQ(ObjectAs<TAusgang>(taster->FindVariable("LAMPE")->Objects()[0].Object), FirstOutput(copy));
+  EXPECT_EQ(ObjectAs<TGruppe>(taster->FindVariable("OBJEKTE")->Objects()[0].Object), copy.Gruppen.GetGruppe(0));
+  const TZYNSubFunction* toZentral = ObjectAs<TZYNSubFunction>(taster->FindVariable("UNTER")->Objects()[0].Object);
+  ASSERT_NE(toZentral, nullptr);
+  EXPECT_EQ(toZentral->FunctionPtr(), q.Tools.GetFunction(0));
+  const TZYNSubFunction* toTaster = ObjectAs<TZYNSubFunction>(copiedGang->FindVariable("UNTER")->Objects()[0].Object);
+  ASSERT_NE(toTaster, nullptr);
+  EXPECT_EQ(toTaster->FunctionPtr(), taster);
+  ASSERT_EQ(copy.Gruppen.GetGruppe(0)->Members().Count(), 1);
+  const TGruppenObjekt& copiedMember = *copy.Gruppen.GetGruppe(0)->GetGruppenObjekt(0);
+  EXPECT_EQ(copiedMember.Steuermodul, copy.InternalName());
+  EXPECT_EQ(copiedMember.Kanal, FirstOutput(copy)->InternalName());
 }
 
 }  // namespace

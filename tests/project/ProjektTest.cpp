@@ -252,6 +252,56 @@ TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
   EXPECT_EQ(run.Failures, "");
 }
 
+// Two programmes on one project file: each sees when the other saved over the file it read, in
+// both file forms, and neither takes another file or a file that is gone for a change.
+TEST_F(ProjektTest, AFileSavedByAnotherProjectCountsAsChangedOnDisk) {
+  TUniqueNames names;
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  for (const bool zipped : {false, true}) {
+    SCOPED_TRACE(zipped ? "zcf" : "zpf");
+    const std::string file = File(zipped ? "beide.zcf" : "beide.zpf");
+    const auto save = [&](TZYNProjekt& into) {
+      if (zipped)
+        into.SaveZippedProjectFile(file);
+      else
+        ASSERT_TRUE(into.SaveProjectFile(file, false));
+    };
+    const auto load = [&](TZYNProjekt& into) {
+      into.BasisDaten = &basis;
+      if (zipped)
+        into.LoadZippedProjectFile(file);
+      else
+        into.LoadProjectFile(file);
+    };
+    save(p);
+    TZYNProjekt first, second;
+    load(first);
+    load(second);
+    EXPECT_FALSE(first.ChangedOnDisk(file));
+    EXPECT_FALSE(second.ChangedOnDisk(file));
+
+    first.ProjektDaten.Remarks = "erste";
+    save(first);
+    EXPECT_FALSE(first.ChangedOnDisk(file)) << "its own save counts as a change";
+    EXPECT_TRUE(second.ChangedOnDisk(file)) << "the other programme's save went unnoticed";
+    EXPECT_FALSE(second.ChangedOnDisk(File("anders.zpf")));
+
+    // The second one writes over it after all (the user said so): now the first one is behind.
+    second.ProjektDaten.Remarks = "zweite";
+    save(second);
+    EXPECT_FALSE(second.ChangedOnDisk(file));
+    EXPECT_TRUE(first.ChangedOnDisk(file));
+    // Opened again, it is even.
+    load(first);
+    EXPECT_FALSE(first.ChangedOnDisk(file));
+    EXPECT_EQ(first.ProjektDaten.Remarks, "zweite");
+    // A file that is gone is no conflict: saving makes it anew.
+    fs::remove(file);
+    EXPECT_FALSE(first.ChangedOnDisk(file));
+  }
+}
+
 TEST_F(ProjektTest, InterruptedSaveLeavesOldOrNewFileComplete) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 2, 1);

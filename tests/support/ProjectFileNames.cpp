@@ -1,0 +1,312 @@
+#include "tests/support/ProjectFileNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace zyn::test {
+namespace {
+
+// The tags of the value stream.
+enum : uint8_t {
+  kTagEnd = 0,
+  kTagList = 1,
+  kTagInt8 = 2,
+  kTagInt16 = 3,
+  kTagInt32 = 4,
+  kTagExtended = 5,
+  kTagString = 6,
+  kTagFalse = 8,
+  kTagTrue = 9,
+  kTagLString = 12,
+  kTagDate = 17,
+  kTagUtf8 = 20,
+};
+
+// Sizes of the fixed blocks.
+constexpr size_t kModuleMapBytes = 256;
+constexpr size_t kModuleCounterBytes = 32;
+constexpr size_t kLinkBytes = 448 + 3060;
+constexpr size_t kToolInfoBlock = 701;
+constexpr size_t kReserved256 = 256;
+
+class TStreamWalk {
+ public:
+  explicit TStreamWalk(std::vector<uint8_t> bytes) : fBytes(std::move(bytes)) {}
+
+  uint8_t Peek() const {
+    Need(1);
+    return fBytes[fPos];
+  }
+  uint8_t Byte() {
+    Need(1);
+    return fBytes[fPos++];
+  }
+  uint64_t Little(int n) {
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= uint64_t{Byte()} << (8 * i);
+    return v;
+  }
+  void Skip(size_t n) {
+    Need(n);
+    fPos += n;
+  }
+  int64_t Int() {
+    switch (Byte()) {
+      case kTagInt8:
+        return static_cast<int8_t>(Byte());
+      case kTagInt16:
+        return static_cast<int16_t>(Little(2));
+      case kTagInt32:
+        return static_cast<int32_t>(Little(4));
+      default:
+        Fail("integer value expected");
+    }
+    return 0;
+  }
+  std::string Str() {
+    size_t n = 0;
+    switch (Byte()) {
+      case kTagString:
+        n = Byte();
+        break;
+      case kTagLString:
+      case kTagUtf8:
+        n = static_cast<size_t>(Little(4));
+        break;
+      default:
+        Fail("text value expected");
+    }
+    Need(n);
+    std::string s(fBytes.begin() + static_cast<std::ptrdiff_t>(fPos), fBytes.begin() + static_cast<std::ptrdiff_t>(fPos + n));
+    fPos += n;
+    return s;
+  }
+  bool Bool() {
+    const uint8_t t = Byte();
+    if (t != kTagFalse && t != kTagTrue) Fail("boolean value expected");
+    return t == kTagTrue;
+  }
+  void Float() {
+    if (Byte() != kTagExtended) Fail("extended value expected");
+    Skip(10);
+  }
+  void Date() {
+    if (Byte() != kTagDate) Fail("date value expected");
+    Skip(8);
+  }
+  void ListBegin() {
+    if (Byte() != kTagList) Fail("list begin expected");
+  }
+  // True (and the end marker taken) at the end of a list.
+  bool ListEnds() {
+    if (Peek() != kTagEnd) return false;
+    ++fPos;
+    return true;
+  }
+  template <class F>
+  void List(F item) {
+    ListBegin();
+    while (!ListEnds()) item();
+  }
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw std::runtime_error("project file, byte " + std::to_string(fPos) + ": " + what);
+  }
+
+ private:
+  void Need(size_t n) const {
+    if (fPos + n > fBytes.size()) Fail("the file ends early");
+  }
+  std::vector<uint8_t> fBytes;
+  size_t fPos = 0;
+};
+
+class TNameCollector {
+ public:
+  explicit TNameCollector(TStreamWalk& s) : s(s) {}
+
+  void Project() {
+    s.Int();                                            // magic
+    if (s.Peek() == kTagString) s.Str();                // GUID
+    s.Int(), s.Int(), s.Str();                          // page shown
+    for (int i = 0; i < 10; ++i) s.Str(), s.Int();      // navigation
+    s.Str(), s.Str(), s.Date(), s.Date();               // project record
+    for (int i = 0; i < 5; ++i) s.Str();
+    s.Str(), s.Date();                                  // customer record
+    for (int i = 0; i < 11; ++i) s.Str();
+    ListHeader();
+    s.List([&] { ControlModule(); });
+    stm = -1;
+    Tools();
+  }
+
+  std::vector<TNamedRecord> records;
+
+ private:
+  void Named(const char* kind) {
+    TNamedRecord r;
+    r.Kind = kind;
+    r.InternalName = s.Str();
+    r.DisplayName = s.Str();
+    r.Stm = stm;
+    records.push_back(std::move(r));
+  }
+  void ListHeader() {
+    s.Str(), s.Int(), s.Str(), s.Str();
+    const int64_t low = s.Int(), high = s.Int();
+    if (high - low + 1 < 0 || high - low + 1 > 100000) s.Fail("address range");
+    for (int64_t a = low; a <= high; ++a) s.Bool();
+  }
+  template <class F>
+  void ObjectList(F item) {
+    ListHeader();
+    s.List(item);
+  }
+  void ControlModule() {
+    const size_t at = records.size();
+    Named("Steuermodul");
+    s.Str(), s.Bool();
+    stm = static_cast<int>(s.Int());
+    records[at].Stm = stm;
+    s.Skip(kModuleMapBytes + kModuleCounterBytes);
+    s.List([&] { Module(); });
+    ObjectList([&] { Channel("Merker"); });
+    ObjectList([&] {
+      Channel("Uhr");
+      for (int i = 0; i < 7; ++i) s.Int();
+    });
+    ObjectList([&] {
+      Named("Anzeigetext");
+      s.Int(), s.Str(), s.Str(), s.Int(), s.Str(), s.Int();
+    });
+    ObjectList([&] {
+      Named("Gruppe");
+      s.Int(), s.Str();
+      s.List([&] {
+        Named("Gruppenobjekt");
+        for (int i = 0; i < 4; ++i) s.Str();
+      });
+    });
+    Tools();
+  }
+  void Module() {
+    Named("Modul");
+    s.Int(), s.Str(), s.Str(), s.Str();
+    for (int i = 0; i < 5; ++i) s.Int();
+    for (const char* kind : {"Eingang", "Ausgang", "Rueckmeldung"}) ObjectList([&] { Channel(kind); });
+    s.Bool(), s.Bool();
+    s.Int(), s.Int(), s.Str(), s.Int(), s.Int(), s.Str();
+    for (int i = 0; i < 10; ++i) s.Int();
+  }
+  void Channel(const char* kind) {
+    Named(kind);
+    s.Int(), s.Str(), s.Str(), s.Str(), s.Int(), s.Bool();
+    s.List([&] {
+      s.Str();
+      s.Skip(kLinkBytes);
+    });
+  }
+  void Tools() {
+    s.List([&] {
+      TNamedRecord r;
+      r.Kind = "Tool";
+      r.InternalName = s.Str();
+      r.Stm = stm;
+      s.Str();
+      r.DisplayName = s.Str();
+      records.push_back(std::move(r));
+      for (int i = 0; i < 7; ++i) s.Str();
+      s.Bool(), s.Int(), s.Str(), s.Str();
+      s.Skip(kToolInfoBlock);
+      s.List([&] { Variable(); });
+      s.List([&] {
+        s.Str(), s.Int(), s.Str(), s.Str(), s.Str(), s.Str(), s.Int();
+        s.Skip(kReserved256);
+        s.Str(), s.Str();
+      });
+      s.List([&] {
+        s.Int(), s.Int(), s.Str(), s.Int(), s.Int();
+        s.Skip(kReserved256);
+        for (int i = 0; i < 4; ++i) s.Str();
+      });
+      s.List([&] { s.Str(); });
+    });
+  }
+  void Variable() {
+    s.Str();
+    const int64_t type = s.Int();
+    s.Int(), s.Str(), s.Float(), s.Float(), s.Float();
+    for (int i = 0; i < 4; ++i) s.Int();
+    s.Skip(8);
+    s.Int(), s.Int(), s.Bool(), s.Int();
+    s.Skip(8 + 232);
+    switch (type) {
+      case 1:   // class list
+      case 17:  // inputs
+      case 18:  // outputs
+      case 21:  // flags
+      case 22:  // clocks
+      case 25:  // feedback channels
+        s.List([&] { s.Str(); });
+        break;
+      case 23:  // sub-tools: name, the tool's internal name, its own internal name
+        s.List([&] {
+          TNamedRecord r;
+          r.Kind = "Untertool";
+          r.DisplayName = s.Str();
+          s.Str();
+          r.InternalName = s.Str();
+          r.Stm = stm;
+          records.push_back(std::move(r));
+        });
+        break;
+      case 24:  // objects: kind and name
+        s.List([&] { s.Int(), s.Str(); });
+        break;
+      case 9:  // blind-motor value
+        s.Skip(10);
+        break;
+      default:
+        s.Skip(2);
+        break;
+    }
+  }
+
+  TStreamWalk& s;
+  int stm = -1;
+};
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+std::vector<TNamedRecord> ReadProjectFileNames(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + file);
+  TStreamWalk walk(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  TNameCollector collector(walk);
+  collector.Project();
+  return collector.records;
+}
+
+std::vector<std::string> RepeatedInternalNames(const std::vector<TNamedRecord>& records) {
+  std::map<std::string, std::vector<const TNamedRecord*>> byName;
+  for (const TNamedRecord& r : records) byName[Upper(r.InternalName)].push_back(&r);
+  std::vector<std::string> repeated;
+  for (const auto& [name, holders] : byName) {
+    if (holders.size() < 2) continue;
+    std::string line = holders.front()->InternalName + " (";
+    for (size_t i = 0; i < holders.size(); ++i)
+      line += (i ? ", " : "") + holders[i]->Kind + " in " + std::to_string(holders[i]->Stm);
+    repeated.push_back(line + ")");
+  }
+  return repeated;
+}
+
+}  // namespace zyn::test
