@@ -473,6 +473,41 @@ TEST_F(Bus, TransferOfANewProjectShowsTheCompilePagesAndComesBack) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
+// "Module scannen" of control module 0: the input module the simulated bus has is found (blue),
+// the output module it lacks is named missing (red); once it is on the bus a new scan finds both.
+TEST_F(Bus, ModuleScanFindsWhatTheBusHas) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  sim.Send("module 0 01 on");   // INP at address 1; OUT at address 5 (45) is not on the bus
+  sim.Send("module 0 45 off");
+  ASSERT_TRUE(StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf")));
+  SideBarClick("FrModulcheck");
+  ASSERT_TRUE(WaitForPage("FrModulcheck"));
+  QWidget* page = Main().FM->GetFrame(QStringLiteral("FrModulcheck"));
+  auto* list = Find<QListWidget>(QStringLiteral("MB"), page);
+  auto* start = Find<QPushButton>(QStringLiteral("BS"), page);
+  auto* result = Find<QLabel>(QStringLiteral("LA"), page);
+  ASSERT_TRUE(list && start && result);
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 2 && start->isEnabled(); }));
+  const auto colours = [&] {
+    return std::vector<QColor>{list->item(0)->foreground().color(), list->item(1)->foreground().color()};
+  };
+  Click(start);
+  ASSERT_TRUE(WaitFor([&] { return result->text() == QStringLiteral("Es wurden 1 Module nicht gefunden."); }, kLongRun))
+      << result->text().toStdString();
+  EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("INP.01"))) << list->item(0)->text().toStdString();
+  EXPECT_EQ(colours(), (std::vector<QColor>{QColor(0, 0, 255), QColor(255, 0, 0)}));
+
+  sim.Send("module 0 45 on");
+  ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
+  Click(start);
+  ASSERT_TRUE(WaitFor([&] { return result->text() == QStringLiteral("Es wurden alle Module gefunden"); }, kLongRun))
+      << result->text().toStdString();
+  EXPECT_EQ(colours(), (std::vector<QColor>{QColor(0, 0, 255), QColor(0, 0, 255)}));
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
 TEST_F(Bus, ASimulatorThatQuitsMidTransferGivesOneMessageNamingTheDevice) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
