@@ -193,7 +193,7 @@ bool TBusMonitor::Start(std::string& message) {
   fComm.OnBlock = [this](const uint8_t* buffer, int count) { Received(buffer, count); };
   fComm.OpenLink();
   if (!fComm.Active()) {
-    message = fComm.OpenError().empty() ? Ansi("Die Schnittstelle konnte nicht geöffnet werden.") : fComm.OpenError();
+    message = fComm.OpenErrorText().empty() ? Ansi("Die Schnittstelle konnte nicht geöffnet werden.") : fComm.OpenErrorText();
     fComm.CloseLink();
     return false;
   }

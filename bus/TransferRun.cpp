@@ -138,6 +138,12 @@ void TTransferRun::Failure(const std::string& text) {
   ++fErrors;
 }
 
+void TTransferRun::StepFailed() {
+  Field(TTransferField::LastMessage, Tr("Fehler beim Übertragen"));
+  // The step's own failure was counted; after a lost port or a cancel their messages say it.
+  if (!PortLost() && !fCancelled) Log(Tr("Übertragung abgebrochen"), 2, true);
+}
+
 void TTransferRun::Pause(int ms) {
   if (ms > 0) TBusWait::Delay(ms);
 }
@@ -296,10 +302,10 @@ bool TTransferRun::Run(int selected) {
       const TTransferTarget& t = targets[static_cast<size_t>(selected)];
       if (t.IsDisplay()) {
         Log(WithNumber(Tr("Übertragung an Display %d gestartet"), t.Adresse), 0, true);
-        if (!TransferDisplay(t)) Field(TTransferField::LastMessage, Tr("Fehler beim Übertragen"));
+        if (!TransferDisplay(t)) StepFailed();
       } else {
         Log(WithNumber(Tr("Übertragung an Steuermodul %d gestartet"), t.Adresse), 0, true);
-        if (!TransferControlModule(t)) Field(TTransferField::LastMessage, Tr("Fehler beim Übertragen"));
+        if (!TransferControlModule(t)) StepFailed();
       }
       switchedOn = SwitchOnKnownGood(modules, Settings.PauseMs);
     } else {
@@ -316,13 +322,13 @@ bool TTransferRun::Run(int selected) {
           if (TransferDisplay(t))
             Log("");
           else
-            Field(TTransferField::LastMessage, Tr("Fehler beim Übertragen"));
+            StepFailed();
         } else {
           Log(WithNumber(Tr("Übertragung an Steuermodul %d gestartet"), t.Adresse), 0, true);
           if (TransferControlModule(t))
             Log("");
           else
-            Field(TTransferField::LastMessage, Tr("Fehler beim Übertragen"));
+            StepFailed();
         }
       }
       switchedOn = SwitchOnKnownGood(modules, Settings.LongPauseMs);
@@ -581,7 +587,9 @@ void TTransferRun::WaitPhase(bool hint) {
   }
   fView.SetProgress(0, maximum, Percent(0, maximum));
   FinalMessages();
-  if (hint && fErrors == 0 && !fCancelled) {
+  // The modules switched on run their new programs, also after errors elsewhere: their power-on
+  // states still wait for the release.
+  if (hint && !fCancelled) {
     for (const char* line :
          {"Hinweis:", "Um neue Programmierungen/Tools zu verwenden/testen",
           "müssen die Einschaltbedingungen freigegeben werden.", "Wenn Sie Dimmer verwenden, kann es erforderlich sein",

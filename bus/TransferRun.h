@@ -192,6 +192,8 @@ class TTransferRun {
   void Field(TTransferField field, const std::string& text);
   void ResetStatus();
   void Failure(const std::string& text);
+  // A module's or display's step failed: the last message and the red line that ends its step.
+  void StepFailed();
   bool OpenLink();
   void SendSpecialCharacters(bool& ok);
   void InitInputModules(int adresse);

@@ -214,15 +214,19 @@ void TVaComm::SetBaudrate(int baud) {
 void TVaComm::Open() {
   if (IsOpen()) throw EVaCommError(kPortOpen);
   const std::string path = DevicePath(fDeviceName);
+  fOpenErrno = 0;
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int code = errno;
+    fOpenErrno = code;
     if (code == ENOENT) throw EVaCommError("Specified device not found (" + fDeviceName + ").");
     throw EVaCommError("Can't open specified device " + fDeviceName + Format(" (Error %d, %s)", code));
   }
   // Exclusive: no second process (flock) and no second open of the terminal (TIOCEXCL).
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-    const int code = errno;
+    // Another program holds the port: flock answers EWOULDBLOCK, which counts as busy.
+    const int code = errno == EWOULDBLOCK ? EBUSY : errno;
+    fOpenErrno = code;
     ::close(fd);
     throw EVaCommError("Can't open specified device " + fDeviceName + Format(" (Error %d, %s)", code));
   }

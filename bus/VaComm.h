@@ -201,6 +201,8 @@ class TVaComm {
   // "COM<n>" or a device path; refused while open.
   void SetDeviceName(const std::string& name);
   const std::string& DeviceName() const { return fDeviceName; }
+  // The system's error number of the last failed Open (EACCES, EBUSY, ...), 0 after a good one.
+  int OpenErrno() const { return fOpenErrno; }
   // The Linux device a name stands for.
   static std::string DevicePath(const std::string& deviceName);
 
@@ -303,6 +305,7 @@ class TVaComm {
   int fErrorCounts[4] = {0, 0, 0, 0};
   int fCloseDelay = 300;
   std::atomic<int> fFd{-1};
+  int fOpenErrno = 0;
   int fWakeFd = -1;
   std::thread fThread;
   std::atomic<bool> fStop{false};

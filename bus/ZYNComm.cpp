@@ -1,11 +1,14 @@
 #include "bus/ZYNComm.h"
 
+#include <cerrno>
+
 #include "bus/BusWait.h"
 #include "bus/Swallow.h"
 #include "bus/VaComm.h"
 #include "model/base/Cp1252.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -179,19 +182,40 @@ void TZYNComm::OpenLink() {
   } catch (const std::exception& e) {
     // The following telegrams end in time-outs; the text stays for the caller.
     fOpenError = e.what();
-    fOpenErrorText = OpenFailureText(e.what(), fOpenError.find("not found") != std::string::npos);
+    fOpenErrorText = OpenFailureText(fPort->OpenErrno());
   }
 }
 
 std::string TZYNComm::DeviceText() const { return TVaComm::DevicePath(fPort->DeviceName()); }
 
-std::string TZYNComm::OpenFailureText(const std::string& reason, bool notFound) {
-  std::string text = notFound ? TranslateText(Ansi("Die Schnittstelle %s wurde nicht gefunden."))
-                              : TranslateText(Ansi("Die Schnittstelle %s konnte nicht geöffnet werden."));
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(DeviceText()));
-  if (!notFound && !reason.empty()) text += " (" + reason + ")";
-  return text;
+std::string TZYNComm::OpenFailureText(int code) {
+  const char* text = nullptr;
+  switch (code) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+      text = "Die Schnittstelle %s wurde nicht gefunden.";
+      break;
+    case EACCES:
+    case EPERM:
+      text = "Die Schnittstelle %s konnte nicht geöffnet werden: keine Berechtigung. Nehmen Sie Ihren Benutzer in "
+             "die Gruppe \"dialout\" auf (sudo usermod -aG dialout Benutzername) und melden Sie sich neu an.";
+      break;
+    case EBUSY:
+      text = "Die Schnittstelle %s wird von einem anderen Programm benutzt. Beenden Sie das andere Programm und "
+             "versuchen Sie es erneut.";
+      break;
+    default:
+      text = "Die Schnittstelle %s konnte nicht geöffnet werden.";
+      break;
+  }
+  std::string message = TranslateText(Ansi(text));
+  const size_t at = message.find("%s");
+  if (at != std::string::npos) message.replace(at, 2, Utf8ToAnsi(DeviceText()));
+  // An error the user cannot act on is still named by its number for the support.
+  if (code != 0 && std::string(text).find("konnte nicht geöffnet werden.") != std::string::npos)
+    message += " (" + TranslateText("Systemfehler") + " " + std::to_string(code) + ")";
+  return message;
 }
 
 void TZYNComm::OpenAndRaiseRts() {

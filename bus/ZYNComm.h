@@ -196,7 +196,8 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   std::string fOpenError;
   std::string fOpenErrorText;
 
-  std::string OpenFailureText(const std::string& reason, bool notFound);
+  // The German message of a failed open, naming the device and what the user can do.
+  std::string OpenFailureText(int code);
 };
 
 }  // namespace zyn

@@ -181,11 +181,13 @@ void TFrTransfer::FrameActivate() {
 }
 
 void TFrTransfer::FrameDeactivate() {
+  // Left for the run's own compile pages: the run comes back to its log and its images.
+  if (fOwnPageChange) return;
   if (fRun) fRun->ResetCompiled();
   Memo1->clear();
 }
 
-int TFrTransfer::AskApplyChanges() { return BtnOK->isEnabled() ? 6 : 2; }
+int TFrTransfer::AskApplyChanges() { return BtnOK->isEnabled() || fOwnPageChange ? 6 : 2; }
 
 void TFrTransfer::PrepareRun() {
   if (!GProjekt) {
@@ -391,7 +393,11 @@ void TFrTransfer::ShowPage(const std::string& key) {
   if (!form || !form->FM) return;
   const QString name = QString::fromStdString(key);
   if (name != QLatin1String(kTransferName) && !form->FM->GetFrame(name)) return;
-  if (name != QLatin1String(kTransferName) || form->FM->CurrentFrame() != name) form->FM->SetCurrentFrame(name);
+  if (name == QLatin1String(kTransferName) && form->FM->CurrentFrame() == name) return;
+  const bool own = fOwnPageChange;
+  fOwnPageChange = fRunning;
+  const TAtEnd restore([this, own] { fOwnPageChange = own; });
+  form->FM->SetCurrentFrame(name);
 }
 
 }  // namespace zyn

@@ -102,6 +102,9 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   std::vector<TTransferTarget> fTargets;
   bool fRunning = false;
   bool fLocked = false;
+  // The run itself shows the compile pages: this page lets them in and keeps its log and its
+  // compiled flag while they are shown.
+  bool fOwnPageChange = false;
 };
 
 }  // namespace zyn

@@ -4,9 +4,18 @@
 
 #include "bus/VaComm.h"
 #include "bus/ZYNComm.h"
+#include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <grp.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zyn {
 namespace {
@@ -47,6 +56,91 @@ TEST(BusSerialSettings, LinkToAMissingPortEndsInTimeOutsNotInSuccess) {
   EXPECT_FALSE(comm.GetModuleStatus());
   EXPECT_EQ(comm.E_TransError(), errTimeout);
   comm.CloseLink();
+}
+
+// A pseudo-terminal whose other end stays open while the object lives.
+class TTestTerminal {
+ public:
+  TTestTerminal() {
+    fMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (fMaster >= 0 && ::grantpt(fMaster) == 0 && ::unlockpt(fMaster) == 0) Path = ::ptsname(fMaster);
+  }
+  ~TTestTerminal() {
+    if (fMaster >= 0) ::close(fMaster);
+  }
+  std::string Path;
+
+ private:
+  int fMaster = -1;
+};
+
+// The German message of opening device: by this process, or, when it runs as root, by a child
+// that dropped to the user "nobody" (uid and gid 65534, no groups), as an installer's account
+// that is not in the group "dialout" opens it.
+std::string OpenMessageAsUser(const std::string& device) {
+  const auto open = [&device] {
+    TZYNComm comm;
+    comm.SetCloseDelay(0);
+    comm.SetP_DevicePath(device);
+    comm.OpenLink();
+    const std::string text = comm.Active() ? "open" : AnsiToUtf8(comm.OpenErrorText());
+    comm.CloseLink();
+    return text;
+  };
+  if (::getuid() != 0) return open();
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    std::string text = "could not become nobody";
+    if (::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0)
+      text = open();
+    [[maybe_unused]] const ssize_t n = ::write(pipeEnds[1], text.data(), text.size());
+    ::_exit(0);
+  }
+  ::close(pipeEnds[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  ::close(pipeEnds[0]);
+  ::waitpid(child, nullptr, 0);
+  return text;
+}
+
+// A port the user may not open names the device and the group "dialout"; a port another opener
+// holds names the device and the other programme. The system's English text is never shown.
+TEST(BusSerialSettings, PortsThatCannotBeOpenedAreNamedInGerman) {
+  TTestTerminal terminal;
+  ASSERT_FALSE(terminal.Path.empty());
+  {
+    // root's own, not for others; for a user that is not root, not even for its owner.
+    ASSERT_EQ(::chmod(terminal.Path.c_str(), ::getuid() == 0 ? 0600 : 0000), 0);
+    const std::string text = OpenMessageAsUser(terminal.Path);
+    EXPECT_EQ(text, "Die Schnittstelle " + terminal.Path +
+                        " konnte nicht geöffnet werden: keine Berechtigung. Nehmen Sie Ihren Benutzer in die Gruppe "
+                        "\"dialout\" auf (sudo usermod -aG dialout Benutzername) und melden Sie sich neu an.");
+  }
+  ASSERT_EQ(::chmod(terminal.Path.c_str(), 0666), 0);
+  TZYNComm holder;  // the other programme
+  holder.SetCloseDelay(0);
+  holder.SetP_DevicePath(terminal.Path);
+  holder.OpenLink();
+  ASSERT_TRUE(holder.Active()) << holder.OpenError();
+  const std::string busy = "Die Schnittstelle " + terminal.Path +
+                           " wird von einem anderen Programm benutzt. Beenden Sie das andere Programm und versuchen "
+                           "Sie es erneut.";
+  // A second opener in this process meets the lock; as another user, the exclusive terminal.
+  TZYNComm second;
+  second.SetCloseDelay(0);
+  second.SetP_DevicePath(terminal.Path);
+  second.OpenLink();
+  EXPECT_FALSE(second.Active());
+  EXPECT_EQ(AnsiToUtf8(second.OpenErrorText()), busy);
+  EXPECT_EQ(OpenMessageAsUser(terminal.Path), busy);
+  holder.CloseLink();
+  // Free again: it opens.
+  EXPECT_EQ(OpenMessageAsUser(terminal.Path), "open");
 }
 
 TEST(BusSerialSettings, ReadFromTheOptionsFile) {

@@ -103,6 +103,42 @@ TEST_F(TransferFixture, OneSilentModuleLeavesTheVerifiedOnesRunning) {
   EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
 }
 
+// A failed step ends with the red bold "Übertragung abgebrochen" right after its own failure; the
+// modules that went over are switched on and their power-on states wait for the release, so the
+// hint follows the final message also after errors elsewhere. A lone failed module gets no hint.
+TEST_F(TransferFixture, FailedStepEndsInRedAndSwitchedOnModulesGetTheHint) {
+  const auto lineIndex = [&](const std::string& utf8) {
+    for (size_t i = 0; i < view.Lines.size(); ++i)
+      if (view.Lines[i].Text == Utf8ToAnsi(utf8)) return static_cast<int>(i);
+    return -1;
+  };
+  struct TCase {
+    int Selected;  // -1 "Alles übertragen"
+    bool Hint;
+  };
+  for (const TCase c : {TCase{-1, true}, TCase{Module(3), false}}) {
+    Sim([](sim::TSTMSimulator& s) { s.ControlModule(3).Present = false; });
+    run->ResetCompiled();
+    EXPECT_FALSE(run->Run(c.Selected)) << c.Selected;
+    const int failed = lineIndex("Keine Antwort vom Steuermodul");
+    const int stopped = lineIndex("Übertragung abgebrochen");
+    ASSERT_GE(failed, 0) << c.Selected;
+    ASSERT_GT(stopped, failed) << c.Selected;
+    EXPECT_EQ(view.Lines[static_cast<size_t>(stopped)].Colour, 2);
+    EXPECT_TRUE(view.Lines[static_cast<size_t>(stopped)].Bold);
+    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!") << c.Selected;
+    const int final = lineIndex("Übertragung wurde mit 1 Fehlern beendet");
+    const int hint = lineIndex("Hinweis:");
+    ASSERT_GE(final, 0) << c.Selected;
+    EXPECT_EQ(hint > final, c.Hint) << c.Selected;
+    if (c.Hint) {
+      EXPECT_EQ(view.Lines[static_cast<size_t>(hint)].Colour, 1);
+      EXPECT_TRUE(view.Lines[static_cast<size_t>(hint)].Bold);
+      EXPECT_TRUE(view.Logged("Die Freigabe können Sie mit dem Button POR Freigabe ausführen"));
+    }
+  }
+}
+
 TEST_F(TransferFixture, ImageThatDoesNotReadBackEqualIsNeverSwitchedOn) {
   // A worn cell inside the image keeps its value: every block is acknowledged, the read-back differs.
   std::string problem;

@@ -17,14 +17,15 @@
 #include "compiler/CompileDriver.h"
 #include "model/base/ZYNOptionen.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
 #include "tests/support/TestHome.h"
 #include "widgets/common/PageTabBar.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -39,6 +40,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -266,20 +268,41 @@ class Bus : public TJourney {
   }
 
   static QString Log(const TFrTransfer& page) { return page.Memo1->toPlainText(); }
+
+  // A committed project file (tests/journeys/fixtures, with its recipe there), copied into the
+  // test's home as the installer's existing project.
+  static std::string OpenFixture(const std::string& name) {
+    const std::string file = TestHome() + name;
+    std::filesystem::copy_file(std::string(ZYN_SOURCE_DIR) + "/tests/journeys/fixtures/" + name, file,
+                               std::filesystem::copy_options::overwrite_existing);
+    // Nothing of an earlier journey in the same home lies beside it.
+    std::filesystem::remove(TCompileDriver::ProgramFileName(file));
+    return file;
+  }
+  // The programme started with the fixture project, the simulator's terminal typed on the options
+  // page, and the transfer page open on it; nullptr when a step failed.
+  TFrTransfer* StartAtTheTransferPage(TSimulatorProcess& sim, const std::string& project) {
+    const std::string device = sim.Terminal();
+    if (device.empty()) {
+      ADD_FAILURE() << "the simulator did not start";
+      return nullptr;
+    }
+    StartGlobals();
+    StartProgram(project);
+    if (!WaitForPage("FrStmBearb")) {
+      ADD_FAILURE() << "the project did not open";
+      return nullptr;
+    }
+    SetDevice(device);
+    return HasFatalFailure() ? nullptr : OpenTransferPage(device);
+  }
 };
 
 TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
-  const std::string device = sim.Terminal();
-  ASSERT_FALSE(device.empty()) << "the simulator did not start";
-  StartGlobals();
-  const std::string project = SaveTwoModuleProject("Zweihaus.zpf");
-  StartProgram(project);
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
-
+  const std::string project = OpenFixture("Zweihaus.zpf");
   // The device, typed on the options page, is the one the transfer page shows and uses.
-  SetDevice(device);
-  TFrTransfer* transfer = OpenTransferPage(device);
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, project);
   ASSERT_TRUE(transfer);
 
   // "Alles übertragen": success, both modules hold the compiled program and run.
@@ -397,16 +420,102 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
+// Records the pages of the main window in the order they appear on screen.
+class TPageRecorder : public QObject {
+ public:
+  TPageRecorder(TMainForm& main, const std::vector<const char*>& keys) {
+    for (const char* key : keys)
+      if (QWidget* page = main.FM->GetFrame(QString::fromLatin1(key))) page->installEventFilter(this);
+  }
+  std::vector<std::string> Shown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) Shown.push_back(watched->objectName().toStdString());
+    return false;
+  }
+};
+
+// "Alles übertragen" of a project that was never compiled: the tool compiler page and the program
+// build page appear while the run compiles, the run comes back to the transfer page and goes on
+// there. A second run on the same visit sends the same images without compiling again.
+TEST_F(Bus, TransferOfANewProjectShowsTheCompilePagesAndComesBack) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  const std::string project = OpenFixture("Zweihaus.zpf");
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, project);
+  ASSERT_TRUE(transfer);
+  ASSERT_FALSE(std::filesystem::exists(TCompileDriver::ProgramFileName(project))) << "the project was compiled before";
+
+  TPageRecorder pages(Main(), {"FrTransfer", "FrCompile", "FrCompVerb"});
+  QStringList toolReport;  // what the tool compiler page lists while it is shown
+  auto* compilePage = Main().FM->GetFrame(QStringLiteral("FrCompile"));
+  ASSERT_TRUE(compilePage);
+  auto* report = Find<QListWidget>(QStringLiteral("LB"), compilePage);
+  ASSERT_TRUE(report);
+  QObject::connect(report->model(), &QAbstractItemModel::rowsInserted, report, [&](const QModelIndex&, int first, int last) {
+    for (int row = first; row <= last; ++row) toolReport << report->item(row)->text();
+  });
+  TransferEverything(*transfer);
+  EXPECT_EQ(pages.Shown, (std::vector<std::string>{"FrCompile", "FrCompVerb", "FrTransfer"}));
+  EXPECT_TRUE(toolReport.contains(QStringLiteral("Steuermodul 0")) && toolReport.contains(QStringLiteral("Steuermodul 1")))
+      << toolReport.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Main().FM->CurrentFrame(), QStringLiteral("FrTransfer"));
+  EXPECT_TRUE(Log(*transfer).contains(QStringLiteral("Übertragung an Steuermodul 1 gestartet"))) << Log(*transfer).toStdString();
+  EXPECT_TRUE(Log(*transfer).contains(QStringLiteral("Übertragung erfolgreich beendet"))) << Log(*transfer).toStdString();
+  EXPECT_TRUE(Log(*transfer).contains(QStringLiteral("Die Freigabe können Sie mit dem Button POR Freigabe ausführen")));
+  EXPECT_TRUE(std::filesystem::exists(TCompileDriver::ProgramFileName(project))) << "no program file was written";
+  for (int n = 0; n < 2; ++n) EXPECT_TRUE(sim.State(n).starts_with("present running")) << sim.State(n);
+
+  // The same visit: the images are sent again without a compile page.
+  pages.Shown.clear();
+  TransferEverything(*transfer);
+  EXPECT_TRUE(pages.Shown.empty()) << pages.Shown.front();
+  EXPECT_TRUE(Log(*transfer).contains(QStringLiteral("Übertragung erfolgreich beendet"))) << Log(*transfer).toStdString();
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// "Module scannen" of control module 0: the input module the simulated bus has is found (blue),
+// the output module it lacks is named missing (red); once it is on the bus a new scan finds both.
+TEST_F(Bus, ModuleScanFindsWhatTheBusHas) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  sim.Send("module 0 01 on");   // INP at address 1; OUT at address 5 (45) is not on the bus
+  sim.Send("module 0 45 off");
+  ASSERT_TRUE(StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf")));
+  SideBarClick("FrModulcheck");
+  ASSERT_TRUE(WaitForPage("FrModulcheck"));
+  QWidget* page = Main().FM->GetFrame(QStringLiteral("FrModulcheck"));
+  auto* list = Find<QListWidget>(QStringLiteral("MB"), page);
+  auto* start = Find<QPushButton>(QStringLiteral("BS"), page);
+  auto* result = Find<QLabel>(QStringLiteral("LA"), page);
+  ASSERT_TRUE(list && start && result);
+  ASSERT_TRUE(WaitFor([&] { return list->count() == 2 && start->isEnabled(); }));
+  const auto colours = [&] {
+    return std::vector<QColor>{list->item(0)->foreground().color(), list->item(1)->foreground().color()};
+  };
+  Click(start);
+  ASSERT_TRUE(WaitFor([&] { return result->text() == QStringLiteral("Es wurden 1 Module nicht gefunden."); }, kLongRun))
+      << result->text().toStdString();
+  EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("INP.01"))) << list->item(0)->text().toStdString();
+  EXPECT_EQ(colours(), (std::vector<QColor>{QColor(0, 0, 255), QColor(255, 0, 0)}));
+
+  sim.Send("module 0 45 on");
+  ASSERT_TRUE(WaitFor([&] { return start->isEnabled(); }));
+  Click(start);
+  ASSERT_TRUE(WaitFor([&] { return result->text() == QStringLiteral("Es wurden alle Module gefunden"); }, kLongRun))
+      << result->text().toStdString();
+  EXPECT_EQ(colours(), (std::vector<QColor>{QColor(0, 0, 255), QColor(0, 0, 255)}));
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
 TEST_F(Bus, ASimulatorThatQuitsMidTransferGivesOneMessageNamingTheDevice) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
-  const std::string device = sim.Terminal();
-  ASSERT_FALSE(device.empty()) << "the simulator did not start";
-  StartGlobals();
-  StartProgram(SaveTwoModuleProject("Zweihaus.zpf"));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
-  SetDevice(device);
-  TFrTransfer* transfer = OpenTransferPage(device);
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
   ASSERT_TRUE(transfer);
+  const std::string device = sim.Terminal();
 
   // The line goes away at the first program block sent to module 1.
   sim.QuitAtFrame("PC   C0 FE 01 01 ");
