@@ -146,7 +146,7 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
 
   // --- a new project with a customer ---
   ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("A-2026-001"), QStringLiteral("Haus Größer"), customer));
-  const std::string projectFile = ProgramFolder() + "data/projects/A-2026-001.zpf";
+  const std::string projectFile = DataFolder() + "projects/A-2026-001.zpf";
 
   // --- an input and an output module, their channels named, applied ---
   SideBarClick("FrModulBearb");
@@ -195,7 +195,7 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
 
   // --- the independent readers ---
   // The customer's row, as a dBase reader reads the customer table.
-  const QString rows = AuthorDbfRows(ProgramFolder() + "data/database");
+  const QString rows = AuthorDbfRows(DataFolder() + "database");
   EXPECT_TRUE(rows.contains(customer)) << "no row of the customer in the tables:\n" << rows.toStdString();
   // The project file: the customer, the flag and the text as string values of the value stream.
   for (const QString& expected : {customer, QStringLiteral("Nachtabsenkung"), QStringLiteral("Begrüßung"),

@@ -543,7 +543,7 @@ TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
   const std::string device = sim.Terminal();
   ASSERT_FALSE(device.empty()) << "the simulator did not start";
   StartGlobals();
-  StartProgram(SaveTwoModuleProject("Zweihaus.zpf"));
+  StartProgram(OpenFixture("Zweihaus.zpf"));
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   SetDevice(device);
   TFrTransfer* transfer = OpenTransferPage(device);
@@ -577,7 +577,7 @@ TEST_F(Bus, OneBadAnswerInSevenCostsLittleMoreThanACleanRun) {
   const std::string device = sim.Terminal();
   ASSERT_FALSE(device.empty()) << "the simulator did not start";
   StartGlobals();
-  const std::string project = SaveTwoModuleProject("Zweihaus.zpf");
+  const std::string project = OpenFixture("Zweihaus.zpf");
   StartProgram(project);
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   SetDevice(device);

@@ -554,27 +554,6 @@ bool TJourney::WaitForPage(const std::string& frameKey, int timeoutMs) {
 // ------------------------------------------------------------------------------------------------
 // Pages
 
-void TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {
-  MenuCommand({"Datei1", "Neu1"});
-  ASSERT_TRUE(WaitForPage("FrNeu"));
-  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
-  auto* edit = Find<QLineEdit>(QStringLiteral("PEdit_NR"), page);
-  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); })) << "the page does not start in the project number";
-  Type(number);
-  Click(Find<QLineEdit>(QStringLiteral("PEdit_PN"), page));
-  Type(name);
-  if (!customer.isEmpty()) {
-    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Kundendaten"));
-    Click(Find<QToolButton>(QStringLiteral("NavInsert"), page));
-    auto* customerEdit = Find<QLineEdit>(QStringLiteral("KEdit_N"), page);
-    Click(customerEdit);
-    Type(customer);
-    ASSERT_TRUE(WaitFor([&] { return customerEdit->text() == customer; })) << customerEdit->text().toStdString();
-  }
-  Click(Find<QPushButton>(QStringLiteral("BtnOK"), page));
-  ASSERT_TRUE(WaitForPage("FrStmBearb")) << "shown instead: " << CurrentPage();
-}
-
 void TJourney::AddModule(const QString& baseClass) {
   OnDialog(QStringLiteral("Neues Modul anlegen"), [this, baseClass](QWidget* dialog) {
     auto* classes = Find<QTreeWidget>(QStringLiteral("MT"), dialog);
@@ -608,7 +587,7 @@ void TJourney::AddInputAndOutputModule() {
   ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the modules were not applied";
 }
 
-std::string TJourney::NewProject(const QString& number, const QString& name) {
+std::string TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {
   MenuCommand({"Datei1", "Neu1"});
   EXPECT_TRUE(WaitForPage("FrNeu"));
   QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrNeu"));
@@ -620,11 +599,22 @@ std::string TJourney::NewProject(const QString& number, const QString& name) {
   Click(nameEdit);
   Type(name);
   EXPECT_TRUE(WaitFor([&] { return nameEdit->text() == name; }));
+  if (!customer.isEmpty()) {
+    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Kundendaten"));
+    Click(Find<QToolButton>(QStringLiteral("NavInsert"), page));
+    auto* customerEdit = Find<QLineEdit>(QStringLiteral("KEdit_N"), page);
+    EXPECT_TRUE(customerEdit);
+    if (customerEdit) {
+      Click(customerEdit);
+      Type(customer);
+      EXPECT_TRUE(WaitFor([&] { return customerEdit->text() == customer; })) << customerEdit->text().toStdString();
+    }
+  }
   auto* next = Find<QPushButton>(QStringLiteral("BtnOK"), page);
   EXPECT_TRUE(next && WaitFor([&] { return next->isEnabled(); })) << "\"Weiter\" stays disabled";
   Click(next);
   EXPECT_TRUE(WaitForPage("FrStmBearb")) << "the new project did not open";
-  return ProgramFolder() + "data/projects/" + number.toStdString() + ".zpf";
+  return DataFolder() + "projects/" + number.toStdString() + ".zpf";
 }
 
 void TJourney::ExpandTree(QTreeWidget* tree) {

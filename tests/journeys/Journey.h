@@ -128,18 +128,16 @@ class TJourney : public ::testing::Test {
   bool WaitForPage(const std::string& frameKey, int timeoutMs = 10000);
 
   // --- pages ---
-  // "Projekt" > "Neu": the project number and name typed, a new customer when given, OK; the
-  // control-module page comes.
-  void NewProject(const QString& number, const QString& name, const QString& customer = {});
   // On the module page: "Neues Objekt anlegen", then in the dialog the first module of the base
   // class ("Eingangsmodule", "Ausgangsmodule"), chosen with the pointer and taken with OK.
   void AddModule(const QString& baseClass);
   // On the module page: an input and an output module added, their channels given their default
   // names ("Auto"), which puts them to use, and applied with OK.
   void AddInputAndOutputModule();
-  // "Datei" > "Neu": the project number and name typed, "Weiter"; the new project's first page
-  // shows. Returns the project's file, which the page saves in the programme's project folder.
-  std::string NewProject(const QString& number, const QString& name);
+  // "Datei" > "Neu": the project number and name typed, a new customer when given, "Weiter"; the
+  // new project's first page (the control modules) shows. Returns the project's file, which the
+  // page saves in the project folder.
+  std::string NewProject(const QString& number, const QString& name, const QString& customer = {});
   // Every node of the tree opened as a user opens it: each top node clicked and "*" of the
   // number block pressed, which opens all below it.
   void ExpandTree(QTreeWidget* tree);

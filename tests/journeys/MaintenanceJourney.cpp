@@ -42,7 +42,7 @@ class Maintenance : public TJourney {
     EXPECT_TRUE(WaitFor([&] { return ok->isEnabled(); }));
     Click(ok);
     EXPECT_TRUE(WaitForPage("FrStmBearb"));
-    return ProgramFolder() + "data/projects/" + number.toStdString() + ".zpf";
+    return DataFolder() + "projects/" + number.toStdString() + ".zpf";
   }
   void ClickItem(QTreeWidget* tree, QTreeWidgetItem* node) {
     ASSERT_NE(node, nullptr);
@@ -85,7 +85,7 @@ QTreeWidgetItem* FirstLeaf(QTreeWidgetItem* node) {
 TEST_F(Maintenance, AnImportedControlModuleWithAToolSavesEveryInternalNameOnce) {
   StartProgram();
   const std::string projectFile = NewProject(QStringLiteral("W-2026-064"));
-  const std::string exported = ProgramFolder() + "data/projects/STM0.stm";
+  const std::string exported = DataFolder() + "projects/STM0.stm";
 
   SideBarClick("FrModulBearb");
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
@@ -164,9 +164,9 @@ TEST_F(Maintenance, AnImportedControlModuleWithAToolSavesEveryInternalNameOnce) 
 TEST_F(Maintenance, ParentFolderEntriesSaveAndOpenAProjectTwoFoldersUp) {
   StartProgram();
   NewProject(QStringLiteral("W-2026-065"));
-  const std::string projects = ProgramFolder() + "data/projects/";
+  const std::string projects = DataFolder() + "projects/";
   const std::string twoUp = ProgramFolder();
-  const std::string oneUp = ProgramFolder() + "data/";
+  const std::string oneUp = DataFolder();
 
   MenuCommand({"Datei1", "Speichernunter1"});
   ASSERT_TRUE(WaitForPage("FrSaveAs"));
