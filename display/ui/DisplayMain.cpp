@@ -41,6 +41,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zyn {
@@ -218,7 +219,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   channelTree(TVInputs, "Eingänge");
   channelTree(TVOutputs, "Ausgänge");
   Fold->setParent(body);
-  Fold->resize(230, Fold->height());
+  Fold->resize(std::max(300, Fold->sizeHint().width()), Fold->height());  // every sheet tab in view
   bodyAlign->AddWidget(Fold, alLeft);
   FoldSplitter = new TzsSplitter(body);
   FoldSplitter->setObjectName(QStringLiteral("FoldSplitter"));

@@ -142,6 +142,8 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   const QString customer = QStringLiteral("Elektro Größer GmbH");
   ExpectTheWizard();
   StartProgram({}, false);
+  // The first save over the project tells once where its previous version went.
+  AlwaysAnswer(QStringLiteral("liegt jetzt im Papierkorb"), QStringLiteral("OK"));
   ASSERT_TRUE(WaitForDialogsHandled());
 
   // --- a new project with a customer ---

@@ -165,8 +165,9 @@ TEST_F(Maintenance, ParentFolderEntriesSaveAndOpenAProjectTwoFoldersUp) {
   StartProgram();
   NewProject(QStringLiteral("W-2026-065"));
   const std::string projects = DataFolder() + "projects/";
-  const std::string twoUp = ProgramFolder();
   const std::string oneUp = DataFolder();
+  // The folder above the data folder ("…/ZYN Systemsoftware/").
+  const std::string twoUp = std::filesystem::path(oneUp).parent_path().parent_path().string() + "/";
 
   MenuCommand({"Datei1", "Speichernunter1"});
   ASSERT_TRUE(WaitForPage("FrSaveAs"));
