@@ -152,6 +152,11 @@ bool TZYNExchange::Lost() const {
   return fLost;
 }
 
+bool TZYNExchange::WaitForLoss(Clock::time_point deadline) {
+  std::unique_lock<std::mutex> lock(fMutex);
+  return TBusWait::WaitUntil(fCond, lock, deadline, [this] { return fLost; });
+}
+
 void TZYNExchange::PortLost(const std::string& device) {
   {
     std::lock_guard<std::mutex> guard(fMutex);

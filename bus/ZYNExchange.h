@@ -174,6 +174,8 @@ class TZYNExchange {
   // The port was opened again.
   void PortOpened();
   bool Lost() const;
+  // Waits (through the one bus wait) until the port is lost or the deadline passes; true when lost.
+  bool WaitForLoss(Clock::time_point deadline);
   // The German message of a lost port, naming the device (Windows-1252).
   std::string LostText() const;
   // Gives the message of a lost port to Hooks.Message, once while the port is open; a loss

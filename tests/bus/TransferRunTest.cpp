@@ -8,7 +8,6 @@
 #include "tests/bus/TransferFaults.h"
 
 #include <chrono>
-#include <thread>
 
 namespace zyn::test {
 namespace {
@@ -387,9 +386,7 @@ TEST(TransferLostBetweenSteps, EndsAsAnErrorNamingTheDevice) {
       if (text != Utf8ToAnsi("Programm erfolgreich übertragen") || ++done != c.after) return;
       setup.port.Hangup();
       // The port's thread notices it; no telegram is on its way.
-      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-      while (!setup.comm.Exchange().Lost() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      setup.comm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3));
     };
     EXPECT_FALSE(setup.run->Run(c.all ? -1 : setup.Module(0))) << c.where;
     EXPECT_EQ(done, c.after) << c.where;
