@@ -540,14 +540,9 @@ TEST_F(Bus, ASimulatorThatQuitsMidTransferGivesOneMessageNamingTheDevice) {
 // device, module 1 is never programmed and nothing is switched on.
 TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
-  const std::string device = sim.Terminal();
-  ASSERT_FALSE(device.empty()) << "the simulator did not start";
-  StartGlobals();
-  StartProgram(OpenFixture("Zweihaus.zpf"));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
-  SetDevice(device);
-  TFrTransfer* transfer = OpenTransferPage(device);
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
   ASSERT_TRUE(transfer);
+  const std::string device = sim.Terminal();
 
   // The seventh answer of module 0 to a special character (command 19).
   sim.QuitAtFrame("BUS  C0 00 FE 19 ", 7);
@@ -574,14 +569,8 @@ TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
 // run of the same journey, and both leave the compiled program in the modules.
 TEST_F(Bus, OneBadAnswerInSevenCostsLittleMoreThanACleanRun) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
-  const std::string device = sim.Terminal();
-  ASSERT_FALSE(device.empty()) << "the simulator did not start";
-  StartGlobals();
   const std::string project = OpenFixture("Zweihaus.zpf");
-  StartProgram(project);
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
-  SetDevice(device);
-  TFrTransfer* transfer = OpenTransferPage(device);
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, project);
   ASSERT_TRUE(transfer);
 
   // The first run compiles; the two that are compared send the same images.
