@@ -11,6 +11,7 @@
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTest>
@@ -193,6 +194,14 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
 }
 
 BarDemoWindow::~BarDemoWindow() {
+  // The pointer is left as the next test expects to find it: a button a test pressed without
+  // releasing it would turn the next test's moves into drags, and a pointer left where the next test
+  // moves it first would send no move at all (an unmoved pointer sends none).
+  if (QWindow* window = Form.windowHandle()) {
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+      if (QGuiApplication::mouseButtons() & button) QTest::mouseRelease(window, button);
+    QTest::mouseMove(window, QPoint(-20, -20));
+  }
   Screen.reset();
   Manager.reset();
   QApplication::processEvents();
@@ -492,6 +501,9 @@ void BarDemoWindow::Click(const QPoint& screen, Qt::MouseButton button) {
 void BarDemoWindow::Move(const QPoint& screen) {
   QPoint local;
   QWindow* w = WindowAt(screen, local);
+  // The pointer is where the move says, as with a real one (a widget test elsewhere may have put
+  // the platform's pointer somewhere else, and the bars ask it where the pointer is).
+  QCursor::setPos(screen);
   QTest::mouseMove(w, local);
 }
 

@@ -472,6 +472,9 @@ TEST_F(TreeCombo, ImageIndexEventsChooseThePictures) {
   }
   EXPECT_GE(yellowLeft, r.left());
   EXPECT_GT(greenLeft, yellowLeft + 7);  // the green square right of the 8 pixels of the state image
+  // The handlers write into this test's sets: the tree is painted again after the test.
+  combo->OnGetImageIndex = nullptr;
+  combo->OnGetSelectedIndex = nullptr;
   combo->SetStateImages(nullptr);
 }
 
