@@ -39,6 +39,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"Cancel", "Abbrechen"},
       {"Today", "Heute"},
       {"Clear", "Löschen"},
+      // the main menu bar (its caption shows while it floats)
+      {"Main Menu", "Hauptmenü"},
       // toolbars popup, quick customization, hints
       {"&Customize...", "&Anpassen..."},
       {"&Add or Remove Buttons", "Schaltflächen &hinzufügen oder entfernen"},

@@ -347,7 +347,7 @@ void TMainForm::BuildBars() {
   add(info->ItemLinks(), Item("Kundendaten1"), false);
 
   MainMenu = m.Bars().Add();
-  MainMenu->SetCaption("Main Menu");
+  MainMenu->SetCaption(BarLibraryText("Main Menu"));  // the caption of the floating bar
   MainMenu->SetIsMainMenu(true);
   MainMenu->ShowMark = false;
   MainMenu->OneOnRow = true;

@@ -845,6 +845,8 @@ TEST_F(MainWindowTest, TheBarLibrarysTextsAppearInGerman) {
   EXPECT_EQ(BarQText("Are you sure you want to delete the '%s' toolbar?", QStringLiteral("Hilfe")),
             QStringLiteral("Soll die Symbolleiste 'Hilfe' wirklich gelöscht werden?"));
   EXPECT_EQ(BarText("a text the table does not know"), "a text the table does not know");
+  // The caption of the main menu bar, shown while it floats.
+  EXPECT_EQ(form.MainMenu->Caption(), Ansi("Hauptmenü"));
   TzbBarColorCombo colours(*form.BM);
   EXPECT_EQ(colours.Items()[0], "Schwarz");
   colours.SetShowAutoColor(true);

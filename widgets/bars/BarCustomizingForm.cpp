@@ -6,6 +6,7 @@
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingEditors.h"
+#include "widgets/bars/BarCustomizingFormPainters.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHelp.h"
 #include "widgets/bars/BarLayout.h"
@@ -58,39 +59,7 @@ QPointer<TzbBarCustomizingForm> gForm;
 // The windows the form disabled, enabled again when it goes.
 std::vector<QPointer<QWidget>> gDisabled;
 
-QString RemovePrefix(const QString& caption) {
-  QString out;
-  for (int i = 0; i < caption.size(); ++i) {
-    if (caption[i] == QLatin1Char('&')) {
-      if (i + 1 < caption.size() && caption[i + 1] == QLatin1Char('&')) out += caption[++i];
-      continue;
-    }
-    out += caption[i];
-  }
-  return out;
-}
-
 QColor C(TColor c) { return ToQColor(ColorToRGB(c)); }
-
-enum TFormLook { flStandard, flFlat, flOffice11, flXP };
-
-TFormLook LookOf(const TzbBarManager& m) {
-  switch (m.GetRealStyle()) {
-    case bmsXP:
-      return m.ThemesUsable() ? flXP : flStandard;
-    case bmsOffice11:
-      return flOffice11;
-    case bmsFlat:
-      return flFlat;
-    default:
-      return flStandard;
-  }
-}
-
-QImage GlyphOf(const TzbBarItem& item) {
-  if (auto* b = dynamic_cast<const TzbBarButton*>(&item)) return b->Glyph();
-  return item.Glyph();
-}
 
 class TCommandDelegate : public QStyledItemDelegate {
  public:
@@ -98,8 +67,13 @@ class TCommandDelegate : public QStyledItemDelegate {
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     TzbBarItem* item = fList->ItemAt(index.row());
     if (!item) return;
-    DrawCommandEntry(*p, option.rect, *fManager, *item, option.state & QStyle::State_Selected,
-                     option.state & QStyle::State_HasFocus);
+    p->save();
+    {
+      TCanvas canvas(p);
+      DrawCommandEntry(canvas, FromQRect(option.rect), *fManager, *item, option.state & QStyle::State_Selected,
+                       option.state & QStyle::State_HasFocus);
+    }
+    p->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
     return QSize(100, TzbCommandsListBox::EntryHeight);
@@ -112,117 +86,6 @@ class TCommandDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-// ---------------------------------------------------------------- command entries
-
-void DrawCommandEntry(QPainter& p, const QRect& r, const TzbBarManager& m, const TzbBarItem& item, bool selected,
-                      bool focused) {
-  const TFormLook look = LookOf(m);
-  const TOffice11Colors& o11 = Office11Colors();
-  QColor back, text;
-  switch (look) {
-    case flFlat:
-      back = selected ? C(MixColors(ColorToRGB(clHighlight), ColorToRGB(clWindow), 30)) : C(clWindow);
-      text = C(clBtnText);
-      break;
-    case flOffice11:
-      back = selected ? C(o11.Office11SelectedColor) : C(o11.Office11MenuColor);
-      text = C(o11.Office11TextColor);
-      break;
-    default:
-      back = selected ? C(clHighlight) : C(clBtnFace);
-      text = selected ? C(clHighlightText) : C(clBtnText);
-      break;
-  }
-  const QColor unselected = look == flFlat ? C(clWindow) : look == flOffice11 ? C(o11.Office11MenuColor) : C(clBtnFace);
-  p.save();
-  p.fillRect(r, back);
-  const QImage glyph = GlyphOf(item);
-  const bool isEdit = dynamic_cast<const TzbBarEdit*>(&item) != nullptr;
-  const int glyphWidth = look == flFlat || look == flOffice11 ? r.height() : 23;
-  const QRect glyphArea(r.left(), r.top(), glyphWidth, r.height());
-  if (!isEdit) {
-    if (look == flOffice11 && !selected) {
-      QLinearGradient g(glyphArea.topLeft(), glyphArea.topRight());
-      g.setColorAt(0, C(o11.Office11ToolbarColor1));
-      g.setColorAt(1, C(o11.Office11ToolbarColor2));
-      p.fillRect(glyphArea, g);
-    } else if (look == flFlat && !selected) {
-      p.fillRect(glyphArea, C(clBtnFace));
-    } else {
-      p.fillRect(glyphArea, selected && glyph.isNull() ? back : unselected);
-      if (look == flStandard || look == flXP) p.fillRect(QRect(glyphArea.right(), r.top(), 1, r.height()), back);
-    }
-    if (!glyph.isNull()) {
-      // The glyph's background colour (its lower left pixel) stays transparent, as on the bars.
-      QImage shown = glyph.convertToFormat(QImage::Format_ARGB32);
-      const QRgb key = shown.pixel(0, shown.height() - 1);
-      for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-          if (shown.pixel(x, y) == key) shown.setPixel(x, y, qRgba(0, 0, 0, 0));
-      p.drawImage(glyphArea.left() + (glyphArea.width() - shown.width()) / 2,
-                  glyphArea.top() + (glyphArea.height() - shown.height()) / 2, shown);
-      if (selected && (look == flStandard || look == flXP)) {
-        p.setPen(C(clBtnHighlight));
-        p.drawLine(glyphArea.left(), glyphArea.top(), glyphArea.right() - 1, glyphArea.top());
-        p.drawLine(glyphArea.left(), glyphArea.top(), glyphArea.left(), glyphArea.bottom());
-        p.setPen(C(clBtnShadow));
-        p.drawLine(glyphArea.left(), glyphArea.bottom(), glyphArea.right() - 1, glyphArea.bottom());
-        p.drawLine(glyphArea.right() - 1, glyphArea.top(), glyphArea.right() - 1, glyphArea.bottom());
-      }
-    }
-  }
-  QString caption = RemovePrefix(ToQString(item.Caption()));
-  p.setFont(m.BarFont());
-  p.setPen(text);
-  const QFontMetrics fm(p.font());
-  if (isEdit) {
-    // The caption, then an edit box (with a button for combos).
-    const int indent = look == flOffice11 ? 10 : look == flFlat ? 5 : 2;
-    const int captionWidth = fm.horizontalAdvance(caption) + (look == flOffice11 ? 16 : look == flFlat ? 11 : 3);
-    p.drawText(QRect(r.left() + indent, r.top(), captionWidth, r.height()), Qt::AlignVCenter | Qt::AlignLeft, caption);
-    QRect box(r.left() + captionWidth + 4, r.top() + 2, r.right() - r.left() - captionWidth - 8, r.height() - 4);
-    p.fillRect(box, C(clWindow));
-    p.setPen(look == flFlat || look == flOffice11 ? C(clBtnShadow) : C(clBtnShadow));
-    p.drawRect(box.adjusted(0, 0, -1, -1));
-    if (dynamic_cast<const TzbBarCombo*>(&item)) {
-      const QRect button(box.right() - 12, box.top() + 1, 12, box.height() - 2);
-      p.fillRect(button, C(clBtnFace));
-      p.setPen(C(clBtnText));
-      p.setBrush(C(clBtnText));
-      const int cx = button.center().x(), cy = button.center().y();
-      p.drawPolygon(QPolygon({QPoint(cx - 2, cy - 1), QPoint(cx + 2, cy - 1), QPoint(cx, cy + 1)}));
-    }
-  } else {
-    if (auto* c = dynamic_cast<const TCustomzbBarContainerItem*>(&item); c && c->HasFixedBeginGroup())
-      caption = QLatin1Char('(') + caption + QLatin1Char(')');
-    const int textLeft = look == flFlat || look == flOffice11 ? glyphWidth + 6 : 26;
-    p.drawText(QRect(r.left() + textLeft, r.top(), r.width() - textLeft - 12, r.height()),
-               Qt::AlignVCenter | Qt::AlignLeft, caption);
-    const bool subItem = dynamic_cast<const TCustomzbBarSubItem*>(&item) != nullptr;
-    const auto* button = dynamic_cast<const TzbBarButton*>(&item);
-    if (subItem || (button && button->ButtonStyle() == bsDropDown)) {
-      // A triangle pointing right: the entry opens a menu.
-      const int x = r.right() + 1 - 9, y = r.top() + 7;
-      p.setPen(Qt::NoPen);
-      p.setBrush(text);
-      p.drawPolygon(QPolygon({QPoint(x, y), QPoint(x, y + 7), QPoint(x + 4, y + 3)}));
-    }
-  }
-  if (selected && (look == flFlat || look == flOffice11)) {
-    p.setPen(look == flOffice11 ? C(o11.Office11SelectedBorderColor) : C(clHighlight));
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-  }
-  if (focused && look == flStandard) {
-    QPen pen(C(clBtnText));
-    pen.setStyle(Qt::DotLine);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    p.drawRect(r.adjusted(2, 2, -3, -3));
-  }
-  p.restore();
-}
-
 // ---------------------------------------------------------------- the command list
 
 TzbCommandsListBox::TzbCommandsListBox(TzbBarManager& manager, QWidget* parent)
@@ -230,9 +93,15 @@ TzbCommandsListBox::TzbCommandsListBox(TzbBarManager& manager, QWidget* parent)
   setItemDelegate(new TCommandDelegate(manager, this));
   setUniformItemSizes(true);
   setSelectionMode(QAbstractItemView::SingleSelection);
+  FollowLook();
+}
+
+void TzbCommandsListBox::FollowLook() {
+  // Below the last entry the list shows the painter's unselected background.
   QPalette pal = palette();
-  pal.setColor(QPalette::Base, C(manager.GetRealStyle() == bmsFlat ? clWindow : clBtnFace));
+  pal.setColor(QPalette::Base, C(CustomizingFormPainterOf(*fManager).GetBackgroundColor(false, nullptr)));
   setPalette(pal);
+  viewport()->update();
 }
 
 TzbBarItem* TzbCommandsListBox::ItemAt(int row) const {
@@ -633,7 +502,7 @@ void TzbBarCustomizingForm::CategoryChanged() {
     std::vector<TzbBarItem*> items;
     fManager->GetCustomizingItemsByCategory(entry->data(Qt::UserRole).toInt(), items);
     for (TzbBarItem* item : items) {
-      auto* e = new QListWidgetItem(RemovePrefix(ToQString(item->Caption())), Commands);
+      auto* e = new QListWidgetItem(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands);
       e->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(item)));
     }
   }
@@ -819,10 +688,7 @@ void TzbBarManager::SetShowHelpButton(bool value) {
 
 void NotifyCustomizingLookChanged(TzbBarManager& manager) {
   if (!gForm || &gForm->Manager() != &manager) return;
-  QPalette pal = gForm->Commands->palette();
-  pal.setColor(QPalette::Base, C(manager.GetRealStyle() == bmsFlat ? clWindow : clBtnFace));
-  gForm->Commands->setPalette(pal);
-  gForm->Commands->viewport()->update();
+  gForm->Commands->FollowLook();
   gForm->RefreshOptions();
 }
 

@@ -30,6 +30,8 @@ class TzbCommandsListBox : public QListWidget {
   TzbCommandsListBox(TzbBarManager& manager, QWidget* parent);
   TzbBarItem* ItemAt(int row) const;
   static constexpr int EntryHeight = 22;
+  // The list takes the background of the manager's look (after a change of the look).
+  void FollowLook();
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
@@ -42,11 +44,6 @@ class TzbCommandsListBox : public QListWidget {
   QPoint fDown;
   bool fPressed = false;
 };
-
-// Draws one command entry of the list in the look of the manager's painter (the Standard, Flat,
-// Office 2003 and XP forms).
-void DrawCommandEntry(QPainter& p, const QRect& r, const TzbBarManager& manager, const TzbBarItem& item, bool selected,
-                      bool focused);
 
 class TzbBarCustomizingForm : public QDialog {
  public:

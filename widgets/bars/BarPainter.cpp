@@ -495,6 +495,21 @@ void TzbBarItemControlPainter::AdjustCaptionForArrow(const TzbBarWindow& w, TRec
   textRect.Left = GetQuickButtonRect(w).Right + 3;
 }
 
+TRect TzbBarItemControlPainter::CloseButtonRectIn(const TRect& square) const {
+  int width = 0, height = 0;
+  GetCloseButtonSize(width, height);
+  TRect r = square;
+  if (width < square.Width()) {
+    r.Left += (square.Width() - width) / 2;
+    r.Right = r.Left + width;
+  }
+  if (height < square.Height()) {
+    r.Top += (square.Height() - height) / 2;
+    r.Bottom = r.Top + height;
+  }
+  return r;
+}
+
 void TzbBarItemControlPainter::DrawFloatingCaption(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                                    const TRect& r) const {
   FillWith(dc, Rect(r.Left, r.Bottom, r.Right, r.Bottom + 1), brush);
@@ -504,9 +519,9 @@ void TzbBarItemControlPainter::DrawFloatingCaption(const TzbBarWindow& w, TCanva
   const TzbBar* bar = w.Bar();
   if (bar && bar->AllowClose) {
     const int size = GetSmallCaptionHeight();
-    const TRect close = Rect(r.Right - size, r.Top, r.Right, r.Bottom);
-    DrawCloseButton(w, dc, close);
-    text.Right = close.Left;
+    const TRect square = Rect(r.Right - size, r.Top, r.Right, r.Bottom);
+    DrawCloseButton(w, dc, CloseButtonRectIn(square));
+    text.Right = square.Left;
   }
   if (w.ShowsQuickButton()) AdjustCaptionForArrow(w, text);
   const TFont font = dc.Font;

@@ -310,6 +310,9 @@ class TzbBarItemControlPainter {
 
   // --- status bars, MDI buttons, menu fills, in-place sub-items ---
   virtual void GetCloseButtonSize(int& width, int& height) const { width = height = GetSmallCaptionHeight(); }
+  // The close button in the square of a floating caption: GetCloseButtonSize, centred in the
+  // square in each direction where it is smaller.
+  TRect CloseButtonRectIn(const TRect& square) const;
   virtual void GetSizeGripSize(const TzbBarManager& m, int& width, int& height) const;
   // The bottom of r as high as the size grip gets the grip, the part above the bar background.
   void DrawSizeGripArea(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const;

@@ -303,8 +303,9 @@ TRect TzbBarControl::FloatingCaptionRect() const {
 
 TRect TzbBarControl::CloseButtonRect() const {
   const TRect c = FloatingCaptionRect();
-  const int size = fManager->PainterClass().GetSmallCaptionHeight();
-  return Rect(c.Right - size, c.Top, c.Right, c.Top + size);
+  const TzbBarItemControlPainter& painter = fManager->PainterClass();
+  const int size = painter.GetSmallCaptionHeight();
+  return painter.CloseButtonRectIn(Rect(c.Right - size, c.Top, c.Right, c.Top + size));
 }
 
 bool TzbBarControl::FormActive() const { return FormLooksActive(*fManager); }

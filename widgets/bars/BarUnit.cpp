@@ -19,6 +19,8 @@
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/Components.h"
 
+#include <QCoreApplication>
+
 namespace zyn {
 
 namespace {
@@ -82,6 +84,13 @@ const std::vector<TKind>& Kinds() {
 void InitializeBarUnit() {
   if (Initialized()) return;
   Initialized() = true;
+  // The unit ends with the programme: when the application object goes, after the forms and
+  // their managers.
+  static bool endRegistered = false;
+  if (!endRegistered && QCoreApplication::instance()) {
+    endRegistered = true;
+    qAddPostRoutine(FinalizeBarUnit);
+  }
   InitializeControlsUnit();
   for (const TKind& k : Kinds()) {
     RegisterBarItem(k.ItemClass, k.Control, k.Listed);

@@ -1,6 +1,7 @@
 #pragma once
 // Start and end of the bar unit: the built-in item kinds with their control classes are registered
-// once, before the first manager exists, and unregistered in reverse order at the end.
+// once, before the first manager exists, and unregistered in reverse order when the programme ends
+// (the application object's end runs FinalizeBarUnit).
 
 namespace zyn {
 

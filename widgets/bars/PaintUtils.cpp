@@ -170,15 +170,17 @@ void TPainterCanvas::DrawText(const QString& text, const TRect& rect, unsigned f
   TRect r = rect;
   if (!enabled) {
     Canvas->Brush.Style = bsClear;
+    // Only the left and top edges move for the light copy; the dark copy is that rectangle moved
+    // back by one pixel, so it ends one pixel short at the right and bottom (right-aligned and
+    // centred text keeps the light copy to the lower right of the dark one).
     TRect light = r;
     ++light.Left;
     ++light.Top;
-    ++light.Right;
-    ++light.Bottom;
     Canvas->Font.Color = clBtnHighlight;
     Canvas->DrawText(text, light, format);
     Canvas->Font.Color = clBtnShadow;
-    TRect dark = r;
+    TRect dark = light;
+    OffsetRect(dark, -1, -1);
     Canvas->DrawText(text, dark, format);
   } else {
     Canvas->DrawText(text, r, format);

@@ -11,6 +11,7 @@
 #include "platform/QtText.h"
 #include "widgets/bars/BarCustomizingEditors.h"
 #include "widgets/bars/BarCustomizingForm.h"
+#include "widgets/bars/BarCustomizingFormPainters.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarItemLinks.h"
 
@@ -989,6 +990,181 @@ TEST_F(BarCustomizingTest, GoldenSelectedLinkFrame) {
   SetCustomizingSelectedLink(&D().MenuBarEntry("Hilfe1")->Link());
   menuBar->Flush();
   EXPECT_NE(QColor(menuBar->Buffer().pixel(item.topLeft() + QPoint(1, 1))), QColor(Qt::black));
+}
+
+// ---------------------------------------------------------------- command entries in each look
+
+// The entry as the command list draws it: the current entry is selected and has the focus.
+QImage CommandEntryImage(const TzbBarManager& m, const TzbBarItem& item, int width, bool current) {
+  QImage image(width, TzbCommandsListBox::EntryHeight, QImage::Format_RGB32);
+  image.fill(Qt::magenta);
+  {
+    TCanvas canvas(&image);
+    DrawCommandEntry(canvas, Rect(0, 0, width, image.height()), m, item, current, current);
+  }
+  return image;
+}
+
+QRgb Rgb(TColor c) { return ToQColor(ColorToRGB(c)).rgb(); }
+
+// The rows of column x in which the image has the colour.
+std::vector<int> RowsOfColor(const QImage& image, int x, QRgb color) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    if (image.pixel(x, y) == color) rows.push_back(y);
+  return rows;
+}
+
+class CommandEntries : public BarCustomizingTest {
+ protected:
+  // The form's command list showing the category "Darstellung".
+  TzbCommandsListBox* ShowLookCategory() {
+    D().AddLookItems();
+    TzbBarCustomizingForm* form = Start();
+    if (!form) return nullptr;
+    form->Pages->setCurrentIndex(1);
+    for (int row = 0; row < form->Categories->count(); ++row)
+      if (form->Categories->item(row)->text() == QLatin1String(BarDemoWindow::LookCategory))
+        form->Categories->setCurrentRow(row);
+    QApplication::processEvents();
+    return form->Commands;
+  }
+};
+
+// The entries of the category "Darstellung" in the Standard, XP and Flat looks (per look a column
+// of plain entries and one of current entries), and the pixels that make each look: the arrow of
+// an entry that opens a menu (6 pixels high, its widest row 3 pixels at entry top + 9), the 13-pixel
+// arrow part of the drop-down button, no arrow for the list item in parentheses, the text colour
+// (the arrow is drawn in it), and where the focus rectangle goes.
+TEST_F(CommandEntries, GoldenEntriesInTheStandardXPAndFlatLooks) {
+  TzbCommandsListBox* list = ShowLookCategory();
+  ASSERT_NE(list, nullptr);
+  const std::vector<std::string> names = {"Darstellung1", "Rueckgaengig", "LookStandard", "LookEnhanced", "LookFlat",
+                                          "LookXP",       "LookOffice11", "Fenster",      "Name",         "Stil"};
+  ASSERT_EQ(list->count(), static_cast<int>(names.size()));
+  for (int row = 0; row < list->count(); ++row) ASSERT_EQ(list->ItemAt(row), D().Item(names[row])) << row;
+  const int w = list->viewport()->width(), h = TzbCommandsListBox::EntryHeight;
+  constexpr int kSubItem = 0, kGlyphButton = 5;
+  struct TLook {
+    TzbBarManagerStyle Style;
+    const TzbBarCustomizingFormPainter* Painter;
+    TColor Plain, PlainText, CurrentText, ArrowPartEdge;
+  };
+  const TLook looks[] = {
+      {bmsStandard, &TzbBarCustomizingFormStandardPainter::Instance(), clBtnFace, clBtnText, clHighlightText,
+       clBtnHighlight},
+      {bmsXP, &TzbBarCustomizingFormXPPainter::Instance(), clBtnFace, clBtnText, clHighlightText, clBtnHighlight},
+      {bmsFlat, &TzbBarCustomizingFormFlatPainter::Instance(), clWindow, clBtnText, clBtnText, clBtnShadow},
+  };
+  QImage all(w * 6, h * list->count(), QImage::Format_RGB32);
+  QPainter sheet(&all);
+  for (int i = 0; i < 3; ++i) {
+    const TLook& look = looks[i];
+    SCOPED_TRACE(i);
+    M().SetStyle(look.Style);
+    QApplication::processEvents();
+    ASSERT_EQ(&CustomizingFormPainterOf(M()), look.Painter);
+    // Below the last entry the list shows the look's plain background.
+    EXPECT_EQ(list->palette().color(QPalette::Base).rgb(), Rgb(look.Plain));
+    for (int row = 0; row < list->count(); ++row)
+      for (bool current : {false, true})
+        sheet.drawImage((2 * i + (current ? 1 : 0)) * w, row * h, CommandEntryImage(M(), *list->ItemAt(row), w, current));
+
+    const int arrowX = w - 9;
+    for (bool current : {false, true}) {
+      SCOPED_TRACE(current ? "current" : "plain");
+      const QRgb text = Rgb(current ? look.CurrentText : look.PlainText);
+      // Arrow height: rows 7 .. 12 of the arrow's column, nothing above or below.
+      const QImage sub = CommandEntryImage(M(), *D().Item("Darstellung1"), w, current);
+      EXPECT_EQ(RowsOfColor(sub, arrowX, text), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+      // Arrow width: 3 pixels in its widest rows, pointing right.
+      for (int x = arrowX; x < arrowX + 3; ++x) EXPECT_EQ(sub.pixel(x, 9), text) << x;
+      EXPECT_NE(sub.pixel(arrowX + 3, 9), text);
+      EXPECT_NE(sub.pixel(arrowX + 1, 7), text);
+      // The list item shown in parentheses has no arrow.
+      const QImage container = CommandEntryImage(M(), *D().Item("Fenster"), w, current);
+      EXPECT_TRUE(RowsOfColor(container, arrowX, text).empty());
+      // The drop-down button: its arrow in the 13-pixel arrow part, framed at its left edge.
+      // (Rows 0 and h - 1 are the part's frame.)
+      const QImage drop = CommandEntryImage(M(), *D().Item("Rueckgaengig"), w, current);
+      std::vector<int> dropRows = RowsOfColor(drop, arrowX, text);
+      std::erase_if(dropRows, [h](int y) { return y == 0 || y == h - 1; });
+      EXPECT_EQ(dropRows, (std::vector<int>{7, 8, 9, 10, 11, 12}));
+      if (!current) {
+        EXPECT_EQ(drop.pixel(w - 13, h / 2), Rgb(look.ArrowPartEdge));
+        EXPECT_EQ(drop.pixel(w - 14, h / 2), Rgb(look.Plain));
+      }
+    }
+    // The focus rectangle: Standard 2 pixels inside the entry, XP right of the glyph area (24
+    // pixels) of an entry with a glyph and around a whole entry without, Flat none.
+    for (int row : {kSubItem, kGlyphButton}) {
+      const TzbBarItem& item = *list->ItemAt(row);
+      QImage focused(w, h, QImage::Format_RGB32), unfocused(w, h, QImage::Format_RGB32);
+      for (auto [image, focus] : {std::pair{&focused, true}, std::pair{&unfocused, false}}) {
+        TCanvas canvas(image);
+        DrawCommandEntry(canvas, Rect(0, 0, w, h), M(), item, true, focus);
+      }
+      QRect differs;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+          if (focused.pixel(x, y) != unfocused.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+      const QRect expected = look.Style == bmsStandard ? QRect(2, 2, w - 4, h - 4)
+                             : look.Style == bmsXP     ? QRect(row == kGlyphButton ? 24 : 0, 0,
+                                                               w - (row == kGlyphButton ? 24 : 0), h)
+                                                       : QRect();
+      EXPECT_EQ(differs, expected) << row;
+    }
+  }
+  sheet.end();
+  test::CompareWithGolden(all, QStringLiteral("CustomizingCommandEntries"));
+}
+
+// On a white button face the Flat look writes a current entry (and its arrow) in the face colour.
+TEST_F(CommandEntries, FlatLookOnAWhiteFaceWritesTheCurrentEntryInTheFaceColour) {
+  TzbCommandsListBox* list = ShowLookCategory();
+  ASSERT_NE(list, nullptr);
+  M().SetStyle(bmsFlat);
+  const QPalette saved = QApplication::palette();
+  QPalette white = saved;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    white.setColor(group, QPalette::Button, Qt::white);
+  QApplication::setPalette(white);
+  const TzbBarCustomizingFormPainter& flat = TzbBarCustomizingFormFlatPainter::Instance();
+  EXPECT_EQ(flat.GetTextColor(true), clBtnFace);
+  EXPECT_EQ(flat.GetTextColor(false), clBtnText);
+  const int w = list->viewport()->width();
+  const QImage current = CommandEntryImage(M(), *D().Item("Darstellung1"), w, true);
+  const QImage plain = CommandEntryImage(M(), *D().Item("Darstellung1"), w, false);
+  QApplication::setPalette(saved);
+  EXPECT_EQ(RowsOfColor(current, w - 9, qRgb(255, 255, 255)), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(RowsOfColor(plain, w - 9, Rgb(clBtnText)), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+  // The caption: white text, no pixel of the text colour.
+  const QRect caption(current.height() + 6, 3, 60, current.height() - 6);
+  bool whiteText = false, darkText = false;
+  for (int y = caption.top(); y <= caption.bottom(); ++y)
+    for (int x = caption.left(); x <= caption.right(); ++x) {
+      whiteText = whiteText || current.pixel(x, y) == qRgb(255, 255, 255);
+      darkText = darkText || current.pixel(x, y) == Rgb(clBtnText);
+    }
+  EXPECT_TRUE(whiteText);
+  EXPECT_FALSE(darkText);
+}
+
+// The demo form's look menu: a look chosen there becomes the manager's style and stays down.
+TEST_F(CommandEntries, TheDemoFormsLookMenuSetsTheStyle) {
+  D().AddLookItems();
+  D().ClickControl(*D().MenuBarEntry("Einstellungen1"));
+  TzbBarSubMenuControl* settings = D().MenuOf("Einstellungen1");
+  ASSERT_NE(settings, nullptr);
+  ASSERT_NE(D().ControlIn(settings, "Darstellung1"), nullptr);
+  D().ClickControl(*D().ControlIn(settings, "Darstellung1"));
+  TzbBarSubMenuControl* looks = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (looks = D().MenuOf("Darstellung1")) != nullptr; }));
+  ASSERT_NE(D().ControlIn(looks, "LookFlat"), nullptr);
+  D().ClickControl(*D().ControlIn(looks, "LookFlat"));
+  EXPECT_EQ(M().Style(), bmsFlat);
+  EXPECT_TRUE(static_cast<TzbBarButton*>(D().Item("LookFlat"))->Down());
+  EXPECT_FALSE(static_cast<TzbBarButton*>(D().Item("LookXP"))->Down());
 }
 
 }  // namespace

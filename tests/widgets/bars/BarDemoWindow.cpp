@@ -4,6 +4,7 @@
 #include "widgets/bars/BarColorItems.h"
 #include "widgets/bars/BarContainerItems.h"
 #include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarListItem.h"
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarSpinEdit.h"
 #include "widgets/bars/BarTreeItems.h"
@@ -425,6 +426,53 @@ TzbBarSubItem* BarDemoWindow::AddLongMenu() {
   Add(MainMenu->ItemLinks(), lang);
   QApplication::processEvents();  // the menu bar lays its new entry out
   return lang;
+}
+
+TzbBarSubItem* BarDemoWindow::AddLookItems() {
+  TzbBarManager& m = *Manager;
+  const int category = m.Categories().Add(LookCategory);
+  auto* looks = SubItem("Darstellung1", "&Darstellung");
+  auto* undo = Button("Rueckgaengig", A("Rückgängig"), true);
+  undo->SetButtonStyle(bsDropDown);
+  struct TLook {
+    const char* Name;
+    const char* Caption;
+    TzbBarManagerStyle Style;
+  };
+  const TLook kinds[] = {{"LookStandard", "Standard", bmsStandard},
+                         {"LookEnhanced", "Erweitert", bmsEnhanced},
+                         {"LookFlat", "Flach", bmsFlat},
+                         {"LookXP", "XP", bmsXP},
+                         {"LookOffice11", "Office 2003", bmsOffice11}};
+  std::vector<TzbBarItem*> items = {looks, undo};
+  for (const TLook& look : kinds) {
+    TzbBarButton* button = Button(look.Name, look.Caption, look.Style == bmsXP);
+    button->SetButtonStyle(bsChecked);
+    button->SetGroupIndex(1);
+    button->SetDown(m.Style() == look.Style);
+    const TzbBarManagerStyle style = look.Style;
+    button->OnClick = [this, style](TzbBarItem& item) {
+      Events.push_back("OnClick:" + item.Name);
+      Manager->SetStyle(style);
+    };
+    Add(looks->ItemLinks(), button);
+    items.push_back(button);
+  }
+  auto* windows = Manager->CreateItem<TzbBarListItem>();
+  windows->Name = "Fenster";
+  windows->SetCaption("Fenster");
+  windows->SetItems({"Fenster 1", "Fenster 2"});
+  auto* name = Manager->CreateItem<TzbBarEdit>();
+  name->Name = "Name";
+  name->SetCaption("Name");
+  auto* style = Manager->CreateItem<TzbBarCombo>();
+  style->Name = "Stil";
+  style->SetCaption("Stil");
+  style->SetItems({"Hell", "Dunkel"});
+  items.insert(items.end(), {windows, name, style});
+  for (TzbBarItem* item : items) item->SetCategory(category);
+  Add(static_cast<TzbBarSubItem*>(Item("Einstellungen1"))->ItemLinks(), looks, true);
+  return looks;
 }
 
 TzbBarItem* BarDemoWindow::Item(const std::string& name) const { return Manager->GetItemByName(name); }

@@ -85,6 +85,15 @@ class BarDemoWindow {
   // A sub-item "Lang" ("&Lang") at the end of the main menu bar whose menu, with its sixty buttons
   // "Eintrag0" .. "Eintrag59" ("Eintrag 0" ...), is higher than the screen.
   TzbBarSubItem* AddLongMenu();
+  // The looks of the painters: at the end of the "&Einstellungen" menu the sub-item "Darstellung"
+  // ("&Darstellung") with one check button per look, group 1 ("Standard", "Erweitert", "Flach",
+  // "XP", "Office 2003"; the manager's style down), each setting the manager's style. The category
+  // "Darstellung" (last) holds, in this order, the sub-item, the drop-down button "Rückgängig"
+  // (bsDropDown, with a glyph), the look buttons (only "XP" with a glyph), the list item
+  // "Fenster" ("Fenster 1", "Fenster 2"; a container shown in parentheses), the edit "Name" and the
+  // combo "Stil"; the customizing form's command list shows them in each look.
+  TzbBarSubItem* AddLookItems();
+  static constexpr const char* LookCategory = "Darstellung";
   TzbBarItem* Item(const std::string& name) const;
   TzbBarControl* WindowOf(const TzbBar* bar) const;
   // The control of the item's link in the window (nil when not shown there).

@@ -165,6 +165,28 @@ TEST_F(BarDocking, TheCloseButtonOfTheFloatingCaptionHidesTheBarOnlyWhenReleased
   EXPECT_EQ(closed, std::vector<std::string>{"Hilfe hidden"});
 }
 
+// In the XP look the close button of a floating caption has the visual style's size, centred in
+// the caption's square: the square's corner beside it is caption, not button.
+TEST_F(BarDocking, TheCloseButtonOfTheXPLookHasThePaintersSize) {
+  DoubleClick(GripOf(Hilfe()));
+  TzbBarControl* window = WindowOf(Hilfe());
+  ASSERT_TRUE(window && window->IsFloating());
+  const TzbBarItemControlPainter& painter = Manager->PainterClass();
+  ASSERT_STREQ(painter.ClassName(), "TzbBarItemControlXPPainter");
+  int cw = 0, ch = 0;
+  painter.GetCloseButtonSize(cw, ch);
+  const int size = painter.GetSmallCaptionHeight();
+  ASSERT_LT(cw, size);
+  ASSERT_LT(ch, size);
+  const TRect caption = window->FloatingCaptionRect();
+  const TRect close = window->CloseButtonRect();
+  EXPECT_EQ(close, Bounds(caption.Right - size + (size - cw) / 2, caption.Top + (size - ch) / 2, cw, ch));
+  EXPECT_EQ(window->HitTest(Point(close.Left, close.Top)), htClose);
+  EXPECT_EQ(window->HitTest(Point(close.Right - 1, close.Bottom - 1)), htClose);
+  EXPECT_NE(window->HitTest(Point(caption.Right - size, caption.Top)), htClose);
+  EXPECT_NE(window->HitTest(Point(caption.Right - 1, caption.Top + size - 1)), htClose);
+}
+
 TEST_F(BarDocking, SizingAFloatingBarAtItsLeftEdgeKeepsTheRightEdgeAndWraps) {
   TzbBar* bearbeiten = Toolbars[1];
   DoubleClick(GripOf(bearbeiten));

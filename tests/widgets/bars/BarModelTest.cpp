@@ -5,12 +5,16 @@
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarListItem.h"
 #include "widgets/bars/BarMRUListItem.h"
+#include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarUnit.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFontMetrics>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace zyn {
@@ -524,6 +528,24 @@ TEST_F(BarModel, ItemKindsAreRegisteredInOrder) {
   EXPECT_EQ(GetListedItemClass(99), "");
   EXPECT_TRUE(static_cast<bool>(ControlClassOf("TzbBarButton")));
   EXPECT_FALSE(static_cast<bool>(ControlClassOf("TzbBarNoSuchItem")));
+}
+
+// The unit ends with the programme: when the application object goes, the item kinds are
+// unregistered. A child process runs this test alone and ends its own application.
+TEST(BarUnitEnd, TheUnitEndsWhenTheApplicationGoes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test::EnsureApplication();
+        {
+          QWidget form;
+          TzbBarManager manager(&form);
+        }
+        const bool started = BarUnitInitialized() && GetListedItemClassCount() > 0;
+        delete qApp;
+        std::_Exit(started && !BarUnitInitialized() && GetListedItemClassCount() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(BarModel, WhileLoadingVisibilityWaitsForTheLoadedStep) {

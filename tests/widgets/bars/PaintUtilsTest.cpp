@@ -89,22 +89,68 @@ TEST_F(PaintUtils, TiledFillStartsAtTheCanvasOrigin) {
   EXPECT_EQ(image.pixelColor(9, 9), QColor(Qt::white));
 }
 
-TEST_F(PaintUtils, DisabledTextIsDrawnTwiceInHighlightAndShadow) {
-  image.fill(QColor(0xC0, 0xC0, 0xC0));
-  {
-    TCanvas canvas(&image);
-    canvas.Font.Font = QFont("Sans", 16);
-    TPainterCanvas(canvas).DrawText("XX", Rect(0, 0, 40, 40), zxSingleLine | zxAlignVCenter, false);
-  }
-  bool light = false, dark = false;
-  for (int y = 0; y < 40; ++y)
-    for (int x = 0; x < 40; ++x) {
-      const QColor c = image.pixelColor(x, y);
-      light = light || c.red() > 0xF0;
-      dark = dark || c.red() < 0x90;
+// The bounding box of the pixels of one colour (empty when there are none).
+QRect PixelsOfColor(const QImage& image, QRgb color) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) == color) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// Disabled text: the light copy stands where enabled text stands in the rectangle with its left
+// and top edges moved in by one pixel, the dark copy one pixel to the upper left of it. For right-
+// aligned and centred text the right and bottom edges must not move along (two widths of the
+// rectangle cover both parities of the centring).
+TEST(PaintUtilsText, DisabledTextIsOffsetOnTheLeftAndTopEdgesOnly) {
+  test::EnsureApplication();
+  QFont font("DejaVu Sans");
+  font.setPixelSize(16);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QRgb face = qRgb(0xC0, 0xC0, 0xC0);
+  struct TCase {
+    const char* Name;
+    unsigned Flags;
+    TRect R;
+  };
+  const TCase cases[] = {
+      {"left", zxAlignLeft | zxAlignTop, Rect(4, 4, 60, 40)},
+      {"right", zxAlignRight | zxAlignBottom, Rect(4, 4, 60, 40)},
+      {"centre even", zxAlignHCenter | zxAlignVCenter, Rect(4, 4, 60, 40)},
+      {"centre odd", zxAlignHCenter | zxAlignVCenter, Rect(4, 4, 61, 41)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const unsigned flags = c.Flags | zxSingleLine;
+    QImage disabled(70, 50, QImage::Format_RGB32), reference(70, 50, QImage::Format_RGB32);
+    disabled.fill(face);
+    reference.fill(face);
+    {
+      TCanvas canvas(&disabled);
+      canvas.Font.Font = font;
+      TPainterCanvas(canvas).DrawText("XH", c.R, flags, false);
     }
-  EXPECT_TRUE(light);
-  EXPECT_TRUE(dark);
+    {
+      TCanvas canvas(&reference);
+      canvas.Font.Font = font;
+      canvas.Font.Color = clBlack;
+      TRect moved = c.R;
+      ++moved.Left;
+      ++moved.Top;
+      TPainterCanvas(canvas).DrawText("XH", moved, flags, true);
+    }
+    const QRect text = PixelsOfColor(reference, qRgb(0, 0, 0));
+    const QRect light = PixelsOfColor(disabled, ToQColor(ColorToRGB(clBtnHighlight)).rgb());
+    const QRect dark = PixelsOfColor(disabled, ToQColor(ColorToRGB(clBtnShadow)).rgb());
+    ASSERT_FALSE(text.isEmpty());
+    ASSERT_FALSE(light.isEmpty());
+    ASSERT_FALSE(dark.isEmpty());
+    // The light copy shows at its right and bottom edges, the dark one whole.
+    EXPECT_EQ(light.right(), text.right());
+    EXPECT_EQ(light.bottom(), text.bottom());
+    EXPECT_EQ(dark.topLeft(), text.topLeft() - QPoint(1, 1));
+    EXPECT_EQ(dark.size(), text.size());
+  }
 }
 
 TEST_F(PaintUtils, RotatedBitmapsSwapTheirSizes) {
