@@ -193,6 +193,7 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
 }
 
 BarDemoWindow::~BarDemoWindow() {
+  OtherForm.reset();
   Screen.reset();
   Manager.reset();
   QApplication::processEvents();
@@ -416,6 +417,23 @@ TzbBarSubItem* BarDemoWindow::AddLongMenu() {
   Add(MainMenu->ItemLinks(), lang);
   QApplication::processEvents();  // the menu bar lays its new entry out
   return lang;
+}
+
+QWidget* BarDemoWindow::AddFormWithoutManager(bool allowCall) {
+  Manager->AllowCallFromAnotherForm = allowCall;
+  OtherForm = std::make_unique<QWidget>();
+  OtherForm->setObjectName(QStringLiteral("NotizForm"));
+  OtherForm->setWindowTitle(QStringLiteral("Notizen"));
+  OtherForm->setGeometry(Form.x() + Form.width() + 20, Form.y(), 240, 120);
+  auto* layout = new QVBoxLayout(OtherForm.get());
+  auto* edit = new QLineEdit(OtherForm.get());
+  edit->setObjectName(QStringLiteral("Notiz"));
+  layout->addWidget(edit);
+  OtherForm->show();
+  OtherForm->activateWindow();
+  edit->setFocus();
+  QTest::qWaitFor([this] { return QApplication::activeWindow() == OtherForm.get(); });
+  return OtherForm.get();
 }
 
 TzbBarItem* BarDemoWindow::Item(const std::string& name) const { return Manager->GetItemByName(name); }
