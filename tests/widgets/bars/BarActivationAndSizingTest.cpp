@@ -92,12 +92,16 @@ TEST_F(BarActivation, FormActivatedClosesTheFormsOpenMenusWhenADialogComesToTheF
   ASSERT_TRUE(ActivateAndWait(Form));
   ClickControl(*MenuBarEntry("Datei1"));
   ASSERT_NE(MenuOf("Datei1"), nullptr);
+  const QPoint pointer = QCursor::pos();
   QCursor::setPos(Form.mapToGlobal(QPoint(600, 380)));  // the pointer is not on the menu
   QDialog dialog(&Form);
   dialog.show();
-  ASSERT_TRUE(ActivateAndWait(dialog));
-  EXPECT_TRUE(ChainClosed());
+  const bool activated = ActivateAndWait(dialog);
+  const bool closed = ChainClosed();
   dialog.hide();
+  QCursor::setPos(pointer);  // the later tests find the pointer where it was
+  ASSERT_TRUE(activated);
+  EXPECT_TRUE(closed);
 }
 
 // Sends Alt + a key and Ctrl + a key to the focused widget of another window as the platform does.
