@@ -92,6 +92,17 @@ class BarX11ChildForm : public ::testing::Test {
     ASSERT_TRUE(test::ActivateForm(fDemo->Form));
   }
   test::BarDemoWindow& Demo() { return *fDemo; }
+  // Drags the "Hilfe" toolbar by its grip into the form, where it floats; its shown window, or nil.
+  TzbBarControl* FloatHilfeByItsGrip() {
+    test::BarDemoWindow& demo = *fDemo;
+    TzbBar* hilfe = demo.Toolbars[3];
+    const TRect grip = demo.WindowOf(hilfe)->WindowRect();
+    if (!XDrag(QPoint(grip.Left + 3, grip.Top + grip.Height() / 2), demo.Client->mapToGlobal(QPoint(300, 150))) ||
+        !QTest::qWaitFor([&] { return hilfe->DockingStyle() == dsNone && !demo.Screen->Moving(); }))
+      return nullptr;
+    TzbBarControl* floating = demo.WindowOf(hilfe);
+    return QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }) ? floating : nullptr;
+  }
 
  private:
   std::unique_ptr<test::BarDemoWindow> fDemo;
@@ -198,12 +209,8 @@ TEST_F(BarX11ChildForm, WithoutACompositingManagerTheMenuShadowIsTheSolidStripNo
 
 TEST_F(BarX11ChildForm, AFloatingBarDraggedOffTheScreenKeepsItsCaptionOnIt) {
   test::BarDemoWindow& demo = Demo();
-  TzbBar* hilfe = demo.Toolbars[3];
-  const TRect grip = demo.WindowOf(hilfe)->WindowRect();
-  ASSERT_TRUE(XDrag(QPoint(grip.Left + 3, grip.Top + grip.Height() / 2), demo.Client->mapToGlobal(QPoint(300, 150))));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hilfe->DockingStyle() == dsNone && !demo.Screen->Moving(); }));
-  TzbBarControl* floating = demo.WindowOf(hilfe);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }));
+  TzbBarControl* floating = FloatHilfeByItsGrip();
+  ASSERT_NE(floating, nullptr);
   const TRect w = floating->WindowRect();
   const TRect caption = floating->FloatingCaptionRect();
   const QPoint onCaption(w.Left + caption.Left + 4, w.Top + caption.Top + caption.Height() / 2);
@@ -225,12 +232,8 @@ TEST_F(BarX11ChildForm, AFloatingBarDraggedOffTheScreenKeepsItsCaptionOnIt) {
 
 TEST_F(BarX11ChildForm, AModalDialogHidesTheFloatingBarsAMessageBoxKeepsThem) {
   test::BarDemoWindow& demo = Demo();
-  TzbBar* hilfe = demo.Toolbars[3];
-  const TRect grip = demo.WindowOf(hilfe)->WindowRect();
-  ASSERT_TRUE(XDrag(QPoint(grip.Left + 3, grip.Top + grip.Height() / 2), demo.Client->mapToGlobal(QPoint(300, 150))));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hilfe->DockingStyle() == dsNone && !demo.Screen->Moving(); }));
-  TzbBarControl* floating = demo.WindowOf(hilfe);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }));
+  TzbBarControl* floating = FloatHilfeByItsGrip();
+  ASSERT_NE(floating, nullptr);
   ASSERT_TRUE(test::ActivateForm(demo.Form));
   {
     QMessageBox box(QMessageBox::Information, QStringLiteral("Hinweis"), QStringLiteral("Gespeichert."),
