@@ -267,6 +267,8 @@ void TMainForm::BuildBars() {
   m.CanCustomize = false;
   m.MenusShowRecentItemsFirst = false;
   m.NotDocking = DockingSet(dsLeft) | DockingSet(dsRight);
+  // The window opens with its top dock at the height of the menu bar and the toolbar row.
+  m.SetDockControlHeights({0, 0, 49, 0});
 
   for (const TItemDef& def : kButtons) {
     auto* b = m.CreateItem<TzbBarButton>();

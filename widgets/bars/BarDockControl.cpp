@@ -79,6 +79,7 @@ bool TzbDockControl::HasManager() const { return TzbBarManagerList::Contains(fMa
 bool TzbDockControl::GetSunkenBorder() const { return HasManager() && fManager->SunkenBorder; }
 
 int TzbDockControl::GetDockSize() const {
+  if (fPresetSize >= 0 && fRows.empty()) return fPresetSize;
   const int size = GetRowsSize();
   return size > 0 && GetSunkenBorder() ? size + 2 : size;
 }
@@ -229,7 +230,13 @@ int TzbDockControl::PosInRow(int row, const TPoint& screenPoint) const {
   return static_cast<int>(cols.size());
 }
 
+void TzbDockControl::SetPresetSize(int size) {
+  fPresetSize = size < 0 ? -1 : size;
+  if (fRows.empty()) AdjustSize();
+}
+
 void TzbDockControl::InsertBar(TzbBarControl& window, const TPoint& screenPoint, bool apply, bool byRow) {
+  fPresetSize = -1;
   TzbBar& bar = *window.Bar();
   bool newRow = true;
   int row = 0;

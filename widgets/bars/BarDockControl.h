@@ -42,8 +42,9 @@ class TzbDockControl {
   static TzbDockControl* OfWidget(const QWidget* widget);
   // Whether a sunken edge runs around the client area (it takes one pixel at each side).
   virtual bool GetSunkenBorder() const;
-  // The size across the rows with the border.
+  // The size across the rows with the border; a preset size stands until a bar comes into the dock.
   int GetDockSize() const;
+  void SetPresetSize(int size);
 
   int RowCount() const { return static_cast<int>(fRows.size()); }
   int RowOf(const TzbBarControl* window) const;
@@ -110,6 +111,7 @@ class TzbDockControl {
   QPointer<QWidget> fWidget;
   std::vector<TRow> fRows;
   bool fLaying = false;
+  int fPresetSize = -1;  // the size the form gave the dock before its bars came (-1: none)
 };
 
 }  // namespace zyn

@@ -64,6 +64,12 @@ const TThemeKinds kBarThemeKinds = ThemeSet(totComboBox) | ThemeSet(totEdit) | T
 
 void TzbBarManager::SetApplicationMainForm(QWidget* form) { ApplicationMainForm() = form; }
 
+QWidget* TzbBarManager::MainForm() {
+  if (ApplicationMainForm()) return ApplicationMainForm();
+  TzbBarManager* first = TzbBarManagerList::Items(0);
+  return first ? first->Form() : nullptr;
+}
+
 TzbBarManager::TzbBarManager(QWidget* form) : fCategories(*this) {
   InitializeBarUnit();
   if (!form) form = ApplicationMainForm();
@@ -509,15 +515,35 @@ void TzbBarManager::CalcImageSizes() {
   fDropArrowWidth = fPainter->GetDropArrowWidth(*this);
 }
 
+void TzbBarManager::RelayoutBarWindows() {
+  if (!fBars) return;
+  for (int i = 0; i < fBars->Count(); ++i)
+    if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->RebuildLayout();
+}
+
 void TzbBarManager::SetButtonArrowWidth(int value) {
   if (value < 2 || value == fButtonArrowWidth) return;
   fButtonArrowWidth = value;
   CalcImageSizes();
+  RelayoutBarWindows();
 }
 
 void TzbBarManager::SetLargeButtonArrowWidth(int value) {
-  if (value < 2) return;
+  if (value < 2 || value == fLargeButtonArrowWidth) return;
   fLargeButtonArrowWidth = value;
+  RelayoutBarWindows();
+}
+
+void TzbBarManager::SetMakeDisabledImagesFaded(bool value) {
+  if (value == fMakeDisabledImagesFaded) return;
+  fMakeDisabledImagesFaded = value;
+  RelayoutBarWindows();
+}
+
+void TzbBarManager::SetHideFloatingBarsWhenInactive(bool value) {
+  if (value == fHideFloatingBarsWhenInactive) return;
+  fHideFloatingBarsWhenInactive = value;
+  FormActivated(fFormActive || !value, false, nullptr);
 }
 
 void TzbBarManager::SetMostRecentItemsPercents(int value) {
@@ -530,9 +556,7 @@ void TzbBarManager::SetLargeIcons(bool value) {
   fLargeIcons = value;
   CalcImageSizes();
   DesignerModified();
-  if (fBars)
-    for (int i = 0; i < fBars->Count(); ++i)
-      if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->RebuildLayout();
+  RelayoutBarWindows();
   if (fCustomizing) NotifyCustomizingLookChanged(*this);
 }
 

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QImage>
 
+#include <array>
 #include <functional>
 #include <iosfwd>
 #include <memory>
@@ -58,6 +59,8 @@ class TzbBarManager {
   TzbBarManager& operator=(const TzbBarManager&) = delete;
 
   static void SetApplicationMainForm(QWidget* form);
+  // The application's main form: the one set, else the form of the first manager made.
+  static QWidget* MainForm();
   QWidget* Form() const { return fForm; }
 
   // --- item registry ---
@@ -138,6 +141,8 @@ class TzbBarManager {
   int DropArrowWidth() const { return fDropArrowWidth; }
   void CalcImageSizes();
 
+  // The arrow parts of split buttons (values below 2 are ignored); every bar window lays itself
+  // out again on a change.
   int ButtonArrowWidth() const { return fButtonArrowWidth; }
   void SetButtonArrowWidth(int value);
   int LargeButtonArrowWidth() const { return fLargeButtonArrowWidth; }
@@ -163,9 +168,14 @@ class TzbBarManager {
   bool Scaled = true;
   bool CanCustomize = true;
   bool FlatCloseButton = false;
-  bool HideFloatingBarsWhenInactive = true;
+  // Floating toolbars disappear while the form is not active (another form of the programme or
+  // another programme is in front); setting it shows or hides them at once (FormActivated).
+  bool HideFloatingBarsWhenInactive() const { return fHideFloatingBarsWhenInactive; }
+  void SetHideFloatingBarsWhenInactive(bool value);
   TColor ImageListBkColor = clFuchsia;
-  bool MakeDisabledImagesFaded = false;
+  // Disabled images drawn faded; every bar window lays itself out again on a change.
+  bool MakeDisabledImagesFaded() const { return fMakeDisabledImagesFaded; }
+  void SetMakeDisabledImagesFaded(bool value);
   TzbBarMenuAnimations MenuAnimations = maNone;
   bool MenusShowRecentItemsFirst = true;
   TzbBarDockingStyles NotDocking = 0;
@@ -275,6 +285,26 @@ class TzbBarManager {
   void ResetUsageData();  // asks first
   std::function<void(TzbBarManager&, TzbBar&)> OnBarBeforeReset, OnBarAfterReset;
 
+  // --- activation of the form (BarScreen.cpp) ---
+  // Whether the form is the active window (kept by the form's screen from its activation events).
+  bool FormActive() const { return fFormActive; }
+  void SetFormActive(bool value) { fFormActive = value; }
+  // Floating toolbars follow the form's activation. Active: unless the form is minimized every
+  // floating bar window is shown again (without taking the activation). Not active, in favour of
+  // otherWindow (nil: another programme): the open menus of the manager close; with
+  // HideFloatingBarsWhenInactive or force the floating bars hide, except when otherWindow is a
+  // window of this programme that is not a form (a message box, a floating bar, a menu, a hint) or
+  // is the customizing form while customizing, or a window the form owns. Without
+  // HideFloatingBarsWhenInactive and force the floating bars only repaint their captions.
+  void FormActivated(bool active, bool force, QWidget* otherWindow);
+
+  // The sizes of the four dock controls along the form's edges: the widths of the left and the
+  // right one, the heights of the top and the bottom one. Reading gives their present sizes (the
+  // stored ones before the form's screen made them); setting them lets the form open with its
+  // docks at their final size: a dock keeps the size until a bar is laid out in it.
+  std::array<int, 4> DockControlHeights() const;
+  void SetDockControlHeights(const std::array<int, 4>& value);
+
   // --- dock controls (BarUserDockControl.cpp) ---
   // Every dock control of the manager: the four along the form's edges and those the form placed.
   int GetDockControlCount() const { return static_cast<int>(fDockControls.size()); }
@@ -307,6 +337,12 @@ class TzbBarManager {
   std::unique_ptr<TzbBarLayoutStore> fDesignState;
   void CalcStartUseCount();
   void UpdatePainterClass();
+  void RelayoutBarWindows();  // every bar window of the manager lays itself out again
+  bool fHideFloatingBarsWhenInactive = true;
+  bool fMakeDisabledImagesFaded = false;
+  bool fFormActive = false;
+  bool fInActivation = false;  // FormActivated runs (refuses to run again meanwhile)
+  std::array<int, 4> fDockControlHeights{};
 
   QWidget* fForm = nullptr;
   std::vector<std::unique_ptr<TzbBarItem>> fItems;

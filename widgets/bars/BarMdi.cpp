@@ -271,7 +271,7 @@ void TzbBarMdiClient::ChildMinimizedChanged(QMdiSubWindow* child) {
   if (!screen) return;
   if (child->isMinimized())
     screen->ShowFloatingBars(false);
-  else if (!m->HideFloatingBarsWhenInactive || (fArea && fArea->currentSubWindow() == child))
+  else if (!m->HideFloatingBarsWhenInactive() || (fArea && fArea->currentSubWindow() == child))
     screen->ShowFloatingBars(true);
 }
 
@@ -350,7 +350,7 @@ void MdiChildFormActivated(TzbBarManager& manager, bool active) {
     auto* w = dynamic_cast<TzbBarControl*>(manager.Bars().Items(i)->GetBarControl());
     if (w && w->IsFloating()) w->Invalidate();  // its caption in the new active state
   }
-  if (!manager.HideFloatingBarsWhenInactive || (active && !shown)) return;
+  if (!manager.HideFloatingBarsWhenInactive() || (active && !shown)) return;
   if (TzbBarScreen* screen = TzbBarScreen::Of(manager)) screen->ShowFloatingBars(active);
 }
 

@@ -108,7 +108,7 @@ void TzbBarItemControlPainter::GetEditColors(const TzbBarItemControl& c, TColor&
 }
 
 TColor TzbBarItemControlPainter::GetDisabledImageColor(const TzbBarWindow& w) const {
-  return w.Manager().MakeDisabledImagesFaded ? MixColors(clBtnShadow, clWhite, 70) : clNone;
+  return w.Manager().MakeDisabledImagesFaded() ? MixColors(clBtnShadow, clWhite, 70) : clNone;
 }
 
 void TzbBarItemControlPainter::GetCaptionColors(const TzbBarItemControl&, bool enabled, bool selectedLook,

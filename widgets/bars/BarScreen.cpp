@@ -4,6 +4,7 @@
 #include "platform/MdiWindows.h"
 #include "platform/PopupWindows.h"
 #include "widgets/bars/BarButtons.h"
+#include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHelp.h"
@@ -21,7 +22,14 @@
 #include "widgets/bars/LookAndFeels.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QCursor>
+#include <QErrorMessage>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProgressDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -56,19 +64,29 @@ int DockIndex(TzbBarDockingStyle side) {
   }
 }
 
-// The form lost the activation to another window: the menus of its bars close, and for a form with
-// child windows those of the children's bars too (unless an edit item in one is being typed in).
-// Nothing closes when the activation went to a window of this manager or to one the form owns,
+// Whether a top-level window is a form of the programme: an ordinary window or dialog, not a bar
+// window, menu, hint or tool window, and not the message box or one of the desktop's standard
+// dialogs.
+bool IsProgrammeForm(const QWidget* w) {
+  if (!w || !w->isWindow() || TCustomzbBarControl::FromWidget(w)) return false;
+  const Qt::WindowType type = w->windowType();
+  if (type != Qt::Window && type != Qt::Dialog) return false;
+  return !qobject_cast<const QMessageBox*>(w) && !qobject_cast<const QFileDialog*>(w) &&
+         !qobject_cast<const QColorDialog*>(w) && !qobject_cast<const QFontDialog*>(w) &&
+         !qobject_cast<const QInputDialog*>(w) && !qobject_cast<const QProgressDialog*>(w) &&
+         !qobject_cast<const QErrorMessage*>(w);
+}
+
+// The form lost the activation to another window (nil: another programme): the menus of its bars
+// close, and for a form with child windows those of the children's bars too (unless an edit item
+// in one is being typed in). Nothing closes when the activation went to a window of this manager,
 // nor while the pointer is on one of the manager's open menus.
-void FormDeactivated(TzbBarManager& m, QWidget* form) {
+void CloseMenusOfDeactivatedForm(TzbBarManager& m, QWidget* form, QWidget* now) {
   TzbBarControl::CancelWindowButtons(m);
   TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
   if (!head || m.IsCustomizing() || MdiChildOf(form)) return;  // a child's form: its parent's rule
-  QWidget* now = QApplication::activeWindow();
-  if (now) {
+  if (now)
     if (TCustomzbBarControl* w = TCustomzbBarControl::FromWidget(now); w && &w->Manager() == &m) return;
-    if (now->parentWidget() && now->parentWidget()->window() == form) return;
-  }
   if (&head->Manager() == &m) {
     // The activation went to the open menu under the pointer (a window manager whose focus follows
     // the pointer): the menus stay until the pointer leaves them.
@@ -80,6 +98,19 @@ void FormDeactivated(TzbBarManager& m, QWidget* form) {
   const auto* edit = dynamic_cast<const TzbBarEditControl*>(head->SelectedControl());
   if (!edit || !edit->Focused()) head->HideAll();
 }
+
+// The floating bar windows of the manager.
+std::vector<TzbBarControl*> FloatingBarWindows(TzbBarManager& m) {
+  std::vector<TzbBarControl*> list;
+  for (int i = 0; i < m.Bars().Count(); ++i)
+    if (auto* w = dynamic_cast<TzbBarControl*>(m.Bars().Items(i)->GetBarControl()); w && w->IsFloating() && w->Widget())
+      list.push_back(w);
+  return list;
+}
+
+// The form of a screen takes part in the activation of the desktop's windows (the form of a child
+// window follows its child's activation instead, BarMdi.h).
+bool TakesWindowActivation(const QWidget* form) { return form && form->isWindow() && !MdiChildOf(form); }
 
 class TFormFilter : public QObject {
  public:
@@ -97,8 +128,19 @@ class TFormFilter : public QObject {
         TzbBarControl::CancelWindowButtons(fScreen->Manager());
         fScreen->ShowFloatingBars(false);
         break;
+      case QEvent::WindowActivate:
+        if (TakesWindowActivation(fScreen->Manager().Form())) {
+          fScreen->Manager().SetFormActive(true);
+          fScreen->Manager().FormActivated(true, false, nullptr);
+        }
+        break;
       case QEvent::WindowDeactivate:
-        FormDeactivated(fScreen->Manager(), fScreen->Manager().Form());
+        if (TakesWindowActivation(fScreen->Manager().Form())) {
+          fScreen->Manager().SetFormActive(false);
+          fScreen->Manager().FormActivated(false, false, QApplication::activeWindow());
+        } else {
+          CloseMenusOfDeactivatedForm(fScreen->Manager(), fScreen->Manager().Form(), QApplication::activeWindow());
+        }
         break;
       case QEvent::WindowStateChange:
         fScreen->ShowFloatingBars(!static_cast<QWidget*>(fScreen->Manager().Form())->isMinimized());
@@ -118,6 +160,7 @@ class TFormFilter : public QObject {
 
 // State of the key part of the input filter (one keyboard for the whole program).
 struct TKeyState {
+  bool DeliveringKeyUp = false;  // a key-up is being sent to the active bar window
   bool AltPending = false;
   bool KeyForwarded = false;
   int ForwardedKey = 0;
@@ -168,8 +211,12 @@ TzbBarItemLink* AcceleratorOnBars(TzbBarManager& m, int vk, unsigned plain) {
 TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(manager.Form()) {
   Screens().push_back(this);
   static const TzbBarDockingStyle sides[4] = {dsLeft, dsTop, dsRight, dsBottom};
+  // The sizes the form gave its docks (left, right, top, bottom) stand until bars come into them.
+  const std::array<int, 4> presets = manager.DockControlHeights();
+  static const int presetIndex[4] = {0, 2, 1, 3};
   for (int i = 0; i < 4; ++i) {
     fDocks[i] = std::make_unique<TzbDockControl>(manager, fForm, sides[i]);
+    if (presets[presetIndex[i]] > 0) fDocks[i]->SetPresetSize(presets[presetIndex[i]]);
     fDocks[i]->OnSizeChanged = [this]() { LayoutForm(); };
     manager.AddDockControl(fDocks[i].get());
   }
@@ -191,9 +238,20 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
   QObject::connect(qApp, &QGuiApplication::applicationStateChanged, fFormFilter.get(),
                    [this](Qt::ApplicationState state) {
                      if (!ManagerAlive()) return;
-                     // Floating bars hide while another program is in front.
-                     if (fManager->HideFloatingBarsWhenInactive && fForm && fForm->isVisible() && !fForm->isMinimized())
-                       ShowFloatingBars(state == Qt::ApplicationActive);
+                     // Floating bars hide while another program is in front, and come back with the
+                     // programme unless another form of it is in front.
+                     const bool shown = fForm && fForm->isVisible() && !fForm->isMinimized();
+                     if (!TakesWindowActivation(fForm)) {
+                       // The form of a child window: its floating bars go and come with the programme.
+                       if (fManager->HideFloatingBarsWhenInactive() && shown)
+                         ShowFloatingBars(state == Qt::ApplicationActive);
+                     } else if (state == Qt::ApplicationActive) {
+                       QWidget* now = QApplication::activeWindow();
+                       if (shown && (!now || !IsProgrammeForm(now) || now == fForm.data()))
+                         fManager->FormActivated(true, false, nullptr);
+                     } else if (shown) {
+                       fManager->FormActivated(false, false, nullptr);
+                     }
                      if (state == Qt::ApplicationActive) return;
                      HideBarHint(*fManager);
                      TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
@@ -351,6 +409,31 @@ void TzbBarScreen::SystemFontChanged() {
   if (ManagerAlive()) fManager->UpdateFontFromSystem();
 }
 
+void TzbBarManager::FormActivated(bool active, bool force, QWidget* otherWindow) {
+  if (fInActivation) return;
+  fInActivation = true;
+  struct TEndActivation {
+    bool& Flag;
+    ~TEndActivation() { Flag = false; }
+  } end{fInActivation};
+  TzbBarScreen* screen = TzbBarScreen::Of(*this);
+  if (!fHideFloatingBarsWhenInactive && !force)
+    for (TzbBarControl* w : FloatingBarWindows(*this)) w->Invalidate();  // the caption's active state
+  if (active) {
+    if (screen && fForm && fForm->isVisible() && !fForm->isMinimized()) screen->ShowFloatingBars(true);
+    return;
+  }
+  // A window the form owns that is no form (a message box, a combo's list) leaves everything.
+  const bool otherIsForm = IsProgrammeForm(otherWindow);
+  if (otherWindow && !otherIsForm && otherWindow->parentWidget() && otherWindow->parentWidget()->window() == fForm)
+    return;
+  CloseMenusOfDeactivatedForm(*this, fForm, otherWindow);
+  if (!TzbBarManagerList::Contains(this) || (!fHideFloatingBarsWhenInactive && !force)) return;
+  // The bars stay for the programme's windows that are not forms, and for the customizing form.
+  if (otherWindow && (!otherIsForm || (fCustomizing && otherWindow == CustomizingFormWindow()))) return;
+  if (screen) screen->ShowFloatingBars(false);
+}
+
 void TzbBarScreen::ShowFloatingBars(bool show) {
   for (int i = 0; i < fManager->Bars().Count(); ++i) {
     auto* w = dynamic_cast<TzbBarControl*>(fManager->Bars().Items(i)->GetBarControl());
@@ -397,6 +480,16 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
       }
       head->KeyDown(key, ShiftOf(e->modifiers()));
       if (TCustomzbBarControl::ActiveBarControl()) k.KeyForwarded = false;
+    } else if (QWidget* w = head->Widget(); w && !k.DeliveringKeyUp) {
+      // A key going up goes to the active bar window (its key-down went there too).
+      k.DeliveringKeyUp = true;
+      QKeyEvent up(QEvent::KeyRelease, key, e->modifiers(), e->nativeScanCode(), e->nativeVirtualKey(),
+                   e->nativeModifiers(), e->text(), e->isAutoRepeat(), static_cast<quint16>(e->count()));
+      QApplication::sendEvent(w, &up);
+      k.DeliveringKeyUp = false;
+      k.KeyForwarded = false;  // the key is no longer down
+    } else if (k.DeliveringKeyUp) {
+      return false;  // the key-up on its way to the bar window
     }
     return true;
   }
@@ -412,14 +505,24 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
       if (fManager->PopupMenuLinks().Popup(focus, focus, QPoint(-1, -1))) return true;
     }
   }
-  // The keys of this screen's form (and of its floating bars).
+  // The keys of this screen's form (and of its floating bars); with AllowCallFromAnotherForm the
+  // keys of another form without a manager as well (its parent form's manager first).
   QWidget* target = receiver;
   if (!target || !fForm) return false;
-  if (target != fForm.data() && target->window() != fForm.data() && target->parentWidget() != fForm.data())
-    return false;
+  // (A window the form owns that is no form of its own, a floating bar, counts as the form.)
+  const bool ownForm = target == fForm.data() || target->window() == fForm.data() ||
+                       (target->parentWidget() == fForm.data() && !IsProgrammeForm(target));
+  TzbBarManager* managers[2] = {ActiveMdiChildManager(*fManager), fManager};
+  if (!ownForm) {
+    TzbBarManager* first = KeysOfAnotherFormFirstManager(target->window());
+    if (!first) return false;
+    managers[0] = first == fManager ? nullptr : first;
+  }
+  QWidget* keyForm = ownForm ? fForm.data() : target->window();
   if (fManager->IsCustomizing() || fManager->Designing) return false;
+
   const unsigned shift = ShiftOf(e->modifiers());
-  if (down && key == Qt::Key_F1 && shift == 0 && ShowBarHelpAt(*fManager, BarCursorPos())) return true;
+  if (down && ownForm && key == Qt::Key_F1 && shift == 0 && ShowBarHelpAt(*fManager, BarCursorPos())) return true;
   if (down) {
     if (key == Qt::Key_Alt) {
       k.AltPending = true;
@@ -435,11 +538,11 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     if (shift & ssAlt) sc |= scAlt;
     // A key that the focused control claims for itself (a text being typed, an edit's own keys)
     // is its own, as with any shortcut of the desktop: it is offered first, as Qt offers it.
-    if (focus && focus->window() == fForm.data() && FocusClaimsKey(focus, *e)) return false;
+    if (focus && focus->window() == keyForm && FocusClaimsKey(focus, *e)) return false;
     // The popup menu bound to the focused control first, then the bars.
-    if (focus && focus->window() == fForm.data() && fManager->PopupMenuLinks().IsShortCut(focus, sc)) return true;
+    if (ownForm && focus && focus->window() == fForm.data() && fManager->PopupMenuLinks().IsShortCut(focus, sc))
+      return true;
     // The form of the active child window first (its own bars), then this form.
-    TzbBarManager* managers[2] = {ActiveMdiChildManager(*fManager), fManager};
     for (TzbBarManager* m : managers)
       if (m && ShortCutOnBars(*m, sc)) return true;
     if (!(shift & ssAlt)) return false;
@@ -476,6 +579,18 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
   if (!enter || !window) return false;
   window->EnterMenuMode(nullptr);
   return true;
+}
+
+TzbBarManager* TzbBarScreen::KeysOfAnotherFormFirstManager(QWidget* form) const {
+  // Only the main form's manager takes them, with AllowCallFromAnotherForm and while the main form
+  // is enabled (no modal window over it); the other form is enabled and has no manager of its own.
+  if (!form || !fForm || fForm.data() != TzbBarManager::MainForm() || !fManager->AllowCallFromAnotherForm) return nullptr;
+  if (!fForm->isEnabled() || QApplication::activeModalWidget()) return nullptr;
+  if (!IsProgrammeForm(form) || !form->isEnabled() || MdiChildOf(form) || TzbBarManagerList::FindBarManager(form))
+    return nullptr;
+  QWidget* parent = form->parentWidget() ? form->parentWidget()->window() : nullptr;
+  TzbBarManager* first = parent ? TzbBarManagerList::FindBarManager(parent) : nullptr;
+  return first ? first : fManager;
 }
 
 bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {

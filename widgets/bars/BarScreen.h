@@ -75,6 +75,10 @@ class TzbBarScreen {
   bool MouseEvent(QWidget* receiver, QEvent* event);
 
  private:
+  // For a key in another form (form): the first manager that takes it (the form's parent form's,
+  // else this one) when this screen's manager is the main form's and takes keys of other forms
+  // (AllowCallFromAnotherForm); nil when the key is not this screen's.
+  TzbBarManager* KeysOfAnotherFormFirstManager(QWidget* form) const;
   bool DragEvent(QEvent* event);
   TzbDockControl* FindDockAtPoint(const TPoint& cursor, const TzbBar& bar) const;
   bool SizeEvent(QEvent* event);

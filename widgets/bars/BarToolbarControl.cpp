@@ -554,13 +554,19 @@ int TzbBarControl::GetMaxWidth(TzbBarDockingStyle style) {
   CreateItemControls();
   int w = 0;
   const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
-  if (!IsVerticalStyle(style) || fBar->MultiLine()) {
+  const bool vertical = IsVerticalStyle(style);
+  // The window buttons' width: their whole length along a horizontal bar, one button across a
+  // vertical one.
+  const int buttons = WindowButtonsShown() ? (vertical ? WindowButtonWidth : WindowButtonsLengthFor(false)) : 0;
+  if (!vertical || fBar->MultiLine()) {
     for (TzbBarItemLink* l : fLinks->VisibleLinks())
       if (l->Control()) w += l->Control()->GetWidth() + (l->StoredBeginGroup() ? sep : 0);
-    if (!IsVerticalStyle(style) && style != dsNone && MarkExists()) w += kMarkZone;
+    w += buttons;
+    if (!vertical && style != dsNone && MarkExists()) w += kMarkZone;
   } else {
     for (TzbBarItemLink* l : fLinks->VisibleLinks())
       if (l->Control()) w = std::max(w, l->Control()->GetWidth());
+    w = std::max(w, buttons);
   }
   fLinks->RestoreRecentLimit();
   return std::max(min, w);
@@ -572,13 +578,17 @@ int TzbBarControl::GetMaxHeight(TzbBarDockingStyle style) {
   CreateItemControls();
   int h = 0;
   const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
-  if (IsVerticalStyle(style)) {
+  const bool vertical = IsVerticalStyle(style);
+  const int buttons = WindowButtonsShown() ? (vertical ? WindowButtonsLengthFor(true) : WindowButtonHeight) : 0;
+  if (vertical || style == dsNone || fBar->MultiLine()) {
     for (TzbBarItemLink* l : fLinks->VisibleLinks())
       if (l->Control()) h += l->Control()->GetHeight() + (l->StoredBeginGroup() ? sep : 0);
-    if (MarkExists()) h += kMarkZone;
+    h += buttons;
+    if (vertical && MarkExists()) h += kMarkZone;
   } else {
     for (TzbBarItemLink* l : fLinks->VisibleLinks())
       if (l->Control()) h = std::max(h, l->Control()->GetHeight());
+    h = std::max(h, buttons);
   }
   fLinks->RestoreRecentLimit();
   return std::max(min, h);
@@ -597,37 +607,52 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
   const int sepSize = fManager->PainterClass().GetToolbarSeparatorSize();
   for (TzbBarItemLink* l : shown)
     if (l->Control()) l->Control()->StartsLine = false;
-  int lineLen = 0, lineThick = 0, longest = 0, sum = 0, lineStart = 0;
+  int lineLen = 0, lineThick = 0, longest = 0, sum = 0;
+  // The group that began in the present line: its link, and the line's length and thickness before it.
   int groupStart = -1, groupLen = 0, groupThick = 0;
+  // A group that does not fit in the rest of a line moves to the next line as a whole (going back
+  // to its start). A group that had to be split over lines (it began its line already) lets the next
+  // group begin a new line as well: may go back stays False until a group moved as a whole.
+  bool mayGoBack = true, goingBack = false;
   for (int i = 0; i < n; ++i) {
     TzbBarItemControl* c = shown[i]->Control();
     if (!c) continue;
     const int len = along(c), th = across(c);
-    const bool group = shown[i]->GetBeginGroup() && i > lineStart;
+    const bool group = shown[i]->GetBeginGroup() && lineLen > 0;
     const int sep = group ? sepSize : 0;
     if (group) {
       groupStart = i;
       groupLen = lineLen;
       groupThick = lineThick;
     }
-    if (i > lineStart && lineLen + sep + len > length) {
-      int next = i, finishedLen = lineLen, finishedThick = lineThick;
-      // The whole group moves to the next line when it does not fit.
-      if (groupStart > lineStart && groupStart < i) {
-        next = groupStart;
-        finishedLen = groupLen;
-        finishedThick = groupThick;
-      }
-      longest = std::max(longest, finishedLen);
-      sum += finishedThick + (shown[next]->StoredBeginGroup() ? sepSize : 0);
-      lineStart = i = next;
-      groupStart = -1;
-      c = shown[i]->Control();
+    if ((lineLen > 0 && lineLen + sep + len > length) || goingBack || (sep > 0 && !mayGoBack)) {
       c->StartsLine = true;
-      lineLen = along(c);
-      lineThick = across(c);
+      mayGoBack = false;
+      if (groupStart >= 0) {
+        if (!goingBack) {
+          // The whole group goes to the next line: the walk takes it again from its start.
+          for (int j = groupStart; j < i; ++j)
+            if (TzbBarItemControl* g = shown[j]->Control()) g->StartsLine = false;
+          c->StartsLine = false;
+          lineLen = groupLen;
+          lineThick = groupThick;
+          mayGoBack = true;
+          goingBack = true;
+          i = groupStart - 1;
+          groupStart = -1;
+          continue;
+        }
+        mayGoBack = true;
+        goingBack = false;
+      }
+      longest = std::max(longest, lineLen);
+      sum += sep + lineThick;
+      groupStart = -1;
+      lineLen = len;
+      lineThick = th;
       continue;
     }
+    c->StartsLine = false;
     lineLen += sep + len;
     lineThick = std::max(lineThick, th);
   }

@@ -465,6 +465,39 @@ TzbDockControl* TzbBarManager::GetDockControl(int index) const {
   return index >= 0 && index < GetDockControlCount() ? fDockControls[index] : nullptr;
 }
 
+namespace {
+// The index of an edge dock in DockControlHeights: left, right, top, bottom.
+int EdgeDockHeightIndex(TzbBarDockingStyle side) {
+  switch (side) {
+    case dsLeft:
+      return 0;
+    case dsRight:
+      return 1;
+    case dsTop:
+      return 2;
+    case dsBottom:
+      return 3;
+    default:
+      return -1;
+  }
+}
+}  // namespace
+
+std::array<int, 4> TzbBarManager::DockControlHeights() const {
+  std::array<int, 4> sizes = fDockControlHeights;
+  for (TzbDockControl* dock : fDockControls)
+    if (const int i = EdgeDockHeightIndex(dock->DockingStyle()); i >= 0 && !dock->AsUserDock())
+      sizes[i] = dock->GetDockSize();
+  return sizes;
+}
+
+void TzbBarManager::SetDockControlHeights(const std::array<int, 4>& value) {
+  fDockControlHeights = value;
+  for (TzbDockControl* dock : fDockControls)
+    if (const int i = EdgeDockHeightIndex(dock->DockingStyle()); i >= 0 && !dock->AsUserDock())
+      dock->SetPresetSize(value[i]);
+}
+
 void TzbBarManager::AddDockControl(TzbDockControl* dock) {
   if (dock && std::find(fDockControls.begin(), fDockControls.end(), dock) == fDockControls.end())
     fDockControls.push_back(dock);

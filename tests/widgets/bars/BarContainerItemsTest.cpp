@@ -102,7 +102,7 @@ TEST_F(ControlContainer, TheHostedEditStandsInTheItemsPlace) {
 }
 
 TEST_F(ControlContainer, TheEditMovesWithItsBarWhenItFloatsAndDocksAgain) {
-  Manager->HideFloatingBarsWhenInactive = false;  // the test's form is not the active window
+  Manager->SetHideFloatingBarsWhenInactive(false);  // the test's form is not the active window
   // Floated and docked by the bar's own setting: the window is made anew each time.
   bar->FloatLeft = 300;
   bar->FloatTop = 250;

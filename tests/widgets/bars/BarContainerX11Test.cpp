@@ -35,7 +35,7 @@ TEST(BarContainerX11, TheHostedEditTakesTypingOnARealXServer) {
 TEST(BarContainerX11Child, TheEditTakesTypingDockedAndFloating) {
   if (!InX11Child()) GTEST_SKIP() << "runs only under Xvfb, started by BarContainerX11";
   test::BarDemoWindow demo;
-  demo.Manager->HideFloatingBarsWhenInactive = false;
+  demo.Manager->SetHideFloatingBarsWhenInactive(false);
   TzbBar* bar = demo.AddHostingItems();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&demo.Form));
   ASSERT_TRUE(test::ActivateForm(demo.Form));

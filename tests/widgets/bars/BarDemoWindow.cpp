@@ -203,6 +203,7 @@ BarDemoWindow::~BarDemoWindow() {
       if (QGuiApplication::mouseButtons() & button) QTest::mouseRelease(window, button);
     QTest::mouseMove(window, QPoint(-20, -20));
   }
+  OtherForm.reset();
   Screen.reset();
   Manager.reset();
   QApplication::processEvents();
@@ -473,6 +474,23 @@ TzbBarSubItem* BarDemoWindow::AddLookItems() {
   for (TzbBarItem* item : items) item->SetCategory(category);
   Add(static_cast<TzbBarSubItem*>(Item("Einstellungen1"))->ItemLinks(), looks, true);
   return looks;
+}
+
+QWidget* BarDemoWindow::AddFormWithoutManager(bool allowCall) {
+  Manager->AllowCallFromAnotherForm = allowCall;
+  OtherForm = std::make_unique<QWidget>();
+  OtherForm->setObjectName(QStringLiteral("NotizForm"));
+  OtherForm->setWindowTitle(QStringLiteral("Notizen"));
+  OtherForm->setGeometry(Form.x() + Form.width() + 20, Form.y(), 240, 120);
+  auto* layout = new QVBoxLayout(OtherForm.get());
+  auto* edit = new QLineEdit(OtherForm.get());
+  edit->setObjectName(QStringLiteral("Notiz"));
+  layout->addWidget(edit);
+  OtherForm->show();
+  OtherForm->activateWindow();
+  edit->setFocus();
+  QTest::qWaitFor([this] { return QApplication::activeWindow() == OtherForm.get(); });
+  return OtherForm.get();
 }
 
 TzbBarItem* BarDemoWindow::Item(const std::string& name) const { return Manager->GetItemByName(name); }

@@ -94,6 +94,12 @@ class BarDemoWindow {
   // combo "Stil"; the customizing form's command list shows them in each look.
   TzbBarSubItem* AddLookItems();
   static constexpr const char* LookCategory = "Darstellung";
+  // Another form of the programme without a manager of its own: "Notizen" (object name
+  // "NotizForm", a line edit "Notiz" in it), a top-level window beside the demo form, shown and
+  // activated. With allowCall the demo manager takes the keys pressed in it (AllowCallFromAnotherForm):
+  // Alt + a menu letter opens that menu of the demo form, Ctrl+N runs "&Neu...".
+  QWidget* AddFormWithoutManager(bool allowCall);
+  std::unique_ptr<QWidget> OtherForm;
   TzbBarItem* Item(const std::string& name) const;
   TzbBarControl* WindowOf(const TzbBar* bar) const;
   // The control of the item's link in the window (nil when not shown there).

@@ -549,7 +549,7 @@ TEST_F(BarDocking, FloatingBarsHideWhileTheApplicationIsInactive) {
   EXPECT_FALSE(window->Widget()->isVisible());
   emit app->applicationStateChanged(Qt::ApplicationActive);
   EXPECT_TRUE(window->Widget()->isVisible());
-  Manager->HideFloatingBarsWhenInactive = false;
+  Manager->SetHideFloatingBarsWhenInactive(false);
   emit app->applicationStateChanged(Qt::ApplicationInactive);
   EXPECT_TRUE(window->Widget()->isVisible());
   // Hiding the form hides them too.

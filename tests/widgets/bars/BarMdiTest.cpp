@@ -337,7 +337,7 @@ TEST_F(BarMdi, TheFloatingBarsOfAChildFollowItsActivation) {
   QApplication::processEvents();
   EXPECT_TRUE(floating->Widget()->isVisible());
   // Without HideFloatingBarsWhenInactive they stay, only their caption shows the state.
-  ChildForms[0]->Manager->HideFloatingBarsWhenInactive = false;
+  ChildForms[0]->Manager->SetHideFloatingBarsWhenInactive(false);
   Area->setActiveSubWindow(Children[1]);
   QApplication::processEvents();
   EXPECT_TRUE(floating->Widget()->isVisible());

@@ -12,6 +12,8 @@
 #include "widgets/bars/BarShadow.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -30,7 +32,7 @@ bool InChild() { return test::InX11Child(); }
 
 TEST(BarX11, MenusWorkWithThePointerOfARealXServer) {
   if (InChild()) GTEST_SKIP() << "this is the run under Xvfb";
-  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 5);
+  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 6);
 }
 
 TEST(BarX11Child, ClicksOpenTheMenuWithoutTakingTheFocusAndRunTheEntry) {
@@ -90,6 +92,17 @@ class BarX11ChildForm : public ::testing::Test {
     ASSERT_TRUE(test::ActivateForm(fDemo->Form));
   }
   test::BarDemoWindow& Demo() { return *fDemo; }
+  // Drags the "Hilfe" toolbar by its grip into the form, where it floats; its shown window, or nil.
+  TzbBarControl* FloatHilfeByItsGrip() {
+    test::BarDemoWindow& demo = *fDemo;
+    TzbBar* hilfe = demo.Toolbars[3];
+    const TRect grip = demo.WindowOf(hilfe)->WindowRect();
+    if (!XDrag(QPoint(grip.Left + 3, grip.Top + grip.Height() / 2), demo.Client->mapToGlobal(QPoint(300, 150))) ||
+        !QTest::qWaitFor([&] { return hilfe->DockingStyle() == dsNone && !demo.Screen->Moving(); }))
+      return nullptr;
+    TzbBarControl* floating = demo.WindowOf(hilfe);
+    return QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }) ? floating : nullptr;
+  }
 
  private:
   std::unique_ptr<test::BarDemoWindow> fDemo;
@@ -196,12 +209,8 @@ TEST_F(BarX11ChildForm, WithoutACompositingManagerTheMenuShadowIsTheSolidStripNo
 
 TEST_F(BarX11ChildForm, AFloatingBarDraggedOffTheScreenKeepsItsCaptionOnIt) {
   test::BarDemoWindow& demo = Demo();
-  TzbBar* hilfe = demo.Toolbars[3];
-  const TRect grip = demo.WindowOf(hilfe)->WindowRect();
-  ASSERT_TRUE(XDrag(QPoint(grip.Left + 3, grip.Top + grip.Height() / 2), demo.Client->mapToGlobal(QPoint(300, 150))));
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hilfe->DockingStyle() == dsNone && !demo.Screen->Moving(); }));
-  TzbBarControl* floating = demo.WindowOf(hilfe);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }));
+  TzbBarControl* floating = FloatHilfeByItsGrip();
+  ASSERT_NE(floating, nullptr);
   const TRect w = floating->WindowRect();
   const TRect caption = floating->FloatingCaptionRect();
   const QPoint onCaption(w.Left + caption.Left + 4, w.Top + caption.Top + caption.Height() / 2);
@@ -218,6 +227,36 @@ TEST_F(BarX11ChildForm, AFloatingBarDraggedOffTheScreenKeepsItsCaptionOnIt) {
   ASSERT_TRUE(XDrag(again, QPoint(400, 300)));
   ASSERT_TRUE(QTest::qWaitFor([&] { return !demo.Screen->Moving(); }));
   EXPECT_GT(floating->WindowRect().Left, area.Left + 100);
+}
+
+
+TEST_F(BarX11ChildForm, AModalDialogHidesTheFloatingBarsAMessageBoxKeepsThem) {
+  test::BarDemoWindow& demo = Demo();
+  TzbBarControl* floating = FloatHilfeByItsGrip();
+  ASSERT_NE(floating, nullptr);
+  ASSERT_TRUE(test::ActivateForm(demo.Form));
+  {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Hinweis"), QStringLiteral("Gespeichert."),
+                    QMessageBox::Ok, &demo.Form);
+    box.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(test::ActivateForm(box));
+    ASSERT_TRUE(test::WaitForXEventsHandled());
+    EXPECT_TRUE(floating->Widget()->isVisible());
+  }
+  ASSERT_TRUE(test::ActivateForm(demo.Form));
+  {
+    QDialog dialog(&demo.Form);
+    dialog.setWindowTitle(QStringLiteral("Einstellungen"));
+    dialog.setModal(true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(test::ActivateForm(dialog));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !floating->Widget()->isVisible(); }));
+    dialog.accept();
+  }
+  ASSERT_TRUE(test::ActivateForm(demo.Form));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }));
 }
 
 }  // namespace
