@@ -244,24 +244,27 @@ class Bus : public TJourney {
         << "the device was not taken into the options";
   }
 
-  // Types ms into "Max. Wartezeit für Quittung auf ein Telegramm" on the same options page and
-  // applies it.
-  void SetMaxWait(int ms) {
+  // Types the repetitions ("Anzahl Wiederholungen bis zum Abbruch der Übertragung") and the wait
+  // in ms ("Max. Wartezeit für Quittung auf ein Telegramm") on the same options page and applies them.
+  void SetRepeatsAndWait(int repeats, int ms) {
     MenuCommand({"Einstellungen1", "Allgemein1"});
     ASSERT_TRUE(WaitForPage("FrOptionen"));
     QWidget* page = Main().FM->GetFrame(QStringLiteral("FrOptionen"));
     ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Übertragung"));
-    auto* field = Find<QWidget>(QStringLiteral("MTA"), page);
-    ASSERT_TRUE(field);
-    Click(field);
-    ASSERT_TRUE(WaitFor([&] { return field->hasFocus(); }));
-    Keys({QStringLiteral("ctrl+a")});
-    Type(QString::number(ms));
+    for (const auto& [name, value] : {std::pair{"AWA", repeats}, std::pair{"MTA", ms}}) {
+      auto* field = Find<QWidget>(QString::fromLatin1(name), page);
+      ASSERT_TRUE(field);
+      Click(field);
+      ASSERT_TRUE(WaitFor([&] { return field->hasFocus(); }));
+      Keys({QStringLiteral("ctrl+a")});
+      Type(QString::number(value));
+    }
     auto* apply = Find<QToolButton>(QStringLiteral("ToolButton4"), page);
     ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
     Click(apply);
-    ASSERT_TRUE(WaitFor([&] { return GOptionFile->Optionen().SerialPort->First().MaxTimeout == ms; }))
-        << "the wait was not taken into the options";
+    const auto& serial = GOptionFile->Optionen().SerialPort->First();
+    ASSERT_TRUE(WaitFor([&] { return serial.MaxTimeout == ms && serial.MaxRepeat == repeats; }))
+        << "the options hold " << serial.MaxRepeat << " repetitions and " << serial.MaxTimeout << " ms";
   }
 
   // The transfer page, opened from the side bar, once it shows the device and has found module 0.
@@ -515,10 +518,10 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
 
   // A module that answers only after the wait set in the options: the transfer's failure says
   // that it answered late and where the wait is set.
-  SetMaxWait(50);
+  SetRepeatsAndWait(0, 50);
   TFrTransfer* late = OpenTransferPage(sim.Terminal());
   ASSERT_TRUE(late);
-  sim.Send("delay 400 4");  // the telegram and its three repetitions are answered after 400 ms
+  sim.Send("delaycmd 19 400");  // the special characters are confirmed 400 ms after their telegrams
   TransferEverything(*late);
   EXPECT_TRUE(Log(*late).contains(QStringLiteral("hat geantwortet, aber erst nach der Wartezeit von 50 ms.")))
       << Log(*late).toStdString();
