@@ -174,14 +174,18 @@ bool TClockTestRun::TestClock(const TClockTestClock& clock, TClockEdges edges, c
   return !fAborted;
 }
 
+std::string SetClockHint(TZYNComm& comm) {
+  return comm.TranslateText(Ansi("Bitte stellen Sie sie unter \"Übertragen\" > \"Uhrzeit übertragen\"."));
+}
+
 bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log,
                         std::chrono::system_clock::time_point now) {
   const TZYNDateTime pc = LocalDateTime(now);
   const bool ok = comm.SetModuleDateTime(pc);
   std::string text =
       ok ? comm.TranslateText(Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: %s"))
-         : comm.TranslateText(Ansi("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden. "
-                                   "Bitte stellen Sie sie mit \"Uhrzeit stellen\"."));
+         : comm.TranslateText(Ansi("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.")) +
+               " " + SetClockHint(comm);
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, FormatClockDate(pc) + " " + FormatClockTime(pc).substr(0, 5));
   if (log) log(text);

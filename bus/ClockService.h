@@ -44,6 +44,10 @@ std::array<bool, 4> SearchControlModules(TZYNComm& comm);
 // impossible date or time is refused before anything is sent (all false).
 std::array<bool, 4> SetModuleClocks(TZYNComm& comm, const std::array<bool, 4>& chosen, const TZYNDateTime& dt);
 
+// Where a module clock is set by hand: the side bar's "Übertragen" > "Uhrzeit übertragen"
+// (translated, Windows-1252).
+std::string SetClockHint(TZYNComm& comm);
+
 // Sets the clock of the link's module back to the PC's local time (after a test that changed
 // it) and logs the outcome as a German line (Windows-1252). False when the module did not
 // confirm; the line then says so and asks the user to set the clock.

@@ -257,18 +257,48 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
       return report;
     }
   }
+  // The backup's line stays above the test's own lines, which the test clears and refills.
+  std::vector<std::string> head;
+  if (report.BackupMade) {
+    std::string line = tr("Programm des Steuermoduls gesichert:") + " " + std::to_string(backup.Length) + " " +
+                       tr("Bytes ab $4000");
+    if (!session.BackupPath.empty()) line += " (" + tr("Datei") + " \"" + Utf8ToAnsi(session.BackupPath) + "\")";
+    head.push_back(line);
+  } else {
+    head.push_back(tr("Das Steuermodul enthält kein Programm; es wird nichts gesichert und nichts zurückgespielt."));
+  }
+  log = head;
+  std::vector<std::string> testLog;
+  TSelfTestProgress shown;
+  shown.OnStep = [&](const std::string& action, int position, int max) {
+    log = head;
+    log.insert(log.end(), testLog.begin(), testLog.end());
+    if (progress.OnStep) progress.OnStep(action, position, max);
+  };
   report.Started = true;
-  report.Passed = RunSelfTest(comm, log, options, progress);
+  report.Passed = RunSelfTest(comm, testLog, options, shown);
+  log = head;
+  log.insert(log.end(), testLog.begin(), testLog.end());
   comm.WriteModuleText(session.ProgramTag, true);
   if (session.OnPhase) session.OnPhase(true);
+  std::string restoreFailure;
   if (report.BackupMade) {
     report.Restored = RestoreProgram(comm, backup, session.RestoreText);
-    if (!report.Restored) {
+    if (report.Restored) {
+      log.push_back(tr("Programm des Steuermoduls zurückgespielt:") + " " + std::to_string(backup.Length) + " " +
+                    tr("Bytes ab $4000"));
+    } else {
+      log.push_back(tr("Das Programm konnte nicht in das Steuermodul zurückgespielt werden."));
       report.Message =
           tr("Das Projekt kann nicht restauriert werden!") + "\n" + tr("Sie müssen das Projekt neu übertragen!");
-      if (!session.BackupPath.empty())
-        report.Message +=
-            "\n" + tr("Die Sicherung liegt in der Datei") + " \"" + Utf8ToAnsi(session.BackupPath) + "\".";
+      restoreFailure = tr("Selbsttest beendet, aber das Steuermodul hat sein Programm nicht zurück:") + " " +
+                       tr("Sie müssen das Projekt neu übertragen!");
+      if (!session.BackupPath.empty()) {
+        const std::string saved =
+            tr("Die Sicherung liegt in der Datei") + " \"" + Utf8ToAnsi(session.BackupPath) + "\".";
+        report.Message += "\n" + saved;
+        restoreFailure += " " + saved;
+      }
     }
   } else if (comm.EnterServiceMode()) {
     comm.WriteModuleText(session.RestoreText, false);
@@ -278,10 +308,13 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   // The test set the clock to 31.12.1999 23:59: it goes back to the PC's time, or the user is told.
   report.ClockRestored = RestoreModuleClock(comm, [&log](const std::string& line) { log.push_back(line); });
   if (!report.ClockRestored) {
-    const std::string clock = tr("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.") + "\n" +
-                              tr("Bitte stellen Sie sie mit \"Uhrzeit stellen\".");
+    const std::string clock =
+        tr("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.") + "\n" + SetClockHint(comm);
     report.Message = report.Message.empty() ? clock : report.Message + "\n" + clock;
   }
+  // A module left without its program is not released: the log ends with the failure.
+  if (!restoreFailure.empty()) log.push_back(restoreFailure);
+  report.OfferPowerOnRelease = !report.BackupMade || report.Restored;
   return report;
 }
 

@@ -76,7 +76,8 @@ TBackupResult BackupProgram(TZYNComm& comm, TSelfTestBackup& backup);
 bool RestoreProgram(TZYNComm& comm, const TSelfTestBackup& backup, const std::string& moduleText);
 
 // The whole run of the self-test page on an open link: status, backup (saved to BackupPath
-// when given), the test, the module text, restore and switching on. OnPhase tells the progress
+// when given), the test, the module text, restore and switching on. The log holds the backup
+// before the test's lines and the restore after them; a failed restore is its last line. OnPhase tells the progress
 // window which part runs ("sichern" / "restaurieren"), OnPhaseEnd hides it.
 struct TSelfTestSession {
   std::string BackupPath;
@@ -92,6 +93,9 @@ struct TSelfTestReport {
   bool BackupMade = false;
   bool Restored = false;  // the backup is back in the module
   bool ClockRestored = false;  // the module clock is at the PC's time again
+  // The power-on release may be offered: the test ran and the module holds its program again (or
+  // held none before).
+  bool OfferPowerOnRelease = false;
   std::string Message;    // German message for the user when something went wrong
 };
 

@@ -32,7 +32,14 @@ TStmInfoResult ReadStmInfo(TZYNComm& comm, const TBusSerialSettings& settings, i
   if (!comm.GetModuleStatus()) return TStmInfoResult::NoModule;
   TProjektInfoBlock block{};
   if (!comm.ReadProjectInfo(block)) return TStmInfoResult::ReadFailed;
-  if (std::all_of(block.begin(), block.end(), [](uint8_t b) { return b == 0xFF; })) return TStmInfoResult::Empty;
+  if (std::all_of(block.begin(), block.end(), [](uint8_t b) { return b == 0xFF; })) {
+    uint16_t length = 0;
+    if (!comm.ReadMemoryWordAt(static_cast<uint8_t>(adresse), 0x4000, length)) return TStmInfoResult::ReadFailed;
+    if (length == 0 || length == 0xFFFF) return TStmInfoResult::Empty;
+    values.Values[7] = Hex4(length);
+    values.Values[8] = comm.ReadImageGuid();
+    return TStmInfoResult::ProgramWithoutInfo;
+  }
   const TProjektInfo info = TProjektInfo::FromBlock(block);
   values.Values = {info.ProjektName,
                    info.Datum,

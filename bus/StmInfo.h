@@ -19,8 +19,11 @@ struct TStmInfoValues {
   std::array<std::string, 9> Values;
 };
 
-// Empty: the block reads as erased memory (every byte 0xFF): the module holds no project.
-enum class TStmInfoResult { Done, NoModule, ReadFailed, Empty };
+// Empty: the block reads as erased memory (every byte 0xFF) and so does the program's length word:
+// the module holds no program. ProgramWithoutInfo: the block is erased but a program stands at
+// 0x4000 (written without its information block, as the listing's write-back does); its length
+// ("Programmgröße:") and project GUID text ("ProjektID") are filled in.
+enum class TStmInfoResult { Done, NoModule, ReadFailed, Empty, ProgramWithoutInfo };
 
 // Opens the link, reads and closes it again (also on an exception).
 TStmInfoResult ReadStmInfo(TZYNComm& comm, const TBusSerialSettings& settings, int adresse, TStmInfoValues& values);

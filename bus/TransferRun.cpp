@@ -134,6 +134,9 @@ void TTransferRun::Failure(const std::string& text) {
   // After the port went away its one message says it all; the steps' failures follow from it.
   if (PortLost()) return;
   Log(text, 2, true);
+  // A module that answered after the wait: said, with where the wait is set.
+  if (fComm.Active())
+    if (const std::string late = fComm.LateAnswerText(); !late.empty()) Log(late, 2, false);
   Field(TTransferField::Status, Tr("Es sind Fehler aufgetreten!"));
   ++fErrors;
 }

@@ -186,6 +186,24 @@ void TZYNComm::OpenLink() {
   }
 }
 
+std::string TZYNComm::LateAnswerText() {
+  const std::optional<TZYNLateAnswer> late = fExchange->AwaitLateAnswer();
+  if (!late) return {};
+  std::string text = TranslateText(Ansi("Das Steuermodul %d hat geantwortet, aber erst nach der Wartezeit von %t ms."));
+  auto put = [&text](const char* mark, int value) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, std::to_string(value));
+  };
+  put("%d", late->Station & 0x0F);
+  put("%t", late->Timeout);
+  text += " ";
+  text += late->LinkTimeout
+              ? TranslateText(Ansi("Die Wartezeit stellen Sie unter \"Einstellungen\" > \"Allgemein\" > "
+                                   "\"Übertragung\" bei \"Max. Wartezeit für Quittung auf ein Telegramm\" ein."))
+              : TranslateText(Ansi("Diese Wartezeit ist für den Befehl fest vorgegeben; prüfen Sie das Steuermodul "
+                                   "und die Leitung."));
+  return text;
+}
+
 std::string TZYNComm::DeviceText() const { return TVaComm::DevicePath(fPort->DeviceName()); }
 
 std::string TZYNComm::OpenFailureText(int code) {

@@ -120,6 +120,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   const std::string& OpenError() const { return fOpenError; }
   // The same as a German message that names the device (Windows-1252), empty after a good open.
   const std::string& OpenErrorText() const { return fOpenErrorText; }
+  // After a request without answer (open link): when the module's answer comes after all, a
+  // German line (Windows-1252) that it answered late, with the wait and, for the link's own
+  // time-out, where it is set; empty when none came (AwaitLateAnswer of the exchange).
+  std::string LateAnswerText();
   // The device the link opens (/dev/ttyUSB0, /dev/ttyS1 for port 2), UTF-8.
   std::string DeviceText() const;
   TVaComm* Port() { return fPort.get(); }

@@ -152,6 +152,19 @@ bool TZYNExchange::Lost() const {
   return fLost;
 }
 
+std::optional<TZYNLateAnswer> TZYNExchange::AwaitLateAnswer() {
+  std::unique_lock<std::mutex> lock(fMutex);
+  const auto now = Clock::now();
+  auto until = now;
+  for (const TOwed& o : fOwed)
+    if (o.Count > 0) until = std::max(until, o.Expiry);
+  until = std::min(until, now + kSettleCap);
+  TBusWait::WaitUntil(fCond, lock, until, [this] { return fLost || fLate.has_value(); });
+  std::optional<TZYNLateAnswer> late = fLate;
+  fLate.reset();
+  return late;
+}
+
 bool TZYNExchange::WaitForLoss(Clock::time_point deadline) {
   std::unique_lock<std::mutex> lock(fMutex);
   return TBusWait::WaitUntil(fCond, lock, deadline, [this] { return fLost; });
@@ -180,6 +193,7 @@ void TZYNExchange::Reset() {
   fOwed.clear();
   fPast.clear();
   fLateness = {};
+  fLate.reset();
   fPending.Active = false;
   fDecoder.Reset();
 }
@@ -363,6 +377,7 @@ void TZYNExchange::Finish(std::unique_lock<std::mutex>& lock) {
   // A peer seen answering late keeps its records longer (twice the worst lateness seen), so that
   // its queued answers are still recognised as late ones; the wait before a request stays short.
   entry.EatUntil = entry.Expiry + std::min<Clock::duration>(2 * fLateness, kEatCap);
+  entry.Timeout = fPending.Timeout;
   fOwed.push_back(std::move(entry));
   while (fOwed.size() > kOwedLimit) fOwed.pop_front();
 }
@@ -516,7 +531,11 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
     std::erase_if(fOwed, [now](const TOwed& o) { return o.EatUntil < now || o.Count <= 0; });
     auto owed =
         std::find_if(fOwed.begin(), fOwed.end(), [&](const TOwed& o) { return o.Count > 0 && Belongs(o.Request, f); });
-    auto learn = [this, now](const TOwed& o) { fLateness = std::max<Clock::duration>(fLateness, now - o.ExpectedBy); };
+    auto learn = [this, now](const TOwed& o) {
+      fLateness = std::max<Clock::duration>(fLateness, now - o.ExpectedBy);
+      if (!fLate && !o.Request.Bytes.empty())
+        fLate = TZYNLateAnswer{o.Request.Station, o.Request.Bytes[0], o.Timeout, o.Request.Timeout == 0};
+    };
     // A block answer (its sequence byte echoed) that fits a request whose window has passed is
     // still that request's late answer: a peer that answers in order never gives it to another.
     auto past = std::find_if(fPast.begin(), fPast.end(), [&](const TOwed& o) {

@@ -115,6 +115,14 @@ struct TZYNExchangeSettings {
   int Baudrate = 19200;
 };
 
+// An answer that came after its request had given up waiting.
+struct TZYNLateAnswer {
+  uint8_t Station = 0;
+  uint8_t Command = 0;
+  uint16_t Timeout = 0;      // the wait of each send, ms
+  bool LinkTimeout = false;  // the link's own time-out (the options' "Max. Wartezeit"), not a command's fixed one
+};
+
 class TZYNExchange {
  public:
   using Clock = std::chrono::steady_clock;
@@ -184,6 +192,11 @@ class TZYNExchange {
   // Forgets every request and answer (the port was closed).
   void Reset();
 
+  // After a request that got no answer: waits until the answers still owed arrive or their late
+  // window ends (at most a second and a half after the last send for the link's time-outs), and
+  // gives the first late answer seen since the last call, if any.
+  std::optional<TZYNLateAnswer> AwaitLateAnswer();
+
   // --- state ---
   TZYNCommError TakeError();
   int ErrorCode() const;
@@ -218,6 +231,7 @@ class TZYNExchange {
     Clock::time_point ExpectedBy{};  // its answers, were they in time
     Clock::time_point Expiry{};      // its late window: a request that could take its answer waits to here
     Clock::time_point EatUntil{};    // a frame that fits it is taken as its late answer up to here
+    uint16_t Timeout = 0;            // the wait of each of its sends
   };
 
   void SetErrorLocked(TZYNCommError error, int code);  // with fMutex held
@@ -259,6 +273,8 @@ class TZYNExchange {
   // The latest a late answer came after it was due, while the port is open: a peer that queues
   // its answers shows it, and the records of later requests are kept that much longer.
   Clock::duration fLateness{};
+  // The first answer that came late since AwaitLateAnswer last asked.
+  std::optional<TZYNLateAnswer> fLate;
   uint64_t fNextTag = 1;
   int fLastSends = 0;
   std::vector<uint8_t> fAnswer;

@@ -129,7 +129,7 @@ QWidget* DialogParent() {
 int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext) {
   unsigned flags = MB_OK;
   if ((buttons & mbYes) && (buttons & mbNo))
-    flags = (buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO;
+    flags = ((buttons & mbCancel) ? MB_YESNOCANCEL : MB_YESNO) | ((buttons & mbDefaultNo) ? MB_DEFBUTTON2 : 0u);
   else if ((buttons & mbOK) && (buttons & mbCancel))
     flags = MB_OKCANCEL;
   else if (buttons & mbCancel)

@@ -14,7 +14,8 @@ namespace zyn {
 class TZYNProjekt;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
-enum : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8 };
+// mbDefaultNo: "Nein" is the default button (Enter), for questions before destructive steps.
+enum : unsigned { mbYes = 1, mbNo = 2, mbOK = 4, mbCancel = 8, mbDefaultNo = 16 };
 using TMsgDlgButtons = unsigned;
 
 // Translates the texts of one object (captions, titles, hints, list entries); not its children.

@@ -73,6 +73,17 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmDeleteSTMMemory::DeleteClick() {
+  QStringList chosen;
+  for (size_t i = 0; i < 4; ++i)
+    if (CSTM[i]->isChecked()) chosen << CSTM[i]->text();
+  // Nothing chosen: the modules are only looked for, nothing is erased and nothing asked.
+  if (!chosen.isEmpty()) {
+    const QString question =
+        BusText("Soll der Programmspeicher von %1 wirklich gelöscht werden?").arg(chosen.join(QStringLiteral(", "))) +
+        QStringLiteral("\n\n") +
+        BusText("Das Programm lässt sich nur durch eine neue Übertragung des Projekts wiederherstellen.");
+    if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
+  }
   TInterfaceLock lock;
   GB->setEnabled(false);
   BL->setEnabled(false);

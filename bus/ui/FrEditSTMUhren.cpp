@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zyn {
@@ -131,6 +132,10 @@ void TFrEditSTMUhren::FrameActivate() {
   ConfigureServiceLink(*PC);
   PC->SetP_TIFDelay(0);
   BtnOK->setEnabled(TC->count() > 0);
+  // Once shown, the page reads the timers of the first module by itself.
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && TC->count() > 0 && BtnOK->isEnabled()) ReadTimers(true);
+  });
 }
 
 void TFrEditSTMUhren::FrameDeactivate() {
@@ -162,7 +167,7 @@ int TFrEditSTMUhren::ChosenTimer() const {
   return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
-void TFrEditSTMUhren::ReadTimers() {
+void TFrEditSTMUhren::ReadTimers(bool quiet) {
   TSteuermodul* stm = CurrentControlModule(TC);
   if (!stm) return;
   TServiceLock lock;
@@ -174,7 +179,11 @@ void TFrEditSTMUhren::ReadTimers() {
     PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
     if (!PC->GetModuleStatus()) {
       PC->CloseLink();
-      TranslatedMessageDlg(TranslateText("Das Steuermodul kann nicht angesprochen werden"), mtError, mbOK);
+      if (quiet)
+        Memo1->appendPlainText(ModelText(TranslateText("Das Steuermodul kann nicht angesprochen werden") + " (" +
+                                         Utf8ToAnsi(PC->DeviceText()) + ")"));
+      else
+        TranslatedMessageDlg(TranslateText("Das Steuermodul kann nicht angesprochen werden"), mtError, mbOK);
     } else {
       std::vector<std::string> log;
       for (int n : fTimers.ReadAll(*PC, static_cast<uint8_t>(stm->Adresse()), log)) {

@@ -49,7 +49,8 @@ class TFrEditSTMUhren : public QWidget, public IFrameMessage {
   TSTMTimerTable& Timers() { return fTimers; }
 
   void ClearFields();
-  void ReadTimers();
+  // quiet: a silent module is said in the log only, without the error box (the read on showing).
+  void ReadTimers(bool quiet = false);
   void ShowTimer();
   void EdgeChanged(bool on);
   void WriteTimers();

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,6 +70,11 @@ TFrSTMInfo::TFrSTMInfo(QWidget* parent) : QWidget(parent) {
 void TFrSTMInfo::FrameActivate() {
   ShowSideBarCheck(FStyle, kName);
   FillModuleTabs(TC);
+  // Once shown, the page reads the first module by itself; a silent module is said in the log
+  // only (no box for a page merely opened).
+  QTimer::singleShot(0, this, [this] {
+    if (isVisible() && TC->count() > 0 && TC->isEnabled()) ShowingErrors([this] { ReadProjectInfo(true); });
+  });
 }
 
 void TFrSTMInfo::FrameDeactivate() {
@@ -84,7 +90,7 @@ void TFrSTMInfo::ClearValues() {
   Memo1->clear();
 }
 
-void TFrSTMInfo::ReadProjectInfo() {
+void TFrSTMInfo::ReadProjectInfo(bool quiet) {
   ClearValues();
   const int adresse = TabModule(TC, TC->currentIndex());
   if (adresse < 0) return;
@@ -96,7 +102,8 @@ void TFrSTMInfo::ReadProjectInfo() {
                                 ? BusAnsi("Das Steuermodul %d antwortet nicht an") + " " + Utf8ToAnsi(ZYNCom.DeviceText())
                                 : ZYNCom.OpenErrorText();
     Memo1->appendPlainText(ToQString(why).replace(QStringLiteral("%d"), QString::number(adresse)));
-    TranslatedMessageDlg(BusAnsi("Das Steuermodul konnte nicht angesprochen werden!"), mtError, mbCancel);
+    if (!quiet)
+      TranslatedMessageDlg(BusAnsi("Das Steuermodul konnte nicht angesprochen werden!"), mtError, mbCancel);
     return;
   }
   Memo1->appendPlainText(
@@ -108,7 +115,15 @@ void TFrSTMInfo::ReadProjectInfo() {
   if (result == TStmInfoResult::Empty) {
     // Erased memory: no project, not a project of 0xFF characters.
     Values[0]->setText(BusText("leer"));
-    Memo1->appendPlainText(BusText("Das Steuermodul ist leer: es enthält kein Projekt."));
+    Memo1->appendPlainText(BusText("Das Steuermodul ist leer: es enthält kein Programm."));
+    return;
+  }
+  if (result == TStmInfoResult::ProgramWithoutInfo) {
+    Values[0]->setText(BusText("unbekannt"));
+    for (size_t i : {size_t{7}, size_t{8}}) Values[i]->setText(ToQString(values.Values[i]));
+    Memo1->appendPlainText(BusText("Das Steuermodul enthält ein Programm, aber keine Projektinformationen."));
+    Memo1->appendPlainText(BusText("Projektname, Datum und Ersteller sind deshalb nicht bekannt (zum Beispiel nach "
+                                   "dem Zurückschreiben eines Programms aus einer Datei)."));
     return;
   }
   for (size_t i = 0; i < Values.size(); ++i) Values[i]->setText(ToQString(values.Values[i]));

@@ -31,7 +31,8 @@ class TFrSTMInfo : public QWidget, public IFrameMessage, public IFrameRefresh {
   void Refresh() { UpdateReadButton(); }
   void UpdateReadButton();
   // Reads the information of the control module of the current tab.
-  void ReadProjectInfo();
+  // quiet: a silent module is said in the log only, without the error box (the read on showing).
+  void ReadProjectInfo(bool quiet = false);
   void OKClick();
   TZYNComm& Link() { return ZYNCom; }
 

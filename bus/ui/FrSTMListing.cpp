@@ -3,8 +3,12 @@
 #include "bus/ProgramListing.h"
 #include "bus/ui/BusPage.h"
 #include "bus/ui/HexView.h"
+#include "compiler/CompileDriver.h"
+#include "model/base/Cp1252.h"
 #include "frames/ObjectPage.h"
 #include "platform/QtText.h"
+#include "project/Global.h"
+#include "project/Projekt.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 
@@ -16,6 +20,9 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <fstream>
+#include <iterator>
 
 namespace zyn {
 
@@ -83,7 +90,11 @@ TFrSTMListing::TFrSTMListing(QWidget* parent) : QWidget(parent) {
   connect(BtnSaveListing, &QToolButton::clicked, this, guarded([this] { SaveClick(); }));
   connect(BtnLoad, &QToolButton::clicked, this, guarded([this] { LoadClick(); }));
   connect(BtnTransfer, &QToolButton::clicked, this, guarded([this] { TransferClick(); }));
-  connect(TC, &QTabBar::currentChanged, this, [this] { MPHE->Clear(); });
+  connect(TC, &QTabBar::currentChanged, this, [this] {
+    MPHE->Clear();
+    // What was done on another module's tab is not said of this one.
+    Result->clear();
+  });
   UpdateButtons();
 }
 
@@ -92,11 +103,13 @@ void TFrSTMListing::FrameActivate() {
   ShowSideBarCheck(FStyle, kListingName);
   FillModuleTabs(TC);
   MPHE->Clear();
+  Result->clear();
   UpdateButtons();
 }
 
 void TFrSTMListing::FrameDeactivate() {
   PB->setValue(0);
+  Result->clear();
   MPHE->Clear();
   const QSignalBlocker block(TC);
   while (TC->count() > 0) TC->removeTab(0);
@@ -119,6 +132,7 @@ int TFrSTMListing::CurrentModule() const { return TabModule(TC, TC->currentIndex
 void TFrSTMListing::BeginBusWork() {
   TC->setEnabled(false);
   for (QToolButton* b : {BtnRead, BtnSaveListing, BtnLoad, BtnTransfer}) b->setEnabled(false);
+  Result->clear();
   if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
 }
 
@@ -137,8 +151,9 @@ void TFrSTMListing::ShowResult(TListingResult result) {
 std::string TFrSTMListing::AskFile(bool save) {
   if (ChooseFile) return ChooseFile(save);
   const QString filter = BusText("ZYN Binärprogramm (*.prg)");
-  const QString name = save ? QFileDialog::getSaveFileName(this, QString(), QString(), filter)
-                            : QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+  const QString name =
+      save ? QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), QString(), filter)
+           : QFileDialog::getOpenFileName(this, BusText("Steuermodulprogramm laden"), QString(), filter);
   if (name.isEmpty()) return {};
   if (save && !name.contains(QLatin1Char('.'))) return (name + QStringLiteral(".prg")).toStdString();
   return name.toStdString();
@@ -154,6 +169,8 @@ bool TFrSTMListing::ReadModule(std::vector<uint8_t>& program) {
   Label3->setText(BusText("Lese Adresse:"));
   const TListingResult result = run.Read(CurrentModule(), program);
   PB->setValue(0);
+  // The label under the error box says the same, not what an earlier step did.
+  Result->setText(ToQString(ListingResultText(result)));
   if (result == TListingResult::NoModule) {
     ShowResult(result);
     return false;
@@ -193,12 +210,14 @@ void TFrSTMListing::LoadClick() {
   std::vector<uint8_t> program = fProgram;
   LoadProgramFile(file, program);
   fProgram = program;
+  fLoadedFile = file;
   fLoaded = true;
   MPHE->SetData(fProgram, kProgramAreaAddress);
 }
 
 void TFrSTMListing::TransferClick() {
   if (!fLoaded || CurrentModule() < 0) return;
+  if (!ConfirmWriteBack()) return;
   BeginBusWork();
   const TAtEnd end([this] { EndBusWork(); });
   Label3->setText(BusText("Schreibe Adresse:"));
@@ -209,6 +228,26 @@ void TFrSTMListing::TransferClick() {
                       ? BusText("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet.")
                       : ToQString(ListingResultText(result)));
   ShowResult(result);
+}
+
+bool TFrSTMListing::ConfirmWriteBack() {
+  const QString target = TC->tabText(TC->currentIndex());
+  const QString file = QString::fromStdString(fLoadedFile);
+  QString text = BusText("Soll das Programm aus der Datei \"%1\" in %2 geschrieben werden?").arg(file, target);
+  // The module whose image the file holds: found among the images of the project's program file.
+  if (GProjekt && !GProjekt->FileName.empty()) {
+    std::ifstream in(TCompileDriver::ProgramFileName(GProjekt->FileName), std::ios::binary);
+    const std::vector<uint8_t> images{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const int index = FindImageInProgramFile(fProgram, images);
+    if (index >= 0 && index < GProjekt->Steuermodule.Count()) {
+      const TSteuermodul* owner = GProjekt->Steuermodule.GetSteuermodul(index);
+      if (owner->Adresse() != CurrentModule())
+        text += QStringLiteral("\n\n") + BusText("Achtung: Die Datei enthält das Programm von %1, nicht von %2.")
+                                             .arg(ToQString(owner->DisplayName()), target);
+    }
+  }
+  text += QStringLiteral("\n\n") + BusText("Das Programm, das jetzt in %1 steht, wird dabei ersetzt.").arg(target);
+  return TranslatedMessageDlg(FromQString(text), mtConfirmation, mbYes | mbNo | mbDefaultNo) == 6;
 }
 
 }  // namespace zyn

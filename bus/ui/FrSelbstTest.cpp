@@ -202,7 +202,7 @@ void TFrSelbstTest::Start() {
   PC->OnProgress = nullptr;
   fProgress.reset();
   if (!report.Message.empty()) TranslatedMessageDlg(report.Message, mtError, report.Started ? mbOK : mbCancel);
-  if (report.Started &&
+  if (report.Started && report.OfferPowerOnRelease &&
       TranslatedMessageDlg(TranslateText("Soll die POR- Freigabe gesendet werden?"), mtConfirmation, mbYes | mbNo) == 6)
     PC->SendPowerOnRelease();
   PC->CloseLink();

@@ -358,6 +358,8 @@ TFrService::TFrService(QWidget* parent) : QWidget(parent) {
   AnBtn->setCheckable(true);
   TB->addWidget(AbBtn);
   TB->addWidget(AnBtn);
+  // Both buttons always in sight: the bar never shrinks into its overflow menu.
+  TB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   top->addWidget(TB);
   top->addStretch(1);
   FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), this);

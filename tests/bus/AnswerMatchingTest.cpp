@@ -3,6 +3,7 @@
 // makes the link slow, not wrong; a port that goes away is reported as such.
 
 #include "SimFixture.h"
+#include "model/base/Cp1252.h"
 #include "tools/zynsim/core/SimFrameCodec.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,27 @@ TEST_F(AnswerMatchingPty, LateAnswerIsRecognisedAndNeverTakenForTheNextRequest) 
   bool sawLate = false;
   for (const auto& line : Discarded()) sawLate |= line.find("late answer") != std::string::npos;
   EXPECT_TRUE(sawLate);
+  comm.CloseLink();
+}
+
+// An answer after the wait is told as such, with the wait and where it is set; a module that
+// stays silent is not said to have answered.
+TEST_F(AnswerMatchingPty, AnAnswerAfterTheWaitIsToldWithWhereTheWaitIsSet) {
+  comm.SetP_RecTimeout(100);
+  comm.SetP_SendRepeat(0);
+  SetFault([](sim::TSimFaults& f) {
+    f.DelayMs = 250;
+    f.Delayed = 1;
+  });
+  EXPECT_FALSE(comm.GetModuleStatus());
+  const std::string late = comm.LateAnswerText();
+  EXPECT_EQ(late.rfind("Das Steuermodul 0 hat geantwortet, aber erst nach der Wartezeit von 100 ms.", 0), 0u) << late;
+  EXPECT_NE(late.find(Ansi("\"Max. Wartezeit für Quittung auf ein Telegramm\"")), std::string::npos) << late;
+  EXPECT_EQ(comm.LateAnswerText(), "");  // told once
+
+  SetFault([](sim::TSimFaults& f) { f.Silent = 1; });
+  EXPECT_FALSE(comm.GetModuleStatus());
+  EXPECT_EQ(comm.LateAnswerText(), "");
   comm.CloseLink();
 }
 

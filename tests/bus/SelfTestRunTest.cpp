@@ -70,8 +70,13 @@ TEST_F(SelfTestRunTest, BackupAndRestoreLeaveTheMemoryByteIdentical) {
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0xBEA0, after.begin() + 0x4000));
   EXPECT_TRUE(std::equal(before.begin() + 0xBEF0, before.end(), after.begin() + 0xBEF0));
   EXPECT_EQ(after[0xBEA0 + 68], 1);
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(log[log.size() - 2], "Test Steuermodul Adresse $00 ohne Fehler beendet");
+  // The backup above the test's lines, the restore below them, then the clock.
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log.front().rfind(Ansi("Programm des Steuermoduls gesichert: 2609 Bytes ab $4000"), 0), 0u) << log.front();
+  EXPECT_EQ(log[1], "Steuermodul Adresse $00 wird getestet");
+  EXPECT_EQ(log[log.size() - 3], "Test Steuermodul Adresse $00 ohne Fehler beendet");
+  EXPECT_EQ(log[log.size() - 2], Ansi("Programm des Steuermoduls zurückgespielt: 2609 Bytes ab $4000"));
+  EXPECT_TRUE(report.OfferPowerOnRelease);
   // The test set the clock to 31.12.1999 23:59; it is the PC's time again, and the log says so.
   EXPECT_TRUE(report.ClockRestored);
   EXPECT_EQ(log.back().rfind(Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt"), 0), 0u) << log.back();
@@ -151,14 +156,38 @@ TEST_F(SelfTestRunTest, ABrokenParallelEepromEndsTheLogButTheBackupIsRestored) {
   EXPECT_TRUE(report.Started);
   EXPECT_FALSE(report.Passed);
   EXPECT_TRUE(report.Restored);
-  ASSERT_GE(log.size(), 2u);
-  // The test log ends after the failed step; the clock line follows it.
-  EXPECT_EQ(log[log.size() - 2], "Teste parallelels EEProm                         FEHLER");
-  EXPECT_EQ(log[log.size() - 2].find("FEHLER"), 49u);
+  ASSERT_GE(log.size(), 3u);
+  // The test log ends after the failed step; the restore and the clock lines follow it.
+  EXPECT_EQ(log[log.size() - 3], "Teste parallelels EEProm                         FEHLER");
+  EXPECT_EQ(log[log.size() - 3].find("FEHLER"), 49u);
   EXPECT_TRUE(report.ClockRestored);
   const std::vector<uint8_t> after = Memory();
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0x4100, after.begin() + 0x4000));
   EXPECT_TRUE(std::equal(before.begin() + 0xBD00, before.begin() + 0xBD8A, after.begin() + 0xBD00));
+}
+
+// The test passes but the program cannot be written back: the log says so last, no power-on
+// release is offered, and the message names the backup file and the page that sets the clock.
+TEST_F(SelfTestRunTest, AFailedRestoreEndsTheLogAndOffersNoRelease) {
+  LoadProgram(0x0100, 0x0100);
+  {
+    auto lock = sim.Lock();
+    sim.ControlModule(0).ProgramAreaProtected = true;
+  }
+  const TSelfTestReport report = RunSelfTestWithBackup(comm, log, {}, Session());
+  EXPECT_TRUE(report.Started);
+  EXPECT_TRUE(report.Passed);
+  EXPECT_TRUE(report.BackupMade);
+  EXPECT_FALSE(report.Restored);
+  EXPECT_FALSE(report.OfferPowerOnRelease);
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log.front().rfind(Ansi("Programm des Steuermoduls gesichert: 256 Bytes ab $4000"), 0), 0u) << log.front();
+  EXPECT_NE(std::find(log.begin(), log.end(), Ansi("Das Programm konnte nicht in das Steuermodul zurückgespielt werden.")),
+            log.end());
+  EXPECT_EQ(log.back().rfind(Ansi("Selbsttest beendet, aber das Steuermodul hat sein Programm nicht zurück"), 0), 0u)
+      << log.back();
+  EXPECT_NE(log.back().find("stm0.bak"), std::string::npos) << log.back();
+  EXPECT_NE(report.Message.find(Ansi("Sie müssen das Projekt neu übertragen!")), std::string::npos);
 }
 
 TEST_F(SelfTestRunTest, ASilentModuleIsNotTouched) {

@@ -1,9 +1,11 @@
 // An installer at the bus: the simulator programme stands in for two control modules on a
 // pseudo-terminal. The device is typed on the options page, the transfer page shows it, "Alles
 // übertragen" programs both modules and switches them on, the read-back page reads what the
-// module holds, a module is erased, the clocks are set and the self test puts the module clock
-// back to the PC's time. What the modules hold, whether they run and what their clocks say is
-// asked of the simulator itself. And the simulator that quits in the middle of a transfer: one
+// module holds, a module is erased after a question, the information page reads by itself, the
+// program file goes back into the module it belongs to after a question that warns of the other
+// one, the clocks are set, the self test puts the module clock back to the PC's time, and a self
+// test whose restore fails says so last and offers no release. What the modules hold, whether
+// they run and what their clocks say is asked of the simulator itself. And the simulator that quits in the middle of a transfer: one
 // message naming the device, no success.
 
 #include "bus/ProjektInfo.h"
@@ -242,6 +244,29 @@ class Bus : public TJourney {
         << "the device was not taken into the options";
   }
 
+  // Types the repetitions ("Anzahl Wiederholungen bis zum Abbruch der Übertragung") and the wait
+  // in ms ("Max. Wartezeit für Quittung auf ein Telegramm") on the same options page and applies them.
+  void SetRepeatsAndWait(int repeats, int ms) {
+    MenuCommand({"Einstellungen1", "Allgemein1"});
+    ASSERT_TRUE(WaitForPage("FrOptionen"));
+    QWidget* page = Main().FM->GetFrame(QStringLiteral("FrOptionen"));
+    ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), page), QStringLiteral("Übertragung"));
+    for (const auto& [name, value] : {std::pair{"AWA", repeats}, std::pair{"MTA", ms}}) {
+      auto* field = Find<QWidget>(QString::fromLatin1(name), page);
+      ASSERT_TRUE(field);
+      Click(field);
+      ASSERT_TRUE(WaitFor([&] { return field->hasFocus(); }));
+      Keys({QStringLiteral("ctrl+a")});
+      Type(QString::number(value));
+    }
+    auto* apply = Find<QToolButton>(QStringLiteral("ToolButton4"), page);
+    ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
+    Click(apply);
+    const auto& serial = GOptionFile->Optionen().SerialPort->First();
+    ASSERT_TRUE(WaitFor([&] { return serial.MaxTimeout == ms && serial.MaxRepeat == repeats; }))
+        << "the options hold " << serial.MaxRepeat << " repetitions and " << serial.MaxTimeout << " ms";
+  }
+
   // The transfer page, opened from the side bar, once it shows the device and has found module 0.
   TFrTransfer* OpenTransferPage(const std::string& device) {
     SideBarClick("FrTransfer");
@@ -340,11 +365,13 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   EXPECT_TRUE(std::equal(listing->MPHE->Data().begin(), listing->MPHE->Data().end(), memory0.begin() + kAreaStart))
       << "the read-back differs from the module's memory";
 
-  // Module 0 erased: the information page reads it as empty, module 1 keeps its project.
+  // Module 0 erased after the question that names it: the information page, once shown, reads it
+  // as empty; module 1 keeps its project.
   OnDialog(QStringLiteral("Speicher eines Steuermodul löschen"), [this](QWidget* dialog) {
     auto* stm0 = Find<QCheckBox>(QStringLiteral("CSTM0"), dialog);
     ASSERT_FALSE(stm0->isChecked());
     Toggle(stm0);
+    Answer(QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?"), QStringLiteral("Ja"));
     ClickButton(dialog, QStringLiteral("Speicher löschen"));
     auto* result = Find<QLabel>(QStringLiteral("LA"), dialog);
     EXPECT_TRUE(WaitFor([&] {
@@ -363,12 +390,62 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   ASSERT_TRUE(WaitForPage("FrSTMInfo"));
   auto* info = dynamic_cast<TFrSTMInfo*>(Main().FM->GetFrame(QStringLiteral("FrSTMInfo")));
   ASSERT_EQ(info->TC->tabText(info->TC->currentIndex()), QStringLiteral("Steuermodul 0"));
-  Click(info->BtnOK);  // "Informationen auslesen"
   EXPECT_TRUE(WaitFor([&] { return info->Values[0]->text() == QStringLiteral("leer"); }))
       << "module 0 reads " << info->Values[0]->text().toStdString();
   ClickTab(info->TC, QStringLiteral("Steuermodul 1"));
   EXPECT_TRUE(WaitFor([&] { return info->Values[0]->text() == QStringLiteral("Zweihaus"); }))
       << "module 1 reads " << info->Values[0]->text().toStdString();
+
+  // The program file loaded on the listing page: written into module 1 it would replace that
+  // module's program by module 0's, and the question says so ("Nein"); into module 0 it goes
+  // after a plain question, and the page says so until another tab is chosen.
+  MenuCommand({"Steuermodul1", "Auslesen1"});
+  ASSERT_TRUE(WaitForPage("FrSTMListing"));
+  OnDialog(QStringLiteral("Steuermodulprogramm laden"), [this, project](QWidget* dialog) {
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    Click(name);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(QString::fromStdString(TCompileDriver::ProgramFileName(project)));
+    Key(QStringLiteral("Return"));
+  });
+  Click(listing->BtnLoad);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return listing->BtnTransfer->isEnabled(); })) << "the program file was not loaded";
+  ClickTab(listing->TC, QStringLiteral("Steuermodul 1"));
+  QString question;
+  OnDialog(QStringLiteral("in Steuermodul 1 geschrieben werden?"), [this, &question](QWidget* dialog) {
+    question = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("Nein"));
+  });
+  Click(listing->BtnTransfer);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(question.contains(QStringLiteral("Achtung: Die Datei enthält das Programm von Steuermodul 0, nicht von Steuermodul 1.")))
+      << question.toStdString();
+  EXPECT_TRUE(sim.State(1).starts_with("present running")) << "module 1 after \"Nein\": " << sim.State(1);
+  ClickTab(listing->TC, QStringLiteral("Steuermodul 0"));
+  Answer(QStringLiteral("in Steuermodul 0 geschrieben werden?"), QStringLiteral("Ja"));
+  Click(listing->BtnTransfer);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return listing->BtnTransfer->isEnabled(); }, kLongRun));
+  EXPECT_EQ(listing->Result->text(),
+            QStringLiteral("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet."));
+  {
+    const std::vector<uint8_t> written = sim.Memory(0);
+    ASSERT_EQ(written.size(), 0x10000u);
+    EXPECT_TRUE(std::equal(programs.begin(), programs.begin() + 64, written.begin() + kAreaStart))
+        << "module 0 does not hold its program again";
+  }
+  ClickTab(listing->TC, QStringLiteral("Steuermodul 1"));
+  EXPECT_TRUE(WaitFor([&] { return listing->Result->text().isEmpty(); })) << listing->Result->text().toStdString();
+  // The information page: module 0 holds a program without information block, and says so.
+  MenuCommand({"Steuermodul1", "STMInfo"});
+  ASSERT_TRUE(WaitForPage("FrSTMInfo"));
+  EXPECT_TRUE(WaitFor([&] {
+    return info->Memo1->toPlainText().contains(
+        QStringLiteral("Das Steuermodul enthält ein Programm, aber keine Projektinformationen."));
+  })) << info->Memo1->toPlainText().toStdString();
+  EXPECT_FALSE(info->Memo1->toPlainText().contains(QStringLiteral("leer")));
 
   // The clocks set to a typed date and time.
   SideBarClick("FrSetClock");
@@ -415,6 +492,42 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   bool pcTime = false;
   for (std::time_t t = started - 60; t <= ended + 60; t += 30) pcTime = pcTime || state.ends_with(ClockText(t));
   EXPECT_TRUE(pcTime) << "the module clock after the self test: " << state << ", the PC: " << ClockText(ended);
+
+  // The self test once more, with a module that takes no program back: the log shows the backup
+  // and ends with the failure, the box names no page that does not exist, and no power-on
+  // release is offered (a question for it would be an unexpected dialog).
+  sim.Send("protect 0 on");
+  Answer(QStringLiteral("Test wirklich starten"), QStringLiteral("Ja"));
+  QString failure;
+  OnDialog(QStringLiteral("Das Projekt kann nicht restauriert werden!"), [this, &failure](QWidget* dialog) {
+    failure = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  Click(selfTest->BtnStart);
+  ASSERT_TRUE(WaitForDialogsHandled(kLongRun));
+  ASSERT_TRUE(WaitFor([&] { return selfTest->BtnStart->isEnabled(); }, kLongRun));
+  EXPECT_FALSE(failure.contains(QStringLiteral("Uhrzeit stellen"))) << failure.toStdString();
+  const QStringList failedLog = selfTest->Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_FALSE(failedLog.isEmpty());
+  EXPECT_TRUE(failedLog.front().startsWith(QStringLiteral("Programm des Steuermoduls gesichert:")))
+      << failedLog.front().toStdString();
+  EXPECT_TRUE(failedLog.contains(QStringLiteral("Das Programm konnte nicht in das Steuermodul zurückgespielt werden.")));
+  EXPECT_TRUE(failedLog.back().startsWith(QStringLiteral("Selbsttest beendet, aber das Steuermodul hat sein Programm")))
+      << failedLog.back().toStdString();
+  sim.Send("protect 0 off");
+
+  // A module that answers only after the wait set in the options: the transfer's failure says
+  // that it answered late and where the wait is set.
+  SetRepeatsAndWait(0, 50);
+  TFrTransfer* late = OpenTransferPage(sim.Terminal());
+  ASSERT_TRUE(late);
+  sim.Send("delaycmd 19 400");  // the special characters are confirmed 400 ms after their telegrams
+  TransferEverything(*late);
+  EXPECT_TRUE(Log(*late).contains(QStringLiteral("hat geantwortet, aber erst nach der Wartezeit von 50 ms.")))
+      << Log(*late).toStdString();
+  EXPECT_TRUE(Log(*late).contains(QStringLiteral("\"Max. Wartezeit für Quittung auf ein Telegramm\"")))
+      << Log(*late).toStdString();
+  sim.Send("clear");
 
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());

@@ -51,6 +51,7 @@ const char* Help() {
          "                       truncate refuse unsolicited duplicate junk\n"
          "  late PERMILLE MS     hold an answer back by a random pause of up to MS\n"
          "  eeprom CM parallel|serial broken|ok   a failing or sound EEPROM of control module CM\n"
+         "  protect CM on|off    refuse writes into the program area of control module CM\n"
          "  absent CM | present CM     remove or restore control module CM\n"
          "  module CM ADDR on|off      a bus module (address byte, hex) behind CM\n"
          "  spont CM CMD SEQ     send a spontaneous frame of CM now (hex)\n"
@@ -112,6 +113,8 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
     (chip == "parallel" ? m.ParallelEepromBroken : m.SerialEepromBroken) = state == "broken";
     return true;
   }
+  if (cmd == "protect" && in >> n >> state && n >= 0 && n < 4)
+    return sim.ControlModule(n).ProgramAreaProtected = state == "on", true;
   if (cmd == "delaycmd" && in >> std::hex >> n >> std::dec >> ms) {
     f.DelayCommand = n;
     f.DelayMs = ms;

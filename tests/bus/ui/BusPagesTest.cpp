@@ -53,7 +53,7 @@ class BusPages : public AppTest {
     messages.clear();
     SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
       messages.push_back(text);
-      return 6;
+      return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
     });
   }
   void TearDown() override {
@@ -77,6 +77,7 @@ class BusPages : public AppTest {
   sim::TSTMSimulator sim;
   sim::TSimPort port{sim};
   std::vector<QString> messages;
+  QString refuse;  // questions holding it are answered "Nein"
 };
 
 TEST_F(BusPages, TrafficDisplayLightsWhileBytesGoOverTheLineAndSaysWhenItIsGone) {
@@ -206,8 +207,13 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   page.BtnLoad->click();
   EXPECT_TRUE(page.BtnTransfer->isEnabled());
   page.BtnTransfer->click();  // an erased module's listing is no program
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("kein gültiges Steuermodulprogramm")));
+  ASSERT_EQ(messages.size(), 2u);
+  // The question names the file and the module; the file holds none of the project's programs.
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll das Programm aus der Datei \"%1\" in %2 geschrieben werden?")
+                                         .arg(QString::fromStdString(folder.File("gelesen.prg")), page.TC->tabText(0))))
+      << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
+  EXPECT_TRUE(messages[1].contains(QStringLiteral("kein gültiges Steuermodulprogramm")));
 
   TFrTransfer transfer;  // compile to get the program file
   transfer.FrameActivate();
@@ -215,13 +221,45 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   transfer.TC->setCurrentIndex(5);
   transfer.BtnGo->click();
   page.ChooseFile = [&](bool) { return folder.File("Anlage.prg"); };
-  page.BtnLoad->click();
-  Sim([&](sim::TSTMSimulator& s) { s.ControlModule(adresse).Restarts = 0; });
-  page.TC->setCurrentIndex(0);
+  page.BtnLoad->click();  // the first image: the program of the first tab's module
+  Sim([&](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Restarts = 0;
+  });
+  // Another module: the question says whose program the file holds; "Nein" writes nothing.
+  messages.clear();
+  page.TC->setCurrentIndex(1);
   EXPECT_TRUE(page.BtnTransfer->isEnabled());  // a tab change keeps the loaded program
+  refuse = QStringLiteral("Soll das Programm");
   page.BtnTransfer->click();
-  EXPECT_EQ(messages.size(), 1u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Achtung: Die Datei enthält das Programm von %1, nicht von %2.")
+                                       .arg(page.TC->tabText(0), page.TC->tabText(1))))
+      << messages[0].toStdString();
+  Sim([&](sim::TSTMSimulator& s) {
+    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
+    EXPECT_TRUE(s.ControlModule(TabModule(page.TC, 1)).Running);
+  });
+  // Its own module: asked without a warning, written, said under the page.
+  refuse.clear();
+  messages.clear();
+  page.TC->setCurrentIndex(0);
+  page.BtnTransfer->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
   Sim([&](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(adresse).Restarts, 1); });
+  EXPECT_EQ(page.Result->text(),
+            QStringLiteral("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet."));
+  // Not said of another tab, nor under a failed read's box.
+  page.TC->setCurrentIndex(1);
+  EXPECT_EQ(page.Result->text(), QString());
+  page.TC->setCurrentIndex(0);
+  page.BtnTransfer->click();
+  EXPECT_FALSE(page.Result->text().isEmpty());
+  Sim([&](sim::TSTMSimulator& s) { s.ControlModule(adresse).Present = false; });
+  messages.clear();
+  page.BtnRead->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(page.Result->text(), messages[0]);
   page.FrameActivate();
   EXPECT_FALSE(page.BtnTransfer->isEnabled());
 }
@@ -249,8 +287,49 @@ TEST_F(BusPages, InformationPageReadsTheModuleOfTheChosenTab) {
   EXPECT_EQ(page.Values[0]->text(), QString());
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("nicht angesprochen")));
+  // A program without its information block, as the listing's write-back leaves it: not "leer".
+  Sim([&](sim::TSTMSimulator& s) {
+    auto& mem = s.ControlModule(TabModule(page.TC, 2)).Memory;
+    std::fill(mem.begin() + 0xBD00, mem.begin() + 0xBD00 + 138, 0xFF);
+    mem[0x4000] = 0x01, mem[0x4001] = 0x00;
+    auto& erased = s.ControlModule(TabModule(page.TC, 3)).Memory;
+    std::fill(erased.begin() + 0x4000, erased.end(), 0xFF);
+  });
+  page.TC->setCurrentIndex(2);
+  EXPECT_EQ(page.Values[0]->text(), QStringLiteral("unbekannt"));
+  EXPECT_EQ(page.Values[7]->text(), QStringLiteral("$0100"));
+  EXPECT_TRUE(page.Memo1->toPlainText().contains(
+      QStringLiteral("Das Steuermodul enthält ein Programm, aber keine Projektinformationen.")))
+      << page.Memo1->toPlainText().toStdString();
+  EXPECT_FALSE(page.Memo1->toPlainText().contains(QStringLiteral("leer")));
+  page.TC->setCurrentIndex(3);  // erased: no program at all
+  EXPECT_EQ(page.Values[0]->text(), QStringLiteral("leer"));
+  EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Das Steuermodul ist leer: es enthält kein Programm.")));
   page.FrameDeactivate();
   EXPECT_EQ(page.TC->count(), 0);
+}
+
+// Shown, the page reads the first module by itself; a silent one is said in the log, no box.
+TEST_F(BusPages, InformationPageReadsWhenItIsShown) {
+  Sim([](sim::TSTMSimulator& s) {
+    TProjektInfo info;
+    info.ProjektName = "Anlage";
+    const auto block = info.ToBlock();
+    for (int a = 0; a < 4; ++a) std::copy(block.begin(), block.end(), s.ControlModule(a).Memory.begin() + 0xBD00);
+  });
+  TFrSTMInfo page;
+  page.show();
+  page.FrameActivate();
+  page.Refresh();
+  const int first = TabModule(page.TC, 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page.Values[0]->text() == QStringLiteral("Anlage"); }, 5000));
+  page.FrameDeactivate();
+  Sim([&](sim::TSTMSimulator& s) { s.ControlModule(first).Present = false; });
+  page.FrameActivate();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page.Memo1->toPlainText().contains(QStringLiteral("antwortet nicht")); }, 5000))
+      << page.Memo1->toPlainText().toStdString();
+  EXPECT_TRUE(messages.empty());
+  page.FrameDeactivate();
 }
 
 TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
@@ -272,8 +351,21 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(probed, (std::vector<int>{0, 1, 2, 3}));
   });
   EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
+  EXPECT_TRUE(messages.empty()) << "nothing chosen, nothing asked";
   dialog.CSTM[1]->setChecked(true);
   dialog.CSTM[2]->setChecked(true);
+  // The question names the chosen modules; "Nein" sends nothing.
+  refuse = QStringLiteral("wirklich gelöscht");
+  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
+  dialog.BL->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll der Programmspeicher von STM1, STM2 wirklich gelöscht werden?")))
+      << messages[0].toStdString();
+  Sim([](sim::TSTMSimulator& s) {
+    EXPECT_TRUE(s.Received().empty());
+    EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0);
+  });
+  refuse.clear();
   dialog.BL->click();
   EXPECT_FALSE(dialog.CSTM[1]->isChecked());  // not there: unchecked, named, not erased
   EXPECT_TRUE(dialog.CSTM[2]->isChecked());

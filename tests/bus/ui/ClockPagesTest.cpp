@@ -365,6 +365,54 @@ TEST_F(ClockPagesTest, TimerViewerShowsAndWritesTheModuleTimers) {
   page.FrameDeactivate();
 }
 
+// Shown, the page reads the first module's timers by itself; a silent module is said in the log,
+// without a box for a page merely opened.
+TEST_F(ClockPagesTest, TimerViewerReadsWhenItIsShown) {
+  Sim([](auto& s) {
+    auto& t = s.ControlModule(0).Timers;
+    t.assign(1, {});
+    t[0] = {0, 0, 0x1F, 6, 30, 0x1F, 22, 0, 0};
+  });
+  TFrEditSTMUhren page;
+  page.show();
+  page.FrameActivate();
+  EXPECT_TRUE(Until([&] { return page.LBTimer->count() == 1; }));
+  EXPECT_EQ(page.EinMaske->Time(), QStringLiteral("06:30"));
+  page.FrameDeactivate();
+
+  page.Link().SetP_RecTimeout(60);
+  Sim([](auto& s) { s.ControlModule(0).Present = false; });
+  page.FrameActivate();
+  EXPECT_TRUE(Until([&] { return page.Memo1->toPlainText().contains(QStringLiteral("nicht angesprochen")); }));
+  EXPECT_TRUE(page.Memo1->toPlainText().contains(QString::fromStdString(path))) << page.Memo1->toPlainText().toStdString();
+  EXPECT_TRUE(shown.empty());
+  page.FrameDeactivate();
+}
+
+// The test passes but the program cannot go back: the log ends with that, the box names the
+// backup file, and no power-on release is offered.
+TEST_F(ClockPagesTest, SelfTestWithAFailedRestoreOffersNoRelease) {
+  Sim([](auto& s) {
+    auto& mem = s.ControlModule(0).Memory;
+    mem[0x4000] = 0x01, mem[0x4001] = 0x00;
+    s.ControlModule(0).ProgramAreaProtected = true;
+  });
+  TFrSelbstTest page;
+  page.FrameActivate();
+  answers = {IDYES, IDOK, IDYES};
+  page.BtnStart->click();
+  ASSERT_EQ(shown.size(), 2u) << "the confirmation and the failure, no power-on question";
+  EXPECT_TRUE(shown[1].contains(QStringLiteral("Das Projekt kann nicht restauriert werden!")));
+  EXPECT_FALSE(shown[1].contains(QStringLiteral("Uhrzeit stellen")));
+  const QStringList log = page.Memo1->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_FALSE(log.isEmpty());
+  EXPECT_TRUE(log.front().startsWith(QStringLiteral("Programm des Steuermoduls gesichert: 256 Bytes"))) << log.front().toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Das Programm konnte nicht in das Steuermodul zurückgespielt werden.")));
+  EXPECT_TRUE(log.back().startsWith(QStringLiteral("Selbsttest beendet, aber das Steuermodul hat sein Programm nicht zurück")))
+      << log.back().toStdString();
+  EXPECT_EQ(Module(0).PowerOnReleases, 0);
+}
+
 TEST_F(ClockPagesTest, FlagViewerShowsTheModuleFlagsAndFollowsChanges) {
   Sim([](auto& s) {
     s.ControlModule(0).Flags.fill(1);

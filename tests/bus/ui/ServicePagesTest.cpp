@@ -25,7 +25,9 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -136,6 +138,21 @@ TEST_F(ServicePagesTest, OutputTestSwitchesASimulatedOutput) {
   EXPECT_FALSE(GPortOpen);
   host.FrameDeactivate();
   EXPECT_EQ(page->ListBox1->count(), 0);
+}
+
+// The page as wide as it stands in the main window at its default size (about 470 pixels): both
+// buttons of its bar are in sight, none in the bar's overflow menu.
+TEST_F(ServicePagesTest, BothTestButtonsAreInSightAtTheDefaultWidth) {
+  TFrService host;
+  host.resize(470, 360);
+  host.show();
+  host.FrameActivate();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  for (QToolButton* b : {host.AbBtn, host.AnBtn}) {
+    EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
+    EXPECT_TRUE(host.TB->rect().contains(b->geometry())) << b->text().toStdString();
+  }
+  host.FrameDeactivate();
 }
 
 TEST_F(ServicePagesTest, InputTestLogsASimulatedInputChange) {

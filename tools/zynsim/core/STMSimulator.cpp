@@ -17,6 +17,8 @@ constexpr uint8_t kUnknown = 0xFE;
 constexpr uint8_t kAbsent = 0xF0;
 // The parallel EEPROM behind the program memory.
 constexpr size_t kEepromBegin = 0x4000;
+// The end of the program area: the project-information block begins here.
+constexpr size_t kProgramAreaEnd = 0xBD00;
 // A test answers 0 when it passed and this when the chip failed it.
 constexpr uint8_t kTestFailed = 0x01;
 
@@ -198,6 +200,8 @@ std::vector<uint8_t> TSTMSimulator::AnswerControlModule(TSimControlModule& m, co
       if (size < 6 || m.Running) return reply({kRefused, size > 3 ? t[3] : uint8_t{0}});
       const uint32_t address = Word(t, 4);
       if (address + (size - 6) > m.Memory.size()) return reply({kRefused, t[3]});
+      if (m.ProgramAreaProtected && address < kProgramAreaEnd && address + (size - 6) > kEepromBegin)
+        return reply({kRefused, t[3]});
       std::copy(t.begin() + 6, t.end(), m.Memory.begin() + address);
       for (const auto& [cell, value] : m.StuckCells) m.Memory.at(cell) = value;
       return reply({0x01, t[3]});

@@ -45,6 +45,9 @@ struct TSimControlModule {
   // A broken chip: its test fails and leaves a pattern behind instead of zeros.
   bool ParallelEepromBroken = false;
   bool SerialEepromBroken = false;
+  // Writes into the program area (0x4000 to 0xBCFF) are refused; reads, the erase and the
+  // records above it (project information, production data) work.
+  bool ProgramAreaProtected = false;
   // Worn cells of the parallel EEPROM: address -> the value the cell keeps whatever is written or
   // erased.
   std::map<uint32_t, uint8_t> StuckCells;
