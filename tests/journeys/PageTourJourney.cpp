@@ -5,7 +5,6 @@
 #include "model/base/Streams.h"
 #include "shell/FormMain.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -62,10 +61,9 @@ TEST_F(PageTour, EveryRowOfThePageTableHasItsPage) {
 }
 
 TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
-  StartGlobals();
+  StartProgram();
   // With a display panel, so that every item of the side bar has something to show.
-  const std::string project = SaveSmallProject("Haus.zpf", {.WithDisplay = true});
-  StartProgram(project);
+  OpenFixtureProject("Servicehaus.zpf");
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   // Questions a user answers on the way: edits made by the keys are not kept.
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
@@ -84,8 +82,8 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
 }
 
 TEST_F(PageTour, TheDisplayDesignerTakesKeys) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Haus.zpf", {.WithDisplay = true}));
+  StartProgram();
+  OpenFixtureProject("Servicehaus.zpf");
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   SideBarClick("Display");
   ASSERT_TRUE(WaitForPage("Display"));
@@ -106,8 +104,8 @@ struct TMenuStep {
 };
 
 TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Haus.zpf"));
+  StartProgram();
+  OpenFixtureProject("Zweihaus.zpf");
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
@@ -148,9 +146,8 @@ TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
 // Closing: a changed project asks whether to save; "Ja" writes it, a project without changes
 // closes without a question.
 TEST_F(PageTour, ClosingAsksToSaveAChangedProjectOnly) {
-  StartGlobals();
-  const std::string project = SaveSmallProject("Haus.zpf");
-  StartProgram(project);
+  StartProgram();
+  const std::string project = OpenFixtureProject("Zweihaus.zpf");
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   EndProgram();  // unchanged: no question (one would fail the journey)
 
