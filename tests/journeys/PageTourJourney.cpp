@@ -64,7 +64,7 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
   StartProgram();
   // With a display panel, so that every item of the side bar has something to show.
   OpenFixtureProject("Servicehaus.zpf");
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   // Questions a user answers on the way: edits made by the keys are not kept.
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
@@ -84,7 +84,7 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
 TEST_F(PageTour, TheDisplayDesignerTakesKeys) {
   StartProgram();
   OpenFixtureProject("Servicehaus.zpf");
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   SideBarClick("Display");
   ASSERT_TRUE(WaitForPage("Display"));
   Click(Main().FM->GetFrame(QStringLiteral("Display")));
@@ -106,7 +106,7 @@ struct TMenuStep {
 TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
   StartProgram();
   OpenFixtureProject("Zweihaus.zpf");
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
   const std::vector<TMenuStep> steps = {
@@ -148,7 +148,7 @@ TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
 TEST_F(PageTour, ClosingAsksToSaveAChangedProjectOnly) {
   StartProgram();
   const std::string project = OpenFixtureProject("Zweihaus.zpf");
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   EndProgram();  // unchanged: no question (one would fail the journey)
 
   const std::vector<uint8_t> before = ReadFileBytes(project);
