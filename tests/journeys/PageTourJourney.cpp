@@ -65,6 +65,8 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
   // With a display panel, so that every item of the side bar has something to show.
   OpenFixtureProject("Servicehaus.zpf");
   ASSERT_FALSE(HasFailure()) << "the project did not open";
+  // No bus is there: a page that a key makes read the second control module says so.
+  AlwaysAnswer(QStringLiteral("Das Steuermodul konnte nicht angesprochen werden"), QStringLiteral("Abbrechen"));
   // Questions a user answers on the way: edits made by the keys are not kept.
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
