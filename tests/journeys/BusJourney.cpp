@@ -10,6 +10,11 @@
 
 #include "bus/ProjektInfo.h"
 #include "bus/ui/BusPage.h"
+#include "bus/ui/FrDimmerKennlinie.h"
+#include "bus/ui/FrEditSTMUhren.h"
+#include "bus/ui/FrJRMPrio.h"
+#include "bus/ui/FrSTMMonitor.h"
+#include "bus/ui/FrService.h"
 #include "bus/ui/FrSTMInfo.h"
 #include "bus/ui/FrSTMListing.h"
 #include "bus/ui/FrSelbstTest.h"
@@ -21,15 +26,22 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/TestHome.h"
 #include "widgets/common/PageTabBar.h"
+#include "widgets/common/TimeEdit.h"
+#include "widgets/common/WeekdayBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -139,6 +151,31 @@ class TSimulatorProcess {
     if (answer.empty() || answer.ends_with("failed")) return {};
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // The 64 KB memory of display panel n and whether its transfer was finished.
+  std::vector<uint8_t> DisplayMemory(int n, bool& finished) {
+    const std::string file = TestHome() + "display" + std::to_string(n) + ".bin";
+    const std::string answer = Ask("ddump " + std::to_string(n) + " " + file, "zyn-stm-sim: ddump " + std::to_string(n));
+    finished = answer.ends_with(" finished");
+    if (answer.empty() || answer.ends_with("failed")) return {};
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // "present outputs 0002 inputs 0000 switched 1 curves 0,1 releases -" of the bus module at the
+  // address byte (hex, as "45") behind control module n.
+  std::string BusModule(int n, const std::string& address) {
+    const std::string prefix = "zyn-stm-sim: bus " + std::to_string(n) + " " + address + " ";
+    const std::string line = Ask("bus " + std::to_string(n) + " " + address, prefix);
+    return line.empty() ? "no answer" : line.substr(prefix.size());
+  }
+
+  // The nine bytes of timer record t of control module n, in hex ("02 00 60 ...").
+  std::string Timer(int n, int t) {
+    const std::string prefix = "zyn-stm-sim: timer " + std::to_string(n) + " " + std::to_string(t) + " ";
+    const std::string line = Ask("timers " + std::to_string(n) + " " + std::to_string(t), prefix);
+    return line.empty() ? "no answer" : line.substr(prefix.size());
   }
 
   // Makes the simulator quit right after it received the first frame whose log line holds
@@ -307,19 +344,68 @@ class Bus : public TJourney {
   // The programme started with the fixture project, the simulator's terminal typed on the options
   // page, and the transfer page open on it; nullptr when a step failed.
   TFrTransfer* StartAtTheTransferPage(TSimulatorProcess& sim, const std::string& project) {
+    const std::string device = StartWithTheDevice(sim, project);
+    return device.empty() ? nullptr : OpenTransferPage(device);
+  }
+  // The programme started with the project and the simulator's terminal typed on the options
+  // page; the device, or empty when a step failed.
+  std::string StartWithTheDevice(TSimulatorProcess& sim, const std::string& project) {
     const std::string device = sim.Terminal();
     if (device.empty()) {
       ADD_FAILURE() << "the simulator did not start";
-      return nullptr;
+      return {};
     }
     StartGlobals();
     StartProgram(project);
     if (!WaitForPage("FrStmBearb")) {
       ADD_FAILURE() << "the project did not open";
-      return nullptr;
+      return {};
     }
     SetDevice(device);
-    return HasFatalFailure() ? nullptr : OpenTransferPage(device);
+    return HasFatalFailure() ? std::string() : device;
+  }
+  // Both control modules run and hold the images of the program file written beside the project
+  // (what the checksum covers), with the project's name in their information block. Returns
+  // the memory of control module 0, empty when a check failed.
+  std::vector<uint8_t> ExpectTheProgramInBothModules(TSimulatorProcess& sim, const std::string& project,
+                                                     const std::string& name) {
+    const std::vector<uint8_t> programs = ReadFile(TCompileDriver::ProgramFileName(project));
+    if (programs.size() != 2 * kAreaSize) {
+      ADD_FAILURE() << "the program file of the transfer has " << programs.size() << " bytes";
+      return {};
+    }
+    std::vector<uint8_t> memory0;
+    for (int n = 0; n < 2; ++n) {
+      EXPECT_TRUE(sim.State(n).starts_with("present running")) << "STM " << n << ": " << sim.State(n);
+      const std::vector<uint8_t> memory = sim.Memory(n);
+      if (memory.size() != 0x10000u) {
+        ADD_FAILURE() << "no memory dump of STM " << n;
+        return {};
+      }
+      TProjektInfoBlock block{};
+      std::copy_n(memory.begin() + kInfoAddress, block.size(), block.begin());
+      const TProjektInfo info = TProjektInfo::FromBlock(block);
+      EXPECT_EQ(info.ProjektName, name) << "STM " << n;
+      if (info.ImageLength <= 16) {
+        ADD_FAILURE() << "STM " << n << " holds no image";
+        return {};
+      }
+      const size_t length = info.ImageLength + 1u;  // the image and the byte its checksum covers
+      EXPECT_TRUE(std::equal(programs.begin() + static_cast<long>(n * kAreaSize),
+                             programs.begin() + static_cast<long>(n * kAreaSize + length), memory.begin() + kAreaStart))
+          << "the memory of STM " << n << " is not the compiled program";
+      if (n == 0) memory0 = memory;
+    }
+    return memory0;
+  }
+  // A page of the main window by its key, once shown.
+  template <class T>
+  T* ShownPage(const char* key) {
+    if (!WaitForPage(key)) {
+      ADD_FAILURE() << key << " is not shown but " << CurrentPage();
+      return nullptr;
+    }
+    return dynamic_cast<T*>(Main().FM->GetFrame(QString::fromLatin1(key)));
   }
 };
 
@@ -334,24 +420,8 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   TransferEverything(*transfer);
   EXPECT_TRUE(Log(*transfer).contains(QStringLiteral("Übertragung erfolgreich beendet"))) << Log(*transfer).toStdString();
   EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!"));
-  const std::vector<uint8_t> programs = ReadFile(TCompileDriver::ProgramFileName(project));
-  ASSERT_EQ(programs.size(), 2 * kAreaSize) << "the program file of the transfer";
-  std::vector<uint8_t> memory0;
-  for (int n = 0; n < 2; ++n) {
-    EXPECT_TRUE(sim.State(n).starts_with("present running")) << "STM " << n << ": " << sim.State(n);
-    const std::vector<uint8_t> memory = sim.Memory(n);
-    ASSERT_EQ(memory.size(), 0x10000u);
-    TProjektInfoBlock block{};
-    std::copy_n(memory.begin() + kInfoAddress, block.size(), block.begin());
-    const TProjektInfo info = TProjektInfo::FromBlock(block);
-    EXPECT_EQ(info.ProjektName, "Zweihaus");
-    const size_t length = info.ImageLength + 1u;  // the image and the byte its checksum covers
-    ASSERT_GT(info.ImageLength, 16) << "STM " << n;
-    EXPECT_TRUE(std::equal(programs.begin() + static_cast<long>(n * kAreaSize),
-                           programs.begin() + static_cast<long>(n * kAreaSize + length), memory.begin() + kAreaStart))
-        << "the memory of STM " << n << " is not the compiled program";
-    if (n == 0) memory0 = memory;
-  }
+  const std::vector<uint8_t> memory0 = ExpectTheProgramInBothModules(sim, project, "Zweihaus");
+  ASSERT_FALSE(memory0.empty());
 
   // The read-back page reads exactly what module 0 holds.
   MenuCommand({"Steuermodul1", "Auslesen1"});
@@ -701,20 +771,262 @@ TEST_F(Bus, OneBadAnswerInSevenCostsLittleMoreThanACleanRun) {
   EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
   EXPECT_LE(spoilt / clean, 1.3) << "clean " << clean << " s, with one bad answer in seven " << spoilt << " s";
 
-  const std::vector<uint8_t> programs = ReadFile(TCompileDriver::ProgramFileName(project));
-  ASSERT_EQ(programs.size(), 2 * kAreaSize);
-  for (int n = 0; n < 2; ++n) {
-    EXPECT_TRUE(sim.State(n).starts_with("present running")) << "STM " << n << ": " << sim.State(n);
-    const std::vector<uint8_t> memory = sim.Memory(n);
-    ASSERT_EQ(memory.size(), 0x10000u);
-    TProjektInfoBlock block{};
-    std::copy_n(memory.begin() + kInfoAddress, block.size(), block.begin());
-    const size_t length = TProjektInfo::FromBlock(block).ImageLength + 1u;
-    ASSERT_GT(length, 17u) << "STM " << n;
-    EXPECT_TRUE(std::equal(programs.begin() + static_cast<long>(n * kAreaSize),
-                           programs.begin() + static_cast<long>(n * kAreaSize + length), memory.begin() + kAreaStart))
-        << "the memory of STM " << n << " is not the compiled program";
-  }
+  ExpectTheProgramInBothModules(sim, project, "Zweihaus");
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// The service functions of control module 0 of "Servicehaus" against the simulated bus: the input
+// test logs the edge of an input the simulator changes, the output test switches an output the
+// simulator then holds, and the bus monitor shows the state telegram of that module as the
+// simulator has it, and saves its list into a file.
+TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  for (const char* address : {"01", "45", "A2", "44"}) sim.Send(std::string("module 0 ") + address + " on");
+  ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
+  Main().resize(1100, 800);
+
+  // "Servicefunktionen" > "Eingänge prüfen": the input module, "Prüfung starten", input 1 rises.
+  SideBarClick("FrService");
+  auto* service = ShownPage<TFrService>("FrService");
+  ASSERT_TRUE(service);
+  Click(service->AbBtn);
+  TFrOldServiceEingang* inputs = service->Eingang;
+  ASSERT_TRUE(WaitFor([&] { return inputs->isVisible() && inputs->ListBox1->count() == 1 && service->TB->isEnabled(); }, 30000))
+      << "the input test lists " << inputs->ListBox1->count() << " modules";
+  EXPECT_EQ(inputs->ListBox1->item(0)->text(), QStringLiteral("INP.01-INP1"));
+  // The input test marks only a module that is missing (red).
+  EXPECT_NE(inputs->ListBox1->item(0)->foreground().color(), QColor(255, 0, 0)) << "the module was not found";
+  Click(inputs->ListBox1->viewport(), inputs->ListBox1->visualItemRect(inputs->ListBox1->item(0)).center());
+  ASSERT_TRUE(WaitFor([&] { return inputs->Button2->isEnabled(); }));
+  const auto logged = [&](const QString& edge) {
+    for (int i = 0; i < inputs->ListBox2->count(); ++i)
+      if (inputs->ListBox2->item(i)->text().endsWith(QStringLiteral(" - INP.01.01-INP1 - ") + edge)) return true;
+    return false;
+  };
+  const QString rising = QStringLiteral("Einschaltflanke"), falling = QStringLiteral("Ausschaltflanke");
+  // The test polls the inputs until it is stopped, all inside the click on "Prüfung starten":
+  // what happens meanwhile are steps. The test reads the module's inputs first: a change the
+  // simulator made before that first read is its starting state, so when no rising edge came
+  // within three seconds the input falls and rises again.
+  QElapsedTimer raised;
+  bool again = false;
+  When([&] { return inputs->Running() && inputs->Button3->isEnabled(); },
+       [&] {
+         sim.Send("inputs 0 01 0002");
+         raised.start();
+       },
+       "the simulator raises input 1");
+  When([&] { return logged(rising) || (raised.isValid() && raised.hasExpired(3000)); },
+       [&] {
+         if (logged(rising)) return;
+         again = true;
+         sim.Send("inputs 0 01 0000");
+       },
+       "the input falls again when its rise was the starting state");
+  When([&] { return !again || logged(falling); }, [&] { if (again) sim.Send("inputs 0 01 0002"); },
+       "the input rises again");
+  When([&] { return logged(rising) && inputs->Button3->isEnabled(); }, [&] { Click(inputs->Button3); },
+       "\"Prüfung stoppen\" once the rising edge is logged");
+  Click(inputs->Button2);
+  ASSERT_TRUE(WaitForSteps(60000)) << "the input test did not log the rising edge";
+  ASSERT_TRUE(WaitFor([&] { return !inputs->Running() && inputs->Button2->isEnabled(); })) << "the test did not stop";
+  EXPECT_TRUE(logged(rising));
+
+  // "Ausgänge prüfen": the output module, its first output switched on, then off again.
+  Click(service->AnBtn);
+  TFrOldServiceAusgang* outputs = service->Ausgang;
+  ASSERT_TRUE(WaitFor([&] { return outputs->isVisible() && outputs->ListBox1->count() == 3 && service->TB->isEnabled(); }, 30000))
+      << "the output test lists " << outputs->ListBox1->count() << " modules";
+  EXPECT_EQ(outputs->ListBox1->item(0)->text(), QStringLiteral("OUT.05-OUT5"));
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(outputs->ListBox1->item(i)->foreground().color(), QColor(0, 0, 255)) << outputs->ListBox1->item(i)->text().toStdString();
+  Click(outputs->ListBox1->viewport(), outputs->ListBox1->visualItemRect(outputs->ListBox1->item(0)).center());
+  ASSERT_TRUE(WaitFor([&] { return outputs->ListBox2->count() == 2; }));
+  QListWidgetItem* first = outputs->ListBox2->item(0);
+  EXPECT_TRUE(first->text().startsWith(QStringLiteral("OUT.05.01-"))) << first->text().toStdString();
+  Click(outputs->ListBox2->viewport(), outputs->ListBox2->visualItemRect(first).center());
+  ASSERT_TRUE(WaitFor([&] { return first->isSelected() && outputs->Button2->isEnabled(); }));
+  EXPECT_EQ(outputs->Button2->text(), QStringLiteral("Ausgang umschalten"));
+  Click(outputs->Button2);
+  EXPECT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0002 "); }))
+      << sim.BusModule(0, "45");
+  EXPECT_TRUE(WaitFor([&] { return first->font().bold() && service->TB->isEnabled(); })) << "the output is not shown on";
+  Click(outputs->Button2);
+  EXPECT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0000 "); }))
+      << sim.BusModule(0, "45");
+  EXPECT_TRUE(WaitFor([&] { return !first->font().bold() && service->TB->isEnabled(); })) << "the output is still shown on";
+  Click(outputs->Button2);  // on again for the monitor
+  ASSERT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0002 "); }));
+  ASSERT_TRUE(WaitFor([&] { return service->TB->isEnabled(); }));
+
+  // "Monitor für Steuermodul- Bus": the state telegram of the output module as the simulator
+  // sends it, the list saved into a file.
+  MenuCommand({"Steuermodul1", "MonitorfrSteuermodulBus1"});
+  auto* monitor = ShownPage<TFrSTMMonitor>("FrSTMMonitor");
+  ASSERT_TRUE(monitor);
+  ASSERT_TRUE(WaitFor([&] { return monitor->BtnStart->isEnabled(); }));
+  Click(monitor->BtnStart);
+  ASSERT_TRUE(WaitFor([&] { return monitor->Listening() && !monitor->BtnStart->isEnabled(); })) << "the monitor did not start";
+  const std::string state = sim.BusModule(0, "45");  // "present outputs XXXX inputs YYYY ..."
+  const QString expected = QStringLiteral("Zustand Modul $45: Ausgänge $%1, Eingänge $%2")
+                               .arg(QString::fromStdString(state.substr(16, 4)), QString::fromStdString(state.substr(28, 4)));
+  sim.Send("state 0 45");
+  QTreeWidgetItem* line = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (int i = 0; i < monitor->Memo1->topLevelItemCount() && !line; ++i)
+      if (monitor->Memo1->topLevelItem(i)->text(3) == expected) line = monitor->Memo1->topLevelItem(i);
+    return line != nullptr;
+  })) << "no line \"" << expected.toStdString() << "\"";
+  EXPECT_EQ(line->text(2), QStringLiteral("STM 0"));
+  const std::string saved = TestHome() + "Telegramme.txt";
+  AnswerFileDialog(QStringLiteral("Telegrammliste speichern"), saved);
+  Click(monitor->BtnSave);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << "the list was not saved";
+  const std::vector<uint8_t> bytes = ReadFile(saved);
+  const std::string text(bytes.begin(), bytes.end());  // written in UTF-8
+  EXPECT_NE(text.find(expected.toStdString()), std::string::npos) << "the saved list lacks the state line: " << text;
+  Click(monitor->BtnStop);
+  EXPECT_TRUE(WaitFor([&] { return !monitor->Listening() && monitor->BtnStart->isEnabled(); }));
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// "Dimmerkennlinien übertragen" sends the curve of each dimmer output, which the simulated dimmer
+// then holds; "JRM Prioritäten löschen" releases the priorities of both output pairs of the blind
+// module, each pair a telegram the simulated module obeyed.
+TEST_F(Bus, DimmerCurvesAndThePriorityReleaseReachTheModules) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  for (const char* address : {"01", "45", "A2", "44"}) sim.Send(std::string("module 0 ") + address + " on");
+  ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
+  ASSERT_TRUE(sim.BusModule(0, "A2").ends_with("curves - releases -")) << sim.BusModule(0, "A2");
+
+  SideBarClick("FrDimmerKennlinie");
+  auto* curves = ShownPage<TFrDimmerKennlinie>("FrDimmerKennlinie");
+  ASSERT_TRUE(curves);
+  ASSERT_TRUE(WaitFor([&] { return curves->BtnStart->isEnabled(); })) << "no output takes a curve";
+  EXPECT_EQ(curves->GPB->maximum(), 2);
+  Click(curves->BtnStart);
+  const auto lines = [&] {
+    QStringList texts;
+    for (int i = 0; i < curves->LB->count(); ++i) texts << curves->LB->item(i)->text();
+    return texts;
+  };
+  ASSERT_TRUE(WaitFor([&] { return curves->BtnStart->isEnabled() && curves->LB->count() == 3; }, kLongRun))
+      << lines().join('|').toStdString();
+  const QStringList shown = lines();
+  for (int output = 0; output < 2; ++output)
+    EXPECT_TRUE(shown[output].startsWith(QStringLiteral("Übertragung an.....: STM00.DIM.02.0%1-").arg(output)) &&
+                shown[output].endsWith(QStringLiteral(" erfolgreich beendet.")))
+        << shown[output].toStdString();
+  EXPECT_EQ(shown[2], QStringLiteral("Übertragung mit 0 Fehlern beendet!"));
+  EXPECT_TRUE(sim.BusModule(0, "A2").ends_with("curves 0,1 releases -")) << sim.BusModule(0, "A2");
+
+  SideBarClick("FrJRMPrio");
+  auto* priorities = ShownPage<TFrJRMPrio>("FrJRMPrio");
+  ASSERT_TRUE(priorities);
+  ASSERT_TRUE(WaitFor([&] { return priorities->MB->count() == 1 && priorities->TB->isEnabled(); }));
+  EXPECT_EQ(priorities->MB->item(0)->text(), QStringLiteral("STM.00.JRM.04-JRM4"));
+  Answer(QStringLiteral("Die Prioritäten werden aufgehoben"), QStringLiteral("Ja"));
+  Click(priorities->TB);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(WaitFor([&] {
+    return priorities->Result->text() == QStringLiteral("Die Prioritäten von 2 Ausgangspaaren wurden aufgehoben.");
+  }, kLongRun)) << priorities->Result->text().toStdString();
+  EXPECT_TRUE(sim.BusModule(0, "44").ends_with("releases 0,1")) << sim.BusModule(0, "44");
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// "Uhren im STM ändern" reads the module's timers, shows a timer's switching times as the module
+// holds them and writes a time typed on the page back; "STM- Merker bearbeiten" shows the flags as
+// the module holds them and follows a change.
+TEST_F(Bus, TheTimerAndFlagViewersShowAndWriteWhatTheModuleHolds) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  sim.Send("timer 0 2 02 00 60 09 0F 60 12 2D 00");  // on Sa, Su at 09:15, off at 18:45
+  sim.Send("flag 0 9 1");
+  ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
+
+  MenuCommand({"Steuermodul1", "BtnEditSTMUhren"});
+  auto* timers = ShownPage<TFrEditSTMUhren>("FrEditSTMUhren");
+  ASSERT_TRUE(timers);
+  ASSERT_TRUE(WaitFor([&] { return timers->BtnOK->isEnabled(); }));
+  Click(timers->BtnOK);  // "Uhren auslesen"
+  ASSERT_TRUE(WaitFor([&] { return timers->LBTimer->count() == 16 && timers->ToolButton2->isEnabled(); }, kLongRun))
+      << timers->Memo1->toPlainText().toStdString();
+  QListWidgetItem* third = timers->LBTimer->item(2);
+  ASSERT_EQ(third->text(), QStringLiteral("Timer 002"));
+  Click(timers->LBTimer->viewport(), timers->LBTimer->visualItemRect(third).center());
+  ASSERT_TRUE(WaitFor([&] { return timers->EDTimer->text() == QStringLiteral("Timer 002"); }));
+  EXPECT_EQ(timers->EinMaske->Time(), QStringLiteral("09:15"));
+  EXPECT_EQ(timers->AusMaske->Time(), QStringLiteral("18:45"));
+  EXPECT_EQ(timers->EinMaske->DayMask(), 0x60);
+  QLineEdit* on = timers->EinMaske->Edit();
+  Click(on);
+  ASSERT_TRUE(WaitFor([&] { return on->hasFocus(); }));
+  Keys({QStringLiteral("ctrl+a")});
+  Type(QStringLiteral("07:05"));
+  Key(QStringLiteral("Tab"));
+  ASSERT_TRUE(WaitFor([&] { return timers->EinMaske->Time() == QStringLiteral("07:05") && !on->hasFocus(); }))
+      << timers->EinMaske->Time().toStdString();
+  Click(timers->ToolButton2);  // "Alle Uhren aktualisieren"
+  EXPECT_TRUE(WaitFor([&] { return timers->Memo1->toPlainText().contains(QStringLiteral("Timer 015 erforlgreich geändert")); },
+                      kLongRun))
+      << timers->Memo1->toPlainText().toStdString();
+  EXPECT_EQ(sim.Timer(0, 2), "02 00 60 07 05 60 12 2D 00");
+  EXPECT_EQ(sim.Timer(0, 3), "03 00 00 00 00 00 00 00 00") << "another timer changed";
+
+  MenuCommand({"Steuermodul1", "mnuEditSTMMerker"});
+  auto* flags = ShownPage<TFrmEditSTMMerker>("FrmEditSTMMerker");
+  ASSERT_TRUE(flags);
+  const auto cell = [&](int row, int column) {
+    QTableWidgetItem* item = flags->MG->item(row, column);
+    return item ? item->text() : QString();
+  };
+  Click(flags->BtnRefresh);
+  ASSERT_TRUE(WaitFor([&] { return cell(1, 1) == QStringLiteral("AUS"); })) << cell(1, 1).toStdString();
+  EXPECT_EQ(cell(1, 0), QStringLiteral("EIN"));
+  EXPECT_EQ(flags->MG->verticalHeaderItem(1)->text(), QStringLiteral("$01"));
+  sim.Send("flag 0 9 0");
+  sim.Send("flag 0 8 1");
+  Click(flags->BtnRefresh);
+  EXPECT_TRUE(WaitFor([&] { return cell(1, 1) == QStringLiteral("EIN") && cell(1, 0) == QStringLiteral("AUS"); }))
+      << cell(1, 0).toStdString() << " " << cell(1, 1).toStdString();
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// "Alles übertragen" of "Servicehaus": both control modules and the display panel are programmed
+// in one run. The simulator's memory of each control module holds its compiled image, the
+// display panel's memory the compiled display with the greeting of its start screen, and the
+// panel was told the transfer is finished.
+TEST_F(Bus, TransferOfTwoControlModulesAndADisplayTogether) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  const std::string project = OpenFixture("Servicehaus.zpf");
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, project);
+  ASSERT_TRUE(transfer);
+  bool finished = true;
+  const std::vector<uint8_t> blank = sim.DisplayMemory(0, finished);
+  ASSERT_EQ(blank.size(), 0x10000u);
+  ASSERT_FALSE(finished);
+
+  TransferEverything(*transfer);
+  const QString log = Log(*transfer);
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Übertragung an Display 0 gestartet"))) << log.toStdString();
+  ASSERT_FALSE(ExpectTheProgramInBothModules(sim, project, "Servicehaus").empty());
+  const std::vector<uint8_t> panel = sim.DisplayMemory(0, finished);
+  ASSERT_EQ(panel.size(), 0x10000u);
+  EXPECT_TRUE(finished) << "the panel was not told the end of the transfer";
+  const std::string greeting = "Willkommen";
+  EXPECT_NE(std::search(panel.begin(), panel.end(), greeting.begin(), greeting.end()), panel.end())
+      << "the panel's memory lacks the start screen's text";
+  EXPECT_NE(panel, blank) << "nothing was written to the panel";
 
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());

@@ -7,7 +7,6 @@
 #include "print/ui/FrPrintVorschau.h"
 #include "print/ui/GmPreview.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,9 +83,9 @@ class Documentation : public TJourney {
 };
 
 TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Haus.zpf"));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  StartProgram();
+  OpenFixtureProject("Zweihaus.zpf");
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   ASSERT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty()) << "the journey sees a print queue of the machine";
   EXPECT_TRUE(ItemEnabled("Drucken1"));
   EXPECT_TRUE(ItemEnabled("Druckereinrichten1"));
@@ -125,9 +124,9 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   EXPECT_EQ(PdfPages(second), pages);
   CheckFooterAndDates(first, pages);
   CheckFooterAndDates(second, pages);
-  // The project is in it: its control module by name.
+  // The project is in it: its name and its control modules by name.
   const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), first, QStringLiteral("-")});
-  for (const char* expected : {"Steuermodul 0"})
+  for (const char* expected : {"Zweihaus", "Steuermodul 0", "Steuermodul 1"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << " is not in the documentation";
 
   // Page set-up: A4 landscape.

@@ -1,6 +1,8 @@
 #include "tests/journeys/Journey.h"
 
 #include "app/ProgramStart.h"
+#include "compiler/CompileDriver.h"
+#include "frames/FrProjektDateien.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/GermanQt.h"
@@ -32,7 +34,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QDrag>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -635,6 +640,84 @@ void TJourney::ExpandTree(QTreeWidget* tree) {
   }
 }
 
+std::string TJourney::OpenFixtureProject(const std::string& name) {
+  const std::string folder = DataFolder() + "projects/";
+  const std::string file = folder + name;
+  QDir().mkpath(QString::fromStdString(folder));
+  QFile::remove(QString::fromStdString(file));
+  EXPECT_TRUE(QFile::copy(QString::fromStdString(std::string(ZYN_SOURCE_DIR) + "/tests/journeys/fixtures/" + name),
+                          QString::fromStdString(file)))
+      << "no fixture " << name;
+  // Written, not copied: the committed file may be read-only in a checkout.
+  QFile(QString::fromStdString(file)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  QFile::remove(QString::fromStdString(TCompileDriver::ProgramFileName(file)));
+  MenuCommand({"Datei1", "ffnen1"});
+  EXPECT_TRUE(WaitForPage("FrOpen"));
+  auto* open = dynamic_cast<TFrOpen*>(fMain->FM->GetFrame(QStringLiteral("FrOpen")));
+  EXPECT_TRUE(open);
+  if (!open) return file;
+  QListWidget* files = open->Chooser->FLB;
+  QListWidgetItem* item = nullptr;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto found = files->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    return !found.isEmpty() && (item = found.first()) != nullptr;
+  })) << name << " is not offered in " << open->Chooser->Folder();
+  if (!item) return file;
+  files->scrollToItem(item);
+  Click(files->viewport(), files->visualItemRect(item).center());
+  EXPECT_TRUE(WaitFor([&] { return open->BtnWeiter->isEnabled(); }));
+  Click(open->BtnWeiter);
+  EXPECT_TRUE(WaitFor([&] { return ItemEnabled("Speichern1") && CurrentPage() != "FrOpen"; }))
+      << "the project " << name << " did not open";
+  return file;
+}
+
+void TJourney::ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* node) {
+  ASSERT_TRUE(tree && node);
+  tree->scrollToItem(node);
+  ASSERT_TRUE(WaitFor([&] { return tree->viewport()->rect().contains(tree->visualItemRect(node).center()); }));
+  Click(tree->viewport(), tree->visualItemRect(node).center());
+  ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; })) << node->text(0).toStdString();
+}
+
+QStringList TJourney::ExportAndImportControlModule(const std::string& file) {
+  auto filters = std::make_shared<QStringList>();
+  [&] { ExportAndImport(file, filters); }();
+  return *filters;
+}
+
+void TJourney::ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters) {
+  ASSERT_EQ(CurrentPage(), "FrStmBearb");
+  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrStmBearb"));
+  auto* tree = Find<QTreeWidget>(QStringLiteral("STV"), page);
+  auto* add = Find<QToolButton>(QStringLiteral("BtnAdd"), page);
+  auto* exportButton = Find<QToolButton>(QStringLiteral("BtnExport"), page);
+  auto* importButton = Find<QToolButton>(QStringLiteral("BtnImport"), page);
+  auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), page);
+  ASSERT_TRUE(tree && add && exportButton && importButton && ok);
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(tree, tree->topLevelItem(0)));
+  AnswerFileDialog(QStringLiteral("Steuermodul exportieren"), file);
+  ASSERT_TRUE(WaitFor([&] { return exportButton->isEnabled(); })) << "the export stays disabled";
+  Click(exportButton);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(file)); })) << "nothing was exported";
+  const int before = tree->topLevelItemCount();
+  Click(add);
+  ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == before + 1; })) << "no control module was added";
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(tree, tree->topLevelItem(before)));
+  ASSERT_TRUE(WaitFor([&] { return importButton->isEnabled(); })) << "the import stays disabled";
+  Answer(QStringLiteral("Beta- Status"), QStringLiteral("Ja"));
+  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), file, filters);
+  Answer(QStringLiteral("durch das importierte Steuermodul ersetzen"), QStringLiteral("Ja"));
+  Click(importButton);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_EQ(tree->topLevelItemCount(), before + 1);
+  if (ok->isEnabled()) {
+    Click(ok);
+    ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the import was not applied";
+  }
+}
+
 void TJourney::MenuBarCommand(QMenuBar* bar, const QString& menu, const QString& entry) {
   ASSERT_TRUE(bar);
   QAction* title = nullptr;
@@ -679,6 +762,20 @@ void TJourney::OnDialog(const QString& match, std::function<void(QWidget*)> hand
 
 void TJourney::AlwaysAnswer(const QString& match, const QString& buttonText) {
   fExpected.push_back({match, [this, buttonText](QWidget* dialog) { ClickButton(dialog, buttonText); }, true});
+}
+
+void TJourney::AnswerFileDialog(const QString& caption, const std::string& file, std::shared_ptr<QStringList> filters) {
+  OnDialog(caption, [this, file, filters](QWidget* dialog) {
+    auto* chooser = qobject_cast<QFileDialog*>(dialog);
+    ASSERT_NE(chooser, nullptr);
+    if (filters) *filters = chooser->nameFilters();
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    Click(name);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(QString::fromStdString(file));
+    Key(QStringLiteral("Return"));
+  });
 }
 
 void TJourney::AllowDialog(const QString& match) { fExpected.push_back({match, [](QWidget*) {}, true}); }

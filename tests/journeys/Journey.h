@@ -138,9 +138,19 @@ class TJourney : public ::testing::Test {
   // new project's first page (the control modules) shows. Returns the project's file, which the
   // page saves in the project folder.
   std::string NewProject(const QString& number, const QString& name, const QString& customer = {});
+  // A committed project file of tests/journeys/fixtures copied into the user's project folder
+  // (its program file beside it removed), then opened as a user opens it: "Datei" > "Öffnen", the
+  // file clicked in the list, "Weiter". Returns the file in the project folder.
+  std::string OpenFixtureProject(const std::string& name);
   // Every node of the tree opened as a user opens it: each top node clicked and "*" of the
   // number block pressed, which opens all below it.
   void ExpandTree(QTreeWidget* tree);
+  // A node of the tree clicked (scrolled into view first) until it is the current one.
+  void ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* node);
+  // On the control-module page: the first control module exported into file (the file dialog
+  // answered with the name typed), a new control module added and the file imported into it (the
+  // questions answered "Ja"), then applied. Returns the file types the import dialog offered.
+  QStringList ExportAndImportControlModule(const std::string& file);
 
   // --- finding ---
   // A widget of the main window (or of parent) by object name.
@@ -166,6 +176,10 @@ class TJourney : public ::testing::Test {
   void AllowDialog(const QString& match);
   // Answers every dialog that holds match with the button text, for the rest of the journey.
   void AlwaysAnswer(const QString& match, const QString& buttonText);
+  // Expects a file dialog whose caption holds caption and answers it with file, typed into its
+  // name field and taken with Return; the file types it offered go to filters when given.
+  void AnswerFileDialog(const QString& caption, const std::string& file,
+                        std::shared_ptr<QStringList> filters = nullptr);
   // Closes a dialog as a user does who wants nothing of it: its "Abbrechen", "Schließen" or "OK"
   // button, else Escape.
   void Dismiss(QWidget* dialog);
@@ -205,6 +219,7 @@ class TJourney : public ::testing::Test {
   void WatchDialogs();
   void ChooseMenuEntry(QMenu* menu, const QString& text);
   void RunSteps();
+  void ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters);
   bool XDoTool(const QStringList& args);
   QPoint CenterOf(const TzbBarItemControl& control) const;
 

@@ -197,12 +197,6 @@ class Logic : public TJourney {
       if ((*it)->text(0) == text) return *it;
     return nullptr;
   }
-  void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
-    ASSERT_TRUE(tree && node);
-    tree->scrollToItem(node);
-    Click(tree->viewport(), tree->visualItemRect(node).center());
-    ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; }));
-  }
 };
 
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
@@ -289,7 +283,7 @@ TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
   QTreeWidgetItem* tool = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (tool = Node(page->PTV, QStringLiteral("Flur Taster"))) != nullptr; }))
       << "the tool is not on the template page";
-  ClickNode(page->PTV, tool);
+  ClickTreeItem(page->PTV, tool);
 
   QString oldName;
   bool oldNameLocked = false;
@@ -472,7 +466,7 @@ TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
   ASSERT_TRUE(page);
   QTreeWidgetItem* group = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (group = page->MTV->topLevelItemCount() > 0 ? page->MTV->topLevelItem(0) : nullptr); }));
-  ClickNode(page->MTV, group);
+  ClickTreeItem(page->MTV, group);
   ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
   Click(page->AddBtn);
   TFrGruppenKanal* channels = page->Kanal;

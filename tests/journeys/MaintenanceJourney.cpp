@@ -44,12 +44,6 @@ class Maintenance : public TJourney {
     EXPECT_TRUE(WaitForPage("FrStmBearb"));
     return DataFolder() + "projects/" + number.toStdString() + ".zpf";
   }
-  void ClickItem(QTreeWidget* tree, QTreeWidgetItem* node) {
-    ASSERT_NE(node, nullptr);
-    tree->scrollToItem(node);
-    Click(tree->viewport()->mapToGlobal(tree->visualItemRect(node).center()));
-    ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; }));
-  }
   // The folder list's ".." entry, double-clicked, until the chooser shows the folder.
   void GoUp(TProjectFileChooser* chooser, const std::string& expected) {
     QList<QListWidgetItem*> up;
@@ -58,17 +52,6 @@ class Maintenance : public TJourney {
     DoubleClick(chooser->DLB->viewport()->mapToGlobal(chooser->DLB->visualItemRect(up.first()).center()));
     ASSERT_TRUE(WaitFor([&] { return chooser->Folder() == expected; }))
         << "\"..\" led to " << chooser->Folder() << " instead of " << expected;
-  }
-  void AnswerFileDialog(const QString& caption, const std::string& file) {
-    OnDialog(caption, [this, file](QWidget* dialog) {
-      ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(name, nullptr);
-      Click(name);
-      Keys({QStringLiteral("ctrl+a")});
-      Type(QString::fromStdString(file));
-      Key(QStringLiteral("Return"));
-    });
   }
 };
 
@@ -115,26 +98,9 @@ TEST_F(Maintenance, AnImportedControlModuleWithAToolSavesEveryInternalNameOnce) 
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* page = Find<TFrStmBearb>(QStringLiteral("FrStmBearb"));
   ASSERT_NE(page, nullptr);
-  page->ConverterLibrary = ZYN_FAKE_CONVERTER;  // the converter of version-1.x projects, built for the tests
-  ClickItem(page->MTV, page->MTV->topLevelItem(0));
-  AnswerFileDialog(QStringLiteral("Steuermodul exportieren"), exported);
-  Click(page->BtnExport);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(exported); }));
-  Click(page->BtnAdd);
-  ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() == 2; }));
-  ClickItem(page->MTV, page->MTV->topLevelItem(1));
-  ASSERT_TRUE(WaitFor([&] { return page->BtnImport->isEnabled(); })) << "the import stays disabled";
-  Answer(QStringLiteral("Beta- Status"), QStringLiteral("Ja"));
-  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), exported);
-  Answer(QStringLiteral("durch das importierte Steuermodul ersetzen"), QStringLiteral("Ja"));
-  Click(page->BtnImport);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() == 2; }));
-  if (page->BtnOK->isEnabled()) {
-    Click(page->BtnOK);
-    ASSERT_TRUE(WaitFor([&] { return !page->BtnOK->isEnabled(); }));
-  }
+  ExportAndImportControlModule(exported);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
   // The two control modules carry two names on the page.
   EXPECT_NE(page->MTV->topLevelItem(0)->text(0), page->MTV->topLevelItem(1)->text(0));
 

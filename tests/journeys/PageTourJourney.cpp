@@ -5,7 +5,6 @@
 #include "model/base/Streams.h"
 #include "shell/FormMain.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -62,11 +61,12 @@ TEST_F(PageTour, EveryRowOfThePageTableHasItsPage) {
 }
 
 TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
-  StartGlobals();
+  StartProgram();
   // With a display panel, so that every item of the side bar has something to show.
-  const std::string project = SaveSmallProject("Haus.zpf", {.WithDisplay = true});
-  StartProgram(project);
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  OpenFixtureProject("Servicehaus.zpf");
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
+  // No bus is there: a page that a key makes read the second control module says so.
+  AlwaysAnswer(QStringLiteral("Das Steuermodul konnte nicht angesprochen werden"), QStringLiteral("Abbrechen"));
   // Questions a user answers on the way: edits made by the keys are not kept.
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
@@ -84,9 +84,9 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
 }
 
 TEST_F(PageTour, TheDisplayDesignerTakesKeys) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Haus.zpf", {.WithDisplay = true}));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  StartProgram();
+  OpenFixtureProject("Servicehaus.zpf");
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   SideBarClick("Display");
   ASSERT_TRUE(WaitForPage("Display"));
   Click(Main().FM->GetFrame(QStringLiteral("Display")));
@@ -106,9 +106,9 @@ struct TMenuStep {
 };
 
 TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Haus.zpf"));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  StartProgram();
+  OpenFixtureProject("Zweihaus.zpf");
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
   const std::vector<TMenuStep> steps = {
@@ -148,10 +148,9 @@ TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
 // Closing: a changed project asks whether to save; "Ja" writes it, a project without changes
 // closes without a question.
 TEST_F(PageTour, ClosingAsksToSaveAChangedProjectOnly) {
-  StartGlobals();
-  const std::string project = SaveSmallProject("Haus.zpf");
-  StartProgram(project);
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  StartProgram();
+  const std::string project = OpenFixtureProject("Zweihaus.zpf");
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
   EndProgram();  // unchanged: no question (one would fail the journey)
 
   const std::vector<uint8_t> before = ReadFileBytes(project);

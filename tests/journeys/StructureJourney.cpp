@@ -152,23 +152,6 @@ std::vector<uint8_t> FileBytes(const std::string& file) {
 
 class Structure : public TJourney {
  protected:
-  void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
-    ASSERT_NE(node, nullptr);
-    Click(ItemCenter(tree, node));
-    ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; }));
-  }
-  // A file dialog answered with the file name typed in.
-  void AnswerFileDialog(const QString& caption, const std::string& file) {
-    OnDialog(caption, [this, file](QWidget* dialog) {
-      ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(name, nullptr);
-      Click(name);
-      Keys({QStringLiteral("ctrl+a")});
-      Type(QString::fromStdString(file));
-      Key(QStringLiteral("Return"));
-    });
-  }
 };
 
 // The group "Alle Lichter" has its first member on the output module "Flur" and its second on
@@ -197,7 +180,7 @@ TEST_F(Structure, AGroupsFirstModuleDeletedTheGroupGoesOnTakingChannels) {
   ASSERT_TRUE(WaitForPage("FrGruppen"));
   auto* groups = Find<TFrGruppen>(QStringLiteral("FrGruppen"));
   ASSERT_NE(groups, nullptr);
-  ClickNode(groups->MTV, groups->MTV->topLevelItem(0));
+  ClickTreeItem(groups->MTV, groups->MTV->topLevelItem(0));
   ASSERT_TRUE(WaitFor([&] { return groups->KGKL->topLevelItemCount() == 2; }));
 
   // The module page deletes "Flur" and applies.
@@ -208,7 +191,7 @@ TEST_F(Structure, AGroupsFirstModuleDeletedTheGroupGoesOnTakingChannels) {
   ASSERT_NE(tree, nullptr);
   const QList<QTreeWidgetItem*> found = tree->findItems(QStringLiteral("-Flur"), Qt::MatchEndsWith | Qt::MatchRecursive);
   ASSERT_EQ(found.size(), 1);
-  ClickNode(tree, found.first());
+  ClickTreeItem(tree, found.first());
   Answer(QStringLiteral("wirklich gelöscht"), QStringLiteral("Ja"));
   Click(Find<QToolButton>(QStringLiteral("BtnDelete"), modules));
   ASSERT_TRUE(WaitForDialogsHandled());
@@ -221,7 +204,7 @@ TEST_F(Structure, AGroupsFirstModuleDeletedTheGroupGoesOnTakingChannels) {
   // Back on the group page: no ghost of the deleted module.
   SideBarClick("FrGruppen");
   ASSERT_TRUE(WaitForPage("FrGruppen"));
-  ClickNode(groups->MTV, groups->MTV->topLevelItem(0));
+  ClickTreeItem(groups->MTV, groups->MTV->topLevelItem(0));
   ASSERT_TRUE(WaitFor([&] { return groups->KGKL->topLevelItemCount() > 0; }));
   EXPECT_EQ(Rows(groups->KGKL), std::vector<std::string>{kellerMember}) << "a member of the deleted module is still listed";
 
@@ -274,30 +257,12 @@ TEST_F(Structure, AControlModuleImportedAtAnotherAddressBuildsWithItsOwnLinks) {
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* page = Find<TFrStmBearb>(QStringLiteral("FrStmBearb"));
   ASSERT_NE(page, nullptr);
-  page->ConverterLibrary = ZYN_FAKE_CONVERTER;  // the converter of version-1.x projects, built for the tests
-
-  // Export control module 0.
-  ClickNode(page->MTV, page->MTV->topLevelItem(0));
-  AnswerFileDialog(QStringLiteral("Steuermodul exportieren"), exported);
-  Click(page->BtnExport);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(exported); }));
-
-  // A new control module at address 1 takes the import.
-  Click(page->BtnAdd);
-  ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() == 2; }));
-  ClickNode(page->MTV, page->MTV->topLevelItem(1));
-  ASSERT_TRUE(WaitFor([&] { return page->BtnImport->isEnabled(); })) << "the import stays disabled";
-  Answer(QStringLiteral("Beta- Status"), QStringLiteral("Ja"));
-  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), exported);
-  Answer(QStringLiteral("durch das importierte Steuermodul ersetzen"), QStringLiteral("Ja"));
-  Click(page->BtnImport);
-  ASSERT_TRUE(WaitForDialogsHandled());
+  // Control module 0 exported, a new control module at address 1 takes the import.
+  // The converter of version-1.x projects lies beside the programme: the import offers them too.
+  const QStringList offered = ExportAndImportControlModule(exported);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(offered.contains(QStringLiteral("ZYN Projekt Version V1.x (*.prj)"))) << offered.join('|').toStdString();
   ASSERT_TRUE(WaitFor([&] { return GProjekt->Steuermodule.Count() == 2; }));
-  if (page->BtnOK->isEnabled()) {
-    Click(page->BtnOK);
-    ASSERT_TRUE(WaitFor([&] { return !page->BtnOK->isEnabled(); }));
-  }
   const TSteuermodul* imported = GProjekt->Steuermodule.FindByAddress(1);
   ASSERT_NE(imported, nullptr);
   ASSERT_EQ(imported->Module.Count(), 2);

@@ -1,6 +1,9 @@
 #include "tests/support/SmallProject.h"
 
+#include "display/Daten.h"
+#include "display/DispObjekt.h"
 #include "display/DisplayProjekt.h"
+#include "model/ModulClass.h"
 #include "project/Projekt.h"
 #include "tests/compiler/CompilerFixture.h"
 #include "tests/support/TestHome.h"
@@ -57,6 +60,30 @@ std::string SaveTwoModuleProject(const std::string& name) {
   projekt.ProjektDaten.ProjektName = "Zweihaus";
   AddInputToOutput(b, AddControlModule(projekt, 0));
   AddInputToOutput(b, AddControlModule(projekt, 1));
+  return Save(projekt, name);
+}
+
+std::string SaveServiceProject(const std::string& name) {
+  TZYNProjekt projekt;
+  TProjectBuilder b;
+  projekt.ProjektGUID = "GUID-SERVICE-0001";
+  projekt.ProjektDaten.ProjektName = "Servicehaus";
+  TSteuermodul& first = AddControlModule(projekt, 0);
+  AddInputToOutput(b, first);
+  AddInputToOutput(b, AddControlModule(projekt, 1));
+  TModul& dimmer = b.AddModul(first, bcDimmerModule, 2, "DIM", 0, 5, 3, {}, {0, 1});
+  dimmer.Dimmerzusatz = true;
+  b.AddModul(first, bcAusgangsModule, 4, "JRM", 0, 5, 3, {}, {0, 1, 2, 3}, {}, "JRM");
+  // A display panel at address 0 whose start screen shows a greeting.
+  TDisplayObjekt& display = *projekt.DisplayProjekt().AddNewDisplay();
+  display.InitNew(projekt.DisplayProjekt());
+  auto text = std::make_unique<TText>();
+  text->Text = "Willkommen";
+  text->Laenge = 10;
+  text->Breite = 60;
+  display.StartBildschirm->Objekte.Add("Text0", std::move(text));
+  display.RebuildReferences();
+  display.RebuildNavigation();
   return Save(projekt, name);
 }
 

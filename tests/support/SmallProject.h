@@ -29,6 +29,11 @@ std::string SaveSmallProject(const std::string& name, TSmallProjectOptions optio
 // of the small project, saved under name in the test's home.
 std::string SaveTwoModuleProject(const std::string& name);
 
+// "Servicehaus": the two control modules of "Zweihaus", control module 0 with a dimmer module "DIM"
+// of two outputs at address 2 and a blind module "JRM" of four outputs at address 4 besides, and
+// a display panel at address 0 whose start screen shows the text "Willkommen".
+std::string SaveServiceProject(const std::string& name);
+
 // One control module at address 0 and nothing else, saved under name in the test's home.
 std::string SaveEmptyProject(const std::string& name);
 

@@ -9,6 +9,7 @@
 
 #include "tools/zynsim/core/SimPort.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,9 @@
 
 namespace {
 
+using zyn::sim::TSimBusModule;
 using zyn::sim::TSimChances;
+using zyn::sim::TSimDisplay;
 using zyn::sim::TSimFaults;
 using zyn::sim::TSTMSimulator;
 
@@ -63,6 +66,14 @@ const char* Help() {
          "                       \"zyn-stm-sim: stm CM present|absent running|stopped DD.MM.YY hh:mm\"\n"
          "  dump CM FILE         write the 64 KB memory of control module CM into FILE, then print\n"
          "                       \"zyn-stm-sim: dump CM FILE\" (or \"... failed\") on stdout\n"
+         "  ddump D FILE         write the 64 KB memory of display panel D into FILE, then print\n"
+         "                       \"zyn-stm-sim: ddump D FILE finished|unfinished\" (or \"... failed\")\n"
+         "  bus CM ADDR          print the bus module (address byte, hex) behind CM:\n"
+         "                       \"zyn-stm-sim: bus CM ADDR present|absent outputs XXXX inputs XXXX\n"
+         "                       switched N curves 0,1 releases 0,1\"\n"
+         "  flag CM N VALUE      set flag byte N of CM\n"
+         "  timer CM N B0..B8    set timer record N of CM (nine bytes, hex)\n"
+         "  timers CM N          print \"zyn-stm-sim: timer CM N B0 .. B8\" (hex)\n"
          "  quit\n";
 }
 
@@ -177,6 +188,55 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
     bool ok = file && std::fwrite(memory.data(), 1, memory.size(), file) == memory.size();
     if (file && std::fclose(file) != 0) ok = false;
     std::printf("zyn-stm-sim: dump %d %s%s\n", n, text.c_str(), ok ? "" : " failed");
+    std::fflush(stdout);
+    return true;
+  }
+  if (cmd == "ddump" && in >> n >> text && n >= 0 && n < 4) {
+    const TSimDisplay& display = sim.Display(n);
+    FILE* file = std::fopen(text.c_str(), "wb");
+    bool ok = file && std::fwrite(display.Memory.data(), 1, display.Memory.size(), file) == display.Memory.size();
+    if (file && std::fclose(file) != 0) ok = false;
+    std::printf("zyn-stm-sim: ddump %d %s %s\n", n, text.c_str(), !ok ? "failed" : display.Finished ? "finished" : "unfinished");
+    std::fflush(stdout);
+    return true;
+  }
+  if (cmd == "bus" && in >> n >> std::hex >> address && n >= 0 && n < 4) {
+    const auto& modules = sim.ControlModule(n).Modules;
+    const auto it = modules.find(static_cast<uint8_t>(address));
+    const bool present = it != modules.end() && it->second.Present;
+    const TSimBusModule none;
+    const TSimBusModule& m = it != modules.end() ? it->second : none;
+    std::string curves, releases;
+    for (const auto& [number, curve] : m.Curves) curves += (curves.empty() ? "" : ",") + std::to_string(number);
+    for (int pair : m.PriorityReleases) releases += (releases.empty() ? "" : ",") + std::to_string(pair);
+    std::printf("zyn-stm-sim: bus %d %02X %s outputs %04X inputs %04X switched %d curves %s releases %s\n", n, address,
+                present ? "present" : "absent", m.Outputs(), m.Inputs(), m.Switched, curves.empty() ? "-" : curves.c_str(),
+                releases.empty() ? "-" : releases.c_str());
+    std::fflush(stdout);
+    return true;
+  }
+  int value = 0;
+  if (cmd == "flag" && in >> n >> address >> value && n >= 0 && n < 4 && address >= 0 && address < 1024)
+    return sim.ControlModule(n).Flags[static_cast<size_t>(address)] = static_cast<uint8_t>(value), true;
+  if (cmd == "timer" && in >> n >> address && n >= 0 && n < 4 && address >= 0 &&
+      static_cast<size_t>(address) < sim.ControlModule(n).Timers.size()) {
+    std::array<uint8_t, 9> record{};
+    for (uint8_t& b : record) {
+      if (!(in >> std::hex >> value)) return false;
+      b = static_cast<uint8_t>(value);
+    }
+    sim.ControlModule(n).Timers[static_cast<size_t>(address)] = record;
+    return true;
+  }
+  if (cmd == "timers" && in >> n >> address && n >= 0 && n < 4 && address >= 0 &&
+      static_cast<size_t>(address) < sim.ControlModule(n).Timers.size()) {
+    std::string bytes;
+    char hex[4];
+    for (uint8_t b : sim.ControlModule(n).Timers[static_cast<size_t>(address)]) {
+      std::snprintf(hex, sizeof hex, " %02X", b);
+      bytes += hex;
+    }
+    std::printf("zyn-stm-sim: timer %d %d%s\n", n, address, bytes.c_str());
     std::fflush(stdout);
     return true;
   }

@@ -53,6 +53,9 @@ std::vector<uint8_t> Reply(const std::vector<uint8_t>& t, std::initializer_list<
 }  // namespace
 
 TSTMSimulator::TSTMSimulator() {
+  // Every timer record carries its own number, as a module's table does.
+  for (auto& m : fModules)
+    for (size_t i = 0; i < m.Timers.size(); ++i) m.Timers[i][0] = static_cast<uint8_t>(i);
   for (auto& d : fDisplays) d.Present = false;
   fDisplays[0].Present = true;
 }
