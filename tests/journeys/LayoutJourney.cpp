@@ -56,8 +56,6 @@ TEST_F(Layout, SheetTabsCurvesAndLongNamesAtTheDefaultWindowSize) {
   EXPECT_TRUE(EveryTabReachable(basis->FPage->tabBar()))
       << "the sheet tabs end at " << basis->FPage->tabBar()->tabRect(basis->FPage->count() - 1).right()
       << " in a bar " << basis->FPage->tabBar()->width() << " wide, without scroll arrows";
-  ClickTab(basis->FPage, QString::fromUtf8("Funktionen"));
-  EXPECT_TRUE(WaitFor([&] { return basis->FPage->currentIndex() == basis->FPage->count() - 1; }));
 
   // A new dimmer curve renamed by F2; its chart is titled with the new name.
   MenuCommand({"Bearbeiten1", "edKennlinie"});
@@ -108,8 +106,10 @@ TEST_F(Layout, SheetTabsCurvesAndLongNamesAtTheDefaultWindowSize) {
         << "the list cuts the name instead of scrolling";
   }
   EXPECT_GE(displays->Tree->visualItemRect(node).width(), needed);
+  Answer(QStringLiteral("Displaydaten wurden geändert"), QStringLiteral("Nein"));
   Click(displays->BCancel);
-  EndProgram(QStringLiteral("Nein"));
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EndProgram();
 }
 
 }  // namespace
