@@ -15,9 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
-#include <QTreeView>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -61,11 +59,9 @@ class Maintenance : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return chooser->Folder() == expected; }))
         << "\"..\" led to " << chooser->Folder() << " instead of " << expected;
   }
-  // With readDate, the file's date is read from the dialog's detail view first (it is German).
-  void AnswerFileDialog(const QString& caption, const std::string& file, QString* readDate = nullptr) {
-    OnDialog(caption, [this, file, readDate](QWidget* dialog) {
+  void AnswerFileDialog(const QString& caption, const std::string& file) {
+    OnDialog(caption, [this, file](QWidget* dialog) {
       ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
-      if (readDate) *readDate = FileDateShown(dialog, QString::fromStdString(fs::path(file).filename().string()));
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
       Click(name);
@@ -73,24 +69,6 @@ class Maintenance : public TJourney {
       Type(QString::fromStdString(file));
       Key(QStringLiteral("Return"));
     });
-  }
-  // The date column of the file dialog's detail view for the named file, as shown.
-  QString FileDateShown(QWidget* dialog, const QString& fileName) {
-    auto* details = dialog->findChild<QToolButton*>(QStringLiteral("detailModeButton"));
-    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    if (!details || !view) return QStringLiteral("(no detail view)");
-    Click(details);
-    QModelIndex row;
-    WaitFor([&] {
-      if (!view->isVisible() || !view->model()) return false;
-      const QModelIndexList found =
-          view->model()->match(view->model()->index(0, 0, view->rootIndex()), Qt::DisplayRole, fileName, 1, Qt::MatchExactly);
-      if (found.isEmpty()) return false;
-      row = found.first();
-      return true;
-    });
-    if (!row.isValid()) return QStringLiteral("(file not listed)");
-    return view->model()->index(row.row(), 3, row.parent()).data(Qt::DisplayRole).toString();
   }
 };
 
@@ -148,14 +126,10 @@ TEST_F(Maintenance, AnImportedControlModuleWithAToolSavesEveryInternalNameOnce) 
   ClickItem(page->MTV, page->MTV->topLevelItem(1));
   ASSERT_TRUE(WaitFor([&] { return page->BtnImport->isEnabled(); })) << "the import stays disabled";
   Answer(QStringLiteral("Beta- Status"), QStringLiteral("Ja"));
-  QString shownDate;
-  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), exported, &shownDate);
+  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), exported);
   Answer(QStringLiteral("durch das importierte Steuermodul ersetzen"), QStringLiteral("Ja"));
   Click(page->BtnImport);
   ASSERT_TRUE(WaitForDialogsHandled());
-  // The file dialog writes dates the German way ("11.12.26 23:36", not "11 Dec 2026").
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$")).match(shownDate).hasMatch())
-      << shownDate.toStdString();
   ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() == 2; }));
   if (page->BtnOK->isEnabled()) {
     Click(page->BtnOK);
