@@ -11,6 +11,7 @@
 #include "logic/LogicPages.h"
 #include "logic/TemplatePages.h"
 #include "model/base/Translator.h"
+#include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
 #include "print/ui/FrPrintVorschau.h"
 #include "project/Projekt.h"
@@ -36,7 +37,10 @@ std::string DefaultSystemData(const std::string& programPath) {
   return {};
 }
 
-void PrepareProgramProcess() { PrepareBrowserEngine(); }
+void PrepareProgramProcess() {
+  PrepareBrowserEngine();
+  PreferGermanSystemDates();
+}
 
 void RegisterProgramPages() {
   static bool registered = false;

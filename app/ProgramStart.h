@@ -19,7 +19,8 @@ class TMainForm;
 std::string DefaultSystemData(const std::string& programPath);
 
 // The process settings that must be made before the application object exists (the browser
-// page's web engine: shared OpenGL contexts, no sandbox as root); the entry point and the journeys
+// page's web engine: shared OpenGL contexts, no sandbox as root; German dates in Qt's dialogs
+// unless the environment names a language); the entry point and the journeys
 // call it before their QApplication.
 void PrepareProgramProcess();
 

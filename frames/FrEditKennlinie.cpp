@@ -12,6 +12,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "shell/Translation.h"
+#include "widgets/common/ScrollingTree.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -48,6 +49,7 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   KTV = new QTreeWidget(GroupBox1);
   KTV->setObjectName(QStringLiteral("KTV"));
   KTV->setHeaderHidden(true);
+  ScrollLongNames(KTV);
   KTV->setRootIsDecorated(false);
   KTV->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   groupLayout->addWidget(KTV);
@@ -234,6 +236,8 @@ void TFrEditKennlinie::NodeRenamed(QTreeWidgetItem* node) {
     if (text != curve->DisplayName) {
       curve->DisplayName = text;
       fModified = true;
+      // The chart's title names the curve shown.
+      if (KE->Kennlinie() == curve) KE->Margins.SetCaption(node->text(0));
     }
   } else {
     fFilling = true;

@@ -14,6 +14,7 @@
 #include "shell/GlobalGui.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
+#include "widgets/common/ScrollingTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,7 +23,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,10 +46,7 @@ TObjectTree::TObjectTree(QWidget* parent) : QTreeWidget(parent) {
   setColumnCount(1);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
-  // Long names scroll instead of being cut.
-  header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  header()->setStretchLastSection(false);
-  setTextElideMode(Qt::ElideNone);
+  ScrollLongNames(this);
 }
 
 bool TObjectTree::AcceptsDrop(QTreeWidgetItem* moved, QTreeWidgetItem* target) const {

@@ -1,6 +1,7 @@
 #pragma once
 // A dialog of the logic pages that places itself over its parent each time it is shown (placed
-// before the first show, the layout of its controls would not be applied).
+// before the first show, the layout of its controls would not be applied), at least as wide as
+// its title needs.
 
 #include <QDialog>
 

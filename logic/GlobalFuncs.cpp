@@ -59,13 +59,14 @@ bool EditLinkParametersByList(const std::string& listName, TVerbindung& link, TL
 bool ChangeLinkParameters(TVerbindung& link) { return AskChange(link, lsThen); }
 bool ChangeLinkElseParameters(TVerbindung& link) { return AskChange(link, lsElse); }
 
-TEABaseFunction* ChooseOutputFunction(const TKanal& object, const std::string& current, std::string& suffix) {
+TEABaseFunction* ChooseOutputFunction(const TKanal& object, const std::string& current, std::string& suffix,
+                                      bool offerCancel) {
   const std::string listName =
       dynamic_cast<const TMerker*>(&object) ? std::string("Ausgangsfunktionen Merker") : object.BefehlsListe;
   TEAFunctionList* list = GBasisDaten ? GBasisDaten->BefehlsListen.FindList(listName) : nullptr;
   if (!list) return nullptr;
   TFrmGetFunction dialog;
-  dialog.BtnCancel->setVisible(!current.empty());
+  dialog.BtnCancel->setVisible(offerCancel || !current.empty());
   dialog.List = list;
   if (!current.empty()) dialog.Chosen = list->FindByDisplayName(current);
   dialog.Fill();

@@ -30,8 +30,10 @@ bool ChangeLinkParameters(TVerbindung& link);
 bool ChangeLinkElseParameters(TVerbindung& link);
 // The command list of the object (flags: "Ausgangsfunktionen Merker") in the chooser; the chosen
 // command and suffix ":" + its old or shown name; nullptr when cancelled or without a list.
-// current: the shown name of the command to preselect ("" for none; then no cancel button).
-TEABaseFunction* ChooseOutputFunction(const TKanal& object, const std::string& current, std::string& suffix);
+// current: the shown name of the command to preselect ("" for none; then no cancel button unless
+// offerCancel: a choice that may be abandoned).
+TEABaseFunction* ChooseOutputFunction(const TKanal& object, const std::string& current, std::string& suffix,
+                                      bool offerCancel = false);
 // The two parameter bytes of a command of kind 1 to 4 (true; kinds above 4 true without asking);
 // false for a command without parameter or when the dialog was cancelled (bytes unchanged).
 bool EditCommandParameter(const TEABaseFunction& command, uint8_t bytes[2]);

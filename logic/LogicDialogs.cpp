@@ -177,6 +177,10 @@ TFrmParameter::TFrmParameter(QWidget* parent) : QDialog(parent ? parent : MainWi
 
 TFrmParameter::~TFrmParameter() = default;
 
+namespace {
+constexpr int kSpinMinWidth = 90;
+}
+
 void TFrmParameter::BuildPages() {
   auto label = [](QWidget* page, const QString& text, const char* name = nullptr) {
     auto* l = new QLabel(text, page);
@@ -187,7 +191,7 @@ void TFrmParameter::BuildPages() {
   auto spin = [this](QWidget* page, int index) {
     auto* s = new TZCLSpinEdit(page);
     s->setObjectName(QStringLiteral("SpinEdit%1").arg(index));
-    s->setMinimumWidth(90);
+    s->setMinimumWidth(kSpinMinWidth);
     s->installEventFilter(this);
     SpinEdit[static_cast<size_t>(index)] = s;
     return s;
@@ -355,6 +359,7 @@ void TFrmParameter::Load(const TParameterForm& form) {
     e->SetMinValue(s.Min);
     e->SetValue(s.Value);
   }
+  FitSpinWidths();
   for (int g = 1; g <= 4; ++g) {
     QButtonGroup* group = RadioGroup[static_cast<size_t>(g)];
     const int level = form.Radio[static_cast<size_t>(g)];
@@ -421,8 +426,18 @@ TParameterForm TFrmParameter::Store() const {
   return form;
 }
 
+void TFrmParameter::FitSpinWidths() {
+  // Each spin edit wide enough for the largest value of its range (at the font and height it has
+  // once shown).
+  for (int i = 1; i <= 14; ++i) {
+    TZCLSpinEdit* e = SpinEdit[static_cast<size_t>(i)];
+    e->setMinimumWidth(std::max(kSpinMinWidth, e->WidthForLimits()));
+  }
+}
+
 void TFrmParameter::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  FitSpinWidths();
   // The priority hints are long: they stay while the dialog is open.
   if (fHintTime < 0) {
     fHintTime = HintHidePause();

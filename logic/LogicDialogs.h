@@ -95,6 +95,7 @@ class TFrmParameter : public QDialog {
   void TryAccept();
 
  protected:
+  void FitSpinWidths();
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -43,6 +43,7 @@
 #include "shell/MessageHandler.h"
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/ZsSplitter.h"
+#include "widgets/common/ScrollingTree.h"
 
 #include <QAction>
 #include <QApplication>
@@ -86,6 +87,7 @@ class TDragTree : public QTreeWidget {
  public:
   TDragTree(TFrBasis* page, QWidget* parent) : QTreeWidget(parent), fPage(page) {
     setHeaderHidden(true);
+    ScrollLongNames(this);
     setDragEnabled(true);
     setAcceptDrops(true);
     setDragDropMode(QAbstractItemView::DragDrop);
@@ -488,8 +490,10 @@ void TFrBasis::FillTemplates(QTreeWidget* tree, const TZYNFunktionsListe* librar
 void TFrBasis::SetSheetStyle(bool multiLine, bool buttons) {
   Multiline1->setChecked(multiLine);
   Buttons1->setChecked(buttons);
-  // Rows of tabs do not exist here: "Mehrzeilig" shows every tab at full width without scrolling.
-  FPage->setUsesScrollButtons(!multiLine);
+  // Rows of tabs do not exist here: "Mehrzeilig" spreads the tabs over the bar's width. Tabs that
+  // do not fit are reached by the scroll arrows, never cut.
+  FPage->setUsesScrollButtons(true);
+  FPage->setElideMode(Qt::ElideNone);
   FPage->tabBar()->setExpanding(multiLine);
   FPage->setStyleSheet(buttons ? QStringLiteral("QTabBar::tab { border: 1px outset gray; border-radius: 3px; "
                                                 "padding: 3px 6px; margin: 1px; }"

@@ -5,6 +5,10 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <clocale>
+#include <cstdlib>
+#include <string>
+
 namespace zyn {
 
 namespace {
@@ -22,9 +26,35 @@ bool InstallQtTranslation(QCoreApplication& app, const QString& objectName, cons
   return true;
 }
 
+bool gGermanDatesPreferred = false;
+
+// True for an unset or empty variable and for the neutral locales "C" and "POSIX" (with or without
+// a code set such as "C.UTF-8").
+bool NamesNoLanguage(const char* value) {
+  if (!value || !*value) return true;
+  const std::string name(value);
+  const std::string base = name.substr(0, name.find('.'));
+  return base == "C" || base == "POSIX";
+}
+
 }  // namespace
 
+void PreferGermanSystemDates() {
+  const char* all = std::getenv("LC_ALL");
+  if (all && *all) return;
+  const char* time = std::getenv("LC_TIME");
+  if (!NamesNoLanguage(time && *time ? time : std::getenv("LANG"))) return;
+  ::setenv("LC_TIME", "de_DE.UTF-8", 1);
+  gGermanDatesPreferred = true;
+}
+
 bool InstallGermanQtTranslations(QCoreApplication& app) {
+  if (gGermanDatesPreferred) {
+    // The application object set the C library's locale from the environment at once; where the
+    // German dates are not installed that failed as a whole. Every other category as the
+    // environment names it (the dates stay as they came).
+    for (const int category : {LC_CTYPE, LC_NUMERIC, LC_COLLATE, LC_MONETARY, LC_MESSAGES}) std::setlocale(category, "");
+  }
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   // The web engine's own texts (the browser page's context menu) have a file of their own.
   const bool web = InstallQtTranslation(app, QStringLiteral("zynGermanQtWebEngine"), QStringLiteral("qtwebengine_de"));

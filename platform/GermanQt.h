@@ -10,4 +10,10 @@ namespace zyn {
 // application). False when the translation file was not found; the dialogs then stay English.
 bool InstallGermanQtTranslations(QCoreApplication& app);
 
+// Before the application object exists: when the environment asks for no language of its own
+// (LC_ALL unset, LC_TIME or else LANG unset, "C" or "POSIX"), the dates Qt writes by the system's
+// locale (the file dialog's date column) are German. The C library keeps the environment's other
+// settings (see InstallGermanQtTranslations).
+void PreferGermanSystemDates();
+
 }  // namespace zyn

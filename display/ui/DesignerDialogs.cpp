@@ -105,19 +105,6 @@ bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object) {
   return MessageDlg(parent, question, TranslatedText("Bestätigung"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-int TitleWidth(const QString& title) {
-  // The title bar draws the caption in a bold face of the default font, after the window icon and
-  // before three buttons.
-  QFont font = QApplication::font();
-  font.setBold(true);
-  return QFontMetrics(font).horizontalAdvance(title) + 3 * 28 + 2 * 24;
-}
-
-void FitTitle(QDialog* dialog) {
-  const int needed = TitleWidth(dialog->windowTitle());
-  if (dialog->minimumWidth() < needed) dialog->setMinimumWidth(needed);
-}
-
 void AppendSpecialChar(QLineEdit* edit) {
   const int code = ChooseSpecialCharacter(edit);
   if (code < 0) return;

@@ -3,6 +3,8 @@
 // key label, rename screen, delete objects, state-text pairs, new pair, line coordinates and
 // special characters. They change the display at once; their Cancel and Close only close.
 
+#include "widgets/common/DialogTitle.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -45,11 +47,6 @@ extern std::function<bool(QWidget* parent, QString& label)> PromptKeyLabel;
 // Before an object with menu pages goes: "Der Text hat Untermenüs. Sollen der Text und seine N
 // Bildschirme gelöscht werden?". True for Yes, and for an object without pages (nothing asked).
 bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object);
-// Makes a dialog wide enough for its title at the default font, beside the title bar's buttons:
-// a dialog's size follows its fields, and a short form would cut its caption.
-void FitTitle(QDialog* dialog);
-// The width that title needs.
-int TitleWidth(const QString& title);
 // Appends a special character to an edit (Ctrl+S in label and text edits).
 void AppendSpecialChar(QLineEdit* edit);
 // Installs Ctrl+S on the edit: it appends a special character.

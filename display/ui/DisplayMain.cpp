@@ -24,6 +24,7 @@
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZsSplitter.h"
+#include "widgets/common/ScrollingTree.h"
 
 #include <QComboBox>
 #include <QDrag>
@@ -190,6 +191,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   auto* sl = new QVBoxLayout(screens);
   TVScreens = new QTreeWidget;
   TVScreens->setHeaderHidden(true);
+  ScrollLongNames(TVScreens);
   TVScreens->setContextMenuPolicy(Qt::CustomContextMenu);
   sl->addWidget(TVScreens);
   BAddScreen = new QPushButton(TranslatedText("Bildschirm hinzufügen"));
@@ -209,6 +211,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   auto channelTree = [this](QTreeWidget*& tree, const char* caption) {
     tree = new QTreeWidget;
     tree->setHeaderHidden(true);
+    ScrollLongNames(tree);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setDragEnabled(false);
     Fold->addTab(tree, TranslatedText(caption));

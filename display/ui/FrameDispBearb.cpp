@@ -14,6 +14,7 @@
 #include "shell/MessageHandler.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZYNDipswitch.h"
+#include "widgets/common/ScrollingTree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,7 @@ TFrDispBearb::TFrDispBearb(QWidget* parent) : QWidget(parent) {
   auto* gl = new QVBoxLayout(GDisplays);
   Tree = new QTreeWidget;
   Tree->setHeaderHidden(true);
+  ScrollLongNames(Tree);
   gl->addWidget(Tree);
   splitter->addWidget(GDisplays);
   auto* data = new QGroupBox(TranslatedText("Displaydaten"));

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -38,6 +39,10 @@ namespace zyn {
 
 namespace {
 
+// Room for the overview window's frame and title bar, and its distance from the editor.
+constexpr int kOverviewFrame = 4;
+constexpr int kOverviewTitle = 24;
+constexpr int kOverviewGap = 8;
 
 struct TToolInfo {
   const char* Hint;
@@ -426,10 +431,32 @@ void TGraphicEditor::UpdateOverview() {
                         Scroller->verticalScrollBar() ? Scroller->verticalScrollBar()->value() / Zoom : 0,
                         Scroller->viewport()->width() / Zoom, Scroller->viewport()->height() / Zoom);
     Overview->Show(Document, visible, client);
-    if (isVisible()) Overview->show();
+    if (isVisible() && !Overview->isVisible()) {
+      PlaceOverview();
+      Overview->show();
+    }
   } else {
     Overview->hide();
   }
+}
+
+void TGraphicEditor::PlaceOverview() {
+  // Beside the editor, right of it or else left of it, on the editor's screen; where neither side
+  // has room, in the lower right corner of the drawing area, clear of the menu and the tool bar.
+  const QRect editor = frameGeometry();
+  const QScreen* screen = this->screen();
+  const QRect area = screen ? screen->availableGeometry() : editor;
+  const QSize outer = Overview->size() + QSize(2 * kOverviewFrame, 2 * kOverviewFrame + kOverviewTitle);
+  const int top = std::clamp(editor.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
+  QPoint at;
+  if (editor.right() + kOverviewGap + outer.width() <= area.right() + 1)
+    at = QPoint(editor.right() + 1 + kOverviewGap, top);
+  else if (editor.left() - kOverviewGap - outer.width() >= area.left())
+    at = QPoint(editor.left() - kOverviewGap - outer.width(), top);
+  else
+    at = Scroller->viewport()->mapToGlobal(QPoint(Scroller->viewport()->width(), Scroller->viewport()->height())) -
+         QPoint(outer.width(), outer.height());
+  Overview->move(at);
 }
 
 void TGraphicEditor::Repaint() {
@@ -721,7 +748,11 @@ void TGraphicEditor::MouseDown(QPoint view, Qt::MouseButton button) {
     if (AskText && AskText(lines, font)) {
       TextFont = font;
       QPainter p(&Document);
-      p.setFont(font);
+      // The picture has two colours: no smoothed edges in grey.
+      QFont sharp = font;
+      sharp.setStyleStrategy(QFont::NoAntialias);
+      p.setRenderHint(QPainter::TextAntialiasing, false);
+      p.setFont(sharp);
       p.setPen(Pen.color());
       const int lineHeight = QFontMetrics(font).boundingRect(QStringLiteral("Äquator")).height();
       for (int i = 0; i < lines.size(); ++i)

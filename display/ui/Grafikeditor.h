@@ -146,6 +146,8 @@ class TGraphicEditor : public QMainWindow {
   void Repaint();
   // The overview at zoom 3 and more: the picture as it stands, the visible part framed.
   void UpdateOverview();
+  // Puts the overview window beside the editor before it shows.
+  void PlaceOverview();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

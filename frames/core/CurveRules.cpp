@@ -21,6 +21,10 @@ void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve)
     for (int j = a; j <= i; ++j) curve[static_cast<size_t>(j)] = static_cast<uint8_t>(RoundEven((j - a) * slope) + pa);
     a = i;
   }
+  // Behind the last set point the curve holds its value: a new curve would otherwise fall back to 0
+  // there (the dimmer off at the top positions).
+  if (points[0] == -1) return;
+  for (int j = a + 1; j <= 255; ++j) curve[static_cast<size_t>(j)] = static_cast<uint8_t>(points[static_cast<size_t>(a)]);
 }
 
 TChartGeometry ChartGeometry(int width, int height, int leftMargin, int rightMargin, int topMargin, int bottomMargin,

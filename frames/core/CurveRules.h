@@ -15,8 +15,8 @@ using TSetPoints = std::array<int, 256>;
 TSetPoints NoSetPoints();
 
 // Rebuilds the curve as straight segments from position 0 through every set point in order
-// (halves rounded to the even neighbour). Bytes behind the last set point keep their values;
-// without a set point at position 0 nothing changes.
+// (halves rounded to the even neighbour). Bytes behind the last set point take its value; without
+// a set point at position 0 nothing changes.
 void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve);
 
 struct TChartGeometry {

@@ -11,6 +11,7 @@
 #include "tests/support/Files.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -65,8 +66,18 @@ TEST_F(CurvePageTest, EditSaveAndReload) {
   EXPECT_EQ(page->KE->Kennlinie(), curve);
   EXPECT_TRUE(page->BtnOK->isEnabled());
   EXPECT_TRUE(page->BtnDelete->isEnabled());
-  page->KTV->currentItem()->setText(0, QStringLiteral("Lampe Flur"));
-  EXPECT_EQ(curve->DisplayName, "Lampe Flur");
+  // F2 renames the curve in the list; the chart's title follows.
+  EXPECT_EQ(page->KE->Margins.Caption(), QStringLiteral("Neue Kennlinie"));
+  page->KTV->setFocus();
+  QTest::keyClick(page->KTV, Qt::Key_F2);
+  auto* rename = page->KTV->findChild<QLineEdit*>();
+  ASSERT_NE(rename, nullptr) << "F2 opens no editor";
+  ASSERT_TRUE(rename->isVisible());
+  rename->selectAll();
+  QTest::keyClicks(rename, QStringLiteral("Lampe Flur"));
+  QTest::keyClick(rename, Qt::Key_Return);  // the list takes the name once its events ran
+  EXPECT_TRUE(QTest::qWaitFor([curve] { return curve->DisplayName == "Lampe Flur"; }));
+  EXPECT_EQ(page->KE->Margins.Caption(), QStringLiteral("Lampe Flur"));
 
   ClickAt(100, 255);  // no point at 0 yet: only the mark
   EXPECT_EQ(curve->Werte[50], 0);
@@ -74,6 +85,7 @@ TEST_F(CurvePageTest, EditSaveAndReload) {
   const int at100 = curve->Werte[100];
   EXPECT_NEAR(at100, 255, 2);
   EXPECT_NEAR(curve->Werte[50], at100 / 2, 1);
+  EXPECT_EQ(curve->Werte[255], at100);  // behind the last point the curve holds its value
   EXPECT_TRUE(page->PP->text().startsWith(QStringLiteral("XPos = 000")));
 
   Screenshot(page, "FrEditKennlinie");

@@ -14,6 +14,7 @@
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "tests/support/AppFixture.h"
+#include "widgets/common/DialogTitle.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QApplication>
@@ -84,6 +85,43 @@ void ExpectConfirmOnlyWithText(QDialog& dialog, QLineEdit* edit, QPushButton* ok
 TEST_F(LogicDialogs, RenameOkOnlyWithText) {
   TFrmRename rename;
   ExpectConfirmOnlyWithText(rename, rename.Edit2, rename.BtnOK);
+}
+
+// Shown, the rename dialog is as wide as its title "Funktionsbezeichnung ändern" needs.
+TEST_F(LogicDialogs, RenameDialogShowsItsWholeTitle) {
+  TFrmRename rename;
+  rename.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&rename));
+  EXPECT_GE(rename.width(), TitleWidth(rename.windowTitle()));
+  rename.reject();
+}
+
+// Every spin edit of the parameter pages shows the largest value of its range whole.
+TEST_F(LogicDialogs, ParameterSpinEditsAreWideEnoughForTheirRange) {
+  TFrmParameter dialog;
+  TParameterForm form;
+  for (int kind = 1; kind <= 2; ++kind) {
+    PrepareNewParameter(kind, "die Zeit", form);
+    for (int i = 1; i <= 14; ++i) {
+      form.Spin[static_cast<size_t>(i)].Min = -32768;
+      form.Spin[static_cast<size_t>(i)].Max = 65535;
+    }
+    dialog.Load(form);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (int i = 1; i <= 14; ++i) {
+      TZCLSpinEdit* e = dialog.SpinEdit[static_cast<size_t>(i)];
+      if (!e->isVisible()) continue;
+      const QFontMetrics metrics(e->font());
+      for (const int value : {-32768, 65535}) {
+        e->SetValue(value);
+        EXPECT_GE(e->TextRect().Width(), metrics.horizontalAdvance(QString::number(value)))
+            << "SpinEdit" << i << " (" << e->width() << " wide, at least " << e->minimumWidth() << ", needs "
+            << e->WidthForLimits() << ") on page " << dialog.Notebook1->currentIndex() << " cuts " << value;
+      }
+    }
+    dialog.hide();
+  }
 }
 
 TEST_F(LogicDialogs, InputOkOnlyWithTextAndReturnIgnoredOnBlanks) {
@@ -281,6 +319,17 @@ TEST_F(LogicDialogs, ChooserPreselectsAndCancelReturnsNothing) {
     return c.result() == QDialog::Accepted ? 1 : 2;
   });
   TEABaseFunction* chosen = ChooseOutputFunction(channel, "", suffix);
+  // A choice that may be abandoned (a drop on a visualisation page) offers "Abbrechen".
+  bool offered = false;
+  SetLogicDialogHook([&offered](QDialog& d) {
+    auto& c = static_cast<TFrmGetFunction&>(d);
+    offered = c.BtnCancel->isVisibleTo(&c);
+    return 2;
+  });
+  std::string untouched = "-";
+  EXPECT_EQ(ChooseOutputFunction(channel, "", untouched, true), nullptr);
+  EXPECT_TRUE(offered);
+  EXPECT_EQ(untouched, "-");
   ASSERT_NE(chosen, nullptr);
   EXPECT_EQ(chosen->InternalName, "PRIO");
   EXPECT_EQ(suffix, ":Prio alt");

@@ -28,6 +28,7 @@
 #include "visu/ui/VisuFrames.h"
 #include "visu/ui/VisuPageFrame.h"
 #include "visu/ui/VisuPropertyDialogs.h"
+#include "widgets/common/ScrollingTree.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -72,6 +73,7 @@ QTreeWidgetItem* ChildByText(QTreeWidgetItem* parent, const QString& text) {
 QTreeWidget* MakeTree(QWidget* parent) {
   auto* t = new QTreeWidget(parent);
   t->setHeaderHidden(true);
+  ScrollLongNames(t);
   t->setDragEnabled(true);
   t->setDragDropMode(QAbstractItemView::DragOnly);
   return t;
@@ -158,7 +160,10 @@ QIcon PaletteIcon(int value) {
 
 TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrVisuEntwurf"));
-  ChooseCommand = [](const TKanal& channel, std::string& suffix) { return ChooseOutputFunction(channel, "", suffix); };
+  // A drop may be abandoned: the command choice offers "Abbrechen".
+  ChooseCommand = [](const TKanal& channel, std::string& suffix) {
+    return ChooseOutputFunction(channel, "", suffix, true);
+  };
   EditParameter = [](const TEABaseFunction& command, uint8_t bytes[2]) { return EditCommandParameter(command, bytes); };
   ShowIndexFunction = [this](TVisuComponent* control, const TZYNBaseObject* object) {
     auto* handler = dynamic_cast<IIndexTeleHandler*>(control->Self());
@@ -638,7 +643,24 @@ void TFrVisuEntwurf::RenamePage(int row, const std::string& caption) {
   }
   if (page == fCurrent) PageHeader->setText(ToQString(TranslateText("Seite:") + " " + name));
   if (QListWidgetItem* nav = NavList->item(row)) nav->setText(ToQString(name));
+  NameNavigationHints(*page);
   RefreshCaptions();
+}
+
+void TFrVisuEntwurf::NameNavigationHints(const TVisuPage& target) {
+  const std::string file = VisuPageTarget(target);
+  TVisuProject& visu = GProjekt->VisuProject();
+  for (int32_t i = 0; i < visu.PageCount(); ++i) {
+    auto* page = dynamic_cast<TVisuBaseFrame*>(visu.GetPage(i));
+    if (!page) continue;
+    for (TVisuComponent* c : page->Controls()) {
+      auto* nav = dynamic_cast<INavigator*>(c);
+      if (nav && nav->GetTarget() == file && c->Hint() != target.DisplayName()) {
+        c->SetHint(target.DisplayName());
+        Modified();
+      }
+    }
+  }
 }
 
 // ---- palette -------------------------------------------------------------------------------------------
@@ -739,6 +761,8 @@ void TFrVisuEntwurf::DropOn(QWidget* control, QWidget* source) {
     TVisuPage* target = visu.GetPage(NavList->currentRow());
     if (!target) return;
     nav->SetTarget(VisuPageTarget(*target));
+    // The hint names the page as the user knows it, not its file.
+    if (auto* c = dynamic_cast<TVisuComponent*>(control)) c->SetHint(target->DisplayName());
     control->update();
     NoteChange(false);
     return;

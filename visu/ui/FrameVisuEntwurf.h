@@ -32,6 +32,7 @@ class TEABaseFunction;
 class TKanal;
 class TVisuComponent;
 class TVisuDesignFrame;
+class TVisuPage;
 class TZYNBaseObject;
 
 class TFrVisuEntwurf : public QWidget, public IFrameMessage {
@@ -75,6 +76,8 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
   TVisuDesignFrame* ImportPage(const std::string& fileName);
   bool InsertPicture(const std::string& fileName);
   void RenamePage(int row, const std::string& name);
+  // The navigation controls of every page that lead to the target page name it in their hints.
+  void NameNavigationHints(const TVisuPage& target);
 
   // A palette button: the insertion kind for the current page (-1: the arrow).
   void PaletteClick(int value);

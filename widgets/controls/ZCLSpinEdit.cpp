@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QFontMetrics>
+
 #include <QFocusEvent>
 #include <QWheelEvent>
 
@@ -49,6 +51,19 @@ void TZCLCustomExtSpinEdit::SetLimit(int which, double value) {
     FMaxValue = value;
     if (FMaxValue < FMinValue) FMinValue = FMaxValue;
   }
+}
+
+int TZCLCustomExtSpinEdit::WidthForLimits() const {
+  const QFontMetrics metrics(EffectiveFont());
+  const int text =
+      std::max(metrics.horizontalAdvance(FormatValue(FMinValue)), metrics.horizontalAdvance(FormatValue(FMaxValue)));
+  const TRect frame = BevelClientRect();
+  const int frameWidth = std::max(0, width() - frame.Width());
+  const int inset = (FOptions & eoNarrowHeight) ? 0 : 1;
+  const int innerHeight = std::max(0, (frame.Height() > 0 ? frame.Height() : sizeHint().height()) - 2 * inset);
+  const int button = FSpinBtnWidth == -1 ? innerHeight : FSpinBtnWidth;
+  // The text rectangle's two insets, and a digit's room for the caret.
+  return frameWidth + button + 2 + text + metrics.horizontalAdvance(QLatin1Char('0'));
 }
 
 void TZCLCustomExtSpinEdit::SetStoredValue(double value) {

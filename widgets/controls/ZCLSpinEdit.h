@@ -28,6 +28,9 @@ class TZCLCustomExtSpinEdit : public TZCLCustomMaskEdit {
   void StepUp(double amount);
   void StepDown(double amount);
   QString FormatValue(double value) const;
+  // The width at which the widest of the two limits shows whole in the text area, at the edit's
+  // font and height, beside the spin button.
+  int WidthForLimits() const;
   virtual void SpinUpClick();
   virtual void SpinDownClick();
 

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
+#include <QToolBar>
 
 namespace zyn::test {
 namespace {
@@ -76,6 +78,46 @@ TEST(GraphicEditorStart, OpensOnTheDisplaysGraphicAreaWithALiveOverview) {
   editor.SetZoom(1);
   EXPECT_FALSE(editor.Overview->isVisible());
   editor.Modified = false;  // no question on closing
+}
+
+// The overview window opens beside the editor, never over its menu or tool bar.
+TEST(GraphicEditorStart, OverviewOpensBesideTheToolBar) {
+  EnsureDesignerGlobals();
+  TGraphicEditor editor;
+  editor.setGeometry(40, 60, 420, 320);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  editor.SetZoom(4);
+  ASSERT_TRUE(editor.Overview->isVisible());
+  auto* bar = editor.findChild<QToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  EXPECT_FALSE(editor.Overview->frameGeometry().intersects(barOnScreen))
+      << "overview at " << editor.Overview->x() << "," << editor.Overview->y() << " over the tool bar at "
+      << barOnScreen.x() << "," << barOnScreen.y();
+  EXPECT_FALSE(editor.Overview->frameGeometry().intersects(editor.frameGeometry()));
+  editor.Modified = false;
+}
+
+// Text drawn into the picture has only the picture's two colours, no grey edges.
+TEST_F(GraphicEditorTest, TextHasNoGreyPixels) {
+  editor->AskText = [](QStringList& lines, QFont& font) {
+    lines = {QStringLiteral("Wohnzimmer"), QStringLiteral("Äquator 21°")};
+    font = QFont(QStringLiteral("Sans"), 11);
+    return true;
+  };
+  editor->Tool = gtText;
+  editor->MouseDown(QPoint(1, 1), Qt::LeftButton);
+  editor->MouseUp(QPoint(1, 1), Qt::LeftButton);
+  int black = 0, other = 0;
+  for (int y = 0; y < editor->Document.height(); ++y)
+    for (int x = 0; x < editor->Document.width(); ++x) {
+      const QRgb c = editor->Document.pixel(x, y) & 0xFFFFFF;
+      if (c == 0) ++black;
+      else if (c != 0xFFFFFF) ++other;
+    }
+  EXPECT_GT(black, 20);
+  EXPECT_EQ(other, 0) << "grey pixels in a two-colour picture";
 }
 
 TEST_F(GraphicEditorTest, RectangleShowsOnlyInTheViewWhileDragged) {

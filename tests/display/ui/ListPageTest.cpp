@@ -9,10 +9,12 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -47,6 +49,18 @@ TEST_F(ListPageTest, OneDisplayFillsThePoolAndTheCaption) {
   EXPECT_FALSE(p.BOK->isEnabled());
   EXPECT_EQ(p.EName->text(), QStringLiteral("Display 0"));
   EXPECT_EQ(p.CBAddress->currentText(), QStringLiteral("DSP.00"));
+}
+
+// A long name in the narrow list scrolls sideways instead of being cut.
+TEST_F(ListPageTest, ALongNameScrollsInsteadOfBeingCut) {
+  TFrDispBearb& p = Page();
+  p.EName->setText(QStringLiteral("Display im Treppenhaus des Nebengebäudes neben der Garage"));
+  QTreeWidgetItem* node = p.Tree->topLevelItem(0);
+  p.Tree->setFixedWidth(120);
+  QApplication::processEvents();
+  const int needed = p.Tree->fontMetrics().horizontalAdvance(node->text(0));
+  EXPECT_GE(p.Tree->visualItemRect(node).width(), needed);
+  EXPECT_GT(p.Tree->horizontalScrollBar()->maximum(), 0);
 }
 
 TEST_F(ListPageTest, DeletingTheOnlyDisplayAndCancellingRestoresIt) {

@@ -31,7 +31,8 @@ TEST(CurveRules, SegmentsThroughTheSetPoints) {
   const uint8_t expected[] = {0, 0, 1, 2, 2, 2};  // halves to the even neighbour
   for (int j = 0; j < 6; ++j) EXPECT_EQ(curve[static_cast<size_t>(j)], expected[j]) << j;
   EXPECT_EQ(curve[100], 50);
-  EXPECT_EQ(curve[101], 7);  // behind the last point the bytes stay
+  EXPECT_EQ(curve[101], 50);  // behind the last point the curve holds its value
+  EXPECT_EQ(curve[255], 50);
 
   curve.fill(9);
   p = NoSetPoints();

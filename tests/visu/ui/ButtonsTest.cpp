@@ -4,8 +4,12 @@
 #include "visu/VisuTelegram.h"
 #include "visu/ui/VisuButtons.h"
 
+#include <QImage>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
 
 namespace zyn::test {
 namespace {
@@ -68,6 +72,32 @@ TEST_F(ButtonsTest, PushTeleButtonFillsInTheShiftAndIgnoresTheRightButton) {
     EXPECT_EQ(sent[0].value, c.value);
     EXPECT_EQ(b.Telegram.Shift, c.shiftAfter);
   }
+}
+
+// A telegram button without a caption is no blank square: it shows a sending arrow, fuchsia while
+// it is designed and still unbound.
+TEST_F(ButtonsTest, TeleButtonWithoutCaptionShowsWhatItIs) {
+  TTeleButton b;
+  b.SetDesigning(true);
+  const auto centre = [&b] {
+    const QImage shot = b.grab().toImage();
+    std::set<QRgb> colours;
+    bool fuchsia = false;
+    for (int y = b.height() / 4; y < b.height() * 3 / 4; ++y)
+      for (int x = b.width() / 4; x < b.width() * 3 / 4; ++x) {
+        const QColor c = shot.pixelColor(x, y);
+        colours.insert(c.rgb());
+        fuchsia = fuchsia || (c.red() > 200 && c.blue() > 200 && c.green() < 80);
+      }
+    return std::make_pair(colours.size(), fuchsia);
+  };
+  const auto [unboundColours, unboundFuchsia] = centre();
+  EXPECT_GT(unboundColours, 1u) << "a blank square";
+  EXPECT_TRUE(unboundFuchsia);
+  b.SetTelegram(TTeleType::vtAusTele, 0, 33, 3, 0, 0, 0);
+  const auto [boundColours, boundFuchsia] = centre();
+  EXPECT_GT(boundColours, 1u);
+  EXPECT_FALSE(boundFuchsia);
 }
 
 TEST_F(ButtonsTest, TeleButtonMovesUnlessDontMove) {

@@ -176,6 +176,11 @@ TEST_F(VisuDesignerTest, TwoPagesWithNavigationAndBoundStatusSurviveSaveReopenAn
   EXPECT_FALSE(d.AcceptsDrag(nav, d.TVOutputs));
   d.DropOn(nav, d.NavList);
   EXPECT_EQ(nav->GetTarget(), second->Name() + ".vpg");
+  // The hint names the page, also after the page is renamed.
+  EXPECT_EQ(nav->Hint(), "Keller");
+  d.RenamePage(1, "Heizungskeller");
+  EXPECT_EQ(nav->Hint(), "Heizungskeller");
+  d.RenamePage(1, "Keller");
 
   Pick(d.TVOutputs, "Licht Bad");
   EXPECT_TRUE(d.AcceptsDrag(led, d.TVOutputs));

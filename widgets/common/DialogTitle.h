@@ -1,0 +1,17 @@
+#pragma once
+// A dialog's size follows its fields, and a short form would cut its caption in the title bar:
+// these give a window the width its title needs.
+
+class QString;
+class QWidget;
+
+namespace zyn {
+
+// The width a window needs for the title: the caption in a bold face of the default font, after
+// the window icon and before the title bar's three buttons.
+int TitleWidth(const QString& title);
+// Makes the window at least as wide as its title needs (its minimum width and, when shown, its
+// width).
+void FitTitle(QWidget* window);
+
+}  // namespace zyn
