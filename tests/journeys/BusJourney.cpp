@@ -785,7 +785,6 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   for (const char* address : {"01", "45", "A2", "44"}) sim.Send(std::string("module 0 ") + address + " on");
   ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
-  Main().resize(1100, 800);
 
   // "Servicefunktionen" > "Eingänge prüfen": the input module, "Prüfung starten", input 1 rises.
   SideBarClick("FrService");
