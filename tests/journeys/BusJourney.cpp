@@ -501,8 +501,10 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   EXPECT_EQ(listing->Result->text(),
             QStringLiteral("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet."));
   {
+    const std::vector<uint8_t> programs = ReadFile(TCompileDriver::ProgramFileName(project));
     const std::vector<uint8_t> written = sim.Memory(0);
     ASSERT_EQ(written.size(), 0x10000u);
+    ASSERT_GE(programs.size(), 64u);
     EXPECT_TRUE(std::equal(programs.begin(), programs.begin() + 64, written.begin() + kAreaStart))
         << "module 0 does not hold its program again";
   }
