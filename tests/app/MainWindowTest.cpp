@@ -266,6 +266,28 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
 
 // Two programmes on one project: the second one saved over the file since this one opened it.
 // "Speichern" asks, naming the file; "Abbrechen" keeps the other's work, "Überschreiben" writes.
+// The status bar shows the whole line of its font: an underscore is not cut off into a space, at
+// small and large font sizes alike.
+TEST_F(MainWindowTest, TheStatusBarShowsUnderscores) {
+  const QFont before = QApplication::font();
+  for (const int points : {8, 10, 14}) {
+    SCOPED_TRACE(points);
+    QFont font = before;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    const auto shot = [&](const char* text) {
+      form.StatusBar1->Panel(0)->SetText(QString::fromUtf8(text));
+      return form.StatusBar1->grab().toImage();
+    };
+    EXPECT_NE(shot("S1_umbenannt.prg"), shot("S1 umbenannt.prg")) << "the underscore is cut off";
+    EXPECT_TRUE(form.close());
+  }
+  QApplication::setFont(before);
+}
+
 TEST_F(MainWindowTest, SavingOverAFileAnotherProgrammeChangedAsksFirst) {
   const std::string file = SaveSmallProject("zwei.zpf");
   TMainForm form(file);
@@ -403,6 +425,9 @@ TEST_F(MainWindowTest, ADamagedProjectIsOfferedWithItsReadableParts) {
   ASSERT_NE(GProjekt, nullptr);
   EXPECT_TRUE(GProjekt->FileName.empty());
   EXPECT_TRUE(GProjekt->Modified);
+  // The window says that it holds only the readable parts, and of which file.
+  EXPECT_TRUE(form.windowTitle().contains(QString::fromUtf8("(unvollständig: lesbare Teile von \"beschaedigt.zpf\")")))
+      << form.windowTitle().toStdString();
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Module.Count(), 1);
   GProjekt->Modified = false;
