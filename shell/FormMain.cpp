@@ -45,7 +45,6 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
-#include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>

@@ -33,6 +33,7 @@
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -268,7 +269,7 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
 // "Speichern" asks, naming the file; "Abbrechen" keeps the other's work, "Überschreiben" writes.
 // The status bar shows the whole line of its font: an underscore is not cut off into a space, at
 // small and large font sizes alike.
-TEST_F(MainWindowTest, TheStatusBarShowsUnderscores) {
+TEST_F(MainWindowTest, TheStatusBarHoldsTheWholeLineOfItsFont) {
   const QFont before = QApplication::font();
   for (const int points : {8, 10, 14}) {
     SCOPED_TRACE(points);
@@ -278,11 +279,10 @@ TEST_F(MainWindowTest, TheStatusBarShowsUnderscores) {
     TMainForm form;
     form.show();
     QApplication::processEvents();
-    const auto shot = [&](const char* text) {
-      form.StatusBar1->Panel(0)->SetText(QString::fromUtf8(text));
-      return form.StatusBar1->grab().toImage();
-    };
-    EXPECT_NE(shot("S1_umbenannt.prg"), shot("S1 umbenannt.prg")) << "the underscore is cut off";
+    // The text panel's inner area (inside its edge and its border) holds the font's whole line.
+    const TRect panel = form.StatusBar1->PanelRect(0);
+    const int inner = panel.Height() - 2 - 2 * form.StatusBar1->Panel(0)->BorderWidth();
+    EXPECT_GE(inner, QFontMetrics(form.StatusBar1->font()).height()) << "underscores and descenders are cut off";
     EXPECT_TRUE(form.close());
   }
   QApplication::setFont(before);

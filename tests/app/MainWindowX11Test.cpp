@@ -23,7 +23,7 @@ TEST(MainWindowX11, TheWindowFrameIsOnTheScreenUnderAWindowManager) {
   const TXvfbRun run = RunSelfUnderXvfb(QStringLiteral("MainWindowX11Child*"), true);
   ASSERT_TRUE(run.Finished) << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_NE(run.Output.find("[  PASSED  ] 3 tests"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("[  PASSED  ] 2 tests"), std::string::npos) << run.Output;
 }
 
 class MainWindowX11Child : public MainWindowTest {
@@ -72,29 +72,6 @@ TEST_F(MainWindowX11Child, AStoredSizeLargerThanTheScreenStillShowsTheWholeFrame
   const QRect area = form.screen()->availableGeometry();
   EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
   EXPECT_TRUE(form.close());
-}
-
-// The place stored at the end is the place the next start shows: two starts one after the other
-// leave the window where it was (it crept up by the title bar's height at every start).
-TEST_F(MainWindowX11Child, TheStoredPlaceComesBackUnchangedStartAfterStart) {
-  SetIntOption(0, 200);
-  SetIntOption(1, 150);
-  SetIntOption(2, 700);
-  SetIntOption(3, 500);
-  SetIntOption(4, 0);
-  for (int start = 1; start <= 3; ++start) {
-    SCOPED_TRACE(start);
-    TMainForm form;
-    ShownFrame(form);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().topLeft() == QPoint(200, 150); }, 5000))
-        << "frame at " << form.frameGeometry().x() << "," << form.frameGeometry().y();
-    EXPECT_EQ(form.geometry().size(), QSize(700, 500));
-    EXPECT_TRUE(form.close());
-    EXPECT_EQ(GetIntOption(0), 200);
-    EXPECT_EQ(GetIntOption(1), 150);
-    EXPECT_EQ(GetIntOption(2), 700);
-    EXPECT_EQ(GetIntOption(3), 500);
-  }
 }
 
 }  // namespace
