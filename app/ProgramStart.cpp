@@ -13,11 +13,13 @@
 #include "model/base/Translator.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
+#include "platform/ModelTextGuard.h"
 #include "print/ui/FrPrintVorschau.h"
 #include "project/Projekt.h"
 #include "shell/BarLibraryTexts.h"
 #include "shell/FormMain.h"
 #include "shell/FormSplash.h"
+#include "shell/Translation.h"
 #include "visu/ui/FrameVisuPages.h"
 #include "visu/ui/VisuComponent.h"
 
@@ -65,6 +67,7 @@ void StartProgramGlobals(const std::string& programPath, const std::string& defa
                          TStartMessage onMessage) {
   LoadLanguageFile();
   InstallBarLibraryTexts();  // the libraries' menus and dialogs speak German from the start
+  InstallModelTextGuard(TellRefusedCharacter);  // no entry takes a character the project cannot hold
   TGlobalSetup setup;
   setup.ProgramPath = programPath;
   setup.DefaultSystemData = defaultSystemData;

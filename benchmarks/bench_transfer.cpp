@@ -35,7 +35,7 @@ class TFullImageSource : public zyn::ITransferSource {
   }
   int ControlModuleCount() const override { return 1; }
   bool Modified() const override { return false; }
-  void Save() override {}
+  zyn::TOwnFileSave Save() override { return zyn::TOwnFileSave::Saved; }
   bool Compile(std::string&) override { return true; }
   zyn::TModuleImage ModuleImage(int) const override { return fImage; }
   zyn::TDisplayImage DisplayImage(int) const override { return {}; }

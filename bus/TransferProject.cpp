@@ -31,14 +31,7 @@ int TProjectTransferSource::ControlModuleCount() const { return fProjekt.Steuerm
 
 bool TProjectTransferSource::Modified() const { return fProjekt.Modified; }
 
-void TProjectTransferSource::Save() {
-  if (fProjekt.FileName.empty()) throw EWriteError(Ansi("Das Projekt hat noch keinen Dateinamen."));
-  if (fProjekt.Zipped)
-    fProjekt.SaveZippedProjectFile(fProjekt.FileName);
-  else if (!fProjekt.SaveProjectFile(fProjekt.FileName, false))
-    throw EWriteError(Ansi("Das Projekt wurde nicht gespeichert."));
-  fProjekt.Modified = false;
-}
+TOwnFileSave TProjectTransferSource::Save() { return fProjekt.SaveOverOwnFile(); }
 
 bool TProjectTransferSource::Compile(std::string& programFileProblem) {
   TProjectCompileInputs inputs;

@@ -34,7 +34,7 @@ class TProjectTransferSource : public ITransferSource {
   std::vector<TTransferTarget> Targets() const override;
   int ControlModuleCount() const override;
   bool Modified() const override;
-  void Save() override;
+  TOwnFileSave Save() override;
   bool Compile(std::string& programFileProblem) override;
   std::string ProgramFile() const override { return fProgramFile; }
   TModuleImage ModuleImage(int adresse) const override;

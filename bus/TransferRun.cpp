@@ -199,14 +199,10 @@ std::optional<std::string> TTransferRun::ProbeModule(int adresse) {
   fProbeProblem.clear();
   fComm.OpenLink();
   Field(TTransferField::Target, "STM " + std::to_string(adresse) + LinkKindText());
-  if (!fComm.Active())
-    fProbeProblem = fComm.OpenErrorText();
-  else if (fComm.ProbeModule(static_cast<uint8_t>(adresse)))
+  if (fComm.Active() && fComm.ProbeModule(static_cast<uint8_t>(adresse)))
     version = fComm.ReadModuleFirmwareVersion(static_cast<uint8_t>(adresse));
-  else if (fComm.Exchange().Lost())
-    fProbeProblem = fComm.Exchange().LostText();
   else
-    fProbeProblem = WithNumber(Tr("Steuermodul %d nicht gefunden an"), adresse) + " " + Utf8ToAnsi(fComm.DeviceText());
+    fProbeProblem = fComm.NoAnswerText(adresse);
   fComm.CloseLink();
   fComm.ApplySerialSettings(Settings.Serial);
   return version;
@@ -231,19 +227,23 @@ bool TTransferRun::Run(int selected) {
   if (fSource.Modified()) {
     const int answer =
         fView.AskSave(Tr("Das Projekt wurde geändert.") + "\n" + Tr("Sollen die Änderungen gespeichert werden?"));
+    // A failed save is logged and the run goes on; a file another programme changed is neither
+    // overwritten nor left behind unasked: keeping it or saving under another name stops the run.
+    std::optional<TOwnFileSave> saved;
     if (answer == 6) {
       try {
-        fSource.Save();
-        Log(Tr("Das Projekt wurde gesichert"), 1);
+        saved = fSource.Save();
+        if (saved == TOwnFileSave::Saved) Log(Tr("Das Projekt wurde gesichert"), 1);
       } catch (const std::exception& e) {
         Log(Tr("Das Projekt konnte nicht gesichert werden!"), 2, true);
         Log(e.what(), 2);
       }
-    } else {
-      Log(Tr("Das Projekt wurde nicht gesichert!"), 1);
     }
-    if (answer == 2) {
+    const bool kept = saved && saved != TOwnFileSave::Saved;
+    if (answer != 6 || kept) Log(Tr("Das Projekt wurde nicht gesichert!"), 1);
+    if (answer == 2 || kept) {
       Log(Tr("Die Übertragung wurde nicht gestartet."), 1);
+      if (saved == TOwnFileSave::SaveAs) fView.SaveUnderAnotherName();
       return false;
     }
   }

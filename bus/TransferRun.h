@@ -25,6 +25,7 @@
 
 #include "bus/BusSerialSettings.h"
 #include "bus/ProjektInfo.h"
+#include "project/OwnFileSave.h"
 
 #include <atomic>
 #include <cstdint>
@@ -75,8 +76,9 @@ class ITransferSource {
   virtual std::vector<TTransferTarget> Targets() const = 0;
   virtual int ControlModuleCount() const = 0;
   virtual bool Modified() const = 0;
-  // Saves the project under its file name; throws with a German message when it cannot.
-  virtual void Save() = 0;
+  // Saves the project under its file name as "Speichern" does, asking first when another
+  // programme changed the file; throws with a German message when it cannot.
+  virtual TOwnFileSave Save() = 0;
   // Compiles every control module and display and writes the program file. False when the user
   // stopped at the logic conflicts; throws with a German message on a failure. A program file
   // that cannot be written is told through programFileProblem, the compile still counts.
@@ -104,6 +106,9 @@ class ITransferView {
   virtual void SetProgress(int position, int maximum, const std::string& percent) = 0;
   // Yes 6, No 7, Cancel 2.
   virtual int AskSave(const std::string& text) = 0;
+  // The user chose to save under another name instead of overwriting a file another programme
+  // changed: the run did not start; the page offers the save once the run has returned.
+  virtual void SaveUnderAnotherName() {}
   virtual void Warn(const std::string& text) = 0;
   virtual void LockUserInterface() {}
   virtual void UnlockUserInterface() {}

@@ -206,6 +206,14 @@ std::string TZYNComm::LateAnswerText() {
 
 std::string TZYNComm::DeviceText() const { return TVaComm::DevicePath(fPort->DeviceName()); }
 
+std::string TZYNComm::NoAnswerText(int adresse) {
+  if (!Active() && !fOpenErrorText.empty()) return fOpenErrorText;
+  if (fExchange->Lost()) return fExchange->LostText();
+  std::string message = TranslateText(Ansi("Steuermodul %d nicht gefunden an"));
+  if (const size_t at = message.find("%d"); at != std::string::npos) message.replace(at, 2, std::to_string(adresse));
+  return message + " " + Utf8ToAnsi(DeviceText());
+}
+
 std::string TZYNComm::OpenFailureText(int code) {
   const char* text = nullptr;
   switch (code) {

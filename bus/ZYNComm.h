@@ -126,6 +126,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   std::string LateAnswerText();
   // The device the link opens (/dev/ttyUSB0, /dev/ttyS1 for port 2), UTF-8.
   std::string DeviceText() const;
+  // Why the control module at that address did not answer, as a German message (Windows-1252):
+  // the failed open naming the device, the port lost, or "Steuermodul N nicht gefunden an" the
+  // device. Asked after the failed request, before the link is closed.
+  std::string NoAnswerText(int adresse);
   TVaComm* Port() { return fPort.get(); }
   // A traffic display, forwarded to the port (none by default).
   void SetDisplay(std::shared_ptr<IVaDisplay> display) { fPort->SetDisplay(std::move(display)); }

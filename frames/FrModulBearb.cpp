@@ -10,6 +10,7 @@
 #include "model/ModelText.h"
 #include "model/ModulClassList.h"
 #include "model/UniqueNames.h"
+#include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
@@ -18,6 +19,7 @@
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 #include "widgets/common/Mkgrid.h"
+#include "widgets/common/WidgetText.h"
 #include "widgets/common/ZYNDipswitch.h"
 
 #include <QButtonGroup>
@@ -293,6 +295,16 @@ QTreeWidgetItem* TFrModulBearb::FirstObjectNode() const {
 void TFrModulBearb::AddObject() {
   TSteuermodul* stm = CurrentStm();
   if (!stm || fWorkList.Count() >= 64 || !GUniqueNames) return;
+  if (!GBasisDaten || GBasisDaten->Katalog.Count() == 0) {
+    // Without the catalogue there is no class to choose: said instead of an empty choice.
+    TranslatedMessageDlg(ModelTranslate("Es können keine Module angelegt werden: Der Modulkatalog \"MODULE.ZBC\" "
+                                        "fehlt im Ordner \"") +
+                             Utf8ToAnsi(GetSystemPath()) +
+                             ModelTranslate("\" oder enthält keine Modulklassen. Kopieren Sie die Basisdaten in "
+                                            "diesen Ordner und starten Sie das Programm neu."),
+                         mtError, mbOK);
+    return;
+  }
   const TModulClass* cls = OnChooseClass ? OnChooseClass() : nullptr;
   if (!cls) return;
   auto modul = std::make_unique<TModul>();
@@ -500,7 +512,8 @@ void TFrModulBearb::ShowDetails(TZYNBaseObject* object) {
   auto* modul = dynamic_cast<TModul*>(object);
   HideSheets();
   const TModulClass* cls = ClassOf(*modul);
-  CBArt->setCurrentIndex(cls ? CBArt->findText(ToQString(cls->DisplayName)) : -1);
+  // A module kind the catalogue does not know is shown as the module stores it.
+  SelectOrShowStored(CBArt, ToQString(cls ? cls->DisplayName : modul->ModulKlasse));
   DS->SetValue(modul->Adresse());
   ShowDimmer(*modul);
   FillGrid(EV, 0, *modul);
@@ -526,14 +539,14 @@ void TFrModulBearb::ShowNoObject() {
   MRemarks->clear();
   DS->SetValue(0);
   QTreeWidgetItem* node = MTV->currentItem();
-  CBArt->setCurrentIndex(node ? CBArt->findText(node->text(0)) : -1);
+  SelectOrShowStored(CBArt, node ? node->text(0) : QString());
 }
 
 void TFrModulBearb::ClearDetails() {
   if (!DS) return;
   HideSheets();
   DS->SetValue(0);
-  CBArt->setCurrentIndex(-1);
+  SelectOrShowStored(CBArt, QString());
   EV->clearContents();
   AV->clearContents();
   RV->clearContents();

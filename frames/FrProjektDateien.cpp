@@ -367,7 +367,7 @@ bool TFrSaveAs::SaveProject() {
       std::error_code ec;
       saved = !fs::exists(file, ec) || Ask(WithFile("Die Datei \"%s\" existiert schon.", file) + "\r" +
                                            TranslateText(Ansi("Soll die Datei überschrieben werden?"))) == 6;
-      if (saved) p.SaveZippedProjectFile(file);
+      if (saved) saved = p.SaveZippedProjectFile(file);
     }
   } catch (const std::exception& e) {
     restore();

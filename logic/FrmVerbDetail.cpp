@@ -256,7 +256,8 @@ void TFrmVerbDetail::FillFunctions(QComboBox* box, int side, bool reload) {
       }
     }
   }
-  box->setCurrentIndex(box->findText(ToQString(stored)));
+  // A command the catalogue does not know is shown as the link stores it.
+  SelectOrShowStored(box, ToQString(stored));
 }
 
 void TFrmVerbDetail::FunctionChanged(QComboBox* box, int side) {

@@ -9,6 +9,7 @@
 namespace zyn {
 
 QString ToQString(std::string_view ansi);
-std::string FromQString(const QString& text);  // characters outside Windows-1252 become '?'
+// Characters outside Windows-1252 become '?'; the entries refuse them before (ModelTextGuard).
+std::string FromQString(const QString& text);
 
 }  // namespace zyn

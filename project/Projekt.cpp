@@ -14,6 +14,7 @@
 #include "visu/VisuProject.h"
 
 #include <ctime>
+#include <filesystem>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -144,7 +145,9 @@ void TZYNProjekt::ReadProjectStream(TReader& reader) {
   fDamaged = false;
 }
 
-void TZYNProjekt::KeepReadParts() {
+void TZYNProjekt::KeepReadParts(const std::string& damagedFile) {
+  fPartlyReadFrom = damagedFile;
+  fDamagedFileKept = !damagedFile.empty();
   try {
     CheckAfterLoad();
   } catch (const std::exception&) {
@@ -242,9 +245,48 @@ bool TZYNProjekt::ChangedOnDisk(const std::string& name) const {
   return !(now == fOnDisk);
 }
 
+TOwnFileSave TZYNProjekt::SaveOverOwnFile() {
+  if (FileName.empty()) throw EWriteError(Ansi("Das Projekt hat noch keinen Dateinamen."));
+  if (ChangedOnDisk(FileName) && OnChangedOnDisk) {
+    std::string text = TranslateText(Ansi("Die Datei \"%s\" wurde seit dem Öffnen oder letzten Speichern von einem "
+                                          "anderen Programm geändert."));
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(FileName));
+    text += "\r" + TranslateText(Ansi("Soll sie überschrieben werden, oder soll das Projekt unter einem anderen "
+                                       "Namen gespeichert werden?"));
+    switch (OnChangedOnDisk(text)) {
+      case 6:
+        break;
+      case 7:
+        return TOwnFileSave::SaveAs;
+      default:
+        return TOwnFileSave::Cancelled;
+    }
+  }
+  if (!(Zipped ? SaveZippedProjectFile(FileName) : SaveProjectFile(FileName, false))) return TOwnFileSave::Cancelled;
+  Modified = false;
+  return TOwnFileSave::Saved;
+}
+
+int TZYNProjekt::AskReplaceDamaged(const std::string& name) {
+  if (!fDamagedFileKept || !OnQuestion) return 0;
+  std::error_code ec;
+  if (!std::filesystem::equivalent(name, fPartlyReadFrom, ec)) return 0;
+  std::string text = TranslateText(Ansi("Die Datei \"%s\" ist die beschädigte Datei, aus der dieses Projekt nur "
+                                        "teilweise gelesen wurde. Wird sie überschrieben, sind die Teile verloren, "
+                                        "die nicht gelesen werden konnten."));
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(name));
+  text += "\r" + TranslateText(Ansi("Soll sie trotzdem mit dem unvollständigen Projekt überschrieben werden?"));
+  const int answer = OnQuestion(text);
+  if (answer == 6) fDamagedFileKept = false;
+  return answer;
+}
+
 bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
+  // The damaged file's own question replaces the question for an existing file.
+  const int damaged = AskReplaceDamaged(name);
+  if (damaged != 0 && damaged != 6) return false;
   const std::vector<uint8_t> bytes = StreamBytes();
-  if (ask && FileExists(name) && OnQuestion) {
+  if (ask && damaged == 0 && FileExists(name) && OnQuestion) {
     char text[2048];
     std::snprintf(
         text, sizeof text,
@@ -257,7 +299,8 @@ bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
   return true;
 }
 
-void TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
+bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
+  if (const int damaged = AskReplaceDamaged(name); damaged != 0 && damaged != 6) return false;
   // Packed while it is written; the bytes equal ZippedBytes().
   SaveBytes(
       name,
@@ -267,6 +310,7 @@ void TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
         packed.Finish();
       },
       true);
+  return true;
 }
 
 bool TZYNProjekt::IsProjectFile(const std::string& name, bool compressed) {

@@ -6,6 +6,7 @@
 #include "compiler/toollib/ToolLookup.h"
 #include "model/ModelLookup.h"
 #include "model/base/Errors.h"
+#include "project/OwnFileSave.h"
 #include "project/Steuermodul.h"
 
 #include <array>
@@ -83,6 +84,10 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // Called after a save that moved the previous version of the file (UTF-8 name) to the trash,
   // once the new file is in place; the user interface says so once (TellOldVersionTrashed).
   std::function<void(const std::string& fileName)> OnOldVersionTrashed;
+  // Asks before a save writes over its own file that another programme changed since this project
+  // read or wrote it (German model text naming the file): 6 overwrite, 7 save under another name,
+  // 2 cancel. No question means overwrite.
+  std::function<int(const std::string& text)> OnChangedOnDisk;
 
   // --- project stream and files ---
   void SaveToWriter(TWriter& writer) const;
@@ -93,9 +98,13 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // EProjectPartlyRead, which names the damaged part; what was read before it stays.
   void LoadFromReader(TReader& reader);
   // Takes a partly read project as a new one: it forgets its file (a save asks for a new name, so
-  // the damaged file is never replaced unasked), counts as changed and may be saved.
-  void KeepReadParts();
+  // the damaged file is never replaced unasked), counts as changed and may be saved. It keeps the
+  // damaged file's name (UTF-8): a save onto that file asks first (OnQuestion), once.
+  void KeepReadParts(const std::string& damagedFile = {});
   bool Damaged() const { return fDamaged; }
+  // The file this project was partly read from (KeepReadParts); empty for a whole project. The
+  // mark stays while the project is open, also after a save under another name.
+  const std::string& PartlyReadFrom() const { return fPartlyReadFrom; }
 
   void LoadProjectFile(const std::string& name);
   void LoadZippedProjectFile(const std::string& name);
@@ -105,12 +114,18 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // copied to the trash first. EWriteError when the file cannot be written.
   bool SaveProjectFile(const std::string& name, bool ask);
   // Compressed form (zlib, level 9); replaces the file safely like the plain form, the old
-  // content copied to the trash first; never asks.
-  void SaveZippedProjectFile(const std::string& name);
+  // content copied to the trash first. Asks only before it writes over the damaged file this
+  // project was partly read from (as the plain form does); false when the user said No.
+  bool SaveZippedProjectFile(const std::string& name);
   // True when name is the file this project last read or wrote and the file on disk is no longer
   // the one it left there (another programme saved over it, or replaced it): a save would then
   // write over someone else's work. False for any other name and when the file is gone.
   bool ChangedOnDisk(const std::string& name) const;
+  // Saves the project over FileName in its own form (plain or compressed), the one save of
+  // "Speichern" and of the transfer. When the file changed on disk (ChangedOnDisk) it asks
+  // OnChangedOnDisk first; SaveAs and Cancelled leave the file and Modified untouched. EWriteError
+  // when the file cannot be written or the project has no file name.
+  TOwnFileSave SaveOverOwnFile();
   // The stream bytes of both forms.
   std::vector<uint8_t> StreamBytes() const;
   std::vector<uint8_t> ZippedBytes() const;
@@ -222,6 +237,11 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   std::unique_ptr<TDisplayProjekt> fDisplay;
   std::unique_ptr<TVisuProject> fVisu;
   bool fDamaged = false;
+  std::string fPartlyReadFrom;
+  bool fDamagedFileKept = false;  // the damaged file was not yet written over with the user's Yes
+  // Before a write onto the damaged file this project was partly read from: the question's answer
+  // (6 Yes, 7 No, 2 Cancel); 0 for any other file, or when it was answered Yes before.
+  int AskReplaceDamaged(const std::string& name);
   struct TFileOnDisk {
     std::string Name;
     uint64_t Device = 0, Inode = 0, Size = 0;

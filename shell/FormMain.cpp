@@ -35,6 +35,7 @@
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/GPanel.h"
 #include "widgets/common/ZsSplitter.h"
+#include "widgets/common/WidgetText.h"
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QApplication>
@@ -270,7 +271,8 @@ void TMainForm::BuildLayout() {
   time->SetTimeFormat(QStringLiteral("hh:nn:ss"));
   time->SetWidth(80);
   time->SetAlignment(TTextAlignment::taCenter);
-  StatusBar1->setFixedHeight(22);
+  // High enough for the whole line of its font, underscores and descenders included.
+  StatusBar1->setFixedHeight(std::max(22, StatusBar1->TextFittingHeight()));
   layout->AddWidget(StatusBar1, alBottom);
 
   FP = new TFoldPanel(Client);
@@ -464,11 +466,17 @@ void TMainForm::RefreshRecentList() {
 // Project
 
 void TMainForm::SetProjectCaption() {
-  if (GProjekt)
-    setWindowTitle(ToQString(GProgramTitle) + QStringLiteral(" - [") +
-                   QString::fromStdString(FileNameOnly(GProjekt->FileName)) + QStringLiteral("]"));
-  else
+  if (!GProjekt) {
     setWindowTitle(ToQString(GProgramTitle));
+    return;
+  }
+  QString title = ToQString(GProgramTitle) + QStringLiteral(" - [") +
+                  QString::fromStdString(FileNameOnly(GProjekt->FileName)) + QStringLiteral("]");
+  // A project rescued from a damaged file says so as long as it is open.
+  if (!GProjekt->PartlyReadFrom().empty())
+    title += QStringLiteral(" ") + TranslatedText("(unvollständig: lesbare Teile von") + QStringLiteral(" \"") +
+             QString::fromStdString(FileNameOnly(GProjekt->PartlyReadFrom())) + QStringLiteral("\")");
+  setWindowTitle(title);
 }
 
 bool TMainForm::OpenProject(const std::string& fileName) {

@@ -90,23 +90,10 @@ void TMainForm::SaveCommand() {
   if (FM->CurrentFrameObject())
     if (auto* page = dynamic_cast<IFrameMessage*>(FM->CurrentFrameObject()->Frame()))
       if (page->AskApplyChanges() == 2) return;
-  if (GProjekt->ChangedOnDisk(GProjekt->FileName)) {
-    // Another programme saved over the file since it was opened or saved here.
-    std::string text = TranslateText(Ansi("Die Datei \"%s\" wurde seit dem Öffnen oder letzten Speichern von einem "
-                                          "anderen Programm geändert."));
-    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(GProjekt->FileName));
-    text += "\r" + TranslateText(Ansi("Soll sie überschrieben werden, oder soll das Projekt unter einem anderen "
-                                       "Namen gespeichert werden?"));
-    const int answer = TranslatedChoiceDlg(text, Ansi("Überschreiben"), Ansi("Speichern unter..."));
-    if (answer == 7) SaveAsCommand();
-    if (answer != 6) return;
-  }
   TWaitCursor wait;
-  if (GProjekt->Zipped)
-    GProjekt->SaveZippedProjectFile(GProjekt->FileName);
-  else if (!GProjekt->SaveProjectFile(GProjekt->FileName, false))
-    throw EWriteError(Ansi("Das Projekt wurde nicht gespeichert."));
-  GProjekt->Modified = false;
+  // Another programme may have saved over the file since it was opened or saved here: the
+  // project asks (overwrite, save under another name, cancel).
+  if (GProjekt->SaveOverOwnFile() == TOwnFileSave::SaveAs) SaveAsCommand();
 }
 
 void TMainForm::SaveAsCommand() {
@@ -127,10 +114,8 @@ void TMainForm::SaveAsCommand() {
   if (!name.contains(QLatin1Char('.'))) name += compressed ? QStringLiteral(".zcf") : QStringLiteral(".zpf");
   const std::string file = name.toStdString();
   TWaitCursor wait;
-  if (compressed)
-    GProjekt->SaveZippedProjectFile(file);
-  else if (!GProjekt->SaveProjectFile(file, false))
-    throw EWriteError(Ansi("Das Projekt wurde nicht gespeichert."));
+  // False: the user kept the damaged file this project was partly read from.
+  if (!(compressed ? GProjekt->SaveZippedProjectFile(file) : GProjekt->SaveProjectFile(file, false))) return;
   GProjekt->FileName = file;
   GProjekt->Zipped = compressed;
   GProjekt->Modified = false;

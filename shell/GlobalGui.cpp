@@ -185,7 +185,7 @@ bool OfferPartlyReadProject(TZYNProjekt& projekt, const std::string& fileName, c
       TranslateText(Ansi("Sollen die lesbaren Teile des Projekts geöffnet werden? Das Projekt muss dann unter "
                          "einem neuen Namen gespeichert werden; die beschädigte Datei bleibt erhalten."));
   if (TranslatedMessageDlg(text, mtWarning, mbYes | mbNo) != 6) return false;
-  projekt.KeepReadParts();
+  projekt.KeepReadParts(fileName);
   return true;
 }
 

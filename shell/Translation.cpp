@@ -171,8 +171,26 @@ void TellOldVersionTrashed(const std::string& fileName) {
                        mtInformation, mbOK);
 }
 
+void TellRefusedCharacter(const QString& character) {
+  // The character itself is no model text: it goes into the translated text as it is.
+  const QString text = ToQString(TranslateText(
+      Ansi("Das Zeichen \u201E%1\u201C kann nicht verwendet werden: Namen und Texte des Projekts können nur "
+           "Zeichen des westeuropäischen Zeichensatzes (Windows-1252) enthalten.")));
+  MessageDlg(DialogParent(), text.arg(character), DialogCaption(mtWarning), MB_OK | MB_ICONWARNING,
+             [](const QString& label) { return Lookup(label); });
+}
+
+int AskOverwriteChangedFile(const std::string& text) {
+  // Asked in the middle of a save that shows the hourglass: the question gets the arrow.
+  QApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int answer = TranslatedChoiceDlg(text, Ansi("Überschreiben"), Ansi("Speichern unter..."));
+  QApplication::restoreOverrideCursor();
+  return answer;
+}
+
 void ConnectProjectDialogs(TZYNProjekt& projekt) {
   projekt.OnQuestion = AskProjectQuestion;
+  projekt.OnChangedOnDisk = AskOverwriteChangedFile;
   projekt.OnOldVersionTrashed = TellOldVersionTrashed;
 }
 

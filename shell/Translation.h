@@ -36,10 +36,15 @@ QWidget* DialogParent();
 int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 // The project's question (overwriting a file): a warning with Yes, No and Cancel.
 int AskProjectQuestion(const std::string& text);
+// Tells that a character model text cannot hold (an emoji) was refused in an entry, naming it.
+void TellRefusedCharacter(const QString& character);
+// The question before a save writes over a file another programme changed: "Überschreiben" (6),
+// "Speichern unter..." (7) or "Abbrechen" (2).
+int AskOverwriteChangedFile(const std::string& text);
 // Said once, at the first save that moved the previous version of a project file (UTF-8 name) to
 // the trash: where it went and how many versions stay there. The options record that it was said.
 void TellOldVersionTrashed(const std::string& fileName);
-// Connects the project's question and its notice of a trashed version to the boxes above.
+// Connects the project's questions and its notice of a trashed version to the boxes above.
 void ConnectProjectDialogs(TZYNProjekt& projekt);
 // A warning with three buttons: yesText (answers 6), noText (answers 7) and "Abbrechen" (2); the
 // texts are model texts and pass the translation table.

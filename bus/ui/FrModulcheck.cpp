@@ -108,7 +108,11 @@ void TFrModulcheck::BSClick() {
     PB->setValue(0);
     if (!r.Answered) {
       LA->setText(TranslatedText("Fortschritt:"));
-      TranslatedMessageDlg(Ansi("Die Steuerung konnte nicht angesprochen werden"), mtError, mbCancel);
+      // The cause as the transfer page names it: the port, the lost link or the silent module.
+      const TSteuermodul* stm = CurrentStm();
+      TranslatedMessageDlg(TranslateText(Ansi("Die Steuerung konnte nicht angesprochen werden")) + ":\r" +
+                               ZYNCom.NoAnswerText(stm ? stm->Adresse() : 0),
+                           mtError, mbOK);
     } else {
       MB->setCurrentRow(MB->count() > 0 ? 0 : -1);
       LA->setStyleSheet(r.Missing == 0 ? QString() : QStringLiteral("color: red"));

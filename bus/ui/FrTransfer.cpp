@@ -29,6 +29,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 namespace zyn {
 
 namespace {
@@ -311,15 +314,20 @@ void TFrTransfer::GoClick() {
   fSource->Conflicts = &conflicts;
   fSource->Progress = &progress;
   fSource->OnShowPage = [this](const std::string& key) { ShowPage(key); };
-  const TAtEnd end([this] {
-    fSource->Tools = nullptr;
-    fSource->Conflicts = nullptr;
-    fSource->Progress = nullptr;
-    fSource->OnShowPage = nullptr;
-    EndRun();
-  });
-  SetRunning(true);
-  fRun->Run(SelectedTarget());
+  {
+    const TAtEnd end([this] {
+      fSource->Tools = nullptr;
+      fSource->Conflicts = nullptr;
+      fSource->Progress = nullptr;
+      fSource->OnShowPage = nullptr;
+      EndRun();
+    });
+    SetRunning(true);
+    fRun->Run(SelectedTarget());
+  }
+  // Only now may the page give way to the save under another name.
+  if (std::exchange(fSaveAsAfterRun, false))
+    if (auto* form = dynamic_cast<TMainForm*>(GetMessageHandler())) form->SaveAsCommand();
 }
 
 void TFrTransfer::EndRun() {

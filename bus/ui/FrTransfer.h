@@ -83,6 +83,7 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void SetField(TTransferField field, const std::string& text) override;
   void SetProgress(int position, int maximum, const std::string& percent) override;
   int AskSave(const std::string& text) override;
+  void SaveUnderAnotherName() override { fSaveAsAfterRun = true; }
   void Warn(const std::string& text) override;
   void LockUserInterface() override;
   void UnlockUserInterface() override;
@@ -105,6 +106,8 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   // The run itself shows the compile pages: this page lets them in and keeps its log and its
   // compiled flag while they are shown.
   bool fOwnPageChange = false;
+  // The run stopped for a save under another name, offered once the run has returned.
+  bool fSaveAsAfterRun = false;
 };
 
 }  // namespace zyn

@@ -33,6 +33,7 @@
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
@@ -266,6 +267,27 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
 
 // Two programmes on one project: the second one saved over the file since this one opened it.
 // "Speichern" asks, naming the file; "Abbrechen" keeps the other's work, "Überschreiben" writes.
+// The status bar shows the whole line of its font: an underscore is not cut off into a space, at
+// small and large font sizes alike.
+TEST_F(MainWindowTest, TheStatusBarHoldsTheWholeLineOfItsFont) {
+  const QFont before = QApplication::font();
+  for (const int points : {8, 10, 14}) {
+    SCOPED_TRACE(points);
+    QFont font = before;
+    font.setPointSize(points);
+    QApplication::setFont(font);
+    TMainForm form;
+    form.show();
+    QApplication::processEvents();
+    // The text panel's inner area (inside its edge and its border) holds the font's whole line.
+    const TRect panel = form.StatusBar1->PanelRect(0);
+    const int inner = panel.Height() - 2 - 2 * form.StatusBar1->Panel(0)->BorderWidth();
+    EXPECT_GE(inner, QFontMetrics(form.StatusBar1->font()).height()) << "underscores and descenders are cut off";
+    EXPECT_TRUE(form.close());
+  }
+  QApplication::setFont(before);
+}
+
 TEST_F(MainWindowTest, SavingOverAFileAnotherProgrammeChangedAsksFirst) {
   const std::string file = SaveSmallProject("zwei.zpf");
   TMainForm form(file);
@@ -403,6 +425,9 @@ TEST_F(MainWindowTest, ADamagedProjectIsOfferedWithItsReadableParts) {
   ASSERT_NE(GProjekt, nullptr);
   EXPECT_TRUE(GProjekt->FileName.empty());
   EXPECT_TRUE(GProjekt->Modified);
+  // The window says that it holds only the readable parts, and of which file.
+  EXPECT_TRUE(form.windowTitle().contains(QString::fromUtf8("(unvollständig: lesbare Teile von \"beschaedigt.zpf\")")))
+      << form.windowTitle().toStdString();
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Module.Count(), 1);
   GProjekt->Modified = false;

@@ -39,6 +39,7 @@ class TRecordingView : public ITransferView {
   int Questions = 0;
   int Warnings = 0;
   int Locks = 0;
+  int SavesUnderAnotherName = 0;
   // Called with every progress step (a test cancels from here).
   std::function<void(int position, int maximum)> OnProgress;
   // Called with every log line after it is recorded (a test pulls the port from here).
@@ -58,6 +59,7 @@ class TRecordingView : public ITransferView {
     return SaveAnswer;
   }
   void Warn(const std::string&) override { ++Warnings; }
+  void SaveUnderAnotherName() override { ++SavesUnderAnotherName; }
   void LockUserInterface() override { ++Locks; }
   void UnlockUserInterface() override { --Locks; }
 

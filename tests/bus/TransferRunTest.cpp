@@ -239,6 +239,50 @@ TEST_F(TransferFixture, SaveQuestionAndAFailedSave) {
   EXPECT_EQ(view.Questions, 2);
 }
 
+// The transfer saves as "Speichern" does: a file another programme saved over since the project
+// was read or saved here is overwritten only when the user says so; keeping it or choosing
+// another name sends nothing, and the page is told to offer the other name.
+TEST_F(TransferFixture, TheTransfersSaveAsksBeforeOverwritingAFileAnotherProgrammeChanged) {
+  const std::string file = projekt().FileName;
+  ASSERT_TRUE(projekt().SaveProjectFile(file, false));
+  // The other programme writes its file beside it and renames it into place.
+  ASSERT_TRUE(WriteWholeFile(file + ".neu", "die Arbeit des anderen"));
+  std::filesystem::rename(file + ".neu", file);
+
+  int answer = 2;
+  std::vector<std::string> questions;
+  projekt().OnChangedOnDisk = [&](const std::string& text) {
+    questions.push_back(AnsiToUtf8(text));
+    return answer;
+  };
+  projekt().Modified = true;
+  view.SaveAnswer = 6;
+  for (const int kept : {2, 7}) {
+    SCOPED_TRACE(kept);
+    answer = kept;
+    view.Lines.clear();
+    EXPECT_FALSE(run->Run(Module(0)));
+    EXPECT_EQ(ReadWholeFile(file), "die Arbeit des anderen");
+    EXPECT_TRUE(projekt().Modified);
+    EXPECT_TRUE(view.Logged("Das Projekt wurde nicht gesichert!"));
+    EXPECT_TRUE(view.Logged("Die Übertragung wurde nicht gestartet."));
+    EXPECT_TRUE(RawTelegramsEmpty());
+  }
+  EXPECT_EQ(view.SavesUnderAnotherName, 1);
+  ASSERT_EQ(questions.size(), 2u);
+  EXPECT_NE(questions[0].find("\"" + file + "\" wurde seit dem Öffnen oder letzten Speichern von einem anderen "
+                              "Programm geändert."),
+            std::string::npos)
+      << questions[0];
+
+  answer = 6;  // overwrite: saved and sent
+  EXPECT_TRUE(run->Run(Module(0)));
+  EXPECT_TRUE(TZYNProjekt::IsProjectFile(file, false));
+  EXPECT_FALSE(projekt().Modified);
+  EXPECT_TRUE(view.Logged("Das Projekt wurde gesichert"));
+  EXPECT_EQ(questions.size(), 3u);
+}
+
 TEST_F(TransferFixture, CancelDuringTheImageLeavesOnlyThePartlyWrittenModuleOff) {
   view.OnProgress = nullptr;
   comm.V_UseComponents = true;

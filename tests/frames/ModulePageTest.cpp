@@ -8,6 +8,7 @@
 #include "model/BasisDaten.h"
 #include "model/Kennlinien.h"
 #include "model/ModulClassList.h"
+#include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "widgets/common/Mkgrid.h"
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace zyn::test {
 namespace {
@@ -58,6 +60,25 @@ TEST_F(ModulePageTest, ModulesStandUnderTheirClassAndTheFirstIsShown) {
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
   EXPECT_FALSE(page->Details->isEnabled());
   EXPECT_FALSE(page->BtnDelete->isEnabled());
+}
+
+// A module kind the catalogue does not know shows as the module stores it, not as an empty box;
+// the next module shows its own kind and the stored text is gone from the box.
+TEST_F(ModulePageTest, AModuleKindTheCatalogueDoesNotKnowShowsAsStored) {
+  GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 5)->ModulKlasse = "ALTMODUL 3";
+  page->FrameActivate();
+  QTreeWidgetItem* unknown = nullptr;
+  for (int i = 0; i < page->MTV->topLevelItemCount(); ++i)
+    if (page->MTV->topLevelItem(i)->text(0) == QStringLiteral("ALTMODUL 3")) unknown = page->MTV->topLevelItem(i);
+  ASSERT_NE(unknown, nullptr);
+  ASSERT_EQ(unknown->childCount(), 1);
+  page->MTV->setCurrentItem(unknown->child(0));
+  EXPECT_EQ(page->CBArt->currentText(), QStringLiteral("ALTMODUL 3"));
+  page->MTV->setCurrentItem(unknown);  // the class node shows the kind too
+  EXPECT_EQ(page->CBArt->currentText(), QStringLiteral("ALTMODUL 3"));
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0)->child(0));
+  EXPECT_EQ(page->CBArt->currentText(), QStringLiteral("Eingangsmodul 8fach"));
+  EXPECT_EQ(page->CBArt->findText(QStringLiteral("ALTMODUL 3")), -1);
 }
 
 TEST_F(ModulePageTest, ANewModuleTakesTheFirstFreeAddressOfItsBaseClassAndAutomaticNames) {
@@ -113,6 +134,22 @@ TEST_F(ModulePageTest, The33rdModuleOfABaseClassIsRefusedWithTheWarning) {
   next = "INPUT 8";
   page->BtnAdd->click();
   EXPECT_EQ(page->WorkList().Count(), 34);
+}
+
+// Without the module catalogue "Neues Modul anlegen" says so, naming the file and its folder, and
+// adds nothing; with the catalogue back it adds again.
+TEST_F(ModulePageTest, WithoutTheCatalogueANewModuleIsRefusedNamingTheFile) {
+  TModulClassList empty;
+  std::swap(GBasisDaten->Katalog, empty);
+  const int before = page->WorkList().Count();
+  page->BtnAdd->click();
+  std::swap(GBasisDaten->Katalog, empty);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("\"MODULE.ZBC\""))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(GetSystemPath()))) << shown[0].toStdString();
+  EXPECT_EQ(page->WorkList().Count(), before);
+  page->BtnAdd->click();
+  EXPECT_EQ(page->WorkList().Count(), before + 1);
 }
 
 TEST_F(ModulePageTest, DeletingAModuleThatLinksUseRemovesThoseLinksOnApply) {

@@ -139,6 +139,27 @@ TEST_F(LinkDialogs, BuilderTakesAtMostFiftyConditions) {
   EXPECT_EQ(page->LVerbindungen->LinkAt(0)->GetLogicCount(), 50);
 }
 
+// Stored commands the catalogue does not know show as the link stores them, not as empty boxes;
+// the catalogue's commands are still offered beside them.
+TEST_F(LinkDialogs, DetailsShowStoredCommandsTheCatalogueDoesNotKnow) {
+  TVerbindung* link = PlainLink();
+  ASSERT_NE(link, nullptr);
+  link->Source().SetFunctionText("Alter Tastbefehl");
+  link->Target().SetFunctionText("Alter Schaltbefehl");
+  bool seen = false;
+  dialogs.push_back([&](QDialog& d) {
+    auto& details = dynamic_cast<TFrmVerbDetail&>(d);
+    EXPECT_EQ(details.ComboBox3->currentText(), QStringLiteral("Alter Tastbefehl"));
+    EXPECT_EQ(details.ComboBox5->currentText(), QStringLiteral("Alter Schaltbefehl"));
+    EXPECT_GT(details.ComboBox5->count(), 1);
+    seen = true;
+    return 2;
+  });
+  page->LVerbindungenDblClick();
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(link->Target().FunctionText(), "Alter Schaltbefehl");
+}
+
 TEST_F(LinkDialogs, DetailsCheckParameterTexts) {
   TVerbindung* link = PlainLink();
   link->SetHasTargetParam(true);

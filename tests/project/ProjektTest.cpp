@@ -467,14 +467,39 @@ TEST_F(ProjektTest, ADamagedModuleRecordLeavesTheReadPartsToRescue) {
   ASSERT_GE(q.Steuermodule.Count(), 1);
   EXPECT_EQ(q.Steuermodule.GetSteuermodul(0)->Module.Count(), p.Steuermodule.GetSteuermodul(0)->Module.Count());
 
-  q.KeepReadParts();
+  q.KeepReadParts(File("d.zpf"));
   EXPECT_TRUE(q.FileName.empty());
   EXPECT_TRUE(q.Modified);
+  EXPECT_EQ(q.PartlyReadFrom(), File("d.zpf"));
+  std::vector<std::string> questions;
+  int answer = 7;
+  q.OnQuestion = [&](const std::string& text) {
+    questions.push_back(text);
+    return answer;
+  };
   ASSERT_TRUE(q.SaveProjectFile(File("gerettet.zpf"), false));
+  EXPECT_TRUE(questions.empty()) << "another name is saved without a question";
   TZYNProjekt r;
   r.LoadProjectFile(File("gerettet.zpf"));
   EXPECT_EQ(r.Steuermodule.GetSteuermodul(0)->Module.Count(), p.Steuermodule.GetSteuermodul(0)->Module.Count());
   EXPECT_EQ(ReadFileBytes(File("d.zpf")), bytes);  // the damaged file is untouched
+
+  // Onto the damaged file itself, in either form and by another spelling of its name, only after
+  // the question says Yes; the mark stays.
+  EXPECT_FALSE(q.SaveProjectFile(File("d.zpf"), true));
+  EXPECT_FALSE(q.SaveZippedProjectFile(File("./d.zpf")));
+  EXPECT_EQ(ReadFileBytes(File("d.zpf")), bytes);
+  ASSERT_EQ(questions.size(), 2u) << "the damaged file's question replaces the question for an existing file";
+  EXPECT_NE(questions[0].find(Ansi("nur teilweise gelesen")), std::string::npos) << questions[0];
+  EXPECT_NE(questions[0].find(Utf8ToAnsi(File("d.zpf"))), std::string::npos) << questions[0];
+  answer = 6;
+  ASSERT_TRUE(q.SaveProjectFile(File("d.zpf"), false));
+  ASSERT_TRUE(q.SaveProjectFile(File("d.zpf"), false));
+  EXPECT_EQ(questions.size(), 3u);
+  EXPECT_EQ(q.PartlyReadFrom(), File("d.zpf"));
+  TZYNProjekt replaced;
+  replaced.LoadProjectFile(File("d.zpf"));
+  EXPECT_EQ(replaced.Steuermodule.Count(), q.Steuermodule.Count());
 }
 
 // A project cut in its own data cannot be rescued; the message names the cause.

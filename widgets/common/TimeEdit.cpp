@@ -51,11 +51,12 @@ void TTimeEdit::SetText(const QString& text) {
 
 bool TTimeEdit::ValidateEdit() {
   if (IsValidTimeText(displayText())) return true;
+  // The handler's message box takes the focus from the edit: that is no second leaving of it.
   fValidating = true;
   setFocus(Qt::OtherFocusReason);
   setCursorPosition(0);
-  fValidating = false;
   if (OnValidateError) OnValidateError(this);
+  fValidating = false;
   return false;
 }
 

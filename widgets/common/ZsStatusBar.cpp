@@ -667,6 +667,14 @@ TRect TzsStatusBar::PanelRect(int index) const {
   return {};
 }
 
+int TzsStatusBar::TextFittingHeight() const {
+  // A panel starts 2 pixels below the bar's top and loses one pixel on each side to its edge,
+  // then its border width.
+  int border = 0;
+  for (const auto& p : fPanels) border = std::max(border, p->fBorderWidth);
+  return QFontMetrics(font()).height() + 2 + 2 * (1 + border);
+}
+
 int TzsStatusBar::PanelAt(const QPoint& p) const {
   for (int i = 0; i < PanelCount(); ++i) {
     const TRect r = PanelRect(i);

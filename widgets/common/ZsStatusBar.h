@@ -194,6 +194,9 @@ class TzsStatusBar : public QWidget {
   // The rectangle of panel i in the bar (empty while it has no room).
   TRect PanelRect(int index) const;
   int PanelAt(const QPoint& p) const;
+  // The least bar height at which every panel shows a whole line of the bar's font, from the top
+  // of its capitals to the bottom of underscores and descenders ("S1_umbenannt.prg").
+  int TextFittingHeight() const;
 
   // The clock of the date and time panels; the tests set their own.
   std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };

@@ -215,7 +215,10 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   }
   page.BSClick();
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Die Steuerung konnte nicht angesprochen werden");
+  // The cause as the transfer page names it: which module at which device.
+  EXPECT_TRUE(messages[0].startsWith("Die Steuerung konnte nicht angesprochen werden:")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QString::fromStdString("Steuermodul 0 nicht gefunden an " + path)))
+      << messages[0].toStdString();
   EXPECT_EQ(absent->Present, TModulState::msUndefined);
 }
 

@@ -191,6 +191,18 @@ TEST_F(BusControls, TimeEditValidation) {
   edit.SetText("13:15");
   EXPECT_TRUE(edit.ValidateEdit());
   EXPECT_EQ(errors, 1);
+
+  // The handler's message box takes the focus from the edit while it is shown: said once.
+  edit.OnValidateError = [&](QObject*) {
+    ++errors;
+    for (const Qt::FocusReason reason : {Qt::ActiveWindowFocusReason, Qt::OtherFocusReason}) {
+      QFocusEvent away(QEvent::FocusOut, reason);
+      QApplication::sendEvent(&edit, &away);
+    }
+  };
+  edit.SetText("25:99");
+  QApplication::sendEvent(&edit, &out);
+  EXPECT_EQ(errors, 2);
 }
 
 TEST_F(BusControls, EditMasksInQtNotation) {

@@ -1,0 +1,110 @@
+#include "platform/ModelTextGuard.h"
+
+#include "model/base/Cp1252.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+namespace zyn {
+
+QString CharacterOutsideModelText(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+      return text.mid(i, 2);  // outside the basic plane: never in Windows-1252
+    if (c.isSurrogate() || CodePointToAnsi(c.unicode()) < 0) return QString(c);
+  }
+  return {};
+}
+
+namespace {
+
+// Whether the widget takes text from the keyboard; the editor of a cell is a line edit too.
+bool IsTextEntry(const QObject* object) {
+  const auto* w = qobject_cast<const QWidget*>(object);
+  if (!w) return false;
+  if (qobject_cast<const QLineEdit*>(w)) return !static_cast<const QLineEdit*>(w)->isReadOnly();
+  if (const auto* edit = qobject_cast<const QTextEdit*>(w)) return !edit->isReadOnly();
+  if (const auto* edit = qobject_cast<const QPlainTextEdit*>(w)) return !edit->isReadOnly();
+  if (const auto* box = qobject_cast<const QComboBox*>(w)) return box->isEditable();
+  if (qobject_cast<const QAbstractSpinBox*>(w)) return true;
+  // The viewport of a text edit receives the drops.
+  return w->parentWidget() && (qobject_cast<const QTextEdit*>(w->parentWidget()) ||
+                               qobject_cast<const QPlainTextEdit*>(w->parentWidget()));
+}
+
+class TModelTextGuard : public QObject {
+ public:
+  explicit TModelTextGuard(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("zynModelTextGuard")); }
+  std::function<void(const QString&)> Refuse;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    QString text;
+    switch (event->type()) {
+      case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Paste))
+          text = QGuiApplication::clipboard()->text();
+        else
+          text = key->text();
+        break;
+      }
+      case QEvent::InputMethod:
+        text = static_cast<QInputMethodEvent*>(event)->commitString();
+        break;
+      case QEvent::DragMove:
+      case QEvent::Drop: {
+        const QMimeData* data = static_cast<QDropEvent*>(event)->mimeData();
+        if (data && data->hasText()) text = data->text();
+        break;
+      }
+      default:
+        return false;
+    }
+    if (text.isEmpty() || !IsTextEntry(watched)) return false;
+    const QString refused = CharacterOutsideModelText(text);
+    if (refused.isEmpty()) return false;
+    if (event->type() == QEvent::DragMove) {
+      static_cast<QDropEvent*>(event)->ignore();  // the pointer shows that it cannot drop here
+      return true;
+    }
+    // Told from the event loop, once the input is dropped; one input is told once.
+    if (!fPending) {
+      fPending = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this, refused] {
+            fPending = false;
+            if (Refuse) Refuse(refused);
+          },
+          Qt::QueuedConnection);
+    }
+    return true;
+  }
+
+ private:
+  bool fPending = false;
+};
+
+}  // namespace
+
+void InstallModelTextGuard(std::function<void(const QString& character)> refuse) {
+  static QPointer<TModelTextGuard> guard;
+  if (!guard) {
+    guard = new TModelTextGuard(qApp);
+    qApp->installEventFilter(guard);
+  }
+  guard->Refuse = std::move(refuse);
+}
+
+}  // namespace zyn
