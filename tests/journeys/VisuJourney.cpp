@@ -35,6 +35,7 @@
 #include <QTreeWidget>
 #include <QTest>
 #include <QWindow>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <filesystem>
@@ -75,6 +76,21 @@ std::vector<std::vector<std::string>> ReadUserRecords(const std::string& bytes) 
   EXPECT_LT(at, bytes.size()) << "the user file has no list end";
   EXPECT_EQ(at + 1, bytes.size()) << "bytes after the list end";
   return users;
+}
+
+// The value of a key in an XML options file (its items: an "Ident" and a "Value" element), read
+// by Qt's XML reader.
+std::string IniValue(const std::string& xml, const std::string& ident) {
+  QXmlStreamReader reader(QByteArray::fromStdString(xml));
+  QString last;
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    if (reader.name() == QStringLiteral("Ident")) last = reader.readElementText();
+    if (reader.name() == QStringLiteral("Value") && last == QString::fromStdString(ident))
+      return reader.readElementText().toStdString();
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  return {};
 }
 
 class VisuDesign : public TJourney {
@@ -294,17 +310,8 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
     moduleTree->scrollToItem(node);
     Click(moduleTree->viewport(), moduleTree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return moduleTree->currentItem() == node && address->isEnabled(); }));
-    // The address list opened with a click, the entry clicked in it.
-    const int index = address->findText(to);
-    ASSERT_GE(index, 0) << "no free address " << to.toStdString();
-    Click(address);
-    QAbstractItemView* list = address->view();
-    ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }));
-    if (QWindow* window = list->window()->windowHandle()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    const QRect entry = list->visualRect(list->model()->index(index, address->modelColumn()));
-    ASSERT_TRUE(list->viewport()->rect().contains(entry.center())) << to.toStdString() << " is not in view";
-    Click(list->viewport(), entry.center());
-    ASSERT_TRUE(WaitFor([&] { return !list->isVisible(); }));
+    // The address chosen in its list (the steps on the way are free addresses).
+    ASSERT_NO_FATAL_FAILURE(Choose(address, to));
     ASSERT_TRUE(WaitFor([&] { return node->text(0).startsWith(to + QLatin1Char('-')); }))
         << from.toStdString() << " did not move to " << to.toStdString();
   };
@@ -428,9 +435,8 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   for (const auto& entry : fs::directory_iterator(folder / "Pages"))
     (ReadWholeFile(entry.path()).find("Keller") == std::string::npos ? startFile : cellarFile) =
         entry.path().filename().string();
-  const std::string ini = ReadWholeFile(folder / "ZYNVisu.ini");
-  EXPECT_NE(ini.find(startFile), std::string::npos) << "the start page is not " << startFile;
-  EXPECT_EQ(ini.find(cellarFile), std::string::npos) << "the cellar is named as the start page";
+  const std::string firstPage = IniValue(ReadWholeFile(folder / "ZYNVisu.ini"), "FirstPage");
+  EXPECT_EQ(firstPage, startFile) << "the start page is not the light yellow one (the cellar is " << cellarFile << ")";
   // The user file: a list of user records, each its scrambled name and password (as long as the
   // name and password typed), level, key and whether enabled.
   const std::vector<std::vector<std::string>> userRecords = ReadUserRecords(ReadWholeFile(folder / "VisuUserData.udf"));
