@@ -448,6 +448,9 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   })) << "the user file has no user with a name of 11 and a password of 4 characters";
   EXPECT_EQ(userRecords.size(), 2u) << "the built-in user and the new one";
   EXPECT_TRUE(Unexpected().empty());
+  // What the journey made goes, so that it can run again in the same home.
+  fs::remove_all(folder);
+  fs::remove(file);
 }
 
 }  // namespace
