@@ -16,7 +16,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
 #include "tools/zynsim/core/SimPort.h"
 
@@ -41,21 +41,36 @@
 namespace zyn::test {
 namespace {
 
-// The small journey project whose outputs are switched outputs: the designer offers their commands
-// for keys.
-std::string SaveProjectWithSwitchedOutputs() {
-  const std::string file = SaveSmallProject("Haus.zpf");
-  TZYNProjekt projekt;
-  projekt.LoadProjectFile(file);
-  for (int s = 0; s < projekt.Steuermodule.Count(); ++s)
-    for (int m = 0; m < projekt.Steuermodule.GetSteuermodul(s)->Module.Count(); ++m) {
-      TModul& module = *projekt.Steuermodule.GetSteuermodul(s)->Module.GetModul(m);
-      for (int k = 0; k < module.Ausgaenge().Count(); ++k)
-        module.Ausgaenge().GetItem(k)->BefehlsListe = "Ausgangsfunktionen Schalter";
+// The panel's memory image as the simulated panel holds it, read by the image's own layout: from
+// address 0x8000 a header (FF FF, the address of section 1), then the records; texts are "07 col
+// row characters 00", a graphic "09 col y bytes-per-row rows address", an output command "0F 00
+// address 00". Searched as byte strings: nothing of the programme's compiler or model reads it.
+struct TPanelImage {
+  std::vector<uint8_t> Bytes;  // panel addresses 0x8000 to 0xFEFF
+  explicit TPanelImage(const std::vector<uint8_t>& memory)
+      : Bytes(memory.begin() + 0x8000, memory.begin() + 0xFF00) {}
+  bool HasHeader() const { return Bytes[0] == 0xFF && Bytes[1] == 0xFF && Bytes[2] == 0x80 && Bytes[3] == 76; }
+  // Whether a record starts with the code and goes on with the bytes (-1: any byte).
+  bool HasRecord(uint8_t code, const std::vector<int>& rest) const {
+    for (size_t i = 0; i + 1 + rest.size() <= Bytes.size(); ++i) {
+      if (Bytes[i] != code) continue;
+      bool same = true;
+      for (size_t k = 0; k < rest.size() && same; ++k) same = rest[k] < 0 || Bytes[i + 1 + k] == rest[k];
+      if (same) return true;
     }
-  EXPECT_TRUE(projekt.SaveProjectFile(file, false));
-  return file;
-}
+    return false;
+  }
+  // A text record at any cell.
+  bool HasText(const std::string& text) const {
+    std::vector<int> rest{-1, -1};
+    rest.insert(rest.end(), text.begin(), text.end());
+    rest.push_back(0);
+    return HasRecord(0x07, rest);
+  }
+  bool HasBytes(const std::string& text) const {
+    return std::search(Bytes.begin(), Bytes.end(), text.begin(), text.end()) != Bytes.end();
+  }
+};
 
 class DisplayDesigner : public TJourney {
  protected:
@@ -171,12 +186,16 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   sim::TSimPort port(bus);
   const std::string device = port.OpenPty();
   port.Start();
-  StartGlobals();
-  const std::string file = SaveProjectWithSwitchedOutputs();
-  StartProgram(file);
+  // A new project with an input and an output module (its outputs switch: the designer offers
+  // their commands for keys).
+  StartProgram();
+  const std::string file = NewProject(QStringLiteral("Display-2"), QStringLiteral("Haus"));
   // Room for the designer's trees, tools and view: the window drawn large.
   Main().resize(1240, 940);
   ASSERT_TRUE(WaitFor([&] { return Main().width() > 1000; }));
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
   ASSERT_NO_FATAL_FAILURE(AddDisplayAndOpenDesigner());
   TDisplay* d = Designer();
   TDisplayObjekt& display = GProjekt->DisplayProjekt()[0];
@@ -383,67 +402,87 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
 
   // --- compiled: "Projekt erstellen" ---
   ToolbarCommand("Erstellen");
-  ASSERT_TRUE(WaitFor([&] { return display.PrgLaenge > 0; }, 30000)) << "the display was not compiled";
-  const std::vector<uint8_t> compiled(display.Speicher.begin(), display.Speicher.begin() + display.PrgLaenge);
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb"; }, 30000))
+      << "the build did not end";
 
   // --- the interface set to the simulator's terminal on the options page ---
-  MenuCommand({"Einstellungen1", "Allgemein1"});
-  ASSERT_TRUE(WaitForPage("FrOptionen"));
-  auto* options = Find<QWidget>(QStringLiteral("FrOptionen"));
-  ASSERT_TRUE(options);
-  ClickTab(options->findChild<QTabWidget*>(), QStringLiteral("Übertragung"));
-  auto* deviceBox = options->findChild<QComboBox*>(QStringLiteral("CBDevice"));
-  ASSERT_TRUE(deviceBox);
-  Click(deviceBox->lineEdit());
-  Keys({QStringLiteral("ctrl+a")});
-  Type(QString::fromStdString(device));
-  Click(options->findChild<QToolButton*>(QStringLiteral("ToolButton4")));  // "Übernehmen"
-  ASSERT_TRUE(WaitFor([&] { return GOptionFile->Optionen().SerialPort->First().DevicePath == device; }))
-      << "the interface was not taken";
+  const auto setInterface = [&] {
+    MenuCommand({"Einstellungen1", "Allgemein1"});
+    ASSERT_TRUE(WaitForPage("FrOptionen"));
+    auto* options = Find<QWidget>(QStringLiteral("FrOptionen"));
+    ASSERT_TRUE(options);
+    ClickTab(options->findChild<QTabWidget*>(), QStringLiteral("Übertragung"));
+    auto* deviceBox = options->findChild<QComboBox*>(QStringLiteral("CBDevice"));
+    ASSERT_TRUE(deviceBox);
+    Click(deviceBox->lineEdit());
+    Keys({QStringLiteral("ctrl+a")});
+    Type(QString::fromStdString(device));
+    ASSERT_TRUE(WaitFor([&] { return deviceBox->currentText() == QString::fromStdString(device); }));
+    auto* take = options->findChild<QToolButton*>(QStringLiteral("ToolButton4"));  // "Übernehmen"
+    Click(take);
+    ASSERT_TRUE(WaitFor([&] { return GOptionFile->Optionen().SerialPort->First().DevicePath == device; }))
+        << "the interface was not taken";
+  };
+  ASSERT_NO_FATAL_FAILURE(setInterface());
 
-  // --- the display transferred to the panel behind the simulator ---
-  MenuCommand({"Datei1", "Transfer"});
-  ASSERT_TRUE(WaitForPage("FrTransfer"));
-  auto* transfer = Find<QWidget>(QStringLiteral("FrTransfer"));
-  auto* tabs = transfer->findChild<QTabBar*>(QStringLiteral("TC"));
-  ASSERT_TRUE(tabs);
-  int tab = -1;
-  for (int i = 0; i < tabs->count(); ++i)
-    if (tabs->tabText(i).contains(QString::fromStdString(display.DisplayName))) tab = i;
-  ASSERT_GE(tab, 0) << "no tab for the display";
-  Click(tabs, tabs->tabRect(tab).center());
-  ASSERT_TRUE(WaitFor([&] { return tabs->currentIndex() == tab; }));
-  Answer(QStringLiteral("gespeichert werden"), QStringLiteral("Ja"));  // the transfer saves first
-  Click(transfer->findChild<QPushButton*>(QStringLiteral("BtnGo")));
+  // --- the display transferred to the panel behind the simulator (the one panel it has) ---
   const auto panel = [&] {
     auto lock = bus.Lock();
-    return bus.Display(display.Adresse);
+    return bus.Display(0);
   };
-  ASSERT_TRUE(WaitFor([&] { return panel().Finished; }, 60000)) << "the display was not transferred";
-  ASSERT_TRUE(WaitForPage("FrTransfer"));
+  AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Ja"));  // the transfer saves first
+  const auto transferDisplay = [&] {
+    MenuCommand({"Datei1", "Transfer"});
+    ASSERT_TRUE(WaitForPage("FrTransfer"));
+    auto* transfer = Find<QWidget>(QStringLiteral("FrTransfer"));
+    auto* tabs = transfer->findChild<QTabBar*>(QStringLiteral("TC"));
+    ASSERT_TRUE(tabs);
+    int tab = -1;
+    for (int i = 0; i < tabs->count(); ++i)
+      if (tabs->tabText(i).contains(QStringLiteral("Display"))) tab = i;
+    ASSERT_GE(tab, 0) << "no tab for the display";
+    Click(tabs, tabs->tabRect(tab).center());
+    ASSERT_TRUE(WaitFor([&] { return tabs->currentIndex() == tab; }));
+    Click(transfer->findChild<QPushButton*>(QStringLiteral("BtnGo")));
+    ASSERT_TRUE(WaitFor([&] { return panel().Finished; }, 60000)) << "the display was not transferred";
+    ASSERT_TRUE(WaitForPage("FrTransfer"));
+  };
+  const auto beforeTransfer = std::filesystem::last_write_time(file);
+  ASSERT_NO_FATAL_FAILURE(transferDisplay());
+  const std::vector<uint8_t> sent = panel().Memory;
   {
-    const sim::TSimDisplay p = panel();
-    const auto at = p.Memory.begin() + display.Startadresse;
-    EXPECT_TRUE(std::equal(compiled.begin(), compiled.end(), at)) << "the panel holds another program";
+    // What the panel holds, read by the image's layout.
+    const TPanelImage image(sent);
+    EXPECT_TRUE(image.HasHeader());
+    EXPECT_TRUE(image.HasText("Heizung"));
+    EXPECT_TRUE(image.HasText("Licht")) << "the key's label is not in the panel";
+    EXPECT_FALSE(image.HasBytes("Licht Kueche")) << "the deleted text is still in the panel";
+    EXPECT_FALSE(image.HasBytes("Weg"));
+    EXPECT_TRUE(image.HasRecord(0x09, {-1, -1, 3, 10})) << "no graphic of 3 bytes by 10 rows";
+    EXPECT_TRUE(image.HasRecord(0x0F, {0, -1, -1, 0})) << "no output command for the key";
+    EXPECT_TRUE(image.HasRecord(0x11, {100, 90, 131}) || image.HasRecord(0x11, {100, 90, 130}))
+        << "no horizontal line from (100, 90)";
   }
 
-  // --- saved, closed, opened again: the design and its compiled memory are unchanged ---
+  // --- saved, closed, opened again: built and sent anew, the panel gets the same bytes ---
+  // (the transfer saved it first; "Speichern" again)
   MenuCommand({"Datei1", "Speichern1"});
-  ASSERT_TRUE(WaitFor([&] { return !GProjekt->Modified; }));
-  // The programme ended and started again with the project, as from its file.
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::last_write_time(file) != beforeTransfer; })) << "not saved";
   EndProgram();
+  {
+    auto lock = bus.Lock();
+    sim::TSimDisplay& p = bus.Display(0);
+    std::fill(p.Memory.begin(), p.Memory.end(), 0xFF);
+    p.Finished = false;
+  }
   StartProgram(file);
-  ASSERT_TRUE(WaitFor([&] { return GProjekt && GProjekt->DisplayProjekt().Count() == 1; }))
-      << "the project was not opened";
-  TDisplayObjekt& back = GProjekt->DisplayProjekt()[0];
-  EXPECT_TRUE(back.SkippedOnRead.empty());
-  ASSERT_EQ(back.Bildschirme.Count(), 2u);
-  ASSERT_EQ(back.StartBildschirm->Objekte.Count(), 4u);
-  EXPECT_EQ(static_cast<TText&>(back.StartBildschirm->Objekte[0]).Text, "Heizung");
+  Main().resize(1240, 940);
   ToolbarCommand("Erstellen");
-  ASSERT_TRUE(WaitFor([&] { return back.PrgLaenge > 0; }, 30000));
-  EXPECT_EQ(std::vector<uint8_t>(back.Speicher.begin(), back.Speicher.begin() + back.PrgLaenge), compiled)
-      << "the design opened again compiles to another program";
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb"; }, 30000))
+      << "the build did not end";
+  ASSERT_NO_FATAL_FAILURE(setInterface());
+  ASSERT_NO_FATAL_FAILURE(transferDisplay());
+  EXPECT_TRUE(panel().Memory == sent) << "the design opened again sends another program";
 
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());

@@ -375,16 +375,8 @@ void TJourney::ChooseMenuEntry(QMenu* menu, const QString& text) {
     return;
   }
   if (QWindow* window = menu->windowHandle()) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-  // As on a keyboard (the release of the opening click must not count as a choice): Down from
-  // no entry goes to the first one that can be chosen, Return takes it.
-  QStringList keys;
-  for (QAction* a : menu->actions()) {
-    if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
-    keys << QStringLiteral("Down");
-    if (a == entry) break;
-  }
-  keys << QStringLiteral("Return");
-  Keys(keys);
+  // The entry clicked with the pointer, wherever the menu's keyboard position stands.
+  Click(menu, menu->actionGeometry(entry).center());
 }
 
 void TJourney::RouteWebTo(quint16 port) {

@@ -1,17 +1,15 @@
-// A visualisation made through the page designer as an installer makes it: a new page, an LED
-// placed from the palette and bound to an output by dragging the output onto it, its properties
-// set, a resize taken back with Escape, a user added on the users page, and the run-time folder
-// exported. The folder holds the page as designed: white, the LED bound, with its size and its
-// texts, the channel list and the new user.
+// A visualisation made through the page designer as an installer makes it, from a new project:
+// two output modules added on the module page, a page with two LEDs placed from the palette and
+// bound to an output of each module by dragging the output onto them, the LEDs' properties set
+// (a resize taken back with Escape), the page's colour chosen in its menu, a second page named,
+// the start page set, the two modules' addresses swapped on the module page (the LEDs' hints
+// follow at once), a user added, the project saved and the run-time folder exported; the
+// programme is ended and started again with the project, and every page, control and user is
+// found again. Checked by reading the exported page files and the saved project's bytes.
 
-#include "model/base/ComponentRecord.h"
-#include "model/base/XMLIniFile.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
+#include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
-#include "visu/DispatcherList.h"
-#include "visu/VisuPage.h"
-#include "visu/VisuUserData.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/FrameVisuPages.h"
 #include "visu/ui/UserAdminFrame.h"
@@ -20,7 +18,12 @@
 #include "visu/ui/VisuPropertyDialogs.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QListWidget>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
@@ -28,14 +31,67 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeWidget>
+#include <QTest>
+#include <QWindow>
+#include <QXmlStreamReader>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zyn::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The string values of the user records in a user file, read as the value stream lays them out:
+// a list begin (1), per user its values (strings: 6 with a length byte, 12 or 20 with four length
+// bytes; Booleans 8 and 9), the list end (0). Nothing of the programme's reader is used.
+std::vector<std::vector<std::string>> ReadUserRecords(const std::string& bytes) {
+  std::vector<std::vector<std::string>> users;
+  size_t at = 0;
+  if (bytes.empty() || bytes[at++] != 1) return users;
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(bytes.at(i)); };
+  while (at < bytes.size() && byte(at) != 0) {
+    std::vector<std::string> values;
+    for (int value = 0; value < 5; ++value) {
+      const uint8_t tag = byte(at++);
+      if (tag == 8 || tag == 9) continue;
+      size_t length = 0;
+      if (tag == 6) {
+        length = byte(at++);
+      } else if (tag == 12 || tag == 20) {
+        length = byte(at) | byte(at + 1) << 8 | byte(at + 2) << 16 | static_cast<size_t>(byte(at + 3)) << 24;
+        at += 4;
+      } else {
+        ADD_FAILURE() << "value tag " << int(tag) << " at byte " << at - 1 << " of the user file";
+        return users;
+      }
+      values.push_back(bytes.substr(at, length));
+      at += length;
+    }
+    users.push_back(values);
+  }
+  EXPECT_LT(at, bytes.size()) << "the user file has no list end";
+  EXPECT_EQ(at + 1, bytes.size()) << "bytes after the list end";
+  return users;
+}
+
+// The value of a key in an XML options file (its items: an "Ident" and a "Value" element), read
+// by Qt's XML reader.
+std::string IniValue(const std::string& xml, const std::string& ident) {
+  QXmlStreamReader reader(QByteArray::fromStdString(xml));
+  QString last;
+  while (!reader.atEnd()) {
+    if (reader.readNext() != QXmlStreamReader::StartElement) continue;
+    if (reader.name() == QStringLiteral("Ident")) last = reader.readElementText();
+    if (reader.name() == QStringLiteral("Value") && last == QString::fromStdString(ident))
+      return reader.readElementText().toStdString();
+  }
+  EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+  return {};
+}
 
 class VisuDesign : public TJourney {
  protected:
@@ -67,6 +123,7 @@ class VisuDesign : public TJourney {
               0);
     auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
     ASSERT_TRUE(WaitFor([&] { return designer->ControlMenu->isVisible(); }));
+    if (QWindow* window = designer->ControlMenu->windowHandle()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     for (QAction* a : designer->ControlMenu->actions()) {
       if (a->text() != item) continue;
       Click(designer->ControlMenu, designer->ControlMenu->actionGeometry(a).center());
@@ -76,15 +133,39 @@ class VisuDesign : public TJourney {
   }
 };
 
-TEST_F(VisuDesign, DesignBindSetPropertiesEscAResizeAddAUserAndExport) {
-  StartGlobals();
-  StartProgram(SaveSmallProject("Visu.zpf"));
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
+  StartProgram();
+  const std::string file = NewProject(QStringLiteral("Visu-1"), QStringLiteral("Visualisierung Haus"));
   // The designer and the users page want room: the window is made large, as an installer does.
   Main().resize(1240, 960);
   ASSERT_TRUE(WaitFor([&] { return Main().width() > 1000; }));
 
-  // A new page, an LED from the palette ("Rundes Objekt einfügen") placed on it.
+  // --- two output modules, their outputs named, applied ---
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  QWidget* modulePage = Main().FM->GetFrame(QStringLiteral("FrModulBearb"));
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NO_FATAL_FAILURE(AddModule(QStringLiteral("Ausgangsmodule")));
+    ClickTab(Find<QTabWidget>(QStringLiteral("TCModulDaten"), modulePage), QStringLiteral("Ausgänge"));
+    Click(Find<QPushButton>(QStringLiteral("Auto1"), modulePage));
+  }
+  auto* moduleOk = Find<QToolButton>(QStringLiteral("BtnOK"), modulePage);
+  ASSERT_TRUE(WaitFor([&] { return moduleOk->isEnabled(); }));
+  Click(moduleOk);
+  ASSERT_TRUE(WaitFor([&] { return !moduleOk->isEnabled(); })) << "the modules were not applied";
+  QTreeWidget* moduleTree = Find<QTreeWidget>(QStringLiteral("MTV"), modulePage);
+  ASSERT_NE(moduleTree, nullptr);
+  const auto moduleNodes = [&] {
+    QStringList codes;  // "OUT.00", as the nodes start
+    for (QTreeWidgetItemIterator it(moduleTree); *it; ++it)
+      if ((*it)->text(0).startsWith(QStringLiteral("OUT."))) codes << (*it)->text(0).left(6);
+    return codes;
+  };
+  const QStringList codes = moduleNodes();
+  ASSERT_EQ(codes.size(), 2) << codes.join(QStringLiteral(", ")).toStdString();
+  const QString codeA = codes[0], codeB = codes[1];
+
+  // --- a page with two LEDs, each bound to an output of one module ---
   SideBarClick("FrVisuEntwurf");
   ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
   auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
@@ -96,14 +177,17 @@ TEST_F(VisuDesign, DesignBindSetPropertiesEscAResizeAddAUserAndExport) {
   for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
     if (b->toolTip() == QStringLiteral("Rundes Objekt einfügen")) round = b;
   ASSERT_NE(round, nullptr);
-  Click(round);
-  ASSERT_TRUE(WaitFor([&] { return page->InsertComponent == 1; }));
-  Click(page, QPoint(120, 90));
-  ASSERT_TRUE(WaitFor([&] { return page->Controls().size() == 1; }));
-  auto* led = dynamic_cast<TVisuRoundLED*>(page->Controls().front()->Self());
-  ASSERT_NE(led, nullptr);
+  for (const QPoint at : {QPoint(120, 90), QPoint(260, 90)}) {
+    const size_t before = page->Controls().size();
+    Click(round);
+    ASSERT_TRUE(WaitFor([&] { return page->InsertComponent == 1; }));
+    Click(page, at);
+    ASSERT_TRUE(WaitFor([&] { return page->Controls().size() == before + 1; }));
+  }
+  auto* ledA = dynamic_cast<TVisuRoundLED*>(page->Controls()[0]->Self());
+  auto* ledB = dynamic_cast<TVisuRoundLED*>(page->Controls()[1]->Self());
+  ASSERT_TRUE(ledA && ledB);
 
-  // Bound by dragging output 2 of OUT.05 from the outputs tree onto the LED.
   QTreeWidget* outputs = designer->TVOutputs;
   QTabWidget* tabs = designer->LeftTabs;
   int tab = 0;
@@ -111,33 +195,52 @@ TEST_F(VisuDesign, DesignBindSetPropertiesEscAResizeAddAUserAndExport) {
   ASSERT_LT(tab, tabs->count());
   Click(tabs->tabBar(), tabs->tabBar()->tabRect(tab).center());
   ASSERT_TRUE(WaitFor([&] { return outputs->isVisible(); }));
-  outputs->expandAll();
-  const QList<QTreeWidgetItem*> found =
-      outputs->findItems(QStringLiteral("Kanal 2"), Qt::MatchEndsWith | Qt::MatchRecursive);
-  ASSERT_FALSE(found.isEmpty());
-  outputs->scrollToItem(found.first());
-  const QPoint item = outputs->viewport()->mapToGlobal(outputs->visualItemRect(found.first()).center());
-  Click(item);
-  ASSERT_TRUE(WaitFor([&] { return outputs->currentItem() == found.first(); }));
-  Drag(item, Centre(led));
-  ASSERT_TRUE(WaitFor([&] { return led->VisuData.Steuermodul == 0; })) << "the drop bound nothing";
-  EXPECT_EQ(led->VisuData.Modul, 2 * 32 + 5);
-  EXPECT_EQ(led->VisuData.Kanal, 2);
+  ASSERT_NO_FATAL_FAILURE(ExpandTree(outputs));
+  // The second output of the module whose node starts with the code.
+  const auto outputOf = [&](const QString& code) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(outputs); *it; ++it)
+      if ((*it)->text(0).startsWith(code + QLatin1Char('-')) && (*it)->childCount() >= 2) return (*it)->child(1);
+    return nullptr;
+  };
+  const auto bind = [&](const QString& code, TVisuRoundLED* led) {
+    QTreeWidgetItem* output = outputOf(code);
+    ASSERT_NE(output, nullptr) << "no outputs of " << code.toStdString();
+    outputs->scrollToItem(output);
+    const QPoint item = outputs->viewport()->mapToGlobal(outputs->visualItemRect(output).center());
+    Click(item);
+    ASSERT_TRUE(WaitFor([&] { return outputs->currentItem() == output; }));
+    Drag(item, Centre(led));
+    ASSERT_TRUE(WaitFor([&] { return led->VisuData.Steuermodul == 0; })) << "the drop bound nothing";
+  };
+  ASSERT_NO_FATAL_FAILURE(bind(codeA, ledA));
+  ASSERT_NO_FATAL_FAILURE(bind(codeB, ledB));
+  // The hint the user sees over the LED, as the pointer rests on it.
+  const auto hintOver = [&](QWidget* led, const QString& holding) {
+    MoveTo(Main().mapToGlobal(QPoint(5, Main().height() - 5)));
+    WaitFor([] { return !QToolTip::isVisible(); }, 3000);
+    MoveTo(Centre(led));
+    WaitFor([&] { return QToolTip::isVisible() && QToolTip::text().contains(holding); }, 5000);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  const QString hintA = hintOver(ledA, QStringLiteral(".") + codeA + QStringLiteral("."));
+  const QString hintB = hintOver(ledB, QStringLiteral(".") + codeB + QStringLiteral("."));
+  ASSERT_TRUE(hintA.contains(QStringLiteral(".") + codeA + QStringLiteral("."))) << hintA.toStdString();
+  ASSERT_TRUE(hintB.contains(QStringLiteral(".") + codeB + QStringLiteral("."))) << hintB.toStdString();
 
-  // Properties: a wider LED taken back with Escape, then the on-text set with OK.
-  const QRect placed = led->geometry();
-  OnDialog(QStringLiteral("Eigenschaften"), [this, led, placed](QWidget* dialog) {
+  // --- properties: a wider LED taken back with Escape, then the on-text set with OK ---
+  const QRect placed = ledA->geometry();
+  OnDialog(QStringLiteral("Eigenschaften"), [this, ledA, placed](QWidget* dialog) {
     auto* d = dynamic_cast<TVisuPropertyDialog*>(dialog);
     ASSERT_NE(d, nullptr);
     Click(d->Spin[2]);
     Keys({QStringLiteral("ctrl+a")});
     Type(QStringLiteral("60"));
-    ASSERT_TRUE(WaitFor([&] { return led->width() == 60; }));
+    ASSERT_TRUE(WaitFor([&] { return ledA->width() == 60; }));
     Key(QStringLiteral("Escape"));
     ASSERT_TRUE(WaitFor([&] { return !dialog->isVisible(); }));
-    EXPECT_EQ(led->geometry(), placed) << "Escape kept the resize";
+    EXPECT_EQ(ledA->geometry(), placed) << "Escape kept the resize";
   });
-  OpenControlMenu(led, QStringLiteral("Eigenschaften"));
+  OpenControlMenu(ledA, QStringLiteral("Eigenschaften"));
   ASSERT_TRUE(WaitForDialogsHandled());
   OnDialog(QStringLiteral("Eigenschaften"), [this](QWidget* dialog) {
     auto* d = dynamic_cast<TFrmDesign*>(dialog);
@@ -147,17 +250,103 @@ TEST_F(VisuDesign, DesignBindSetPropertiesEscAResizeAddAUserAndExport) {
     Type(QStringLiteral("AN"));
     ClickButton(dialog, QStringLiteral("OK"));
   });
-  OpenControlMenu(led, QStringLiteral("Eigenschaften"));
+  OpenControlMenu(ledA, QStringLiteral("Eigenschaften"));
   ASSERT_TRUE(WaitForDialogsHandled());
-  EXPECT_EQ(led->Design.OnText(), "AN");
-  designer->SetAsStartPage();  // the page list's menu: "Als Startseite festlegen"
+  EXPECT_EQ(ledA->Design.OnText(), "AN");
 
-  // A user added on the users page.
+  // --- the page's colour: its menu, "Hintergrundfarbe...", the colour typed in the dialog ---
+  QListWidget* pages = designer->PageList;
+  // The page's item clicked with the right button, the entry chosen in its menu; done is the
+  // entry's effect.
+  const auto pageMenu = [&](int row, const QString& entry, const std::function<bool()>& done) {
+    Click(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
+    ASSERT_TRUE(WaitFor([&] { return pages->isVisible() && pages->count() > row; }));
+    OnMenu(entry);
+    RightClick(pages->viewport(), pages->visualItemRect(pages->item(row)).center());
+    ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu with " << entry.toStdString();
+    ASSERT_TRUE(WaitFor(done)) << entry.toStdString() << " did nothing";
+  };
+  const QColor yellow(0xff, 0xff, 0x80);
+  OnDialog(QStringLiteral("Hintergrundfarbe"), [&](QWidget* dialog) {
+    QLineEdit* html = nullptr;
+    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+      if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && e->isVisible()) html = e;
+    ASSERT_NE(html, nullptr) << "the colour dialog has no field for the colour's name";
+    Click(html);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(yellow.name());
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  // As the user sees the page: its free area in the colour.
+  const auto seen = [](QWidget* w) { return w->grab().toImage().pixelColor(4, w->height() - 4); };
+  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Hintergrundfarbe..."), [&] { return seen(page) == yellow; }))
+      << seen(page).name().toStdString();
+  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Als Startseite festlegen"),
+                                   [&] { return pages->item(0)->text().startsWith(QStringLiteral("->")); }));
+
+  // --- a second page, white, named in the page list ---
+  Click(designer->BtnNewPage);
+  ASSERT_TRUE(WaitFor([&] { return pages->count() == 2 && designer->CurrentPage() != page; }));
+  TVisuDesignFrame* cellar = designer->CurrentPage();
+  EXPECT_EQ(seen(cellar), QColor(Qt::white));
+  DoubleClick(pages->viewport()->mapToGlobal(pages->visualItemRect(pages->item(1)).center()));
+  ASSERT_TRUE(WaitFor([&] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()) != nullptr; }))
+      << "the page's name did not open for editing";
+  Keys({QStringLiteral("ctrl+a")});
+  Type(QStringLiteral("Keller"));
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return pages->item(1)->text() == QStringLiteral("Keller"); }));
+
+  // --- the two modules swap their addresses on the module page (through a free one) ---
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  auto* address = Find<QComboBox>(QStringLiteral("CAdresse"), modulePage);
+  ASSERT_NE(address, nullptr);
+  const auto readdress = [&](const QString& from, const QString& to) {
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(moduleTree); *it && !node; ++it)
+      if ((*it)->text(0).startsWith(from + QLatin1Char('-'))) node = *it;
+    ASSERT_NE(node, nullptr) << "no module " << from.toStdString();
+    moduleTree->scrollToItem(node);
+    Click(moduleTree->viewport(), moduleTree->visualItemRect(node).center());
+    ASSERT_TRUE(WaitFor([&] { return moduleTree->currentItem() == node && address->isEnabled(); }));
+    // The address chosen in its list (the steps on the way are free addresses).
+    ASSERT_NO_FATAL_FAILURE(Choose(address, to));
+    ASSERT_TRUE(WaitFor([&] { return node->text(0).startsWith(to + QLatin1Char('-')); }))
+        << from.toStdString() << " did not move to " << to.toStdString();
+  };
+  // A free address near the two, in the list's first lines.
+  QString parked;
+  for (int a = 0; parked.isEmpty(); ++a) {
+    const QString code = QStringLiteral("OUT.%1").arg(a, 2, 10, QLatin1Char('0'));
+    if (!codes.contains(code)) parked = code;
+  }
+  ASSERT_NO_FATAL_FAILURE(readdress(codeA, parked));
+  ASSERT_NO_FATAL_FAILURE(readdress(codeB, codeA));
+  ASSERT_NO_FATAL_FAILURE(readdress(parked, codeB));
+  ASSERT_TRUE(WaitFor([&] { return moduleOk->isEnabled(); }));
+  Click(moduleOk);
+  ASSERT_TRUE(WaitFor([&] { return !moduleOk->isEnabled(); })) << "the addresses were not applied";
+
+  // The hints name the new addresses at once.
+  SideBarClick("FrVisuEntwurf");
+  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+  Click(pages->viewport(), pages->visualItemRect(pages->item(0)).center());
+  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() == page; }));
+  const auto moved = [](QString hint, const QString& from, const QString& to) {
+    return hint.replace(QStringLiteral(".") + from + QStringLiteral("."), QStringLiteral(".") + to + QStringLiteral("."));
+  };
+  const QString swappedA = moved(hintA, codeA, codeB), swappedB = moved(hintB, codeB, codeA);
+  EXPECT_EQ(hintOver(ledA, swappedA), swappedA) << "the hint of the LED on the first module";
+  EXPECT_EQ(hintOver(ledB, swappedB), swappedB) << "the hint of the LED on the second module";
+
+  // --- a user added on the users page ---
   SideBarClick("FrVisuCreateRT");
   ASSERT_TRUE(WaitForPage("FrVisuCreateRT"));
   auto* users = Find<TFrVisuCreateRT>(QStringLiteral("FrVisuCreateRT"));
   ASSERT_NE(users, nullptr);
   TVisuUserAdminFrame& admin = *users->VUAFrame;
+  const int usersBefore = admin.UserList->topLevelItemCount();
   Click(admin.BtnNew);
   Click(admin.EDUser);
   Type(QStringLiteral("Hausmeister"));
@@ -166,9 +355,14 @@ TEST_F(VisuDesign, DesignBindSetPropertiesEscAResizeAddAUserAndExport) {
   Click(admin.EDPwd2);
   Type(QStringLiteral("1234"));
   Click(admin.BtnCommit);
-  ASSERT_TRUE(WaitFor([&] { return admin.UserList->topLevelItemCount() == 2; }));
+  ASSERT_TRUE(WaitFor([&] { return admin.UserList->topLevelItemCount() == usersBefore + 1; }));
 
-  // The run-time folder, chosen in the folder dialog.
+  // --- saved ---
+  const auto savedAt = fs::last_write_time(file);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(file) != savedAt; })) << "the project was not saved";
+
+  // --- the run-time folder, chosen in the folder dialog ---
   const fs::path folder = fs::path(TestHome()) / "Laufzeit";
   fs::create_directories(folder);
   OnDialog(QStringLiteral("Visuprojekt erzeugen"), [this, folder](QWidget* dialog) {
@@ -184,27 +378,79 @@ TEST_F(VisuDesign, DesignBindSetPropertiesEscAResizeAddAUserAndExport) {
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return fs::exists(folder / "VisuUserData.udf"); }));
 
-  // The folder holds the page as designed.
-  TVisuPage exported;
-  exported.LoadFromFile((folder / "Pages" / (page->Name() + ".vpg")).string());
-  const TPropertyRecord* color = exported.Record().FindProperty("Color");
-  ASSERT_NE(color, nullptr) << "the page lost its white";
-  EXPECT_EQ(color->Value.AsIdent(), "clWhite");
-  ASSERT_EQ(exported.Record().Children.size(), 1u);
-  const TComponentRecord& bound = exported.Record().Children[0];
-  EXPECT_EQ(bound.FindProperty("VisuData.Modul")->Value.AsInteger(), 69);
-  EXPECT_EQ(bound.FindProperty("Width")->Value.AsInteger(), placed.width());
-  EXPECT_EQ(bound.FindProperty("Design.OnText")->Value.AsString(), "AN");
-  TXMLIniFile ini((folder / "ZYNVisu.ini").string());
-  EXPECT_EQ(ini.ReadString("Options", "FirstPage", "?"), page->Name() + ".vpg");
-  TXMLDispatcherObjectList channels;
-  channels.ReadXML((folder / "ZYNVisu.dol").string());
-  ASSERT_EQ(channels.Count(), 1);
-  EXPECT_EQ(channels.Item(0).Modul, 69);
-  TUserDataList saved;
-  ASSERT_TRUE(saved.LoadUsersFromFile((folder / "VisuUserData.udf").string()));
-  EXPECT_NE(saved.FindByName("Hausmeister"), nullptr);
-  EndProgram(QStringLiteral("Nein"));
+  // --- the programme ended and started again with the project ---
+  EndProgram();
+  StartProgram(file);
+  Main().resize(1240, 960);
+  SideBarClick("FrVisuEntwurf");
+  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+  designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+  pages = designer->PageList;
+  ASSERT_TRUE(WaitFor([&] { return pages->count() == 2; })) << "the pages were not found again";
+  EXPECT_EQ(pages->item(0)->text(), QStringLiteral("->Neue Seite<-"));
+  EXPECT_EQ(pages->item(1)->text(), QStringLiteral("Keller"));
+  Click(pages->viewport(), pages->visualItemRect(pages->item(0)).center());
+  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() && designer->CurrentPage()->Controls().size() == 2; }))
+      << "the LEDs were not found again";
+  page = designer->CurrentPage();
+  EXPECT_TRUE(WaitFor([&] { return seen(page) == yellow; })) << "the page lost its colour";
+  QWidget* backA = page->Controls()[0]->Self();
+  QWidget* backB = page->Controls()[1]->Self();
+  EXPECT_EQ(hintOver(backA, swappedA), swappedA);
+  EXPECT_EQ(hintOver(backB, swappedB), swappedB);
+  EXPECT_EQ(backA->geometry(), placed);
+  Click(pages->viewport(), pages->visualItemRect(pages->item(1)).center());
+  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() && designer->CurrentPage() != page; }));
+  EXPECT_EQ(seen(designer->CurrentPage()), QColor(Qt::white)) << "the white page did not stay white";
+  SideBarClick("FrVisuCreateRT");
+  ASSERT_TRUE(WaitForPage("FrVisuCreateRT"));
+  QTreeWidget* userList = Find<TFrVisuCreateRT>(QStringLiteral("FrVisuCreateRT"))->VUAFrame->UserList;
+  EXPECT_TRUE(WaitFor([&] {
+    return !userList->findItems(QStringLiteral("Hausmeister"), Qt::MatchExactly | Qt::MatchRecursive, 0).isEmpty();
+  })) << "the user was not found again";
+  EndProgram();
+
+  // --- read back from the files, byte by byte: the exported pages and the saved project ---
+  const std::string projectBytes = ReadWholeFile(file);
+  for (const char* text : {"Keller", "AN"})
+    EXPECT_NE(projectBytes.find(text), std::string::npos) << text << " is not in the project file";
+  std::vector<std::string> pageFiles;
+  for (const auto& entry : fs::directory_iterator(folder / "Pages")) pageFiles.push_back(ReadWholeFile(entry.path()));
+  ASSERT_EQ(pageFiles.size(), 2u);
+  const size_t cellarAt = pageFiles[0].find("Keller") == std::string::npos ? 1 : 0;
+  const std::string& first = pageFiles[1 - cellarAt];
+  const std::string& second = pageFiles[cellarAt];
+  // A property: its name as a short string, then its value (int32 0x04 little endian, ident 0x07).
+  const std::string yellowValue = std::string("\x05") + "Color" + std::string("\x04\xff\xff\x80\x00", 5);
+  const std::string whiteValue = std::string("\x05") + "Color" + "\x07\x07" + "clWhite";
+  EXPECT_NE(first.find(yellowValue), std::string::npos) << "the first page is not light yellow";
+  EXPECT_NE(second.find(whiteValue), std::string::npos) << "the cellar is not white";
+  EXPECT_NE(second.find("Keller"), std::string::npos);
+  for (const QString& hint : {swappedA, swappedB}) {
+    const std::string line = hint.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0).toStdString();
+    EXPECT_NE(first.find(line), std::string::npos) << line << " is not in the exported page";
+  }
+  // The options file names the start page's file: the light yellow page, not the cellar.
+  std::string startFile, cellarFile;
+  for (const auto& entry : fs::directory_iterator(folder / "Pages"))
+    (ReadWholeFile(entry.path()).find("Keller") == std::string::npos ? startFile : cellarFile) =
+        entry.path().filename().string();
+  const std::string firstPage = IniValue(ReadWholeFile(folder / "ZYNVisu.ini"), "FirstPage");
+  EXPECT_EQ(firstPage, startFile) << "the start page is not the light yellow one (the cellar is " << cellarFile << ")";
+  // The user file: a list of user records, each its scrambled name and password (as long as the
+  // name and password typed), level, key and whether enabled.
+  const std::vector<std::vector<std::string>> userRecords = ReadUserRecords(ReadWholeFile(folder / "VisuUserData.udf"));
+  const auto characters = [](const std::string& text) {  // UTF-8 text values count their characters
+    return std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<uint8_t>(c) & 0xC0) != 0x80; });
+  };
+  EXPECT_TRUE(std::any_of(userRecords.begin(), userRecords.end(), [&](const std::vector<std::string>& user) {
+    return user.size() == 4 && characters(user[0]) == 11 && characters(user[1]) == 4;
+  })) << "the user file has no user with a name of 11 and a password of 4 characters";
+  EXPECT_EQ(userRecords.size(), 2u) << "the built-in user and the new one";
+  EXPECT_TRUE(Unexpected().empty());
+  // What the journey made goes, so that it can run again in the same home.
+  fs::remove_all(folder);
+  fs::remove(file);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "visu/ui/FrameVisuEntwurf.h"
 
+#include "widgets/common/ContextMenuPopup.h"
 #include "widgets/common/WidgetText.h"
 #include "logic/GlobalFuncs.h"
 #include "logic/core/LogicText.h"
@@ -339,7 +340,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   });
   connect(aColor, &QAction::triggered, this, [this] { ChoosePageColor(); });
   connect(PageList, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { PageMenu->popup(PageList->viewport()->mapToGlobal(at)); });
+          [this](const QPoint& at) { PopupContextMenu(*PageMenu, PageList->viewport()->mapToGlobal(at)); });
   connect(PageList, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!fFilling) SelectPage(row);
   });

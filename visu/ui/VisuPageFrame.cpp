@@ -7,6 +7,7 @@
 #include "shell/Translation.h"
 #include "visu/ui/VisuButtons.h"
 #include "visu/ui/VisuControls.h"
+#include "widgets/common/ContextMenuPopup.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -341,7 +342,7 @@ void TVisuDesignFrame::DesignMouseDown(QWidget* sender, QMouseEvent* e) {
     fDragged = dynamic_cast<IVisuDesigner*>(sender);
   } else if (e->button() == Qt::RightButton) {
     fPopup = dynamic_cast<TVisuComponent*>(sender);
-    if (ControlMenu) ControlMenu->popup(sender->mapToGlobal(at));
+    if (ControlMenu) PopupContextMenu(*ControlMenu, sender->mapToGlobal(at));
   }
 }
 

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QCursor>
 #include <QTimer>
 #include <QGroupBox>
 #include <QImage>
@@ -656,6 +657,38 @@ TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
   d.DeletePage();
   EXPECT_EQ(Visu().FirstPage, "");
   EXPECT_EQ(d.CurrentPage(), nullptr);
+}
+
+// The right button on a page opens the page menu on its press; its release, also where the menu
+// takes it for the end of a drag (away from where it believes it opened), leaves the menu open;
+// a click on an entry then chooses it.
+TEST_F(VisuDesignerTest, ThePageMenuStaysOpenAfterTheReleaseOfTheClickThatOpenedIt) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  QWidget* list = d.PageList->viewport();
+  const QPoint item = d.PageList->visualItemRect(d.PageList->item(0)).center();
+  // The pointer position the programme last heard of lies elsewhere (it lags behind under load);
+  // press and release come as the window system brings them, through the windows, which makes the
+  // press a context menu; the release comes where the press was, without a move: on the menu's
+  // corner, which it opened at.
+  QCursor::setPos(list->mapToGlobal(item) + QPoint(300, 200));
+  QTest::mousePress(d.windowHandle(), Qt::RightButton, {}, list->mapTo(&d, item));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return d.PageMenu->isVisible(); }, 3000)) << "no page menu";
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.PageMenu));
+  QTest::mouseRelease(d.windowHandle(), Qt::RightButton, {}, list->mapTo(&d, item));
+  QApplication::processEvents();
+  EXPECT_TRUE(d.PageMenu->isVisible()) << "the opening click's release closed the menu";
+  // A press and release on "Als Startseite festlegen" chooses it.
+  QAction* start = nullptr;
+  for (QAction* a : d.PageMenu->actions())
+    if (a->text() == QStringLiteral("Als Startseite festlegen")) start = a;
+  ASSERT_NE(start, nullptr);
+  const QPoint entry = d.PageMenu->actionGeometry(start).center();
+  QTest::mouseMove(d.PageMenu->windowHandle(), entry);
+  QTest::mouseClick(d.PageMenu->windowHandle(), Qt::LeftButton, {}, entry);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !d.PageMenu->isVisible(); }, 3000));
+  EXPECT_TRUE(d.PageList->item(0)->text().startsWith(QStringLiteral("->")));
 }
 
 TEST_F(VisuDesignerTest, PagesTakeTheScreenSizeAlsoWhenImported) {
