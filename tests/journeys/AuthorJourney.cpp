@@ -180,6 +180,35 @@ class Author : public TJourney {
     Click(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
     ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == row; }));
   }
+  // The sheet of a tab widget whose tabs do not all fit: its tab clicked where it shows, the bar's
+  // right arrow clicked first while too little of it shows.
+  void ClickSheet(QTabWidget* sheets, const QString& text) {
+    QTabBar* bar = sheets->tabBar();
+    int index = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i).remove(QLatin1Char('&')) == text) index = i;
+    ASSERT_GE(index, 0) << "no sheet " << text.toStdString();
+    for (int tries = 0; tries < 12 && sheets->currentIndex() != index; ++tries) {
+      int right = bar->width();
+      QToolButton* arrow = nullptr;
+      for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible()) {
+          right = std::min(right, b->x());
+          if (b->arrowType() == Qt::RightArrow) arrow = b;
+        }
+      const QRect shown = bar->tabRect(index).intersected(QRect(0, 0, right, bar->height()));
+      if (shown.width() >= 8) {
+        Click(bar, shown.center());
+        WaitFor([&] { return sheets->currentIndex() == index; }, 3000);
+      } else {
+        ASSERT_TRUE(arrow && arrow->isEnabled()) << "the sheet " << text.toStdString() << " cannot be reached";
+        const QRect before = bar->tabRect(index);
+        Click(arrow);
+        WaitFor([&] { return bar->tabRect(index) != before; }, 3000);
+      }
+    }
+    ASSERT_EQ(sheets->currentIndex(), index) << "the sheet " << text.toStdString() << " was not shown";
+  }
   // The combo box's entry that starts with the text.
   void ChooseStarting(QComboBox* box, const QString& start) {
     for (int i = 0; i < box->count(); ++i)
@@ -390,8 +419,13 @@ class Author : public TJourney {
       ASSERT_TRUE(other) << "the else output is not offered";
       builder->OTV->scrollToItem(other);
       Answer(QStringLiteral("Ausgangsfunktion wählen"), QStringLiteral("OK"));
-      Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
-           builder->SonstEdit->rect().center());
+      // The small field does not always take the first drop on a loaded machine; the author drags
+      // once more then.
+      for (int attempt = 0; attempt < 2 && builder->SonstEdit->text().isEmpty(); ++attempt) {
+        Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
+             builder->SonstEdit->rect().center());
+        WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); }, 5000);
+      }
       ASSERT_TRUE(WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); })) << "no SONST";
       ASSERT_TRUE(WaitFor([&] { return builder->BtnOK->isEnabled(); }));
       ClickButton(dialog, QStringLiteral("OK"));
@@ -436,7 +470,7 @@ class Author : public TJourney {
       QTreeWidget* tree = binding.Tree;
       const QString& object = binding.Object;
       const QString& slotName = binding.Slot;
-      ClickTab(basis->FPage, sheet);
+      ASSERT_NO_FATAL_FAILURE(ClickSheet(basis->FPage, sheet));
       ASSERT_TRUE(WaitFor([&] { return tree->isVisible() && tree->topLevelItemCount() > 0; }));
       ASSERT_NO_FATAL_FAILURE(ExpandTree(tree));
       QTreeWidgetItem* node = NodeWith(tree, object);
@@ -464,7 +498,10 @@ class Author : public TJourney {
     if (!saveAs) return {};
     ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei"));
     TypeOver(saveAs->FN, name);
+    // The same project in another form keeps its identity.
+    Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
     Click(saveAs->Button1);
+    EXPECT_TRUE(WaitForDialogsHandled());
     const std::string file = DataFolder() + "projects/" + name.toStdString() + ".zcf";
     EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && CurrentPage() != "FrSaveAs"; }, 30000))
         << "nothing was saved as " << file;
@@ -587,7 +624,8 @@ void ExpectAuthorImage(const std::string& programFile, int inputAddress, int out
   };
   const int outputKey = 2 * 32 + outputAddress;  // switching modules are of base class 2
   // The direct link: "Treppenlicht" (command 10) to channel 0 with 120 seconds, little-endian.
-  const TImageOp* staircase = AuthorBlockFor(listsOf(0), outputKey, 0);
+  const std::vector<TImageOp> hall = listsOf(0);
+  const TImageOp* staircase = AuthorBlockFor(hall, outputKey, 0);
   ASSERT_TRUE(staircase) << "no command of the first push button to the first light";
   EXPECT_EQ(staircase->Bytes[2] & 0x1F, 10);
   ASSERT_GE(staircase->Bytes.size(), 5u);
@@ -609,7 +647,8 @@ void ExpectAuthorImage(const std::string& programFile, int inputAddress, int out
   EXPECT_EQ(then->Bytes[2] & 0x1F, 1);
   EXPECT_EQ(otherwise->Bytes[2] & 0x1F, 1);
   // The tool: its push button toggles (3) the garden light.
-  const TImageOp* garden = AuthorBlockFor(listsOf(3), outputKey, 4);
+  const std::vector<TImageOp> gardenLists = listsOf(3);
+  const TImageOp* garden = AuthorBlockFor(gardenLists, outputKey, 4);
   ASSERT_TRUE(garden) << "the tool's push button does not command its light";
   EXPECT_EQ(garden->Bytes[2] & 0x1F, 3);
   // The clocks: every day 06:30 to 08:00; Saturday 07:00 to Friday 22:00.
