@@ -734,6 +734,9 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   everything << kAuthorInputs << kAuthorOutputs << kAuthorDimmers << kAuthorBlinds;
   for (const QString& expected : everything)
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the documentation";
+  const auto output = [&](int channel) {
+    return QStringLiteral("STM.00.OUT.%1.%2").arg(fOutputAddress, 2, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
+  };
   // Each object on the page of its section.
   const std::vector<QStringList> together = {
       {QStringLiteral("Haus Größer"), customer},
@@ -749,13 +752,17 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
        QStringLiteral("Fenster offen")},
       {QStringLiteral("Außenlicht"), kAuthorOutputs[3], kAuthorOutputs[4]},
       {QStringLiteral("Basisprogrammierung"), QStringLiteral("Gartenlicht")},
-      {QStringLiteral("Funktionsprogrammierung Module"), QStringLiteral("WENN"), kAuthorInputs[0], QStringLiteral("DANN"),
-       kAuthorOutputs[0], QStringLiteral("Treppenlicht")},
-      {QStringLiteral("WENN"), kAuthorInputs[1], QStringLiteral("UND"), kAuthorOutputs[1],
-       QStringLiteral("SONST"), kAuthorOutputs[2]},
+      // The links name their targets by address ("STM.00.OUT.00.01").
+      {QStringLiteral("Funktionsprogrammierung Module"), kAuthorInputs[0], QStringLiteral("WENN"), QStringLiteral("DANN"),
+       output(0) + QStringLiteral(":Treppenlicht < t= 120 Sekunden >")},
+      {QStringLiteral("Funktionsprogrammierung Module"), kAuthorInputs[1], QStringLiteral("UND"),
+       QStringLiteral(".MRK.00.01:EIN"), output(1) + QStringLiteral(":EIN"), QStringLiteral("SONST"),
+       output(2) + QStringLiteral(":EIN")},
   };
   for (const QStringList& texts : together)
-    EXPECT_TRUE(AuthorOnOnePage(pages, texts)) << "no page shows " << texts.join(QStringLiteral(" + ")).toStdString();
+    EXPECT_TRUE(AuthorOnOnePage(pages, texts)) << "no page shows " << texts.join(QStringLiteral(" + ")).toStdString()
+                                               << "; pages with " << texts[1].toStdString() << ":\n"
+                                               << pages.filter(texts[1]).join(QStringLiteral("\n----\n")).toStdString();
   EXPECT_TRUE(Unexpected().empty());
 }
 
