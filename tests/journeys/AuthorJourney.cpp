@@ -350,7 +350,7 @@ class Author : public TJourney {
     ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
   }
 
-  // "Licht Keller" switched on at power-on by double clicks on its row.
+  // "Licht Keller" switched on at power-on, through the context menu of its row.
   void SetPowerOn() {
     MenuCommand({"Bearbeiten1", "POR1"});
     ASSERT_TRUE(WaitForPage("FrPOR"));
@@ -360,11 +360,10 @@ class Author : public TJourney {
     QTreeWidgetItem* row = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (row = NodeWith(page->PAView, kAuthorOutputs[3])) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(ClickNode(page->PAView, row));
-    // Each double click advances the state: "Aus", "Memory", "Ein".
-    for (const QString& state : {QStringLiteral("Memory"), QStringLiteral("Ein")}) {
-      DoubleClick(page->PAView->viewport()->mapToGlobal(page->PAView->visualItemRect(row).center()));
-      ASSERT_TRUE(WaitFor([&] { return row->text(1) == state; })) << row->text(1).toStdString();
-    }
+    OnMenu(QStringLiteral("Ein"));
+    RightClick(page->PAView->viewport(), page->PAView->visualItemRect(row).center());
+    ASSERT_TRUE(WaitForDialogsHandled());
+    ASSERT_TRUE(WaitFor([&] { return row->text(1) == QStringLiteral("Ein"); })) << row->text(1).toStdString();
   }
 
   TFrFunktion* ShowLinkPage() {

@@ -380,16 +380,15 @@ void TJourney::ChooseMenuEntry(QMenu* menu, const QString& text) {
     return;
   }
   if (QWindow* window = menu->windowHandle()) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-  // As on a keyboard (the release of the opening click must not count as a choice): Down from
-  // no entry goes to the first one that can be chosen, Return takes it.
-  QStringList keys;
-  for (QAction* a : menu->actions()) {
-    if (a->isSeparator() || !a->isVisible() || !a->isEnabled()) continue;
-    keys << QStringLiteral("Down");
-    if (a == entry) break;
+  // A click on the entry's own rectangle: keys would start from whatever entry the resting
+  // pointer hovers, and the release of the opening click lies before this press.
+  const QRect place = menu->actionGeometry(entry);
+  if (place.isEmpty()) {
+    ADD_FAILURE() << "the context menu does not show its entry \"" << text.toStdString() << "\"";
+    menu->close();
+    return;
   }
-  keys << QStringLiteral("Return");
-  Keys(keys);
+  Click(menu, place.center());
 }
 
 void TJourney::RouteWebTo(quint16 port) {
