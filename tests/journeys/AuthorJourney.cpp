@@ -1,22 +1,46 @@
-// The author's job, from an empty home on a fresh install, only through the window: the first start
-// with its set-up wizard, a new project with a customer, an input and an output module with their
-// channels given their default names, a flag, a display text, a direct link, "Projekt erstellen", saved, closed and opened again, and the
-// project documentation saved as a PDF file. Readers that are not the programme's own code check
-// the end: the customer's row of the customer table (python3-dbfread) and the documentation's text
-// (pdftotext).
+// The author's whole job, from an empty home on a fresh install, only through the window: the
+// first start with its set-up wizard; a new project with a customer; a second control module;
+// input, output, dimmer and blind modules with their channel names typed; flags; a daily and a
+// weekly clock with their switching times; display texts; a group with members; a power-on state;
+// a direct link whose duration is typed in its dialog; a logical link WENN / UND / DANN / SONST; a
+// template tool dragged onto the program tree and its slots bound; "Projekt erstellen"; saved as
+// ".zpf" and as ".zcf", closed, the ".zcf" opened again and its documentation saved as PDF.
+// Readers that are not the programme's own code check the end: the tests' own reader of the
+// project file's records, the tests' own reader of the program file's images, the customer's row
+// of the customer table (python3-dbfread) and the documentation's text, page by page (pdftotext).
 
-#include "logic/FrFunktion.h"
+#include "frames/FrGruppen.h"
+#include "frames/FrModulBearb.h"
+#include "frames/FrPOR.h"
+#include "frames/FrProjektDateien.h"
+#include "frames/FrStmBearb.h"
+#include "frames/FrUhren.h"
 #include "frames/ObjectPage.h"
+#include "logic/FrFunktion.h"
+#include "logic/FrmVerknwahl.h"
 #include "logic/LinkListView.h"
+#include "logic/LogicDialogs.h"
+#include "logic/TemplatePage.h"
 #include "tests/journeys/Journey.h"
+#include "tests/support/ProgramImage.h"
+#include "tests/support/ProjectFileNames.h"
+#include "widgets/common/Mkgrid.h"
+#include "widgets/common/TimeEdit.h"
+#include "widgets/common/WeekdayBox.h"
+#include "widgets/common/ZYNDayMask.h"
+#include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
+#include <QStringDecoder>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -24,7 +48,9 @@
 #include <QTreeWidget>
 #include <QWizard>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace zyn::test {
 namespace {
@@ -69,9 +95,30 @@ bool AuthorHasStringValue(const std::string& file, const QString& text) {
   return f.readAll().toStdString().find(value) != std::string::npos;
 }
 
+// A name as the project file's reader hands it out (Windows-1252 or UTF-8 bytes), as text.
+QString AuthorRecordText(const std::string& stored) {
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8.decode(QByteArray::fromStdString(stored));
+  if (!utf8.hasError()) return text;
+  return QString::fromLatin1(stored.c_str(), static_cast<qsizetype>(stored.size()));  // Windows-1252 letters of German
+}
+
+// The channel names typed on the module page, per module, in channel order.
+const QStringList kAuthorInputs = {QStringLiteral("Taster Flur"), QStringLiteral("Taster Küche"),
+                                   QStringLiteral("Taster Bad"), QStringLiteral("Taster Garten")};
+const QStringList kAuthorOutputs = {QStringLiteral("Licht Flur"), QStringLiteral("Licht Küche"),
+                                    QStringLiteral("Licht Bad"), QStringLiteral("Licht Keller"),
+                                    QStringLiteral("Licht Garten")};
+const QStringList kAuthorDimmers = {QStringLiteral("Wohnzimmer Decke"), QStringLiteral("Wohnzimmer Wand")};
+const QStringList kAuthorBlinds = {QStringLiteral("Rollade Süd"), QStringLiteral("Rollade West")};
+
 class Author : public TJourney {
  protected:
   QWidget* Page(const char* key) const { return Main().FM->GetFrame(QString::fromLatin1(key)); }
+  template <class T>
+  T* PageAs(const char* key) const {
+    return dynamic_cast<T*>(Page(key));
+  }
 
   // The set-up wizard of the first start, through every page to "Fertigstellen".
   void ExpectTheWizard() {
@@ -89,32 +136,397 @@ class Author : public TJourney {
     });
   }
 
-  // On a list page of the control module (flags, display texts): "Neues Objekt anlegen" and the
-  // new object's name typed over its default; the page's OK is left to the caller.
+  // --- small steps ---
+  // The name typed over the text of the line edit.
+  void TypeOver(QLineEdit* edit, const QString& text) {
+    ASSERT_TRUE(edit);
+    Click(edit);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(text);
+    ASSERT_TRUE(WaitFor([&] { return edit->text() == text; })) << edit->text().toStdString();
+  }
+  // A time "hh:mm" typed into a time edit over its mask, then Tab to leave it.
+  void TypeTime(TTimeEdit* edit, const QString& time) {
+    ASSERT_TRUE(edit);
+    Click(edit);
+    Key(QStringLiteral("Home"));
+    Type(QString(time).remove(QLatin1Char(':')));
+    ASSERT_TRUE(WaitFor([&] { return edit->Text() == time; })) << edit->Text().toStdString();
+    Key(QStringLiteral("Tab"));
+    ASSERT_TRUE(WaitFor([&] { return !edit->hasFocus(); }));
+  }
+  static QTreeWidgetItem* NodeWith(QTreeWidget* tree, const QString& text) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0) == text) return *it;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).contains(text)) return *it;
+    return nullptr;
+  }
+  void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
+    ASSERT_TRUE(tree && node);
+    Click(tree->viewport(), tree->visualItemRect(node).center());
+    ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; })) << node->text(0).toStdString();
+  }
+  static int RowWith(QTableWidget* grid, const QString& text) {
+    for (int r = 0; r < grid->rowCount(); ++r)
+      for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->item(r, c) && grid->item(r, c)->text().contains(text)) return r;
+    return -1;
+  }
+  void ClickRowWith(QTableWidget* grid, const QString& text) {
+    const int row = RowWith(grid, text);
+    ASSERT_GE(row, 0) << "no row shows " << text.toStdString();
+    grid->scrollToItem(grid->item(row, 1));
+    Click(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
+    ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == row; }));
+  }
+  // The sheet of a tab widget whose tabs do not all fit: its tab clicked where it shows, the bar's
+  // right arrow clicked first while too little of it shows.
+  void ClickSheet(QTabWidget* sheets, const QString& text) {
+    QTabBar* bar = sheets->tabBar();
+    int index = -1;
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i).remove(QLatin1Char('&')) == text) index = i;
+    ASSERT_GE(index, 0) << "no sheet " << text.toStdString();
+    for (int tries = 0; tries < 12 && sheets->currentIndex() != index; ++tries) {
+      int right = bar->width();
+      QToolButton* arrow = nullptr;
+      for (QToolButton* b : bar->findChildren<QToolButton*>())
+        if (b->isVisible()) {
+          right = std::min(right, b->x());
+          if (b->arrowType() == Qt::RightArrow) arrow = b;
+        }
+      const QRect shown = bar->tabRect(index).intersected(QRect(0, 0, right, bar->height()));
+      if (shown.width() >= 8) {
+        Click(bar, shown.center());
+        WaitFor([&] { return sheets->currentIndex() == index; }, 3000);
+      } else {
+        ASSERT_TRUE(arrow && arrow->isEnabled()) << "the sheet " << text.toStdString() << " cannot be reached";
+        const QRect before = bar->tabRect(index);
+        Click(arrow);
+        WaitFor([&] { return bar->tabRect(index) != before; }, 3000);
+      }
+    }
+    ASSERT_EQ(sheets->currentIndex(), index) << "the sheet " << text.toStdString() << " was not shown";
+  }
+  // The combo box's entry that starts with the text.
+  void ChooseStarting(QComboBox* box, const QString& start) {
+    for (int i = 0; i < box->count(); ++i)
+      if (box->itemText(i).startsWith(start)) {
+        if (box->currentIndex() != i) Choose(box, box->itemText(i));
+        return;
+      }
+    FAIL() << "the list " << box->objectName().toStdString() << " has no entry " << start.toStdString();
+  }
+
+  // On an object page: "Neues Objekt anlegen" and the new object's name typed over its default;
+  // the page's OK is left to the caller.
   void AddNamedObject(const char* key, const std::vector<std::string>& menu, const QString& name) {
     MenuCommand(menu);
     ASSERT_TRUE(WaitForPage(key)) << "shown instead: " << CurrentPage();
-    QWidget* page = Page(key);
-    auto* tree = Find<QTreeWidget>(QStringLiteral("MTV"), page);
-    ASSERT_TRUE(tree);
-    const int before = tree->topLevelItemCount();
-    Click(Find<QToolButton>(QStringLiteral("BtnAdd"), page));
-    ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == before + 1; })) << "no new object on " << key;
-    auto* objects = dynamic_cast<TObjectPage*>(page);
+    auto* objects = PageAs<TObjectPage>(key);
     ASSERT_TRUE(objects);
-    QLineEdit* edit = objects->EName;
-    Click(edit);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(name);
-    ASSERT_TRUE(WaitFor([&] { return edit->text() == name; })) << edit->text().toStdString();
+    const int before = objects->MTV->topLevelItemCount();
+    Click(objects->BtnAdd);
+    ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; })) << "no new object on " << key;
+    ASSERT_NO_FATAL_FAILURE(TypeOver(objects->EName, name));
   }
-
   // The page's "Änderungen übernehmen".
   void ApplyPage(const char* key) {
-    auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), Page(key));
+    auto* ok = PageAs<TObjectPage>(key)->BtnOK;
     ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); })) << "nothing to apply on " << key;
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the changes on " << key << " were not applied";
+  }
+
+  // --- the author's steps ---
+  void AddSecondControlModule(const QString& name) {
+    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrStmBearb", {"Bearbeiten1", "Steuermodule1"}, name));
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrStmBearb"));
+    EXPECT_EQ(PageAs<TFrStmBearb>("FrStmBearb")->MTV->topLevelItemCount(), 2);
+  }
+
+  // On the module page: a module of the base class added and the names typed into the channel grid
+  // of the sheet; the module's address as the grid shows it ("OUT.01.00").
+  int AddModuleWithNames(const QString& baseClass, const QString& sheet, const QStringList& names) {
+    auto* page = PageAs<TFrModulBearb>("FrModulBearb");
+    EXPECT_TRUE(page);
+    if (!page) return -1;
+    AddModule(baseClass);
+    TMKGrid* grid = sheet == QStringLiteral("Eingänge") ? page->EV : page->AV;
+    ClickTab(page->TCModulDaten, sheet);
+    EXPECT_TRUE(WaitFor([&] { return grid->isVisible() && grid->RowCount() > names.size(); })) << sheet.toStdString();
+    for (int i = 0; i < names.size(); ++i) {
+      QTableWidgetItem* cell = grid->item(i + 1, 2);
+      EXPECT_TRUE(cell);
+      if (!cell) return -1;
+      grid->scrollToItem(cell);
+      DoubleClick(grid->viewport()->mapToGlobal(grid->visualItemRect(cell).center()));
+      EXPECT_TRUE(WaitFor([&] {
+        QWidget* focus = QApplication::focusWidget();
+        return focus && grid->viewport()->isAncestorOf(focus);
+      })) << "no editor in row " << i + 1;
+      Keys({QStringLiteral("ctrl+a")});
+      Type(names[i]);
+      Key(QStringLiteral("Return"));
+      EXPECT_TRUE(WaitFor([&] { return grid->Cells(2, i + 1) == names[i]; }))
+          << "row " << i + 1 << " shows " << grid->Cells(2, i + 1).toStdString();
+    }
+    // The remaining channels get their default names.
+    Click(Find<QPushButton>(sheet == QStringLiteral("Eingänge") ? QStringLiteral("Auto0") : QStringLiteral("Auto1"), page));
+    EXPECT_TRUE(WaitFor([&] { return !grid->Cells(2, grid->RowCount() - 1).isEmpty(); }));
+    return grid->Cells(1, 1).mid(4, 2).toInt();
+  }
+
+  void AddModules() {
+    SideBarClick("FrModulBearb");
+    ASSERT_TRUE(WaitForPage("FrModulBearb"));
+    fInputAddress = AddModuleWithNames(QStringLiteral("Eingangsmodule"), QStringLiteral("Eingänge"), kAuthorInputs);
+    fOutputAddress = AddModuleWithNames(QStringLiteral("Ausgangsmodule"), QStringLiteral("Ausgänge"), kAuthorOutputs);
+    AddModuleWithNames(QStringLiteral("Dimmermodule"), QStringLiteral("Ausgänge"), kAuthorDimmers);
+    AddModuleWithNames(QStringLiteral("Rolladenmodule"), QStringLiteral("Ausgänge"), kAuthorBlinds);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+  }
+
+  void AddClocks() {
+    // Daily: every day, on at 06:30, off at 08:00.
+    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrTagesUhren", {"Bearbeiten1", "Uhren1"}, QStringLiteral("Morgenlicht")));
+    auto* daily = PageAs<TFrTagesUhren>("FrTagesUhren");
+    Click(daily->ETTage, QPoint(20, daily->ETTage->RowTop(0) + 4));
+    ASSERT_TRUE(WaitFor([&] { return daily->ETTage->Value() == 127; })) << daily->ETTage->Value();
+    ASSERT_NO_FATAL_FAILURE(TypeTime(daily->ETEin, QStringLiteral("06:30")));
+    ASSERT_NO_FATAL_FAILURE(TypeTime(daily->ETAus, QStringLiteral("08:00")));
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTagesUhren"));
+    // Weekly: on Saturday at 07:00, off on Friday at 22:00.
+    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrWochenUhren", {"Bearbeiten1", "Uhren2"}, QStringLiteral("Wochenende")));
+    auto* weekly = PageAs<TFrWochenUhren>("FrWochenUhren");
+    struct TDay {
+      TOneDay* Box;
+      int Glyph;  // 1 Monday to 7 Sunday
+      QString Time;
+    };
+    for (const TDay& day : {TDay{weekly->EWEin, 6, QStringLiteral("07:00")}, TDay{weekly->EWAus, 5, QStringLiteral("22:00")}}) {
+      Click(day.Box, day.Box->GlyphRect(day.Glyph).center());
+      ASSERT_TRUE(WaitFor([&] { return day.Box->DayMask() == 1 << (day.Glyph - 1); })) << day.Box->DayMask();
+      ASSERT_NO_FATAL_FAILURE(TypeTime(day.Box->Edit(), day.Time));
+    }
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrWochenUhren"));
+  }
+
+  void AddTexts() {
+    for (auto [name, line] : {std::pair{QStringLiteral("Begrüßung"), QStringLiteral("Guten Tag")},
+                              std::pair{QStringLiteral("Alarm"), QStringLiteral("Fenster offen")}}) {
+      ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrTexte", {"Bearbeiten1", "Texte1"}, name));
+      auto* edit = Find<QLineEdit>(QStringLiteral("EZ1"), Page("FrTexte"));
+      ASSERT_TRUE(edit);
+      Click(edit);
+      Type(line);
+      ASSERT_TRUE(WaitFor([&] { return edit->text().contains(line); })) << edit->text().toStdString();
+      ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTexte"));
+    }
+  }
+
+  // The group "Außenlicht" with two outputs of the switching module, each double-clicked in the
+  // tree of available channels.
+  void AddGroup() {
+    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Außenlicht")));
+    auto* page = PageAs<TFrGruppen>("FrGruppen");
+    ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
+    Click(page->AddBtn);
+    TFrGruppenKanal* channels = page->Kanal;
+    ASSERT_TRUE(WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(ExpandTree(channels->MTV));
+    for (const QString& member : {kAuthorOutputs[3], kAuthorOutputs[4]}) {
+      QTreeWidgetItem* node = NodeWith(channels->MTV, member);
+      ASSERT_TRUE(node) << member.toStdString() << " is not offered";
+      const int before = channels->KLV->topLevelItemCount();
+      channels->MTV->scrollToItem(node);
+      DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(node).center()));
+      ASSERT_TRUE(WaitFor([&] { return channels->KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
+    }
+    Click(channels->BtnTake);
+    ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+  }
+
+  // "Licht Keller" switched on at power-on, through the context menu of its row.
+  void SetPowerOn() {
+    MenuCommand({"Bearbeiten1", "POR1"});
+    ASSERT_TRUE(WaitForPage("FrPOR"));
+    auto* page = PageAs<TFrPOR>("FrPOR");
+    QTreeWidgetItem* module = NodeWith(page->MTV, QStringLiteral("Schaltmodul"));
+    ASSERT_NO_FATAL_FAILURE(ClickNode(page->MTV, module));
+    QTreeWidgetItem* row = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (row = NodeWith(page->PAView, kAuthorOutputs[3])) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(ClickNode(page->PAView, row));
+    OnMenu(QStringLiteral("Ein"));
+    RightClick(page->PAView->viewport(), page->PAView->visualItemRect(row).center());
+    ASSERT_TRUE(WaitForDialogsHandled());
+    ASSERT_TRUE(WaitFor([&] { return row->text(1) == QStringLiteral("Ein"); })) << row->text(1).toStdString();
+  }
+
+  TFrFunktion* ShowLinkPage() {
+    EXPECT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
+    SideBarClick("FrFunktion");
+    EXPECT_TRUE(WaitForPage("FrFunktion"));
+    auto* links = PageAs<TFrFunktion>("FrFunktion");
+    EXPECT_TRUE(links && WaitFor([&] { return links->EGrid->rowCount() > 0 && links->OAusgang->count() > 0; }));
+    return links;
+  }
+  // The input and output rows of a link chosen, the output on the switching module.
+  void ChooseLinkEnds(TFrFunktion* links, const QString& input, const QString& output, const QString& command) {
+    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OEingang, QStringLiteral("Eingangsmodul")));
+    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OAusgang, QStringLiteral("Schaltmodul")));
+    ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->EGrid, input));
+    ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->AGrid, output));
+    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->BAusgang, command));
+  }
+
+  // "Taster Flur" switches "Licht Flur" as a staircase light of 120 seconds, typed in the
+  // parameter dialog.
+  void LinkDirectly(TFrFunktion* links) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLinkEnds(links, kAuthorInputs[0], kAuthorOutputs[0], QStringLiteral("Treppenlicht")));
+    OnDialog(QStringLiteral("Parameter für Ausgangsbefehl"), [this](QWidget* dialog) {
+      auto* form = qobject_cast<TFrmParameter*>(dialog);
+      ASSERT_TRUE(form && form->SpinEdit[1]);
+      Click(form->SpinEdit[1]);
+      Keys({QStringLiteral("ctrl+a")});
+      Type(QStringLiteral("120"));
+      ClickButton(dialog, QStringLiteral("OK"));
+    });
+    Click(links->BtnVerbinde);
+    ASSERT_TRUE(WaitForDialogsHandled());
+    ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no link was made";
+  }
+
+  // WENN "Taster Küche" UND the flag "Anwesend" is on, DANN "Licht Küche" EIN, SONST "Licht Bad" EIN:
+  // the flag and the else output dragged in the builder.
+  void LinkLogically(TFrFunktion* links) {
+    ASSERT_NO_FATAL_FAILURE(ChooseLinkEnds(links, kAuthorInputs[1], kAuthorOutputs[1], QStringLiteral("EIN")));
+    OnDialog(QStringLiteral("Verknüpfung erstellen"), [this](QWidget* dialog) {
+      auto* builder = qobject_cast<TFrmVerknwahl*>(dialog);
+      ASSERT_TRUE(builder);
+      ASSERT_NO_FATAL_FAILURE(ExpandTree(builder->OTV));
+      QTreeWidgetItem* flag = NodeWith(builder->OTV, QStringLiteral("Anwesend"));
+      ASSERT_TRUE(flag) << "the flag is not offered";
+      builder->OTV->scrollToItem(flag);
+      Answer(QStringLiteral("Zustand abfragen"), QStringLiteral("OK"));
+      Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(flag).center(), builder->LVBedingungen->viewport(),
+           builder->LVBedingungen->viewport()->rect().center());
+      ASSERT_TRUE(WaitFor([&] { return builder->LVBedingungen->topLevelItemCount() == 1; })) << "no condition";
+      QTreeWidgetItem* other = NodeWith(builder->OTV, kAuthorOutputs[2]);
+      ASSERT_TRUE(other) << "the else output is not offered";
+      builder->OTV->scrollToItem(other);
+      Answer(QStringLiteral("Ausgangsfunktion wählen"), QStringLiteral("OK"));
+      // The small field does not always take the first drop on a loaded machine; the author drags
+      // once more then.
+      for (int attempt = 0; attempt < 2 && builder->SonstEdit->text().isEmpty(); ++attempt) {
+        Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
+             builder->SonstEdit->rect().center());
+        WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); }, 5000);
+      }
+      ASSERT_TRUE(WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); })) << "no SONST";
+      ASSERT_TRUE(WaitFor([&] { return builder->BtnOK->isEnabled(); }));
+      ClickButton(dialog, QStringLiteral("OK"));
+    });
+    Click(links->BtnLogisch);
+    ASSERT_TRUE(WaitForDialogsHandled(40000));
+    ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no logical link was made";
+  }
+
+  // The library tool "Taster schaltet Licht" dragged onto the program tree, named "Gartenlicht",
+  // its push button and its light dragged onto their slots.
+  void PlaceTool() {
+    ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Basis"); })) << "the template page stayed disabled";
+    SideBarClick("FrBasis");
+    ASSERT_TRUE(WaitForPage("FrBasis"));
+    auto* basis = PageAs<TFrBasis>("FrBasis");
+    ASSERT_TRUE(WaitFor([&] { return basis->VTV->isVisible() && basis->VTV->topLevelItemCount() > 0; }));
+    ASSERT_NO_FATAL_FAILURE(ExpandTree(basis->VTV));
+    QTreeWidgetItem* tool = NodeWith(basis->VTV, QStringLiteral("Taster schaltet Licht"));
+    ASSERT_TRUE(tool) << "the library has no such tool";
+    OnDialog(QStringLiteral("Funktionsbezeichnung ändern"), [this](QWidget* dialog) {
+      auto* next = dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+      ASSERT_TRUE(next);
+      ASSERT_NO_FATAL_FAILURE(TypeOver(next, QStringLiteral("Gartenlicht")));
+      ClickButton(dialog, QStringLiteral("OK"));
+    });
+    Drag(basis->VTV->viewport(), basis->VTV->visualItemRect(tool).center(), basis->PTV->viewport(),
+         basis->PTV->viewport()->rect().center());
+    ASSERT_TRUE(WaitFor([&] { return basis->PTV->topLevelItemCount() == 1; })) << "the tool was not placed";
+    ASSERT_TRUE(WaitForDialogsHandled());
+    ASSERT_TRUE(WaitFor([&] { return NodeWith(basis->PTV, QStringLiteral("Gartenlicht")) != nullptr; }));
+    struct TBinding {
+      QString Sheet;
+      QTreeWidget* Tree;
+      QString Object;
+      QString Slot;
+    };
+    for (const TBinding& binding :
+         {TBinding{QStringLiteral("Eingänge"), basis->ETV, kAuthorInputs[3], QStringLiteral("Taster")},
+          TBinding{QStringLiteral("Ausgänge"), basis->ATV, kAuthorOutputs[4], QStringLiteral("Leuchten")}}) {
+      const QString& sheet = binding.Sheet;
+      QTreeWidget* tree = binding.Tree;
+      const QString& object = binding.Object;
+      const QString& slotName = binding.Slot;
+      ASSERT_NO_FATAL_FAILURE(ClickSheet(basis->FPage, sheet));
+      ASSERT_TRUE(WaitFor([&] { return tree->isVisible() && tree->topLevelItemCount() > 0; }));
+      ASSERT_NO_FATAL_FAILURE(ExpandTree(tree));
+      QTreeWidgetItem* node = NodeWith(tree, object);
+      ASSERT_TRUE(node) << object.toStdString() << " is not offered";
+      tree->scrollToItem(node);
+      QTreeWidgetItem* slot = NodeWith(basis->PTV, slotName);
+      ASSERT_TRUE(slot) << "the tool has no slot " << slotName.toStdString();
+      basis->PTV->scrollToItem(slot);
+      Drag(tree->viewport(), tree->visualItemRect(node).center(), basis->PTV->viewport(),
+           basis->PTV->visualItemRect(slot).center());
+      // The slot is made anew with the object below it.
+      ASSERT_TRUE(WaitFor([&] {
+        QTreeWidgetItem* s = NodeWith(basis->PTV, slotName);
+        return s && s->childCount() > 0 && s->child(0)->text(0).contains(object);
+      })) << object.toStdString() << " was not bound to " << slotName.toStdString();
+    }
+  }
+
+  // "Speichern unter" with the compressed type, the same name.
+  std::string SaveCompressed(const QString& name) {
+    MenuCommand({"Datei1", "Speichernunter1"});
+    EXPECT_TRUE(WaitForPage("FrSaveAs"));
+    auto* saveAs = PageAs<TFrSaveAs>("FrSaveAs");
+    EXPECT_TRUE(saveAs);
+    if (!saveAs) return {};
+    ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei"));
+    TypeOver(saveAs->FN, name);
+    // The same project in another form keeps its identity.
+    Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
+    Click(saveAs->Button1);
+    EXPECT_TRUE(WaitForDialogsHandled());
+    const std::string file = DataFolder() + "projects/" + name.toStdString() + ".zcf";
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && CurrentPage() != "FrSaveAs"; }, 30000))
+        << "nothing was saved as " << file;
+    return file;
+  }
+
+  // "Schließen", then "Öffnen" of the file with the compressed type.
+  void CloseAndOpen(const QString& fileName) {
+    MenuCommand({"Datei1", "Schlieen1"});
+    ASSERT_TRUE(WaitFor([&] { return !ItemEnabled("Speichern1"); })) << "the project stayed open";
+    MenuCommand({"Datei1", "ffnen1"});
+    ASSERT_TRUE(WaitForPage("FrOpen"));
+    auto* open = PageAs<TFrOpen>("FrOpen");
+    ASSERT_NO_FATAL_FAILURE(ChooseStarting(open->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei")));
+    QListWidgetItem* file = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+      const auto found = open->Chooser->FLB->findItems(fileName, Qt::MatchExactly);
+      return !found.isEmpty() && (file = found.first()) != nullptr;
+    })) << fileName.toStdString() << " is not offered";
+    Click(open->Chooser->FLB->viewport()->mapToGlobal(open->Chooser->FLB->visualItemRect(file).center()));
+    ASSERT_TRUE(WaitFor([&] { return open->BtnWeiter->isEnabled(); }));
+    Click(open->BtnWeiter);
+    ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Speichern1") && CurrentPage() != "FrOpen"; }, 30000))
+        << "the project did not open";
+    EXPECT_TRUE(Main().windowTitle().contains(fileName)) << Main().windowTitle().toStdString();
   }
 
   // The documentation shown and saved as a PDF file through its file dialog; the file's name.
@@ -136,7 +548,131 @@ class Author : public TJourney {
     EXPECT_TRUE(WaitForDialogsHandled(60000));
     return target;
   }
+
+  int fInputAddress = -1;
+  int fOutputAddress = -1;
 };
+
+// --- the independent readers ---
+
+// The project file's records: every object made, by kind and name.
+void ExpectAuthorRecords(const std::string& projectFile) {
+  std::vector<TNamedRecord> records;
+  ASSERT_NO_THROW(records = ReadProjectFileNames(projectFile));
+  EXPECT_EQ(RepeatedInternalNames(records), std::vector<std::string>{});
+  std::map<std::string, QStringList> named;  // "Kind Stm" -> names
+  for (const TNamedRecord& r : records) named[r.Kind + " " + std::to_string(r.Stm)] << AuthorRecordText(r.DisplayName);
+  const auto expect = [&](const std::string& kind, const QStringList& names) {
+    for (const QString& name : names)
+      EXPECT_TRUE(named[kind].contains(name)) << kind << " " << name.toStdString() << " is not in the project file; "
+                                              << named[kind].join(QStringLiteral(", ")).toStdString();
+  };
+  EXPECT_EQ(named["Steuermodul 0"].size(), 1);
+  expect("Steuermodul 1", {QStringLiteral("Obergeschoss")});
+  EXPECT_EQ(named["Modul 0"].size(), 4) << named["Modul 0"].join(QStringLiteral(", ")).toStdString();
+  expect("Eingang 0", kAuthorInputs);
+  expect("Ausgang 0", kAuthorOutputs + kAuthorDimmers + kAuthorBlinds);
+  expect("Merker 0", {QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend")});
+  expect("Uhr 0", {QStringLiteral("Morgenlicht"), QStringLiteral("Wochenende")});
+  expect("Anzeigetext 0", {QStringLiteral("Begrüßung"), QStringLiteral("Alarm")});
+  expect("Gruppe 0", {QStringLiteral("Außenlicht")});
+  expect("Gruppenobjekt 0", {kAuthorOutputs[3], kAuthorOutputs[4]});
+  expect("Tool 0", {QStringLiteral("Gartenlicht")});
+  // The values typed: the clocks' days and times, the power-on state, the text's line.
+  const auto record = [&](const std::string& kind, const QString& name) -> const TNamedRecord* {
+    for (const TNamedRecord& r : records)
+      if (r.Kind == kind && r.Stm == 0 && AuthorRecordText(r.DisplayName) == name) return &r;
+    return nullptr;
+  };
+  const auto tail = [](const TNamedRecord* r, size_t from) {
+    return r && r->Numbers.size() > from ? std::vector<int64_t>(r->Numbers.begin() + static_cast<std::ptrdiff_t>(from), r->Numbers.end())
+                                         : std::vector<int64_t>{};
+  };
+  // Off days, hour, minute, on days, hour, minute, kind (0 daily, 1 weekly).
+  EXPECT_EQ(tail(record("Uhr", QStringLiteral("Morgenlicht")), 2), (std::vector<int64_t>{127, 8, 0, 127, 6, 30, 0}));
+  EXPECT_EQ(tail(record("Uhr", QStringLiteral("Wochenende")), 2), (std::vector<int64_t>{0x10, 22, 0, 0x20, 7, 0, 1}));
+  EXPECT_EQ(tail(record("Ausgang", kAuthorOutputs[3]), 1), std::vector<int64_t>{2}) << "the power-on state";
+  EXPECT_EQ(tail(record("Ausgang", kAuthorOutputs[0]), 1), std::vector<int64_t>{0});
+  const TNamedRecord* greeting = record("Anzeigetext", QStringLiteral("Begrüßung"));
+  ASSERT_TRUE(greeting);
+  EXPECT_TRUE(std::any_of(greeting->Texts.begin(), greeting->Texts.end(),
+                          [](const std::string& t) { return AuthorRecordText(t).contains(QStringLiteral("Guten Tag")); }));
+}
+
+// The first module block of the list that commands the output channel of the module: its
+// command byte (channel in the upper three bits, command below) and the bytes after it.
+const TImageOp* AuthorBlockFor(const std::vector<TImageOp>& ops, int key, int channel) {
+  for (const TImageOp& op : ops)
+    if (op.Code == 1 && op.Bytes.size() >= 3 && op.Bytes[0] == key && (op.Bytes[2] >> 5) == channel) return &op;
+  return nullptr;
+}
+
+// The program file's first image: the links made, the clocks and the power-on state.
+void ExpectAuthorImage(const std::string& programFile, int inputAddress, int outputAddress) {
+  std::vector<TProgramImage> images;
+  ASSERT_NO_THROW(images = TProgramImage::ReadProgramFile(programFile));
+  ASSERT_EQ(images.size(), 2u) << "one image per control module";
+  const TProgramImage& image = images[0];
+  std::vector<TImageEvent> events;
+  ASSERT_NO_THROW(events = image.Events());
+  // The lists of an input channel (push buttons shift their channel by 3).
+  const auto listsOf = [&](int channel) {
+    std::vector<TImageOp> ops;
+    for (const TImageEvent& e : events)
+      if (e.ModuleKey == inputAddress && (e.EventByte >> 3) == channel) ops.insert(ops.end(), e.Ops.begin(), e.Ops.end());
+    return ops;
+  };
+  const int outputKey = 2 * 32 + outputAddress;  // switching modules are of base class 2
+  // The direct link: "Treppenlicht" (command 10) to channel 0 with 120 seconds, little-endian.
+  const std::vector<TImageOp> hall = listsOf(0);
+  const TImageOp* staircase = AuthorBlockFor(hall, outputKey, 0);
+  ASSERT_TRUE(staircase) << "no command of the first push button to the first light";
+  EXPECT_EQ(staircase->Bytes[2] & 0x1F, 10);
+  ASSERT_GE(staircase->Bytes.size(), 5u);
+  EXPECT_EQ(staircase->Bytes[staircase->Bytes.size() - 2], 120);
+  EXPECT_EQ(staircase->Bytes[staircase->Bytes.size() - 1], 0);
+  // The logical link: a header with a then- and an else-list, each switching its light on (1).
+  const std::vector<TImageOp> kitchen = listsOf(1);
+  const auto header = std::find_if(kitchen.begin(), kitchen.end(), [](const TImageOp& op) { return op.Code == 131; });
+  ASSERT_NE(header, kitchen.end()) << "no logical link with an else part on the second push button";
+  const TImageOp* then = nullptr;
+  const TImageOp* otherwise = nullptr;
+  std::vector<TImageOp> thenList, elseList;
+  ASSERT_NO_THROW(thenList = image.ListAt(header->Word(2)));
+  ASSERT_NO_THROW(elseList = image.ListAt(header->Word(4)));
+  then = AuthorBlockFor(thenList, outputKey, 1);
+  otherwise = AuthorBlockFor(elseList, outputKey, 2);
+  ASSERT_TRUE(then) << "the then-list does not switch the kitchen light";
+  ASSERT_TRUE(otherwise) << "the else-list does not switch the bathroom light";
+  EXPECT_EQ(then->Bytes[2] & 0x1F, 1);
+  EXPECT_EQ(otherwise->Bytes[2] & 0x1F, 1);
+  // The tool: its push button toggles (3) the garden light.
+  const std::vector<TImageOp> gardenLists = listsOf(3);
+  const TImageOp* garden = AuthorBlockFor(gardenLists, outputKey, 4);
+  ASSERT_TRUE(garden) << "the tool's push button does not command its light";
+  EXPECT_EQ(garden->Bytes[2] & 0x1F, 3);
+  // The clocks: every day 06:30 to 08:00; Saturday 07:00 to Friday 22:00.
+  const std::vector<TImageClock> clocks = image.Clocks();
+  ASSERT_EQ(clocks.size(), 2u);
+  const auto times = [](const TImageClock& c) {
+    return std::vector<int>{c.OnDays, c.OnHour, c.OnMinute, c.OffDays, c.OffHour, c.OffMinute};
+  };
+  EXPECT_EQ(times(clocks[0]), (std::vector<int>{127, 6, 30, 127, 8, 0}));
+  EXPECT_EQ(times(clocks[1]), (std::vector<int>{0x20, 7, 0, 0x10, 22, 0}));
+  // Power-on: "Licht Keller" on, "Licht Flur" as the class's default, off.
+  EXPECT_EQ(image.PowerOnState(2, outputAddress, 3), 2);
+  EXPECT_EQ(image.PowerOnState(2, outputAddress, 0), 0);
+}
+
+// The documentation's pages (pdftotext's form feeds) and whether one page holds all the texts.
+bool AuthorOnOnePage(const QStringList& pages, const QStringList& texts) {
+  for (const QString& page : pages) {
+    bool all = true;
+    for (const QString& t : texts) all = all && page.contains(t);
+    if (all) return true;
+  }
+  return false;
+}
 
 TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   const QString customer = QStringLiteral("Elektro Größer GmbH");
@@ -146,68 +682,87 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   AlwaysAnswer(QStringLiteral("liegt jetzt im Papierkorb"), QStringLiteral("OK"));
   ASSERT_TRUE(WaitForDialogsHandled());
 
-  // --- a new project with a customer ---
   ASSERT_NO_FATAL_FAILURE(NewProject(QStringLiteral("A-2026-001"), QStringLiteral("Haus Größer"), customer));
   const std::string projectFile = DataFolder() + "projects/A-2026-001.zpf";
+  const std::string programFile = DataFolder() + "projects/A-2026-001.prg";
 
-  // --- an input and an output module, their channels named, applied ---
-  SideBarClick("FrModulBearb");
-  ASSERT_TRUE(WaitForPage("FrModulBearb"));
-  ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
-
-  // --- a flag and a display text with its first line ---
-  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrMerker", {"Bearbeiten1", "Merker1"}, QStringLiteral("Nachtabsenkung")));
-  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
-  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrTexte", {"Bearbeiten1", "Texte1"}, QStringLiteral("Begrüßung")));
-  auto* line = Find<QLineEdit>(QStringLiteral("EZ1"), Page("FrTexte"));
-  ASSERT_TRUE(line);
-  Click(line);
-  Type(QStringLiteral("Guten Tag"));
-  ASSERT_TRUE(WaitFor([&] { return line->text().contains(QStringLiteral("Guten Tag")); })) << line->text().toStdString();
-  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTexte"));
-
-  // --- a direct link on "Funktionsprogrammierung": the first input, the first output ---
-  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
-  SideBarClick("FrFunktion");
-  ASSERT_TRUE(WaitForPage("FrFunktion"));
-  auto* links = dynamic_cast<TFrFunktion*>(Page("FrFunktion"));
-  ASSERT_TRUE(links);
-  ASSERT_TRUE(WaitFor([&] { return links->EGrid->rowCount() > 0 && links->AGrid->rowCount() > 0; }));
-  for (QTableWidget* grid : {links->EGrid, links->AGrid}) {
-    Click(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
-    ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == 0; }));
+  ASSERT_NO_FATAL_FAILURE(AddSecondControlModule(QStringLiteral("Obergeschoss")));
+  ASSERT_NO_FATAL_FAILURE(AddModules());
+  for (const QString& flag : {QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend")}) {
+    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrMerker", {"Bearbeiten1", "Merker1"}, flag));
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
   }
-  ASSERT_TRUE(WaitFor([&] { return links->BtnVerbinde->isEnabled(); }));
-  Click(links->BtnVerbinde);
-  ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no link was made";
+  ASSERT_NO_FATAL_FAILURE(AddClocks());
+  ASSERT_NO_FATAL_FAILURE(AddTexts());
+  ASSERT_NO_FATAL_FAILURE(AddGroup());
+  ASSERT_NO_FATAL_FAILURE(SetPowerOn());
+  TFrFunktion* links = ShowLinkPage();
+  ASSERT_TRUE(links);
+  ASSERT_NO_FATAL_FAILURE(LinkDirectly(links));
+  ASSERT_NO_FATAL_FAILURE(LinkLogically(links));
+  ASSERT_NO_FATAL_FAILURE(PlaceTool());
 
-  // --- "Projekt erstellen" ---
+  // --- "Projekt erstellen", saved, saved compressed, closed, the compressed file opened ---
   ToolbarCommand("Erstellen");
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb"; }, 60000))
       << "the build did not end on its page";
-
-  // --- saved, closed, opened again from the command line of a new start ---
+  ASSERT_TRUE(std::filesystem::exists(programFile));
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(projectFile); }));
-  EndProgram();
-  StartProgram(projectFile);
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  ASSERT_NO_FATAL_FAILURE(SaveCompressed(QStringLiteral("A-2026-001")));
+  ASSERT_NO_FATAL_FAILURE(CloseAndOpen(QStringLiteral("A-2026-001.zcf")));
   const QString pdf = SaveDocumentation(QStringLiteral("Haus.pdf"));
   EndProgram();
 
   // --- the independent readers ---
-  // The customer's row, as a dBase reader reads the customer table.
   const QString rows = AuthorDbfRows(DataFolder() + "database");
   EXPECT_TRUE(rows.contains(customer)) << "no row of the customer in the tables:\n" << rows.toStdString();
-  // The project file: the customer, the flag and the text as string values of the value stream.
-  for (const QString& expected : {customer, QStringLiteral("Nachtabsenkung"), QStringLiteral("Begrüßung"),
-                                   QStringLiteral("Haus Größer")})
+  for (const QString& expected : {customer, QStringLiteral("Haus Größer")})
     EXPECT_TRUE(AuthorHasStringValue(projectFile, expected)) << expected.toStdString() << " is not in the project file";
-  // The documentation: the project, the customer and the control module by their names.
+  ExpectAuthorRecords(projectFile);
+  ExpectAuthorImage(programFile, fInputAddress, fOutputAddress);
+
+  // The documentation of the project opened from the compressed file.
   const QString text = AuthorToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-  for (const QString& expected : {QStringLiteral("Haus Größer"), customer, QStringLiteral("A-2026-001"),
-                                   QStringLiteral("Nachtabsenkung"), QStringLiteral("Begrüßung"), QStringLiteral("Guten Tag")})
+  const QStringList pages = text.split(QLatin1Char('\f'));
+  QStringList everything = {QStringLiteral("A-2026-001"), customer, QStringLiteral("Obergeschoss"),
+                            QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend"), QStringLiteral("Morgenlicht"),
+                            QStringLiteral("Wochenende"), QStringLiteral("06:30"), QStringLiteral("08:00"),
+                            QStringLiteral("07:00"), QStringLiteral("22:00"), QStringLiteral("Begrüßung"),
+                            QStringLiteral("Guten Tag"), QStringLiteral("Alarm"), QStringLiteral("Fenster offen"),
+                            QStringLiteral("Außenlicht"), QStringLiteral("Treppenlicht"), QStringLiteral("Gartenlicht")};
+  everything << kAuthorInputs << kAuthorOutputs << kAuthorDimmers << kAuthorBlinds;
+  for (const QString& expected : everything)
     EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " is not in the documentation";
+  const auto output = [&](int channel) {
+    return QStringLiteral("STM.00.OUT.%1.%2").arg(fOutputAddress, 2, 10, QLatin1Char('0')).arg(channel, 2, 10, QLatin1Char('0'));
+  };
+  // Each object on the page of its section.
+  const std::vector<QStringList> together = {
+      {QStringLiteral("Haus Größer"), customer},
+      {QStringLiteral("Steuermoduldaten"), QStringLiteral("Obergeschoss")},
+      {QStringLiteral("Eingangsmodul 8fach"), kAuthorInputs[0], kAuthorInputs[3]},
+      {QStringLiteral("Schaltmodul 8fach"), kAuthorOutputs[0], kAuthorOutputs[4]},
+      {QStringLiteral("Universaldimmer 2fach"), kAuthorDimmers[0], kAuthorDimmers[1]},
+      {QStringLiteral("Rolladenmodul 4fach"), kAuthorBlinds[0], kAuthorBlinds[1]},
+      {QStringLiteral("Tagesuhren"), QStringLiteral("Morgenlicht"), QStringLiteral("06:30"), QStringLiteral("08:00")},
+      {QStringLiteral("Wochenuhren"), QStringLiteral("Wochenende"), QStringLiteral("07:00"), QStringLiteral("22:00")},
+      {QStringLiteral("Merkerdaten"), QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend")},
+      {QStringLiteral("Anzeigetexte"), QStringLiteral("Begrüßung"), QStringLiteral("Guten Tag"), QStringLiteral("Alarm"),
+       QStringLiteral("Fenster offen")},
+      {QStringLiteral("Außenlicht"), kAuthorOutputs[3], kAuthorOutputs[4]},
+      {QStringLiteral("Basisprogrammierung"), QStringLiteral("Gartenlicht")},
+      // The links name their targets by address ("STM.00.OUT.00.01").
+      {QStringLiteral("Funktionsprogrammierung Module"), kAuthorInputs[0], QStringLiteral("WENN"), QStringLiteral("DANN"),
+       output(0) + QStringLiteral(":Treppenlicht < t= 120 Sekunden >")},
+      {QStringLiteral("Funktionsprogrammierung Module"), kAuthorInputs[1], QStringLiteral("UND"),
+       QStringLiteral(".MRK.00.01:EIN"), output(1) + QStringLiteral(":EIN"), QStringLiteral("SONST"),
+       output(2) + QStringLiteral(":EIN")},
+  };
+  for (const QStringList& texts : together)
+    EXPECT_TRUE(AuthorOnOnePage(pages, texts)) << "no page shows " << texts.join(QStringLiteral(" + ")).toStdString()
+                                               << "; pages with " << texts[1].toStdString() << ":\n"
+                                               << pages.filter(texts[1]).join(QStringLiteral("\n----\n")).toStdString();
   EXPECT_TRUE(Unexpected().empty());
 }
 

@@ -313,8 +313,18 @@ void TJourney::Drag(const QPoint& from, const QPoint& to) {
       DragRunning,
       [&, to] {
         XDoTool(QStringList{QStringLiteral("mousemove")} + xy(to + QPoint(2, 2)) +
-                QStringList{QStringLiteral("mousemove")} + xy(to) +
-                QStringList{QStringLiteral("mouseup"), QStringLiteral("1")});
+                QStringList{QStringLiteral("mousemove")} + xy(to));
+        // The button goes up once the drag has reached the widget under the target point (a
+        // release that overtakes the motion drops where the drag last was).
+        WaitFor([&] {
+          QDrag* drag = nullptr;
+          for (QWidget* top : QApplication::topLevelWidgets())
+            if (!drag) drag = top->findChild<QDrag*>();
+          QWidget* under = QApplication::widgetAt(to);
+          auto* target = drag ? qobject_cast<QWidget*>(drag->target()) : nullptr;
+          return !drag || (under && target && (target == under || target->isAncestorOf(under)));
+        }, 3000);
+        XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
         dropped = true;
       },
       "the drag to " + std::to_string(to.x()) + "," + std::to_string(to.y()));
@@ -375,8 +385,15 @@ void TJourney::ChooseMenuEntry(QMenu* menu, const QString& text) {
     return;
   }
   if (QWindow* window = menu->windowHandle()) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-  // The entry clicked with the pointer, wherever the menu's keyboard position stands.
-  Click(menu, menu->actionGeometry(entry).center());
+  // A click on the entry's own rectangle: keys would start from whatever entry the resting
+  // pointer hovers, and the release of the opening click lies before this press.
+  const QRect place = menu->actionGeometry(entry);
+  if (place.isEmpty()) {
+    ADD_FAILURE() << "the context menu does not show its entry \"" << text.toStdString() << "\"";
+    menu->close();
+    return;
+  }
+  Click(menu, place.center());
 }
 
 void TJourney::RouteWebTo(quint16 port) {

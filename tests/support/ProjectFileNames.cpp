@@ -176,11 +176,17 @@ class TNameCollector {
     ObjectList([&] { Channel("Merker"); });
     ObjectList([&] {
       Channel("Uhr");
-      for (int i = 0; i < 7; ++i) s.Int();
+      for (int i = 0; i < 7; ++i) records.back().Numbers.push_back(s.Int());
     });
     ObjectList([&] {
       Named("Anzeigetext");
-      s.Int(), s.Str(), s.Str(), s.Int(), s.Str(), s.Int();
+      TNamedRecord& text = records.back();
+      text.Numbers.push_back(s.Int());
+      text.Texts.push_back(s.Str());
+      text.Texts.push_back(s.Str());
+      text.Numbers.push_back(s.Int());
+      text.Texts.push_back(s.Str());
+      text.Numbers.push_back(s.Int());
     });
     ObjectList([&] {
       Named("Gruppe");
@@ -203,7 +209,12 @@ class TNameCollector {
   }
   void Channel(const char* kind) {
     Named(kind);
-    s.Int(), s.Str(), s.Str(), s.Str(), s.Int(), s.Bool();
+    // Address, command list, default text, remarks, power-on state, reserved.
+    TNamedRecord& channel = records.back();
+    channel.Numbers.push_back(s.Int());
+    s.Str(), s.Str(), s.Str();
+    channel.Numbers.push_back(s.Int());
+    s.Bool();
     s.List([&] {
       s.Str();
       s.Skip(kLinkBytes);

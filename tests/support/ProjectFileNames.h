@@ -5,6 +5,7 @@
 // sub-tool references in their variables), then the project-wide tools. It shares no code with the
 // programme's reader, so a test that reads a saved file with it checks what was written.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,11 @@ struct TNamedRecord {
   std::string InternalName;
   std::string DisplayName;  // as stored (Windows-1252 or UTF-8 text values as they stand)
   int Stm = -1;             // the address of the control module that holds the record; -1 project-wide
+  // The values that follow the names: of a channel (input, output, feedback, flag, clock) its
+  // address and power-on state, of a clock then its off days, hour and minute, on days, hour and
+  // minute and its kind; the texts of a display text's record.
+  std::vector<int64_t> Numbers;
+  std::vector<std::string> Texts;
 };
 
 // Throws std::runtime_error naming the byte offset where the file does not read.
