@@ -15,6 +15,7 @@
 #include "widgets/common/WidgetText.h"
 
 #include <QCheckBox>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -364,6 +365,9 @@ TFrService::TFrService(QWidget* parent) : QWidget(parent) {
   top->addStretch(1);
   FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), this);
   FStyle->setObjectName(QStringLiteral("FStyle"));
+  // Where the page is narrow the box's text gives way (its hint names it whole), not the buttons.
+  FStyle->setMinimumWidth(FStyle->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4);
+  FStyle->setToolTip(FStyle->text());
   top->addWidget(FStyle);
   outer->addLayout(top);
   FM = new TFrameManager(this);

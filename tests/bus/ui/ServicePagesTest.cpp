@@ -140,11 +140,11 @@ TEST_F(ServicePagesTest, OutputTestSwitchesASimulatedOutput) {
   EXPECT_EQ(page->ListBox1->count(), 0);
 }
 
-// The page as wide as it stands in the main window at its default size (about 470 pixels): both
-// buttons of its bar are in sight, none in the bar's overflow menu.
+// The page narrower than it stands in the main window at its smallest size (about 450 pixels):
+// both buttons of its bar are in sight, none in the bar's overflow menu; the check box gives way.
 TEST_F(ServicePagesTest, BothTestButtonsAreInSightAtTheDefaultWidth) {
   TFrService host;
-  host.resize(470, 360);
+  host.resize(380, 360);
   host.show();
   host.FrameActivate();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
