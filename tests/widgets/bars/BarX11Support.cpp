@@ -109,10 +109,15 @@ bool XMoveAlong(const QPoint& from, const QPoint& to, int steps) {
 }
 
 bool XDrag(const QPoint& from, const QPoint& to, int steps) {
+  return XDragUntil(from, to, [] { return true; }, steps);
+}
+
+bool XDragUntil(const QPoint& from, const QPoint& to, const std::function<bool()>& arrived, int steps) {
   if (!XMoveTo(from) || !XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
   for (int step = 1; step <= steps; ++step)
     if (!XMoveTo(Between(from, to, step, steps))) return false;
-  return XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
+  const bool there = QTest::qWaitFor(arrived, 5000);
+  return XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")}) && there;
 }
 
 bool ActivateForm(QWidget& form) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 namespace zyn::test {
@@ -26,6 +28,10 @@ bool XMoveAlong(const QPoint& from, const QPoint& to, int steps);
 // Presses the left button at one point, moves the pointer in steps to another and releases it,
 // each step handled before the next.
 bool XDrag(const QPoint& from, const QPoint& to, int steps = 4);
+// The same, but the button stays down at the end until `arrived` holds (as a user holds a toolbar
+// over a dock until it snaps in: a floating bar docks only after the docking delay); false when it
+// does not within five seconds (the button is released all the same).
+bool XDragUntil(const QPoint& from, const QPoint& to, const std::function<bool()>& arrived, int steps = 4);
 // Makes the form the active window and waits until the server's focus events for it are handled.
 bool ActivateForm(QWidget& form);
 // The parent test's part: runs the child tests that match the filter under Xvfb and expects that

@@ -26,6 +26,7 @@ namespace {
 using test::XClick;
 using test::XDoTool;
 using test::XDrag;
+using test::XDragUntil;
 using test::XMoveAlong;
 
 bool InChild() { return test::InX11Child(); }
@@ -73,11 +74,13 @@ TEST(BarX11Child, ClicksOpenTheMenuWithoutTakingTheFocusAndRunTheEntry) {
   const TRect w = floating->WindowRect();
   const TRect caption = floating->FloatingCaptionRect();
   const QPoint onCaption(w.Left + caption.Left + 4, w.Top + caption.Top + caption.Height() / 2);
-  ASSERT_TRUE(XDrag(onCaption, demo.Form.mapToGlobal(QPoint(300, demo.Form.height() - 4))));
+  ASSERT_TRUE(XDragUntil(onCaption, demo.Form.mapToGlobal(QPoint(300, demo.Form.height() - 4)),
+                         [&] { return hilfe->DockingStyle() == dsBottom; }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return hilfe->DockingStyle() == dsBottom && !demo.Screen->Moving(); }));
   EXPECT_EQ(demo.WindowOf(hilfe)->DockControl(), demo.Screen->Dock(dsBottom));
   // Dragged by its grip onto the dock control in the middle of the form, it docks there.
-  ASSERT_TRUE(XDrag(demo.GripOf(hilfe), demo.UserDock->Widget()->mapToGlobal(QPoint(60, 0))));
+  ASSERT_TRUE(XDragUntil(demo.GripOf(hilfe), demo.UserDock->Widget()->mapToGlobal(QPoint(60, 0)),
+                         [&] { return hilfe->DockControl() == demo.UserDock.get(); }));
   ASSERT_TRUE(QTest::qWaitFor([&] { return hilfe->DockControl() == demo.UserDock.get() && !demo.Screen->Moving(); }));
   EXPECT_EQ(demo.WindowOf(hilfe)->DockControl(), demo.UserDock.get());
   EXPECT_EQ(demo.UserDock->Widget()->height(), demo.WindowOf(hilfe)->WindowRect().Height());
