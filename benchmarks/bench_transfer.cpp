@@ -73,8 +73,15 @@ size_t WireBytes(const std::vector<std::vector<uint8_t>>& telegrams) {
 }
 
 // One transfer of the full image at 19200 baud with the options' defaults; every n-th answer of
-// the simulator damaged (0: none). The milliseconds it took, or a negative value when it failed.
-double TimedTransfer(int everyBadAnswer) {
+// the simulator damaged (0: none): whether it succeeded, the milliseconds it took and the frames the
+// simulator received.
+struct TTimedTransfer {
+  bool Ok = false;
+  double Ms = 0;
+  std::vector<std::vector<uint8_t>> Received;
+};
+
+TTimedTransfer TimedTransfer(int everyBadAnswer) {
   zyn::sim::TSTMSimulator sim;
   zyn::sim::TSimPort port{sim};
   zyn::TZYNComm comm;
@@ -92,11 +99,16 @@ double TimedTransfer(int everyBadAnswer) {
   sim.Faults().EveryBadFcs = everyBadAnswer;
   port.SetLineRate(19200);
   port.Start();
+  TTimedTransfer result;
   const auto started = Clock::now();
-  const bool ok = run.Run(0);
-  const double ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  result.Ok = run.Run(0);
+  result.Ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  {
+    auto lock = sim.Lock();
+    result.Received = sim.Received();
+  }
   port.Stop();
-  return ok ? ms : -1;
+  return result;
 }
 
 // The same transfer clean and with one damaged answer in seven, in the same run: the damaged
@@ -104,10 +116,10 @@ double TimedTransfer(int everyBadAnswer) {
 void BM_TransferWithOneBadAnswerInSeven(benchmark::State& state) {
   double clean = 0, bad = 0;
   for (auto _ : state) {
-    const double c = TimedTransfer(0), b = TimedTransfer(7);
-    if (c < 0 || b < 0) state.SkipWithError("transfer failed");
-    clean += c;
-    bad += b;
+    const TTimedTransfer c = TimedTransfer(0), b = TimedTransfer(7);
+    if (!c.Ok || !b.Ok) state.SkipWithError("transfer failed");
+    clean += c.Ms;
+    bad += b.Ms;
   }
   state.counters["clean_ms"] = clean / static_cast<double>(state.iterations());
   state.counters["bad_ms"] = bad / static_cast<double>(state.iterations());
@@ -119,32 +131,10 @@ BENCHMARK(BM_TransferWithOneBadAnswerInSeven)->UseRealTime()->Unit(benchmark::kM
 void BM_TransferFullImageAt19200(benchmark::State& state) {
   double hostMs = 0, wireMs = 0;
   for (auto _ : state) {
-    zyn::sim::TSTMSimulator sim;
-    zyn::sim::TSimPort port{sim};
-    zyn::TZYNComm comm;
-    TFullImageSource source;
-    TNoView view;
-    zyn::TTransferRun run(comm, source, view);
-    run.Settings.Serial.DevicePath = port.OpenPty();
-    run.Settings.Serial.MaxTimeout = 100;  // the options' defaults
-    run.Settings.Serial.MaxRepeat = 3;
-    run.Settings.Serial.MinPause = 0;
-    run.Settings.PauseMs = 0;
-    run.Settings.LongPauseMs = 0;
-    run.Settings.TickMs = 0;
-    comm.SetCloseDelay(0);
-    port.SetLineRate(19200);
-    port.Start();
-    const auto started = Clock::now();
-    if (!run.Run(0)) state.SkipWithError("transfer failed");
-    hostMs += std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    std::vector<std::vector<uint8_t>> received;
-    {
-      auto lock = sim.Lock();
-      received = sim.Received();
-    }
-    wireMs += WireBytes(received) * 10.0 / 19200.0 * 1000.0;
-    port.Stop();
+    const TTimedTransfer t = TimedTransfer(0);
+    if (!t.Ok) state.SkipWithError("transfer failed");
+    hostMs += t.Ms;
+    wireMs += WireBytes(t.Received) * 10.0 / 19200.0 * 1000.0;
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["wire_ms"] = wireMs / n;
