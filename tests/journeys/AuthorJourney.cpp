@@ -137,14 +137,6 @@ class Author : public TJourney {
   }
 
   // --- small steps ---
-  // The name typed over the text of the line edit.
-  void TypeOver(QLineEdit* edit, const QString& text) {
-    ASSERT_TRUE(edit);
-    Click(edit);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(text);
-    ASSERT_TRUE(WaitFor([&] { return edit->text() == text; })) << edit->text().toStdString();
-  }
   // A time "hh:mm" typed into a time edit over its mask, then Tab to leave it.
   void TypeTime(TTimeEdit* edit, const QString& time) {
     ASSERT_TRUE(edit);
@@ -155,30 +147,10 @@ class Author : public TJourney {
     Key(QStringLiteral("Tab"));
     ASSERT_TRUE(WaitFor([&] { return !edit->hasFocus(); }));
   }
-  static QTreeWidgetItem* NodeWith(QTreeWidget* tree, const QString& text) {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0) == text) return *it;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0).contains(text)) return *it;
-    return nullptr;
-  }
   void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
     ASSERT_TRUE(tree && node);
     Click(tree->viewport(), tree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; })) << node->text(0).toStdString();
-  }
-  static int RowWith(QTableWidget* grid, const QString& text) {
-    for (int r = 0; r < grid->rowCount(); ++r)
-      for (int c = 0; c < grid->columnCount(); ++c)
-        if (grid->item(r, c) && grid->item(r, c)->text().contains(text)) return r;
-    return -1;
-  }
-  void ClickRowWith(QTableWidget* grid, const QString& text) {
-    const int row = RowWith(grid, text);
-    ASSERT_GE(row, 0) << "no row shows " << text.toStdString();
-    grid->scrollToItem(grid->item(row, 1));
-    Click(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
-    ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == row; }));
   }
   // The sheet of a tab widget whose tabs do not all fit: its tab clicked where it shows, the bar's
   // right arrow clicked first while too little of it shows.
@@ -209,73 +181,12 @@ class Author : public TJourney {
     }
     ASSERT_EQ(sheets->currentIndex(), index) << "the sheet " << text.toStdString() << " was not shown";
   }
-  // The combo box's entry that starts with the text.
-  void ChooseStarting(QComboBox* box, const QString& start) {
-    for (int i = 0; i < box->count(); ++i)
-      if (box->itemText(i).startsWith(start)) {
-        if (box->currentIndex() != i) Choose(box, box->itemText(i));
-        return;
-      }
-    FAIL() << "the list " << box->objectName().toStdString() << " has no entry " << start.toStdString();
-  }
-
-  // On an object page: "Neues Objekt anlegen" and the new object's name typed over its default;
-  // the page's OK is left to the caller.
-  void AddNamedObject(const char* key, const std::vector<std::string>& menu, const QString& name) {
-    MenuCommand(menu);
-    ASSERT_TRUE(WaitForPage(key)) << "shown instead: " << CurrentPage();
-    auto* objects = PageAs<TObjectPage>(key);
-    ASSERT_TRUE(objects);
-    const int before = objects->MTV->topLevelItemCount();
-    Click(objects->BtnAdd);
-    ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; })) << "no new object on " << key;
-    ASSERT_NO_FATAL_FAILURE(TypeOver(objects->EName, name));
-  }
-  // The page's "Änderungen übernehmen".
-  void ApplyPage(const char* key) {
-    auto* ok = PageAs<TObjectPage>(key)->BtnOK;
-    ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); })) << "nothing to apply on " << key;
-    Click(ok);
-    ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the changes on " << key << " were not applied";
-  }
 
   // --- the author's steps ---
   void AddSecondControlModule(const QString& name) {
     ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrStmBearb", {"Bearbeiten1", "Steuermodule1"}, name));
     ASSERT_NO_FATAL_FAILURE(ApplyPage("FrStmBearb"));
     EXPECT_EQ(PageAs<TFrStmBearb>("FrStmBearb")->MTV->topLevelItemCount(), 2);
-  }
-
-  // On the module page: a module of the base class added and the names typed into the channel grid
-  // of the sheet; the module's address as the grid shows it ("OUT.01.00").
-  int AddModuleWithNames(const QString& baseClass, const QString& sheet, const QStringList& names) {
-    auto* page = PageAs<TFrModulBearb>("FrModulBearb");
-    EXPECT_TRUE(page);
-    if (!page) return -1;
-    AddModule(baseClass);
-    TMKGrid* grid = sheet == QStringLiteral("Eingänge") ? page->EV : page->AV;
-    ClickTab(page->TCModulDaten, sheet);
-    EXPECT_TRUE(WaitFor([&] { return grid->isVisible() && grid->RowCount() > names.size(); })) << sheet.toStdString();
-    for (int i = 0; i < names.size(); ++i) {
-      QTableWidgetItem* cell = grid->item(i + 1, 2);
-      EXPECT_TRUE(cell);
-      if (!cell) return -1;
-      grid->scrollToItem(cell);
-      DoubleClick(grid->viewport()->mapToGlobal(grid->visualItemRect(cell).center()));
-      EXPECT_TRUE(WaitFor([&] {
-        QWidget* focus = QApplication::focusWidget();
-        return focus && grid->viewport()->isAncestorOf(focus);
-      })) << "no editor in row " << i + 1;
-      Keys({QStringLiteral("ctrl+a")});
-      Type(names[i]);
-      Key(QStringLiteral("Return"));
-      EXPECT_TRUE(WaitFor([&] { return grid->Cells(2, i + 1) == names[i]; }))
-          << "row " << i + 1 << " shows " << grid->Cells(2, i + 1).toStdString();
-    }
-    // The remaining channels get their default names.
-    Click(Find<QPushButton>(sheet == QStringLiteral("Eingänge") ? QStringLiteral("Auto0") : QStringLiteral("Auto1"), page));
-    EXPECT_TRUE(WaitFor([&] { return !grid->Cells(2, grid->RowCount() - 1).isEmpty(); }));
-    return grid->Cells(1, 1).mid(4, 2).toInt();
   }
 
   void AddModules() {

@@ -2,7 +2,9 @@
 
 #include "app/ProgramStart.h"
 #include "compiler/CompileDriver.h"
+#include "frames/FrModulBearb.h"
 #include "frames/FrProjektDateien.h"
+#include "frames/ObjectPage.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/GermanQt.h"
@@ -25,6 +27,7 @@
 #include "widgets/bars/SideBarItem.h"
 #include "widgets/bars/SideBarItems.h"
 #include "widgets/bars/SideBarViewInfo.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -51,6 +54,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -725,6 +729,98 @@ void TJourney::ExportAndImport(const std::string& file, const std::shared_ptr<QS
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the import was not applied";
   }
+}
+
+void TJourney::TypeOver(QLineEdit* edit, const QString& text) {
+  ASSERT_TRUE(edit);
+  Click(edit);
+  Keys({QStringLiteral("ctrl+a")});
+  Type(text);
+  ASSERT_TRUE(WaitFor([&] { return edit->text() == text; })) << edit->text().toStdString();
+}
+
+QTreeWidgetItem* TJourney::NodeWith(QTreeWidget* tree, const QString& text) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0) == text) return *it;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0).contains(text)) return *it;
+  return nullptr;
+}
+
+int TJourney::RowWith(QTableWidget* grid, const QString& text) {
+  for (int r = 0; r < grid->rowCount(); ++r)
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->item(r, c) && grid->item(r, c)->text().contains(text)) return r;
+  return -1;
+}
+
+void TJourney::ClickRowWith(QTableWidget* grid, const QString& text) {
+  const int row = RowWith(grid, text);
+  ASSERT_GE(row, 0) << "no row shows " << text.toStdString();
+  grid->scrollToItem(grid->item(row, 1));
+  Click(grid->viewport(), grid->visualItemRect(grid->item(row, 1)).center());
+  ASSERT_TRUE(WaitFor([&] { return grid->currentRow() == row; }));
+}
+
+void TJourney::ChooseStarting(QComboBox* box, const QString& start) {
+  ASSERT_TRUE(box);
+  for (int i = 0; i < box->count(); ++i)
+    if (box->itemText(i).startsWith(start)) {
+      if (box->currentIndex() != i) Choose(box, box->itemText(i));
+      return;
+    }
+  FAIL() << "the list " << box->objectName().toStdString() << " has no entry " << start.toStdString();
+}
+
+void TJourney::AddNamedObject(const char* frameKey, const std::vector<std::string>& menu, const QString& name) {
+  MenuCommand(menu);
+  ASSERT_TRUE(WaitForPage(frameKey)) << "shown instead: " << CurrentPage();
+  auto* objects = dynamic_cast<TObjectPage*>(fMain->FM->GetFrame(QString::fromLatin1(frameKey)));
+  ASSERT_TRUE(objects);
+  const int before = objects->MTV->topLevelItemCount();
+  Click(objects->BtnAdd);
+  ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; })) << "no new object on " << frameKey;
+  ASSERT_NO_FATAL_FAILURE(TypeOver(objects->EName, name));
+}
+
+void TJourney::ApplyPage(const char* frameKey) {
+  auto* objects = dynamic_cast<TObjectPage*>(fMain->FM->GetFrame(QString::fromLatin1(frameKey)));
+  ASSERT_TRUE(objects);
+  QToolButton* ok = objects->BtnOK;
+  ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); })) << "nothing to apply on " << frameKey;
+  Click(ok);
+  ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the changes on " << frameKey << " were not applied";
+}
+
+int TJourney::AddModuleWithNames(const QString& baseClass, const QString& sheet, const QStringList& names) {
+  auto* page = dynamic_cast<TFrModulBearb*>(fMain->FM->GetFrame(QStringLiteral("FrModulBearb")));
+  EXPECT_TRUE(page);
+  if (!page) return -1;
+  AddModule(baseClass);
+  const bool inputs = sheet == QStringLiteral("Eingänge");
+  TMKGrid* grid = inputs ? page->EV : page->AV;
+  ClickTab(page->TCModulDaten, sheet);
+  EXPECT_TRUE(WaitFor([&] { return grid->isVisible() && grid->RowCount() > names.size(); })) << sheet.toStdString();
+  for (int i = 0; i < names.size(); ++i) {
+    QTableWidgetItem* cell = grid->item(i + 1, 2);
+    EXPECT_TRUE(cell);
+    if (!cell) return -1;
+    grid->scrollToItem(cell);
+    DoubleClick(grid->viewport()->mapToGlobal(grid->visualItemRect(cell).center()));
+    EXPECT_TRUE(WaitFor([&] {
+      QWidget* focus = QApplication::focusWidget();
+      return focus && grid->viewport()->isAncestorOf(focus);
+    })) << "no editor in row " << i + 1;
+    Keys({QStringLiteral("ctrl+a")});
+    Type(names[i]);
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(WaitFor([&] { return grid->Cells(2, i + 1) == names[i]; }))
+        << "row " << i + 1 << " shows " << grid->Cells(2, i + 1).toStdString();
+  }
+  // The remaining channels get their default names.
+  Click(Find<QPushButton>(inputs ? QStringLiteral("Auto0") : QStringLiteral("Auto1"), page));
+  EXPECT_TRUE(WaitFor([&] { return !grid->Cells(2, grid->RowCount() - 1).isEmpty(); }));
+  return grid->Cells(1, 1).mid(4, 2).toInt();
 }
 
 void TJourney::MenuBarCommand(QMenuBar* bar, const QString& menu, const QString& entry) {

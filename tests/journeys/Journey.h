@@ -29,9 +29,12 @@
 class QAbstractButton;
 class QTabBar;
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QTableWidget;
 class QTabWidget;
 
 namespace zyn {
@@ -151,6 +154,25 @@ class TJourney : public ::testing::Test {
   // answered with the name typed), a new control module added and the file imported into it (the
   // questions answered "Ja"), then applied. Returns the file types the import dialog offered.
   QStringList ExportAndImportControlModule(const std::string& file);
+  // The text typed over the line edit's text (Ctrl+A first).
+  void TypeOver(QLineEdit* edit, const QString& text);
+  // The first node of the tree whose text is the text, else the first whose text holds it.
+  static QTreeWidgetItem* NodeWith(QTreeWidget* tree, const QString& text);
+  // The first row of the grid with a cell that holds the text; -1 for none.
+  static int RowWith(QTableWidget* grid, const QString& text);
+  // That row clicked (in its second column) until it is the current one.
+  void ClickRowWith(QTableWidget* grid, const QString& text);
+  // The combo box's entry that starts with the text chosen.
+  void ChooseStarting(QComboBox* box, const QString& start);
+  // On an object page shown by the menu command: "Neues Objekt anlegen" and the new object's name
+  // typed over its default; the page's OK is left to the caller.
+  void AddNamedObject(const char* frameKey, const std::vector<std::string>& menu, const QString& name);
+  // The object page's "Änderungen übernehmen", until it is disabled again.
+  void ApplyPage(const char* frameKey);
+  // On the module page: a module of the base class added (AddModule) and the names typed into the
+  // channel grid of the sheet ("Eingänge", "Ausgänge"), the remaining channels given their default
+  // names; returns the module's address as the grid shows it ("OUT.01.00": 1), -1 on a failure.
+  int AddModuleWithNames(const QString& baseClass, const QString& sheet, const QStringList& names);
 
   // --- finding ---
   // A widget of the main window (or of parent) by object name.
