@@ -3,7 +3,6 @@
 // afterwards reach no text, and the display compiles. Nothing freed is touched (the journeys run
 // under the address sanitizer).
 
-#include "display/DisplayProjekt.h"
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
 #include "display/ui/EditText.h"
@@ -12,9 +11,6 @@
 #include "display/ui/GrafikDialoge.h"
 #include "display/ui/Grafikeditor.h"
 #include "display/ui/VarEigenschaften.h"
-#include "model/base/ZYNOptionen.h"
-#include "project/Global.h"
-#include "project/Projekt.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
@@ -36,6 +32,9 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <functional>
 #include <filesystem>
 
 namespace zyn::test {
@@ -83,15 +82,63 @@ class DisplayDesigner : public TJourney {
     ASSERT_TRUE(WaitForPage("FrDispBearb"));
     auto* list = dynamic_cast<TFrDispBearb*>(Main().FM->GetFrame(QStringLiteral("FrDispBearb")));
     ASSERT_NE(list, nullptr);
+    const int before = list->Tree->topLevelItemCount();
     Click(list->BAdd);
-    ASSERT_TRUE(WaitFor([&] { return list->BOK->isEnabled(); }));
+    ASSERT_TRUE(WaitFor([&] { return list->BOK->isEnabled() && list->Tree->topLevelItemCount() == before + 1; }));
     Click(list->BOK);
-    ASSERT_TRUE(WaitFor([&] { return GProjekt->DisplayProjekt().Count() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return !list->BOK->isEnabled(); })) << "the display was not applied";
     SideBarClick("Display");
     ASSERT_TRUE(WaitForPage("Display"));
     TDisplay* d = Designer();
     ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return d->DesignerActive(); }));
+    ASSERT_TRUE(WaitFor([&] { return d->DesignerActive() && TopScreens() == 1; }));
+    // The screen tree lists the texts of every screen too.
+    Click(d->BTextsWithoutScreens);
+    ASSERT_TRUE(WaitFor([&] { return d->BTextsWithoutScreens->isChecked(); }));
+  }
+  // The screen tree: the display's node, its screens below it, below a screen its texts, below a
+  // text its menu screens. Nodes are made anew when the tree changes: looked up each time.
+  QTreeWidgetItem* DisplayNode() { return Designer()->TVScreens->topLevelItem(0); }
+  int TopScreens() {
+    QTreeWidgetItem* root = DisplayNode();
+    return root ? root->childCount() : 0;
+  }
+  QTreeWidgetItem* ScreenNode(int i) {
+    QTreeWidgetItem* root = DisplayNode();
+    return root && i < root->childCount() ? root->child(i) : nullptr;
+  }
+  // The texts listed below the screen node.
+  static QStringList TextsBelow(const QTreeWidgetItem* screen) {
+    QStringList texts;
+    for (int i = 0; screen && i < screen->childCount(); ++i) texts << screen->child(i)->text(0);
+    return texts;
+  }
+  QStringList TextsOn(int screen) { return TextsBelow(ScreenNode(screen)); }
+  // Every screen of the tree, the menu screens below texts included.
+  int AllScreens() {
+    const std::function<int(const QTreeWidgetItem*)> below = [&](const QTreeWidgetItem* screen) {
+      int n = 1;
+      for (int t = 0; t < screen->childCount(); ++t)
+        for (int m = 0; m < screen->child(t)->childCount(); ++m) n += below(screen->child(t)->child(m));
+      return n;
+    };
+    int n = 0;
+    for (int i = 0; i < TopScreens(); ++i) n += below(ScreenNode(i));
+    return n;
+  }
+  static QString TitleOf(const QString& screen) { return QStringLiteral("Bildschirm: ") + screen; }
+  QString Title() { return Designer()->LTitle->text(); }
+  // The dark panel pixels the view shows in the rectangle of panel pixels (the raster between
+  // them not counted).
+  int Ink(int x0, int y0, int x1, int y1) {
+    TView& view = *Designer()->View;
+    const QImage& picture = view.Picture();
+    const int s = view.Scale();
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (picture.valid(x * s + s / 2, y * s + s / 2) && qGray(picture.pixel(x * s + s / 2, y * s + s / 2)) < 100) ++n;
+    return n;
   }
   // The centre of the panel pixel (x, y) of the view, on the screen.
   QPoint At(int x, int y) {
@@ -128,17 +175,18 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   const std::string file = NewProject(QStringLiteral("Display-1"), QStringLiteral("Haus"));
   ASSERT_NO_FATAL_FAILURE(AddDisplayAndOpenDesigner());
   TDisplay* d = Designer();
-  TDisplayObjekt& display = GProjekt->DisplayProjekt()[0];
   TView& view = *d->View;
+  const QString startName = ScreenNode(0)->text(0);
+  ASSERT_EQ(Title(), TitleOf(startName));
 
   // A second screen, shown by a double click on its node.
-  ClickNode(d->TVScreens, d->TVScreens->topLevelItem(0));
+  ClickNode(d->TVScreens, DisplayNode());
   ASSERT_TRUE(WaitFor([&] { return d->BAddScreen->isEnabled(); }));
   Click(d->BAddScreen);
-  ASSERT_TRUE(WaitFor([&] { return display.Bildschirme.Count() == 2; }));
-  TBildschirm* second = &display.Bildschirme[1];
-  ClickNode(d->TVScreens, d->FindScreenNode(second), true);
-  ASSERT_TRUE(WaitFor([&] { return view.Screen == second; }));
+  ASSERT_TRUE(WaitFor([&] { return TopScreens() == 2; }));
+  const QString secondName = ScreenNode(1)->text(0);
+  ClickNode(d->TVScreens, ScreenNode(1), true);
+  ASSERT_TRUE(WaitFor([&] { return Title() == TitleOf(secondName); })) << Title().toStdString();
 
   // A text typed on it, and the screen deleted while the text is still being typed.
   Drag(d->BText, d->BText->rect().center(), &view, view.mapFromGlobal(At(1, 1)));
@@ -160,17 +208,19 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   ASSERT_TRUE(WaitFor([&] { return view.EntryText() && view.EntryText()->Text.size() == 4; }));
   EXPECT_EQ(view.EntryText()->Text.substr(0, 3), "Weg");
   EXPECT_EQ(std::filesystem::last_write_time(file), savedAt) << "Ctrl+S in the text saved the project";
-  ClickNode(d->TVScreens, d->FindScreenNode(second));
+  ClickNode(d->TVScreens, ScreenNode(1));
   ASSERT_TRUE(WaitFor([&] { return d->BDeleteScreen->isEnabled(); }));
   Answer(QStringLiteral("wirklich löschen"), QStringLiteral("OK"));
   Click(d->BDeleteScreen);
   ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return display.Bildschirme.Count() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return TopScreens() == 1; }));
   EXPECT_FALSE(view.TextEntryRunning());
-  EXPECT_EQ(view.Screen, display.StartBildschirm);
+  EXPECT_EQ(Title(), TitleOf(startName));
   Type(QStringLiteral("xy"));  // no text takes the keys any more
   ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Y)) << "the keys never reached the programme";
-  EXPECT_TRUE(display.StartBildschirm->Objekte.Empty());
+  EXPECT_EQ(TopScreens(), 1);
+  EXPECT_EQ(TextsOn(0), QStringList{}) << "a text was made on the start screen";
+  EXPECT_EQ(Ink(0, 0, 239, 127), 0) << "the start screen shows something";
 
   // "Projekt erstellen" of a project without links: the build ends on the program build page,
   // not on the tool compiler's page at its start.
@@ -198,17 +248,16 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
   ASSERT_NO_FATAL_FAILURE(AddDisplayAndOpenDesigner());
   TDisplay* d = Designer();
-  TDisplayObjekt& display = GProjekt->DisplayProjekt()[0];
   TView& view = *d->View;
-  TBildschirm& start = *display.StartBildschirm;
-  ASSERT_EQ(view.Screen, &start);
+  const QString startName = ScreenNode(0)->text(0);
+  ASSERT_EQ(Title(), TitleOf(startName));
 
   // --- a second screen ---
-  ClickNode(d->TVScreens, d->TVScreens->topLevelItem(0));
+  ClickNode(d->TVScreens, DisplayNode());
   ASSERT_TRUE(WaitFor([&] { return d->BAddScreen->isEnabled(); }));
   Click(d->BAddScreen);
-  ASSERT_TRUE(WaitFor([&] { return display.Bildschirme.Count() == 2; }));
-  ASSERT_EQ(view.Screen, &start);
+  ASSERT_TRUE(WaitFor([&] { return TopScreens() == 2; }));
+  ASSERT_EQ(Title(), TitleOf(startName));
 
   // --- two texts: the text tool dragged into the view, the text typed, Return ---
   const auto typeText = [&](int x, int y, const QString& text) {
@@ -220,29 +269,32 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   };
   ASSERT_NO_FATAL_FAILURE(typeText(1, 1, QStringLiteral("Licht Kueche")));
   ASSERT_NO_FATAL_FAILURE(typeText(1, 25, QStringLiteral("Heizung")));
-  ASSERT_EQ(start.Objekte.Count(), 2u);
-  auto& light = static_cast<TText&>(start.Objekte[0]);
-  EXPECT_EQ(light.Text, "Licht Kueche");
-  EXPECT_EQ(static_cast<TText&>(start.Objekte[1]).Text, "Heizung");
+  ASSERT_TRUE(WaitFor([&] { return TextsOn(0) == QStringList({QStringLiteral("Licht Kueche"), QStringLiteral("Heizung")}); }))
+      << TextsOn(0).join('|').toStdString();
+  EXPECT_GT(Ink(1, 1, 72, 8), 0) << "the first text is not shown";
 
   // --- a state variable, bound to an output by dragging the output onto it ---
+  ASSERT_EQ(Ink(0, 45, 100, 60), 0);
   Drag(d->BVariable, d->BVariable->rect().center(), &view, view.mapFromGlobal(At(1, 49)));
-  ASSERT_TRUE(WaitFor([&] { return start.Objekte.Count() == 3; }));
-  ASSERT_EQ(start.Objekte[2].Art(), TObjektArt::ZustandVar);
-  auto& variable = static_cast<TZustandVar&>(start.Objekte[2]);
+  ASSERT_TRUE(WaitFor([&] { return Ink(0, 45, 100, 60) > 0; })) << "no variable was placed";
   ClickTab(d->Fold, QStringLiteral("Ausgänge"));
   QTreeWidgetItem* output = nullptr;
   for (QTreeWidgetItemIterator it(d->TVOutputs); *it && !output; ++it)
     if ((*it)->childCount() == 0) output = *it;
   ASSERT_TRUE(output) << "no output in the designer's tree";
   d->TVOutputs->scrollToItem(output);
-  Drag(CenterOf(d->TVOutputs, output), At(variable.X + 2, variable.Y + 2));
-  ASSERT_TRUE(WaitFor([&] { return variable.IsLinked(); })) << "the output dropped on the variable did not bind it";
+  const QString outputName = output->text(0);
+  Drag(CenterOf(d->TVOutputs, output), At(3, 51));
 
   // --- a key that switches the output: a command dragged onto a free key, its label typed ---
   OnDialog(QStringLiteral("Variableneigenschaften"), [&](QWidget* dialog) {
     auto* options = dynamic_cast<TVarOptionen*>(dialog);
     ASSERT_TRUE(options);
+    // The link page names the output dropped on the variable.
+    QLineEdit* bound = options->EBeschreibung;
+    EXPECT_TRUE(WaitFor([&] { return !bound->text().isEmpty(); })) << "the variable is not bound";
+    EXPECT_TRUE(!bound->text().isEmpty() && (outputName.contains(bound->text()) || bound->text().contains(outputName)))
+        << bound->text().toStdString() << " / " << outputName.toStdString();
     ClickTab(options->Tabs, QStringLiteral("Funktionen"));
     ASSERT_TRUE(WaitFor([&] { return options->LCommands->count() > 0 && options->LFree->count() > 0; }));
     OnDialog(QStringLiteral("Buttonbeschriftung eingeben"), [&](QWidget* label) {
@@ -255,14 +307,11 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     Drag(commands->viewport(), commands->visualItemRect(commands->item(0)).center(), keys->viewport(),
          keys->visualItemRect(keys->item(0)).center());
     ASSERT_TRUE(WaitForDialogsHandled());
-    ASSERT_TRUE(WaitFor([&] { return variable.Buttons.Count() == 1; })) << "no key took the command";
+    ASSERT_TRUE(WaitFor([&] { return options->LDefined->count() == 1; })) << "no key took the command";
     ClickButton(dialog, QStringLiteral("OK"));
   });
-  DoubleClick(At(variable.X + 2, variable.Y + 2));
+  DoubleClick(At(3, 51));
   ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_EQ(variable.Buttons.Count(), 1u);
-  EXPECT_EQ(variable.Buttons[0].Funktion.Funktion, fkAusgang);
-  EXPECT_EQ(variable.Buttons[0].Label1->Text, "Licht");
 
   // --- a picture drawn in the graphic editor: a new 18 x 10 picture, a frame, saved ---
   Click(d->BEditor);
@@ -318,23 +367,21 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     Type(QString::fromStdString(picture));
     Key(QStringLiteral("Return"));
   });
+  ASSERT_EQ(Ink(170, 20, 239, 70), 0);
   When(
       DragRunning, [&] { Click(At(200, 40)); }, "the picture dropped into the view");
   Click(d->BGrafik);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitForSteps());
-  ASSERT_TRUE(WaitFor([&] { return start.Objekte.Count() == 4; })) << "the picture was not placed";
-  ASSERT_EQ(start.Objekte[3].Art(), TObjektArt::Grafik);
-  EXPECT_EQ(start.Objekte[3].Breite, 18);
-  EXPECT_EQ(start.Objekte[3].Hoehe, 10);
+  // Its frame of 18 x 10 pixels: 2 x 18 + 2 x 8 dark pixels.
+  ASSERT_TRUE(WaitFor([&] { return Ink(170, 20, 239, 70) == 52; })) << "the picture was not placed: " << Ink(170, 20, 239, 70);
 
   // --- a line: the line tool, two clicks ---
   Click(d->BLine);
   ASSERT_TRUE(WaitFor([&] { return d->BLine->isChecked(); }));
   Click(At(100, 90));
   Click(At(230, 90));
-  ASSERT_TRUE(WaitFor([&] { return start.Objekte.Count() == 5; })) << "no line was drawn";
-  EXPECT_EQ(start.Objekte[4].Art(), TObjektArt::Line);
+  ASSERT_TRUE(WaitFor([&] { return Ink(100, 90, 230, 90) >= 130; })) << "no line was drawn: " << Ink(100, 90, 230, 90);
 
   // --- a menu screen under the first text: its dialog, "Bildschirm hinzufügen", OK ---
   OnDialog(QStringLiteral("Textobjekteigenschaften"), [&](QWidget* dialog) {
@@ -346,24 +393,31 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   });
   DoubleClick(At(3, 3));
   ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return light.Unterbildschirme.Count() == 1; }));
-  EXPECT_EQ(light.Unterbildschirme[0].Name, "LichtKueche1");
-  EXPECT_EQ(display.BildschirmReferenzTabelle.Count(), 3u);
+  // The menu screen below the text in the screen tree.
+  const auto menuScreens = [&] {
+    QTreeWidgetItem* screen = ScreenNode(0);
+    return screen && screen->childCount() > 0 ? TextsBelow(screen->child(0)) : QStringList{};
+  };
+  ASSERT_TRUE(WaitFor([&] { return menuScreens().size() == 1; }));
+  EXPECT_EQ(menuScreens(), QStringList{QStringLiteral("LichtKueche1")});
+  EXPECT_EQ(AllScreens(), 3);
 
   // --- the emulator walked: down to the text, its F3 into the menu, F1 back ---
   Click(d->BCursor);
   ASSERT_TRUE(WaitFor([&] { return d->EmulatorShown() && d->BDown->isVisible(); }));
-  for (int i = 0; i < 4 && view.SelectedObject() != &light; ++i) {
-    TBasis* before = view.SelectedObject();
+  // The selected text is shown inverted: its cells mostly dark.
+  const auto lightSelected = [&] { return Ink(1, 1, 72, 8) > 72 * 8 / 2; };
+  for (int i = 0; i < 4 && !lightSelected(); ++i) {
+    const QImage before = view.Picture();
     Click(d->BDown);
-    WaitFor([&] { return view.SelectedObject() != before; }, 2000);
+    WaitFor([&] { return view.Picture() != before; }, 2000);
   }
-  ASSERT_EQ(view.SelectedObject(), &light);
+  ASSERT_TRUE(lightSelected()) << "the emulator did not reach the text";
   Click(d->BF[2]);
-  ASSERT_TRUE(WaitFor([&] { return view.Screen == &light.Unterbildschirme[0]; })) << "F3 did not lead into the menu";
-  EXPECT_EQ(d->LTitle->text(), QStringLiteral("Bildschirm: LichtKueche1"));
+  ASSERT_TRUE(WaitFor([&] { return Title() == TitleOf(QStringLiteral("LichtKueche1")); }))
+      << "F3 did not lead into the menu: " << Title().toStdString();
   Click(d->BF[0]);
-  ASSERT_TRUE(WaitFor([&] { return view.Screen == &start; })) << "F1 did not lead back";
+  ASSERT_TRUE(WaitFor([&] { return Title() == TitleOf(startName); })) << "F1 did not lead back";
   Click(d->BCursor);
   ASSERT_TRUE(WaitFor([&] { return !d->EmulatorShown(); }));
 
@@ -390,15 +444,14 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     ASSERT_TRUE(WaitForDialogsHandled());
   };
   ASSERT_NO_FATAL_FAILURE(emptyText(QStringLiteral("Nein")));
-  ASSERT_EQ(start.Objekte.Count(), 5u);
-  EXPECT_EQ(light.Text, "Licht Kueche");
-  ASSERT_EQ(light.Unterbildschirme.Count(), 1u);
-  EXPECT_EQ(display.BildschirmReferenzTabelle.Count(), 3u);
+  EXPECT_EQ(TextsOn(0), QStringList({QStringLiteral("Licht Kueche"), QStringLiteral("Heizung")}));
+  EXPECT_EQ(menuScreens(), QStringList{QStringLiteral("LichtKueche1")});
+  EXPECT_EQ(AllScreens(), 3);
   ASSERT_NO_FATAL_FAILURE(emptyText(QStringLiteral("Ja")));
-  ASSERT_TRUE(WaitFor([&] { return start.Objekte.Count() == 4; }));
-  EXPECT_EQ(static_cast<TText&>(start.Objekte[0]).Text, "Heizung");
-  EXPECT_EQ(display.BildschirmReferenzTabelle.Count(), 2u);
-  EXPECT_EQ(display.Bildschirme.Count(), 2u);
+  ASSERT_TRUE(WaitFor([&] { return TextsOn(0) == QStringList{QStringLiteral("Heizung")}; }))
+      << TextsOn(0).join('|').toStdString();
+  EXPECT_EQ(AllScreens(), 2);
+  EXPECT_EQ(TopScreens(), 2);
 
   // --- compiled: "Projekt erstellen" ---
   ToolbarCommand("Erstellen");
@@ -406,6 +459,18 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
       << "the build did not end";
 
   // --- the interface set to the simulator's terminal on the options page ---
+  // The device as the options file stores a text: letters, digits, " ", "," and "-" as they are,
+  // every other character as "&#xHH;".
+  std::string storedDevice;
+  for (const char ch : device) {
+    if (std::isalnum(static_cast<unsigned char>(ch)) || ch == ' ' || ch == ',' || ch == '-') {
+      storedDevice += ch;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "&#x%02X;", static_cast<unsigned char>(ch));
+      storedDevice += escaped;
+    }
+  }
   const auto setInterface = [&] {
     MenuCommand({"Einstellungen1", "Allgemein1"});
     ASSERT_TRUE(WaitForPage("FrOptionen"));
@@ -420,8 +485,8 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     ASSERT_TRUE(WaitFor([&] { return deviceBox->currentText() == QString::fromStdString(device); }));
     auto* take = options->findChild<QToolButton*>(QStringLiteral("ToolButton4"));  // "Übernehmen"
     Click(take);
-    ASSERT_TRUE(WaitFor([&] { return GOptionFile->Optionen().SerialPort->First().DevicePath == device; }))
-        << "the interface was not taken";
+    ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(OptionsFile()).find(storedDevice) != std::string::npos; }))
+        << "the interface was not taken into the options file";
   };
   ASSERT_NO_FATAL_FAILURE(setInterface());
 

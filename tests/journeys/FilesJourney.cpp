@@ -3,12 +3,13 @@
 
 #include "frames/FrProjektDateien.h"
 #include "tests/journeys/Journey.h"
-#include "tests/support/SmallProject.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zyn::test {
@@ -17,9 +18,12 @@ namespace {
 using Files = TJourney;
 
 TEST_F(Files, AfterSaveAsTheStatusBarNoLongerNamesTheOldProgramFile) {
-  StartGlobals();
-  const std::string project = SaveSmallProject("Haus.zpf");
-  StartProgram(project);
+  StartProgram();
+  const std::string project = NewProject(QStringLiteral("Haus"), QStringLiteral("Haus"));
+  ASSERT_FALSE(HasFatalFailure());
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
   auto status = [this] { return Main().StatusBar1->Panel(0)->Text(); };
 
   ToolbarCommand("Erstellen");
@@ -42,8 +46,11 @@ TEST_F(Files, AfterSaveAsTheStatusBarNoLongerNamesTheOldProgramFile) {
   EXPECT_FALSE(status().contains(QStringLiteral("Haus.prg"))) << "still named: " << status().toStdString();
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
-  // Beside the first project, where the save page opened.
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(project).parent_path() / "Haus 2.zpf"));
+  // Beside the first project, where the save page opened, with the modules made in the window.
+  const std::filesystem::path second = std::filesystem::path(project).parent_path() / "Haus 2.zpf";
+  ASSERT_TRUE(std::filesystem::exists(second));
+  const std::vector<TNamedRecord> records = ReadProjectFileNames(second.string());
+  EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Modul"; }), 2);
 }
 
 }  // namespace

@@ -9,11 +9,9 @@
 #include "logic/FrFunktion.h"
 #include "logic/LinkListView.h"
 #include "model/db/DbfTable.h"
-#include "project/Global.h"
-#include "project/Projekt.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
-#include "tests/support/SmallProject.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/bars/BarControl.h"
 
 #include <QLineEdit>
@@ -32,9 +30,20 @@ namespace {
 
 using Newcomer = TJourney;
 
+// The modules the project file holds, read by the tests' own reader; -1 while it does not read.
+int NewcomerModulesSaved(const std::string& file) {
+  try {
+    const std::vector<TNamedRecord> records = ReadProjectFileNames(file);
+    return static_cast<int>(
+        std::count_if(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Modul"; }));
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
 TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   const QString customer = QStringLiteral("Müller Söhne");
-  const std::string customerAnsi = "M\xFCller S\xF6hne";  // as the model and the tables hold it (Windows-1252)
+  const std::string customerAnsi = "M\xFCller S\xF6hne";  // as the tables hold it (Windows-1252)
   const std::string projectFile = DataFolder() + "projects/P-2026-017.zpf";
   StartProgram();
   for (const char* folder : {"projects", "database", "plugins", "downloads", "Grafiken"})
@@ -113,7 +122,7 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
 
   // Save, close, and open again through "Öffnen".
   MenuCommand({"Datei1", "Speichern1"});
-  ASSERT_TRUE(WaitFor([&] { return !GProjekt->Modified; }));
+  ASSERT_TRUE(WaitFor([&] { return NewcomerModulesSaved(projectFile) == 2; }, 20000)) << "the modules were not saved";
   // The project file's text values with characters beyond ASCII are UTF-8 strings of the stream.
   EXPECT_NE(ReadWholeFile(projectFile).find(customer.toStdString()), std::string::npos)
       << "the customer is not in the project file";
@@ -135,7 +144,12 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   Click(open->BtnWeiter);
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Speichern1") && CurrentPage() != "FrOpen"; })) << "the project did not open";
   EXPECT_EQ(HighlightedPage(), CurrentPage());
-  EXPECT_EQ(GProjekt->KundenDaten.FirmenName, customerAnsi);
+  // "Informationen" > "Kunde..." shows the project's customer.
+  MenuCommand({"Datei1", "Informationen1", "Kundendaten1"});
+  ASSERT_TRUE(WaitForPage("FrKunden"));
+  auto* shownCustomer = Find<QLineEdit>(QStringLiteral("EVorname"), Main().FM->GetFrame(QStringLiteral("FrKunden")));
+  ASSERT_TRUE(shownCustomer);
+  EXPECT_TRUE(WaitFor([&] { return shownCustomer->text() == customer; })) << shownCustomer->text().toStdString();
 
   // The link is still there.
   SideBarClick("FrFunktion");
@@ -151,8 +165,8 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
 }
 
 TEST_F(Newcomer, TheCommandListEditorAndTheFlagViewerOpenFromTheirMenus) {
-  StartGlobals();
-  StartProgram(SaveEmptyProject("Neubau.zpf"));
+  StartProgram();
+  NewProject(QStringLiteral("Neubau"), QStringLiteral("Neubau"));
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   // "Einstellungen" > "Entwicklung" > "Eingangsfunktionen...": a menu in a menu, opened as the
   // pointer rests on "Entwicklung". The window manager gives the focus to the window under the

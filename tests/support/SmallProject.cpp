@@ -3,10 +3,16 @@
 #include "display/Daten.h"
 #include "display/DispObjekt.h"
 #include "display/DisplayProjekt.h"
+#include "model/BasisDaten.h"
 #include "model/ModulClass.h"
+#include "model/ModulClassList.h"
+#include "model/UniqueNames.h"
+#include "project/Global.h"
 #include "project/Projekt.h"
 #include "tests/compiler/CompilerFixture.h"
 #include "tests/support/TestHome.h"
+
+#include <stdexcept>
 
 namespace zyn::test {
 namespace {
@@ -84,6 +90,63 @@ std::string SaveServiceProject(const std::string& name) {
   display.StartBildschirm->Objekte.Add("Text0", std::move(text));
   display.RebuildReferences();
   display.RebuildNavigation();
+  return Save(projekt, name);
+}
+
+namespace {
+
+TModul& AddCatalogueModule(TSteuermodul& stm, const char* klasse, const std::string& name) {
+  const TModulClass* cls = GBasisDaten->Katalog.FindClass(klasse);
+  if (cls == nullptr) throw std::runtime_error(std::string("no module class ") + klasse);
+  auto m = std::make_unique<TModul>();
+  m->AssignNewName(*GUniqueNames);
+  m->InitFromClass(*cls, *GUniqueNames);
+  m->SetDisplayName(name);
+  m->SetAdresse(stm.Module.AllocAddress(cls->BaseClass));
+  for (int k = 0; k < m->Eingaenge().Count(); ++k)
+    m->Eingaenge().GetItem(k)->SetDisplayName(name + " " + std::to_string(k + 1));
+  for (int k = 0; k < m->Ausgaenge().Count(); ++k)
+    m->Ausgaenge().GetItem(k)->SetDisplayName(name + " " + std::to_string(k + 1));
+  return *stm.Module.Add(std::move(m));
+}
+
+void SetCatalogueEnd(TLinkEndpoint e, int objType, const std::string& kennung, int modulAdresse, int kanal, int shift) {
+  e.SetObjType(objType);
+  e.SetStmNummer(0);
+  e.SetModulKennung(kennung);
+  e.SetModulAdresse(modulAdresse);
+  e.SetKanalNummer(kanal);
+  e.SetShift(shift);
+  e.SetFunctionNumber(1);
+}
+
+}  // namespace
+
+std::string SaveFlagLinkProject(const std::string& name) {
+  TZYNProjekt projekt;
+  projekt.ProjektGUID = "GUID-JOURNEY-0046";
+  projekt.ProjektDaten.ProjektName = "Importhaus";
+  projekt.BasisDaten = GBasisDaten.get();
+  auto made = std::make_unique<TSteuermodul>();
+  made->AssignNewName(*GUniqueNames);
+  made->SetDisplayName("Steuermodul 0");
+  made->SetAdresse(0);
+  TSteuermodul& stm = *projekt.Steuermodule.Add(std::move(made));
+  TModul& taster = AddCatalogueModule(stm, "INPUT 8", "Taster");
+  TModul& licht = AddCatalogueModule(stm, "OUTPUT 8", "Licht");
+  auto f = std::make_unique<TMerker>();
+  f->AssignNewName(*GUniqueNames);
+  f->SetDisplayName("Merker 5");
+  f->SetAdresse(5);
+  TMerker& flag = *stm.Merker.Add(std::move(f));
+  auto toFlag = std::make_unique<TVerbindung>();
+  SetCatalogueEnd(toFlag->Source(), taster.BasisKlasse, taster.ModulKennung, taster.Adresse(), 2, taster.EinShift);
+  SetCatalogueEnd(toFlag->Target(), kObjMerker, "MRK", 0, 5, 0);
+  taster.Eingaenge().GetItem(2)->Verbindungen().Add(std::move(toFlag));
+  auto fromFlag = std::make_unique<TVerbindung>();
+  SetCatalogueEnd(fromFlag->Source(), kObjMerker, "MRK", 0, 5, 0);
+  SetCatalogueEnd(fromFlag->Target(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 3, licht.AusShift);
+  flag.Verbindungen().Add(std::move(fromFlag));
   return Save(projekt, name);
 }
 

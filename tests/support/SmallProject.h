@@ -34,6 +34,13 @@ std::string SaveTwoModuleProject(const std::string& name);
 // a display panel at address 0 whose start screen shows the text "Willkommen".
 std::string SaveServiceProject(const std::string& name);
 
+// "Importhaus", made with the programme's module catalogue and names (the programme's globals
+// started first): control module 0 ("Steuermodul 0") with the input module "Taster" and the output
+// module "Licht" of the catalogue classes "INPUT 8" and "OUTPUT 8" at their first free addresses
+// (channels named "Taster 1".., "Licht 1"..), the flag "Merker 5" at address 5, a link from the
+// third input to the flag and one from the flag to the fourth output.
+std::string SaveFlagLinkProject(const std::string& name);
+
 // One control module at address 0 and nothing else, saved under name in the test's home.
 std::string SaveEmptyProject(const std::string& name);
 
