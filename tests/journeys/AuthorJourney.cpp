@@ -9,13 +9,11 @@
 // project file's records, the tests' own reader of the program file's images, the customer's row
 // of the customer table (python3-dbfread) and the documentation's text, page by page (pdftotext).
 
-#include "frames/FrGruppen.h"
 #include "frames/FrModulBearb.h"
 #include "frames/FrPOR.h"
 #include "frames/FrProjektDateien.h"
 #include "frames/FrStmBearb.h"
 #include "frames/FrUhren.h"
-#include "frames/ObjectPage.h"
 #include "logic/FrFunktion.h"
 #include "logic/FrmVerknwahl.h"
 #include "logic/LinkListView.h"
@@ -137,14 +135,6 @@ class Author : public TJourney {
   }
 
   // --- small steps ---
-  // The name typed over the text of the line edit.
-  void TypeOver(QLineEdit* edit, const QString& text) {
-    ASSERT_TRUE(edit);
-    Click(edit);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(text);
-    ASSERT_TRUE(WaitFor([&] { return edit->text() == text; })) << edit->text().toStdString();
-  }
   // A time "hh:mm" typed into a time edit over its mask, then Tab to leave it.
   void TypeTime(TTimeEdit* edit, const QString& time) {
     ASSERT_TRUE(edit);
@@ -154,13 +144,6 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return edit->Text() == time; })) << edit->Text().toStdString();
     Key(QStringLiteral("Tab"));
     ASSERT_TRUE(WaitFor([&] { return !edit->hasFocus(); }));
-  }
-  static QTreeWidgetItem* NodeWith(QTreeWidget* tree, const QString& text) {
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0) == text) return *it;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-      if ((*it)->text(0).contains(text)) return *it;
-    return nullptr;
   }
   void ClickNode(QTreeWidget* tree, QTreeWidgetItem* node) {
     ASSERT_TRUE(tree && node);
@@ -217,26 +200,6 @@ class Author : public TJourney {
         return;
       }
     FAIL() << "the list " << box->objectName().toStdString() << " has no entry " << start.toStdString();
-  }
-
-  // On an object page: "Neues Objekt anlegen" and the new object's name typed over its default;
-  // the page's OK is left to the caller.
-  void AddNamedObject(const char* key, const std::vector<std::string>& menu, const QString& name) {
-    MenuCommand(menu);
-    ASSERT_TRUE(WaitForPage(key)) << "shown instead: " << CurrentPage();
-    auto* objects = PageAs<TObjectPage>(key);
-    ASSERT_TRUE(objects);
-    const int before = objects->MTV->topLevelItemCount();
-    Click(objects->BtnAdd);
-    ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; })) << "no new object on " << key;
-    ASSERT_NO_FATAL_FAILURE(TypeOver(objects->EName, name));
-  }
-  // The page's "Änderungen übernehmen".
-  void ApplyPage(const char* key) {
-    auto* ok = PageAs<TObjectPage>(key)->BtnOK;
-    ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); })) << "nothing to apply on " << key;
-    Click(ok);
-    ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the changes on " << key << " were not applied";
   }
 
   // --- the author's steps ---
@@ -327,38 +290,15 @@ class Author : public TJourney {
     }
   }
 
-  // The group "Außenlicht" with two outputs of the switching module, each double-clicked in the
-  // tree of available channels.
-  void AddGroup() {
-    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Außenlicht")));
-    auto* page = PageAs<TFrGruppen>("FrGruppen");
-    ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
-    Click(page->AddBtn);
-    TFrGruppenKanal* channels = page->Kanal;
-    ASSERT_TRUE(WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; }));
-    ASSERT_NO_FATAL_FAILURE(ExpandTree(channels->MTV));
-    for (const QString& member : {kAuthorOutputs[3], kAuthorOutputs[4]}) {
-      QTreeWidgetItem* node = NodeWith(channels->MTV, member);
-      ASSERT_TRUE(node) << member.toStdString() << " is not offered";
-      const int before = channels->KLV->topLevelItemCount();
-      channels->MTV->scrollToItem(node);
-      DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(node).center()));
-      ASSERT_TRUE(WaitFor([&] { return channels->KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
-    }
-    Click(channels->BtnTake);
-    ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
-    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
-  }
-
   // "Licht Keller" switched on at power-on, through the context menu of its row.
   void SetPowerOn() {
     MenuCommand({"Bearbeiten1", "POR1"});
     ASSERT_TRUE(WaitForPage("FrPOR"));
     auto* page = PageAs<TFrPOR>("FrPOR");
-    QTreeWidgetItem* module = NodeWith(page->MTV, QStringLiteral("Schaltmodul"));
+    QTreeWidgetItem* module = TreeNode(page->MTV, QStringLiteral("Schaltmodul"));
     ASSERT_NO_FATAL_FAILURE(ClickNode(page->MTV, module));
     QTreeWidgetItem* row = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (row = NodeWith(page->PAView, kAuthorOutputs[3])) != nullptr; }));
+    ASSERT_TRUE(WaitFor([&] { return (row = TreeNode(page->PAView, kAuthorOutputs[3])) != nullptr; }));
     ASSERT_NO_FATAL_FAILURE(ClickNode(page->PAView, row));
     OnMenu(QStringLiteral("Ein"));
     RightClick(page->PAView->viewport(), page->PAView->visualItemRect(row).center());
@@ -408,14 +348,14 @@ class Author : public TJourney {
       auto* builder = qobject_cast<TFrmVerknwahl*>(dialog);
       ASSERT_TRUE(builder);
       ASSERT_NO_FATAL_FAILURE(ExpandTree(builder->OTV));
-      QTreeWidgetItem* flag = NodeWith(builder->OTV, QStringLiteral("Anwesend"));
+      QTreeWidgetItem* flag = TreeNode(builder->OTV, QStringLiteral("Anwesend"));
       ASSERT_TRUE(flag) << "the flag is not offered";
       builder->OTV->scrollToItem(flag);
       Answer(QStringLiteral("Zustand abfragen"), QStringLiteral("OK"));
       Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(flag).center(), builder->LVBedingungen->viewport(),
            builder->LVBedingungen->viewport()->rect().center());
       ASSERT_TRUE(WaitFor([&] { return builder->LVBedingungen->topLevelItemCount() == 1; })) << "no condition";
-      QTreeWidgetItem* other = NodeWith(builder->OTV, kAuthorOutputs[2]);
+      QTreeWidgetItem* other = TreeNode(builder->OTV, kAuthorOutputs[2]);
       ASSERT_TRUE(other) << "the else output is not offered";
       builder->OTV->scrollToItem(other);
       Answer(QStringLiteral("Ausgangsfunktion wählen"), QStringLiteral("OK"));
@@ -441,22 +381,8 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Basis"); })) << "the template page stayed disabled";
     SideBarClick("FrBasis");
     ASSERT_TRUE(WaitForPage("FrBasis"));
+    ASSERT_NO_FATAL_FAILURE(PlaceLibraryTool(QStringLiteral("Taster schaltet Licht"), QStringLiteral("Gartenlicht")));
     auto* basis = PageAs<TFrBasis>("FrBasis");
-    ASSERT_TRUE(WaitFor([&] { return basis->VTV->isVisible() && basis->VTV->topLevelItemCount() > 0; }));
-    ASSERT_NO_FATAL_FAILURE(ExpandTree(basis->VTV));
-    QTreeWidgetItem* tool = NodeWith(basis->VTV, QStringLiteral("Taster schaltet Licht"));
-    ASSERT_TRUE(tool) << "the library has no such tool";
-    OnDialog(QStringLiteral("Funktionsbezeichnung ändern"), [this](QWidget* dialog) {
-      auto* next = dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"));
-      ASSERT_TRUE(next);
-      ASSERT_NO_FATAL_FAILURE(TypeOver(next, QStringLiteral("Gartenlicht")));
-      ClickButton(dialog, QStringLiteral("OK"));
-    });
-    Drag(basis->VTV->viewport(), basis->VTV->visualItemRect(tool).center(), basis->PTV->viewport(),
-         basis->PTV->viewport()->rect().center());
-    ASSERT_TRUE(WaitFor([&] { return basis->PTV->topLevelItemCount() == 1; })) << "the tool was not placed";
-    ASSERT_TRUE(WaitForDialogsHandled());
-    ASSERT_TRUE(WaitFor([&] { return NodeWith(basis->PTV, QStringLiteral("Gartenlicht")) != nullptr; }));
     struct TBinding {
       QString Sheet;
       QTreeWidget* Tree;
@@ -473,17 +399,17 @@ class Author : public TJourney {
       ASSERT_NO_FATAL_FAILURE(ClickSheet(basis->FPage, sheet));
       ASSERT_TRUE(WaitFor([&] { return tree->isVisible() && tree->topLevelItemCount() > 0; }));
       ASSERT_NO_FATAL_FAILURE(ExpandTree(tree));
-      QTreeWidgetItem* node = NodeWith(tree, object);
+      QTreeWidgetItem* node = TreeNode(tree, object);
       ASSERT_TRUE(node) << object.toStdString() << " is not offered";
       tree->scrollToItem(node);
-      QTreeWidgetItem* slot = NodeWith(basis->PTV, slotName);
+      QTreeWidgetItem* slot = TreeNode(basis->PTV, slotName);
       ASSERT_TRUE(slot) << "the tool has no slot " << slotName.toStdString();
       basis->PTV->scrollToItem(slot);
       Drag(tree->viewport(), tree->visualItemRect(node).center(), basis->PTV->viewport(),
            basis->PTV->visualItemRect(slot).center());
       // The slot is made anew with the object below it.
       ASSERT_TRUE(WaitFor([&] {
-        QTreeWidgetItem* s = NodeWith(basis->PTV, slotName);
+        QTreeWidgetItem* s = TreeNode(basis->PTV, slotName);
         return s && s->childCount() > 0 && s->child(0)->text(0).contains(object);
       })) << object.toStdString() << " was not bound to " << slotName.toStdString();
     }
@@ -694,7 +620,8 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   }
   ASSERT_NO_FATAL_FAILURE(AddClocks());
   ASSERT_NO_FATAL_FAILURE(AddTexts());
-  ASSERT_NO_FATAL_FAILURE(AddGroup());
+  // The group "Außenlicht" with two outputs of the switching module.
+  ASSERT_NO_FATAL_FAILURE(AddGroup(QStringLiteral("Außenlicht"), {kAuthorOutputs[3], kAuthorOutputs[4]}));
   ASSERT_NO_FATAL_FAILURE(SetPowerOn());
   TFrFunktion* links = ShowLinkPage();
   ASSERT_TRUE(links);

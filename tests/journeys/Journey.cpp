@@ -2,7 +2,10 @@
 
 #include "app/ProgramStart.h"
 #include "compiler/CompileDriver.h"
+#include "frames/FrGruppen.h"
 #include "frames/FrProjektDateien.h"
+#include "frames/ObjectPage.h"
+#include "logic/TemplatePage.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/GermanQt.h"
@@ -585,20 +588,105 @@ void TJourney::AddModule(const QString& baseClass) {
   ASSERT_TRUE(WaitForDialogsHandled());
 }
 
-void TJourney::AddInputAndOutputModule() {
+void TJourney::AddModulesWithDefaultNames(const QStringList& baseClasses) {
   ASSERT_EQ(CurrentPage(), "FrModulBearb");
   QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrModulBearb"));
   auto* sheets = Find<QTabWidget>(QStringLiteral("TCModulDaten"), page);
-  ASSERT_NO_FATAL_FAILURE(AddModule(QStringLiteral("Eingangsmodule")));
-  ClickTab(sheets, QStringLiteral("Eingänge"));
-  Click(Find<QPushButton>(QStringLiteral("Auto0"), page));
-  ASSERT_NO_FATAL_FAILURE(AddModule(QStringLiteral("Ausgangsmodule")));
-  ClickTab(sheets, QStringLiteral("Ausgänge"));
-  Click(Find<QPushButton>(QStringLiteral("Auto1"), page));
+  for (const QString& baseClass : baseClasses) {
+    ASSERT_NO_FATAL_FAILURE(AddModule(baseClass));
+    const bool inputs = baseClass == QStringLiteral("Eingangsmodule");
+    ClickTab(sheets, inputs ? QStringLiteral("Eingänge") : QStringLiteral("Ausgänge"));
+    Click(Find<QPushButton>(inputs ? QStringLiteral("Auto0") : QStringLiteral("Auto1"), page));
+  }
   auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), page);
   ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); }));
   Click(ok);
   ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the modules were not applied";
+}
+
+void TJourney::AddInputAndOutputModule() {
+  AddModulesWithDefaultNames({QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+}
+
+void TJourney::TypeOver(QLineEdit* edit, const QString& text) {
+  ASSERT_TRUE(edit);
+  Click(edit);
+  Keys({QStringLiteral("ctrl+a")});
+  Type(text);
+  ASSERT_TRUE(WaitFor([&] { return edit->text() == text; })) << edit->text().toStdString();
+}
+
+QTreeWidgetItem* TJourney::TreeNode(QTreeWidget* tree, const QString& text) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0) == text) return *it;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0).contains(text)) return *it;
+  return nullptr;
+}
+
+void TJourney::AddNamedObject(const char* frameKey, const std::vector<std::string>& menu, const QString& name) {
+  MenuCommand(menu);
+  ASSERT_TRUE(WaitForPage(frameKey)) << "shown instead: " << CurrentPage();
+  auto* objects = dynamic_cast<TObjectPage*>(fMain->FM->GetFrame(QString::fromLatin1(frameKey)));
+  ASSERT_TRUE(objects);
+  const int before = objects->MTV->topLevelItemCount();
+  Click(objects->BtnAdd);
+  ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; })) << "no new object on " << frameKey;
+  ASSERT_NO_FATAL_FAILURE(TypeOver(objects->EName, name));
+}
+
+void TJourney::ApplyPage(const char* frameKey) {
+  auto* objects = dynamic_cast<TObjectPage*>(fMain->FM->GetFrame(QString::fromLatin1(frameKey)));
+  ASSERT_TRUE(objects);
+  QAbstractButton* ok = objects->BtnOK;
+  ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); })) << "nothing to apply on " << frameKey;
+  Click(ok);
+  ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the changes on " << frameKey << " were not applied";
+}
+
+void TJourney::AddGroup(const QString& name, const QStringList& members) {
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, name));
+  auto* page = dynamic_cast<TFrGruppen*>(fMain->FM->GetFrame(QStringLiteral("FrGruppen")));
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
+  Click(page->AddBtn);
+  TFrGruppenKanal* channels = page->Kanal;
+  ASSERT_TRUE(WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; }));
+  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels->MTV));
+  for (const QString& member : members) {
+    QTreeWidgetItem* node = TreeNode(channels->MTV, member);
+    ASSERT_TRUE(node) << member.toStdString() << " is not offered";
+    const int before = channels->KLV->topLevelItemCount();
+    channels->MTV->scrollToItem(node);
+    DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(node).center()));
+    ASSERT_TRUE(WaitFor([&] { return channels->KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
+  }
+  Click(channels->BtnTake);
+  ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+}
+
+void TJourney::PlaceLibraryTool(const QString& tool, const QString& name) {
+  ASSERT_EQ(CurrentPage(), "FrBasis");
+  auto* basis = dynamic_cast<TFrBasis*>(fMain->FM->GetFrame(QStringLiteral("FrBasis")));
+  ASSERT_TRUE(basis);
+  ASSERT_TRUE(WaitFor([&] { return basis->VTV->isVisible() && basis->VTV->topLevelItemCount() > 0; }));
+  ASSERT_NO_FATAL_FAILURE(ExpandTree(basis->VTV));
+  QTreeWidgetItem* libraryTool = TreeNode(basis->VTV, tool);
+  ASSERT_TRUE(libraryTool) << "the library has no tool " << tool.toStdString();
+  OnDialog(QStringLiteral("Funktionsbezeichnung ändern"), [this, name](QWidget* dialog) {
+    auto* next = dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    ASSERT_TRUE(next);
+    ASSERT_NO_FATAL_FAILURE(TypeOver(next, name));
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  const int before = basis->PTV->topLevelItemCount();
+  basis->VTV->scrollToItem(libraryTool);
+  Drag(basis->VTV->viewport(), basis->VTV->visualItemRect(libraryTool).center(), basis->PTV->viewport(),
+       basis->PTV->viewport()->rect().center());
+  ASSERT_TRUE(WaitFor([&] { return basis->PTV->topLevelItemCount() == before + 1; })) << "the tool was not placed";
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return TreeNode(basis->PTV, name) != nullptr; })) << "the tool is not named " << name.toStdString();
 }
 
 std::string TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {

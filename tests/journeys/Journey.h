@@ -29,9 +29,11 @@
 class QAbstractButton;
 class QTabBar;
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QMenuBar;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QTabWidget;
 
 namespace zyn {
@@ -131,9 +133,23 @@ class TJourney : public ::testing::Test {
   // On the module page: "Neues Objekt anlegen", then in the dialog the first module of the base
   // class ("Eingangsmodule", "Ausgangsmodule"), chosen with the pointer and taken with OK.
   void AddModule(const QString& baseClass);
-  // On the module page: an input and an output module added, their channels given their default
-  // names ("Auto"), which puts them to use, and applied with OK.
+  // On the module page: a module of each base class added in turn ("Eingangsmodule",
+  // "Ausgangsmodule", "Dimmermodule"), its channels given their default names ("Auto" of its
+  // inputs or outputs sheet), which puts them to use; then all applied with OK.
+  void AddModulesWithDefaultNames(const QStringList& baseClasses);
+  // The same for an input and an output module.
   void AddInputAndOutputModule();
+  // On an object page shown by the menu command ("Bearbeiten1" > "Gruppen1"): "Neues Objekt
+  // anlegen" and the new object's name typed over its default; the page's OK is left to ApplyPage.
+  void AddNamedObject(const char* frameKey, const std::vector<std::string>& menu, const QString& name);
+  // The object page's "Änderungen übernehmen", until it is taken.
+  void ApplyPage(const char* frameKey);
+  // On the group page: a new group of the name, the channels whose tree entries hold the texts
+  // double-clicked into it on its members page, "Übernehmen", then applied.
+  void AddGroup(const QString& name, const QStringList& members);
+  // On the template page: the library tool dragged onto the program tree and named in the naming
+  // dialog that its drop opens.
+  void PlaceLibraryTool(const QString& tool, const QString& name);
   // "Datei" > "Neu": the project number and name typed, a new customer when given, "Weiter"; the
   // new project's first page (the control modules) shows. Returns the project's file, which the
   // page saves in the project folder.
@@ -152,7 +168,13 @@ class TJourney : public ::testing::Test {
   // questions answered "Ja"), then applied. Returns the file types the import dialog offered.
   QStringList ExportAndImportControlModule(const std::string& file);
 
+  // --- typing ---
+  // The text typed over the line edit's text (clicked, Ctrl+A), until the edit shows it.
+  void TypeOver(QLineEdit* edit, const QString& text);
+
   // --- finding ---
+  // The node of the tree whose text is the text, else the first whose text holds it.
+  static QTreeWidgetItem* TreeNode(QTreeWidget* tree, const QString& text);
   // A widget of the main window (or of parent) by object name.
   template <class T = QWidget>
   T* Find(const QString& objectName, QWidget* parent = nullptr) const {
