@@ -400,7 +400,7 @@ TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
   for (QTreeWidgetItemIterator it(channels->MTV); *it && !dimmer; ++it)
     if ((*it)->parent() && (*it)->text(0).startsWith(QStringLiteral("DSA."))) dimmer = *it;
   ASSERT_TRUE(dimmer) << "no dimmer channel offered";
-  const QString address = dimmer->text(0).section(QLatin1Char('-'), 0, 0);  // "DSA.02.00"
+  const QString address = dimmer->text(0).section(QLatin1Char('-'), 0, 0);  // its address, "DSA.00.00"
   channels->MTV->scrollToItem(dimmer);
 
   QString message;
