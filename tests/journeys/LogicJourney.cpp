@@ -54,11 +54,12 @@ std::vector<std::string> LogicRecordNames(const std::string& file, const std::st
 
 class Logic : public TJourney {
  protected:
-  // A new project made through the window: "Datei" > "Neu", then on the module page a module of
-  // each base class with its channels named. Returns the project file.
-  std::string NewProjectWithModules(const QStringList& baseClasses) {
+  // A new project made through the window: "Datei" > "Neu" with the project number (each journey
+  // its own, so that journeys run one after the other in one home do not meet), then on the module
+  // page a module of each base class with its channels named. Returns the project file.
+  std::string NewProjectWithModules(const QString& number, const QStringList& baseClasses) {
     StartProgram();
-    const std::string file = NewProject(QStringLiteral("L-2026-1"), QStringLiteral("Logik"));
+    const std::string file = NewProject(number, QStringLiteral("Logik"));
     SideBarClick("FrModulBearb");
     EXPECT_TRUE(WaitForPage("FrModulBearb")) << "shown instead: " << CurrentPage();
     [&] { ASSERT_NO_FATAL_FAILURE(AddModulesWithDefaultNames(baseClasses)); }();
@@ -95,7 +96,7 @@ class Logic : public TJourney {
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
 
 TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
-  const std::string file = NewProjectWithModules({QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+  const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"), {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
   SideBarClick("FrFunktion");
@@ -170,7 +171,7 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
 // --- "Basisprogrammierung": a tool renamed ---
 
 TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
-  const std::string file = NewProjectWithModules({QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+  const std::string file = NewProjectWithModules(QStringLiteral("L-NAME"), {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Basis"); })) << "the template page stayed disabled";
   SideBarClick("FrBasis");
@@ -381,7 +382,7 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
 // --- the group page: a dimmer channel dropped into a switching group ---
 
 TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
-  const std::string file = NewProjectWithModules({QStringLiteral("Ausgangsmodule"), QStringLiteral("Dimmermodule")});
+  const std::string file = NewProjectWithModules(QStringLiteral("L-GRUPPE"), {QStringLiteral("Ausgangsmodule"), QStringLiteral("Dimmermodule")});
   ASSERT_FALSE(HasFatalFailure());
   // The switching group "Flurlicht" with the first output of the switching module ("Ausgang 1- 00",
   // its default name).
