@@ -411,7 +411,8 @@ class Author : public TJourney {
       ASSERT_TRUE(WaitFor([&] {
         QTreeWidgetItem* s = TreeNode(basis->PTV, slotName);
         return s && s->childCount() > 0 && s->child(0)->text(0).contains(object);
-      })) << object.toStdString() << " was not bound to " << slotName.toStdString();
+      })) << object.toStdString()
+          << " was not bound to " << slotName.toStdString();
     }
   }
 

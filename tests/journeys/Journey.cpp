@@ -37,15 +37,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QDrag>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -631,7 +631,8 @@ void TJourney::AddNamedObject(const char* frameKey, const std::vector<std::strin
   ASSERT_TRUE(objects);
   const int before = objects->MTV->topLevelItemCount();
   Click(objects->BtnAdd);
-  ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; })) << "no new object on " << frameKey;
+  ASSERT_TRUE(WaitFor([&] { return objects->MTV->topLevelItemCount() == before + 1; }))
+      << "no new object on " << frameKey;
   ASSERT_NO_FATAL_FAILURE(TypeOver(objects->EName, name));
 }
 
@@ -686,7 +687,8 @@ void TJourney::PlaceLibraryTool(const QString& tool, const QString& name) {
        basis->PTV->viewport()->rect().center());
   ASSERT_TRUE(WaitFor([&] { return basis->PTV->topLevelItemCount() == before + 1; })) << "the tool was not placed";
   ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return TreeNode(basis->PTV, name) != nullptr; })) << "the tool is not named " << name.toStdString();
+  ASSERT_TRUE(WaitFor([&] { return TreeNode(basis->PTV, name) != nullptr; }))
+      << "the tool is not named " << name.toStdString();
 }
 
 std::string TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {

@@ -6,8 +6,6 @@
 // "Öffnen". The ends are read from the saved project file (the tests' own reader of its records),
 // its bytes, and what the window shows.
 
-#include "tests/journeys/Journey.h"
-
 #include "frames/FrGruppen.h"
 #include "frames/browser/FrBrowser.h"
 #include "logic/FrFunktion.h"
@@ -15,6 +13,7 @@
 #include "logic/LogicDialogs.h"
 #include "logic/TemplatePage.h"
 #include "shell/FrameManager.h"
+#include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZsStatusBar.h"
@@ -35,10 +34,9 @@
 #include <QTreeWidget>
 #include <QUrl>
 
-#include <sys/stat.h>
-
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace zyn::test {
@@ -96,7 +94,8 @@ class Logic : public TJourney {
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
 
 TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
-  const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"), {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+  const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"),
+                                                 {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
   SideBarClick("FrFunktion");
@@ -171,7 +170,8 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
 // --- "Basisprogrammierung": a tool renamed ---
 
 TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
-  const std::string file = NewProjectWithModules(QStringLiteral("L-NAME"), {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+  const std::string file = NewProjectWithModules(QStringLiteral("L-NAME"),
+                                                 {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Basis"); })) << "the template page stayed disabled";
   SideBarClick("FrBasis");
@@ -382,7 +382,8 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
 // --- the group page: a dimmer channel dropped into a switching group ---
 
 TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
-  const std::string file = NewProjectWithModules(QStringLiteral("L-GRUPPE"), {QStringLiteral("Ausgangsmodule"), QStringLiteral("Dimmermodule")});
+  const std::string file = NewProjectWithModules(QStringLiteral("L-GRUPPE"),
+                                                 {QStringLiteral("Ausgangsmodule"), QStringLiteral("Dimmermodule")});
   ASSERT_FALSE(HasFatalFailure());
   // The switching group "Flurlicht" with the first output of the switching module ("Ausgang 1- 00",
   // its default name).

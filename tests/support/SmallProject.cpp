@@ -51,7 +51,6 @@ std::string Save(TZYNProjekt& projekt, const std::string& name) {
   return file;
 }
 
-
 // "Logikhaus": control module 0 with push-button inputs, a switching module, a dimmer module and
 // the switching group "Flurlicht"; control module 1 with push-button inputs. Control module 0
 // holds the tool "Flur Taster"; the project-wide tools are "Konflikt", whose condition lies in
@@ -118,7 +117,8 @@ class TLogicHouse {
     m->SetAdresse(address);
     // Named channels are in use.
     const std::string kind = m->BasisKlasse == 5 ? "Dimmer " : "Licht ";
-    for (int i = 0; i < m->Eingaenge().Count(); ++i) Eingang(m.get(), i)->SetDisplayName("Taster " + std::to_string(i + 1));
+    for (int i = 0; i < m->Eingaenge().Count(); ++i)
+      Eingang(m.get(), i)->SetDisplayName("Taster " + std::to_string(i + 1));
     for (int i = 0; i < m->Ausgaenge().Count(); ++i) Out(m.get(), i)->SetDisplayName(kind + std::to_string(i + 1));
     return stm.Module.Add(std::move(m));
   }
