@@ -9,13 +9,11 @@
 // project file's records, the tests' own reader of the program file's images, the customer's row
 // of the customer table (python3-dbfread) and the documentation's text, page by page (pdftotext).
 
-#include "frames/FrGruppen.h"
 #include "frames/FrModulBearb.h"
 #include "frames/FrPOR.h"
 #include "frames/FrProjektDateien.h"
 #include "frames/FrStmBearb.h"
 #include "frames/FrUhren.h"
-#include "frames/ObjectPage.h"
 #include "logic/FrFunktion.h"
 #include "logic/FrmVerknwahl.h"
 #include "logic/LinkListView.h"
@@ -238,29 +236,6 @@ class Author : public TJourney {
     }
   }
 
-  // The group "Außenlicht" with two outputs of the switching module, each double-clicked in the
-  // tree of available channels.
-  void AddGroup() {
-    ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Außenlicht")));
-    auto* page = PageAs<TFrGruppen>("FrGruppen");
-    ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
-    Click(page->AddBtn);
-    TFrGruppenKanal* channels = page->Kanal;
-    ASSERT_TRUE(WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; }));
-    ASSERT_NO_FATAL_FAILURE(ExpandTree(channels->MTV));
-    for (const QString& member : {kAuthorOutputs[3], kAuthorOutputs[4]}) {
-      QTreeWidgetItem* node = NodeWith(channels->MTV, member);
-      ASSERT_TRUE(node) << member.toStdString() << " is not offered";
-      const int before = channels->KLV->topLevelItemCount();
-      channels->MTV->scrollToItem(node);
-      DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(node).center()));
-      ASSERT_TRUE(WaitFor([&] { return channels->KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
-    }
-    Click(channels->BtnTake);
-    ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
-    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
-  }
-
   // "Licht Keller" switched on at power-on, through the context menu of its row.
   void SetPowerOn() {
     MenuCommand({"Bearbeiten1", "POR1"});
@@ -352,22 +327,8 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Basis"); })) << "the template page stayed disabled";
     SideBarClick("FrBasis");
     ASSERT_TRUE(WaitForPage("FrBasis"));
+    ASSERT_NO_FATAL_FAILURE(PlaceLibraryTool(QStringLiteral("Taster schaltet Licht"), QStringLiteral("Gartenlicht")));
     auto* basis = PageAs<TFrBasis>("FrBasis");
-    ASSERT_TRUE(WaitFor([&] { return basis->VTV->isVisible() && basis->VTV->topLevelItemCount() > 0; }));
-    ASSERT_NO_FATAL_FAILURE(ExpandTree(basis->VTV));
-    QTreeWidgetItem* tool = NodeWith(basis->VTV, QStringLiteral("Taster schaltet Licht"));
-    ASSERT_TRUE(tool) << "the library has no such tool";
-    OnDialog(QStringLiteral("Funktionsbezeichnung ändern"), [this](QWidget* dialog) {
-      auto* next = dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"));
-      ASSERT_TRUE(next);
-      ASSERT_NO_FATAL_FAILURE(TypeOver(next, QStringLiteral("Gartenlicht")));
-      ClickButton(dialog, QStringLiteral("OK"));
-    });
-    Drag(basis->VTV->viewport(), basis->VTV->visualItemRect(tool).center(), basis->PTV->viewport(),
-         basis->PTV->viewport()->rect().center());
-    ASSERT_TRUE(WaitFor([&] { return basis->PTV->topLevelItemCount() == 1; })) << "the tool was not placed";
-    ASSERT_TRUE(WaitForDialogsHandled());
-    ASSERT_TRUE(WaitFor([&] { return NodeWith(basis->PTV, QStringLiteral("Gartenlicht")) != nullptr; }));
     struct TBinding {
       QString Sheet;
       QTreeWidget* Tree;
@@ -396,7 +357,8 @@ class Author : public TJourney {
       ASSERT_TRUE(WaitFor([&] {
         QTreeWidgetItem* s = NodeWith(basis->PTV, slotName);
         return s && s->childCount() > 0 && s->child(0)->text(0).contains(object);
-      })) << object.toStdString() << " was not bound to " << slotName.toStdString();
+      })) << object.toStdString()
+          << " was not bound to " << slotName.toStdString();
     }
   }
 
@@ -605,7 +567,8 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   }
   ASSERT_NO_FATAL_FAILURE(AddClocks());
   ASSERT_NO_FATAL_FAILURE(AddTexts());
-  ASSERT_NO_FATAL_FAILURE(AddGroup());
+  // The group "Außenlicht" with two outputs of the switching module.
+  ASSERT_NO_FATAL_FAILURE(AddGroup(QStringLiteral("Außenlicht"), {kAuthorOutputs[3], kAuthorOutputs[4]}));
   ASSERT_NO_FATAL_FAILURE(SetPowerOn());
   TFrFunktion* links = ShowLinkPage();
   ASSERT_TRUE(links);

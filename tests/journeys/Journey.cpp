@@ -2,9 +2,11 @@
 
 #include "app/ProgramStart.h"
 #include "compiler/CompileDriver.h"
+#include "frames/FrGruppen.h"
 #include "frames/FrModulBearb.h"
 #include "frames/FrProjektDateien.h"
 #include "frames/ObjectPage.h"
+#include "logic/TemplatePage.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/GermanQt.h"
@@ -37,15 +39,15 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
-#include <QFile>
 #include <QDrag>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenuBar>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -589,20 +591,70 @@ void TJourney::AddModule(const QString& baseClass) {
   ASSERT_TRUE(WaitForDialogsHandled());
 }
 
-void TJourney::AddInputAndOutputModule() {
+void TJourney::AddModulesWithDefaultNames(const QStringList& baseClasses) {
   ASSERT_EQ(CurrentPage(), "FrModulBearb");
   QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrModulBearb"));
   auto* sheets = Find<QTabWidget>(QStringLiteral("TCModulDaten"), page);
-  ASSERT_NO_FATAL_FAILURE(AddModule(QStringLiteral("Eingangsmodule")));
-  ClickTab(sheets, QStringLiteral("Eingänge"));
-  Click(Find<QPushButton>(QStringLiteral("Auto0"), page));
-  ASSERT_NO_FATAL_FAILURE(AddModule(QStringLiteral("Ausgangsmodule")));
-  ClickTab(sheets, QStringLiteral("Ausgänge"));
-  Click(Find<QPushButton>(QStringLiteral("Auto1"), page));
+  for (const QString& baseClass : baseClasses) {
+    ASSERT_NO_FATAL_FAILURE(AddModule(baseClass));
+    const bool inputs = baseClass == QStringLiteral("Eingangsmodule");
+    ClickTab(sheets, inputs ? QStringLiteral("Eingänge") : QStringLiteral("Ausgänge"));
+    Click(Find<QPushButton>(inputs ? QStringLiteral("Auto0") : QStringLiteral("Auto1"), page));
+  }
   auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), page);
   ASSERT_TRUE(WaitFor([&] { return ok->isEnabled(); }));
   Click(ok);
   ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the modules were not applied";
+}
+
+void TJourney::AddInputAndOutputModule() {
+  AddModulesWithDefaultNames({QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+}
+
+void TJourney::AddGroup(const QString& name, const QStringList& members) {
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, name));
+  auto* page = dynamic_cast<TFrGruppen*>(fMain->FM->GetFrame(QStringLiteral("FrGruppen")));
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
+  Click(page->AddBtn);
+  TFrGruppenKanal* channels = page->Kanal;
+  ASSERT_TRUE(WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; }));
+  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels->MTV));
+  for (const QString& member : members) {
+    QTreeWidgetItem* node = NodeWith(channels->MTV, member);
+    ASSERT_TRUE(node) << member.toStdString() << " is not offered";
+    const int before = channels->KLV->topLevelItemCount();
+    channels->MTV->scrollToItem(node);
+    DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(node).center()));
+    ASSERT_TRUE(WaitFor([&] { return channels->KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
+  }
+  Click(channels->BtnTake);
+  ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+}
+
+void TJourney::PlaceLibraryTool(const QString& tool, const QString& name) {
+  ASSERT_EQ(CurrentPage(), "FrBasis");
+  auto* basis = dynamic_cast<TFrBasis*>(fMain->FM->GetFrame(QStringLiteral("FrBasis")));
+  ASSERT_TRUE(basis);
+  ASSERT_TRUE(WaitFor([&] { return basis->VTV->isVisible() && basis->VTV->topLevelItemCount() > 0; }));
+  ASSERT_NO_FATAL_FAILURE(ExpandTree(basis->VTV));
+  QTreeWidgetItem* libraryTool = NodeWith(basis->VTV, tool);
+  ASSERT_TRUE(libraryTool) << "the library has no tool " << tool.toStdString();
+  OnDialog(QStringLiteral("Funktionsbezeichnung ändern"), [this, name](QWidget* dialog) {
+    auto* next = dialog->findChild<QLineEdit*>(QStringLiteral("Edit2"));
+    ASSERT_TRUE(next);
+    ASSERT_NO_FATAL_FAILURE(TypeOver(next, name));
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  const int before = basis->PTV->topLevelItemCount();
+  basis->VTV->scrollToItem(libraryTool);
+  Drag(basis->VTV->viewport(), basis->VTV->visualItemRect(libraryTool).center(), basis->PTV->viewport(),
+       basis->PTV->viewport()->rect().center());
+  ASSERT_TRUE(WaitFor([&] { return basis->PTV->topLevelItemCount() == before + 1; })) << "the tool was not placed";
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return NodeWith(basis->PTV, name) != nullptr; }))
+      << "the tool is not named " << name.toStdString();
 }
 
 std::string TJourney::NewProject(const QString& number, const QString& name, const QString& customer) {

@@ -134,9 +134,23 @@ class TJourney : public ::testing::Test {
   // On the module page: "Neues Objekt anlegen", then in the dialog the first module of the base
   // class ("Eingangsmodule", "Ausgangsmodule"), chosen with the pointer and taken with OK.
   void AddModule(const QString& baseClass);
-  // On the module page: an input and an output module added, their channels given their default
-  // names ("Auto"), which puts them to use, and applied with OK.
+  // On the module page: a module of each base class added in turn ("Eingangsmodule",
+  // "Ausgangsmodule", "Dimmermodule"), its channels given their default names ("Auto" of its
+  // inputs or outputs sheet), which puts them to use; then all applied with OK.
+  void AddModulesWithDefaultNames(const QStringList& baseClasses);
+  // The same for an input and an output module.
   void AddInputAndOutputModule();
+  // On an object page shown by the menu command ("Bearbeiten1" > "Gruppen1"): "Neues Objekt
+  // anlegen" and the new object's name typed over its default; the page's OK is left to ApplyPage.
+  void AddNamedObject(const char* frameKey, const std::vector<std::string>& menu, const QString& name);
+  // The object page's "Änderungen übernehmen", until it is taken.
+  void ApplyPage(const char* frameKey);
+  // On the group page: a new group of the name, the channels whose tree entries hold the texts
+  // double-clicked into it on its members page, "Übernehmen", then applied.
+  void AddGroup(const QString& name, const QStringList& members);
+  // On the template page: the library tool dragged onto the program tree and named in the naming
+  // dialog that its drop opens.
+  void PlaceLibraryTool(const QString& tool, const QString& name);
   // "Datei" > "Neu": the project number and name typed, a new customer when given, "Weiter"; the
   // new project's first page (the control modules) shows. Returns the project's file, which the
   // page saves in the project folder.
@@ -154,8 +168,6 @@ class TJourney : public ::testing::Test {
   // answered with the name typed), a new control module added and the file imported into it (the
   // questions answered "Ja"), then applied. Returns the file types the import dialog offered.
   QStringList ExportAndImportControlModule(const std::string& file);
-  // The text typed over the line edit's text (Ctrl+A first).
-  void TypeOver(QLineEdit* edit, const QString& text);
   // The first node of the tree whose text is the text, else the first whose text holds it.
   static QTreeWidgetItem* NodeWith(QTreeWidget* tree, const QString& text);
   // The first row of the grid with a cell that holds the text; -1 for none.
@@ -164,15 +176,14 @@ class TJourney : public ::testing::Test {
   void ClickRowWith(QTableWidget* grid, const QString& text);
   // The combo box's entry that starts with the text chosen.
   void ChooseStarting(QComboBox* box, const QString& start);
-  // On an object page shown by the menu command: "Neues Objekt anlegen" and the new object's name
-  // typed over its default; the page's OK is left to the caller.
-  void AddNamedObject(const char* frameKey, const std::vector<std::string>& menu, const QString& name);
-  // The object page's "Änderungen übernehmen", until it is disabled again.
-  void ApplyPage(const char* frameKey);
   // On the module page: a module of the base class added (AddModule) and the names typed into the
   // channel grid of the sheet ("Eingänge", "Ausgänge"), the remaining channels given their default
   // names; returns the module's address as the grid shows it ("OUT.01.00": 1), -1 on a failure.
   int AddModuleWithNames(const QString& baseClass, const QString& sheet, const QStringList& names);
+
+  // --- typing ---
+  // The text typed over the line edit's text (clicked, Ctrl+A), until the edit shows it.
+  void TypeOver(QLineEdit* edit, const QString& text);
 
   // --- finding ---
   // A widget of the main window (or of parent) by object name.

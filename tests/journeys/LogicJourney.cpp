@@ -1,174 +1,66 @@
 // The logic pages as an installer uses them: a link whose command needs a duration, a tool renamed
-// on the template page, a tool with a logic conflict marked after the project is opened again, the
-// browser page on a local server, and the group page refusing a dimmer channel in a switching group.
+// on the template page, a tool with a logic conflict marked when an existing project is opened,
+// the browser page on a local server, and the group page refusing a dimmer channel in a switching
+// group. The projects are made through the window (a new project, its modules added on the module
+// page); the project with the conflict is the committed fixture "Logikhaus.zpf", opened through
+// "Öffnen". The ends are read from the saved project file (the tests' own reader of its records),
+// its bytes, and what the window shows.
 
-#include "tests/journeys/Journey.h"
-
-#include "compiler/toollib/FuncNode.h"
-#include "compiler/toollib/FunktionsListe.h"
-#include "compiler/toollib/Variable.h"
-#include "compiler/toollib/ZYNFunction.h"
 #include "frames/FrGruppen.h"
 #include "frames/browser/FrBrowser.h"
 #include "logic/FrFunktion.h"
 #include "logic/LinkListView.h"
 #include "logic/LogicDialogs.h"
 #include "logic/TemplatePage.h"
-#include "model/BasisDaten.h"
-#include "model/Gruppe.h"
-#include "model/Modul.h"
-#include "model/ModulClass.h"
-#include "model/Kanal.h"
-#include "project/Steuermodul.h"
-#include "model/UniqueNames.h"
-#include "model/base/ZYNOptionen.h"
-#include "project/Global.h"
-#include "project/Projekt.h"
 #include "shell/FrameManager.h"
+#include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
-#include "tests/support/TestHome.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZsStatusBar.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
-#include <sys/stat.h>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolButton>
-#include <QUrl>
 #include <QTreeWidget>
-
-#include <sys/stat.h>
+#include <QUrl>
 
 #include <map>
-#include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace zyn::test {
 namespace {
 
-// The journeys' installation: control module 0 with push-button inputs, a switching module, a
-// dimmer module and the switching group "Flurlicht"; control module 1 with push-button inputs.
-// Control module 0 holds the tool "Flur Taster"; the project-wide tools are "Konflikt", whose
-// condition lies in control module 1 while its target lies in control module 0 (a link the
-// control module cannot run), and "Ohne Konflikt", whose objects all lie in control module 0.
-class TLogicProject {
- public:
-  TLogicProject() {
-    projekt.ProjektGUID = "GUID-JOURNEY-LOGIC";
-    stm0 = AddStm(0);
-    stm1 = AddStm(1);
-    inp = AddModul(*stm0, "INPUT 8", 1);
-    out = AddModul(*stm0, "OUTPUT 8", 2);
-    dim = AddModul(*stm0, "DIM_SAN", 3);
-    inp1 = AddModul(*stm1, "INPUT 8", 1);
-
-    auto group = std::make_unique<TGruppe>();
-    group->AssignNewName(names);
-    group->SetAdresse(0);
-    group->SetDisplayName("Flurlicht");
-    auto member = std::make_unique<TGruppenObjekt>();
-    member->AssignNewName(names);
-    member->Steuermodul = stm0->InternalName();
-    member->Modul = out->InternalName();
-    member->Kanal = Out(out, 0)->InternalName();
-    member->SetDisplayName(Out(out, 0)->DisplayName());
-    member->AdressString = "OUT.02.00";
-    group->Members().Add(std::move(member));
-    stm0->Gruppen.Add(std::move(group));
-
-    TZYNFunction& taster = Tool(stm0->Tools, "Flur Taster", {"BLOCK", "IF %T% : EIN", "THEN %L% : UM", "END."});
-    Bind(taster, "T", vtEingang, Eingang(inp, 1));
-    Bind(taster, "L", vtAusgang, Out(out, 1));
-    TZYNFunction& conflict =
-        Tool(projekt.Tools, "Konflikt", {"BLOCK", "IF %T% : EIN", "AND %X% : Ein", "THEN %L% : EIN", "END."});
-    Bind(conflict, "T", vtEingang, Eingang(inp, 0));
-    Bind(conflict, "X", vtEingang, Eingang(inp1, 0));
-    Bind(conflict, "L", vtAusgang, Out(out, 0));
-    TZYNFunction& clean =
-        Tool(projekt.Tools, "Ohne Konflikt", {"BLOCK", "IF %T% : EIN", "AND %X% : Ein", "THEN %L% : EIN", "END."});
-    Bind(clean, "T", vtEingang, Eingang(inp, 2));
-    Bind(clean, "X", vtEingang, Eingang(inp, 3));
-    Bind(clean, "L", vtAusgang, Out(out, 2));
-  }
-
-  std::string Save(const std::string& fileName) {
-    const std::string file = TestHome() + fileName;
-    projekt.SaveProjectFile(file, false);
-    return file;
-  }
-
- private:
-  TSteuermodul* AddStm(int address) {
-    auto stm = std::make_unique<TSteuermodul>();
-    stm->AssignNewName(names);
-    stm->SetAdresse(address);
-    stm->SetDisplayName("Steuermodul " + std::to_string(address));
-    return projekt.Steuermodule.Add(std::move(stm));
-  }
-  TModul* AddModul(TSteuermodul& stm, const char* klasse, int address) {
-    const TModulClass* cls = GBasisDaten->Katalog.FindClass(klasse);
-    EXPECT_NE(cls, nullptr) << klasse;
-    auto m = std::make_unique<TModul>();
-    m->AssignNewName(names);
-    m->InitFromClass(*cls, names);
-    m->SetDisplayName(klasse);
-    m->SetAdresse(address);
-    // Named channels are in use.
-    const std::string kind = m->BasisKlasse == 5 ? "Dimmer " : "Licht ";
-    for (int i = 0; i < m->Eingaenge().Count(); ++i) Eingang(m.get(), i)->SetDisplayName("Taster " + std::to_string(i + 1));
-    for (int i = 0; i < m->Ausgaenge().Count(); ++i) Out(m.get(), i)->SetDisplayName(kind + std::to_string(i + 1));
-    return stm.Module.Add(std::move(m));
-  }
-  static TEingang* Eingang(TModul* m, int i) { return m->Eingaenge().GetItem(i); }
-  static TAusgang* Out(TModul* m, int i) { return m->Ausgaenge().GetItem(i); }
-  TZYNFunction& Tool(TZYNFunktionsListe& list, const std::string& name, std::vector<std::string> script) {
-    auto tool = std::make_unique<TZYNFunction>();
-    tool->InternalName = names.NewName();
-    tool->Info.FunctionName = name;
-    tool->Script = std::move(script);
-    const std::string key = tool->InternalName;
-    return *list.Add(key, std::move(tool));
-  }
-  template <class T>
-  static void Bind(TZYNFunction& tool, const std::string& var, int16_t type, T* object) {
-    TVariable* v = tool.Variables.Find(var);
-    if (!v) {
-      auto made = std::make_unique<TVariable>();
-      made->VarName = var;
-      made->SetVarType(type);
-      v = tool.Variables.Add(std::move(made));
-      // Its slot: through it the object is found again when the project is read.
-      auto slot = std::make_unique<TFuncNode>();
-      slot->NodeType = type == vtEingang ? ntEingang : ntAusgang;
-      slot->NodeEdit = edDragDrop;
-      slot->NodeText = var;
-      slot->NodeVar = v;
-      tool.Nodes.Add(std::move(slot));
-    }
-    v->Add(object->InternalName(), TToolObject(object));
-  }
-
-  TZYNProjekt projekt;
-  TUniqueNames names;
-  TSteuermodul *stm0 = nullptr, *stm1 = nullptr;
-  TModul *inp = nullptr, *out = nullptr, *dim = nullptr, *inp1 = nullptr;
-};
+// The display names of the project file's records of a kind.
+std::vector<std::string> LogicRecordNames(const std::string& file, const std::string& kind) {
+  std::vector<std::string> names;
+  for (const TNamedRecord& r : ReadProjectFileNames(file))
+    if (r.Kind == kind) names.push_back(r.DisplayName);
+  return names;
+}
 
 class Logic : public TJourney {
  protected:
-  std::string StartWithProject(const std::string& fileName = "Logik.zpf") {
-    StartGlobals();
-    const std::string file = TLogicProject().Save(fileName);
-    StartProgram(file);
+  // A new project made through the window: "Datei" > "Neu" with the project number (each journey
+  // its own, so that journeys run one after the other in one home do not meet), then on the module
+  // page a module of each base class with its channels named. Returns the project file.
+  std::string NewProjectWithModules(const QString& number, const QStringList& baseClasses) {
+    StartProgram();
+    const std::string file = NewProject(number, QStringLiteral("Logik"));
+    SideBarClick("FrModulBearb");
+    EXPECT_TRUE(WaitForPage("FrModulBearb")) << "shown instead: " << CurrentPage();
+    [&] { ASSERT_NO_FATAL_FAILURE(AddModulesWithDefaultNames(baseClasses)); }();
     return file;
   }
   template <class T>
@@ -202,7 +94,10 @@ class Logic : public TJourney {
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
 
 TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
-  const std::string file = StartWithProject();
+  const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"),
+                                                 {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
   SideBarClick("FrFunktion");
   ASSERT_TRUE(WaitForPage("FrFunktion"));
   auto* page = Page<TFrFunktion>("FrFunktion");
@@ -275,11 +170,16 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
 // --- "Basisprogrammierung": a tool renamed ---
 
 TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
-  const std::string file = StartWithProject();
+  const std::string file = NewProjectWithModules(QStringLiteral("L-NAME"),
+                                                 {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Basis"); })) << "the template page stayed disabled";
   SideBarClick("FrBasis");
   ASSERT_TRUE(WaitForPage("FrBasis"));
   auto* page = Page<TFrBasis>("FrBasis");
   ASSERT_TRUE(page);
+  // The tool of the library placed and named "Flur Taster" as it is dropped.
+  ASSERT_NO_FATAL_FAILURE(PlaceLibraryTool(QStringLiteral("Taster schaltet Licht"), QStringLiteral("Flur Taster")));
   QTreeWidgetItem* tool = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (tool = Node(page->PTV, QStringLiteral("Flur Taster"))) != nullptr; }))
       << "the tool is not on the template page";
@@ -307,7 +207,12 @@ TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
       << "the tree does not show the new name";
   Save(file);
   EndProgram();
+  // The saved file holds the tool under its new name only.
+  std::vector<std::string> tools;
+  ASSERT_NO_THROW(tools = LogicRecordNames(file, "Tool"));
+  EXPECT_EQ(tools, std::vector<std::string>{"Treppenhaus"});
 
+  // Started again with the project on the command line.
   StartProgram(file);
   SideBarClick("FrBasis");
   ASSERT_TRUE(WaitForPage("FrBasis"));
@@ -320,12 +225,31 @@ TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
 
 // --- "Basisprogrammierung": the conflict mark after reopening ---
 
+// The colour of a tree node's picture as the window paints it, inside its rounded square, beside
+// its letter.
+QColor LogicPictureColour(QTreeWidgetItem* node) {
+  const QImage picture = node->icon(0).pixmap(16, 16).toImage();
+  return picture.isNull() ? QColor() : picture.pixelColor(3, 8);
+}
+
 TEST_F(Logic, AToolWithALogicConflictIsMarkedWhenTheProjectIsOpenedAgain) {
-  StartGlobals();
-  // The installer's options: pictures in the program tree and the logic test.
-  SetBoolOption(boGfxPrgTree, true);
-  SetBoolOption(boLogicTest, true);
-  StartWithProject();
+  StartProgram();
+  // The installer's options: pictures in the program tree and the automatic logic test, ticked on
+  // "Einstellungen" > "Allgemein" and taken.
+  MenuCommand({"Einstellungen1", "Allgemein1"});
+  ASSERT_TRUE(WaitForPage("FrOptionen"));
+  QWidget* options = Main().FM->GetFrame(QStringLiteral("FrOptionen"));
+  ClickTab(Find<QTabWidget>(QStringLiteral("PageControl1"), options), QStringLiteral("Allgemein"));
+  for (const char* name : {"GFX", "AutoLogic"}) {
+    auto* box = Find<QCheckBox>(QString::fromLatin1(name), options);
+    ASSERT_TRUE(box) << name;
+    if (!box->isChecked()) Toggle(box);
+    ASSERT_TRUE(box->isChecked()) << name;
+  }
+  Click(Find<QToolButton>(QStringLiteral("ToolButton4"), options));  // "Übernehmen"
+  ASSERT_TRUE(WaitFor([&] { return CurrentPage() != "FrOptionen"; })) << "the options were not taken";
+
+  OpenFixtureProject("Logikhaus.zpf");
   SideBarClick("FrBasis");
   ASSERT_TRUE(WaitForPage("FrBasis"));
   auto* page = Page<TFrBasis>("FrBasis");
@@ -342,11 +266,10 @@ TEST_F(Logic, AToolWithALogicConflictIsMarkedWhenTheProjectIsOpenedAgain) {
     clean = Node(page->PTV, QStringLiteral("Ohne Konflikt"));
     return conflict && clean;
   })) << "the project-wide tools are not shown";
-  EXPECT_EQ(TFrBasis::PictureIndex(page->Data(conflict)), 10) << "the conflict is not marked";
-  EXPECT_EQ(TFrBasis::PictureIndex(page->Data(clean)), 1);
-  const QImage marked = conflict->icon(0).pixmap(16, 16).toImage();
-  EXPECT_FALSE(marked.isNull());
-  EXPECT_NE(marked, clean->icon(0).pixmap(16, 16).toImage()) << "the conflict looks like any tool";
+  // A tool shows a green picture; the one with the conflict a red one.
+  EXPECT_EQ(LogicPictureColour(clean), QColor(0, 128, 0)) << LogicPictureColour(clean).name().toStdString();
+  EXPECT_EQ(LogicPictureColour(conflict), QColor(200, 0, 0))
+      << "the conflict is not marked: " << LogicPictureColour(conflict).name().toStdString();
   EndProgram();
 }
 
@@ -411,7 +334,7 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
   RouteWebTo(web.Port());
   // This site's homepage is a page of the local server (set for the installation, as a site may).
   ::setenv("ZYN_HOMEPAGE", "http://zyn.test/", 1);
-  StartWithProject();
+  StartProgram();
   MenuCommand({"Hilfe1", "zbBarButton2"});
   ASSERT_TRUE(WaitForPage("FrBrowser"));
   auto* page = Page<TFrBrowser>("FrBrowser");
@@ -459,9 +382,12 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
 // --- the group page: a dimmer channel dropped into a switching group ---
 
 TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
-  StartWithProject();
-  SideBarClick("FrGruppen");
-  ASSERT_TRUE(WaitForPage("FrGruppen"));
+  const std::string file = NewProjectWithModules(QStringLiteral("L-GRUPPE"),
+                                                 {QStringLiteral("Ausgangsmodule"), QStringLiteral("Dimmermodule")});
+  ASSERT_FALSE(HasFatalFailure());
+  // The switching group "Flurlicht" with the first output of the switching module ("Ausgang 1- 00",
+  // its default name).
+  ASSERT_NO_FATAL_FAILURE(AddGroup(QStringLiteral("Flurlicht"), {QStringLiteral("-Ausgang 1-")}));
   auto* page = Page<TFrGruppen>("FrGruppen");
   ASSERT_TRUE(page);
   QTreeWidgetItem* group = nullptr;
@@ -474,8 +400,9 @@ TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
   ASSERT_EQ(channels->KLV->topLevelItemCount(), 1);
   QTreeWidgetItem* dimmer = nullptr;
   for (QTreeWidgetItemIterator it(channels->MTV); *it && !dimmer; ++it)
-    if ((*it)->parent() && (*it)->text(0).startsWith(QStringLiteral("DSA.03.00"))) dimmer = *it;
+    if ((*it)->parent() && (*it)->text(0).startsWith(QStringLiteral("DSA."))) dimmer = *it;
   ASSERT_TRUE(dimmer) << "no dimmer channel offered";
+  const QString address = dimmer->text(0).section(QLatin1Char('-'), 0, 0);  // its address, "DSA.00.00"
   channels->MTV->scrollToItem(dimmer);
 
   QString message;
@@ -486,11 +413,23 @@ TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
   Drag(channels->MTV->viewport(), channels->MTV->visualItemRect(dimmer).center(), channels->KLV->viewport(),
        channels->KLV->viewport()->rect().center());
   ASSERT_TRUE(WaitForDialogsHandled()) << "the dimmer channel was refused without a word";
-  EXPECT_TRUE(message.contains(QStringLiteral("DSA.03.00"))) << message.toStdString();
+  EXPECT_TRUE(message.contains(address)) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("Ausgangsfunktionen Dimmer"))) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("Ausgangsfunktionen Schalter"))) << message.toStdString();
   EXPECT_EQ(channels->KLV->topLevelItemCount(), 1) << "the dimmer channel joined the switching group";
+
+  // Taken, applied and saved: the group in the file holds the switching output alone.
+  Click(channels->BtnTake);
+  ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
+  if (page->BtnOK->isEnabled()) {
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+  }
+  Save(file);
   EndProgram();
+  std::vector<std::string> members;
+  ASSERT_NO_THROW(members = LogicRecordNames(file, "Gruppenobjekt"));
+  EXPECT_EQ(members, std::vector<std::string>{"Ausgang 1- 00"});
+  EXPECT_EQ(LogicRecordNames(file, "Gruppe"), std::vector<std::string>{"Flurlicht"});
 }
 
 }  // namespace

@@ -1,16 +1,26 @@
 #include "tests/support/SmallProject.h"
 
+#include "compiler/toollib/FuncNode.h"
+#include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/Variable.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "display/Daten.h"
 #include "display/DispObjekt.h"
 #include "display/DisplayProjekt.h"
 #include "model/BasisDaten.h"
+#include "model/Gruppe.h"
+#include "model/Kanal.h"
+#include "model/Modul.h"
 #include "model/ModulClass.h"
 #include "model/ModulClassList.h"
 #include "model/UniqueNames.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "project/Steuermodul.h"
 #include "tests/compiler/CompilerFixture.h"
 #include "tests/support/TestHome.h"
+
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 
@@ -43,6 +53,111 @@ std::string Save(TZYNProjekt& projekt, const std::string& name) {
     projekt.SaveProjectFile(file, false);
   return file;
 }
+
+// "Logikhaus": control module 0 with push-button inputs, a switching module, a dimmer module and
+// the switching group "Flurlicht"; control module 1 with push-button inputs. Control module 0
+// holds the tool "Flur Taster"; the project-wide tools are "Konflikt", whose condition lies in
+// control module 1 while its target lies in control module 0 (a link the control module cannot
+// run), and "Ohne Konflikt", whose objects all lie in control module 0.
+class TLogicHouse {
+ public:
+  TLogicHouse() {
+    projekt.ProjektGUID = "GUID-JOURNEY-LOGIC";
+    projekt.ProjektDaten.ProjektName = "Logikhaus";
+    stm0 = AddStm(0);
+    stm1 = AddStm(1);
+    inp = AddModul(*stm0, "INPUT 8", 1);
+    out = AddModul(*stm0, "OUTPUT 8", 2);
+    AddModul(*stm0, "DIM_SAN", 3);
+    inp1 = AddModul(*stm1, "INPUT 8", 1);
+
+    auto group = std::make_unique<TGruppe>();
+    group->AssignNewName(names);
+    group->SetAdresse(0);
+    group->SetDisplayName("Flurlicht");
+    auto member = std::make_unique<TGruppenObjekt>();
+    member->AssignNewName(names);
+    member->Steuermodul = stm0->InternalName();
+    member->Modul = out->InternalName();
+    member->Kanal = Out(out, 0)->InternalName();
+    member->SetDisplayName(Out(out, 0)->DisplayName());
+    member->AdressString = "OUT.02.00";
+    group->Members().Add(std::move(member));
+    stm0->Gruppen.Add(std::move(group));
+
+    TZYNFunction& taster = Tool(stm0->Tools, "Flur Taster", {"BLOCK", "IF %T% : EIN", "THEN %L% : UM", "END."});
+    Bind(taster, "T", vtEingang, Eingang(inp, 1));
+    Bind(taster, "L", vtAusgang, Out(out, 1));
+    TZYNFunction& conflict =
+        Tool(projekt.Tools, "Konflikt", {"BLOCK", "IF %T% : EIN", "AND %X% : Ein", "THEN %L% : EIN", "END."});
+    Bind(conflict, "T", vtEingang, Eingang(inp, 0));
+    Bind(conflict, "X", vtEingang, Eingang(inp1, 0));
+    Bind(conflict, "L", vtAusgang, Out(out, 0));
+    TZYNFunction& clean =
+        Tool(projekt.Tools, "Ohne Konflikt", {"BLOCK", "IF %T% : EIN", "AND %X% : Ein", "THEN %L% : EIN", "END."});
+    Bind(clean, "T", vtEingang, Eingang(inp, 2));
+    Bind(clean, "X", vtEingang, Eingang(inp, 3));
+    Bind(clean, "L", vtAusgang, Out(out, 2));
+  }
+
+  TZYNProjekt projekt;
+
+ private:
+  TSteuermodul* AddStm(int address) {
+    auto stm = std::make_unique<TSteuermodul>();
+    stm->AssignNewName(names);
+    stm->SetAdresse(address);
+    stm->SetDisplayName("Steuermodul " + std::to_string(address));
+    return projekt.Steuermodule.Add(std::move(stm));
+  }
+  TModul* AddModul(TSteuermodul& stm, const char* klasse, int address) {
+    const TModulClass* cls = GBasisDaten->Katalog.FindClass(klasse);
+    EXPECT_NE(cls, nullptr) << klasse;
+    auto m = std::make_unique<TModul>();
+    m->AssignNewName(names);
+    m->InitFromClass(*cls, names);
+    m->SetDisplayName(klasse);
+    m->SetAdresse(address);
+    // Named channels are in use.
+    const std::string kind = m->BasisKlasse == 5 ? "Dimmer " : "Licht ";
+    for (int i = 0; i < m->Eingaenge().Count(); ++i)
+      Eingang(m.get(), i)->SetDisplayName("Taster " + std::to_string(i + 1));
+    for (int i = 0; i < m->Ausgaenge().Count(); ++i) Out(m.get(), i)->SetDisplayName(kind + std::to_string(i + 1));
+    return stm.Module.Add(std::move(m));
+  }
+  static TEingang* Eingang(TModul* m, int i) { return m->Eingaenge().GetItem(i); }
+  static TAusgang* Out(TModul* m, int i) { return m->Ausgaenge().GetItem(i); }
+  TZYNFunction& Tool(TZYNFunktionsListe& list, const std::string& name, std::vector<std::string> script) {
+    auto tool = std::make_unique<TZYNFunction>();
+    tool->InternalName = names.NewName();
+    tool->Info.FunctionName = name;
+    tool->Script = std::move(script);
+    const std::string key = tool->InternalName;
+    return *list.Add(key, std::move(tool));
+  }
+  template <class T>
+  static void Bind(TZYNFunction& tool, const std::string& var, int16_t type, T* object) {
+    TVariable* v = tool.Variables.Find(var);
+    if (!v) {
+      auto made = std::make_unique<TVariable>();
+      made->VarName = var;
+      made->SetVarType(type);
+      v = tool.Variables.Add(std::move(made));
+      // Its slot: through it the object is found again when the project is read.
+      auto slot = std::make_unique<TFuncNode>();
+      slot->NodeType = type == vtEingang ? ntEingang : ntAusgang;
+      slot->NodeEdit = edDragDrop;
+      slot->NodeText = var;
+      slot->NodeVar = v;
+      tool.Nodes.Add(std::move(slot));
+    }
+    v->Add(object->InternalName(), TToolObject(object));
+  }
+
+  TUniqueNames names;
+  TSteuermodul *stm0 = nullptr, *stm1 = nullptr;
+  TModul *inp = nullptr, *out = nullptr, *inp1 = nullptr;
+};
 
 }  // namespace
 
@@ -148,6 +263,11 @@ std::string SaveFlagLinkProject(const std::string& name) {
   SetCatalogueEnd(fromFlag->Target(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 3, licht.AusShift);
   flag.Verbindungen().Add(std::move(fromFlag));
   return Save(projekt, name);
+}
+
+std::string SaveLogicProject(const std::string& name) {
+  TLogicHouse house;
+  return Save(house.projekt, name);
 }
 
 std::string SaveEmptyProject(const std::string& name) {

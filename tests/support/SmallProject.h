@@ -40,6 +40,13 @@ std::string SaveServiceProject(const std::string& name);
 // (channels named "Taster 1".., "Licht 1"..), the flag "Merker 5" at address 5, a link from the
 // third input to the flag and one from the flag to the fourth output.
 std::string SaveFlagLinkProject(const std::string& name);
+// "Logikhaus": control module 0 with an input module "INPUT 8" (address 1), a switching module
+// "OUTPUT 8" (address 2), a dimmer module "DIM_SAN" (address 3), the switching group "Flurlicht"
+// with the first light and the tool "Flur Taster"; control module 1 with an input module at
+// address 1; the project-wide tools "Konflikt" (its condition in control module 1, its target in
+// control module 0) and "Ohne Konflikt" (all in control module 0). The catalogue of the
+// programme's globals is used: call it after they are started.
+std::string SaveLogicProject(const std::string& name);
 
 // One control module at address 0 and nothing else, saved under name in the test's home.
 std::string SaveEmptyProject(const std::string& name);
