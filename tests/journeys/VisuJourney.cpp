@@ -21,6 +21,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QScreen>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QListWidget>
@@ -450,6 +453,148 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   EXPECT_TRUE(Unexpected().empty());
   // What the journey made goes, so that it can run again in the same home.
   fs::remove_all(folder);
+  fs::remove(file);
+}
+
+}  // namespace
+}  // namespace zyn::test
+
+namespace zyn::test {
+namespace {
+
+// The four colours of the authored background picture, one per quarter.
+const QColor kPictureTopLeft(0xe0, 0x20, 0x20), kPictureTopRight(0x20, 0xc0, 0x20);
+const QColor kPictureBottomLeft(0x20, 0x40, 0xe0), kPictureBottomRight(0xf0, 0xd0, 0x10);
+
+// What the X server shows of a widget, grabbed from the screen (not painted by the widget).
+QImage OnScreen(QWidget* w) {
+  const QPoint at = w->mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+}
+
+// A background picture put on a page through the tool bar's file dialog, shown stretched over the
+// whole page and, switched in the page's menu, unscaled at its corner; saved, and found again
+// after a restart. Checked by the pixels on the screen and the saved project's bytes.
+TEST_F(VisuDesign, BackgroundPictureFillsThePageOrStaysUnscaledAndIsFoundAgain) {
+  StartProgram();
+  const std::string file = NewProject(QStringLiteral("Visu-2"), QStringLiteral("Hintergrund"));
+  // The whole page in view: the window as large as the screen.
+  Main().move(0, 0);
+  Main().resize(1275, 1000);
+  ASSERT_TRUE(WaitFor([&] { return Main().width() > 1200; }));
+
+  // --- pages of 800 x 600, chosen on the settings page before the first page ---
+  SideBarClick("FrVisuProjekt");
+  ASSERT_TRUE(WaitForPage("FrVisuProjekt"));
+  auto* small = Find<QRadioButton>(QStringLiteral("RB800"));
+  ASSERT_NE(small, nullptr);
+  Click(small);
+  ASSERT_TRUE(WaitFor([&] { return small->isChecked(); }));
+  auto* apply = Find<QToolButton>(QStringLiteral("BtnOK"), Find<QWidget>(QStringLiteral("FrVisuProjekt")));
+  ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
+  Click(apply);
+
+  // --- a new page, the picture inserted from the tool bar ---
+  SideBarClick("FrVisuEntwurf");
+  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+  ASSERT_NE(designer, nullptr);
+  Click(designer->BtnNewPage);
+  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() != nullptr; }));
+  TVisuDesignFrame* page = designer->CurrentPage();
+  const fs::path pictureFile = fs::path(TestHome()) / "Grundriss.bmp";
+  {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    const QColor quarters[2][2] = {{kPictureTopLeft, kPictureTopRight}, {kPictureBottomLeft, kPictureBottomRight}};
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 40; ++x) picture.setPixelColor(x, y, quarters[y / 15][x / 20]);
+    ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile.string()), "BMP"));
+  }
+  AnswerFileDialog(QStringLiteral("Grafik einfügen"), pictureFile.string());
+  Click(designer->BtnPicture);
+  ASSERT_TRUE(WaitForDialogsHandled());
+
+  // The page as the screen shows it, 800 x 600: the picture stretched over all of it, to its
+  // last pixels, or unscaled (40 x 30) at its upper-left corner with white around it.
+  const auto stretched = [&](const QImage& s) {
+    const int w = s.width() - 1, h = s.height() - 1;
+    return s.width() == 800 && s.height() == 600 && s.pixelColor(0, 0) == kPictureTopLeft &&
+           s.pixelColor(w, 0) == kPictureTopRight && s.pixelColor(0, h) == kPictureBottomLeft &&
+           s.pixelColor(w, h) == kPictureBottomRight && s.pixelColor(w / 2 - 8, h / 2 - 8) == kPictureTopLeft &&
+           s.pixelColor(w / 2 + 8, h / 2 + 8) == kPictureBottomRight;
+  };
+  const auto unscaled = [&](const QImage& s) {
+    const QColor white(Qt::white);
+    return s.width() == 800 && s.height() == 600 && s.pixelColor(0, 0) == kPictureTopLeft &&
+           s.pixelColor(39, 0) == kPictureTopRight && s.pixelColor(0, 29) == kPictureBottomLeft &&
+           s.pixelColor(39, 29) == kPictureBottomRight && s.pixelColor(40, 0) == white &&
+           s.pixelColor(0, 30) == white && s.pixelColor(799, 599) == white && s.pixelColor(799, 0) == white &&
+           s.pixelColor(0, 599) == white;
+  };
+  ASSERT_TRUE(WaitFor([&] { return stretched(OnScreen(page)); })) << Screenshot("VisuDesign.BackgroundStretched");
+
+  // --- "Hintergrundgrafik skalieren" in the page's menu: off ---
+  QListWidget* pages = designer->PageList;
+  OnMenu(QStringLiteral("Hintergrundgrafik skalieren"));
+  RightClick(pages->viewport(), pages->visualItemRect(pages->item(0)).center());
+  ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu";
+  ASSERT_TRUE(WaitFor([&] { return unscaled(OnScreen(page)); })) << Screenshot("VisuDesign.BackgroundUnscaled");
+
+  // --- saved, ended, started again: the page shows its picture unscaled ---
+  const auto savedAt = fs::last_write_time(file);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(file) != savedAt; })) << "the project was not saved";
+  EndProgram();
+  StartProgram(file);
+  Main().move(0, 0);
+  Main().resize(1275, 1000);
+  SideBarClick("FrVisuEntwurf");
+  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+  designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+  pages = designer->PageList;
+  ASSERT_TRUE(WaitFor([&] { return pages->count() == 1; })) << "the page was not found again";
+  Click(pages->viewport(), pages->visualItemRect(pages->item(0)).center());
+  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() != nullptr; }));
+  page = designer->CurrentPage();
+  EXPECT_TRUE(WaitFor([&] { return unscaled(OnScreen(page)); })) << Screenshot("VisuDesign.BackgroundReopened");
+
+  // --- and stretched again from the menu ---
+  OnMenu(QStringLiteral("Hintergrundgrafik skalieren"));
+  RightClick(pages->viewport(), pages->visualItemRect(pages->item(0)).center());
+  ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu";
+  EXPECT_TRUE(WaitFor([&] { return stretched(OnScreen(page)); })) << Screenshot("VisuDesign.BackgroundStretchedAgain");
+  EndProgram(QStringLiteral("Nein"));
+
+  // The project file holds the page's picture as a BMP (its 40 x 30 pixels, bottom row first)
+  // and the setting as it was saved: not stretched.
+  const std::string bytes = ReadWholeFile(file);
+  const std::string stretchOff = std::string("\x0d") + "StretchBitmap" + "\x08";
+  EXPECT_NE(bytes.find(stretchOff), std::string::npos) << "the saved page is not unscaled";
+  const size_t data = bytes.find(std::string("\x0b") + "Bitmap.Data");
+  ASSERT_NE(data, std::string::npos) << "the saved page has no picture";
+  const size_t bmp = bytes.find("BM", data);
+  ASSERT_NE(bmp, std::string::npos);
+  const auto le32 = [&](size_t at) {
+    return uint32_t(uint8_t(bytes[at])) | uint32_t(uint8_t(bytes[at + 1])) << 8 |
+           uint32_t(uint8_t(bytes[at + 2])) << 16 | uint32_t(uint8_t(bytes[at + 3])) << 24;
+  };
+  EXPECT_EQ(le32(bmp + 18), 40u) << "picture width";
+  EXPECT_EQ(le32(bmp + 22), 30u) << "picture height";
+  const uint32_t pixels = le32(bmp + 10);
+  const int bitsPerPixel = uint8_t(bytes[bmp + 28]);
+  ASSERT_TRUE(bitsPerPixel == 24 || bitsPerPixel == 32) << bitsPerPixel;
+  const size_t rowBytes = (40 * size_t(bitsPerPixel) / 8 + 3) / 4 * 4;
+  // The first stored row is the picture's bottom row: blue on the left, yellow on the right
+  // (stored blue, green, red).
+  const auto pixelAt = [&](size_t row, size_t x) {
+    const size_t at = bmp + pixels + row * rowBytes + x * size_t(bitsPerPixel / 8);
+    return QColor(uint8_t(bytes[at + 2]), uint8_t(bytes[at + 1]), uint8_t(bytes[at]));
+  };
+  EXPECT_EQ(pixelAt(0, 0), kPictureBottomLeft);
+  EXPECT_EQ(pixelAt(0, 39), kPictureBottomRight);
+  EXPECT_EQ(pixelAt(29, 0), kPictureTopLeft);
+  EXPECT_EQ(pixelAt(29, 39), kPictureTopRight);
+  EXPECT_TRUE(Unexpected().empty());
   fs::remove(file);
 }
 

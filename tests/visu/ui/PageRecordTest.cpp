@@ -111,18 +111,8 @@ TEST_F(PageRecordTest, PagesTravelThroughTheProjectStreamAndResourceFiles) {
   page->SetDesigning(true);
   const std::vector<uint8_t> pageBytes = RootBytes(page->MakeRecord());
   project.AddPage(std::move(page));
-  TMemoryStream ms;
-  {
-    TWriter w(ms);
-    project.WriteData(w);
-  }
   TVisuProject back;
-  back.SetPageFactory(MakeVisuDesignPage);
-  TMemoryStream in(ms.Bytes());
-  {
-    TReader r(in);
-    back.ReadData(r);
-  }
+  ThroughProjectStream(project, back);
   ASSERT_EQ(back.PageCount(), 1);
   auto* read = dynamic_cast<TVisuDesignFrame*>(back.GetPage(0));
   ASSERT_NE(read, nullptr);

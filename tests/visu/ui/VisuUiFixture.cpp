@@ -1,9 +1,13 @@
 #include "tests/visu/ui/VisuUiFixture.h"
 
+#include "model/base/Filer.h"
+#include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
 #include "tests/support/GoldenImage.h"
+#include "visu/VisuProject.h"
 #include "visu/ui/VisuComponent.h"
 #include "visu/ui/VisuLogger.h"
+#include "visu/ui/VisuPageFrame.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,6 +52,18 @@ void VisuUiTest::TearDown() {
 
 std::vector<std::string> VisuUiTest::Messages() const { return gMessages; }
 void VisuUiTest::Answer(int result) { gAnswer = result; }
+
+void ThroughProjectStream(TVisuProject& from, TVisuProject& to) {
+  TMemoryStream ms;
+  {
+    TWriter w(ms);
+    from.WriteData(w);
+  }
+  to.SetPageFactory(MakeVisuDesignPage);
+  TMemoryStream in(ms.Bytes());
+  TReader r(in);
+  to.ReadData(r);
+}
 
 QImage Render(QWidget* widget) {
   QImage image(widget->size(), QImage::Format_RGB32);

@@ -15,6 +15,10 @@
 
 class QWidget;
 
+namespace zyn {
+class TVisuProject;
+}
+
 namespace zyn::test {
 
 class VisuUiTest : public AppTest {
@@ -47,6 +51,10 @@ T* Find(QObject* parent) {
   const std::vector<T*> all = FindAll<T>(parent);
   return all.empty() ? nullptr : all.front();
 }
+
+// The visualisation written into the project stream and read into to (whose design pages the
+// reading makes).
+void ThroughProjectStream(TVisuProject& from, TVisuProject& to);
 
 // The widget painted into an image of its size.
 QImage Render(QWidget* widget);
