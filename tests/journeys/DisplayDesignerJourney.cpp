@@ -241,8 +241,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   StartProgram();
   const std::string file = NewProject(QStringLiteral("Display-2"), QStringLiteral("Haus"));
   // Room for the designer's trees, tools and view: the window drawn large.
-  Main().resize(1240, 940);
-  ASSERT_TRUE(WaitFor([&] { return Main().width() > 1000; }));
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1240, 940)));
   SideBarClick("FrModulBearb");
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
@@ -541,7 +540,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     p.Finished = false;
   }
   StartProgram(file);
-  Main().resize(1240, 940);
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1240, 940)));
   ToolbarCommand("Erstellen");
   ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb"; }, 30000))
       << "the build did not end";

@@ -245,6 +245,16 @@ bool TJourney::XDoTool(const QStringList& args) {
   return ok;
 }
 
+void TJourney::ResizeWindow(const QSize& size, const QPoint& at) {
+  const QString window = QString::number(fMain->winId());
+  if (at.x() >= 0)
+    ASSERT_TRUE(XDoTool({QStringLiteral("windowmove"), window, QString::number(at.x()), QString::number(at.y())}));
+  ASSERT_TRUE(XDoTool({QStringLiteral("windowsize"), window, QString::number(size.width()), QString::number(size.height())}));
+  ASSERT_TRUE(WaitFor([&] { return fMain->size() == size; }))
+      << "the window manager did not give the window " << size.width() << " x " << size.height() << ", it has "
+      << fMain->width() << " x " << fMain->height();
+}
+
 void TJourney::MoveTo(const QPoint& global) {
   XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
 }

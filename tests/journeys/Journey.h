@@ -75,6 +75,9 @@ class TJourney : public ::testing::Test {
   void EndProgram(const QString& saveAnswer = {});
 
   // --- input: the real pointer and keyboard of the X server ---
+  // The main window moved (when at is given) and resized through the window manager, as a user
+  // drags its frame; waits until the window has the size.
+  void ResizeWindow(const QSize& size, const QPoint& at = QPoint(-1, -1));
   void MoveTo(const QPoint& global);  // the pointer, without a click
   void Click(const QPoint& global);
   void DoubleClick(const QPoint& global);

@@ -117,6 +117,16 @@ class VisuDesign : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return tool.state() == QProcess::NotRunning; }, 20000));
     ASSERT_EQ(tool.exitCode(), 0);
   }
+  // The page designer shown from the side bar and a new page made with its button.
+  void NewDesignPage(TFrVisuEntwurf*& designer, TVisuDesignFrame*& page) {
+    SideBarClick("FrVisuEntwurf");
+    ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+    designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+    ASSERT_NE(designer, nullptr);
+    Click(designer->BtnNewPage);
+    ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() != nullptr; }));
+    page = designer->CurrentPage();
+  }
   static QPoint Centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
   // Opens the control menu of the page's control with the right button and clicks the item.
   void OpenControlMenu(QWidget* control, const QString& item) {
@@ -140,8 +150,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   StartProgram();
   const std::string file = NewProject(QStringLiteral("Visu-1"), QStringLiteral("Visualisierung Haus"));
   // The designer and the users page want room: the window is made large, as an installer does.
-  Main().resize(1240, 960);
-  ASSERT_TRUE(WaitFor([&] { return Main().width() > 1000; }));
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1240, 960)));
 
   // --- two output modules, their outputs named, applied ---
   SideBarClick("FrModulBearb");
@@ -169,13 +178,9 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   const QString codeA = codes[0], codeB = codes[1];
 
   // --- a page with two LEDs, each bound to an output of one module ---
-  SideBarClick("FrVisuEntwurf");
-  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
-  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
-  ASSERT_NE(designer, nullptr);
-  Click(designer->BtnNewPage);
-  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() != nullptr; }));
-  TVisuDesignFrame* page = designer->CurrentPage();
+  TFrVisuEntwurf* designer = nullptr;
+  TVisuDesignFrame* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NewDesignPage(designer, page));
   QAbstractButton* round = nullptr;
   for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
     if (b->toolTip() == QStringLiteral("Rundes Objekt einfügen")) round = b;
@@ -384,7 +389,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   // --- the programme ended and started again with the project ---
   EndProgram();
   StartProgram(file);
-  Main().resize(1240, 960);
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1240, 960)));
   SideBarClick("FrVisuEntwurf");
   ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
   designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
@@ -479,9 +484,7 @@ TEST_F(VisuDesign, BackgroundPictureFillsThePageOrStaysUnscaledAndIsFoundAgain) 
   StartProgram();
   const std::string file = NewProject(QStringLiteral("Visu-2"), QStringLiteral("Hintergrund"));
   // The whole page in view: the window as large as the screen.
-  Main().move(0, 0);
-  Main().resize(1275, 1000);
-  ASSERT_TRUE(WaitFor([&] { return Main().width() > 1200; }));
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1275, 1000), QPoint(0, 0)));
 
   // --- pages of 800 x 600, chosen on the settings page before the first page ---
   SideBarClick("FrVisuProjekt");
@@ -495,13 +498,9 @@ TEST_F(VisuDesign, BackgroundPictureFillsThePageOrStaysUnscaledAndIsFoundAgain) 
   Click(apply);
 
   // --- a new page, the picture inserted from the tool bar ---
-  SideBarClick("FrVisuEntwurf");
-  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
-  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
-  ASSERT_NE(designer, nullptr);
-  Click(designer->BtnNewPage);
-  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() != nullptr; }));
-  TVisuDesignFrame* page = designer->CurrentPage();
+  TFrVisuEntwurf* designer = nullptr;
+  TVisuDesignFrame* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(NewDesignPage(designer, page));
   const fs::path pictureFile = fs::path(TestHome()) / "Grundriss.bmp";
   {
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -546,8 +545,7 @@ TEST_F(VisuDesign, BackgroundPictureFillsThePageOrStaysUnscaledAndIsFoundAgain) 
   ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(file) != savedAt; })) << "the project was not saved";
   EndProgram();
   StartProgram(file);
-  Main().move(0, 0);
-  Main().resize(1275, 1000);
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1275, 1000), QPoint(0, 0)));
   SideBarClick("FrVisuEntwurf");
   ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
   designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
