@@ -419,13 +419,8 @@ class Author : public TJourney {
       ASSERT_TRUE(other) << "the else output is not offered";
       builder->OTV->scrollToItem(other);
       Answer(QStringLiteral("Ausgangsfunktion wählen"), QStringLiteral("OK"));
-      // The small field does not always take the first drop on a loaded machine; the author drags
-      // once more then.
-      for (int attempt = 0; attempt < 2 && builder->SonstEdit->text().isEmpty(); ++attempt) {
-        Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
-             builder->SonstEdit->rect().center());
-        WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); }, 5000);
-      }
+      Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
+           builder->SonstEdit->rect().center());
       ASSERT_TRUE(WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); })) << "no SONST";
       ASSERT_TRUE(WaitFor([&] { return builder->BtnOK->isEnabled(); }));
       ClickButton(dialog, QStringLiteral("OK"));

@@ -319,7 +319,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     Key(QStringLiteral("Return"));
   });
   When(
-      DragRunning, [&] { Click(At(200, 40)); }, "the picture dropped into the view");
+      DragStarts(), [&] { Click(At(200, 40)); }, "the picture dropped into the view");
   Click(d->BGrafik);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitForSteps());
