@@ -16,6 +16,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
 
 namespace zyn {
 
@@ -89,13 +92,35 @@ TFrUhren::TFrUhren(TUhrenTyp kind, QWidget* parent)
   CAdresse->setObjectName(QStringLiteral("ETAdresse"));
   MRemarks->setObjectName(QStringLiteral("BM"));
   MRemarks->setMaximumHeight(90);
+  if (kind == TUhrenTyp::utTag) return;  // the daily page has no day rows
+  Details->layout()->setContentsMargins(4, 4, 4, 4);
+  auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
+  DetailsScroll = new QScrollArea;
+  DetailsScroll->setObjectName(QStringLiteral("DetailsScroll"));
+  DetailsScroll->setFrameShape(QFrame::NoFrame);
+  DetailsScroll->setWidgetResizable(true);
+  if (splitter) {
+    const int index = splitter->indexOf(Details);
+    splitter->replaceWidget(index, DetailsScroll);
+    splitter->setStretchFactor(index, 1);
+  }
+  DetailsScroll->setWidget(Details);
+  Panel1->setMinimumWidth(kNarrowListWidth);
+}
+
+void TFrUhren::FitDetailsWidth() {
+  if (!DetailsScroll) return;
+  for (TWeekdayBox* b : fDayBoxes) b->setMinimumWidth(b->RowWidth());
+  // Room for the vertical scroll bar too, so that a low page never cuts the rows' ends off.
+  DetailsScroll->setMinimumWidth(Details->minimumSizeHint().width() + DetailsScroll->verticalScrollBar()->sizeHint().width());
 }
 
 void TFrUhren::AddDayBox(TWeekdayBox* b, const char* name, const char* caption, bool on) {
   b->setObjectName(QString::fromLatin1(name));
   b->SetCaption(PageText(caption));
   b->SetEditCaption(PageText("Schaltzeit:"));
-  b->setMinimumSize(380, 90);
+  b->setMinimumHeight(70);
+  fDayBoxes.push_back(b);
   b->OnChange = [this, b, on](QObject*) { BoxChanged(b, on); };
   b->OnValidateError = [this, b](QObject*) { InvalidTime(b->Edit()); };
   AddDetailWidget(b);
@@ -119,7 +144,10 @@ void TFrUhren::SetBoxLanguages(std::initializer_list<TWeekdayBox*> boxes, int la
   for (TWeekdayBox* b : boxes) b->SetLanguage(language);
 }
 
-void TFrUhren::PrepareActivation() { SetDayLanguage(UserLanguageId()); }
+void TFrUhren::PrepareActivation() {
+  SetDayLanguage(UserLanguageId());
+  FitDetailsWidth();
+}
 
 QMenu* TFrUhren::PresetMenu(int which) {
   auto* menu = new QMenu(this);

@@ -7,10 +7,12 @@
 #include "frames/ListPage.h"
 
 #include <initializer_list>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
 class QMenu;
+class QScrollArea;
 
 namespace zyn {
 
@@ -32,6 +34,12 @@ class TFrUhren : public TListPage<TUhrenListe, TUhr> {
   // switch-on or switch-off days of a blind-motor clock).
   virtual void ApplyPreset(int which, int days) = 0;  // which: 0 daily / switch-on, 1 switch-off
 
+  // On the pages with day rows (weekly, blind-motor) the " Uhrendaten " group scrolls where the
+  // page is lower than the group; it keeps the width its day rows need, and the clock list gives
+  // way to it where the page is narrow. nullptr on the daily page.
+  QScrollArea* DetailsScroll = nullptr;
+  static constexpr int kNarrowListWidth = 80;
+
  protected:
   TFrUhren(TUhrenTyp kind, QWidget* parent);
   bool ShowsItem(const TZYNBaseObject* object) const override;
@@ -51,7 +59,11 @@ class TFrUhren : public TListPage<TUhrenListe, TUhr> {
   virtual void SetDayLanguage(int language) = 0;
 
  private:
+  // The width of the details group after the day rows took the width of their names.
+  void FitDetailsWidth();
+
   TUhrenTyp fKind;
+  std::vector<TWeekdayBox*> fDayBoxes;
 };
 
 // "Tagesuhren bearbeiten": one day mask for on and off, two times, the initialisation clock.

@@ -13,12 +13,18 @@
 #include "widgets/common/WeekdayBox.h"
 #include "widgets/common/ZYNDayMask.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <utility>
 
 namespace zyn::test {
 namespace {
@@ -150,6 +156,57 @@ TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   EXPECT_EQ(week->EinTage, 4);
   EXPECT_EQ(week->EinZeit(), "08:10");
   EXPECT_EQ(clocks.FindByAddress(2)->AusTage, 31);
+}
+
+// The main window at its smallest size, with two control modules (a tab each): on the weekly and
+// on the blind-motor clock page every day of both day rows lies in sight inside the page, where a
+// click reaches it, and so does the time field beside it; the other fields are reached by
+// scrolling the details.
+TEST_F(PageTest, EveryDayOfTheClockPagesIsInSightAtTheSmallestWindow) {
+  form->resize(form->minimumSize());
+  QApplication::processEvents();
+  ASSERT_EQ(form->size(), QSize(640, 480));
+  // Whether the rectangle of the widget lies whole in sight: inside the widget and every one of its
+  // parents up to the window, none of them cutting it off, and no other widget over its centre.
+  const auto inSight = [](QWidget* page, QWidget* widget, const QRect& local) {
+    if (!widget->isVisible()) return false;
+    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+      if (!w->rect().contains(QRect(widget->mapTo(w, local.topLeft()), local.size()))) return false;
+    QWidget* hit = page->childAt(widget->mapTo(page, local.center()));
+    return hit == widget || widget->isAncestorOf(hit);
+  };
+  struct TClockPage {
+    const char* Key;
+    std::vector<const char*> Boxes;
+  };
+  for (const TClockPage& kind : {TClockPage{"FrWochenUhren", {"EWEin", "EWAus"}}, TClockPage{"FrJRMUhren", {"EJEin", "EJAus"}}}) {
+    QWidget* page = ShowFrame(kind.Key);
+    ASSERT_NE(page, nullptr) << kind.Key;
+    QApplication::processEvents();
+    for (const char* name : kind.Boxes) {
+      auto* box = page->findChild<TWeekdayBox*>(QString::fromLatin1(name));
+      ASSERT_NE(box, nullptr) << name;
+      for (int glyph = 0; glyph < 8; ++glyph) {
+        // The glyph with the day's name to its right.
+        const QRect g = box->GlyphRect(glyph);
+        const QRect withText(g.topLeft(), QSize(g.width() + 3 + box->fontMetrics().horizontalAdvance(QStringLiteral("So.")), g.height()));
+        EXPECT_TRUE(inSight(page, box, withText))
+            << kind.Key << " " << name << " glyph " << glyph << " at " << box->mapTo(page, g.topLeft()).x() << " of a page "
+            << page->width() << " wide, the box " << box->width() << " wide";
+      }
+      EXPECT_TRUE(inSight(page, box->Edit(), box->Edit()->rect())) << kind.Key << " " << name << " time";
+    }
+    // The other fields are reached by scrolling the details: the name and the address at their
+    // top, the notes at their end.
+    auto* clocks = dynamic_cast<TFrUhren*>(page);
+    ASSERT_TRUE(clocks && clocks->DetailsScroll);
+    QScrollBar* bar = clocks->DetailsScroll->verticalScrollBar();
+    for (const auto& [field, end] : {std::pair<QWidget*, bool>{clocks->EName, false}, {clocks->CAdresse, false}, {clocks->MRemarks, true}}) {
+      bar->setValue(end ? bar->maximum() : bar->minimum());
+      QApplication::processEvents();
+      EXPECT_TRUE(inSight(page, field, field->rect())) << kind.Key << " " << field->objectName().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ class Author : public TJourney {
     ASSERT_NO_FATAL_FAILURE(TypeTime(daily->ETEin, QStringLiteral("06:30")));
     ASSERT_NO_FATAL_FAILURE(TypeTime(daily->ETAus, QStringLiteral("08:00")));
     ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTagesUhren"));
-    // Weekly: on Saturday at 07:00, off on Friday at 22:00.
+    // Weekly: on Saturday at 07:00, off on Sunday at 22:00.
     ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrWochenUhren", {"Bearbeiten1", "Uhren2"}, QStringLiteral("Wochenende")));
     auto* weekly = PageAs<TFrWochenUhren>("FrWochenUhren");
     struct TDay {
@@ -215,7 +215,7 @@ class Author : public TJourney {
       int Glyph;  // 1 Monday to 7 Sunday
       QString Time;
     };
-    for (const TDay& day : {TDay{weekly->EWEin, 6, QStringLiteral("07:00")}, TDay{weekly->EWAus, 5, QStringLiteral("22:00")}}) {
+    for (const TDay& day : {TDay{weekly->EWEin, 6, QStringLiteral("07:00")}, TDay{weekly->EWAus, 7, QStringLiteral("22:00")}}) {
       Click(day.Box, day.Box->GlyphRect(day.Glyph).center());
       ASSERT_TRUE(WaitFor([&] { return day.Box->DayMask() == 1 << (day.Glyph - 1); })) << day.Box->DayMask();
       ASSERT_NO_FATAL_FAILURE(TypeTime(day.Box->Edit(), day.Time));
@@ -305,13 +305,8 @@ class Author : public TJourney {
       ASSERT_TRUE(other) << "the else output is not offered";
       builder->OTV->scrollToItem(other);
       Answer(QStringLiteral("Ausgangsfunktion wählen"), QStringLiteral("OK"));
-      // The small field does not always take the first drop on a loaded machine; the author drags
-      // once more then.
-      for (int attempt = 0; attempt < 2 && builder->SonstEdit->text().isEmpty(); ++attempt) {
-        Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
-             builder->SonstEdit->rect().center());
-        WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); }, 5000);
-      }
+      Drag(builder->OTV->viewport(), builder->OTV->visualItemRect(other).center(), builder->SonstEdit,
+           builder->SonstEdit->rect().center());
       ASSERT_TRUE(WaitFor([&] { return !builder->SonstEdit->text().isEmpty(); })) << "no SONST";
       ASSERT_TRUE(WaitFor([&] { return builder->BtnOK->isEnabled(); }));
       ClickButton(dialog, QStringLiteral("OK"));
@@ -463,7 +458,7 @@ void ExpectAuthorRecords(const std::string& projectFile) {
   };
   // Off days, hour, minute, on days, hour, minute, kind (0 daily, 1 weekly).
   EXPECT_EQ(tail(record("Uhr", QStringLiteral("Morgenlicht")), 2), (std::vector<int64_t>{127, 8, 0, 127, 6, 30, 0}));
-  EXPECT_EQ(tail(record("Uhr", QStringLiteral("Wochenende")), 2), (std::vector<int64_t>{0x10, 22, 0, 0x20, 7, 0, 1}));
+  EXPECT_EQ(tail(record("Uhr", QStringLiteral("Wochenende")), 2), (std::vector<int64_t>{0x40, 22, 0, 0x20, 7, 0, 1}));
   EXPECT_EQ(tail(record("Ausgang", kAuthorOutputs[3]), 1), std::vector<int64_t>{2}) << "the power-on state";
   EXPECT_EQ(tail(record("Ausgang", kAuthorOutputs[0]), 1), std::vector<int64_t>{0});
   const TNamedRecord* greeting = record("Anzeigetext", QStringLiteral("Begrüßung"));
@@ -524,14 +519,14 @@ void ExpectAuthorImage(const std::string& programFile, int inputAddress, int out
   const TImageOp* garden = AuthorBlockFor(gardenLists, outputKey, 4);
   ASSERT_TRUE(garden) << "the tool's push button does not command its light";
   EXPECT_EQ(garden->Bytes[2] & 0x1F, 3);
-  // The clocks: every day 06:30 to 08:00; Saturday 07:00 to Friday 22:00.
+  // The clocks: every day 06:30 to 08:00; Saturday 07:00 to Sunday 22:00.
   const std::vector<TImageClock> clocks = image.Clocks();
   ASSERT_EQ(clocks.size(), 2u);
   const auto times = [](const TImageClock& c) {
     return std::vector<int>{c.OnDays, c.OnHour, c.OnMinute, c.OffDays, c.OffHour, c.OffMinute};
   };
   EXPECT_EQ(times(clocks[0]), (std::vector<int>{127, 6, 30, 127, 8, 0}));
-  EXPECT_EQ(times(clocks[1]), (std::vector<int>{0x20, 7, 0, 0x10, 22, 0}));
+  EXPECT_EQ(times(clocks[1]), (std::vector<int>{0x20, 7, 0, 0x40, 22, 0}));
   // Power-on: "Licht Keller" on, "Licht Flur" as the class's default, off.
   EXPECT_EQ(image.PowerOnState(2, outputAddress, 3), 2);
   EXPECT_EQ(image.PowerOnState(2, outputAddress, 0), 0);
@@ -620,7 +615,8 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
       {QStringLiteral("Universaldimmer 2fach"), kAuthorDimmers[0], kAuthorDimmers[1]},
       {QStringLiteral("Rolladenmodul 4fach"), kAuthorBlinds[0], kAuthorBlinds[1]},
       {QStringLiteral("Tagesuhren"), QStringLiteral("Morgenlicht"), QStringLiteral("06:30"), QStringLiteral("08:00")},
-      {QStringLiteral("Wochenuhren"), QStringLiteral("Wochenende"), QStringLiteral("07:00"), QStringLiteral("22:00")},
+      {QStringLiteral("Wochenuhren"), QStringLiteral("Wochenende"), QStringLiteral("07:00"), QStringLiteral("22:00"),
+       QStringLiteral("--,--,--,--,--,Sa,--,"), QStringLiteral("--,--,--,--,--,--,So,")},
       {QStringLiteral("Merkerdaten"), QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend")},
       {QStringLiteral("Anzeigetexte"), QStringLiteral("Begrüßung"), QStringLiteral("Guten Tag"), QStringLiteral("Alarm"),
        QStringLiteral("Fenster offen")},

@@ -368,7 +368,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   });
   ASSERT_EQ(Ink(170, 20, 239, 70), 0);
   When(
-      DragRunning, [&] { Click(At(200, 40)); }, "the picture dropped into the view");
+      DragStarts(), [&] { Click(At(200, 40)); }, "the picture dropped into the view");
   Click(d->BGrafik);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitForSteps());

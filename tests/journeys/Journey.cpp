@@ -314,29 +314,49 @@ void TJourney::Stroke(const QPoint& from, const QPoint& to) {
            QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
-bool TJourney::DragRunning() {
+namespace {
+
+// The drag objects of the programme's windows, each once (a dialog's windows are also children of
+// the main window), as guarded pointers.
+std::vector<QPointer<QDrag>> JourneyDragObjects() {
+  std::vector<QPointer<QDrag>> drags;
   for (QWidget* top : QApplication::topLevelWidgets())
-    if (top->findChild<QDrag*>()) return true;
-  return false;
+    for (QDrag* d : top->findChildren<QDrag*>())
+      if (std::find(drags.begin(), drags.end(), d) == drags.end()) drags.emplace_back(d);
+  return drags;
+}
+
+// The drag object made since the earlier ones were listed; nullptr for none.
+QDrag* JourneyDragSince(const std::vector<QPointer<QDrag>>& earlier) {
+  for (const QPointer<QDrag>& d : JourneyDragObjects())
+    if (std::find(earlier.begin(), earlier.end(), d) == earlier.end()) return d;
+  return nullptr;
+}
+
+}  // namespace
+
+std::function<bool()> TJourney::DragStarts() {
+  return [earlier = JourneyDragObjects()] { return JourneyDragSince(earlier) != nullptr; };
 }
 
 void TJourney::Drag(const QPoint& from, const QPoint& to) {
   const auto xy = [](const QPoint& p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
+  const std::vector<QPointer<QDrag>> earlier = JourneyDragObjects();
+  // The widget under the target point, found now: while the drag runs, its picture lies there.
+  const QPointer<QWidget> under = QApplication::widgetAt(to);
   bool dropped = false;
   // The drag runs its own event loop from the press or the first move on: the rest of the way is
   // gone from within it, once it runs, so that no motion comes before the drag sees it.
   When(
-      DragRunning,
+      [earlier] { return JourneyDragSince(earlier) != nullptr; },
       [&, to] {
         XDoTool(QStringList{QStringLiteral("mousemove")} + xy(to + QPoint(2, 2)) +
                 QStringList{QStringLiteral("mousemove")} + xy(to));
         // The button goes up once the drag has reached the widget under the target point (a
-        // release that overtakes the motion drops where the drag last was).
+        // release that overtakes the motion drops where the drag last was); a widget that refuses
+        // the drop gets the release after a while all the same.
         WaitFor([&] {
-          QDrag* drag = nullptr;
-          for (QWidget* top : QApplication::topLevelWidgets())
-            if (!drag) drag = top->findChild<QDrag*>();
-          QWidget* under = QApplication::widgetAt(to);
+          QDrag* drag = JourneyDragSince(earlier);
           auto* target = drag ? qobject_cast<QWidget*>(drag->target()) : nullptr;
           return !drag || (under && target && (target == under || target->isAncestorOf(under)));
         }, 3000);

@@ -98,8 +98,10 @@ class TJourney : public ::testing::Test {
   void Drag(QWidget* from, const QPoint& fromLocal, QWidget* to, const QPoint& toLocal);
   // Presses the left button at from, moves to to and releases it there (drawing, a rubber band).
   void Stroke(const QPoint& from, const QPoint& to);
-  // Whether a drag and drop runs (its own event loop waits for the pointer meanwhile).
-  static bool DragRunning();
+  // A condition that holds once a drag and drop started from now on runs (its own event loop waits
+  // for the pointer meanwhile). An earlier drag does not count: its drag object outlives its drop
+  // until the toolkit deletes it later, which may come long after.
+  static std::function<bool()> DragStarts();
   // Keys by their X names ("Tab", "Down", "ctrl+s", "Return") to the window with the focus.
   void Keys(const QStringList& keys);
   void Key(const QString& key) { Keys({key}); }

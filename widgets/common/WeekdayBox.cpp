@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace zyn {
 
 TWeekdayBox::TWeekdayBox(QWidget* parent, const char* caption, const char* boxText) : QWidget(parent) {
@@ -67,6 +69,17 @@ void TWeekdayBox::SetEditFont(const QFont& font) { fEdit->setFont(font); }
 QRect TWeekdayBox::GlyphRect(int index) const {
   const int x = index * ((width() - 15) / 8) + 10;
   return ToQRect(Rect(x, 15, x + kGlyphSize + 2, 15 + kGlyphSize + 2));
+}
+
+int TWeekdayBox::RowWidth() const {
+  int widest = 0;
+  for (int i = 0; i < 8; ++i) {
+    QFont f = font();
+    f.setBold(GlyphText(i) == fBoxText);
+    widest = std::max(widest, QFontMetrics(f).horizontalAdvance(GlyphText(i)));
+  }
+  // Glyph i begins at i * ((width - 15) / 8) + 10; its text 3 pixels right of the glyph.
+  return 8 * (kGlyphSize + 2 + 3 + widest + 1) + 15;
 }
 
 int TWeekdayBox::GlyphAt(const QPoint& p) const {

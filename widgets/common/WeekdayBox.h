@@ -34,6 +34,9 @@ class TWeekdayBox : public QWidget {
   // Glyph i (0 to 7): its rectangle, and the glyph whose column a point lies in (-1 for none).
   QRect GlyphRect(int index) const;
   int GlyphAt(const QPoint& p) const;
+  // The narrowest width at which the text of every glyph (in the box's font and language) ends
+  // before the next glyph begins.
+  int RowWidth() const;
   int HotGlyph() const { return fHot; }
 
   virtual void Change();
