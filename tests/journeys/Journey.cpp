@@ -393,15 +393,23 @@ void TJourney::Choose(QComboBox* box, const QString& text) {
   ASSERT_TRUE(box);
   const int index = box->findText(text);
   ASSERT_GE(index, 0) << "the list " << box->objectName().toStdString() << " has no entry " << text.toStdString();
-  // The click opens the list and gives the box the focus; Escape closes the list again, and the
-  // arrow keys step through the entries, one key at a time, each once the box shows its entry.
+  // The click gives the box the focus and opens the list (under load the release of the click may
+  // close it again at once); an open list is closed with Escape, and the arrow keys step through
+  // the entries, one key at a time, each once the box shows its entry.
   Click(box);
   QAbstractItemView* view = box->view();
-  ASSERT_TRUE(WaitFor([view] { return view->isVisible(); })) << "the list " << box->objectName().toStdString() << " did not open";
-  if (QWindow* window = view->window()->windowHandle()) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
-  Key(QStringLiteral("Escape"));
-  ASSERT_TRUE(WaitFor([&] { return !view->isVisible() && box->hasFocus(); })) << "the list did not close";
+  ASSERT_TRUE(WaitFor([&] { return view->isVisible() || box->hasFocus(); }))
+      << "the list " << box->objectName().toStdString() << " took no click";
+  const auto closeList = [&] {
+    if (!view->isVisible()) return true;
+    if (QWindow* window = view->window()->windowHandle()) EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+    Key(QStringLiteral("Escape"));
+    return WaitFor([&] { return !view->isVisible(); });
+  };
+  ASSERT_TRUE(closeList()) << "the list did not close";
+  ASSERT_TRUE(WaitFor([&] { return box->hasFocus(); })) << "the list " << box->objectName().toStdString() << " has no focus";
   for (int tries = 0; tries < 2 * box->count() && box->currentIndex() != index; ++tries) {
+    ASSERT_TRUE(closeList()) << "the list did not close";
     const int at = box->currentIndex();
     Key(at < index ? QStringLiteral("Down") : QStringLiteral("Up"));
     WaitFor([&] { return box->currentIndex() != at; }, 2000);
