@@ -11,6 +11,7 @@
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
 #include "shell/Translation.h"
+#include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ QString JoinLines(const std::vector<std::string>& lines) {
 TFrmBackupProgress::TFrmBackupProgress(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmBackupProgress"));
   setWindowTitle(ClockText("Programm sichern/zurückspielen"));
+  KeepTitleFitted(this);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
   lblHint = new QLabel(ClockText("Der Inhalt der Steuerung wird gesichert!"), this);
