@@ -282,7 +282,10 @@ TEST_F(ClockPagesTest, SelfTestRestoresTheProgramAndTheInformationBlock) {
   shown.clear();
   answers = {IDYES, IDNO};
   page.BtnStart->click();
-  EXPECT_EQ(shown.size(), 2u) << "the confirmation and the power-on question only";
+  ASSERT_EQ(shown.size(), 2u) << "the confirmation and the power-on question only";
+  // Two lines, neither with a blank at the break.
+  EXPECT_EQ(shown[0], QStringLiteral("Wollen Sie den Test wirklich starten?\n"
+                                     "Der Test löscht den gesamten Speicher des Steuermoduls!"));
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("ohne Fehler beendet")));
   const auto after = Module(0).Memory;
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0xBEA0, after.begin() + 0x4000));
