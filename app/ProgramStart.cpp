@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <unistd.h>
+
 namespace zyn {
 
 std::string DefaultSystemData(const std::string& programPath) {
@@ -37,6 +39,10 @@ std::string DefaultSystemData(const std::string& programPath) {
     if (QFileInfo(candidate + QStringLiteral("/funcs.zyb")).exists()) return candidate.toStdString();
   }
   return {};
+}
+
+void RestartWithGermanDates(char** argv) {
+  if (PreferGermanSystemDates()) ::execv("/proc/self/exe", argv);
 }
 
 void PrepareProgramProcess() {

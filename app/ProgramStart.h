@@ -24,6 +24,12 @@ std::string DefaultSystemData(const std::string& programPath);
 // call it before their QApplication.
 void PrepareProgramProcess();
 
+// The first step of the entry point: where the environment names no language, chooses German dates
+// and starts the programme anew with that environment and the same arguments (Qt reads the language
+// of its dates once, while its libraries are initialised, before main runs). Returns when no new
+// start was needed, or when it failed (the dates then stay as the environment has them).
+void RestartWithGermanDates(char** argv);
+
 // Registers every working page, dialog command and visualisation class (once per process; a second
 // call changes nothing).
 void RegisterProgramPages();

@@ -84,6 +84,7 @@ void ShowStartMessage(const std::string& text, zyn::TStartMessageButton button) 
 
 int main(int argc, char** argv) {
   using namespace zyn;
+  RestartWithGermanDates(argv);
   CatchStopSignals();
   PrepareProgramProcess();
   QApplication app(argc, argv);

@@ -39,13 +39,23 @@ bool NamesNoLanguage(const char* value) {
 
 }  // namespace
 
-void PreferGermanSystemDates() {
+bool PreferGermanSystemDates() {
+  constexpr const char* kGermanDates = "de_DE.UTF-8";
+  // Marks the environment of a process that got the German dates from this choice.
+  constexpr const char* kChosenMark = "ZYN_GERMAN_DATES";
   const char* all = std::getenv("LC_ALL");
-  if (all && *all) return;
+  if (all && *all) return false;
   const char* time = std::getenv("LC_TIME");
-  if (!NamesNoLanguage(time && *time ? time : std::getenv("LANG"))) return;
-  ::setenv("LC_TIME", "de_DE.UTF-8", 1);
+  const char* chosen = std::getenv(kChosenMark);
+  if (chosen && std::string(chosen) == "1" && time && std::string(time) == kGermanDates) {
+    gGermanDatesPreferred = true;
+    return false;
+  }
+  if (!NamesNoLanguage(time && *time ? time : std::getenv("LANG"))) return false;
+  ::setenv("LC_TIME", kGermanDates, 1);
+  ::setenv(kChosenMark, "1", 1);
   gGermanDatesPreferred = true;
+  return true;
 }
 
 bool InstallGermanQtTranslations(QCoreApplication& app) {

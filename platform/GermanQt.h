@@ -13,7 +13,10 @@ bool InstallGermanQtTranslations(QCoreApplication& app);
 // Before the application object exists: when the environment asks for no language of its own
 // (LC_ALL unset, LC_TIME or else LANG unset, "C" or "POSIX"), the dates Qt writes by the system's
 // locale (the file dialog's date column) are German. The C library keeps the environment's other
-// settings (see InstallGermanQtTranslations).
-void PreferGermanSystemDates();
+// settings (see InstallGermanQtTranslations). Qt reads the environment's language once, and a
+// library may ask for it while it is initialised, before main: true when the choice was made just
+// now, so a process that must show German dates starts anew (see RestartWithGermanDates); a process
+// started with the chosen environment knows it as the programme's choice.
+bool PreferGermanSystemDates();
 
 }  // namespace zyn

@@ -21,8 +21,28 @@ TMessageDlgHook SetMessageDlgHook(TMessageDlgHook hook) {
   return previous;
 }
 
-int MessageDlg(QWidget* parent, const QString& text, const QString& caption, unsigned type,
+QString MessageText(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text.at(i);
+    if (c != u'\r' && c != u'\n') {
+      shown += c;
+      continue;
+    }
+    // "\r\n" and "\n\r" are one break each.
+    if (i + 1 < text.size()) {
+      const QChar next = text.at(i + 1);
+      if ((next == u'\r' || next == u'\n') && next != c) ++i;
+    }
+    shown += u'\n';
+  }
+  return shown;
+}
+
+int MessageDlg(QWidget* parent, const QString& rawText, const QString& caption, unsigned type,
                const std::function<QString(const QString&)>& buttonText) {
+  const QString text = MessageText(rawText);
   if (Hook()) return Hook()(text, caption, type);
   QMessageBox box(parent);
   box.setWindowTitle(caption);

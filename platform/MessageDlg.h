@@ -24,7 +24,12 @@ enum : unsigned {
 };
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 
-// Shows text modally over parent (may be null) and returns IDOK, IDCANCEL, IDYES or IDNO. Closing
+// The text as a box shows it: each line break of whatever kind ("\r\n", "\n\r", a lone "\r" or
+// "\n") becomes one "\n", so a break written in either order never shows as an empty line; two
+// breaks in a row (an empty line between paragraphs) stay two.
+QString MessageText(const QString& text);
+
+// Shows text (as MessageText makes it) modally over parent (may be null) and returns IDOK, IDCANCEL, IDYES or IDNO. Closing
 // the box without a button answers IDCANCEL where a cancel button exists, else IDNO or IDOK.
 // buttonText, when given, turns each German button caption ("OK", "Ja", "Nein", "Abbrechen") into
 // the one shown.
@@ -32,7 +37,7 @@ int MessageDlg(QWidget* parent, const QString& text, const QString& caption, uns
                const std::function<QString(const QString&)>& buttonText = {});
 
 // Scripted answers: while a hook is installed, MessageDlg shows nothing and returns what the hook
-// answers for the box (the tests use it to answer 6, 7 or 2). Returns the previous hook.
+// answers for the box (it gets the text as the box would show it) (the tests use it to answer 6, 7 or 2). Returns the previous hook.
 using TMessageDlgHook = std::function<int(const QString& text, const QString& caption, unsigned type)>;
 TMessageDlgHook SetMessageDlgHook(TMessageDlgHook hook);
 

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QVariant>
@@ -28,6 +29,7 @@ std::string BusAnsi(const char* germanUtf8) { return TranslateText(Ansi(germanUt
 QCheckBox* MakeSideBarCheck(QWidget* page, const std::string& frameName) {
   auto* box = new QCheckBox(BusText("Outlookbar automatisch ausblenden"), page);
   box->setObjectName(QStringLiteral("FStyle"));
+  LetTextGiveWay(box);
   QObject::connect(box, &QCheckBox::clicked, page, [frameName](bool checked) {
     SetFrameOption(frameName, 0, checked);
     if (IMessageHandler* handler = GetMessageHandler()) {
@@ -38,6 +40,11 @@ QCheckBox* MakeSideBarCheck(QWidget* page, const std::string& frameName) {
     }
   });
   return box;
+}
+
+void LetTextGiveWay(QCheckBox* box) {
+  box->setMinimumWidth(box->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4);
+  box->setToolTip(box->text());
 }
 
 void ShowSideBarCheck(QCheckBox* box, const std::string& frameName) { box->setChecked(GetFrameOption(frameName, 0)); }

@@ -27,6 +27,9 @@ std::string BusAnsi(const char* germanUtf8);
 // "Outlookbar automatisch ausblenden": a click stores it under the page's name and collapses or
 // expands the side bar.
 QCheckBox* MakeSideBarCheck(QWidget* page, const std::string& frameName);
+// Where a page is narrow, the text of its "Outlookbar automatisch ausblenden" box gives way (its
+// hint names it whole), not the buttons and the device beside it.
+void LetTextGiveWay(QCheckBox* box);
 // On activation: the stored state.
 void ShowSideBarCheck(QCheckBox* box, const std::string& frameName);
 

@@ -78,6 +78,7 @@ TSteuermodul* TabControlModule(const QTabBar* tabs, int index) {
 QCheckBox* MakeStyleBox(QWidget* page, const char* frameName) {
   auto* box = new QCheckBox(ClockText("Outlookbar automatisch ausblenden"), page);
   box->setObjectName(QStringLiteral("FStyle"));
+  LetTextGiveWay(box);
   QObject::connect(box, &QCheckBox::clicked, page, [frameName](bool on) {
     SetFrameOption(frameName, 0, on);
     if (IMessageHandler* h = GetMessageHandler()) on ? h->CollapseSideBar() : h->ExpandSideBar();

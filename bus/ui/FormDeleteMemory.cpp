@@ -4,6 +4,7 @@
 #include "bus/ui/BusPage.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
+#include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
 
 #include <QCheckBox>
@@ -32,6 +33,7 @@ TFourthHintPanel* WarningPanel(QWidget* parent, const char* text) {
 TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmDeleteSTMMemory"));
   setWindowTitle(BusText("Speicher eines Steuermodul löschen"));
+  KeepTitleFitted(this);
   auto* outer = new QVBoxLayout(this);
   Hint = WarningPanel(this,
                       "Wählen Sie die Steuermodule, deren Speicher gelöscht werden soll. Die Programme der "
@@ -130,6 +132,7 @@ void TFrmDeleteSTMMemory::DeleteClick() {
 TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmDelDisplay"));
   setWindowTitle(BusText("Displayspeicher löschen"));
+  KeepTitleFitted(this);
   auto* outer = new QVBoxLayout(this);
   Hint = WarningPanel(this,
                       "Mit der Schaltfläche wird der Speicher des Displays und das Programm darin gelöscht. "

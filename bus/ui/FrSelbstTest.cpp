@@ -11,6 +11,7 @@
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
 #include "shell/Translation.h"
+#include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
 
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -43,6 +46,7 @@ QString JoinLines(const std::vector<std::string>& lines) {
 TFrmBackupProgress::TFrmBackupProgress(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmBackupProgress"));
   setWindowTitle(ClockText("Programm sichern/zurückspielen"));
+  KeepTitleFitted(this);
   setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* layout = new QVBoxLayout(this);
   lblHint = new QLabel(ClockText("Der Inhalt der Steuerung wird gesichert!"), this);
@@ -166,7 +170,12 @@ void TFrSelbstTest::Start() {
   if (!stm) return;
   std::string question = TranslateText(
       Ansi("Wollen Sie den Test wirklich starten? %s Der Test löscht den gesamten Speicher des Steuermoduls!"));
-  if (const size_t at = question.find("%s"); at != std::string::npos) question.replace(at, 2, "\n");
+  // The break takes the blanks beside it: the second line does not start with one.
+  if (const size_t at = question.find("%s"); at != std::string::npos) {
+    const size_t from = at == 0 ? 0 : question.find_last_not_of(' ', at - 1) + 1;
+    const size_t to = std::min(question.find_first_not_of(' ', at + 2), question.size());
+    question.replace(from, to - from, "\n");
+  }
   if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo) != 6) return;
   TServiceLock lock;
   TC->setEnabled(false);

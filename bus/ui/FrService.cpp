@@ -1,6 +1,7 @@
 #include "bus/ui/FrService.h"
 
 #include "bus/ServiceModules.h"
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ServiceLists.h"
 #include "model/Kanal.h"
 #include "model/Modul.h"
@@ -15,7 +16,6 @@
 #include "widgets/common/WidgetText.h"
 
 #include <QCheckBox>
-#include <QStyle>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -365,9 +365,7 @@ TFrService::TFrService(QWidget* parent) : QWidget(parent) {
   top->addStretch(1);
   FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), this);
   FStyle->setObjectName(QStringLiteral("FStyle"));
-  // Where the page is narrow the box's text gives way (its hint names it whole), not the buttons.
-  FStyle->setMinimumWidth(FStyle->style()->pixelMetric(QStyle::PM_IndicatorWidth) + 4);
-  FStyle->setToolTip(FStyle->text());
+  LetTextGiveWay(FStyle);
   top->addWidget(FStyle);
   outer->addLayout(top);
   FM = new TFrameManager(this);

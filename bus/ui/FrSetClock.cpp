@@ -10,6 +10,7 @@
 #include "project/Global.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
+#include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ TFrmSearchSTM* gSearchWindow = nullptr;
 TFrmSearchSTM::TFrmSearchSTM(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmSearchSTM"));
   setWindowTitle(ClockText("Steuermodule suchen"));
+  KeepTitleFitted(this);
   auto* layout = new QHBoxLayout(this);
   Label1 = new QLabel(ClockText("Suche nach Steuermodul:"), this);
   Label2 = new QLabel(QStringLiteral("STM0"), this);

@@ -4,6 +4,7 @@
 #include "bus/ZYNComm.h"
 #include "bus/ui/ClockPagesCommon.h"
 #include "shell/Translation.h"
+#include "widgets/common/DialogTitle.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -35,6 +36,7 @@ QLineEdit* ReadOnlyField(QWidget* parent, const char* name, bool module) {
 TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::make_unique<TZYNComm>()) {
   setObjectName(QStringLiteral("FrmSTMTimeCheck"));
   setWindowTitle(ClockText("Datum und Uhrzeit eines Steuermoduls anzeigen"));
+  KeepTitleFitted(this);
   auto* outer = new QVBoxLayout(this);
   auto* choose = new QGroupBox(ClockText(" Steuermodul auswählen "), this);
   auto* chooseLayout = new QHBoxLayout(choose);

@@ -70,6 +70,7 @@ TServicePage::TServicePage(const char* name, bool withTabs, QWidget* parent) : Q
   fTop->addWidget(new TBusDeviceLabel(this));
   FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), this);
   FStyle->setObjectName(QStringLiteral("FStyle"));
+  LetTextGiveWay(FStyle);
   fTop->addWidget(FStyle);
   outer->addLayout(fTop);
   if (withTabs) {

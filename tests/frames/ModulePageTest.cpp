@@ -158,7 +158,7 @@ TEST_F(ModulePageTest, DeletingAModuleThatLinksUseRemovesThoseLinksOnApply) {
   answers = {IDNO};
   page->BtnDelete->click();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Das Modul verwaltet 2 programmierte Verbindungen\r")));
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Das Modul verwaltet 2 programmierte Verbindungen\n")));
   EXPECT_EQ(page->WorkList().Count(), 2);
   // The output module is the target of a link; deleting it asks nothing and removes its class node.
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1)->child(0));

@@ -129,7 +129,7 @@ TEST_F(ObjectPatternTest, CancelInTheApplyQuestionKeepsTabPageAndEdits) {
   EXPECT_EQ(page->EName->text(), QStringLiteral("Hallo"));
   EXPECT_TRUE(page->Modified());
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], QString::fromUtf8("Die Anzeigetexte wurden geändert.\rSollen die Änderungen übernommen werden?"));
+  EXPECT_EQ(shown[0], QString::fromUtf8("Die Anzeigetexte wurden geändert.\nSollen die Änderungen übernommen werden?"));
   // The discard button asks too; Cancel keeps the edits.
   answers = {2};
   page->BtnCancel->click();

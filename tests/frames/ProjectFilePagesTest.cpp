@@ -118,7 +118,7 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
   // The user was told of the new number, and the project table follows it.
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("Die Projektnummer ändert sich mit dem Dateinamen von \"2004.01\" in "
-                                     "\"kopie\".\rSoll die eindeutige Projektkennung geändert werden?"));
+                                     "\"kopie\".\nSoll die eindeutige Projektkennung geändert werden?"));
   {
     TDbfTable projekte;
     projekte.Open(ProjekteTableFile(dir.Path() + "db/"));

@@ -76,5 +76,42 @@ TEST(MessageDlg, HookAnswersWithoutShowingABox) {
   EXPECT_TRUE(SetMessageDlgHook({}));  // the previous hook comes back
 }
 
+// A line break written as "\n\r", "\r\n", a lone "\r" or "\n" is one line break in the box; an
+// empty line between two paragraphs stays.
+TEST(MessageDlg, EveryKindOfLineBreakShowsOnce) {
+  EnsureApp();
+  const std::pair<const char*, const char*> cases[] = {
+      {"Achtung:\n\rDamit\n\rdie Programme", "Achtung:\nDamit\ndie Programme"},
+      {"eins\r\nzwei", "eins\nzwei"},
+      {"eins\rzwei\ndrei", "eins\nzwei\ndrei"},
+      {"Frage?\n\nFolge.", "Frage?\n\nFolge."},
+      {"Frage?\r\n\r\nFolge.", "Frage?\n\nFolge."},
+      {"Frage?\n\r\n\rFolge.", "Frage?\n\nFolge."},
+      {"Ende\r", "Ende\n"},
+      {"ohne Umbruch", "ohne Umbruch"},
+  };
+  for (const auto& [written, shown] : cases)
+    EXPECT_EQ(MessageText(QString::fromUtf8(written)), QString::fromUtf8(shown)) << written;
+
+  // The box itself and a scripted answer both get the text as shown.
+  QString inBox;
+  QTimer::singleShot(0, [&inBox] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    inBox = box->text();
+    box->buttons().front()->click();
+  });
+  MessageDlg(nullptr, QStringLiteral("Achtung:\n\rZeile 2"), QStringLiteral("ZYN"), MB_OK | MB_ICONWARNING);
+  EXPECT_EQ(inBox, QStringLiteral("Achtung:\nZeile 2"));
+  QString hooked;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    hooked = text;
+    return IDOK;
+  });
+  MessageDlg(nullptr, QStringLiteral("eins\rzwei"), QStringLiteral("ZYN"), MB_OK);
+  SetMessageDlgHook({});
+  EXPECT_EQ(hooked, QStringLiteral("eins\nzwei"));
+}
+
 }  // namespace
 }  // namespace zyn

@@ -13,5 +13,8 @@ int TitleWidth(const QString& title);
 // Makes the window at least as wide as its title needs (its minimum width and, when shown, its
 // width).
 void FitTitle(QWidget* window);
+// Fits the window to its title (FitTitle) each time it is shown and whenever its title changes, so
+// a dialog that sizes itself by its fields, or gets another title while it is up, never cuts it.
+void KeepTitleFitted(QWidget* window);
 
 }  // namespace zyn

@@ -4,17 +4,21 @@
 #include "bus/ProgramListing.h"
 #include "bus/ui/BusPage.h"
 #include "bus/ui/FormDeleteMemory.h"
+#include "bus/ui/FrSelbstTest.h"
+#include "bus/ui/FrSetClock.h"
 #include "bus/ui/FrSTMInfo.h"
 #include "bus/ui/FrSTMListing.h"
 #include "bus/ui/FrTransfer.h"
 #include "bus/ui/HexView.h"
 #include "bus/ui/VaDisplay.h"
+#include "bus/ui/FrmSTMTimeCheck.h"
 #include "frames/ObjectPage.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "tests/bus/TransferFixture.h"
 #include "tests/support/AppFixture.h"
+#include "widgets/common/DialogTitle.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -177,8 +181,9 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   EXPECT_FALSE(page.BtnGo->isEnabled());
   page.GoClick();  // as when the module went away after the status
   EXPECT_EQ(page.TC->currentIndex(), tab);
-  ASSERT_EQ(messages.size(), 1u);  // the warning: all programs belong together
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("aller Steuerungen")));
+  ASSERT_EQ(messages.size(), 1u);  // the warning: all programs belong together, one line after the other
+  EXPECT_EQ(messages[0], QStringLiteral("Achtung:\nDamit das Projekt richtig funktioniert müssen\n"
+                                        "die Programme aller Steuerungen übertragen werden!"));
   EXPECT_EQ(page.TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
   EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
   const QString html = page.Memo1->toHtml();
@@ -382,6 +387,41 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
   display.DelButton->click();
   EXPECT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")));
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF); });
+}
+
+// The dialogs of the bus menus are as wide as their titles need, also when the title changes
+// while the dialog is up.
+TEST_F(BusPages, BusDialogsShowTheirWholeTitle) {
+  const auto whole = [](QDialog& dialog) {
+    if (!dialog.isVisible()) dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GE(dialog.width(), TitleWidth(dialog.windowTitle())) << dialog.windowTitle().toStdString();
+  };
+  {
+    TFrmDeleteSTMMemory erase;
+    whole(erase);
+  }
+  {
+    TFrmDelDisplay display;
+    whole(display);
+  }
+  {
+    TFrmSearchSTM search;
+    whole(search);
+  }
+  {
+    TFrmSTMTimeCheck clock;
+    whole(clock);
+    clock.reject();
+  }
+  {
+    TFrmBackupProgress backup;
+    whole(backup);
+    backup.ShowPhase(true);
+    whole(backup);
+    backup.ShowPhase(false);
+    whole(backup);
+  }
 }
 
 }  // namespace

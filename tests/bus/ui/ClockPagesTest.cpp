@@ -1,6 +1,7 @@
 // The clock, self-test and viewer pages against the simulator on a pseudo-terminal, with a
 // project of two control modules and scripted answers for every message box.
 #include "bus/ui/ClockPages.h"
+#include "bus/ui/BusPage.h"
 
 #include "bus/ClockService.h"
 #include "bus/SelfTestRun.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -282,7 +284,10 @@ TEST_F(ClockPagesTest, SelfTestRestoresTheProgramAndTheInformationBlock) {
   shown.clear();
   answers = {IDYES, IDNO};
   page.BtnStart->click();
-  EXPECT_EQ(shown.size(), 2u) << "the confirmation and the power-on question only";
+  ASSERT_EQ(shown.size(), 2u) << "the confirmation and the power-on question only";
+  // Two lines, neither with a blank at the break.
+  EXPECT_EQ(shown[0], QStringLiteral("Wollen Sie den Test wirklich starten?\n"
+                                     "Der Test löscht den gesamten Speicher des Steuermoduls!"));
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("ohne Fehler beendet")));
   const auto after = Module(0).Memory;
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0xBEA0, after.begin() + 0x4000));
@@ -495,6 +500,43 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
   page.FrameDeactivate();
   EXPECT_FALSE(page.Link().Active());
   EXPECT_FALSE(GPortOpen);
+}
+
+// At the width the pages have in the main window (about 470 pixels) the buttons and the device in
+// the row of "Outlookbar automatisch ausblenden" show their whole text; the box's text gives way.
+TEST_F(ClockPagesTest, TheTopRowKeepsItsButtonsAndTheDeviceWhole) {
+  const auto whole = [](QWidget& page) {
+    // Placed as the main window places a page: its geometry set, whatever its layout would ask.
+    QWidget window;
+    window.resize(470, 360);
+    page.setParent(&window);
+    page.setGeometry(0, 0, 470, 360);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_EQ(page.width(), 470);
+    auto* box = page.findChild<QCheckBox*>(QStringLiteral("FStyle"));
+    ASSERT_NE(box, nullptr);
+    const int row = box->geometry().center().y();
+    int checked = 0;
+    for (QWidget* w : page.findChildren<QWidget*>()) {
+      const bool rowWidget = qobject_cast<QAbstractButton*>(w) || qobject_cast<TBusDeviceLabel*>(w);
+      if (w == box || !rowWidget || !w->isVisible() || w->parentWidget() != &page ||
+          std::abs(w->geometry().center().y() - row) > 8)
+        continue;
+      ++checked;
+      EXPECT_GE(w->width(), w->sizeHint().width()) << page.objectName().toStdString() << ": " << w->objectName().toStdString();
+    }
+    EXPECT_GE(checked, 1) << page.objectName().toStdString();
+    page.setParent(nullptr);
+  };
+  {
+    TFrSelbstTest page;
+    whole(page);
+  }
+  {
+    TFrSetClock page;
+    whole(page);
+  }
 }
 
 }  // namespace

@@ -333,7 +333,7 @@ TEST_F(DesignerTest, DeletingTheCurrentScreenGoesToTheStartScreen) {
   d.DeleteSelectedScreen();
   EXPECT_EQ(Display().Bildschirme.Count(), 2u);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], QStringLiteral("Ausgewählten Bildschirm \"NeuerBildschirm2\" sowie alle \r\n"
+  EXPECT_EQ(shown[0], QStringLiteral("Ausgewählten Bildschirm \"NeuerBildschirm2\" sowie alle \n"
                                      "zugehörigen Objekte und Bildschirme wirklich löschen?"));
 
   d.TVScreens->setCurrentItem(d.FindScreenNode(second));

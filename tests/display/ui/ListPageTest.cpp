@@ -73,7 +73,7 @@ TEST_F(ListPageTest, DeletingTheOnlyDisplayAndCancellingRestoresIt) {
   EXPECT_EQ(GProjekt->DisplayProjekt().Count(), 1u);  // only the copy lost it
   p.CancelEdits();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1], QStringLiteral("Die Displaydaten wurden geändert.\rSollen die Änderungen übernommen werden?"));
+  EXPECT_EQ(shown[1], QStringLiteral("Die Displaydaten wurden geändert.\nSollen die Änderungen übernommen werden?"));
   EXPECT_EQ(p.Tree->topLevelItemCount(), 1);
   EXPECT_FALSE(p.IsModified());
   EXPECT_EQ(GProjekt->DisplayProjekt().Count(), 1u);

@@ -140,7 +140,7 @@ TEST_F(LoginTest, NameAndPasswordLoginAndTheAdministrationTool) {
   login.EDUser->setText("administrator");  // names are compared exactly
   login.LoginClick();
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].substr(0, 26), "Fehler bei der Anmeldung:\r");
+  EXPECT_EQ(Messages()[0].substr(0, 26), "Fehler bei der Anmeldung:\n");
   login.EDUser->setText("Hausmeister");
   login.EDPwd->setText("42");
   login.LoginClick();
