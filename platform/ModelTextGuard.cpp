@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -51,6 +52,10 @@ class TModelTextGuard : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     QString text;
     switch (event->type()) {
+      case QEvent::Show:
+        if (auto* menu = qobject_cast<QMenu*>(watched); menu && IsTextEntry(menu->parentWidget()))
+          GuardPasteAction(menu);
+        return false;
       case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Paste))
@@ -78,22 +83,59 @@ class TModelTextGuard : public QObject {
       static_cast<QDropEvent*>(event)->ignore();  // the pointer shows that it cannot drop here
       return true;
     }
-    // Told from the event loop, once the input is dropped; one input is told once.
-    if (!fPending) {
-      fPending = true;
-      QMetaObject::invokeMethod(
-          this,
-          [this, refused] {
-            fPending = false;
-            if (Refuse) Refuse(refused);
-          },
-          Qt::QueuedConnection);
-    }
+    Tell(refused);
     return true;
   }
 
  private:
   bool fPending = false;
+
+  // Told from the event loop, once the input is dropped; one input is told once.
+  void Tell(const QString& refused) {
+    if (fPending) return;
+    fPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this, refused] {
+          fPending = false;
+          if (Refuse) Refuse(refused);
+        },
+        Qt::QueuedConnection);
+  }
+
+  // The entry's own context menu pastes through its paste action, past every key: the action is
+  // taken out and stands behind one that looks the same and looks at the clipboard first.
+  void GuardPasteAction(QMenu* menu) {
+    for (QAction* original : menu->actions()) {
+      if (!IsPasteAction(original)) continue;
+      auto* guarded = new QAction(original->icon(), original->text(), menu);
+      guarded->setObjectName(original->objectName());
+      guarded->setEnabled(original->isEnabled());
+      guarded->setProperty(kGuardedPaste, true);
+      menu->insertAction(original, guarded);
+      menu->removeAction(original);
+      connect(guarded, &QAction::triggered, this, [this, pasteAction = QPointer<QAction>(original)] {
+        const QString refused = CharacterOutsideModelText(QGuiApplication::clipboard()->text());
+        if (!refused.isEmpty())
+          Tell(refused);
+        else if (pasteAction)
+          pasteAction->trigger();
+      });
+    }
+  }
+
+  static bool IsPasteAction(const QAction* action) {
+    if (action->property(kGuardedPaste).toBool() || action->isSeparator() || action->menu()) return false;
+    if (action->objectName() == QLatin1String("edit-paste")) return true;
+    // The entry's menu names the action's key after a tab ("&Einfügen\tStrg+V").
+    const QString shown = action->text().section(QLatin1Char('\t'), 1);
+    for (const QKeySequence& paste : QKeySequence::keyBindings(QKeySequence::Paste))
+      if ((!shown.isEmpty() && shown == paste.toString(QKeySequence::NativeText)) || action->shortcut() == paste)
+        return true;
+    return false;
+  }
+
+  static constexpr const char* kGuardedPaste = "zynGuardedPaste";
 };
 
 }  // namespace
