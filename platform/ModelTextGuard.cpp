@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -64,6 +65,13 @@ class TModelTextGuard : public QObject {
           text = key->text();
         break;
       }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+        // The middle button pastes the text selected in any window (X11's primary selection).
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+            QGuiApplication::clipboard()->supportsSelection())
+          text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        break;
       case QEvent::InputMethod:
         text = static_cast<QInputMethodEvent*>(event)->commitString();
         break;
@@ -83,7 +91,7 @@ class TModelTextGuard : public QObject {
       static_cast<QDropEvent*>(event)->ignore();  // the pointer shows that it cannot drop here
       return true;
     }
-    Tell(refused);
+    if (event->type() != QEvent::MouseButtonPress) Tell(refused);  // a click is told at its release
     return true;
   }
 
@@ -103,25 +111,40 @@ class TModelTextGuard : public QObject {
         Qt::QueuedConnection);
   }
 
-  // The entry's own context menu pastes through its paste action, past every key: the action is
-  // taken out and stands behind one that looks the same and looks at the clipboard first.
+  // The entry's own context menu pastes through its paste action, past every key: the action's
+  // link to the entry (or to the text edit's document control) is cut, and the action pastes
+  // through the guard, which looks at the clipboard first. The menu itself stays as it is.
   void GuardPasteAction(QMenu* menu) {
-    for (QAction* original : menu->actions()) {
-      if (!IsPasteAction(original)) continue;
-      auto* guarded = new QAction(original->icon(), original->text(), menu);
-      guarded->setObjectName(original->objectName());
-      guarded->setEnabled(original->isEnabled());
-      guarded->setProperty(kGuardedPaste, true);
-      menu->insertAction(original, guarded);
-      menu->removeAction(original);
-      connect(guarded, &QAction::triggered, this, [this, pasteAction = QPointer<QAction>(original)] {
+    QWidget* owner = menu->parentWidget();
+    // The text edit's menu belongs to its viewport.
+    QWidget* entry = PasteOf(owner) ? owner : owner->parentWidget();
+    const std::function<void()> paste = PasteOf(entry);
+    if (!paste) return;
+    QObjectList receivers = {owner, entry};
+    for (QObject* child : entry->children())
+      if (!child->isWidgetType()) receivers.push_back(child);
+    for (QAction* action : menu->actions()) {
+      if (!IsPasteAction(action)) continue;
+      bool cut = false;
+      for (QObject* receiver : receivers) cut = QObject::disconnect(action, &QAction::triggered, receiver, nullptr) || cut;
+      if (!cut) continue;  // linked elsewhere: left as it is
+      action->setProperty(kGuardedPaste, true);
+      connect(action, &QAction::triggered, entry, [this, paste] {
         const QString refused = CharacterOutsideModelText(QGuiApplication::clipboard()->text());
         if (!refused.isEmpty())
           Tell(refused);
-        else if (pasteAction)
-          pasteAction->trigger();
+        else
+          paste();
       });
     }
+  }
+
+  // The entry's own paste; none for a widget that is no text entry of these kinds.
+  static std::function<void()> PasteOf(QWidget* entry) {
+    if (auto* line = qobject_cast<QLineEdit*>(entry)) return [line] { line->paste(); };
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(entry)) return [plain] { plain->paste(); };
+    if (auto* rich = qobject_cast<QTextEdit*>(entry)) return [rich] { rich->paste(); };
+    return {};
   }
 
   static bool IsPasteAction(const QAction* action) {

@@ -155,8 +155,11 @@ TEST_F(GuardFixture, PastingThroughTheEntrysContextMenuIsRefusedLikeCtrlV) {
   edit->setCursorPosition(edit->text().size());
   ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(edit));
   EXPECT_EQ(edit->text(), QString::fromUtf8("Flur Küche"));
+  // Pasted once: the entry's own paste no longer runs beside the guard's.
   ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(memo->viewport()));
-  EXPECT_TRUE(memo->toPlainText().contains(QString::fromUtf8(" Küche")));
+  EXPECT_EQ(memo->toPlainText().count(QString::fromUtf8(" Küche")), 1) << memo->toPlainText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(rich->viewport()));
+  EXPECT_EQ(rich->toPlainText().count(QString::fromUtf8(" Küche")), 1) << rich->toPlainText().toStdString();
   EXPECT_TRUE(refused.empty());
 }
 
