@@ -53,8 +53,8 @@ TEST_F(EditMenu, TheSpinEditsMenuOnTheOptionsPageIsGerman) {
 
 // A text another programme copied (or selected) holds an emoji; pasted through the context menu of
 // the control module's name and of its notes, or with the middle button, it is refused with the
-// reason, and the entries keep their text.
-// A clean text pasted the same way goes in and reaches the saved file as typed.
+// reason, and the entries keep their text. A clean text pasted the same way goes in and reaches
+// the saved file as typed.
 TEST_F(EditMenu, AnEmojiPastedThroughAnEntrysContextMenuIsRefusedWithAMessage) {
   StartGlobals();
   StartProgram();
