@@ -2,8 +2,9 @@
 // Keeps characters out of the programme's entries that model text (Windows-1252) cannot hold,
 // such as emoji: FromQString would turn them into '?' without a word. The guard watches every
 // text entry of the application (line edits, the editors of list and table cells, text edits,
-// editable combo and spin boxes): a typed, composed, pasted (Ctrl+V, Umschalt+Einfg) or dropped
-// text that holds such a character is not inserted, and the refusal is told once per input.
+// editable combo and spin boxes): a typed, composed, pasted (Ctrl+V, Umschalt+Einfg, "Einfügen" of
+// the entry's own context menu, the middle mouse button) or dropped text that holds such a
+// character is not inserted, and the refusal is told once per input.
 
 #include <QString>
 

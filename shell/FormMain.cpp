@@ -643,11 +643,18 @@ void TMainForm::RunSetupWizardOnce() {
 // ------------------------------------------------------------------------------------------------
 // Events
 
+void TMainForm::setVisible(bool visible) {
+  // The stored place is the frame's: it is given before the window exists, so that the window
+  // manager puts the frame there. Given afterwards, the place would be the client area's and the
+  // window would move up by its title bar at every start.
+  if (visible && !fShownOnce) RestoreMainOptions();
+  QWidget::setVisible(visible);
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (fShownOnce) return;
   fShownOnce = true;
-  RestoreMainOptions();
   // Once the window manager has put its frame around the window, the frame must fit as well.
   for (const int ms : {100, 400, 1500})
     QTimer::singleShot(ms, this, [this] {

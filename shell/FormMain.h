@@ -165,6 +165,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   void ShowError(const std::string& ansiText);
 
  protected:
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "MainWindowFixture.h"
 #include "model/base/ZYNOptionen.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/Files.h"
 #include "tests/support/XvfbRun.h"
 
 #include <QApplication>
@@ -23,7 +24,7 @@ TEST(MainWindowX11, TheWindowFrameIsOnTheScreenUnderAWindowManager) {
   const TXvfbRun run = RunSelfUnderXvfb(QStringLiteral("MainWindowX11Child*"), true);
   ASSERT_TRUE(run.Finished) << run.Output;
   EXPECT_EQ(run.ExitCode, 0) << run.Output;
-  EXPECT_NE(run.Output.find("[  PASSED  ] 2 tests"), std::string::npos) << run.Output;
+  EXPECT_NE(run.Output.find("[  PASSED  ] 3 tests"), std::string::npos) << run.Output;
 }
 
 class MainWindowX11Child : public MainWindowTest {
@@ -43,7 +44,7 @@ class MainWindowX11Child : public MainWindowTest {
         << form.geometry().y();
     // Once framed, the window fits its frame on the screen.
     const QRect area = form.screen()->availableGeometry();
-    QTest::qWaitFor([&] { return area.contains(form.frameGeometry()); }, 5000);
+    static_cast<void>(QTest::qWaitFor([&] { return area.contains(form.frameGeometry()); }, 5000));
     return form.frameGeometry();
   }
 };
@@ -72,6 +73,37 @@ TEST_F(MainWindowX11Child, AStoredSizeLargerThanTheScreenStillShowsTheWholeFrame
   const QRect area = form.screen()->availableGeometry();
   EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
   EXPECT_TRUE(form.close());
+}
+
+// Start after start the window comes back where it was: each start reads the options file the
+// previous one wrote at its end, and neither the stored place nor the size wanders.
+TEST_F(MainWindowX11Child, TheWindowKeepsItsPlaceStartAfterStart) {
+  SetIntOption(0, 200);
+  SetIntOption(1, 150);
+  SetIntOption(2, 700);
+  SetIntOption(3, 500);
+  SetIntOption(4, 0);
+  const TempFolder folder("x11start");
+  const std::string optionFile = folder.File("ZYN.cfg");
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    {
+      TMainForm form;
+      const QRect frame = ShownFrame(form);
+      EXPECT_EQ(frame.topLeft(), QPoint(200, 150)) << frame.x() << "," << frame.y();
+      EXPECT_EQ(form.size(), QSize(700, 500));
+      EXPECT_TRUE(form.screen()->availableGeometry().contains(frame));
+      EXPECT_TRUE(form.close());
+    }
+    ASSERT_NO_THROW(GOptionFile->SaveToFile(optionFile));
+    SetIntOption(0, -1);  // the next start knows only what the file holds
+    ASSERT_TRUE(GOptionFile->LoadFromFile(optionFile));
+    EXPECT_EQ(GetIntOption(0), 200);
+    EXPECT_EQ(GetIntOption(1), 150);
+    EXPECT_EQ(GetIntOption(2), 700);
+    EXPECT_EQ(GetIntOption(3), 500);
+    EXPECT_EQ(GetIntOption(4), 0);
+  }
 }
 
 }  // namespace

@@ -1,16 +1,34 @@
-// The context menu of the library's edits on the options page speaks German.
+// The context menu of the library's edits on the options page speaks German; the entries' own
+// context menus paste nothing that a project cannot hold.
 
+#include "frames/ObjectPage.h"
 #include "tests/journeys/Journey.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+
+#include <algorithm>
+#include <functional>
 
 namespace zyn::test {
 namespace {
 
-class EditMenu : public TJourney {};
+class EditMenu : public TJourney {
+ protected:
+  // The entry's context menu opened as a user does from the keyboard: a click into the entry, then
+  // the context-menu key.
+  void OpenContextMenuByKey(QWidget* entry, const QPoint& at) {
+    Click(entry, at);
+    ASSERT_TRUE(WaitFor([&] { return entry->hasFocus() || (entry->parentWidget() && entry->parentWidget()->hasFocus()); }));
+    Key(QStringLiteral("Menu"));
+  }
+};
 
 TEST_F(EditMenu, TheSpinEditsMenuOnTheOptionsPageIsGerman) {
   StartGlobals();
@@ -31,6 +49,99 @@ TEST_F(EditMenu, TheSpinEditsMenuOnTheOptionsPageIsGerman) {
       << Screenshot("editmenu_texts");
   Key(QStringLiteral("Escape"));
   ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// A text another programme copied (or selected) holds an emoji; pasted through the context menu of
+// the control module's name and of its notes, or with the middle button, it is refused with the
+// reason, and the entries keep their text. A clean text pasted the same way goes in and reaches
+// the saved file as typed.
+TEST_F(EditMenu, AnEmojiPastedThroughAnEntrysContextMenuIsRefusedWithAMessage) {
+  StartGlobals();
+  StartProgram();
+  const std::string projectFile = NewProject(QStringLiteral("E-17"), QStringLiteral("Haus am See"));
+  auto* page = dynamic_cast<TObjectPage*>(Main().FM->GetFrame(QStringLiteral("FrStmBearb")));
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() > 0; }));
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(page->MTV, page->MTV->topLevelItem(0)));
+  ASSERT_TRUE(WaitFor([&] { return page->EName->isEnabled() && !page->EName->text().isEmpty(); }))
+      << Screenshot("pastemenu_noname");
+  const QString name = page->EName->text();
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  QApplication::clipboard()->setText(QStringLiteral("Flur ") + emoji);
+  // Selected in another window too: the middle button pastes that.
+  QApplication::clipboard()->setText(QStringLiteral("Bad ") + emoji, QClipboard::Selection);
+
+  struct Entry {
+    QWidget* Target;  // where the button is pressed
+    std::function<QString()> Text;
+    bool Middle;  // pasted with the middle button, else through the context menu
+  } entries[] = {
+      {page->EName, [&] { return page->EName->text(); }, false},
+      {page->MRemarks->viewport(), [&] { return page->MRemarks->toPlainText(); }, false},
+      {page->EName, [&] { return page->EName->text(); }, true},
+      {page->MRemarks->viewport(), [&] { return page->MRemarks->toPlainText(); }, true},
+  };
+  for (const Entry& entry : entries) {
+    SCOPED_TRACE(entry.Target->objectName().toStdString() + (entry.Middle ? " middle button" : " context menu"));
+    // The message of the entry before is gone and the window takes the pointer again.
+    ASSERT_TRUE(WaitFor([&] { return !QApplication::activeModalWidget() && Main().isActiveWindow(); }));
+    const QString before = entry.Text();
+    QString told;
+    OnDialog(QStringLiteral("kann nicht verwendet werden"), [&](QWidget* dialog) {
+      told = DialogText(dialog);
+      ClickButton(dialog, QStringLiteral("OK"));
+    });
+    const QPoint at(8, entry.Target->height() / 2);
+    if (entry.Middle) {
+      MiddleClick(entry.Target, at);
+    } else {
+      OpenContextMenuByKey(entry.Target, at);
+      OnMenu(QString::fromUtf8("Einfügen"));
+    }
+    ASSERT_TRUE(WaitForDialogsHandled()) << Screenshot("pastemenu_nomessage");
+    EXPECT_TRUE(told.contains(QString::fromUtf8("Das Zeichen „") + emoji + QString::fromUtf8("“ kann nicht verwendet werden")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Windows-1252"))) << told.toStdString();
+    EXPECT_EQ(entry.Text(), before);
+  }
+
+  // A clean text: pasted at the end of the name, applied and saved.
+  QApplication::clipboard()->setText(QString::fromUtf8(" Küche"));
+  Click(page->EName);
+  Key(QStringLiteral("End"));
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_End));
+  Key(QStringLiteral("Menu"));
+  OnMenu(QString::fromUtf8("Einfügen"));
+  ASSERT_TRUE(WaitForDialogsHandled());
+  const QString pasted = name + QString::fromUtf8(" Küche");
+  ASSERT_TRUE(WaitFor([&] { return page->EName->text() == pasted; })) << page->EName->text().toStdString();
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return page->BtnOK->isEnabled(); })) << "nothing to apply";
+  Click(page->BtnOK);
+  ASSERT_TRUE(WaitFor([&] { return !page->BtnOK->isEnabled(); })) << "the name was not applied";
+  MenuCommand({"Datei1", "Speichern1"});
+
+  // The saved control module, read by the tests' own reader: the name as pasted, nothing turned
+  // into a question mark.
+  std::vector<TNamedRecord> records;
+  ASSERT_TRUE(WaitFor([&] {
+    try {
+      records = ReadProjectFileNames(projectFile);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return std::any_of(records.begin(), records.end(), [&](const TNamedRecord& r) {
+      return r.Kind == "Steuermodul" && r.DisplayName.find(" K") != std::string::npos;
+    });
+  })) << "the saved file holds no control module with the pasted name";
+  const auto stm = std::find_if(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Steuermodul"; });
+  ASSERT_NE(stm, records.end());
+  const std::string expected = (name + QString::fromUtf8(" Küche")).toStdString();
+  EXPECT_TRUE(stm->DisplayName == expected || stm->DisplayName == name.toLatin1().toStdString() + " K\xFC" "che")
+      << stm->DisplayName;
+  EXPECT_EQ(stm->DisplayName.find('?'), std::string::npos) << stm->DisplayName;
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
 }
 
 }  // namespace

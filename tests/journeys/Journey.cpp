@@ -422,7 +422,7 @@ void TJourney::OnMenu(const QString& entry) { fMenuEntries.push_back(entry); }
 void TJourney::ChooseMenuEntry(QMenu* menu, const QString& text) {
   QAction* entry = nullptr;
   for (QAction* a : menu->actions())
-    if (WithoutAccelerator(a->text()) == WithoutAccelerator(text)) entry = a;
+    if (WithoutAccelerator(a->text().section(QLatin1Char('\t'), 0, 0)) == WithoutAccelerator(text)) entry = a;
   if (!entry || !entry->isEnabled()) {
     ADD_FAILURE() << "the context menu has no enabled entry \"" << text.toStdString() << "\"";
     menu->close();
@@ -467,7 +467,11 @@ void TJourney::Keys(const QStringList& keys) {
   XDoTool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }
 
-void TJourney::RightClick(QWidget* widget, const QPoint& local) {
+void TJourney::RightClick(QWidget* widget, const QPoint& local) { ClickButtonOfPointer(widget, local, 3); }
+
+void TJourney::MiddleClick(QWidget* widget, const QPoint& local) { ClickButtonOfPointer(widget, local, 2); }
+
+void TJourney::ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xButton) {
   ASSERT_TRUE(widget);
   // shown by the X server, not only visible: a click before that lands beneath the window
   EXPECT_TRUE(WaitFor([widget] {
@@ -476,7 +480,7 @@ void TJourney::RightClick(QWidget* widget, const QPoint& local) {
   })) << widget->objectName().toStdString();
   const QPoint global = widget->mapToGlobal(local);
   XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-           QStringLiteral("click"), QStringLiteral("3")});
+           QStringLiteral("click"), QString::number(xButton)});
 }
 
 void TJourney::Type(const QString& text) {

@@ -90,6 +90,8 @@ class TJourney : public ::testing::Test {
   void Toggle(QAbstractButton* box);
   // The right button at a point of the widget (a context menu).
   void RightClick(QWidget* widget, const QPoint& local);
+  // The middle button at a point of the widget (pastes the text selected elsewhere).
+  void MiddleClick(QWidget* widget, const QPoint& local);
   // Opens the combo box's list with a click and takes the entry with the text.
   void Choose(QComboBox* box, const QString& text);
   // Drags with the left button held from one point to another, as a user drags: pressed, moved a
@@ -207,7 +209,8 @@ class TJourney : public ::testing::Test {
   // Answers the next dialog that holds match with the button text.
   void Answer(const QString& match, const QString& buttonText);
   // The next context menu that comes up (say, after RightClick) gets its entry with the text
-  // clicked (accelerator marks ignored); WaitForDialogsHandled waits for it too.
+  // clicked (accelerator marks and the key shown beside the text ignored); WaitForDialogsHandled
+  // waits for it too.
   void OnMenu(const QString& entry);
   // A dialog that holds match may come and go by itself (a progress dialog), for the rest of the
   // journey; nothing is clicked in it.
@@ -259,6 +262,8 @@ class TJourney : public ::testing::Test {
   void RunSteps();
   void ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters);
   bool XDoTool(const QStringList& args);
+  // A click of the pointer's button (X numbers: 2 middle, 3 right) once the widget is shown.
+  void ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xButton);
   QPoint CenterOf(const TzbBarItemControl& control) const;
 
   TMainForm* fMain = nullptr;

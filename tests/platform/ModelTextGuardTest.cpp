@@ -8,15 +8,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zyn {
 namespace {
@@ -98,6 +103,64 @@ TEST_F(GuardFixture, TypedComposedAndPastedCharactersOutsideTheCodePageAreRefuse
   // A list's type-ahead search is no entry: nothing to refuse there.
   Type(tree, emoji);
   EXPECT_EQ(refused.size(), 4u);
+}
+
+// "Einfügen" of the entry's own context menu, chosen with the pointer: the menu the entry opens for
+// a right click (at target, the viewport of a text edit), its paste entry clicked.
+void PasteThroughContextMenu(QWidget* target) {
+  const QPoint local(5, 5);
+  QContextMenuEvent right(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+  QApplication::sendEvent(target, &right);
+  QMenu* menu = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }));
+  QAction* paste = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text().startsWith(QStringLiteral("&Paste")) || a->text().startsWith(QString::fromUtf8("&Einfügen")))
+      paste = a;
+  ASSERT_TRUE(paste) << "the context menu has no paste entry";
+  ASSERT_TRUE(paste->isEnabled());
+  QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(paste).center());
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  QApplication::processEvents();
+}
+
+TEST_F(GuardFixture, PastingThroughTheEntrysContextMenuIsRefusedLikeCtrlV) {
+  auto* rich = new QTextEdit(&form);
+  form.layout()->addWidget(rich);
+  rich->show();
+  edit->setText(QStringLiteral("Flur"));
+  memo->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+  rich->setPlainText(QStringLiteral("Notiz"));
+  const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  QApplication::clipboard()->setText(QStringLiteral("Bad ") + emoji);
+  struct Entry {
+    QWidget* Target;
+    std::function<QString()> Text;
+  } entries[] = {
+      {edit, [&] { return edit->text(); }},
+      {memo->viewport(), [&] { return memo->toPlainText(); }},
+      {rich->viewport(), [&] { return rich->toPlainText(); }},
+  };
+  for (const Entry& entry : entries) {
+    const QString before = entry.Text();
+    refused.clear();
+    ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(entry.Target));
+    EXPECT_EQ(entry.Text(), before);
+    EXPECT_EQ(refused, std::vector<QString>{emoji}) << before.toStdString();
+  }
+
+  // A text the project can hold is pasted through the same entry as before.
+  QApplication::clipboard()->setText(QString::fromUtf8(" Küche"));
+  refused.clear();
+  edit->setCursorPosition(edit->text().size());
+  ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(edit));
+  EXPECT_EQ(edit->text(), QString::fromUtf8("Flur Küche"));
+  // Pasted once: the entry's own paste no longer runs beside the guard's.
+  ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(memo->viewport()));
+  EXPECT_EQ(memo->toPlainText().count(QString::fromUtf8(" Küche")), 1) << memo->toPlainText().toStdString();
+  ASSERT_NO_FATAL_FAILURE(PasteThroughContextMenu(rich->viewport()));
+  EXPECT_EQ(rich->toPlainText().count(QString::fromUtf8(" Küche")), 1) << rich->toPlainText().toStdString();
+  EXPECT_TRUE(refused.empty());
 }
 
 }  // namespace
