@@ -467,7 +467,25 @@ void TJourney::Keys(const QStringList& keys) {
   XDoTool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }
 
-void TJourney::RightClick(QWidget* widget, const QPoint& local) { ClickButtonOfPointer(widget, local, 3); }
+void TJourney::RightClick(QWidget* widget, const QPoint& local) {
+  ASSERT_TRUE(widget);
+  EXPECT_TRUE(WaitFor([widget] {
+    const QWindow* window = widget->window()->windowHandle();
+    return widget->isVisible() && window && window->isExposed();
+  })) << widget->objectName().toStdString();
+  // As a user clicks: the button goes up once the menu its press opened is shown (the watch lets
+  // it go, also while the menu runs its own loop). A release sent at once with the press can
+  // reach the menu while it is still coming up, which may close it again.
+  const QPoint global = widget->mapToGlobal(local);
+  fRightButtonHeld = true;
+  XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+           QStringLiteral("mousedown"), QStringLiteral("3")});
+  if (!WaitFor([this] { return !fRightButtonHeld; }, 5000)) {
+    // No menu came up on the press: the button goes up all the same.
+    fRightButtonHeld = false;
+    XDoTool({QStringLiteral("mouseup"), QStringLiteral("3")});
+  }
+}
 
 void TJourney::MiddleClick(QWidget* widget, const QPoint& local) { ClickButtonOfPointer(widget, local, 2); }
 
@@ -1031,6 +1049,14 @@ void TJourney::WatchDialogs() {
   fHandled.erase(std::remove_if(fHandled.begin(), fHandled.end(), [](const auto& w) { return !w || !w->isVisible(); }),
                  fHandled.end());
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()); menu && menu->isVisible()) {
+    if (fRightButtonHeld) {
+      // The menu of a right click is up: its button goes up before an entry is chosen.
+      const QWindow* window = menu->windowHandle();
+      if (!window || !window->isExposed()) return;
+      fRightButtonHeld = false;
+      XDoTool({QStringLiteral("mouseup"), QStringLiteral("3")});
+      return;
+    }
     // A context menu: its entry is chosen when one was asked for, in a timer of its own (as a
     // dialog's handler below), so that a dialog its command opens is seen meanwhile.
     if (fMenuEntries.empty() || std::any_of(fHandled.begin(), fHandled.end(), [menu](const auto& m) { return m == menu; }))

@@ -279,6 +279,8 @@ class TJourney : public ::testing::Test {
   std::vector<QString> fUnexpected;
   std::vector<QString> fMenuEntries;
   std::vector<QPointer<QWidget>> fHandled;
+  // The right button is held until the context menu its press opens is up (see RightClick).
+  bool fRightButtonHeld = false;
 };
 
 }  // namespace zyn::test

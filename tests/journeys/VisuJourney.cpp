@@ -130,10 +130,7 @@ class VisuDesign : public TJourney {
   static QPoint Centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
   // Opens the control menu of the page's control with the right button and clicks the item.
   void OpenControlMenu(QWidget* control, const QString& item) {
-    const QPoint at = Centre(control);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
-                                {"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "3"}),
-              0);
+    RightClick(control, control->rect().center());
     auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
     ASSERT_TRUE(WaitFor([&] { return designer->ControlMenu->isVisible(); }));
     if (QWindow* window = designer->ControlMenu->windowHandle()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
