@@ -288,7 +288,7 @@ void TJourney::Click(QWidget* widget) {
   Click(widget, widget->rect().center());
 }
 
-void TJourney::Click(QWidget* widget, const QPoint& local) {
+void TJourney::WaitShownByServer(QWidget* widget) {
   ASSERT_TRUE(widget);
   // Visible is not enough: a click sent before the X server shows the window (a pop-up menu just
   // opened, say) lands on whatever lies beneath it.
@@ -296,6 +296,10 @@ void TJourney::Click(QWidget* widget, const QPoint& local) {
     const QWindow* window = widget->window()->windowHandle();
     return widget->isVisible() && window && window->isExposed();
   })) << widget->objectName().toStdString();
+}
+
+void TJourney::Click(QWidget* widget, const QPoint& local) {
+  ASSERT_NO_FATAL_FAILURE(WaitShownByServer(widget));
   Click(widget->mapToGlobal(local));
 }
 
@@ -468,11 +472,7 @@ void TJourney::Keys(const QStringList& keys) {
 }
 
 void TJourney::RightClick(QWidget* widget, const QPoint& local) {
-  ASSERT_TRUE(widget);
-  EXPECT_TRUE(WaitFor([widget] {
-    const QWindow* window = widget->window()->windowHandle();
-    return widget->isVisible() && window && window->isExposed();
-  })) << widget->objectName().toStdString();
+  ASSERT_NO_FATAL_FAILURE(WaitShownByServer(widget));
   // As a user clicks: the button goes up once the menu its press opened is shown (the watch lets
   // it go, also while the menu runs its own loop). A release sent at once with the press can
   // reach the menu while it is still coming up, which may close it again.
@@ -490,12 +490,7 @@ void TJourney::RightClick(QWidget* widget, const QPoint& local) {
 void TJourney::MiddleClick(QWidget* widget, const QPoint& local) { ClickButtonOfPointer(widget, local, 2); }
 
 void TJourney::ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xButton) {
-  ASSERT_TRUE(widget);
-  // shown by the X server, not only visible: a click before that lands beneath the window
-  EXPECT_TRUE(WaitFor([widget] {
-    const QWindow* window = widget->window()->windowHandle();
-    return widget->isVisible() && window && window->isExposed();
-  })) << widget->objectName().toStdString();
+  ASSERT_NO_FATAL_FAILURE(WaitShownByServer(widget));
   const QPoint global = widget->mapToGlobal(local);
   XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
            QStringLiteral("click"), QString::number(xButton)});

@@ -262,6 +262,8 @@ class TJourney : public ::testing::Test {
   void RunSteps();
   void ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters);
   bool XDoTool(const QStringList& args);
+  // Until the widget is shown by the X server, not only visible.
+  void WaitShownByServer(QWidget* widget);
   // A click of the pointer's button (X numbers: 2 middle, 3 right) once the widget is shown.
   void ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xButton);
   QPoint CenterOf(const TzbBarItemControl& control) const;
