@@ -93,6 +93,7 @@ TFrUhren::TFrUhren(TUhrenTyp kind, QWidget* parent)
   MRemarks->setObjectName(QStringLiteral("BM"));
   MRemarks->setMaximumHeight(90);
   if (kind == TUhrenTyp::utTag) return;  // the daily page has no day rows
+  MRemarks->setMaximumHeight(QWIDGETSIZE_MAX);  // the notes take the room the day rows leave
   Details->layout()->setContentsMargins(4, 4, 4, 4);
   auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
   DetailsScroll = new QScrollArea;
@@ -120,6 +121,8 @@ void TFrUhren::AddDayBox(TWeekdayBox* b, const char* name, const char* caption, 
   b->SetCaption(PageText(caption));
   b->SetEditCaption(PageText("Schaltzeit:"));
   b->setMinimumHeight(70);
+  // As high as its rows need: a large window gives its room to the page below the rows, not into the frame.
+  b->setSizePolicy(b->sizePolicy().horizontalPolicy(), QSizePolicy::Maximum);
   fDayBoxes.push_back(b);
   b->OnChange = [this, b, on](QObject*) { BoxChanged(b, on); };
   b->OnValidateError = [this, b](QObject*) { InvalidTime(b->Edit()); };
