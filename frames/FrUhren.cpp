@@ -91,9 +91,11 @@ TFrUhren::TFrUhren(TUhrenTyp kind, QWidget* parent)
   EName->setObjectName(QStringLiteral("ETName"));
   CAdresse->setObjectName(QStringLiteral("ETAdresse"));
   MRemarks->setObjectName(QStringLiteral("BM"));
-  MRemarks->setMaximumHeight(90);
-  if (kind == TUhrenTyp::utTag) return;  // the daily page has no day rows
-  MRemarks->setMaximumHeight(QWIDGETSIZE_MAX);  // the notes take the room the day rows leave
+  if (kind == TUhrenTyp::utTag) {  // the daily page has no day rows
+    MRemarks->setMaximumHeight(90);
+    return;
+  }
+  // On the other pages the notes take the room the day rows leave.
   Details->layout()->setContentsMargins(4, 4, 4, 4);
   auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
   DetailsScroll = new QScrollArea;

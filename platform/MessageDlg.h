@@ -29,15 +29,17 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // breaks in a row (an empty line between paragraphs) stay two.
 QString MessageText(const QString& text);
 
-// Shows text (as MessageText makes it) modally over parent (may be null) and returns IDOK, IDCANCEL, IDYES or IDNO. Closing
-// the box without a button answers IDCANCEL where a cancel button exists, else IDNO or IDOK.
+// Shows text (as MessageText makes it) modally over parent (may be null) and returns IDOK,
+// IDCANCEL, IDYES or IDNO. Closing the box without a button answers IDCANCEL where a cancel button
+// exists, else IDNO or IDOK.
 // buttonText, when given, turns each German button caption ("OK", "Ja", "Nein", "Abbrechen") into
 // the one shown.
 int MessageDlg(QWidget* parent, const QString& text, const QString& caption, unsigned type,
                const std::function<QString(const QString&)>& buttonText = {});
 
 // Scripted answers: while a hook is installed, MessageDlg shows nothing and returns what the hook
-// answers for the box (it gets the text as the box would show it) (the tests use it to answer 6, 7 or 2). Returns the previous hook.
+// answers for the box, given the text as the box would show it (the tests use it to answer 6, 7
+// or 2). Returns the previous hook.
 using TMessageDlgHook = std::function<int(const QString& text, const QString& caption, unsigned type)>;
 TMessageDlgHook SetMessageDlgHook(TMessageDlgHook hook);
 

@@ -241,14 +241,10 @@ void TzbBarCustomizingFormFlatPainter::FrameEntry(TCanvas& dc, const TRect& r, c
   if (selected) TzbBarItemControlFlatPainter::Instance().DrawSelectionFrame(dc, r);
 }
 
-void TzbBarCustomizingFormFlatPainter::FrameEditBox(TCanvas& dc, TRect& box, const TzbBarItem&,
+void TzbBarCustomizingFormFlatPainter::FrameEditBox(TCanvas& dc, TRect& box, const TzbBarItem& item,
                                                     bool selected) const {
-  if (selected) {
-    TzbBarItemControlFlatPainter::Instance().DrawSelectionFrame(dc, box);
-  } else {
-    dc.Brush = SolidBrush(clBtnShadow);
-    dc.FrameRect(box);
-  }
+  // The edit box is framed as the arrow part of a drop-down button is.
+  FrameArrowPart(dc, box, item, selected);
   InflateRect(box, -1, -1);
 }
 
@@ -290,15 +286,6 @@ void TzbBarCustomizingFormOffice11Painter::FrameArrowPart(TCanvas& dc, const TRe
 void TzbBarCustomizingFormOffice11Painter::FrameEntry(TCanvas& dc, const TRect& r, const TzbBarItem&,
                                                       bool selected) const {
   if (selected) FrameSelectedRect(dc, r);
-}
-
-void TzbBarCustomizingFormOffice11Painter::FrameEditBox(TCanvas& dc, TRect& box, const TzbBarItem&,
-                                                        bool selected) const {
-  if (selected)
-    FrameSelectedRect(dc, box);
-  else
-    FrameRectWithColor(dc, box, Office11Colors().Office11CheckedColor);
-  InflateRect(box, -1, -1);
 }
 
 void TzbBarCustomizingFormOffice11Painter::DrawComboButton(TCanvas& dc, const TRect& r, const TzbBarItem&,

@@ -109,7 +109,6 @@ class TzbBarCustomizingFormOffice11Painter : public TzbBarCustomizingFormFlatPai
   void FrameEntry(TCanvas& dc, const TRect& r, const TzbBarItem& item, bool selected) const override;
   int EditCaptionExtra() const override { return 16; }
   int EditTextIndent() const override { return 10; }
-  void FrameEditBox(TCanvas& dc, TRect& box, const TzbBarItem& item, bool selected) const override;
   void DrawComboButton(TCanvas& dc, const TRect& r, const TzbBarItem& item, bool selected) const override;
 };
 
