@@ -315,6 +315,10 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
       EXPECT_EQ(RawSends(), 1u + kRepeats) << c.name;
     }
     if (name == "bad FCS") {
+      // Each damaged answer is told; the last one may come in after the link gave up on it.
+      const auto told = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (crcErrors < 1 + kRepeats && std::chrono::steady_clock::now() < told)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       EXPECT_EQ(crcErrors, 1 + kRepeats);
     }
     auto lock = sim.Lock();
