@@ -133,7 +133,11 @@ TFrGruppenKanal::TFrGruppenKanal(TFrGruppen* owner) : fOwner(owner) {
 
 void TFrGruppenKanal::SetGroupContext(TSteuermodul* stm, TGruppe* group) {
   fStm = stm;
-  fSourceGroup = group;
+  fSourceName = group ? group->InternalName() : std::string();
+}
+
+TGruppe* TFrGruppenKanal::SourceGroup() const {
+  return fSourceName.empty() ? nullptr : fOwner->WorkList().FindByInternalName(fSourceName);
 }
 
 void TFrGruppenKanal::FrameActivate() {
@@ -141,8 +145,9 @@ void TFrGruppenKanal::FrameActivate() {
   MTV->clear();
   KLV->clear();
   fWorkGroup.ClearMembers();
-  if (!fSourceGroup || !fStm) return;
-  fWorkGroup.CopyFrom(*fSourceGroup);
+  TGruppe* source = SourceGroup();
+  if (!source || !fStm) return;
+  fWorkGroup.CopyFrom(*source);
   for (int i = 0; i < fWorkGroup.Members().Count(); ++i) {
     TGruppenObjekt* m = fWorkGroup.GetGruppenObjekt(i);
     auto* row = new QTreeWidgetItem(QStringList{ToQString(m->AdressString), ToQString(m->DisplayName())});
@@ -269,9 +274,10 @@ bool TFrGruppenKanal::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrGruppenKanal::TakeClick() {
-  if (fModified && fSourceGroup) {
+  TGruppe* source = SourceGroup();
+  if (fModified && source) {
     // The members are merged by their internal names: the group takes the edited list as it is.
-    fSourceGroup->UpdateFrom(fWorkGroup);
+    source->UpdateFrom(fWorkGroup);
     if (GProjekt) GProjekt->Modified = true;
     fOwner->MembersChanged();
     fModified = false;

@@ -69,7 +69,10 @@ class TFrGruppenKanal : public QWidget, public IFrameMessage {
   void AddOutput(TModul* modul, TAusgang* output);
   TFrGruppen* fOwner;
   TGruppe fWorkGroup;
-  TGruppe* fSourceGroup = nullptr;
+  // The edited group by its internal name: the outer page's working list may be dropped and read
+  // anew while the members are edited (its question on "Speichern" or "Schließen").
+  TGruppe* SourceGroup() const;
+  std::string fSourceName;
   TSteuermodul* fStm = nullptr;
   bool fModified = false;
 };

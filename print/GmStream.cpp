@@ -11,7 +11,7 @@ namespace zyn {
 namespace {
 
 [[noreturn]] void ConvertFailure(std::string_view text, const char* kind) {
-  throw EGmConvertError(Ansi("„") + std::string(text) + Ansi("“ ist ") + kind);
+  throw EGmConvertError(Ansi("„") + std::string(text) + Ansi("“ ist ") + Ansi(kind));
 }
 
 std::string EscapeText(std::string_view value) {

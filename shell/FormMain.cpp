@@ -325,6 +325,7 @@ void TMainForm::BuildLayout() {
   FM = new TFrameManager(FramePanel);
   FM->setObjectName(QStringLiteral("FM"));
   FM->SetDefaultTitle(QStringLiteral("ZORV ZYN"));
+  FM->setFrameShape(QFrame::NoFrame);  // no bevels: the pages reach the host's edges
   FM->SetEmptyColor(clBtnShadow);
   FM->SetColor(clBtnShadow);
   FM->FOnFrameChanged = [this](QObject*, TFrame* frame, const QString& title) { OnFrameChanged(frame, title); };

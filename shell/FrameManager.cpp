@@ -108,7 +108,24 @@ void TFrameManager::SetCurrentFrame(const QString& name) {
   TFrame* frame = entry->Frame();
   frame->setParent(this);
   AlignCurrentFrame();
-  if (auto* page = dynamic_cast<IFrameMessage*>(frame)) page->FrameActivate();
+  if (auto* page = dynamic_cast<IFrameMessage*>(frame)) {
+    try {
+      page->FrameActivate();
+    } catch (...) {
+      // A page that could not be entered (its documentation not built, its data not read) is not
+      // left standing as the current page: it stays hidden, the manager empty, and choosing the
+      // page again enters it anew.
+      if (fCurrentObject == entry) {
+        frame->hide();
+        frame->setParent(nullptr);
+        fCurrentObject = nullptr;
+        fCurrentFrame.clear();
+        SetColor(fEmptyColor);
+        if (FOnFrameChanged) FOnFrameChanged(this, nullptr, fDefaultTitle);
+      }
+      throw;
+    }
+  }
   // The page may have switched away again while it was being activated.
   if (fCurrentObject != entry) return;
   frame->show();

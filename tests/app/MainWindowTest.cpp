@@ -64,6 +64,9 @@ TEST_F(MainWindowTest, BuildsWithMenusToolbarsSideBarAndStatusBar) {
   EXPECT_EQ(form.SB->GetVisibleGroupCount(), 1);  // no project: only "Projekt"
   EXPECT_TRUE(form.SB->isVisibleTo(&form));
   EXPECT_TRUE(form.FP->isVisibleTo(&form));
+  // The page host has no bevel of its own: an empty host is button shadow up to its edges.
+  EXPECT_EQ(form.FM->frameWidth(), 0);
+  EXPECT_EQ(form.FM->contentsRect(), form.FM->rect());
   EXPECT_EQ(form.StatusBar1->PanelCount(), 3);
   EXPECT_TRUE(form.StatusBar1->isVisibleTo(&form));
   EXPECT_GE(form.width(), 640);

@@ -136,6 +136,32 @@ TEST_F(PageTest, TakenMembersReplaceTheGroupsMembers) {
   EXPECT_EQ(group.GetGruppenObjekt(0)->Kanal, out.Ausgaenge().GetItem(1)->InternalName());
 }
 
+// "Speichern" while the members of a group are edited asks the group page to take its changes; on
+// "Nein" the page reads its list anew. "Übernehmen" afterwards gives the members to the group of the
+// list read anew (under AddressSanitizer: never to the group of the list dropped).
+TEST_F(PageTest, MembersTakenAfterTheListWasReadAnewReachTheGroup) {
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  TFrGruppenKanal* kanal = page->Kanal;
+  page->BtnAdd->click();  // a new group: the page has changes to ask about
+  ASSERT_TRUE(page->Modified());
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  ASSERT_TRUE(page->MTV->currentItem()->text(0).startsWith(QLatin1String("GRP.000")));
+  page->AddBtn->click();
+  ASSERT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
+  kanal->AddNode(kanal->MTV->topLevelItem(0));
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
+  answers = {IDNO};
+  form->SaveCommand();  // asks the page first: its changes are not taken
+  ASSERT_EQ(page->WorkList().Count(), 1);   // the new group went with the changes
+  kanal->BtnTake->click();
+  EXPECT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenDaten"));
+  ASSERT_EQ(page->WorkList().GetGruppe(0)->Members().Count(), 2);
+  page->BtnOK->click();
+  auto saved = SaveAndReload();
+  EXPECT_EQ(saved->Steuermodule.GetSteuermodul(0)->Gruppen.GetGruppe(0)->Members().Count(), 2);
+}
+
 // Deleting a display text or a group on its page removes the links to it on apply; a link to
 // another object stays.
 TEST_F(PageTest, DeletingALinkedTextOrGroupRemovesTheLinksToIt) {

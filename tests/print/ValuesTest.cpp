@@ -2,11 +2,14 @@
 
 #include "print/GmStream.h"
 #include "print/GmTypes.h"
+#include "model/base/Cp1252.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -129,6 +132,19 @@ TEST(GmValueList, TextFormsOfTheValueKinds) {
   EXPECT_THROW(v.ReadPoint("X", {}), EGmConvertError);
   v.SetRaw("X", "nan");
   EXPECT_THROW(v.ReadFloat("X", 0), EGmConvertError);
+  // The message is model text: Windows-1252 throughout, read back as the user sees it.
+  v.SetRaw("X", "12a");
+  for (const auto& read : std::vector<std::function<void()>>{[&] { v.ReadInteger("X", 0); }, [&] { v.ReadFloat("X", 0); },
+                                                              [&] { v.ReadPoint("X", {}); }}) {
+    try {
+      read();
+      ADD_FAILURE() << "no error";
+    } catch (const EGmConvertError& e) {
+      const std::string text = e.what();
+      EXPECT_EQ(text.find("\xC3"), std::string::npos) << text;  // no UTF-8 sequence in the Windows-1252 text
+      EXPECT_NE(AnsiToUtf8(text).find("„12a“ ist"), std::string::npos) << AnsiToUtf8(text);
+    }
+  }
 }
 
 TEST(GmValueList, FloatsUseAPointWhateverTheLocale) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace zyn {
 namespace {
 
@@ -17,6 +19,7 @@ class FakeFrame : public QWidget, public IFrameMessage {
   FakeFrame(const char* name, Log* log, int answer = 6) : fLog(log), Answer(answer) { setObjectName(name); }
   void FrameActivate() override {
     fLog->push_back("activate " + objectName().toStdString());
+    if (FailActivation) throw std::runtime_error("not built");
     ParentAtActivate = parentWidget();
     VisibleAtActivate = isVisible();
   }
@@ -27,6 +30,7 @@ class FakeFrame : public QWidget, public IFrameMessage {
   }
   Log* fLog;
   int Answer;
+  bool FailActivation = false;
   QWidget* ParentAtActivate = nullptr;
   bool VisibleAtActivate = true;
 };
@@ -68,6 +72,25 @@ TEST_F(FrameManagerTest, SwitchAsksThenDeactivatesThenActivates) {
   EXPECT_FALSE(a->isVisible());
   EXPECT_EQ(fm->CurrentFrame(), "FrMerker");
   EXPECT_EQ(fm->CurrentFrameObject()->Frame(), b);
+}
+
+// A page whose entering failed (the documentation page after a failed build) is not left as the
+// current page: the manager is empty, and choosing the page again enters it anew.
+TEST_F(FrameManagerTest, APageThatFailedToEnterCanBeEnteredAgain) {
+  fm->SetCurrentFrame("FrStmBearb");
+  b->FailActivation = true;
+  log.clear();
+  EXPECT_THROW(fm->SetCurrentFrame("FrMerker"), std::runtime_error);
+  EXPECT_EQ(log, (Log{"ask FrStmBearb", "deactivate FrStmBearb", "activate FrMerker", "changed - ZORV ZYN"}));
+  EXPECT_EQ(fm->CurrentFrame(), QString());
+  EXPECT_EQ(fm->CurrentFrameObject(), nullptr);
+  EXPECT_EQ(b->parentWidget(), nullptr);
+  EXPECT_FALSE(b->isVisible());
+  b->FailActivation = false;
+  log.clear();
+  fm->SetCurrentFrame("FrMerker");
+  EXPECT_EQ(log, (Log{"activate FrMerker", "changed FrMerker Merker bearbeiten"}));
+  EXPECT_TRUE(b->isVisibleTo(fm.get()));
 }
 
 TEST_F(FrameManagerTest, VetoKeepsTheFrameAndSendsNoEvent) {
