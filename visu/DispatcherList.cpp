@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
+#include <utility>
 
 namespace zyn {
 
@@ -25,13 +27,45 @@ const char kHeader[] =
     "]>\n"
     "\r\n";
 
-// Element text as it is, but on one line: a line break or another control character inside a
-// name would end the element's line for the line-based readers and lose the entry, so it becomes
-// a blank.
+// Element text on one line: a line break or another control character inside a name would end
+// the element's line for the line-based readers and lose the entry, so it becomes a blank; "&",
+// "<" and ">" are written as their entities, so that a name holding them neither breaks the XML
+// nor ends the value early for the readers, which take a value up to the next "<".
 std::string ElementText(const std::string& ansi) {
-  std::string out = ansi;
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  std::string out;
+  out.reserve(ansi.size());
+  for (char c : ansi) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+  }
+  return out;
+}
+
+// The entities of ElementText read back (the value is upper-cased by then).
+std::string ElementValue(const std::string& upper) {
+  std::string out;
+  for (size_t i = 0; i < upper.size(); ++i) {
+    if (upper[i] == '&') {
+      bool replaced = false;
+      for (const auto& [entity, c] : {std::pair{"&AMP;", '&'}, std::pair{"&LT;", '<'}, std::pair{"&GT;", '>'}}) {
+        const std::string_view e(entity);
+        if (upper.compare(i, e.size(), e) == 0) {
+          out += c;
+          i += e.size() - 1;
+          replaced = true;
+          break;
+        }
+      }
+      if (replaced) continue;
+    }
+    out += upper[i];
+  }
   return out;
 }
 
@@ -171,7 +205,7 @@ void TXMLDispatcherObjectList::ParseXML(const std::string& text) {
       else if (tag == "KANALART")
         entry.KanalArt = ToInteger(value);
       else if (tag == "KANALNAME")
-        entry.KanalName = value;
+        entry.KanalName = ElementValue(value);
     }
   }
 }

@@ -73,7 +73,7 @@ TEST(DispatcherList, EmptyListFile) {
   EXPECT_EQ(back.Count(), 0);
 }
 
-TEST(DispatcherList, FileWritesNamesAsTheyAreAndReadsThemUpperCasedUpToALessThanSign) {
+TEST(DispatcherList, FileWritesNamesWithMarkupAsEntitiesAndReadsThemBackUpperCased) {
   TXMLDispatcherObjectList list;
   AddEntry(list, 1, 69, 3, 2, "Licht", "x");
   AddEntry(list, 0, -1, 12, 5, Ansi("Küche <EG> & Flur"), "y");
@@ -88,8 +88,8 @@ TEST(DispatcherList, FileWritesNamesAsTheyAreAndReadsThemUpperCasedUpToALessThan
       "  </XMLDispatcherObject>\n\n";
   EXPECT_EQ(list.Item(0).GetXML(), entry1);
   EXPECT_NE(list.GetXML().find("<Modul>-1</Modul>"), std::string::npos);
-  // Windows-1252 bytes and markup characters as they are; a line break would end the line.
-  EXPECT_NE(list.GetXML().find("<KanalName>K\xFC" "che <EG> & Flur</KanalName>\n"), std::string::npos);
+  // Windows-1252 bytes as they are, markup characters as entities; a line break would end the line.
+  EXPECT_NE(list.GetXML().find("<KanalName>K\xFC" "che &lt;EG&gt; &amp; Flur</KanalName>\n"), std::string::npos);
   EXPECT_NE(list.GetXML().find("<KanalName>Zeile eins zwei</KanalName>\n"), std::string::npos);
 
   test::TempFolder dir("dol");
@@ -100,7 +100,7 @@ TEST(DispatcherList, FileWritesNamesAsTheyAreAndReadsThemUpperCasedUpToALessThan
   TXMLDispatcherObjectList back;
   back.ReadXML(file.string());
   ASSERT_EQ(back.Count(), 3);
-  const std::string names[3] = {"LICHT", "K\xFC" "CHE ", "ZEILE EINS ZWEI"};
+  const std::string names[3] = {"LICHT", "K\xFC" "CHE <EG> & FLUR", "ZEILE EINS ZWEI"};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(back.Item(i).Steuermodul, list.Item(i).Steuermodul);
     EXPECT_EQ(back.Item(i).Modul, list.Item(i).Modul);

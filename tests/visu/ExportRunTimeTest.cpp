@@ -54,8 +54,10 @@ TEST_F(ExportFixture, FolderHoldsOptionsChannelsPagesAndUsers) {
   EXPECT_EQ(FilesBelow(dir.Dir()), (std::set<std::string>{"Pages/", "Pages/Page1.vpg", "Pages/Page2.vpg",
                                                           "VisuUserData.udf", "ZYNVisu.dol", "ZYNVisu.ini"}));
   EXPECT_TRUE(test::XmllintAccepts(dir.Dir() / "ZYNVisu.ini"));
-  // The channel list is the run time's line-based text, names as they are: not XML a parser takes.
-  EXPECT_NE(test::ReadWholeFile(dir.Dir() / "ZYNVisu.dol").find(Ansi("<KanalName>Flur & Küche</KanalName>")),
+  // The channel list keeps the run time's line-based layout and its header line as it stands (no
+  // encoding named, so the names' Windows-1252 bytes are read as such only by the run time); markup
+  // characters in a name are entities, so that the file is XML a parser takes.
+  EXPECT_NE(test::ReadWholeFile(dir.Dir() / "ZYNVisu.dol").find(Ansi("<KanalName>Flur &amp; Küche</KanalName>")),
             std::string::npos);
 
   TXMLIniFile ini((dir.Dir() / "ZYNVisu.ini").string());
@@ -67,6 +69,15 @@ TEST_F(ExportFixture, FolderHoldsOptionsChannelsPagesAndUsers) {
   channels.ReadXML((dir.Dir() / "ZYNVisu.dol").string());
   ASSERT_EQ(channels.Count(), 1);
   EXPECT_EQ(channels.Item(0).KanalName, Ansi("FLUR & KüCHE"));
+  {
+    // With every name in plain ASCII, xmllint takes the file: "&" and "<" in a name do not break it.
+    TXMLDispatcherObjectList ascii;
+    auto entry = std::make_unique<TXMLDispatcherObject>();
+    entry->KanalName = "Flur & <Treppe>";
+    ascii.Add(std::move(entry));
+    ascii.WriteXML((dir.Dir() / "ascii.dol").string());
+    EXPECT_TRUE(test::XmllintAccepts(dir.Dir() / "ascii.dol"));
+  }
 
   TUserDataList users;
   ASSERT_TRUE(users.LoadUsersFromFile((dir.Dir() / "VisuUserData.udf").string()));
