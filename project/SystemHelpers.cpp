@@ -119,7 +119,10 @@ bool ToTrash(const std::string& fileName, bool keepOriginal) {
     const fs::path target = trash / "files" / name;
     bool done = false;
     if (keepOriginal) {
-      done = fs::copy_file(original, target, fs::copy_options::none, ec) && !ec;
+      // On the same file system the trash gets a second name of the same data, at no cost even
+      // for a large or sparse file; elsewhere a copy.
+      done = ::link(original.c_str(), target.c_str()) == 0;
+      if (!done) done = fs::copy_file(original, target, fs::copy_options::none, ec) && !ec;
     } else {
       fs::rename(original, target, ec);
       done = !ec;
