@@ -450,6 +450,20 @@ TEST_F(ProjektTest, TheTrashKeepsRealVersionsAndASaveThatWouldLoseOneAsksFirst) 
     EXPECT_NE(ReadFileBytes(file), second);
     fs::remove(trash / "files");
   }
+
+  // A project saved through a symbolic link: the trash keeps the old data, not the link.
+  fs::remove_all(trash);
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("ziel.zpf"), false));
+  fs::create_symlink(File("ziel.zpf"), File("verweis.zpf"));
+  const std::vector<uint8_t> before = ReadFileBytes(File("ziel.zpf"));
+  p.ProjektDaten.ProjektName = "Neu";
+  ASSERT_TRUE(p.SaveProjectFile(File("verweis.zpf"), false));
+  EXPECT_TRUE(fs::is_symlink(File("verweis.zpf")));
+  const fs::path kept = trash / "files" / "verweis.zpf";
+  EXPECT_FALSE(fs::is_symlink(kept));
+  EXPECT_EQ(ReadFileBytes(kept.string()), before);
 }
 
 // Saves killed at random moments: the project file is always whole (the old or the new one), and
