@@ -180,9 +180,11 @@ void TZYNComm::OpenLink() {
     fExchange->PortOpened();
     RestartReadNumbering();
   } catch (const std::exception& e) {
-    // The following telegrams end in time-outs; the text stays for the caller.
+    // The following telegrams end at once, without waiting for an answer that cannot come; the
+    // first tells why, and the text stays for the caller.
     fOpenError = e.what();
     fOpenErrorText = OpenFailureText(fPort->OpenErrno());
+    fExchange->PortNotOpened(fOpenErrorText);
   }
 }
 
@@ -226,6 +228,14 @@ std::string TZYNComm::OpenFailureText(int code) {
     case EPERM:
       text = "Die Schnittstelle %s konnte nicht geöffnet werden: keine Berechtigung. Nehmen Sie Ihren Benutzer in "
              "die Gruppe \"dialout\" auf (sudo usermod -aG dialout Benutzername) und melden Sie sich neu an.";
+      break;
+    case ENOTTY:
+      text = "%s ist keine serielle Schnittstelle. Wählen Sie die Schnittstelle unter \"Einstellungen\" > "
+             "\"Allgemein\" > \"Übertragung\".";
+      break;
+    case EISDIR:
+      text = "%s ist ein Ordner und keine serielle Schnittstelle. Wählen Sie die Schnittstelle unter "
+             "\"Einstellungen\" > \"Allgemein\" > \"Übertragung\".";
       break;
     case EBUSY:
       text = "Die Schnittstelle %s wird von einem anderen Programm benutzt. Beenden Sie das andere Programm und "

@@ -153,8 +153,8 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
 
   // --- link ---
   // Opens the port (through OpenAndRaiseRts with ChkDeviceType). A port that cannot be opened
-  // is not an exception here: OpenError() holds the reason and the telegrams that follow end
-  // in time-outs.
+  // is not an exception here: OpenError() holds the reason (OpenErrorText() the user's message)
+  // and the telegrams that follow end at once with errNoPort, waiting for no answer.
   void OpenLink();
   void OpenAndRaiseRts();
   // Stops the wait, clears RTS and closes the port (also when RTS cannot be cleared), then

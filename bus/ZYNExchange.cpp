@@ -181,8 +181,20 @@ void TZYNExchange::PortLost(const std::string& device) {
   Debug("port lost: " + device);
 }
 
+void TZYNExchange::PortNotOpened(const std::string& reason) {
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    fLost = true;
+    fLostReported = true;  // the caller shows the reason (the link's open error) where it reports the failure
+    fNotOpenedText = reason;
+  }
+  fCond.notify_all();
+  Debug("port not opened");
+}
+
 void TZYNExchange::PortOpened() {
   std::lock_guard<std::mutex> guard(fMutex);
+  fNotOpenedText.clear();
   fLost = false;
   fLostReported = false;
   fOverflowReported = false;
@@ -202,6 +214,7 @@ std::string TZYNExchange::LostText() const {
   std::string device;
   {
     std::lock_guard<std::mutex> guard(fMutex);
+    if (!fNotOpenedText.empty()) return fNotOpenedText;
     device = fLostDevice;
   }
   std::string text = Translate(

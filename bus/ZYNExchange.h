@@ -181,6 +181,9 @@ class TZYNExchange {
   void PortLost(const std::string& device);
   // The port was opened again.
   void PortOpened();
+  // The port could not be opened: every request ends at once without an answer (errNoPort); the
+  // caller reports the reason (model text; also LostText) where it reports the failure.
+  void PortNotOpened(const std::string& reason);
   bool Lost() const;
   // Waits (through the one bus wait) until the port is lost or the deadline passes; true when lost.
   bool WaitForLoss(Clock::time_point deadline);
@@ -285,6 +288,7 @@ class TZYNExchange {
   bool fLost = false;
   bool fLostReported = false;
   std::string fLostDevice;
+  std::string fNotOpenedText;  // the reason the port could not be opened; empty once it opened
 };
 
 }  // namespace zyn

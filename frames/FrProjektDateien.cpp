@@ -239,7 +239,15 @@ bool TFrOpen::OpenSelected() {
     TWaitCursor wait;
     if (!TZYNProjekt::IsProjectFile(file, compressed)) {
       unlock();
-      TranslatedMessageDlg(TranslateText(Ansi("Die gewählte Datei enthält kein gültiges ZYN- Projekt")), mtError, mbOK);
+      // A project of the other form (a ".zcf" renamed ".zpf", or the reverse) is recognised by its
+      // content, and the user is told which type to choose.
+      std::string text = TranslateText(Ansi("Die gewählte Datei enthält kein gültiges ZYN- Projekt"));
+      if (TZYNProjekt::IsProjectFile(file, !compressed))
+        text = TranslateText(compressed ? Ansi("Die gewählte Datei enthält ein nicht komprimiertes ZYN- Projekt.")
+                                        : Ansi("Die gewählte Datei enthält ein komprimiertes ZYN- Projekt.")) +
+               "\r" + TranslateText(Ansi("Bitte wählen Sie als Dateityp")) + " \"" +
+               FromQString(Chooser->FCB->itemText(compressed ? 0 : 1)) + "\".";
+      TranslatedMessageDlg(text, mtError, mbOK);
       return false;
     }
     if (compressed)
@@ -319,20 +327,42 @@ void TFrSaveAs::FrameActivate() {
 
 void TFrSaveAs::FrameDeactivate() { fProjekte.reset(); }
 
-std::string TFrSaveAs::TargetFile() const {
-  std::string name = FN->text().trimmed().toStdString();
-  const size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos) name = name.substr(slash + 1);
-  const size_t dot = name.find_last_of('.');
-  if (dot != std::string::npos) name = name.substr(0, dot);
+std::string TFrSaveAs::TargetFile(std::string* refusal) const {
+  const std::string typed = FN->text().trimmed().toStdString();
+  const size_t slash = typed.find_last_of('/');
+  std::string name = slash == std::string::npos ? typed : typed.substr(slash + 1);
+  // Only a project extension gives way to the chosen type's; any other dot belongs to the name.
+  const std::string lower = Lower(name);
+  for (const char* ext : kTypeExtension)
+    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ext) == 0) name.resize(name.size() - 4);
   if (name.empty() || name == "*") return std::string();
-  return Chooser->Folder() + name + kTypeExtension[Chooser->TypeIndex()];
+  std::string folder = Chooser->Folder();
+  if (slash != std::string::npos) {
+    // A typed folder counts, relative to the folder shown; one that does not exist is refused.
+    const std::string part = typed.substr(0, slash + 1);
+    const fs::path typedFolder = part.front() == '/' ? fs::path(part) : fs::path(folder) / part;
+    std::error_code ec;
+    if (!fs::is_directory(typedFolder, ec)) {
+      if (refusal)
+        *refusal = WithFile("Den Ordner \"%s\" gibt es nicht; das Projekt wurde nicht gespeichert.",
+                            typedFolder.lexically_normal().string());
+      return std::string();
+    }
+    folder = typedFolder.lexically_normal().string();
+    if (folder.back() != '/') folder += '/';
+  }
+  return folder.empty() ? std::string() : folder + name + kTypeExtension[Chooser->TypeIndex()];
 }
 
 bool TFrSaveAs::SaveProject() {
   if (!GProjekt) return false;
-  const std::string file = TargetFile();
-  if (file.empty() || Chooser->Folder().empty()) {
+  std::string refusal;
+  const std::string file = TargetFile(&refusal);
+  if (!refusal.empty()) {
+    TranslatedMessageDlg(refusal, mtError, mbOK);
+    return false;
+  }
+  if (file.empty()) {
     TranslatedMessageDlg(TranslateText(Ansi("Bitte geben Sie einen Dateinamen ein.")), mtError, mbOK);
     return false;
   }

@@ -79,9 +79,11 @@ class TFrSaveAs : public TProjectPage {
   QPushButton* Button2 = nullptr;  // "Abbrechen"
   QLabel* Hint = nullptr;
 
-  // The full name the page would save under: the folder, the name edit's text with the type's
-  // extension in place of its own.
-  std::string TargetFile() const;
+  // The full name the page would save under: the folder shown, or the folder typed with the name
+  // (relative to the one shown), and the name with the type's extension in place of a project
+  // extension (".zpf", ".zcf"); other dots stay in the name. Empty when there is no name, or when
+  // the typed folder does not exist (then the message naming it is in `refusal`, model text).
+  std::string TargetFile(std::string* refusal = nullptr) const;
   // Saves; false when nothing was saved (declined or failed, the project keeps its old name).
   bool SaveProject();
   // The project table's record follows the project number the new file name gave (a warning when

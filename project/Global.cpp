@@ -77,18 +77,42 @@ bool LoadToolLibrary(const TGlobalSetup& setup, TZYNFunktionsListe& list, const 
 
 // A damaged options file: kept as a copy beside it, then the options start afresh (the defaults
 // are applied below). The message for the user.
-std::string StartWithDefaultOptions(const std::string& fileName) {
-  std::string text = T("Die Optionsdatei") + " \"" + Utf8ToAnsi(fileName) + "\" " +
-                     T("ist beschädigt und konnte nicht gelesen werden.");
+// A damaged options file: a copy of it is kept, every value that reads is taken and only the
+// others have their defaults; the message names them. Without a copy the file is not written over.
+std::string StartWithReadableOptions(const std::string& fileName) {
+  std::string text = T("Die Optionsdatei") + " \"" + Utf8ToAnsi(fileName) + "\" " + T("ist beschädigt.");
+  bool kept = false;
   try {
-    const std::string kept = KeepDamagedCopy(fileName);
-    text += "\n" + T("Sie wurde aufbewahrt als") + " \"" + Utf8ToAnsi(kept) + "\".";
+    const std::string copy = KeepDamagedCopy(fileName);
+    text += "\n" + T("Sie wurde aufbewahrt als") + " \"" + Utf8ToAnsi(copy) + "\".";
+    kept = true;
   } catch (const EWriteError& e) {
     text += "\n" + std::string(e.what());
   }
-  GOptionFile->Clear();
-  GOptionFile->Add();
-  return text + "\n" + T("Das Programm startet mit den Standardeinstellungen.");
+  std::vector<std::string> unreadable;
+  try {
+    unreadable = GOptionFile->LoadReadableValues(fileName);
+  } catch (const std::exception&) {
+    GOptionFile->Clear();
+    GOptionFile->Add();
+    return text + "\n" + T("Sie konnte nicht gelesen werden; das Programm startet mit den Standardeinstellungen.");
+  }
+  if (unreadable.empty()) {
+    text += "\n" + T("Alle Einstellungen, die sie enthält, wurden gelesen; fehlende haben ihren Standardwert.");
+  } else {
+    std::string keys;
+    for (const std::string& key : unreadable) keys += (keys.empty() ? "" : ", ") + key;
+    text += "\n" + T("Diese Einstellungen konnten nicht gelesen werden und haben ihren Standardwert:") + " " + keys +
+            ".\n" + T("Alle anderen wurden übernommen.");
+  }
+  if (kept) {
+    try {
+      GOptionFile->SaveToFile(fileName);
+    } catch (const std::exception& e) {
+      text += "\n" + std::string(e.what());
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -140,7 +164,7 @@ void InitGlobals(const TGlobalSetup& setup) {
   gOptionFileName = OptionFilePath(setup.ProgramPath);
   ForceDirectories(ExtractFilePath(gOptionFileName));
   if (GOptionFile->LoadCheckedFile(gOptionFileName) == TXMLCollection::TFileState::Damaged)
-    Report(setup, StartWithDefaultOptions(gOptionFileName), TStartMessageButton::OK);
+    Report(setup, StartWithReadableOptions(gOptionFileName), TStartMessageButton::OK);
   try {
     GOptionFile->ApplyFirstRun(gOptionFileName);
   } catch (const std::exception&) {

@@ -13,6 +13,7 @@
 #include "project/SystemHelpers.h"
 #include "visu/VisuProject.h"
 
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
@@ -103,24 +104,39 @@ void TZYNProjekt::ReadProjectStream(TReader& reader) {
   fDamaged = true;  // until the whole stream is read
   const int32_t magic = reader.ReadInteger();
   if (magic != kMagicZYN3 && magic != kMagicZYN2) throw EReadError(InvalidProjectText());
-  if (reader.NextValue() == TValueType::vaString) ProjektGUID = reader.ReadString();
-  CurrentFrame.ReadData(reader);
-  for (auto& [text, number] : Navigation) {
-    text = reader.ReadString();
-    number = reader.ReadInteger();
-  }
-  TProjektDaten& p = ProjektDaten;
-  p.ProjektNummer = reader.ReadString();
-  p.ProjektName = reader.ReadString();
-  p.AuftragsDatum = reader.ReadDate();
-  p.ZielDatum = reader.ReadDate();
-  for (std::string* s : {&p.Planung, &p.Ausfuehrung, &p.SoftCreated, &p.SoftLast, &p.Remarks}) *s = reader.ReadString();
-  TKundenDaten& k = KundenDaten;
-  k.KundenNr = reader.ReadString();
-  k.Angelegt = reader.ReadDate();
-  for (std::string* s : {&k.FirmenName, &k.Zusatz, &k.Ansprechpartner, &k.Strasse, &k.PLZ, &k.Ort, &k.Telefon, &k.Fax,
-                         &k.Email, &k.Homepage, &k.Bemerkungen})
-    *s = reader.ReadString();
+  // The project's own data: a failure names the part it happened in; nothing is worth rescuing yet.
+  auto own = [](const std::string& what, const std::function<void()>& read) {
+    try {
+      read();
+    } catch (const EReadError& e) {
+      throw EReadError(what + ": " + e.what());
+    }
+  };
+  own(Ansi("Projektkopf (Kennung und zuletzt gezeigte Seite)"), [&] {
+    if (reader.NextValue() == TValueType::vaString) ProjektGUID = reader.ReadString();
+    CurrentFrame.ReadData(reader);
+    for (auto& [text, number] : Navigation) {
+      text = reader.ReadString();
+      number = reader.ReadInteger();
+    }
+  });
+  own(Ansi("Projektdaten"), [&] {
+    TProjektDaten& p = ProjektDaten;
+    p.ProjektNummer = reader.ReadString();
+    p.ProjektName = reader.ReadString();
+    p.AuftragsDatum = reader.ReadDate();
+    p.ZielDatum = reader.ReadDate();
+    for (std::string* s : {&p.Planung, &p.Ausfuehrung, &p.SoftCreated, &p.SoftLast, &p.Remarks})
+      *s = reader.ReadString();
+  });
+  own(Ansi("Kundendaten"), [&] {
+    TKundenDaten& k = KundenDaten;
+    k.KundenNr = reader.ReadString();
+    k.Angelegt = reader.ReadDate();
+    for (std::string* s : {&k.FirmenName, &k.Zusatz, &k.Ansprechpartner, &k.Strasse, &k.PLZ, &k.Ort, &k.Telefon,
+                           &k.Fax, &k.Email, &k.Homepage, &k.Bemerkungen})
+      *s = reader.ReadString();
+  });
   // From here on a failure leaves a project worth rescuing: the part it happened in is named.
   auto part = [](const std::string& what, const std::function<void()>& read) {
     try {
@@ -206,21 +222,90 @@ void TZYNProjekt::LoadZippedProjectFile(const std::string& name) {
   Modified = false;
 }
 
-void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld) {
+namespace {
+
+// Passes the bytes of a save on to the file and compares them on the way with the file they
+// replace, so that an unchanged project is known without holding either in memory whole.
+class TComparingStream : public TStream {
+ public:
+  TComparingStream(TStream& out, const std::string& oldFile) : fOut(out) {
+    try {
+      fOld = std::make_unique<TFileReadStream>(oldFile);
+    } catch (const std::exception&) {
+      fSame = false;
+    }
+  }
+  size_t Read(void*, size_t) override { return 0; }
+  void Write(const void* buffer, size_t count) override {
+    fOut.Write(buffer, count);
+    if (!fSame || count == 0) return;
+    fSeen.resize(count);
+    if (fOld->Read(fSeen.data(), count) != count || std::memcmp(fSeen.data(), buffer, count) != 0) fSame = false;
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    if (offset != 0 || origin != TSeekOrigin::Current) fSame = false;
+    return fOut.Seek(offset, origin);
+  }
+  int64_t Size() override { return fOut.Size(); }
+  bool CanSeek() override { return fOut.CanSeek(); }
+  // Whether every byte written equals the old file's, and the old file holds no more.
+  bool Same() {
+    uint8_t more = 0;
+    return fSame && fOld->Read(&more, 1) == 0;
+  }
+
+ private:
+  TStream& fOut;
+  std::unique_ptr<TFileReadStream> fOld;
+  std::vector<uint8_t> fSeen;
+  bool fSame = true;
+};
+
+// The user kept the old version rather than lose it: the save ends without writing.
+struct TSaveDeclined {};
+
+}  // namespace
+
+bool TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld) {
   // The temporary file lies beside the target and is flushed before it replaces it, so the
   // target always holds either the complete old or the complete new project. Copies that earlier
   // builds left beside the project (".~zyn") go first.
   RemoveLeftSaveCopies(name);
   const bool existed = FileExists(name);
-  bool trashed = false;
-  WriteFileAtomic(name, produce, [&] {
-    if (OnSaveStep) OnSaveStep(1);
-    if (trashOld && existed) trashed = CopyToRecycleBin(name);
-    if (OnSaveStep) OnSaveStep(2);
-  });
+  bool trashed = false, same = false;
+  try {
+    WriteFileAtomic(
+        name,
+        [&](TStream& out) {
+          if (!existed) return produce(out);
+          TComparingStream compared(out, name);
+          produce(compared);
+          same = compared.Same();
+        },
+        [&] {
+          if (OnSaveStep) OnSaveStep(1);
+          // An unchanged project adds no version to the trash; one that cannot be kept there is
+          // only replaced when the user says so.
+          if (trashOld && existed && !same) {
+            trashed = CopyToRecycleBin(name);
+            if (!trashed && OnQuestion) {
+              std::string text = TranslateText(
+                  Ansi("Die vorige Fassung von \"%s\" kann nicht in den Papierkorb gelegt werden; beim Speichern "
+                       "geht sie verloren."));
+              if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(name));
+              text += "\r" + TranslateText(Ansi("Soll das Projekt trotzdem gespeichert werden?"));
+              if (OnQuestion(text) != 6) throw TSaveDeclined{};
+            }
+          }
+          if (OnSaveStep) OnSaveStep(2);
+        });
+  } catch (const TSaveDeclined&) {
+    return false;
+  }
   if (OnSaveStep) OnSaveStep(3);
   NoteFileOnDisk(name);
   if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
+  return true;
 }
 
 bool TZYNProjekt::StatFileOnDisk(const std::string& name, TFileOnDisk& stamp) {
@@ -294,15 +379,14 @@ bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
         Utf8ToAnsi(name).c_str(), "\r");
     if (OnQuestion(text) != 6) return false;
   }
-  SaveBytes(
+  return SaveBytes(
       name, [&bytes](TStream& out) { out.Write(bytes.data(), bytes.size()); }, true);
-  return true;
 }
 
 bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
   if (const int damaged = AskReplaceDamaged(name); damaged != 0 && damaged != 6) return false;
   // Packed while it is written; the bytes equal ZippedBytes().
-  SaveBytes(
+  return SaveBytes(
       name,
       [this](TStream& file) {
         TZCompressionStream packed(file, kZMaxCompression);
@@ -310,7 +394,6 @@ bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
         packed.Finish();
       },
       true);
-  return true;
 }
 
 bool TZYNProjekt::IsProjectFile(const std::string& name, bool compressed) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
@@ -119,7 +120,11 @@ bool ToTrash(const std::string& fileName, bool keepOriginal) {
     const fs::path target = trash / "files" / name;
     bool done = false;
     if (keepOriginal) {
-      done = fs::copy_file(original, target, fs::copy_options::none, ec) && !ec;
+      // On the same file system the trash gets a second name of the same data, at no cost even
+      // for a large or sparse file; elsewhere a copy.
+      // (A symbolic link is followed: the trash keeps the data, not the link.)
+      done = ::linkat(AT_FDCWD, original.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+      if (!done) done = fs::copy_file(original, target, fs::copy_options::none, ec) && !ec;
     } else {
       fs::rename(original, target, ec);
       done = !ec;

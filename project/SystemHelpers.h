@@ -11,7 +11,10 @@ namespace zyn {
 // files/ and info/<name>.trashinfo). Every failure is swallowed; the result tells whether the
 // file went to the trash.
 bool DeleteToRecycleBin(const std::string& fileName);
-// Puts a copy of the file into the trash and leaves the file itself where it is; false on failure.
+// Puts the file's present contents into the trash and leaves the file itself where it is; false on
+// failure. Where the trash lies on the file's file system it gets a second name (hard link) of the
+// same data, so a file that is only ever replaced by renaming a new one over it (as every save
+// does) leaves its old version there whole; elsewhere a copy is made.
 // The trash keeps at most kTrashCopiesPerFile copies of one file: the oldest give way.
 bool CopyToRecycleBin(const std::string& fileName);
 constexpr int kTrashCopiesPerFile = 10;

@@ -111,7 +111,10 @@ void TMainForm::SaveAsCommand() {
                                    QString::fromStdString(GProjekt->FileName), plain + ";;" + zipped, &filter);
   if (name.isEmpty()) return;
   const bool compressed = filter == zipped || name.endsWith(QStringLiteral(".zcf"), Qt::CaseInsensitive);
-  if (!name.contains(QLatin1Char('.'))) name += compressed ? QStringLiteral(".zcf") : QStringLiteral(".zpf");
+  // Only a project extension counts as one: "Haus v1.5" keeps its dot and gets the type's.
+  if (!name.endsWith(QStringLiteral(".zpf"), Qt::CaseInsensitive) &&
+      !name.endsWith(QStringLiteral(".zcf"), Qt::CaseInsensitive))
+    name += compressed ? QStringLiteral(".zcf") : QStringLiteral(".zpf");
   const std::string file = name.toStdString();
   TWaitCursor wait;
   // False: the user kept the damaged file this project was partly read from.

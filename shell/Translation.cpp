@@ -164,8 +164,8 @@ void TellOldVersionTrashed(const std::string& fileName) {
   if (told) return;
   told = true;
   TranslatedMessageDlg(TranslateText(Ansi("Die vorige Fassung von \"")) + Utf8ToAnsi(fileName) +
-                           TranslateText(Ansi("\" liegt jetzt im Papierkorb.\rBei jedem Speichern kommt die "
-                                              "vorige Fassung eines Projekts dorthin; die letzten ")) +
+                           TranslateText(Ansi("\" liegt jetzt im Papierkorb.\rBei jedem Speichern, das ein Projekt "
+                                              "ändert, kommt seine vorige Fassung dorthin; die letzten ")) +
                            std::to_string(kTrashCopiesPerFile) +
                            TranslateText(Ansi(" Fassungen jeder Projektdatei bleiben dort erhalten.")),
                        mtInformation, mbOK);

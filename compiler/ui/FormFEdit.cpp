@@ -10,6 +10,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "model/base/Streams.h"
+#include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
 
@@ -142,8 +143,18 @@ TFrmFEdit::TFrmFEdit(const std::string& fileName, const TEAFunktionsContainer* c
   try {
     if (FileExists(fFileName)) fLibrary->LoadFromFile(fFileName);
   } catch (const std::exception& e) {
-    ShowEditorError(Ansi("Die Funktionsbibliothek \"") + FileText(fFileName) + Ansi("\" konnte nicht gelesen werden.") +
-                    "\r" + e.what());
+    // The damaged library is the user's data: a numbered copy of it is kept before the editor can
+    // write anything over it.
+    fDamagedFile = fFileName;
+    std::string text = Ansi("Die Funktionsbibliothek \"") + FileText(fFileName) +
+                       Ansi("\" konnte nicht gelesen werden.") + "\r" + e.what();
+    try {
+      text += "\r" + Ansi("Sie wurde aufbewahrt als \"") + FileText(KeepDamagedCopy(fFileName)) + "\".";
+      fDamagedCopyKept = true;
+    } catch (const std::exception& copy) {
+      text += "\r" + std::string(copy.what());
+    }
+    ShowEditorError(text);
   }
   FillTools();
   if (LB->count() > 0)
@@ -502,6 +513,21 @@ bool TFrmFEdit::SaveTo(const std::string& fileName) {
                     Ansi("Die Funktionsbibliothek wurde nicht gespeichert."));
     LB->setCurrentRow(i);
     return false;
+  }
+  if (fLibrary->Count() == 0 &&
+      TranslatedMessageDlg(Ansi("Die Bibliothek enthält keine Tools. Trotzdem speichern?"), mtConfirmation,
+                           mbYes | mbNo | mbDefaultNo) != IDYES)
+    return false;
+  if (!fDamagedFile.empty() && !fDamagedCopyKept && fileName == fDamagedFile) {
+    try {
+      KeepDamagedCopy(fDamagedFile);
+      fDamagedCopyKept = true;
+    } catch (const std::exception& e) {
+      ShowEditorError(Ansi("Die beschädigte Funktionsbibliothek \"") + FileText(fileName) +
+                      Ansi("\" wird nicht überschrieben, da keine Kopie von ihr angelegt werden kann.") + "\r" +
+                      e.what());
+      return false;
+    }
   }
   try {
     fLibrary->SaveToFile(fileName);

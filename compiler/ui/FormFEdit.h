@@ -123,6 +123,8 @@ class TFrmFEdit : public QDialog {
   bool fSavedOwnFile = false;
   bool fLoading = false;
   bool fScriptEdited = false;
+  std::string fDamagedFile;       // the library file that could not be read (UTF-8); empty when read whole
+  bool fDamagedCopyKept = false;  // a numbered copy of it lies beside it
   TZYNFunction* fShownTool = nullptr;  // the tool the pages show
 };
 

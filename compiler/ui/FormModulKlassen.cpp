@@ -9,6 +9,7 @@
 #include "model/base/Errors.h"
 #include "model/base/Streams.h"
 #include "model/base/TextUtils.h"
+#include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
 
@@ -351,7 +352,43 @@ bool TFrmModulKlassen::OpenCatalogue(const std::string& fileName) {
   return true;
 }
 
+namespace {
+
+// What a catalogue file holds now, for the question before it is replaced by an empty list:
+// "N Modulklassen", or that it cannot be read; empty when it holds none.
+std::string CatalogueContents(const std::string& fileName) {
+  TModulClassList held;
+  try {
+    held.LoadFromFile(fileName);
+  } catch (const std::exception&) {
+    return Ansi("Daten, die sich nicht als Katalog lesen lassen");
+  }
+  if (held.Count() == 0) return {};
+  return std::to_string(held.Count()) + (held.Count() == 1 ? " Modulklasse" : " Modulklassen");
+}
+
+}  // namespace
+
 bool TFrmModulKlassen::SaveCatalogue(const std::string& fileName) {
+  // An empty list never replaces a catalogue silently: the user hears what the file holds now,
+  // and a numbered copy of it is kept before it is written over.
+  if (fCatalogue->Count() == 0 && FileExists(fileName)) {
+    const std::string held = CatalogueContents(fileName);
+    if (!held.empty()) {
+      const std::string question = Ansi("Die Liste der Modulklassen ist leer. Die Datei \"") + FileText(fileName) +
+                                   Ansi("\" enthält jetzt ") + held + Ansi("; sie würde durch einen leeren Katalog "
+                                                                            "ersetzt.") +
+                                   "\r" + Ansi("Trotzdem speichern? Von der Datei wird vorher eine Kopie angelegt.");
+      if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo | mbDefaultNo) != IDYES) return false;
+      try {
+        KeepNumberedCopy(fileName, ".alt");
+      } catch (const std::exception& e) {
+        ShowEditorError(Ansi("Der Katalog \"") + FileText(fileName) +
+                        Ansi("\" wurde nicht ersetzt, da keine Kopie von ihm angelegt werden kann.") + "\r" + e.what());
+        return false;
+      }
+    }
+  }
   try {
     fCatalogue->SaveToFile(fileName);
   } catch (const std::exception& e) {
@@ -370,8 +407,10 @@ void TFrmModulKlassen::OpenCatalogueCommand() {
 }
 
 bool TFrmModulKlassen::SaveCatalogueCommand() {
+  // The live catalogue is proposed only for a list that holds classes.
+  const std::string suggested = fCatalogue->Count() > 0 ? fDataFolder + "MODULE.ZBC" : fDataFolder;
   const std::string name =
-      ChooseFile(true, EdText("Katalog speichern"), QString::fromUtf8(kCatalogueFilter), fDataFolder + "MODULE.ZBC");
+      ChooseFile(true, EdText("Katalog speichern"), QString::fromUtf8(kCatalogueFilter), suggested);
   return !name.empty() && SaveCatalogue(WithDefaultExtension(name, "zbc"));
 }
 

@@ -223,14 +223,16 @@ bool FileExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-std::string KeepDamagedCopy(const std::string& path) {
+std::string KeepDamagedCopy(const std::string& path) { return KeepNumberedCopy(path, ".beschädigt"); }
+
+std::string KeepNumberedCopy(const std::string& path, const std::string& suffix) {
   std::vector<uint8_t> bytes;
   try {
     bytes = ReadFileBytes(path);
   } catch (const EReadError& e) {
     throw EWriteError(e.what());
   }
-  const std::string base = path + ".beschädigt";  // a file name: UTF-8
+  const std::string base = path + suffix;  // a file name: UTF-8
   for (int n = 0; n < 1000; ++n) {
     const std::string copy = n == 0 ? base : base + std::to_string(n);
     if (!FileExists(copy)) {
@@ -243,7 +245,7 @@ std::string KeepDamagedCopy(const std::string& path) {
       // An unreadable copy is left alone; the next name is tried.
     }
   }
-  throw EWriteError(Ansi("Die beschädigte Datei \"") + Utf8ToAnsi(path) + Ansi("\" konnte nicht aufbewahrt werden."));
+  throw EWriteError(Ansi("Die Datei \"") + Utf8ToAnsi(path) + Ansi("\" konnte nicht aufbewahrt werden."));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -122,5 +122,8 @@ bool FileExists(const std::string& path);
 // (a copy with the same contents is taken as made). Answers the copy's name (UTF-8); EWriteError
 // when no copy can be made.
 std::string KeepDamagedCopy(const std::string& path);
+// The same numbered copy under another suffix (UTF-8), e.g. ".alt" for a file an editor is about to
+// replace with an empty list.
+std::string KeepNumberedCopy(const std::string& path, const std::string& suffix);
 
 }  // namespace zyn

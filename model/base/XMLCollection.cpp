@@ -361,34 +361,96 @@ void TXMLCollection::ItemFromXML(TXMLCollectionItem& item, std::string_view bloc
       p->Nested(item).LoadFromXML(content);
       continue;
     }
-    const std::string value = XMLDecode(content);
-    switch (p->Kind) {
-      case TXMLPropKind::Integer:
-        p->SetOrdinal(item, XMLStrToInt(value));
-        break;
-      case TXMLPropKind::Int64:
-        p->SetOrdinal(item, XMLStrToInt64(value));
-        break;
-      case TXMLPropKind::Float:
-        p->SetFloat(item, XMLStrToFloat(value));
-        break;
-      case TXMLPropKind::Char:
-        p->SetOrdinal(item, value.empty() ? 0 : static_cast<unsigned char>(value[0]));
-        break;
-      case TXMLPropKind::Enumeration:
-        // An unknown value name leaves the property as it is.
-        for (size_t i = 0; i < p->EnumNames.size(); ++i) {
-          if (SameText(p->EnumNames[i], value)) {
-            p->SetOrdinal(item, static_cast<int64_t>(i));
-            break;
-          }
+    SetValue(*p, item, XMLDecode(content));
+  }
+}
+
+void TXMLCollection::SetValue(const TXMLProperty& p, TXMLCollectionItem& item, const std::string& value) {
+  switch (p.Kind) {
+    case TXMLPropKind::Integer:
+      p.SetOrdinal(item, XMLStrToInt(value));
+      break;
+    case TXMLPropKind::Int64:
+      p.SetOrdinal(item, XMLStrToInt64(value));
+      break;
+    case TXMLPropKind::Float:
+      p.SetFloat(item, XMLStrToFloat(value));
+      break;
+    case TXMLPropKind::Char:
+      p.SetOrdinal(item, value.empty() ? 0 : static_cast<unsigned char>(value[0]));
+      break;
+    case TXMLPropKind::Enumeration:
+      // An unknown value name leaves the property as it is.
+      for (size_t i = 0; i < p.EnumNames.size(); ++i) {
+        if (SameText(p.EnumNames[i], value)) {
+          p.SetOrdinal(item, static_cast<int64_t>(i));
+          break;
         }
-        break;
-      case TXMLPropKind::Text:
-        p->SetText(item, value);
-        break;
-      case TXMLPropKind::Collection:
-        break;
+      }
+      break;
+    case TXMLPropKind::Text:
+      p.SetText(item, value);
+      break;
+    case TXMLPropKind::Collection:
+      break;
+  }
+}
+
+void TXMLCollection::MergeFromXML(std::string_view text, std::vector<std::string>& unreadable) {
+  const std::string element = RequireItemClass().ElementName();
+  const std::string openTag = "<" + element + ">";
+  const std::string closeTag = "</" + element + ">";
+  size_t pos = 0;
+  for (int index = 0;; ++index) {
+    const size_t open = text.find(openTag, pos);
+    if (open == std::string_view::npos) break;
+    const size_t close = text.find(closeTag, open);
+    // An item cut off by the end of the text is read as far as it goes.
+    const std::string_view block =
+        close == std::string_view::npos ? text.substr(open) : text.substr(open, close - open);
+    TXMLCollectionItem* item = index < Count() ? fItems[static_cast<size_t>(index)].get() : Add();
+    MergeItemFromXML(*item, block, unreadable);
+    if (close == std::string_view::npos) break;
+    pos = close + closeTag.size();
+  }
+}
+
+void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view block,
+                                      std::vector<std::string>& unreadable) const {
+  const TXMLItemClass& cls = RequireItemClass();
+  const auto miss = [&unreadable](const std::string& name) {
+    if (std::find(unreadable.begin(), unreadable.end(), name) == unreadable.end()) unreadable.push_back(name);
+  };
+  size_t pos = block.find('>');
+  pos = pos == std::string_view::npos ? block.size() : pos + 1;
+  for (;;) {
+    const size_t lt = NextXMLTag(block, pos);
+    if (lt == std::string_view::npos) break;
+    const size_t gt = block.find('>', lt + 1);
+    const std::string_view name =
+        block.substr(lt + 1, (gt == std::string_view::npos ? block.size() : gt) - lt - 1);
+    const TXMLProperty* p = cls.FindProperty(name);
+    if (gt == std::string_view::npos) {  // the text ends inside the tag
+      if (p) miss(p->Name);
+      break;
+    }
+    const std::string closeTag = "</" + std::string(name) + ">";
+    const size_t end = block.find(closeTag, gt + 1);
+    pos = end == std::string_view::npos ? block.size() : end + closeTag.size();
+    if (!p) continue;
+    if (p->Kind == TXMLPropKind::Collection) {
+      p->Nested(item).MergeFromXML(end == std::string_view::npos ? block.substr(gt + 1) : block.substr(gt + 1, end - gt - 1),
+                                   unreadable);
+      continue;
+    }
+    if (end == std::string_view::npos) {  // the value is cut off
+      miss(p->Name);
+      continue;
+    }
+    try {
+      SetValue(*p, item, XMLDecode(block.substr(gt + 1, end - gt - 1)));
+    } catch (const std::exception&) {
+      miss(p->Name);
     }
   }
 }

@@ -261,6 +261,11 @@ class TXMLCollection {
   // Replaces all items by those found in the text. A malformed number raises EReadError and ends
   // the load; the items read whole until then stay (the item that failed is left out).
   void LoadFromXML(std::string_view text);
+  // Reads the text over the items there are (the text's n-th item onto the n-th item, further
+  // ones added) and keeps every value that reads: a value that cannot be parsed, or one cut off by
+  // the end of the text (an item cut short is read as far as it goes), leaves the property as it
+  // was and its name is added to `unreadable` (once). Nested collections alike.
+  void MergeFromXML(std::string_view text, std::vector<std::string>& unreadable);
   // False when the file does not exist or cannot be read or parsed (the items read until then
   // stay); true otherwise.
   virtual bool LoadFromFile(const std::string& fileName);
@@ -287,6 +292,8 @@ class TXMLCollection {
   virtual void FileLoaded() {}
 
  private:
+  void MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, std::vector<std::string>& unreadable) const;
+  static void SetValue(const TXMLProperty& p, TXMLCollectionItem& item, const std::string& value);
   // Both file loads: the state, and whether the whole text was parsed.
   TFileState ReadFile(const std::string& fileName, bool& parsed);
   const TXMLItemClass& RequireItemClass() const;

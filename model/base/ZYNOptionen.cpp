@@ -456,6 +456,18 @@ void TZYNOptionFile::FileLoaded() {
   }
 }
 
+std::vector<std::string> TZYNOptionFile::LoadReadableValues(const std::string& fileName) {
+  Clear();
+  Add();
+  SetDefaults();
+  SetFirstRun(true);
+  std::vector<std::string> unreadable;
+  const std::vector<uint8_t> bytes = ReadFileBytes(fileName);  // the read error reaches the caller
+  MergeFromXML(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), unreadable);
+  FileLoaded();
+  return unreadable;
+}
+
 bool TZYNOptionFile::ApplyFirstRun(const std::string& fileName) {
   if (FirstRun()) return false;
   SetDefaults();

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zyn {
 
@@ -272,6 +273,10 @@ class TZYNOptionFile : public TXMLCollectionOf<TZYNOptionen> {
   // the file at once. Returns whether that happened; EWriteError when the file cannot be written
   // (the defaults stay applied in memory).
   bool ApplyFirstRun(const std::string& fileName);
+  // Reads a damaged options file value by value over the defaults (FirstRun set, the defaults
+  // applied): every value that reads is kept, one that cannot be read or is cut off keeps its
+  // default. Answers the names of those keys; EReadError when the file cannot be read at all.
+  std::vector<std::string> LoadReadableValues(const std::string& fileName);
 
  protected:
   void FileLoaded() override;

@@ -44,7 +44,8 @@ TEST(BusSerialSettings, OptionsSetUpTheLink) {
   EXPECT_FALSE(comm.P_TimeoutFix());
 }
 
-TEST(BusSerialSettings, LinkToAMissingPortEndsInTimeOutsNotInSuccess) {
+// The requests on a port that never opened fail at once (no answer is waited for), not in success.
+TEST(BusSerialSettings, LinkToAMissingPortFailsAtOnceNotInSuccess) {
   TZYNComm comm;
   comm.SetCloseDelay(0);
   comm.SetP_DevicePath("/dev/zyn-no-such-port");
@@ -54,7 +55,7 @@ TEST(BusSerialSettings, LinkToAMissingPortEndsInTimeOutsNotInSuccess) {
   EXPECT_FALSE(comm.Active());
   EXPECT_EQ(comm.OpenError(), "Specified device not found (/dev/zyn-no-such-port).");
   EXPECT_FALSE(comm.GetModuleStatus());
-  EXPECT_EQ(comm.E_TransError(), errTimeout);
+  EXPECT_EQ(comm.E_TransError(), errNoPort);
   comm.CloseLink();
 }
 

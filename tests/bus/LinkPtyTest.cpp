@@ -4,6 +4,7 @@
 #include "SimFixture.h"
 #include "bus/BusWait.h"
 #include "bus/VaComm.h"
+#include "tests/support/Files.h"
 #include "tools/zynsim/core/SimFrameCodec.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,37 @@ TEST(VaComm, OpeningSomethingThatIsNoTerminalFails) {
   port.SetDeviceName("/dev/null");
   EXPECT_THROW(port.Open(), EVaCommError);
   EXPECT_FALSE(port.IsOpen());
+}
+
+// A device that is a file or a folder is named for what it is, and the requests that follow end
+// at once with errNoPort: no answer is waited for on a port that never opened.
+TEST(ZYNComm, ADeviceThatIsNoSerialPortIsNamedAndItsRequestsEndAtOnce) {
+  const test::TempFolder folder("no_serial_port");
+  ASSERT_TRUE(test::WriteWholeFile(folder.File("datei"), "kein Port"));
+  const struct {
+    std::string device;
+    const char* text;
+  } cases[] = {
+      {folder.File("datei"), " ist keine serielle Schnittstelle."},
+      {folder.Path(), " ist ein Ordner und keine serielle Schnittstelle."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    TZYNComm comm;
+    comm.SetP_DevicePath(c.device);
+    comm.SetP_RecTimeout(60000);  // a wait for an answer would outlast the test
+    comm.SetP_SendRepeat(5);
+    std::vector<TZYNCommError> errors;
+    comm.OnError = [&](TZYNCommError e, int) { errors.push_back(e); };
+    comm.OpenLink();
+    ASSERT_FALSE(comm.Active());
+    EXPECT_EQ(comm.OpenErrorText().rfind(c.device + c.text, 0), 0u) << comm.OpenErrorText();
+    EXPECT_EQ(comm.OpenErrorText().find("Systemfehler"), std::string::npos);
+    EXPECT_FALSE(comm.GetModuleStatus());
+    EXPECT_EQ(comm.E_TransError(), errNoPort);
+    EXPECT_TRUE(errors.empty());  // no time-out passed
+    EXPECT_EQ(comm.NoAnswerText(0), comm.OpenErrorText());
+  }
 }
 
 TEST(VaComm, WriteGivesUpAfterItsTimeLimitWhenNobodyReads) {

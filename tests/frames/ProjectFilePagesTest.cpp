@@ -9,6 +9,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "model/db/DbfTable.h"
 #include "project/Global.h"
+#include "project/Projekt.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
 
@@ -26,6 +27,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 namespace zyn::test {
 namespace {
@@ -110,7 +112,7 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
   }
 
   shown.clear();
-  SaveAs("kopie.irgendwas", 0, {7});  // GUID kept
+  SaveAs("kopie.zcf", 0, {7});  // GUID kept; the other type's extension gives way
   const std::string plain = Projects() + "kopie.zpf";
   EXPECT_EQ(GProjekt->FileName, plain);
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "kopie");
@@ -240,6 +242,51 @@ TEST_F(ProjectFilePagesTest, FailedOrDeclinedSaveAsKeepsTheOldName) {
   EXPECT_FALSE(GProjekt->Zipped);
 }
 
+// The name is saved as typed: only a project extension gives way to the type's, other dots stay;
+// a typed folder counts relative to the folder shown, one that does not exist is refused naming it.
+TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
+  NewProject("4712", "Berger");
+  ASSERT_TRUE(GProjekt);
+  const std::string first = GProjekt->FileName;
+  const std::string firstBytes = ReadWholeFile(first);
+
+  // The page shows the folder of the project's file: each name is typed relative to the last.
+  struct TCase {
+    std::string typed;
+    int type;
+    std::string expected;
+  };
+  std::filesystem::create_directories(Projects() + "sub");
+  std::filesystem::create_directories(dir.Path() + "anderer");
+  const std::vector<TCase> cases = {
+      {"Haus Berger v1.5", 0, Projects() + "Haus Berger v1.5.zpf"},
+      {"Haus Berger v1.5.zpf", 1, Projects() + "Haus Berger v1.5.zcf"},
+      {"Haus.Berger.ZPF", 1, Projects() + "Haus.Berger.zcf"},
+      {"sub/x", 0, Projects() + "sub/x.zpf"},
+      {"../../anderer/y.1", 0, dir.Path() + "anderer/y.1.zpf"},
+      {dir.Path() + "anderer/z", 1, dir.Path() + "anderer/z.zcf"},
+  };
+  for (const TCase& c : cases) {
+    SaveAs(c.typed.c_str(), c.type, {7});
+    EXPECT_EQ(GProjekt->FileName, c.expected) << c.typed;
+    EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.typed;
+  }
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "z");
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "Haus Berger v1.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "x.zpf"));
+
+  // A folder that does not exist: refused with its name, nothing written, the name kept.
+  const std::string before = GProjekt->FileName;
+  shown.clear();
+  SaveAs("fehlt/w", 0, {7});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(dir.Path() + "anderer/fehlt"))) << shown[0].toStdString();
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "anderer/w.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "anderer/fehlt"));
+  EXPECT_EQ(GProjekt->FileName, before);
+  EXPECT_EQ(ReadWholeFile(first), firstBytes);
+}
+
 // ".." leaves the folder shown, step by step up to the root, on the open and the save-as page.
 TEST_F(ProjectFilePagesTest, TheParentFolderEntryGoesUpOneFolder) {
   for (const char* key : {"FrOpen", "FrSaveAs"}) {
@@ -273,6 +320,11 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   std::string damaged = ReadWholeFile(plain);
   damaged.resize(damaged.size() / 2);
   WriteWholeFile(Projects() + "kaputt.zpf", damaged);
+  {
+    TZYNProjekt packed;  // compressed content, plain name
+    packed.LoadProjectFile(plain);
+    ASSERT_TRUE(packed.SaveZippedProjectFile(Projects() + "gepackt.zpf"));
+  }
 
   auto* open = ShowPage<TFrOpen>("FrOpen");
   for (const auto& [name, type] : {std::pair{"probe.zcf", 1}, std::pair{"kaputt.zpf", 0}}) {
@@ -285,6 +337,22 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
     ASSERT_EQ(shown.size(), 1u) << name;
   }
   EXPECT_TRUE(shown.back().contains(QStringLiteral("kaputt.zpf")));
+
+  // A project of the other form is recognised by its content: the message says which type to
+  // choose (a ".zcf" renamed ".zpf", and the reverse).
+  for (const auto& [name, type, wanted] :
+       {std::tuple{"gepackt.zpf", 0, "ein komprimiertes ZYN- Projekt.\nBitte wählen Sie als Dateityp \"ZYN "
+                                     "komprimierte Projektdatei (*.zcf)\"."},
+        std::tuple{"probe.zcf", 1, "ein nicht komprimiertes ZYN- Projekt.\nBitte wählen Sie als Dateityp \"ZYN "
+                                   "Projektdatei (*.zpf)\"."}}) {
+    open->Chooser->SetTypeIndex(type);
+    open->Chooser->SelectFile(name);
+    shown.clear();
+    EXPECT_FALSE(open->OpenSelected()) << name;
+    EXPECT_FALSE(GProjekt) << name;
+    ASSERT_EQ(shown.size(), 1u) << name;
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8(wanted))) << shown[0].toStdString();
+  }
   open->Chooser->SetTypeIndex(0);
   open->Chooser->SelectFile("probe.zpf");
   EXPECT_TRUE(open->OpenSelected());

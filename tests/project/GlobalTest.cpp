@@ -134,7 +134,8 @@ TEST(Global, FoldersWithUmlautsAreFoundOnFirstStartAndFromAnOlderOptionsFile) {
 }
 
 // A damaged options file (cut short, random bytes, another collection's file) is reported by
-// name and kept as a copy; the programme then starts with the defaults and writes a whole file.
+// name and kept as a copy; the programme then starts with what could be read over the defaults
+// and writes a whole file.
 TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
   const test::TempFolder folder("global_damaged_options");
   const fs::path dir = folder.Dir();
@@ -155,11 +156,12 @@ TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
   const struct {
     const char* what;
     std::string text;
+    std::string firm;  // the company data read before the damage stay
   } cases[] = {
-      {"cut short", good.substr(0, good.size() * 2 / 3)},
-      {"random bytes", random},
-      {"another file", test::ReadWholeFile(user.Data / "system" / "Kennlinien.xml")},
-      {"empty", ""},
+      {"cut short", good.substr(0, good.size() * 2 / 3), "Elektro Rasch"},
+      {"random bytes", random, ""},
+      {"another file", test::ReadWholeFile(user.Data / "system" / "Kennlinien.xml"), ""},
+      {"empty", "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -173,9 +175,9 @@ TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
         << messages[0];
     EXPECT_NE(messages[0].find(Utf8ToAnsi(kept)), std::string::npos) << messages[0];
     EXPECT_EQ(test::ReadWholeFile(kept), c.text);  // the damaged file, kept whole
-    // The defaults apply and were written as a whole options file at once.
+    // The defaults apply where nothing was read, and a whole options file was written at once.
     EXPECT_TRUE(GOptionFile->FirstRun());
-    EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "");
+    EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, c.firm);
     TZYNOptionFile reread(dir.string() + "/");
     EXPECT_EQ(reread.LoadCheckedFile(options.string()), TXMLCollection::TFileState::Whole);
     EXPECT_TRUE(reread.FirstRun());
@@ -186,6 +188,52 @@ TEST(Global, ADamagedOptionsFileIsReportedAndKeptAndTheDefaultsApply) {
   InitGlobals(setup);
   EXPECT_TRUE(messages.empty()) << messages.front();
   FreeGlobals();
+}
+
+// One value that cannot be read costs only that value: the company data, the serial device and
+// the folders stay; the message names the key, and the damaged file is kept byte for byte.
+TEST(Global, OneBadValueInTheOptionsFileFallsBackAloneAndIsNamed) {
+  const test::TempFolder folder("global_bad_option");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  const UserFolders user(dir);
+  const TGlobalSetup setup = SetupIn(dir, messages);
+  const fs::path options = user.Options;
+  InitGlobals(setup);
+  TZYNOptionen& o = GOptionFile->Optionen();
+  o.BasisDaten->First().Firma1 = "Elektro Rasch";
+  o.SerialPort->First().DevicePath = "/dev/ttyUSB3";
+  o.Path->First().ProjectPath = (dir / "meine Projekte").string();
+  o.FileMenu->First().MaxItems = 9;
+  const int32_t defaultMaxItems = [] {
+    TZYNOptionFile defaults;
+    defaults.SetDefaults();
+    return defaults.Optionen().FileMenu->First().MaxItems;
+  }();
+  ASSERT_NE(defaultMaxItems, 9);
+  FreeGlobals();
+  std::string xml = test::ReadWholeFile(options);
+  const size_t at = xml.find("<MaxItems>9</MaxItems>");
+  ASSERT_NE(at, std::string::npos);
+  xml.replace(at, 22, "<MaxItems>abc</MaxItems>");
+  ASSERT_TRUE(test::WriteWholeFile(options, xml));
+
+  messages.clear();
+  InitGlobals(setup);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("MaxItems"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("Firma1"), std::string::npos) << messages[0];
+  EXPECT_EQ(test::ReadWholeFile(options.string() + ".besch\xC3\xA4" "digt"), xml);
+  const TZYNOptionen& read = GOptionFile->Optionen();
+  EXPECT_EQ(read.BasisDaten->First().Firma1, "Elektro Rasch");
+  EXPECT_EQ(read.SerialPort->First().DevicePath, "/dev/ttyUSB3");
+  EXPECT_EQ(read.Path->First().ProjectPath, (dir / "meine Projekte").string());
+  EXPECT_EQ(read.FileMenu->First().MaxItems, defaultMaxItems);
+  FreeGlobals();
+  // The file written at once reads whole, with the values kept.
+  TZYNOptionFile reread(dir.string() + "/");
+  EXPECT_EQ(reread.LoadCheckedFile(options.string()), TXMLCollection::TFileState::Whole);
+  EXPECT_EQ(reread.Optionen().SerialPort->First().DevicePath, "/dev/ttyUSB3");
 }
 
 // System data cut short are reported file by file, with their folder, with the button OK (the

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -379,7 +380,10 @@ TEST_F(ProjektTest, SaveKeepsALinkTheModeAndTheFolderClean) {
 TEST_F(ProjektTest, TheTrashKeepsABoundedNumberOfCopies) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 1, 1);
-  for (int i = 0; i < kTrashCopiesPerFile + 3; ++i) ASSERT_TRUE(p.SaveProjectFile(File("t.zpf"), false));
+  for (int i = 0; i < kTrashCopiesPerFile + 3; ++i) {
+    p.ProjektDaten.ProjektName = "Fassung " + std::to_string(i);  // each save a new version
+    ASSERT_TRUE(p.SaveProjectFile(File("t.zpf"), false));
+  }
   int copies = 0;
   for (const auto& e : fs::directory_iterator(dir / "xdg" / "Trash" / "info"))
     copies += e.path().extension() == ".trashinfo";
@@ -387,6 +391,79 @@ TEST_F(ProjektTest, TheTrashKeepsABoundedNumberOfCopies) {
   int files = 0;
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir / "xdg" / "Trash" / "files")) ++files;
   EXPECT_EQ(files, kTrashCopiesPerFile);
+}
+
+// The trash keeps the previous versions: an unchanged project saved again adds none (so plain
+// saves never push real older versions out), the copy is the same data as the old file (a
+// second name of it on the same file system), and when the trash cannot take the old version the
+// user is asked before it is lost; anything but "Ja" leaves the file as it was.
+TEST_F(ProjektTest, TheTrashKeepsRealVersionsAndASaveThatWouldLoseOneAsksFirst) {
+  const fs::path trash = dir / "xdg" / "Trash";
+  auto copies = [&] {
+    int n = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(trash / "files", ec), end; !ec && it != end; it.increment(ec)) ++n;
+    return n;
+  };
+  for (const bool zipped : {false, true}) {
+    SCOPED_TRACE(zipped);
+    fs::remove_all(trash);
+    TZYNProjekt p;
+    test::FillProject(p, basis, names, 1, 1);
+    const std::string file = File(zipped ? "u.zcf" : "u.zpf");
+    auto save = [&] { return zipped ? p.SaveZippedProjectFile(file) : p.SaveProjectFile(file, false); };
+    int asked = 0;
+    p.OnQuestion = [&](const std::string&) { return ++asked, 6; };
+    ASSERT_TRUE(save());
+    const std::vector<uint8_t> first = ReadFileBytes(file);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());
+    EXPECT_EQ(copies(), 0);
+    EXPECT_EQ(ReadFileBytes(file), first);
+
+    p.ProjektDaten.ProjektName = "Zweite Fassung";
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(save());
+    ASSERT_EQ(copies(), 1);
+    const fs::path kept = trash / "files" / fs::path(file).filename();
+    EXPECT_EQ(ReadFileBytes(kept.string()), first);
+    struct stat inTrash {};
+    ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
+    EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
+    EXPECT_EQ(asked, 0);
+
+    // The trash cannot be written (a file where its folder of files belongs).
+    const std::vector<uint8_t> second = ReadFileBytes(file);
+    fs::remove_all(trash);
+    fs::create_directories(trash);
+    WriteFileAtomic((trash / "files").string(), std::string("kein Ordner"));
+    p.ProjektDaten.ProjektName = "Dritte Fassung";
+    std::string question;
+    p.OnQuestion = [&](const std::string& text) { return question = text, 7; };
+    EXPECT_FALSE(save());
+    EXPECT_EQ(ReadFileBytes(file), second);
+    EXPECT_NE(question.find(Ansi("kann nicht in den Papierkorb gelegt werden")), std::string::npos) << question;
+    EXPECT_NE(question.find(Utf8ToAnsi(file)), std::string::npos) << question;
+    for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
+    p.OnQuestion = [&](const std::string&) { return 6; };
+    EXPECT_TRUE(save());
+    EXPECT_NE(ReadFileBytes(file), second);
+    fs::remove(trash / "files");
+  }
+
+  // A project saved through a symbolic link: the trash keeps the old data, not the link.
+  fs::remove_all(trash);
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("ziel.zpf"), false));
+  fs::create_symlink(File("ziel.zpf"), File("verweis.zpf"));
+  const std::vector<uint8_t> before = ReadFileBytes(File("ziel.zpf"));
+  p.ProjektDaten.ProjektName = "Neu";
+  ASSERT_TRUE(p.SaveProjectFile(File("verweis.zpf"), false));
+  EXPECT_TRUE(fs::is_symlink(File("verweis.zpf")));
+  const fs::path kept = trash / "files" / "verweis.zpf";
+  EXPECT_FALSE(fs::is_symlink(kept));
+  EXPECT_EQ(ReadFileBytes(kept.string()), before);
 }
 
 // Saves killed at random moments: the project file is always whole (the old or the new one), and
@@ -517,10 +594,36 @@ TEST_F(ProjektTest, AProjectCutInItsOwnDataNamesTheCause) {
   } catch (const EProjectPartlyRead& e) {
     FAIL() << "offered for rescue: " << e.what();
   } catch (const EReadError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              Ansi("Stream-Lesefehler (die Datei endet, bevor das Projekt vollständig gelesen ist)"));
+    const std::string text = e.what();
+    EXPECT_TRUE(text.ends_with(
+        Ansi(": Stream-Lesefehler (die Datei endet, bevor das Projekt vollständig gelesen ist)")))
+        << text;
+    EXPECT_TRUE(text.starts_with("Projekt")) << text;  // the part of the project is named
   }
   EXPECT_TRUE(q.Damaged());
+
+  // Damage in the customer data, cut there or with a value of no known type: the part is named.
+  p.KundenDaten.FirmenName = "KUNDE-XYZ";
+  ASSERT_TRUE(p.SaveProjectFile(File("kunde.zpf"), false));
+  const std::vector<uint8_t> bytes = ReadFileBytes(File("kunde.zpf"));
+  const std::string text(bytes.begin(), bytes.end());
+  const size_t at = text.find("KUNDE-XYZ");
+  ASSERT_NE(at, std::string::npos);
+  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<long>(at) + 3);
+  std::vector<uint8_t> spoilt = bytes;
+  spoilt[at - 2] = 0xEE;  // the value type before the string's length byte
+  for (const auto& damaged : {cut, spoilt}) {
+    WriteFileAtomic(File("kaputt.zpf"), damaged.data(), damaged.size());
+    TZYNProjekt r;
+    try {
+      r.LoadProjectFile(File("kaputt.zpf"));
+      ADD_FAILURE() << "a damaged file was read";
+    } catch (const EProjectPartlyRead& e) {
+      ADD_FAILURE() << "offered for rescue: " << e.what();
+    } catch (const EReadError& e) {
+      EXPECT_TRUE(std::string(e.what()).starts_with("Kundendaten: ")) << e.what();
+    }
+  }
 }
 
 // A visualisation page with a few controls and properties of several kinds.

@@ -133,10 +133,14 @@ TEST_F(Dialogs, TheTrashedVersionIsToldOnceAtTheFirstSaveOverAFile) {
   const std::string file = folder.File("Haus.zpf");
   ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // new: nothing in the trash
   EXPECT_TRUE(told.empty());
+  ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // unchanged: no version for the trash
+  EXPECT_TRUE(told.empty());
+  projekt.ProjektDaten.ProjektName = "Zweite Fassung";
   ASSERT_TRUE(projekt.SaveProjectFile(file, false));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].contains(QString::fromStdString(file))) << told[0].toStdString();
   EXPECT_TRUE(told[0].contains(QStringLiteral("Papierkorb")));
+  projekt.ProjektDaten.ProjektName = "Dritte Fassung";
   ASSERT_TRUE(projekt.SaveProjectFile(file, false));
   EXPECT_EQ(told.size(), 1u);
   EXPECT_TRUE(GOptionFile->Optionen().Optionen->First().TrashNotice);

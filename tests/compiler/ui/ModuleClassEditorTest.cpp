@@ -232,6 +232,41 @@ TEST_F(ModuleClassEditorTest, TheSavedCatalogueIsReadAtStartAndOfferedByTheModul
   FreeGlobals();
 }
 
+// The editor opens empty: the live catalogue is not proposed for an empty list, and replacing a
+// catalogue with an empty list is said first (what the file holds now) and keeps a copy.
+TEST_F(ModuleClassEditorTest, AnEmptyListNeverReplacesACatalogueSilently) {
+  ASSERT_EQ(editor->Catalogue().Count(), 0);
+  std::string proposed;
+  editor->ChooseFile = [&](bool, const QString&, const QString&, const std::string& suggested) {
+    proposed = suggested;
+    return std::string();
+  };
+  QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
+  EXPECT_EQ(proposed.find("MODULE.ZBC"), std::string::npos) << proposed;
+
+  // The live file typed in: the question names the classes it holds; "Nein" leaves it whole.
+  TModulClassList held;
+  held.LoadFromFile(catalogue);
+  editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string&) { return catalogue; };
+  answers = {IDNO};
+  EXPECT_FALSE(editor->SaveCatalogueCommand());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(Shown("Die Liste der Modulklassen ist leer"));
+  EXPECT_TRUE(Shown((std::to_string(held.Count()) + " Modulklassen").c_str()));
+  EXPECT_EQ(Bytes(catalogue), original);
+
+  // "Ja": a copy of the catalogue is kept, then the empty list is written.
+  answers = {IDYES};
+  EXPECT_TRUE(editor->SaveCatalogueCommand());
+  EXPECT_NE(Bytes(catalogue), original);
+  EXPECT_EQ(Bytes(catalogue + ".alt"), original);
+
+  // An empty list over a file that holds no classes needs no question.
+  shown.clear();
+  EXPECT_TRUE(editor->SaveCatalogueCommand());
+  EXPECT_TRUE(shown.empty());
+}
+
 TEST(CompilerDialogs, TheEditorsAreRegisteredWithTheDevelopmentMenu) {
   RegisterCompilerDialogs();
   for (const char* item : {"Modulklassen1", "FEditStandard", "FEditUser"})

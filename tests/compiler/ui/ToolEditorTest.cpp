@@ -242,5 +242,40 @@ TEST_F(ToolEditorTest, ToolsAreMadeRenamedExchangedAndRemoved) {
   EXPECT_TRUE(shown.empty());
 }
 
+// A library that could not be read is kept as a numbered copy before the editor can write over
+// it, and an empty library is written only after the question says "Ja".
+TEST_F(ToolEditorTest, ADamagedLibraryIsKeptAndAnEmptyOneIsSavedOnlyWhenConfirmed) {
+  editor.reset();
+  const std::string damaged = original.substr(0, original.size() / 2);
+  ASSERT_TRUE(WriteWholeFile(file, damaged));
+  editor = std::make_unique<TFrmFEdit>(file, nullptr);
+  editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
+    return suggested;
+  };
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(Shown("konnte nicht gelesen werden"));
+  EXPECT_TRUE(Shown("funcs.zyb.beschädigt"));
+  const std::string copy = file + ".besch\xC3\xA4" "digt";
+  EXPECT_EQ(Bytes(copy), damaged);
+  ASSERT_EQ(editor->Library().Count(), 0);
+
+  // "Änderungen speichern": the question names what would be written; "Nein" leaves the file.
+  shown.clear();
+  answers = {IDNO};
+  QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QString::fromUtf8("Die Bibliothek enthält keine Tools. Trotzdem speichern?"));
+  EXPECT_EQ(Bytes(file), damaged);
+
+  // "Ja" writes the empty library; the copy of the damaged one stays as it was.
+  answers = {IDYES};
+  QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
+  EXPECT_NE(Bytes(file), damaged);
+  TZYNFunktionsListe saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  EXPECT_EQ(saved.Count(), 0);
+  EXPECT_EQ(Bytes(copy), damaged);
+}
+
 }  // namespace
 }  // namespace zyn::test

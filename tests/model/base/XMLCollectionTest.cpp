@@ -366,6 +366,28 @@ TEST(XMLCollection, MalformedNumberEndsTheLoadKeepingTheItemsReadWhole) {
   EXPECT_EQ(fromFile.Items(0)->zahl, 1);
 }
 
+// The merge of a damaged text keeps every value that reads, over the items there are: a bad
+// number and a value cut off by the end of the text leave their properties as they were and are
+// named once; a nested collection and an item cut short are read as far as they go.
+TEST(XMLCollection, MergeKeepsEveryValueThatReadsAndNamesTheOthers) {
+  TTestListe list;
+  list.Add()->Anzahl = 7;
+  std::vector<std::string> unreadable;
+  list.MergeFromXML(
+      "<TestItem><zahl>5</zahl><Anzahl>x1</Anzahl><Text>bleibt</Text></TestItem>"
+      "<TestItem><Blaetter><TestLeaf><Name>A</Name><Wert>zwei</Wert></TestLeaf><TestLeaf><Name>B</Na",
+      unreadable);
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0)->zahl, 5);
+  EXPECT_EQ(list.Items(0)->Anzahl, 7);  // not read: as it was
+  EXPECT_EQ(list.Items(0)->Text, "bleibt");
+  ASSERT_EQ(list.Items(1)->Blaetter->Count(), 2);
+  EXPECT_EQ(list.Items(1)->Blaetter->Items(0)->Name, "A");
+  EXPECT_EQ(list.Items(1)->Blaetter->Items(0)->Wert, 0);
+  EXPECT_EQ(list.Items(1)->Blaetter->Items(1)->Name, "");  // cut off
+  EXPECT_EQ(unreadable, (std::vector<std::string>{"Anzahl", "Wert", "Name"}));
+}
+
 TEST(XMLCollection, MissingFileLeavesTheCollection) {
   TTestListe list;
   list.Add()->zahl = 4;
