@@ -128,6 +128,43 @@ void TzbBarWindowItem::SetText(const std::string& value) {
   Change();
 }
 
+std::string TzbBarWindowItem::GetCurText() const {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) return c->GetText();
+  return Text();
+}
+
+void TzbBarWindowItem::SetCurText(const std::string& text) {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) {
+      if (c->GetText() != text) {
+        c->SetText(text);
+        CurChange();
+      }
+      return;
+    }
+  SetText(text);
+}
+
+TzbBarItemLink* TzbBarWindowItem::FocusedItemLink() const {
+  TzbBarItemLink* link = CurItemLink();
+  auto* c = link ? dynamic_cast<TzbBarEditControl*>(link->Control()) : nullptr;
+  return c && c->Focused() && c->Editor() && c->Editor()->hasFocus() ? link : nullptr;
+}
+
+void TzbBarWindowItem::Focus(bool visibleOnly) {
+  for (int i = 0; i < LinkCount(); ++i) {
+    auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control());
+    if (!c) continue;
+    auto* w = dynamic_cast<TCustomzbBarControl*>(&c->Parent());
+    if (!w) continue;
+    if (visibleOnly && !(w->Widget() && w->Widget()->isVisible())) continue;
+    w->SelectItem(c);
+    if (w->SelectedControl() == c) c->Click(false);
+    return;
+  }
+}
+
 void TzbBarWindowItem::Change() {
   if (OnChange) OnChange(*this);
 }
@@ -158,6 +195,11 @@ void TzbBarEdit::WidthChanged() {
   for (int i = 0; i < LinkCount(); ++i)
     if (TzbBarItemLink* l = GetLink(i); !(l->UserDefine() & UserDefineBit(udWidth)) && l->Control())
       l->Control()->Changed(TzbControlChange::Layout);
+}
+
+void TzbBarEdit::DrawItemText(int, TCanvas& canvas, const TzbBarItemControl& control, const TRect& rect,
+                              const QString& text) {
+  BarManager().PainterClass().DrawEditText(control, canvas, rect, text, ReadOnly);
 }
 
 bool TzbBarEdit::CanUseAccel(const TzbBarItemLink& link) const {
@@ -223,20 +265,36 @@ bool TzbBarCustomCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
 
 TzbBarCustomCombo::~TzbBarCustomCombo() = default;
 
-QListWidget* TzbBarCustomCombo::ListBox() const { return fList.get(); }
+TzbBarDropDownListBox* TzbBarCustomCombo::ListBox() const { return fList.get(); }
+
+TzbBarDropDownListBox::TzbBarDropDownListBox(TzbBarCustomCombo& combo) : fCombo(combo) {
+  setProperty("zbDropDownWindow", true);
+  MakeNonActivatingPopup(this);
+  setFocusPolicy(Qt::NoFocus);
+  setItemDelegate(new TComboDelegate(combo, this));
+  setUniformItemSizes(false);
+  setFrameShape(QFrame::NoFrame);
+  UpdateBorder();
+}
+
+void TzbBarDropDownListBox::UpdateBorder() {
+  fBorder = fCombo.BarManager().PainterClass().GetDropDownListBorder();
+  setViewportMargins(fBorder, fBorder, fBorder, fBorder);
+  update();
+}
+
+bool TzbBarDropDownListBox::event(QEvent* e) {
+  if (e->type() != QEvent::Paint) return QListWidget::event(e);
+  // Only the border lies outside the rows (the list's own paint events go to its viewport).
+  QPainter painter(this);
+  TCanvas canvas(&painter);
+  fCombo.BarManager().PainterClass().DrawDropDownListBorder(canvas, FromQRect(rect()));
+  return true;
+}
 
 QWidget* TzbBarCustomCombo::GetDropDownWindow() {
   if (QWidget* w = TCustomzbBarCombo::GetDropDownWindow()) return w;
-  if (!fList) {
-    fList = std::make_unique<QListWidget>();
-    fList->setProperty("zbDropDownWindow", true);
-    MakeNonActivatingPopup(fList.get());
-    fList->setFocusPolicy(Qt::NoFocus);
-    fList->setItemDelegate(new TComboDelegate(*this, fList.get()));
-    fList->setUniformItemSizes(false);
-    fList->setFrameShape(QFrame::Box);
-    fList->setLineWidth(1);
-  }
+  if (!fList) fList = std::make_unique<TzbBarDropDownListBox>(*this);
   return fList.get();
 }
 
@@ -307,7 +365,16 @@ int TzbBarCustomCombo::FindEntry(const std::string& text) const {
 
 void TzbBarCustomCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, bool selected) {
   if (OnDrawItem) {
-    OnDrawItem(*this, index, rect, selected);
+    TCanvas* previous = fItemCanvas;
+    fItemCanvas = &canvas;
+    try {
+      OnDrawItem(*this, index, rect, selected);
+    } catch (...) {
+      fItemCanvas = previous;
+      throw;
+    }
+    fItemCanvas = previous;
+    if (selected && !PaintingInEdit) canvas.DrawFocusRect(rect);
     return;
   }
   const QString text = index >= 0 && index < static_cast<int>(fItems.size()) ? ToQString(fItems[index])
@@ -348,8 +415,9 @@ int TzbBarCustomCombo::GetDropDownWidth() {
 }
 
 void TzbBarCustomCombo::PrepareDropDown() {
-  QListWidget* list = ListBox();
+  TzbBarDropDownListBox* list = ListBox();
   if (!list) return;
+  list->UpdateBorder();
   list->clear();
   for (const std::string& s : fItems) list->addItem(ToQString(s));
   list->setFont(BarManager().BarFont());
@@ -458,9 +526,9 @@ void TzbBarEditControl::Paint(const TRect& r, int view) {
   if (fFocused && Enabled()) PlaceEditor();
 }
 
-void TzbBarEditControl::PaintText(TCanvas& dc, const TRect& r, int) {
+void TzbBarEditControl::PaintText(TCanvas& dc, const TRect& r, int view) {
   if (fFocused && Enabled()) return;
-  Parent().Manager().PainterClass().DrawEditText(*this, dc, r, ToQString(Edit().Text()), Edit().ReadOnly);
+  Edit().DrawItemText(view, dc, *this, r, ToQString(Edit().Text()));
 }
 
 void TzbBarEditControl::PlaceEditor() {
@@ -596,14 +664,17 @@ void TCustomzbBarComboControl::PaintText(TCanvas& dc, const TRect& r, int view) 
   button.Left = text.Right + p.GetComboButtonGap();
   ButtonRect = button;
   // Without a visible editor the entry stays drawn while the control is being edited.
-  if (!Focused() || !Enabled() || CustomCombo().HideEditor()) PaintEntry(dc, text);
+  if (!Focused() || !Enabled() || CustomCombo().HideEditor()) {
+    fPaintView = view;
+    PaintEntry(dc, text);
+  }
   p.DrawComboButton(*this, dc, IsSelected() || fDroppedDown, fDroppedDown, button);
   if (Enabled()) fEditRect = text;
 }
 
 void TCustomzbBarComboControl::PaintEntry(TCanvas& dc, const TRect& text) {
   const std::string shown = Focused() ? GetText() : CustomCombo().Text();
-  Parent().Manager().PainterClass().DrawEditText(*this, dc, text, ToQString(shown), CustomCombo().ReadOnly);
+  CustomCombo().DrawItemText(fPaintView, dc, *this, text, ToQString(shown));
 }
 
 void TCustomzbBarComboControl::SetFocused(bool value, bool byEscape) {

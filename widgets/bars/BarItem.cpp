@@ -1,6 +1,7 @@
 #include "widgets/bars/BarItem.h"
 
 #include "platform/ExceptionHandler.h"
+#include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarItemAction.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
@@ -109,8 +110,9 @@ void TzbBarItem::SetCategory(int value) {
     fCategory = value;
     return;
   }
-  if (value < 0 || value >= fManager->Categories().Count()) return;
+  if (value < 0 || value >= fManager->Categories().Count() || value == fCategory) return;
   fCategory = value;
+  if (fManager->Customizing()) NotifyCustomizingItemCategory(*this);
   NotifyDesigner();
 }
 
@@ -184,6 +186,7 @@ void TzbBarItem::TellControls(TzbControlChange change, bool skipCaptionOverride,
 
 void TzbBarItem::CaptionChanged() {
   TellControls(TzbControlChange::Caption, true, false);
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
   NotifyDesigner();
 }
 
@@ -191,6 +194,7 @@ void TzbBarItem::EnabledChanged() { TellControls(TzbControlChange::Enabled); }
 
 void TzbBarItem::GlyphUpdated() {
   TellControls(TzbControlChange::Glyph, false, true);
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
   NotifyDesigner();
 }
 
@@ -245,6 +249,7 @@ void TzbBarItem::VisibleChanged() {
       }
     }
   }
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
   NotifyDesigner();
 }
 
@@ -278,6 +283,12 @@ void TzbBarItem::DoClick() {
 }
 
 TzbBarItem& TzbBarItemControl::Item() const { return *fLink->Item(); }
+
+std::string TzbBarItemControl::GetCaption() const { return fLink->Item() ? fLink->RealCaption() : std::string(); }
+
+bool TzbBarItemControl::BelongsToManager() const {
+  return fLink->Item() && &fLink->Item()->BarManager() == &fParent->Manager();
+}
 
 bool TzbBarItemControl::Enabled() const { return fLink->Item() && fLink->Item()->GetEnabled(); }
 

@@ -171,12 +171,20 @@ class TzbBarItemControl {
   TzbBarWindow& Parent() const { return *fParent; }
   bool Enabled() const;
   virtual bool CanSelect() const { return Enabled(); }
+  // Whether the control's item belongs to the manager of its window.
+  virtual bool BelongsToManager() const;
+  // Whether the control may be customized (selected while customizing): its item belongs to the
+  // window's manager.
+  virtual bool CanSelectInCustomizing() const { return BelongsToManager(); }
   // Whether the control draws a disabled image of its own for the view (True when enabled).
   virtual bool HasDisabledImage(int view) const { return Enabled(); }
   bool NonRecent = false;
   bool Active = false;  // being edited or its sub-menu is open
   TRect SeparatorRect;  // the menu separator band stored for hit testing
   TRect ButtonRect;     // the combo or quick button rectangle stored for hit testing
+
+  // The caption the control shows: the link's RealCaption (empty without item).
+  virtual std::string GetCaption() const;
 
   // An item change; the base repaints (and relayouts for visibility and layout changes).
   virtual void Changed(TzbControlChange change);
