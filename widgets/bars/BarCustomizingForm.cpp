@@ -751,10 +751,14 @@ void TzbBarManager::SetShowHelpButton(bool value) {
   if (gForm && &gForm->Manager() == this) gForm->RefreshHelpButton();
 }
 
+void TzbBarCustomizingForm::RefreshAll() {
+  Commands->FollowLook();
+  RefreshCommands();
+  RefreshOptions();
+}
+
 void NotifyCustomizingLookChanged(TzbBarManager& manager) {
-  if (!gForm || &gForm->Manager() != &manager) return;
-  gForm->Commands->FollowLook();
-  gForm->RefreshOptions();
+  if (gForm && &gForm->Manager() == &manager) gForm->RefreshAll();
 }
 
 // ---------------------------------------------------------------- the name editor

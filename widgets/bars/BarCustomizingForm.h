@@ -74,6 +74,8 @@ class TzbBarCustomizingForm : public QDialog {
   // internal update (the selection kept, clamped to the last entry).
   void RefreshCommands();
   void RefreshOptions();  // the options page follows the manager
+  // The manager's style or look changed: the commands, the options and the form's look follow.
+  void RefreshAll();
   // Its category is selected (with force always, else only when another is selected), then the item.
   void SelectItem(TzbBarItem* item, bool force = true);
   // The help button takes the manager's HelpButtonGlyph and is there with its ShowHelpButton.

@@ -36,11 +36,11 @@ class TEditFilter : public QObject {
       case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
-        if (item.OnKeyDown) item.OnKeyDown(item, key, ShiftOf(e->modifiers()));
+        item.KeyDown(key, ShiftOf(e->modifiers()));
         if (key == 0) return true;
         if (!e->text().isEmpty() && item.OnKeyPress) {
           QChar c = e->text().at(0);
-          item.OnKeyPress(item, c);
+          item.KeyPress(c);
           if (c.isNull()) return true;
           if (c != e->text().at(0)) {
             QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
@@ -52,7 +52,7 @@ class TEditFilter : public QObject {
       case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
-        if (item.OnKeyUp) item.OnKeyUp(item, key, ShiftOf(e->modifiers()));
+        item.KeyUp(key, ShiftOf(e->modifiers()));
         return key == 0;
       }
       case QEvent::Wheel: {
@@ -173,6 +173,15 @@ void TzbBarWindowItem::CurChange() {
 }
 void TzbBarWindowItem::DoEnter() {
   if (OnEnter) OnEnter(*this);
+}
+void TzbBarWindowItem::KeyDown(int& key, unsigned shift) {
+  if (OnKeyDown) OnKeyDown(*this, key, shift);
+}
+void TzbBarWindowItem::KeyPress(QChar& key) {
+  if (OnKeyPress) OnKeyPress(*this, key);
+}
+void TzbBarWindowItem::KeyUp(int& key, unsigned shift) {
+  if (OnKeyUp) OnKeyUp(*this, key, shift);
 }
 void TzbBarWindowItem::DoExit() {
   if (OnExit) OnExit(*this);
@@ -651,6 +660,18 @@ TCustomzbBarComboControl::~TCustomzbBarComboControl() {
     fDroppedDown = false;
     CustomCombo().CloseUp();
   }
+}
+
+void TCustomzbBarComboControl::GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex,
+                                                 TBrush& brush) const {
+  Parent().Manager().PainterClass().GetComboButtonColors(*this, selected, pressed, arrowColorIndex, brush);
+}
+
+TRect TzbBarEditControl::GetEditRect() const {
+  if (!Enabled()) return TRect{};
+  TRect r = fEditRect;
+  if (Edit().HideEditor()) r.Right = r.Left;
+  return r;
 }
 
 TCustomzbBarCombo& TCustomzbBarComboControl::CustomCombo() const { return static_cast<TCustomzbBarCombo&>(Item()); }

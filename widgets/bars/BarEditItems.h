@@ -54,6 +54,11 @@ class TzbBarWindowItem : public TzbBarItem {
   void CurChange();  // the text in an open edit window changed
   void DoEnter();
   void DoExit();
+  // The key events of the edit window, each relayed to its handler when assigned (a key set to 0
+  // is swallowed).
+  void KeyDown(int& key, unsigned shift);
+  void KeyPress(QChar& key);
+  void KeyUp(int& key, unsigned shift);
 
  protected:
   std::string fText;
@@ -229,6 +234,8 @@ class TzbBarEditControl : public TzbBarItemControl {
   bool Focused() const { return fFocused; }
   QLineEdit* Editor() const { return fEdit.data(); }
   TRect EditRect() const { return fEditRect; }
+  // The edit rectangle when enabled (no width when the editor is hidden), else empty.
+  TRect GetEditRect() const;
   // Starts (true) or ends (false) editing; ending by Esc keeps the item's text.
   virtual void SetFocused(bool value, bool byEscape = false);
   // The edit window's whole text.
@@ -273,6 +280,8 @@ class TCustomzbBarComboControl : public TzbBarEditControl {
   void SetFocused(bool value, bool byEscape = false) override;
   // F4 and Alt+Up/Down open and close; while open the keys the item accepts go to its window.
   bool EditKeyDown(QKeyEvent& e) override;
+  // The painter's combo-button colours.
+  void GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const override;
 
  protected:
   void PaintText(TCanvas& dc, const TRect& r, int view) override;

@@ -134,7 +134,7 @@ void ShowHintNow() {
 void UpdateBarHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarItemControl* control) {
   THintState& s = HintState();
   if (manager.IsCustomizing() || !manager.ShowHint) return;
-  const bool wanted = control && window && !window->IsMenu() && !window->IsActive() && !control->Item().Hint().empty();
+  const bool wanted = control && window && !window->IsActive() && control->ShowsHint();
   if (!wanted) {
     HideBarHint(manager);
     return;

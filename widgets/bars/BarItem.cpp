@@ -5,6 +5,7 @@
 #include "widgets/bars/BarItemAction.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarWindow.h"
 
 #include <cstring>
@@ -283,6 +284,12 @@ void TzbBarItem::DoClick() {
 }
 
 TzbBarItem& TzbBarItemControl::Item() const { return *fLink->Item(); }
+
+void TzbBarItemControl::GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const {
+  fParent->Manager().PainterClass().GetDropButtonColors(*this, selected, pressed, arrowColorIndex, brush);
+}
+
+bool TzbBarItemControl::ShowsHint() const { return fLink->Item() && !fLink->Item()->Hint().empty() && !fParent->IsMenu(); }
 
 std::string TzbBarItemControl::GetCaption() const { return fLink->Item() ? fLink->RealCaption() : std::string(); }
 

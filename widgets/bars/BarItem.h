@@ -19,6 +19,8 @@ class QAction;
 namespace zyn {
 
 class TzbBarItemActionLink;
+struct TBrush;
+class TzbBarSubMenuControl;
 
 class TzbBarItem {
  public:
@@ -185,6 +187,13 @@ class TzbBarItemControl {
 
   // The caption the control shows: the link's RealCaption (empty without item).
   virtual std::string GetCaption() const;
+  // The arrow colour and brush of the drop-down part: the painter's drop-button colours (combos
+  // answer the combo-button colours).
+  virtual void GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const;
+  // The open menu that dropped down from the control (a drop-down button's menu), else nil.
+  virtual TzbBarSubMenuControl* GetDroppedDownWindow() const { return nullptr; }
+  // Whether the control shows a hint: it has one and its window is a toolbar.
+  virtual bool ShowsHint() const;
 
   // An item change; the base repaints (and relayouts for visibility and layout changes).
   virtual void Changed(TzbControlChange change);

@@ -230,8 +230,12 @@ TzbBarButtonControl::~TzbBarButtonControl() {
 
 TzbBarPaintStyle TzbBarButtonControl::EffectivePaintStyle() const {
   TzbBarPaintStyle ps = Link().RealPaintStyle();
-  if (!Parent().IsMenu() && ps == psStandard && !HasImage()) ps = psCaption;
+  if (!Parent().IsMenu()) AdjustPaintStyle(ps);
   return ps;
+}
+
+void TzbBarButtonControl::AdjustPaintStyle(TzbBarPaintStyle& ps) const {
+  if (ps == psStandard && !HasImage()) ps = psCaption;
 }
 
 bool TzbBarButtonControl::HasImage() const {
@@ -384,6 +388,12 @@ void TzbBarButtonControl::DropDown(bool byMouse) {
   if (ControlAlive(w, this) && w->Manager().PainterClass().RepaintsWhenDroppedDown()) w->RepaintControl(*this);
 }
 
+TzbBarSubMenuControl* TzbBarButtonControl::GetDroppedDownWindow() const {
+  const TzbBarButton* b = AsButton(Item());
+  if (!fDroppedDown || !b || !b->DropDownMenu()) return nullptr;
+  return b->DropDownMenu()->GetMenuWindow();
+}
+
 void TzbBarButtonControl::CloseDropDown() {
   fDroppedDown = false;
   Active = false;
@@ -441,7 +451,7 @@ void TzbBarButtonControl::Paint(const TRect& rect, int view) {
   if (dropStyle) {
     int arrowColor = 0;
     TBrush brush = w.CurrentBrush();
-    p.GetDropButtonColors(*this, IsDrawnSelected(), fDroppedDown, arrowColor, brush);
+    GetDropDownColors(IsDrawnSelected(), fDroppedDown, arrowColor, brush);
     s.OpenRect = TRect{};
     p.DrawDropDownPart(*this, dc, Rect(r.Right - GetDropDownWidth(), r.Top, r.Right, r.Bottom), s, b->DropDownEnabled(),
                        brush);
@@ -473,6 +483,13 @@ TzbBarSubItemControl::~TzbBarSubItemControl() {
 }
 
 TzbBarItemLinks* TzbBarSubItemControl::MenuLinks() const { return SubItemLinksOf(Item()); }
+
+TzbBarSubMenuControl* TzbBarSubItemControl::CreateSubMenu() {
+  TzbBarItemLinks* links = MenuLinks();
+  if (!links) return nullptr;
+  links->CreateBarControl();
+  return dynamic_cast<TzbBarSubMenuControl*>(links->BarControl());
+}
 
 TzbBarSubMenuControl* TzbBarSubItemControl::GetSubMenuWindow() const {
   TzbBarItemLinks* links = MenuLinks();
@@ -520,7 +537,7 @@ void TzbBarSubItemControl::ControlActivate(bool byMouse) {
   if (!w || !ControlAlive(w, this)) return;
   Active = true;
   TzbBarManager& m = Parent().Manager();
-  if (!Enabled() && !m.Designing) return;
+  if ((!Enabled() && !m.Designing) || !CanOpen()) return;
   if (!Parent().IsMenu()) {
     if (!m.IsCustomizing() && !w->OpensMenus()) return;
   } else if (!byMouse && !m.IsCustomizing()) {
@@ -557,10 +574,7 @@ void TzbBarSubItemControl::OpenMenu() {
   }
   MenuOpening();
   if (!ControlAlive(w, this)) return;
-  TzbBarItemLinks* links = MenuLinks();
-  if (!links) return;
-  links->CreateBarControl();
-  auto* menu = dynamic_cast<TzbBarSubMenuControl*>(links->BarControl());
+  TzbBarSubMenuControl* menu = CreateSubMenu();
   if (!menu) return;
   menu->OwnerControl = this;
   menu->ParentBar = w;

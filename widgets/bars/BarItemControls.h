@@ -35,10 +35,14 @@ class TzbBarButtonControl : public TzbBarItemControl {
   int GetDropDownWidth() const;
   // The shortcut shown beside the caption in menus.
   virtual TShortCut ShownShortCut() const;
+  // The link's paint style, on bars through AdjustPaintStyle.
   TzbBarPaintStyle EffectivePaintStyle() const;
+  // On bars a standard button without picture shows its caption.
+  virtual void AdjustPaintStyle(TzbBarPaintStyle& ps) const;
   bool HasImage() const;
   void DropDown(bool byMouse);
   void CloseDropDown();
+  TzbBarSubMenuControl* GetDroppedDownWindow() const override;
   bool DroppedDown() const { return fDroppedDown; }
 
  private:
@@ -72,6 +76,9 @@ class TzbBarSubItemControl : public TzbBarItemControl {
 
  protected:
   virtual TzbBarItemLinks* MenuLinks() const;
+  // The links create their menu window (nil when there is none to open).
+  virtual TzbBarSubMenuControl* CreateSubMenu();
+  virtual bool CanOpen() const { return true; }
   void OpenMenu();
   // The menu of the sub-item is about to be created (its links may still change).
   virtual void MenuOpening() {}
