@@ -299,6 +299,12 @@ TzbBarItemLinks* SubItemLinksOf(TzbBarItem& item) {
   return nullptr;
 }
 
+TzbBarItemLinks* DropDownLinksOf(TzbBarItem& item) {
+  if (!item.InheritsFrom(TzbBarButton::kClassName)) return nullptr;
+  auto& b = static_cast<TzbBarButton&>(item);
+  return b.ButtonStyle() == bsDropDown && b.DropDownMenu() ? &b.DropDownMenu()->ItemLinks() : nullptr;
+}
+
 void ContainerLinksChanged(TzbBarItem& item) {
   if (item.InheritsFrom(TzbBarContainerItem::kClassName)) static_cast<TzbBarContainerItem&>(item).OwnLinksChanged();
 }

@@ -167,6 +167,8 @@ class TzbBarContainerItem : public TCustomzbBarContainerItem {
 TzbBarPaintStyle ItemPaintStyle(const TzbBarItem& item);
 int ItemWidth(const TzbBarItem& item);
 TzbBarItemLinks* SubItemLinksOf(TzbBarItem& item);
+// The links of a drop-down button's drop-down menu (bsDropDown with a menu), else nil.
+TzbBarItemLinks* DropDownLinksOf(TzbBarItem& item);
 void ContainerLinksChanged(TzbBarItem& item);
 // Whether a bar reset is running (container items skip their visibility refresh then).
 extern bool GzbBarResetting;

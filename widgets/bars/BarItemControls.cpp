@@ -604,6 +604,7 @@ void TzbBarSubItemControl::OpenMenu() {
   } else {
     menu->ShowAt(Point(screen.Left, screen.Bottom), 0, r.Height());
   }
+  if (ControlAlive(w, this) && m.PainterClass().RepaintsWhenDroppedDown()) Parent().RepaintControl(*this);
 }
 
 void TzbBarSubItemControl::ControlInactivate(bool force) {

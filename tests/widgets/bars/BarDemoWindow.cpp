@@ -444,6 +444,13 @@ TzbBarSubItem* BarDemoWindow::AddLookItems() {
   TzbBarManager& m = *Manager;
   const int category = m.Categories().Add(LookCategory);
   auto* looks = SubItem("Darstellung1", "&Darstellung");
+  // Its menu has a side strip, painted in the active caption colour.
+  looks->SetBarSize(18);
+  looks->OnPaintBar = [](TzbBarItem&, TCanvas& canvas, const TRect& r) {
+    canvas.Brush.Color = clActiveCaption;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(r);
+  };
   auto* undo = Button("Rueckgaengig", A("Rückgängig"), true);
   undo->SetButtonStyle(bsDropDown);
   UndoMenu = std::make_unique<TzbBarPopupMenu>(&Form);

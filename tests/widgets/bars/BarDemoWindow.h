@@ -89,7 +89,8 @@ class BarDemoWindow {
   // "Eintrag0" .. "Eintrag59" ("Eintrag 0" ...), is higher than the screen.
   TzbBarSubItem* AddLongMenu();
   // The looks of the painters: at the end of the "&Einstellungen" menu the sub-item "Darstellung"
-  // ("&Darstellung") with one check button per look, group 1 ("Standard", "Erweitert", "Flach",
+  // ("&Darstellung"; its menu has an 18 pixel side strip in the active caption colour, painted by
+  // its OnPaintBar) with one check button per look, group 1 ("Standard", "Erweitert", "Flach",
   // "XP", "Office 2003"; the manager's style down), each setting the manager's style. The category
   // "Darstellung" (last) holds, in this order, the sub-item, the drop-down button "Rückgängig"
   // (bsDropDown, with a glyph; its drop-down menu is the popup menu `UndoMenu` with the buttons

@@ -79,6 +79,11 @@ TEST_F(BarItemKinds, ADropDownButtonOpensItsPopupMenuAndLetsGoOfAMenuThatGoes) {
   EXPECT_EQ(Events, (Names{"OnClickItem:UndoTyping", "OnClick:UndoTyping"}));
   EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
   EXPECT_EQ(closeUps, 1);
+  // The menu's shortcuts work through the button's bar.
+  Item("UndoDelete")->SetShortCut(TzbBarPopupMenu::ShortCutOf('Z', ssCtrl));
+  Events.clear();
+  EXPECT_TRUE(hilfe->ItemLinks().IsShortCut(TzbBarPopupMenu::ShortCutOf('Z', ssCtrl)));
+  EXPECT_EQ(Events, (Names{"OnClickItem:UndoDelete", "OnClick:UndoDelete"}));
 
   // The menu goes while open: the button lets go of it; its arrow opens nothing any more.
   control = ControlIn(WindowOf(hilfe), "Rueckgaengig");
@@ -332,6 +337,35 @@ TEST_F(BarItemKinds, AStoredSideBarItemFollowsItsActionAndRunsIt) {
   // The action goes: the stored item lets go of it.
   OpenAction.reset();
   EXPECT_EQ(stored->Action(), nullptr);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST_F(BarItemKinds, WhileCustomizingAContainerInAMenuShowsItsCaptionInParentheses) {
+  Manager->CanCustomize = true;
+  Manager->SetCustomizing(true);
+  QApplication::processEvents();
+  ClickControl(*MenuBarEntry("Datei1"));
+  QApplication::processEvents();
+  TzbBarSubMenuControl* projekt = MenuOf("Datei1");
+  ASSERT_NE(projekt, nullptr);
+  ClickControl(*ControlIn(projekt, "NOpen"));
+  QApplication::processEvents();
+  TzbBarSubMenuControl* open = MenuOf("NOpen");
+  ASSERT_NE(open, nullptr);
+  TzbBarItemControl* mru = ControlIn(open, "MRU");
+  ASSERT_NE(mru, nullptr);
+  EXPECT_EQ(mru->GetCaption(), "(" + Item("MRU")->Caption() + ")");
+  // The button beside it keeps its caption; on a toolbar the container's caption stands as it is.
+  EXPECT_EQ(ControlIn(open, "Zuletzt1")->GetCaption(), Item("Zuletzt1")->Caption());
+  Manager->SetCustomizing(false);
+  QApplication::processEvents();
+  TzbBar* bar = AddRecentFilesBar();
+  EXPECT_EQ(ControlIn(WindowOf(bar), "MRU")->GetCaption(), Item("MRU")->Caption());
 }
 
 }  // namespace
