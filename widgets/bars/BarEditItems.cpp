@@ -486,7 +486,20 @@ void TzbBarCustomCombo::CloseUp() {
 
 TzbBarEditControl::TzbBarEditControl(TzbBarItemLink& link, TzbBarWindow& parent) : TzbBarItemControl(link, parent) {}
 
-TzbBarEditControl::~TzbBarEditControl() {
+TzbBarEditControl::~TzbBarEditControl() { DestroyEditWindow(); }
+
+void TzbBarEditControl::CreateEditWindow(QWidget& parentWidget) {
+  if (fEdit) return;
+  fEdit = new QLineEdit(&parentWidget);
+  fEdit->setProperty("zbInPlaceEdit", true);
+  fEdit->setFrame(false);
+  fEdit->hide();
+  fFilter = std::make_unique<TEditFilter>(*this);
+  fEdit->installEventFilter(fFilter.get());
+  QObject::connect(fEdit.data(), &QLineEdit::textChanged, fFilter.get(), [this]() { EditTextChanged(); });
+}
+
+void TzbBarEditControl::DestroyEditWindow() {
   fFocused = false;
   if (fEdit) {
     // The edit window's last focus and key events must not reach a control that is going.
@@ -495,6 +508,7 @@ TzbBarEditControl::~TzbBarEditControl() {
     fEdit->hide();
   }
   delete fEdit.data();
+  fEdit.clear();
 }
 
 TzbBarEdit& TzbBarEditControl::Edit() const { return static_cast<TzbBarEdit&>(Item()); }
@@ -563,14 +577,7 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     if (!parentWidget) return;
     fSavedFocus = QApplication::focusWidget();
     if (!fSavedFocus || !fSavedFocus->isVisible()) fSavedFocus = m.Form();
-    if (!fEdit) {
-      fEdit = new QLineEdit(parentWidget);
-      fEdit->setProperty("zbInPlaceEdit", true);
-      fEdit->setFrame(false);
-      fFilter = std::make_unique<TEditFilter>(*this);
-      fEdit->installEventFilter(fFilter.get());
-      QObject::connect(fEdit.data(), &QLineEdit::textChanged, fFilter.get(), [this]() { EditTextChanged(); });
-    }
+    CreateEditWindow(*parentWidget);  // the edit window comes with the first editing
     fFocused = true;
     Active = true;
     fEdit->setFont(parentWidget->font());

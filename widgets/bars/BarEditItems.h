@@ -236,6 +236,11 @@ class TzbBarEditControl : public TzbBarItemControl {
   TRect EditRect() const { return fEditRect; }
   // The edit rectangle when enabled (no width when the editor is hidden), else empty.
   TRect GetEditRect() const;
+  // The edit window: a hidden child of the bar window, subclassed by the control (its keys, focus
+  // and text changes come to the control); created with the first editing, destroyed with the
+  // control.
+  virtual void CreateEditWindow(QWidget& parentWidget);
+  virtual void DestroyEditWindow();
   // Starts (true) or ends (false) editing; ending by Esc keeps the item's text.
   virtual void SetFocused(bool value, bool byEscape = false);
   // The edit window's whole text.

@@ -67,6 +67,8 @@ class TzbBarItem {
 
   int ImageIndex() const { return fImageIndex; }
   virtual void SetImageIndex(int value);
+  // The image index an action hands over (through SetImageIndex).
+  virtual void AssignImageIndex(int value) { SetImageIndex(value); }
   virtual int GetImageIndex() const { return fImageIndex; }
   const QImage& Glyph() const { return fGlyph; }
   void SetGlyph(const QImage& value);

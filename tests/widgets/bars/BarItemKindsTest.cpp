@@ -370,3 +370,24 @@ TEST_F(BarItemKinds, WhileCustomizingAContainerInAMenuShowsItsCaptionInParenthes
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST_F(BarItemKinds, AnItemTakesAndHandsOnTheImageIndexOfAnAction) {
+  auto* button = Manager->CreateItem<TzbBarButton>();
+  QAction action(QStringLiteral("Drucken"));
+  action.setProperty("ImageIndex", 3);
+  button->SetAction(&action);
+  EXPECT_EQ(button->ImageIndex(), 3);
+  EXPECT_EQ(button->Caption(), "Drucken");
+  QAction copy;
+  button->SetImageIndex(5);
+  button->AssignTo(copy);
+  EXPECT_EQ(copy.property("ImageIndex").toInt(), 5);
+  EXPECT_EQ(copy.text(), QStringLiteral("Drucken"));
+  button->SetAction(nullptr);
+}
+
+}  // namespace
+}  // namespace zyn
