@@ -391,3 +391,36 @@ TEST_F(BarItemKinds, AnItemTakesAndHandsOnTheImageIndexOfAnAction) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST_F(BarItemKinds, MenusShowTheManagersSubMenuBackgroundInEveryLook) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(255, 0, 255));
+  Manager->Backgrounds().SetSubMenu(tile);
+  for (TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    QApplication::processEvents();
+    ClickControl(*MenuBarEntry("Datei1"));
+    QApplication::processEvents();
+    TzbBarSubMenuControl* menu = MenuOf("Datei1");
+    ASSERT_NE(menu, nullptr);
+    menu->Invalidate();
+    menu->Flush();
+    TzbBarItemControl* beenden = ControlIn(menu, "Beenden1");
+    ASSERT_NE(beenden, nullptr);
+    const TRect r = menu->GetItemRect(beenden);
+    const QImage image = menu->Buffer();
+    // Right of the caption, in an entry that is not selected, the tile shows.
+    const QPoint p(r.Right - 3 + menu->ClientInsets().Left, r.Top + 2 + menu->ClientInsets().Top);
+    EXPECT_EQ(image.pixelColor(p), QColor(255, 0, 255));
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace zyn
