@@ -45,6 +45,13 @@ class BarItemKinds : public ::testing::Test, public BarDemoWindow {
     return names;
   }
   QPoint ArrowOf(const TzbBarItemControl& c) const { return QPoint(ScreenRectOf(c).Right - 4, CenterOf(c).y()); }
+  // Clicks the control and answers the menu of the sub-item it opened (nil when none).
+  TzbBarSubMenuControl* OpenBy(const TzbBarItemControl* control, const std::string& subItem) {
+    if (!control) return nullptr;
+    ClickControl(*control);
+    QApplication::processEvents();
+    return MenuOf(subItem);
+  }
 };
 
 TEST_F(BarItemKinds, ADropDownButtonOpensItsPopupMenuAndLetsGoOfAMenuThatGoes) {
@@ -200,9 +207,7 @@ TEST_F(BarItemKinds, ASubItemsMenuHasASideStripPaintedByItsHandler) {
     canvas.Brush.Style = bsSolid;
     canvas.FillRect(r);
   };
-  ClickControl(*MenuBarEntry("Datei1"));
-  QApplication::processEvents();
-  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  TzbBarSubMenuControl* menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
   ASSERT_NE(menu, nullptr);
   menu->Invalidate();
   menu->Flush();
@@ -349,13 +354,9 @@ TEST_F(BarItemKinds, WhileCustomizingAContainerInAMenuShowsItsCaptionInParenthes
   Manager->CanCustomize = true;
   Manager->SetCustomizing(true);
   QApplication::processEvents();
-  ClickControl(*MenuBarEntry("Datei1"));
-  QApplication::processEvents();
-  TzbBarSubMenuControl* projekt = MenuOf("Datei1");
+  TzbBarSubMenuControl* projekt = OpenBy(MenuBarEntry("Datei1"), "Datei1");
   ASSERT_NE(projekt, nullptr);
-  ClickControl(*ControlIn(projekt, "NOpen"));
-  QApplication::processEvents();
-  TzbBarSubMenuControl* open = MenuOf("NOpen");
+  TzbBarSubMenuControl* open = OpenBy(ControlIn(projekt, "NOpen"), "NOpen");
   ASSERT_NE(open, nullptr);
   TzbBarItemControl* mru = ControlIn(open, "MRU");
   ASSERT_NE(mru, nullptr);
@@ -403,9 +404,7 @@ TEST_F(BarItemKinds, MenusShowTheManagersSubMenuBackgroundInEveryLook) {
     SCOPED_TRACE(static_cast<int>(style));
     Manager->SetStyle(style);
     QApplication::processEvents();
-    ClickControl(*MenuBarEntry("Datei1"));
-    QApplication::processEvents();
-    TzbBarSubMenuControl* menu = MenuOf("Datei1");
+    TzbBarSubMenuControl* menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
     ASSERT_NE(menu, nullptr);
     menu->Invalidate();
     menu->Flush();
