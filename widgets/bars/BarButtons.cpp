@@ -1,7 +1,11 @@
 #include "widgets/bars/BarButtons.h"
 
+#include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarPopupMenu.h"
+#include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarWindow.h"
 
 #include <cstring>
@@ -13,6 +17,52 @@ bool GzbBarResetting = false;
 // ---------------------------------------------------------------- TzbBarButton
 
 bool TzbBarButton::InheritsFrom(const char* c) const { return IsClassName(c, kClassName) || TzbBarItem::InheritsFrom(c); }
+
+TzbBarButton::~TzbBarButton() {
+  if (fDropDownMenu) fDropDownMenu->RemoveFreeNotification(*this);
+}
+
+void TzbBarButton::SetDropDownMenu(TzbBarPopupMenu* value) {
+  if (value == fDropDownMenu) return;
+  if (fDropDownMenu) fDropDownMenu->RemoveFreeNotification(*this);
+  fDropDownMenu = value;
+  if (fDropDownMenu) fDropDownMenu->FreeNotification(*this);
+}
+
+void TzbBarButton::Notification(TzbBarPopupMenu& removed) {
+  if (&removed != fDropDownMenu) return;
+  fDropDownMenu = nullptr;
+  // A control that shows the menu open lets go of it.
+  for (TzbBarItemLink* link : fLinks)
+    if (auto* c = dynamic_cast<TzbBarButtonControl*>(link->Control()); c && c->DroppedDown()) c->CloseDropDown();
+}
+
+bool TzbBarButton::DropDown(TzbBarButtonControl& control, TPoint position, bool byMouse) {
+  if (!fDropDownMenu) return false;
+  TCustomzbBarControl* w = BarWindowOf(control);
+  TRect screen{};
+  if (w) {
+    const TRect r = w->GetItemRect(&control);
+    const TPoint tl = w->ClientToScreen(r.TopLeft());
+    screen = Bounds(tl.X, tl.Y, r.Width(), r.Height());
+  }
+  const bool below = w && !w->IsMenu() && !w->IsVertical();
+  // Opened from a bar item: the control's bar window owns the menu while it is placed.
+  fDropDownMenu->OwnerBarControl = w;
+  fDropDownMenu->DroppedFromButton = true;
+  fDropDownMenu->PopupEx(position.X, position.Y, below ? &screen : nullptr, byMouse, below ? screen.Height() : 0,
+                         below ? 0 : screen.Width());
+  fDropDownMenu->OwnerBarControl = nullptr;
+  fDropDownMenu->DroppedFromButton = false;
+  TzbBarSubMenuControl* menu = fDropDownMenu->GetMenuWindow();
+  if (!menu) return false;
+  menu->OwnerControl = &control;
+  if (!byMouse)
+    if (TzbBarItemLink* first = menu->ItemLinks().FirstSelectable(); first && first->Control())
+      menu->SelectItem(first->Control());
+  if (w) w->ChildMenu = menu;
+  return true;
+}
 
 void TzbBarButton::SetAllowAllUp(bool value) {
   if (value == fAllowAllUp) return;
@@ -30,8 +80,18 @@ void TzbBarButton::SetButtonStyle(TzbBarButtonStyle value) {
   if (value == fButtonStyle) return;
   fButtonStyle = value;
   SetDown(false);
-  if (!fLoading) TellControls(TzbControlChange::ButtonStyle);
+  if (!fLoading) ButtonStyleChanged();
   NotifyDesigner();
+}
+
+void TzbBarButton::ButtonStyleChanged() { TellControls(TzbControlChange::ButtonStyle); }
+void TzbBarButton::DownChanged() { TellControls(TzbControlChange::Down); }
+void TzbBarButton::DropDownEnabledChanged() { TellControls(TzbControlChange::DropDownEnabled); }
+
+void TzbBarButton::PaintStyleChanged() {
+  for (TzbBarItemLink* link : fLinks)
+    if (link->Control() && !(link->UserDefine() & UserDefineBit(udPaintStyle)))
+      link->Control()->Changed(TzbControlChange::PaintStyle);
 }
 
 void TzbBarButton::SetGroupIndex(int value) {
@@ -57,14 +117,14 @@ void TzbBarButton::SetDown(bool value) {
   }
   fDown = value;
   if (fLoading) return;
-  TellControls(TzbControlChange::Down);
+  DownChanged();
   if (release) release->SetDown(false);
 }
 
 void TzbBarButton::SetDropDownEnabled(bool value) {
   if (value == fDropDownEnabled) return;
   fDropDownEnabled = value;
-  if (!fLoading) TellControls(TzbControlChange::DropDownEnabled);
+  if (!fLoading) DropDownEnabledChanged();
 }
 
 void TzbBarButton::SetLowered(bool value) {
@@ -76,10 +136,7 @@ void TzbBarButton::SetLowered(bool value) {
 void TzbBarButton::SetPaintStyle(TzbBarPaintStyle value) {
   if (value == fPaintStyle) return;
   fPaintStyle = value;
-  if (fLoading) return;
-  for (TzbBarItemLink* link : fLinks)
-    if (link->Control() && !(link->UserDefine() & UserDefineBit(udPaintStyle)))
-      link->Control()->Changed(TzbControlChange::PaintStyle);
+  if (!fLoading) PaintStyleChanged();
 }
 
 void TzbBarButton::DirectClick() {
@@ -90,18 +147,21 @@ void TzbBarButton::DirectClick() {
 bool TzbBarButton::CanUseAccel(const TzbBarItemLink& link) const {
   if (!GetEnabled()) return false;
   if (link.Collection().OwnerKind() != TzbBarItemLinks::okBar) return true;
-  const TzbBarPaintStyle ps = link.RealPaintStyle();
-  return ps == psCaption || ps == psCaptionGlyph;
+  const auto showsCaption = [](TzbBarPaintStyle ps) { return ps == psCaption || ps == psCaptionGlyph; };
+  if (showsCaption(link.RealPaintStyle())) return true;
+  // A standard button without a picture shows its caption on the toolbar.
+  const auto* c = dynamic_cast<const TzbBarButtonControl*>(link.Control());
+  return c && showsCaption(c->EffectivePaintStyle());
 }
 
 bool TzbBarButton::CanBePlacedIn(const TzbBarItemLinks& links) const {
-  if (!DropDownMenu) return true;
+  if (!fDropDownMenu) return true;
   const TzbBarItem* owner = links.OwnerItem();
-  return !(owner && DropDownMenu->ContainsItem(*owner));
+  return !(owner && fDropDownMenu->ItemLinks().ContainsItem(*owner));
 }
 
 bool TzbBarButton::ContainsItem(const TzbBarItem& item) const {
-  return DropDownMenu && DropDownMenu->ContainsItem(item);
+  return fDropDownMenu && fDropDownMenu->ItemLinks().ContainsItem(item);
 }
 
 // ---------------------------------------------------------------- sub-items
@@ -120,6 +180,19 @@ bool TzbBarSubItem::InheritsFrom(const char* c) const {
 }
 
 void TCustomzbBarSubItem::BarManagerChanged() { fLinks->SetManager(*fManager); }
+
+void TCustomzbBarSubItem::DoPaintBar(TCanvas& canvas, const TRect& r) {
+  if (OnPaintBar) OnPaintBar(*this, canvas, r);
+}
+void TCustomzbBarSubItem::DoPopup() {
+  if (OnPopup) OnPopup(*this);
+}
+void TCustomzbBarSubItem::DoCloseUp() {
+  if (OnCloseUp) OnCloseUp(*this);
+}
+void TCustomzbBarSubItem::DoDetaching() {
+  if (OnDetaching) OnDetaching(*this);
+}
 
 int TCustomzbBarSubItem::DetachingBar() const { return fDetachingBar ? fDetachingBar->Index() : -1; }
 
@@ -224,6 +297,12 @@ int ItemWidth(const TzbBarItem& item) {
 TzbBarItemLinks* SubItemLinksOf(TzbBarItem& item) {
   if (item.InheritsFrom(TCustomzbBarSubItem::kClassName)) return &static_cast<TCustomzbBarSubItem&>(item).ItemLinks();
   return nullptr;
+}
+
+TzbBarItemLinks* DropDownLinksOf(TzbBarItem& item) {
+  if (!item.InheritsFrom(TzbBarButton::kClassName)) return nullptr;
+  auto& b = static_cast<TzbBarButton&>(item);
+  return b.ButtonStyle() == bsDropDown && b.DropDownMenu() ? &b.DropDownMenu()->ItemLinks() : nullptr;
 }
 
 void ContainerLinksChanged(TzbBarItem& item) {

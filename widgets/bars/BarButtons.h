@@ -3,6 +3,7 @@
 // buttons with a drop-down part), sub-items that open a menu of item links, and container items
 // whose links are inserted in place into the menu that shows them.
 
+#include "platform/Canvas.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarItemLinks.h"
 
@@ -11,10 +12,14 @@
 
 namespace zyn {
 
+class TzbBarPopupMenu;
+class TzbBarButtonControl;
+
 class TzbBarButton : public TzbBarItem {
  public:
   static constexpr const char* kClassName = "TzbBarButton";
   explicit TzbBarButton(TzbBarManager& manager) : TzbBarItem(manager) {}
+  ~TzbBarButton() override;
   const char* ClassName() const override { return kClassName; }
   bool InheritsFrom(const char* className) const override;
 
@@ -33,11 +38,26 @@ class TzbBarButton : public TzbBarItem {
   TzbBarPaintStyle PaintStyle() const { return fPaintStyle; }
   void SetPaintStyle(TzbBarPaintStyle value);
   bool CloseSubMenuOnClick = true;
-  // The drop-down menu of a bsDropDown button: the links of a popup menu (owned elsewhere).
-  TzbBarItemLinks* DropDownMenu = nullptr;
+  // The drop-down menu of a bsDropDown button: a popup menu component owned elsewhere. The button
+  // asks for the menu's free notification; a menu that goes clears the property.
+  TzbBarPopupMenu* DropDownMenu() const { return fDropDownMenu; }
+  void SetDropDownMenu(TzbBarPopupMenu* value);
+  // The free notification of the drop-down menu: it is going.
+  void Notification(TzbBarPopupMenu& removed);
+  // Drops the menu down for a control of the button at the screen position (only with a
+  // DropDownMenu): below the control on horizontal bars, beside it in menus and on vertical bars.
+  virtual bool DropDown(TzbBarButtonControl& control, TPoint position, bool byMouse);
 
   void DirectClick() override;
+  // Menus: True; toolbars: the link's paint style shows the caption, else its control shows it.
   bool CanUseAccel(const TzbBarItemLink& link) const override;
+  // The change notifications of the button's own properties (each tells the controls of all links).
+  virtual void ButtonStyleChanged();
+  virtual bool CanDropDown() const { return true; }
+  virtual void DownChanged();
+  virtual void DropDownEnabledChanged();
+  // Links whose user settings override the paint style are skipped.
+  virtual void PaintStyleChanged();
   bool CanBePlacedIn(const TzbBarItemLinks& links) const override;
   bool ContainsItem(const TzbBarItem& item) const override;
 
@@ -51,7 +71,11 @@ class TzbBarButton : public TzbBarItem {
   bool fDropDownEnabled = true;
   bool fLowered = false;
   TzbBarPaintStyle fPaintStyle = psStandard;
+  TzbBarPopupMenu* fDropDownMenu = nullptr;
 };
+
+// Paints the side strip of a sub-item's menu (BarSize wide, the menu's inner height).
+using TzbBarPaintSubMenuBarEvent = std::function<void(TzbBarItem& sender, TCanvas& canvas, const TRect& r)>;
 
 class TCustomzbBarSubItem : public TzbBarItem {
  public:
@@ -71,6 +95,12 @@ class TCustomzbBarSubItem : public TzbBarItem {
   bool ShowCaption() const { return fShowCaption; }
   void SetShowCaption(bool value);
   std::function<void(TzbBarItem&)> OnPopup, OnCloseUp, OnDetaching;
+  TzbBarPaintSubMenuBarEvent OnPaintBar;
+  // Fires OnPaintBar (the menu window calls it after painting its side strip).
+  virtual void DoPaintBar(TCanvas& canvas, const TRect& r);
+  void DoPopup();
+  void DoCloseUp();
+  void DoDetaching();
 
   bool CanClicked() const override { return false; }
   void BarManagerChanged() override;
@@ -137,6 +167,8 @@ class TzbBarContainerItem : public TCustomzbBarContainerItem {
 TzbBarPaintStyle ItemPaintStyle(const TzbBarItem& item);
 int ItemWidth(const TzbBarItem& item);
 TzbBarItemLinks* SubItemLinksOf(TzbBarItem& item);
+// The links of a drop-down button's drop-down menu (bsDropDown with a menu), else nil.
+TzbBarItemLinks* DropDownLinksOf(TzbBarItem& item);
 void ContainerLinksChanged(TzbBarItem& item);
 // Whether a bar reset is running (container items skip their visibility refresh then).
 extern bool GzbBarResetting;

@@ -126,6 +126,43 @@ void TzbBarGroup::Remove(const void* member) {
                  fMembers.end());
 }
 
+TzbBarGroupMember TzbBarGroup::Items(int index) const {
+  if (index < 0 || index >= Count()) return {};
+  return fMembers[index];
+}
+
+int TzbBarGroup::IndexOf(const void* member) const {
+  for (int i = 0; i < Count(); ++i)
+    if (fMembers[i].Item == member || fMembers[i].Group == member) return i;
+  return -1;
+}
+
+void TzbBarGroup::Move(int curIndex, int newIndex) {
+  if (curIndex < 0 || curIndex >= Count() || newIndex < 0 || newIndex >= Count() || curIndex == newIndex) return;
+  const TMember moved = fMembers[curIndex];
+  fMembers.erase(fMembers.begin() + curIndex);
+  fMembers.insert(fMembers.begin() + newIndex, moved);
+}
+
+int TzbBarGroup::Index() const { return fManager->IndexOfGroup(this); }
+
+void TzbBarGroup::SetIndex(int value) { fManager->MoveGroup(Index(), value); }
+
+int TzbBarManager::IndexOfGroup(const TzbBarGroup* group) const {
+  for (int i = 0; i < GetGroupCount(); ++i)
+    if (fGroups[i].get() == group) return i;
+  return -1;
+}
+
+void TzbBarManager::MoveGroup(int curIndex, int newIndex) {
+  const int count = GetGroupCount();
+  if (curIndex < 0 || curIndex >= count || newIndex < 0 || newIndex >= count || curIndex == newIndex) return;
+  std::unique_ptr<TzbBarGroup> moved = std::move(fGroups[curIndex]);
+  fGroups.erase(fGroups.begin() + curIndex);
+  fGroups.insert(fGroups.begin() + newIndex, std::move(moved));
+  DesignerModified();
+}
+
 bool TzbBarGroup::ContainsMember(const void* member) const {
   for (const TMember& m : fMembers)
     if (m.Item == member || m.Group == member) return true;

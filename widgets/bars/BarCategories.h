@@ -44,6 +44,14 @@ class TzbBarManagerCategories {
   bool fMoving = false;
 };
 
+class TzbBarGroup;
+
+// A member of a group: an item or a group.
+struct TzbBarGroupMember {
+  TzbBarItem* Item = nullptr;
+  TzbBarGroup* Group = nullptr;
+};
+
 class TzbBarGroup {
  public:
   explicit TzbBarGroup(TzbBarManager& manager) : fManager(&manager) {}
@@ -55,6 +63,15 @@ class TzbBarGroup {
   void Add(TzbBarGroup* group);
   void Remove(const void* member);
   int Count() const { return static_cast<int>(fMembers.size()); }
+  // The member at the index (an empty member outside 0..Count-1).
+  TzbBarGroupMember Items(int index) const;
+  // The position of an item or group among the members, -1 when it is none.
+  int IndexOf(const void* member) const;
+  // Moves the member at curIndex to newIndex (indexes out of range do nothing).
+  void Move(int curIndex, int newIndex);
+  // The position in the manager's group list; setting it moves the group there.
+  int Index() const;
+  void SetIndex(int value);
   bool Contains(const TzbBarGroup* group) const;  // at any depth
   bool ContainsMember(const void* member) const;
 
@@ -64,10 +81,7 @@ class TzbBarGroup {
   void SetVisible(TzbBarItemVisible value);
 
  private:
-  struct TMember {
-    TzbBarItem* Item = nullptr;
-    TzbBarGroup* Group = nullptr;
-  };
+  using TMember = TzbBarGroupMember;
   TzbBarManager* fManager;
   std::vector<TMember> fMembers;
   bool fEnabled = true;

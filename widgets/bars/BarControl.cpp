@@ -571,7 +571,8 @@ void TCustomzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   c->Pressed = isIdle;
   c->BeforeClick(true);
   if (!IsAlive(this)) return;
-  if (fSelected == c && !IsMenu() && isIdle) {
+  // A button whose drop-down menu the press opened is no longer idle: it is not captured.
+  if (fSelected == c && !IsMenu() && c->IsIdle()) {
     fCaptured = c;
     fCapturedPressed = true;
     Invalidate();

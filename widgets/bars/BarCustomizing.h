@@ -149,6 +149,10 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
 // an item of a category went. Nothing when no form is open for the manager.
 void NotifyCustomizingBarChanged(TzbBar& bar);
 void NotifyCustomizingItemRemoved(TzbBarManager& manager);
+// An item's caption, glyph or visibility changed: the commands are listed again.
+void NotifyCustomizingItemChanged(TzbBarItem& item);
+// An item's category changed: the form selects that category and the item.
+void NotifyCustomizingItemCategory(TzbBarItem& item);
 // The manager's look or its large icons changed: the commands and the options follow.
 void NotifyCustomizingLookChanged(TzbBarManager& manager);
 

@@ -25,10 +25,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -82,6 +84,34 @@ class TCommandDelegate : public QStyledItemDelegate {
  private:
   TzbBarManager* fManager;
   TzbCommandsListBox* fList;
+};
+
+// The toolbar list: a bar that cannot be listed (the main menu, a bar that may not be closed) has
+// its check cell drawn inactive.
+constexpr int kNotListedRole = Qt::UserRole + 1;
+
+class TBarListDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    if (!index.data(kNotListedRole).toBool()) return;
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    QStyleOptionViewItem cell(opt);
+    cell.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, widget);
+    const bool selected = opt.state & QStyle::State_Selected;
+    p->fillRect(cell.rect, selected ? opt.palette.brush(QPalette::Highlight) : opt.palette.brush(QPalette::Base));
+    cell.state &= ~(QStyle::State_Enabled | QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange |
+                    QStyle::State_MouseOver | QStyle::State_HasFocus);
+    cell.state |= opt.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+    // The check mark in the system's grey text colour (the styles draw it in the text colour).
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      cell.palette.setColor(g, QPalette::Text, C(clGrayText));
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &cell, p, widget);
+  }
 };
 
 }  // namespace
@@ -171,7 +201,10 @@ TzbBarCustomizingForm::TzbBarCustomizingForm(TzbBarManager& manager, QWidget* ow
   Close->setFixedWidth(QFontMetrics(manager.Font).horizontalAdvance(BarQText("Close")) + 49);
   bl->addWidget(Close);
   layout->addWidget(bottom);
-  connect(Close, &QPushButton::clicked, this, [this] { close(); });
+  connect(Close, &QPushButton::clicked, this, [this] {
+    setResult(QDialog::Accepted);
+    close();
+  });
   connect(Help, &QPushButton::clicked, this, [this] { HelpClicked(); });
   setFixedSize(366, 310);
   if (QScreen* s = QGuiApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
@@ -181,7 +214,12 @@ TzbBarCustomizingForm::TzbBarCustomizingForm(TzbBarManager& manager, QWidget* ow
 
 TzbBarCustomizingForm::~TzbBarCustomizingForm() = default;
 
-void TzbBarCustomizingForm::RefreshHelpButton() { Help->setVisible(fManager->ShowHelpButton); }
+void TzbBarCustomizingForm::RefreshHelpButton() {
+  const QImage& glyph = fManager->HelpButtonGlyph();
+  Help->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
+  Help->setText(glyph.isNull() ? QStringLiteral("?") : QString());
+  Help->setVisible(fManager->ShowHelpButton);
+}
 
 void TzbBarCustomizingForm::HelpClicked() {
   TzbBarManager& m = *fManager;
@@ -196,6 +234,7 @@ void TzbBarCustomizingForm::BuildToolbarsPage() {
   auto* label = new QLabel(BarQText("Toolb&ars:"), page);
   label->move(4, 4);
   BarList = new QListWidget(page);
+  BarList->setItemDelegate(new TBarListDelegate(BarList));
   BarList->setGeometry(4, 20, 227, 213);
   label->setBuddy(BarList);
   auto makeButton = [page](const QString& caption, int y) {
@@ -371,7 +410,7 @@ void TzbBarCustomizingForm::RefreshBars() {
     entry->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(bar)));
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(bar->Visible() ? Qt::Checked : Qt::Unchecked);
-    if (!bar->CanBeListed()) entry->setForeground(C(clGrayText));
+    entry->setData(kNotListedRole, !bar->CanBeListed());
     if (bar == keep || (!keep && select < 0 && bar->Visible())) select = BarList->count() - 1;
   }
   fUpdating = false;
@@ -386,7 +425,9 @@ void TzbBarCustomizingForm::BarChanged(TzbBar* bar) {
     fUpdating = true;
     entry->setText(ToQString(bar->Caption()));
     entry->setCheckState(bar->Visible() ? Qt::Checked : Qt::Unchecked);
+    entry->setData(kNotListedRole, !bar->CanBeListed());
     fUpdating = false;
+    BarList->viewport()->update(BarList->visualItemRect(entry));
   }
   UpdateBarButtons();
 }
@@ -520,13 +561,20 @@ void TzbBarCustomizingForm::CommandChanged() {
 void TzbBarCustomizingForm::RefreshCommands() {
   const int row = Commands->currentRow();
   CategoryChanged();
+  fUpdating = true;
   if (Commands->count() > 0) Commands->setCurrentRow(std::min(std::max(row, 0), Commands->count() - 1));
+  fUpdating = false;
+  TzbBarItem* item = Commands->ItemAt(Commands->currentRow());
+  Description->setText(item ? ToQString(item->Description()) : QString());
+  Commands->viewport()->update();
 }
 
-void TzbBarCustomizingForm::SelectItem(TzbBarItem* item) {
+void TzbBarCustomizingForm::SelectItem(TzbBarItem* item, bool force) {
   if (!item) return;
-  for (int row = 0; row < Categories->count(); ++row)
-    if (Categories->item(row)->data(Qt::UserRole).toInt() == item->Category()) Categories->setCurrentRow(row);
+  QListWidgetItem* current = Categories->currentItem();
+  if (force || !current || current->data(Qt::UserRole).toInt() != item->Category())
+    for (int row = 0; row < Categories->count(); ++row)
+      if (Categories->item(row)->data(Qt::UserRole).toInt() == item->Category()) Categories->setCurrentRow(row);
   for (int row = 0; row < Commands->count(); ++row)
     if (Commands->ItemAt(row) == item) Commands->setCurrentRow(row);
 }
@@ -615,6 +663,8 @@ bool TzbBarCustomizingForm::event(QEvent* e) {
   return done;
 }
 
+void TzbBarCustomizingForm::reject() { close(); }
+
 void TzbBarCustomizingForm::closeEvent(QCloseEvent* e) {
   e->accept();
   // Closing the form ends the customizing mode, which frees the form later.
@@ -680,16 +730,35 @@ void NotifyCustomizingItemRemoved(TzbBarManager& manager) {
   if (gForm && &gForm->Manager() == &manager) gForm->RefreshCommands();
 }
 
+void NotifyCustomizingItemChanged(TzbBarItem& item) {
+  if (item.Category() >= 0 && gForm && &gForm->Manager() == &item.BarManager()) gForm->RefreshCommands();
+}
+
+void NotifyCustomizingItemCategory(TzbBarItem& item) {
+  if (!gForm || &gForm->Manager() != &item.BarManager()) return;
+  gForm->RefreshCommands();  // it leaves the category shown
+  gForm->SelectItem(&item, false);
+}
+
+void TzbBarManager::SetHelpButtonGlyph(const QImage& value) {
+  fHelpButtonGlyph = value;
+  if (gForm && &gForm->Manager() == this) gForm->RefreshHelpButton();
+}
+
 void TzbBarManager::SetShowHelpButton(bool value) {
   if (value == ShowHelpButton) return;
   ShowHelpButton = value;
   if (gForm && &gForm->Manager() == this) gForm->RefreshHelpButton();
 }
 
+void TzbBarCustomizingForm::RefreshAll() {
+  Commands->FollowLook();
+  RefreshCommands();
+  RefreshOptions();
+}
+
 void NotifyCustomizingLookChanged(TzbBarManager& manager) {
-  if (!gForm || &gForm->Manager() != &manager) return;
-  gForm->Commands->FollowLook();
-  gForm->RefreshOptions();
+  if (gForm && &gForm->Manager() == &manager) gForm->RefreshAll();
 }
 
 // ---------------------------------------------------------------- the name editor

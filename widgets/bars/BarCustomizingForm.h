@@ -67,11 +67,19 @@ class TzbBarCustomizingForm : public QDialog {
 
   // Notifications of the bar library.
   void RefreshBars();                 // the toolbar list is filled again, the selection kept
-  void BarChanged(TzbBar* bar);       // a bar's caption or visibility changed
-  void RefreshCommands();             // the category's commands are listed again
-  void RefreshOptions();              // the options page follows the manager
-  void SelectItem(TzbBarItem* item);  // its category and the item are selected
-  void RefreshHelpButton();           // the help button is there with the manager's ShowHelpButton
+  // A bar's caption, visibility, AllowClose or IsMainMenu changed: its entry follows, the buttons
+  // are enabled anew and its check cell repainted.
+  void BarChanged(TzbBar* bar);
+  // An item changed: the category's commands are listed again and the selection is re-clicked as an
+  // internal update (the selection kept, clamped to the last entry).
+  void RefreshCommands();
+  void RefreshOptions();  // the options page follows the manager
+  // The manager's style or look changed: the commands, the options and the form's look follow.
+  void RefreshAll();
+  // Its category is selected (with force always, else only when another is selected), then the item.
+  void SelectItem(TzbBarItem* item, bool force = true);
+  // The help button takes the manager's HelpButtonGlyph and is there with its ShowHelpButton.
+  void RefreshHelpButton();
 
   // The toolbar buttons.
   void NewToolbar();
@@ -97,6 +105,9 @@ class TzbBarCustomizingForm : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // "Close" is the default and the cancel button: Escape closes the form as "Close" and the title
+  // bar's close do, which ends the customizing mode.
+  void reject() override;
   // Activated: the current page shows the state of the bars and the manager again.
   bool event(QEvent* e) override;
 

@@ -36,11 +36,11 @@ class TEditFilter : public QObject {
       case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
-        if (item.OnKeyDown) item.OnKeyDown(item, key, ShiftOf(e->modifiers()));
+        item.KeyDown(key, ShiftOf(e->modifiers()));
         if (key == 0) return true;
         if (!e->text().isEmpty() && item.OnKeyPress) {
           QChar c = e->text().at(0);
-          item.OnKeyPress(item, c);
+          item.KeyPress(c);
           if (c.isNull()) return true;
           if (c != e->text().at(0)) {
             QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
@@ -52,7 +52,7 @@ class TEditFilter : public QObject {
       case QEvent::KeyRelease: {
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
-        if (item.OnKeyUp) item.OnKeyUp(item, key, ShiftOf(e->modifiers()));
+        item.KeyUp(key, ShiftOf(e->modifiers()));
         return key == 0;
       }
       case QEvent::Wheel: {
@@ -128,6 +128,43 @@ void TzbBarWindowItem::SetText(const std::string& value) {
   Change();
 }
 
+std::string TzbBarWindowItem::GetCurText() const {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) return c->GetText();
+  return Text();
+}
+
+void TzbBarWindowItem::SetCurText(const std::string& text) {
+  for (int i = 0; i < LinkCount(); ++i)
+    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) {
+      if (c->GetText() != text) {
+        c->SetText(text);
+        CurChange();
+      }
+      return;
+    }
+  SetText(text);
+}
+
+TzbBarItemLink* TzbBarWindowItem::FocusedItemLink() const {
+  TzbBarItemLink* link = CurItemLink();
+  auto* c = link ? dynamic_cast<TzbBarEditControl*>(link->Control()) : nullptr;
+  return c && c->Focused() && c->Editor() && c->Editor()->hasFocus() ? link : nullptr;
+}
+
+void TzbBarWindowItem::Focus(bool visibleOnly) {
+  for (int i = 0; i < LinkCount(); ++i) {
+    auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control());
+    if (!c) continue;
+    auto* w = dynamic_cast<TCustomzbBarControl*>(&c->Parent());
+    if (!w) continue;
+    if (visibleOnly && !(w->Widget() && w->Widget()->isVisible())) continue;
+    w->SelectItem(c);
+    if (w->SelectedControl() == c) c->Click(false);
+    return;
+  }
+}
+
 void TzbBarWindowItem::Change() {
   if (OnChange) OnChange(*this);
 }
@@ -136,6 +173,15 @@ void TzbBarWindowItem::CurChange() {
 }
 void TzbBarWindowItem::DoEnter() {
   if (OnEnter) OnEnter(*this);
+}
+void TzbBarWindowItem::KeyDown(int& key, unsigned shift) {
+  if (OnKeyDown) OnKeyDown(*this, key, shift);
+}
+void TzbBarWindowItem::KeyPress(QChar& key) {
+  if (OnKeyPress) OnKeyPress(*this, key);
+}
+void TzbBarWindowItem::KeyUp(int& key, unsigned shift) {
+  if (OnKeyUp) OnKeyUp(*this, key, shift);
 }
 void TzbBarWindowItem::DoExit() {
   if (OnExit) OnExit(*this);
@@ -158,6 +204,11 @@ void TzbBarEdit::WidthChanged() {
   for (int i = 0; i < LinkCount(); ++i)
     if (TzbBarItemLink* l = GetLink(i); !(l->UserDefine() & UserDefineBit(udWidth)) && l->Control())
       l->Control()->Changed(TzbControlChange::Layout);
+}
+
+void TzbBarEdit::DrawItemText(int, TCanvas& canvas, const TzbBarItemControl& control, const TRect& rect,
+                              const QString& text) {
+  BarManager().PainterClass().DrawEditText(control, canvas, rect, text, ReadOnly);
 }
 
 bool TzbBarEdit::CanUseAccel(const TzbBarItemLink& link) const {
@@ -223,20 +274,36 @@ bool TzbBarCustomCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
 
 TzbBarCustomCombo::~TzbBarCustomCombo() = default;
 
-QListWidget* TzbBarCustomCombo::ListBox() const { return fList.get(); }
+TzbBarDropDownListBox* TzbBarCustomCombo::ListBox() const { return fList.get(); }
+
+TzbBarDropDownListBox::TzbBarDropDownListBox(TzbBarCustomCombo& combo) : fCombo(combo) {
+  setProperty("zbDropDownWindow", true);
+  MakeNonActivatingPopup(this);
+  setFocusPolicy(Qt::NoFocus);
+  setItemDelegate(new TComboDelegate(combo, this));
+  setUniformItemSizes(false);
+  setFrameShape(QFrame::NoFrame);
+  UpdateBorder();
+}
+
+void TzbBarDropDownListBox::UpdateBorder() {
+  fBorder = fCombo.BarManager().PainterClass().GetDropDownListBorder();
+  setViewportMargins(fBorder, fBorder, fBorder, fBorder);
+  update();
+}
+
+bool TzbBarDropDownListBox::event(QEvent* e) {
+  if (e->type() != QEvent::Paint) return QListWidget::event(e);
+  // Only the border lies outside the rows (the list's own paint events go to its viewport).
+  QPainter painter(this);
+  TCanvas canvas(&painter);
+  fCombo.BarManager().PainterClass().DrawDropDownListBorder(canvas, FromQRect(rect()));
+  return true;
+}
 
 QWidget* TzbBarCustomCombo::GetDropDownWindow() {
   if (QWidget* w = TCustomzbBarCombo::GetDropDownWindow()) return w;
-  if (!fList) {
-    fList = std::make_unique<QListWidget>();
-    fList->setProperty("zbDropDownWindow", true);
-    MakeNonActivatingPopup(fList.get());
-    fList->setFocusPolicy(Qt::NoFocus);
-    fList->setItemDelegate(new TComboDelegate(*this, fList.get()));
-    fList->setUniformItemSizes(false);
-    fList->setFrameShape(QFrame::Box);
-    fList->setLineWidth(1);
-  }
+  if (!fList) fList = std::make_unique<TzbBarDropDownListBox>(*this);
   return fList.get();
 }
 
@@ -307,7 +374,16 @@ int TzbBarCustomCombo::FindEntry(const std::string& text) const {
 
 void TzbBarCustomCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, bool selected) {
   if (OnDrawItem) {
-    OnDrawItem(*this, index, rect, selected);
+    TCanvas* previous = fItemCanvas;
+    fItemCanvas = &canvas;
+    try {
+      OnDrawItem(*this, index, rect, selected);
+    } catch (...) {
+      fItemCanvas = previous;
+      throw;
+    }
+    fItemCanvas = previous;
+    if (selected && !PaintingInEdit) canvas.DrawFocusRect(rect);
     return;
   }
   const QString text = index >= 0 && index < static_cast<int>(fItems.size()) ? ToQString(fItems[index])
@@ -348,8 +424,9 @@ int TzbBarCustomCombo::GetDropDownWidth() {
 }
 
 void TzbBarCustomCombo::PrepareDropDown() {
-  QListWidget* list = ListBox();
+  TzbBarDropDownListBox* list = ListBox();
   if (!list) return;
+  list->UpdateBorder();
   list->clear();
   for (const std::string& s : fItems) list->addItem(ToQString(s));
   list->setFont(BarManager().BarFont());
@@ -409,7 +486,20 @@ void TzbBarCustomCombo::CloseUp() {
 
 TzbBarEditControl::TzbBarEditControl(TzbBarItemLink& link, TzbBarWindow& parent) : TzbBarItemControl(link, parent) {}
 
-TzbBarEditControl::~TzbBarEditControl() {
+TzbBarEditControl::~TzbBarEditControl() { DestroyEditWindow(); }
+
+void TzbBarEditControl::CreateEditWindow(QWidget& parentWidget) {
+  if (fEdit) return;
+  fEdit = new QLineEdit(&parentWidget);
+  fEdit->setProperty("zbInPlaceEdit", true);
+  fEdit->setFrame(false);
+  fEdit->hide();
+  fFilter = std::make_unique<TEditFilter>(*this);
+  fEdit->installEventFilter(fFilter.get());
+  QObject::connect(fEdit.data(), &QLineEdit::textChanged, fFilter.get(), [this]() { EditTextChanged(); });
+}
+
+void TzbBarEditControl::DestroyEditWindow() {
   fFocused = false;
   if (fEdit) {
     // The edit window's last focus and key events must not reach a control that is going.
@@ -418,6 +508,7 @@ TzbBarEditControl::~TzbBarEditControl() {
     fEdit->hide();
   }
   delete fEdit.data();
+  fEdit.clear();
 }
 
 TzbBarEdit& TzbBarEditControl::Edit() const { return static_cast<TzbBarEdit&>(Item()); }
@@ -458,9 +549,9 @@ void TzbBarEditControl::Paint(const TRect& r, int view) {
   if (fFocused && Enabled()) PlaceEditor();
 }
 
-void TzbBarEditControl::PaintText(TCanvas& dc, const TRect& r, int) {
+void TzbBarEditControl::PaintText(TCanvas& dc, const TRect& r, int view) {
   if (fFocused && Enabled()) return;
-  Parent().Manager().PainterClass().DrawEditText(*this, dc, r, ToQString(Edit().Text()), Edit().ReadOnly);
+  Edit().DrawItemText(view, dc, *this, r, ToQString(Edit().Text()));
 }
 
 void TzbBarEditControl::PlaceEditor() {
@@ -486,14 +577,7 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     if (!parentWidget) return;
     fSavedFocus = QApplication::focusWidget();
     if (!fSavedFocus || !fSavedFocus->isVisible()) fSavedFocus = m.Form();
-    if (!fEdit) {
-      fEdit = new QLineEdit(parentWidget);
-      fEdit->setProperty("zbInPlaceEdit", true);
-      fEdit->setFrame(false);
-      fFilter = std::make_unique<TEditFilter>(*this);
-      fEdit->installEventFilter(fFilter.get());
-      QObject::connect(fEdit.data(), &QLineEdit::textChanged, fFilter.get(), [this]() { EditTextChanged(); });
-    }
+    CreateEditWindow(*parentWidget);  // the edit window comes with the first editing
     fFocused = true;
     Active = true;
     fEdit->setFont(parentWidget->font());
@@ -585,6 +669,18 @@ TCustomzbBarComboControl::~TCustomzbBarComboControl() {
   }
 }
 
+void TCustomzbBarComboControl::GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex,
+                                                 TBrush& brush) const {
+  Parent().Manager().PainterClass().GetComboButtonColors(*this, selected, pressed, arrowColorIndex, brush);
+}
+
+TRect TzbBarEditControl::GetEditRect() const {
+  if (!Enabled()) return TRect{};
+  TRect r = fEditRect;
+  if (Edit().HideEditor()) r.Right = r.Left;
+  return r;
+}
+
 TCustomzbBarCombo& TCustomzbBarComboControl::CustomCombo() const { return static_cast<TCustomzbBarCombo&>(Item()); }
 
 void TCustomzbBarComboControl::PaintText(TCanvas& dc, const TRect& r, int view) {
@@ -596,14 +692,17 @@ void TCustomzbBarComboControl::PaintText(TCanvas& dc, const TRect& r, int view) 
   button.Left = text.Right + p.GetComboButtonGap();
   ButtonRect = button;
   // Without a visible editor the entry stays drawn while the control is being edited.
-  if (!Focused() || !Enabled() || CustomCombo().HideEditor()) PaintEntry(dc, text);
+  if (!Focused() || !Enabled() || CustomCombo().HideEditor()) {
+    fPaintView = view;
+    PaintEntry(dc, text);
+  }
   p.DrawComboButton(*this, dc, IsSelected() || fDroppedDown, fDroppedDown, button);
   if (Enabled()) fEditRect = text;
 }
 
 void TCustomzbBarComboControl::PaintEntry(TCanvas& dc, const TRect& text) {
   const std::string shown = Focused() ? GetText() : CustomCombo().Text();
-  Parent().Manager().PainterClass().DrawEditText(*this, dc, text, ToQString(shown), CustomCombo().ReadOnly);
+  CustomCombo().DrawItemText(fPaintView, dc, *this, text, ToQString(shown));
 }
 
 void TCustomzbBarComboControl::SetFocused(bool value, bool byEscape) {

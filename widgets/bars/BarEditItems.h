@@ -8,6 +8,7 @@
 #include "widgets/bars/BarItem.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 
 #include <functional>
@@ -15,7 +16,6 @@
 #include <string>
 #include <vector>
 class QAbstractItemDelegate;
-class QListWidget;
 class QKeyEvent;
 class QObject;
 class QWidget;
@@ -35,6 +35,15 @@ class TzbBarWindowItem : public TzbBarItem {
   // A changed text reaches the controls of every link and fires OnChange.
   virtual void SetText(const std::string& value);
   bool HideEditor() const { return fHideEditor; }
+  // The text of the control being edited, else Text.
+  virtual std::string GetCurText() const;
+  // Into the control being edited (OnCurChange when it changes), else SetText.
+  virtual void SetCurText(const std::string& text);
+  // The link whose control is being edited and has the input focus, else nil.
+  TzbBarItemLink* FocusedItemLink() const;
+  // The first link with a window control (with visibleOnly: whose bar window is shown) is selected
+  // in its window and its control starts editing; no other link is tried.
+  void Focus(bool visibleOnly = false);
 
   std::function<void(TzbBarItem&)> OnChange, OnCurChange, OnEnter, OnExit;
   // A handler that sets the key to 0 swallows it.
@@ -45,6 +54,11 @@ class TzbBarWindowItem : public TzbBarItem {
   void CurChange();  // the text in an open edit window changed
   void DoEnter();
   void DoExit();
+  // The key events of the edit window, each relayed to its handler when assigned (a key set to 0
+  // is swallowed).
+  void KeyDown(int& key, unsigned shift);
+  void KeyPress(QChar& key);
+  void KeyUp(int& key, unsigned shift);
 
  protected:
   std::string fText;
@@ -60,6 +74,10 @@ class TzbBarEdit : public TzbBarWindowItem {
 
   int MaxLength() const { return fMaxLength; }
   void SetMaxLength(int value) { fMaxLength = value <= 0 ? 0 : value; }  // 0: no limit
+  // Draws the text of a control of the item (view 0 horizontal bar, 1 menu, 2 vertical bar): the
+  // painter's edit text.
+  virtual void DrawItemText(int view, TCanvas& canvas, const TzbBarItemControl& control, const TRect& rect,
+                            const QString& text);
   bool ReadOnly = false;
   bool ShowCaption() const { return fShowCaption; }
   void SetShowCaption(bool value);
@@ -76,6 +94,10 @@ class TzbBarEdit : public TzbBarWindowItem {
   int fWidth = 100;
 };
 
+using TzbBarCheckKeyForDropDownWindowEvent =
+    std::function<void(TzbBarItem& sender, int key, unsigned shift, bool& acceptKey)>;
+using TzbBarGetDropDownWindowEvent = std::function<void(TzbBarItem& sender, QWidget*& window)>;
+
 class TCustomzbBarCombo : public TzbBarEdit {
  public:
   static constexpr const char* kClassName = "TCustomzbBarCombo";
@@ -86,9 +108,9 @@ class TCustomzbBarCombo : public TzbBarEdit {
 
   bool ShowEditor() const { return !fHideEditor; }
   void SetShowEditor(bool value);
-  std::function<void(TzbBarItem&, int key, unsigned shift, bool& accept)> OnCheckKeyForDropDownWindow;
+  TzbBarCheckKeyForDropDownWindowEvent OnCheckKeyForDropDownWindow;
   std::function<void(TzbBarItem&)> OnCloseUp, OnDropDown;
-  std::function<void(TzbBarItem&, QWidget*& window)> OnGetDropDownWindow;
+  TzbBarGetDropDownWindowEvent OnGetDropDownWindow;
 
   // Whether a key pressed while the list is open goes to the list instead of the edit.
   virtual bool CheckKeyForDropDownWindow(int key, unsigned shift);
@@ -99,6 +121,29 @@ class TCustomzbBarCombo : public TzbBarEdit {
   // Shows the drop-down window at the screen point, kept on the work area of its monitor; item is
   // the screen rectangle of the control it drops from, inMenu whether it drops to the right.
   virtual void DropDown(int x, int y, const TRect& itemRect, bool toRight);
+};
+
+class TzbBarCustomCombo;
+using TzbBarDrawItemEvent = std::function<void(TzbBarItem& sender, int index, const TRect& rect, bool selected)>;
+using TzbBarMeasureItemEvent = std::function<void(TzbBarItem& sender, int index, int& height)>;
+
+// The drop-down list of a combo item: a top-level list without activation whose border is the
+// painter's drop-down list border, its rows drawn and measured by the combo.
+class TzbBarDropDownListBox : public QListWidget {
+ public:
+  explicit TzbBarDropDownListBox(TzbBarCustomCombo& combo);
+  TzbBarCustomCombo& Combo() const { return fCombo; }
+  // The border takes the painter's width (called before each drop-down).
+  void UpdateBorder();
+  int BorderWidth() const { return fBorder; }
+
+ protected:
+  // The frame around the rows: the painter's DrawDropDownListBorder.
+  bool event(QEvent* e) override;
+
+ private:
+  TzbBarCustomCombo& fCombo;
+  int fBorder = 0;
 };
 
 class TzbBarCustomCombo : public TCustomzbBarCombo {
@@ -121,8 +166,11 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   void SetText(const std::string& value) override;
   // The entry shown while a control is being edited, else ItemIndex.
   int GetCurItemIndex() const;
-  std::function<void(TzbBarItem&, int index, const TRect& rect, bool selected)> OnDrawItem;
-  std::function<void(TzbBarItem&, int index, int& height)> OnMeasureItem;
+  // Draws a row of the list and the entry of a control: the handler draws on GetItemCanvas.
+  TzbBarDrawItemEvent OnDrawItem;
+  TzbBarMeasureItemEvent OnMeasureItem;
+  // The canvas being painted while DrawItem runs (a list row or a control's text part), else nil.
+  virtual TCanvas* GetItemCanvas() const { return fItemCanvas; }
 
   // Only Page Up, Page Down, Up and Down without shift keys go to the list.
   bool CheckKeyForDropDownWindow(int key, unsigned shift) override;
@@ -135,7 +183,7 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   void DropDownShown() override;
   void CloseUp() override;
   void DropDown(int x, int y, const TRect& itemRect, bool toRight) override;
-  QListWidget* ListBox() const;
+  TzbBarDropDownListBox* ListBox() const;
   // Whether the combo draws its entries itself, also the one shown in its control.
   virtual bool DrawsEntries() const { return false; }
   bool PaintingInEdit = false;  // DrawItem runs for the control's text part
@@ -149,7 +197,8 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   std::vector<std::string> fItems;
   int fItemIndex = -1;
   bool fSorted = false;
-  std::unique_ptr<QListWidget> fList;
+  std::unique_ptr<TzbBarDropDownListBox> fList;
+  TCanvas* fItemCanvas = nullptr;
 };
 
 // The rows of a list that the combo draws and measures (its painter or its OnDrawItem).
@@ -185,6 +234,13 @@ class TzbBarEditControl : public TzbBarItemControl {
   bool Focused() const { return fFocused; }
   QLineEdit* Editor() const { return fEdit.data(); }
   TRect EditRect() const { return fEditRect; }
+  // The edit rectangle when enabled (no width when the editor is hidden), else empty.
+  TRect GetEditRect() const;
+  // The edit window: a hidden child of the bar window, subclassed by the control (its keys, focus
+  // and text changes come to the control); created with the first editing, destroyed with the
+  // control.
+  virtual void CreateEditWindow(QWidget& parentWidget);
+  virtual void DestroyEditWindow();
   // Starts (true) or ends (false) editing; ending by Esc keeps the item's text.
   virtual void SetFocused(bool value, bool byEscape = false);
   // The edit window's whole text.
@@ -229,6 +285,8 @@ class TCustomzbBarComboControl : public TzbBarEditControl {
   void SetFocused(bool value, bool byEscape = false) override;
   // F4 and Alt+Up/Down open and close; while open the keys the item accepts go to its window.
   bool EditKeyDown(QKeyEvent& e) override;
+  // The painter's combo-button colours.
+  void GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const override;
 
  protected:
   void PaintText(TCanvas& dc, const TRect& r, int view) override;
@@ -239,6 +297,7 @@ class TCustomzbBarComboControl : public TzbBarEditControl {
 
  private:
   bool fDroppedDown = false;
+  int fPaintView = 0;  // the view of the paint that draws the entry
 };
 
 class TzbBarComboControl : public TCustomzbBarComboControl {

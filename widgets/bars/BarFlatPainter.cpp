@@ -156,7 +156,7 @@ void TzbBarItemControlFlatPainter::DrawMenuButton(const TzbBarItemControl& c, TC
   FillItemBackground(c, dc, solid, selected ? highlight : current, text);
   TRect caption = text;
   caption.Left += 8;
-  DrawCaption(c, dc, ToQString(c.Link().RealCaption()), caption, 0, c.Enabled(), selected, false, false,
+  DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), selected, false, false,
               !FaceIsWhite());
 }
 
@@ -376,7 +376,7 @@ void TzbBarItemControlFlatPainter::DrawMenuBackground(const TzbBarWindow& w, TCa
                                                       const TRect& expand, bool expandHot) const {
   TRect uncovered = rest;
   uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - 1));
-  FillWith(dc, uncovered, w.CurrentBrush());
+  DrawMenuBackgroundFill(w, dc, w.CurrentBrush(), uncovered);  // the manager's sub-menu background when set
   if (IsRectEmpty(expand)) return;
   if (expandHot) {
     DrawSelectionFrame(dc, expand);

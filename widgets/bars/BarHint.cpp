@@ -24,9 +24,9 @@ int TzbBarHintDelays::RecentlyHidden = 400;
 
 namespace {
 
-class THintWindow : public QWidget {
+class TzbBarHintWindow : public QWidget {
  public:
-  THintWindow() { MakeNonActivatingPopup(this); }
+  TzbBarHintWindow() { MakeNonActivatingPopup(this); }
   QString Text;
 
  protected:
@@ -46,7 +46,7 @@ class THintWindow : public QWidget {
 };
 
 struct THintState {
-  QPointer<THintWindow> Window;
+  QPointer<TzbBarHintWindow> Window;
   QPointer<QTimer> Timer;        // show delay, then auto-hide
   QPointer<QTimer> RecentTimer;  // the grace after a hide
   bool RecentlyHidden = false;
@@ -107,8 +107,8 @@ void ShowHintNow() {
     if (s.Owner->ShowShortCutInHint && c->Item().ShortCut())
       hint += " (" + FromQString(ShortCutToText(c->Item().ShortCut())) + ")";
   }
-  if (!s.Window) s.Window = new THintWindow;
-  THintWindow& hw = *s.Window;
+  if (!s.Window) s.Window = new TzbBarHintWindow;
+  TzbBarHintWindow& hw = *s.Window;
   hw.Text = ToQString(hint);
   s.Text = hint;
   QFont f = s.Owner->UseSystemFont ? QApplication::font() : s.Owner->Font;
@@ -134,7 +134,7 @@ void ShowHintNow() {
 void UpdateBarHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarItemControl* control) {
   THintState& s = HintState();
   if (manager.IsCustomizing() || !manager.ShowHint) return;
-  const bool wanted = control && window && !window->IsMenu() && !window->IsActive() && !control->Item().Hint().empty();
+  const bool wanted = control && window && !window->IsActive() && control->ShowsHint();
   if (!wanted) {
     HideBarHint(manager);
     return;

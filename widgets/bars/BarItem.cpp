@@ -1,9 +1,11 @@
 #include "widgets/bars/BarItem.h"
 
 #include "platform/ExceptionHandler.h"
+#include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarItemAction.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarWindow.h"
 
 #include <cstring>
@@ -109,8 +111,9 @@ void TzbBarItem::SetCategory(int value) {
     fCategory = value;
     return;
   }
-  if (value < 0 || value >= fManager->Categories().Count()) return;
+  if (value < 0 || value >= fManager->Categories().Count() || value == fCategory) return;
   fCategory = value;
+  if (fManager->Customizing()) NotifyCustomizingItemCategory(*this);
   NotifyDesigner();
 }
 
@@ -184,6 +187,7 @@ void TzbBarItem::TellControls(TzbControlChange change, bool skipCaptionOverride,
 
 void TzbBarItem::CaptionChanged() {
   TellControls(TzbControlChange::Caption, true, false);
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
   NotifyDesigner();
 }
 
@@ -191,6 +195,7 @@ void TzbBarItem::EnabledChanged() { TellControls(TzbControlChange::Enabled); }
 
 void TzbBarItem::GlyphUpdated() {
   TellControls(TzbControlChange::Glyph, false, true);
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
   NotifyDesigner();
 }
 
@@ -245,6 +250,7 @@ void TzbBarItem::VisibleChanged() {
       }
     }
   }
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
   NotifyDesigner();
 }
 
@@ -278,6 +284,18 @@ void TzbBarItem::DoClick() {
 }
 
 TzbBarItem& TzbBarItemControl::Item() const { return *fLink->Item(); }
+
+void TzbBarItemControl::GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const {
+  fParent->Manager().PainterClass().GetDropButtonColors(*this, selected, pressed, arrowColorIndex, brush);
+}
+
+bool TzbBarItemControl::ShowsHint() const { return fLink->Item() && !fLink->Item()->Hint().empty() && !fParent->IsMenu(); }
+
+std::string TzbBarItemControl::GetCaption() const { return fLink->Item() ? fLink->RealCaption() : std::string(); }
+
+bool TzbBarItemControl::BelongsToManager() const {
+  return fLink->Item() && &fLink->Item()->BarManager() == &fParent->Manager();
+}
 
 bool TzbBarItemControl::Enabled() const { return fLink->Item() && fLink->Item()->GetEnabled(); }
 

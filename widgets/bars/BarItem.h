@@ -19,6 +19,8 @@ class QAction;
 namespace zyn {
 
 class TzbBarItemActionLink;
+struct TBrush;
+class TzbBarSubMenuControl;
 
 class TzbBarItem {
  public:
@@ -65,6 +67,8 @@ class TzbBarItem {
 
   int ImageIndex() const { return fImageIndex; }
   virtual void SetImageIndex(int value);
+  // The image index an action hands over (through SetImageIndex).
+  virtual void AssignImageIndex(int value) { SetImageIndex(value); }
   virtual int GetImageIndex() const { return fImageIndex; }
   const QImage& Glyph() const { return fGlyph; }
   void SetGlyph(const QImage& value);
@@ -171,12 +175,27 @@ class TzbBarItemControl {
   TzbBarWindow& Parent() const { return *fParent; }
   bool Enabled() const;
   virtual bool CanSelect() const { return Enabled(); }
+  // Whether the control's item belongs to the manager of its window.
+  virtual bool BelongsToManager() const;
+  // Whether the control may be customized (selected while customizing): its item belongs to the
+  // window's manager.
+  virtual bool CanSelectInCustomizing() const { return BelongsToManager(); }
   // Whether the control draws a disabled image of its own for the view (True when enabled).
   virtual bool HasDisabledImage(int view) const { return Enabled(); }
   bool NonRecent = false;
   bool Active = false;  // being edited or its sub-menu is open
   TRect SeparatorRect;  // the menu separator band stored for hit testing
   TRect ButtonRect;     // the combo or quick button rectangle stored for hit testing
+
+  // The caption the control shows: the link's RealCaption (empty without item).
+  virtual std::string GetCaption() const;
+  // The arrow colour and brush of the drop-down part: the painter's drop-button colours (combos
+  // answer the combo-button colours).
+  virtual void GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const;
+  // The open menu that dropped down from the control (a drop-down button's menu), else nil.
+  virtual TzbBarSubMenuControl* GetDroppedDownWindow() const { return nullptr; }
+  // Whether the control shows a hint: it has one and its window is a toolbar.
+  virtual bool ShowsHint() const;
 
   // An item change; the base repaints (and relayouts for visibility and layout changes).
   virtual void Changed(TzbControlChange change);

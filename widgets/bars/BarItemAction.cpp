@@ -6,6 +6,7 @@
 #include "widgets/bars/BarManager.h"
 
 #include <QAction>
+#include <QVariant>
 
 namespace zyn {
 
@@ -48,6 +49,9 @@ void TzbBarItem::ActionChange(QAction& action, bool checkDefaults) {
   // (An action's tool tip defaults to its text: that is no hint of its own.)
   const bool ownToolTip = action.toolTip() != QString(action.text()).remove(QLatin1Char('&'));
   if (!checkDefaults || fHint.empty()) fHint = ownToolTip ? FromQString(action.toolTip()) : std::string();
+  // The action's image index: its dynamic property "ImageIndex".
+  if (const QVariant image = action.property("ImageIndex"); image.isValid() && (!checkDefaults || fImageIndex == -1))
+    AssignImageIndex(image.toInt());
   if (!checkDefaults || fVisible == ivAlways) SetVisible(action.isVisible() ? ivAlways : ivNever);
 }
 
@@ -59,6 +63,7 @@ void TzbBarItem::AssignTo(QAction& destination) const {
   }
   destination.setEnabled(GetEnabled());
   destination.setToolTip(ToQString(fHint));
+  destination.setProperty("ImageIndex", GetImageIndex());
   if (fVisible != ivInCustomizing) destination.setVisible(fVisible == ivAlways);
   // Triggering the action runs the item's own click handler while the item lives.
   if (OnClick) {

@@ -6,6 +6,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarUtils.h"
 
@@ -229,8 +230,12 @@ TzbBarButtonControl::~TzbBarButtonControl() {
 
 TzbBarPaintStyle TzbBarButtonControl::EffectivePaintStyle() const {
   TzbBarPaintStyle ps = Link().RealPaintStyle();
-  if (!Parent().IsMenu() && ps == psStandard && !HasImage()) ps = psCaption;
+  if (!Parent().IsMenu()) AdjustPaintStyle(ps);
   return ps;
+}
+
+void TzbBarButtonControl::AdjustPaintStyle(TzbBarPaintStyle& ps) const {
+  if (ps == psStandard && !HasImage()) ps = psCaption;
 }
 
 bool TzbBarButtonControl::HasImage() const {
@@ -267,11 +272,12 @@ int TzbBarButtonControl::GetWidthInLine() const {
   const auto* bw = dynamic_cast<const TCustomzbBarControl*>(&w);
   const int lineHeight = bw ? bw->LineHeight() : w.ItemHeight();
   int width;
-  const std::string caption = StripAmpersands(Link().RealCaption());
+  const std::string caption = StripAmpersands(GetCaption());
   if (w.IsMenu()) {
     width = TextWidth(*this, caption) + 2 * lineHeight + 6;
     if (const TShortCut shortCut = ShownShortCut())
       width += const_cast<TzbBarWindow&>(w).Canvas().TextWidth(ShortCutToText(shortCut)) + lineHeight - 6;
+    m.PainterClass().AdjustMenuItemWidth(*this, width);
   } else {
     const TzbBarPaintStyle ps = EffectivePaintStyle();
     const bool rotated = w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical;
@@ -344,7 +350,8 @@ void TzbBarButtonControl::ControlInactivate(bool force) {
   Active = false;
   if (fDroppedDown) {
     TzbBarButton* b = AsButton(Item());
-    if (b && b->DropDownMenu && b->DropDownMenu->BarControl()) b->DropDownMenu->DestroyBarControl();
+    if (b && b->DropDownMenu() && b->DropDownMenu()->ItemLinks().BarControl())
+      b->DropDownMenu()->ItemLinks().DestroyBarControl();
     fDroppedDown = false;
   }
 }
@@ -352,39 +359,39 @@ void TzbBarButtonControl::ControlInactivate(bool force) {
 bool TzbBarButtonControl::KeyDown(int key) {
   if (key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return false;
   const TzbBarButton* b = AsButton(Item());
-  if (!b || b->ButtonStyle() != bsDropDown || !b->DropDownMenu) return false;
+  if (!b || b->ButtonStyle() != bsDropDown || !b->DropDownMenu()) return false;
   DropDown(false);
   return true;
 }
 
 void TzbBarButtonControl::DropDown(bool byMouse) {
   TzbBarButton* b = AsButton(Item());
-  if (fDroppedDown || !Enabled() || !b || !b->DropDownEnabled() || !b->DropDownMenu) return;
+  if (fDroppedDown || !Enabled() || !b || !b->DropDownEnabled() || !b->DropDownMenu()) return;
   TCustomzbBarControl* w = BarWindowOf(*this);
   if (!w) return;
   fDroppedDown = true;
+  if (!Active) ControlActivate(byMouse);
   Active = true;
-  w->Invalidate();
-  TzbBarItemLinks& links = *b->DropDownMenu;
-  links.CreateBarControl();
-  auto* menu = dynamic_cast<TzbBarSubMenuControl*>(links.BarControl());
-  if (!menu) {
-    fDroppedDown = false;
-    return;
-  }
+  w->RepaintControl(*this);
+  // In menus and on vertical bars at the upper right corner (moved up by the menu overlap in
+  // menus), on horizontal bars at the lower left corner.
   const TRect r = w->GetItemRect(this);
   const TPoint tl = w->ClientToScreen(r.TopLeft());
   const TzbBarItemControlPainter& p = w->Manager().PainterClass();
-  menu->OwnerControl = this;
-  menu->ParentBar = w;
-  menu->AnimationAllowed = byMouse;
-  w->ChildMenu = menu;
-  if (w->IsMenu() || w->IsVertical())
-    menu->ShowAt(Point(tl.X + r.Width(), tl.Y - (w->IsMenu() ? p.GetSubMenuOverlap() : 0)), r.Width(), 0);
-  else {
-    menu->OwnerRect = Bounds(tl.X, tl.Y, r.Width(), r.Height());
-    menu->ShowAt(Point(tl.X, tl.Y + r.Height()), 0, r.Height());
+  const TPoint at = (w->IsMenu() || w->IsVertical())
+                        ? Point(tl.X + r.Width(), tl.Y - (w->IsMenu() ? p.GetSubMenuOverlap() : 0))
+                        : Point(tl.X, tl.Y + r.Height());
+  if (!b->DropDown(*this, at, byMouse)) {
+    if (ControlAlive(w, this)) fDroppedDown = false;
+    return;
   }
+  if (ControlAlive(w, this) && w->Manager().PainterClass().RepaintsWhenDroppedDown()) w->RepaintControl(*this);
+}
+
+TzbBarSubMenuControl* TzbBarButtonControl::GetDroppedDownWindow() const {
+  const TzbBarButton* b = AsButton(Item());
+  if (!fDroppedDown || !b || !b->DropDownMenu()) return nullptr;
+  return b->DropDownMenu()->GetMenuWindow();
 }
 
 void TzbBarButtonControl::CloseDropDown() {
@@ -439,12 +446,12 @@ void TzbBarButtonControl::Paint(const TRect& rect, int view) {
     if (ColorToRGB(clBtnFace) == 0xFFFFFF && p.UsesFlatSelection() && (pressedLook || down || IsDrawnSelected()) &&
         !fDroppedDown)
       selLook = true;
-    p.DrawCaption(*this, dc, ToQString(Link().RealCaption()), cr, 0, Enabled(), selLook, view == 2, false, !selLook);
+    p.DrawCaption(*this, dc, ToQString(GetCaption()), cr, 0, Enabled(), selLook, view == 2, false, !selLook);
   }
   if (dropStyle) {
     int arrowColor = 0;
     TBrush brush = w.CurrentBrush();
-    p.GetDropButtonColors(*this, IsDrawnSelected(), fDroppedDown, arrowColor, brush);
+    GetDropDownColors(IsDrawnSelected(), fDroppedDown, arrowColor, brush);
     s.OpenRect = TRect{};
     p.DrawDropDownPart(*this, dc, Rect(r.Right - GetDropDownWidth(), r.Top, r.Right, r.Bottom), s, b->DropDownEnabled(),
                        brush);
@@ -476,6 +483,13 @@ TzbBarSubItemControl::~TzbBarSubItemControl() {
 }
 
 TzbBarItemLinks* TzbBarSubItemControl::MenuLinks() const { return SubItemLinksOf(Item()); }
+
+TzbBarSubMenuControl* TzbBarSubItemControl::CreateSubMenu() {
+  TzbBarItemLinks* links = MenuLinks();
+  if (!links) return nullptr;
+  links->CreateBarControl();
+  return dynamic_cast<TzbBarSubMenuControl*>(links->BarControl());
+}
 
 TzbBarSubMenuControl* TzbBarSubItemControl::GetSubMenuWindow() const {
   TzbBarItemLinks* links = MenuLinks();
@@ -523,7 +537,7 @@ void TzbBarSubItemControl::ControlActivate(bool byMouse) {
   if (!w || !ControlAlive(w, this)) return;
   Active = true;
   TzbBarManager& m = Parent().Manager();
-  if (!Enabled() && !m.Designing) return;
+  if ((!Enabled() && !m.Designing) || !CanOpen()) return;
   if (!Parent().IsMenu()) {
     if (!m.IsCustomizing() && !w->OpensMenus()) return;
   } else if (!byMouse && !m.IsCustomizing()) {
@@ -545,8 +559,7 @@ void TzbBarSubItemControl::OpenMenu() {
   TzbBarManager& m = Parent().Manager();
   if (PendingControl() == this) CancelPending();
   if (item.InheritsFrom(TCustomzbBarSubItem::kClassName)) {
-    auto& si = static_cast<TCustomzbBarSubItem&>(item);
-    if (si.OnPopup) si.OnPopup(si);
+    static_cast<TCustomzbBarSubItem&>(item).DoPopup();
     if (!ControlAlive(w, this)) return;
   }
   item.DirectClick();
@@ -561,15 +574,22 @@ void TzbBarSubItemControl::OpenMenu() {
   }
   MenuOpening();
   if (!ControlAlive(w, this)) return;
-  TzbBarItemLinks* links = MenuLinks();
-  if (!links) return;
-  links->CreateBarControl();
-  auto* menu = dynamic_cast<TzbBarSubMenuControl*>(links->BarControl());
+  TzbBarSubMenuControl* menu = CreateSubMenu();
   if (!menu) return;
   menu->OwnerControl = this;
   menu->ParentBar = w;
   menu->AnimationAllowed = !KeyboardOpen();
   w->ChildMenu = menu;
+  MenuCreated(*menu);
+  if (item.InheritsFrom(TCustomzbBarSubItem::kClassName)) {
+    // The sub-item's side strip: BarSize wide, painted by its OnPaintBar.
+    auto* si = static_cast<TCustomzbBarSubItem*>(&item);
+    menu->SideStrip = si->BarSize();
+    TzbBarManager* manager = &m;
+    menu->OnPaintSideStrip = [manager, si](TCanvas& canvas, const TRect& r) {
+      if (ItemAlive(*manager, si)) si->DoPaintBar(canvas, r);
+    };
+  }
   const TRect r = w->GetItemRect(this);
   const TPoint tl = w->ClientToScreen(r.TopLeft());
   const TRect screen = Bounds(tl.X, tl.Y, r.Width(), r.Height());
@@ -584,6 +604,7 @@ void TzbBarSubItemControl::OpenMenu() {
   } else {
     menu->ShowAt(Point(screen.Left, screen.Bottom), 0, r.Height());
   }
+  if (ControlAlive(w, this) && m.PainterClass().RepaintsWhenDroppedDown()) Parent().RepaintControl(*this);
 }
 
 void TzbBarSubItemControl::ControlInactivate(bool force) {
@@ -603,10 +624,8 @@ void TzbBarSubItemControl::ControlInactivate(bool force) {
     if (!ControlAlive(w, this)) return;
   }
   if (!Parent().IsMenu()) Parent().RepaintControl(*this);
-  if (menu && Item().InheritsFrom(TCustomzbBarSubItem::kClassName)) {
-    auto& si = static_cast<TCustomzbBarSubItem&>(Item());
-    if (si.OnCloseUp) si.OnCloseUp(si);
-  }
+  if (menu && Item().InheritsFrom(TCustomzbBarSubItem::kClassName))
+    static_cast<TCustomzbBarSubItem&>(Item()).DoCloseUp();
 }
 
 void TzbBarSubItemControl::BeforeClick(bool byMouse) {
@@ -634,6 +653,40 @@ bool TzbBarSubItemControl::KeyDown(int key) {
 }
 
 bool TzbBarContainerItemControl::CanSelect() const { return !Parent().IsMenu() && Enabled(); }
+
+bool TzbBarContainerItemControl::HasSubMenu() const { return !Parent().Manager().IsCustomizing(); }
+
+std::string TzbBarContainerItemControl::GetCaption() const {
+  const std::string caption = TzbBarSubItemControl::GetCaption();
+  const auto* container = dynamic_cast<const TCustomzbBarContainerItem*>(&Item());
+  if (Parent().IsMenu() && container && container->HasFixedBeginGroup()) return "(" + caption + ")";
+  return caption;
+}
+
+TzbBarItemLinks* TzbBarContainerItemControl::MenuLinks() const {
+  // While customizing the container opens no menu.
+  if (Parent().Manager().IsCustomizing()) return nullptr;
+  return TzbBarSubItemControl::MenuLinks();
+}
+
+void TzbBarContainerItemControl::MenuOpening() {
+  // Opened from a bar: the container's entries go into its own links for the menu's lifetime (the
+  // list items ask their OnGetData first); the menu window takes them out again when it closes.
+  auto* container = dynamic_cast<TCustomzbBarContainerItem*>(&Item());
+  if (!container || Parent().IsMenu()) return;
+  container->AddListedItemLinks(container->ItemLinks(), 0, &Link(), true);
+}
+
+void TzbBarContainerItemControl::MenuCreated(TzbBarSubMenuControl& menu) {
+  auto* container = dynamic_cast<TCustomzbBarContainerItem*>(&Item());
+  if (!container || Parent().IsMenu()) return;
+  TzbBarManager* manager = &Parent().Manager();
+  menu.OnCloseUp = [manager, container] {
+    if (!ItemAlive(*manager, container)) return;
+    container->DeleteListedItemLinks(container->ItemLinks(), 0);
+    container->NeedsClear = true;
+  };
+}
 
 void TzbBarContainerItemControl::Paint(const TRect& r, int view) {
   if (view == 1) {

@@ -35,10 +35,14 @@ class TzbBarButtonControl : public TzbBarItemControl {
   int GetDropDownWidth() const;
   // The shortcut shown beside the caption in menus.
   virtual TShortCut ShownShortCut() const;
+  // The link's paint style, on bars through AdjustPaintStyle.
   TzbBarPaintStyle EffectivePaintStyle() const;
+  // On bars a standard button without picture shows its caption.
+  virtual void AdjustPaintStyle(TzbBarPaintStyle& ps) const;
   bool HasImage() const;
   void DropDown(bool byMouse);
   void CloseDropDown();
+  TzbBarSubMenuControl* GetDroppedDownWindow() const override;
   bool DroppedDown() const { return fDroppedDown; }
 
  private:
@@ -72,9 +76,14 @@ class TzbBarSubItemControl : public TzbBarItemControl {
 
  protected:
   virtual TzbBarItemLinks* MenuLinks() const;
+  // The links create their menu window (nil when there is none to open).
+  virtual TzbBarSubMenuControl* CreateSubMenu();
+  virtual bool CanOpen() const { return true; }
   void OpenMenu();
   // The menu of the sub-item is about to be created (its links may still change).
   virtual void MenuOpening() {}
+  // The menu window has been created, before it shows.
+  virtual void MenuCreated(TzbBarSubMenuControl& menu) {}
 };
 
 class TzbBarContainerItemControl : public TzbBarSubItemControl {
@@ -83,6 +92,15 @@ class TzbBarContainerItemControl : public TzbBarSubItemControl {
   void Paint(const TRect& r, int view) override;
   // In a menu the container's entries stand in its place; its own control is never selected.
   bool CanSelect() const override;
+  // Outside customizing: opened from a toolbar, the menu lists the container's entries.
+  bool HasSubMenu() const override;
+  // In menus a container whose entries begin a group of their own shows "(caption)".
+  std::string GetCaption() const override;
+
+ protected:
+  TzbBarItemLinks* MenuLinks() const override;
+  void MenuOpening() override;
+  void MenuCreated(TzbBarSubMenuControl& menu) override;
 };
 
 // The line-height adjustment of a painter for menu entries (Flat family 2, XP 1, others 0).

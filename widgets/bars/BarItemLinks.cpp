@@ -490,6 +490,8 @@ bool TzbBarItemLinks::IsShortCut(TShortCut shortCut) {
     } else if (item->CanClicked() && item->ShortCut() == shortCut) {
       item->Click();
       return true;
+    } else if (TzbBarItemLinks* menu = DropDownLinksOf(*item); menu && menu->IsShortCut(shortCut)) {
+      return true;  // the drop-down menu of a split button
     }
   }
   return false;

@@ -106,6 +106,9 @@ class TzbBarManager {
   void FreeGroup(TzbBarGroup* group);
   int GetGroupCount() const { return static_cast<int>(fGroups.size()); }
   TzbBarGroup* GetGroup(int index) const;
+  int IndexOfGroup(const TzbBarGroup* group) const;
+  // Moves the group at curIndex to newIndex in the group list (out of range: nothing).
+  void MoveGroup(int curIndex, int newIndex);
 
   // --- state ---
   bool IsLoading() const { return fLoading; }
@@ -159,6 +162,9 @@ class TzbBarManager {
   void SetAutoHideEmptyBars(bool value);
   // Sets ShowHelpButton; an open customizing form shows or hides its help button at once.
   void SetShowHelpButton(bool value);
+  // The glyph of the customizing form's help button; a change reaches an open form at once.
+  const QImage& HelpButtonGlyph() const { return fHelpButtonGlyph; }
+  void SetHelpButtonGlyph(const QImage& value);
 
   bool AllowCallFromAnotherForm = false;
   bool AllowReset = true;
@@ -326,6 +332,7 @@ class TzbBarManager {
   void SetDockColor(TColor value);
 
  private:
+  QImage fHelpButtonGlyph;
   void DetachDockControls();  // the manager goes: the docks the form placed lose it
   std::vector<TzbDockControl*> fDockControls;
   TColor fDockColor = clBtnFace;

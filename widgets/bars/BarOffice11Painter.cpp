@@ -863,7 +863,7 @@ void TzbBarItemControlOffice11Painter::DrawMenuButton(const TzbBarItemControl& c
   FillItemBackground(c, dc, selected, selected ? highlight : current, text);
   TRect caption = text;
   caption.Left += 8;
-  DrawCaption(c, dc, ToQString(c.Link().RealCaption()), caption, 0, c.Enabled(), selected, false, false,
+  DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), selected, false, false,
               !FaceIsWhite());
 }
 

@@ -568,7 +568,7 @@ void TzbBarItemControlPainter::DrawMenuClientFrame(const TzbBarWindow& w, TCanva
 
 void TzbBarItemControlPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest,
                                                   const TRect& expand, bool expandHot) const {
-  FillWith(dc, rest, w.CurrentBrush());
+  DrawMenuBackgroundFill(w, dc, w.CurrentBrush(), rest);  // the manager's sub-menu background when set
   if (IsRectEmpty(expand)) return;
   if (expandHot) {
     TRect e = expand;
@@ -657,7 +657,7 @@ bool SubItemShowsCaption(const TzbBarItemControl& c) {
   return true;
 }
 int CaptionTextWidth(const TzbBarItemControl& c) {
-  return c.Parent().Canvas().TextWidth(ToQString(StripAmpersands(c.Link().RealCaption())));
+  return c.Parent().Canvas().TextWidth(ToQString(StripAmpersands(c.GetCaption())));
 }
 bool OnMainMenuBar(const TzbBarItemControl& c) { return c.Parent().Bar() && c.Parent().Bar()->IsMainMenu(); }
 }  // namespace
@@ -723,7 +723,7 @@ void TzbBarItemControlPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& 
   // highlight text colour.
   const bool selectedLook = IsMenuBarTitle(c) && (selected || pressed);
   if (SubItemShowsCaption(c))
-    DrawCaption(c, dc, ToQString(c.Link().RealCaption()), caption, 0, c.Enabled(), selectedLook, vertical, false,
+    DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), selectedLook, vertical, false,
                 !selected);
   if (!OnMainMenuBar(c) && !vertical) {
     const int arrowLeft = caption.Left + CaptionTextWidth(c) + 2;

@@ -342,9 +342,13 @@ class TzbBarItemControlPainter {
   virtual void DrawMenuBackgroundFill(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const;
   // The background under a part of a drop-down menu's client area; nonRecent: the part belongs to
   // a rarely used item of an expanded menu.
+  // The manager's sub-menu background (Backgrounds.SubMenu) where one is set, else the brush.
   virtual void DrawMenuBackgroundPart(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r,
                                       bool nonRecent) const {
-    FillWith(dc, r, brush);
+    if (nonRecent)
+      FillWith(dc, r, brush);
+    else
+      DrawMenuBackgroundFill(w, dc, brush, r);
   }
   virtual void DrawFloatingBarBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r,
                                          const TRect& barRect) const;

@@ -1,5 +1,6 @@
 #include "widgets/bars/BarPopupMenu.h"
 
+#include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
@@ -23,9 +24,23 @@ TzbBarPopupMenu::TzbBarPopupMenu(QWidget* owner) : fOwner(owner) {
 }
 
 TzbBarPopupMenu::~TzbBarPopupMenu() {
+  // The buttons that drop this menu down let go of it first.
+  const std::vector<TzbBarButton*> buttons = std::move(fFreeNotifies);
+  fFreeNotifies.clear();
+  for (TzbBarButton* b : buttons) b->Notification(*this);
   if (fLinks) fLinks->DestroyBarControl();
   // No popup-menu link keeps the menu that goes.
   for (int i = 0; i < TzbBarManagerList::Count(); ++i) TzbBarManagerList::Items(i)->PopupMenuLinks().MenuRemoved(this);
+}
+
+void TzbBarPopupMenu::FreeNotification(TzbBarButton& button) {
+  for (TzbBarButton* b : fFreeNotifies)
+    if (b == &button) return;
+  fFreeNotifies.push_back(&button);
+}
+
+void TzbBarPopupMenu::RemoveFreeNotification(TzbBarButton& button) {
+  std::erase(fFreeNotifies, &button);
 }
 
 void TzbBarPopupMenu::SetBarManager(TzbBarManager* manager) {
@@ -81,12 +96,16 @@ void TzbBarPopupMenu::PopupEx(int x, int y, const TRect* exclusion, bool animate
 
 void TzbBarPopupMenu::Popup(int x, int y) {
   if (fLinks->BarControl()) return;
-  // Whatever holds the mouse lets it go, and open menus of the form close.
-  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
-  if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  // Whatever holds the mouse lets it go, and open menus of the form close (a menu dropped from a
+  // button opens as a child of the button's window instead).
+  if (!DroppedFromButton) {
+    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
   fLinks->CreateBarControl();
   TzbBarSubMenuControl* menu = GetMenuWindow();
   if (!menu) return;
+  if (OwnerBarControl) menu->ParentBar = OwnerBarControl;
   menu->OnPopup = [this]() {
     fOpen = true;
     if (OnPopup) OnPopup(*this);

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 class QEventLoop;
@@ -18,6 +19,8 @@ class QEventLoop;
 namespace zyn {
 
 class TzbBarSubMenuControl;
+class TzbBarButton;
+class TCustomzbBarControl;
 
 class TzbBarPopupMenu {
  public:
@@ -58,8 +61,13 @@ class TzbBarPopupMenu {
   TzbBarSubMenuControl* GetMenuWindow() const;
   bool IsOpen() const { return fOpen; }
   bool Animate() const { return fAnimate; }
-  // Set by a split button around PopupEx: Popup then returns without waiting.
+  // Set by a split button around PopupEx: Popup then returns without waiting, and the menu opens
+  // as a child of the button's bar window (OwnerBarControl) without closing the open menus.
   bool DroppedFromButton = false;
+  TCustomzbBarControl* OwnerBarControl = nullptr;
+  // Buttons whose drop-down menu this is: each is told when the menu goes.
+  void FreeNotification(TzbBarButton& button);
+  void RemoveFreeNotification(TzbBarButton& button);
 
  private:
   TzbBarManager* fManager = nullptr;
@@ -73,6 +81,7 @@ class TzbBarPopupMenu {
   const TRect* fExclusion = nullptr;
   int fOwnerHeight = 0, fOwnerWidth = 0;
   QEventLoop* fLoop = nullptr;  // while Popup waits
+  std::vector<TzbBarButton*> fFreeNotifies;
 };
 
 }  // namespace zyn

@@ -283,6 +283,8 @@ void TzbBarQuickControl::FillAddRemove(TzbBarQuickSubItem& sub) {
   TzbBarItemLinks& ownerLinks = fOwner->ItemLinks();
   fCustItem = fManager->CreateItem<TzbBarQuickCustItem>(ownerLinks);
   for (TzbBarItemLink* link : ownerLinks.AvailableLinks()) {
+    // Only links without a control or whose control may be customized.
+    if (link->Control() && !link->Control()->CanSelectInCustomizing()) continue;
     TzbBarItemLink* entry = sub.ItemLinks().Add();
     entry->SetItem(fCustItem);
     entry->Data = reinterpret_cast<std::intptr_t>(link);

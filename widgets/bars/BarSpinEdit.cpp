@@ -175,24 +175,6 @@ void TzbBarSpinEdit::SetValueType(TzbBarSpinEditValueType value) {
   SetCurText(FormatValue(ClampValue(curValue)));
 }
 
-std::string TzbBarSpinEdit::GetCurText() const {
-  for (int i = 0; i < LinkCount(); ++i)
-    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) return c->GetText();
-  return Text();
-}
-
-void TzbBarSpinEdit::SetCurText(const std::string& text) {
-  for (int i = 0; i < LinkCount(); ++i)
-    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) {
-      if (c->GetText() != text) {
-        c->SetText(text);
-        CurChange();
-      }
-      return;
-    }
-  SetText(text);
-}
-
 void TzbBarSpinEdit::Spin(TzbBarSpinEditButton button) {
   const std::string cur = GetCurText();
   double v = ParseValue(cur);

@@ -50,9 +50,6 @@ class TzbBarSpinEdit : public TzbBarEdit {
   std::string FormatValue(double x) const;
   double ParseValue(const std::string& s) const;  // no number: MinValue
   double ClampValue(double x) const;
-  // The text of the edit window while a link is being edited, else Text.
-  std::string GetCurText() const;
-  void SetCurText(const std::string& text);
   // One step up or down from the current text, then OnButtonClick.
   void Spin(TzbBarSpinEditButton button);
   // Whether a typed character is taken: digits, Backspace, the minus sign with a negative lower

@@ -124,7 +124,7 @@ void StandardDrawMenuButton(const TzbBarItemControlPainter& self, const TzbBarIt
   self.FillItemBackground(c, dc, solid, selected ? highlight : current, text);
   TRect caption = text;
   caption.Left += 2;
-  self.DrawCaption(c, dc, ToQString(c.Link().RealCaption()), caption, 0, c.Enabled(), selected, false, false,
+  self.DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), selected, false, false,
                    !selected);
 }
 

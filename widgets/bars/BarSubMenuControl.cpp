@@ -8,6 +8,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <QTimer>
@@ -481,7 +482,7 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
       if (fManager->ShowFullMenusAfterDelay)
         StartExpandTimer(ExpandHotDelay);
       else
-        ShowBarHintText(*fManager, "Expand (Ctrl-Down)");
+        ShowBarHintText(*fManager, BarText("Expand (Ctrl-Down)"));
     }
     return;
   }

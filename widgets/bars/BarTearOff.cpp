@@ -10,6 +10,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarSubMenuControl.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarToolbarControl.h"
 
 #include <QFontMetrics>
@@ -185,7 +186,7 @@ bool TzbBarSubMenuControl::TearOffMouseMove(const TPoint& client) {
       HotTrackItem(nullptr);
       if (!IsAlive(this)) return true;
       fWidget->setCursor(Qt::SizeAllCursor);
-      ShowBarHintText(*fManager, "Drag to make this menu float");
+      ShowBarHintText(*fManager, BarText("Drag to make this menu float"));
     } else {
       fWidget->unsetCursor();
       HideBarHint(*fManager);
@@ -211,7 +212,7 @@ bool TzbBarSubMenuControl::TearOffMouseDown(const TPoint& client) {
   auto& item = static_cast<TCustomzbBarSubItem&>(owner->Item());
   TCustomzbBarControl* ownerWindow = ParentBar;
   if (item.OnDetaching) {
-    item.OnDetaching(item);
+    item.DoDetaching();
     if (!IsAlive(this)) return true;
   }
   const int index = item.DetachingBar();

@@ -58,6 +58,14 @@ void TzbBar::SetIsMainMenu(bool value) {
   }
   fIsMainMenu = value;
   if (TzbBarWindow* w = GetBarControl()) w->RebuildLayout();
+  if (m.Customizing()) NotifyCustomizingBarChanged(*this);
+}
+
+void TzbBar::SetAllowClose(bool value) {
+  if (value == AllowClose) return;
+  AllowClose = value;
+  if (Manager().Customizing()) NotifyCustomizingBarChanged(*this);
+  Manager().DesignerModified();
 }
 
 void TzbBar::SetDockingStyle(TzbBarDockingStyle value) {

@@ -24,6 +24,8 @@ class TzbBar {
   int Index() const;
 
   bool AllowClose = true;
+  // Sets AllowClose; the open customizing form updates the bar's entry.
+  void SetAllowClose(bool value);
   bool AllowCustomizing = true;
   bool AllowQuickCustomizing = true;
   bool AllowReset = true;

@@ -258,6 +258,10 @@ void TzbSideBar::ClearPointerState() {
 }
 
 void TzbSideBar::SetActiveGroup(TzbSideGroup* group) {
+  // The stored items take their actions' state first.
+  if (fStore)
+    for (int i = 0; i < fStore->Count(); ++i)
+      if (TzbSideBarItemActionLink* link = fStore->GetItem(i)->ActionLink()) link->Update();
   if (group && !group->Visible()) group = nullptr;
   if (group == fActiveGroup) {
     // Nothing to do unless the open group was hidden, or none is open while one could be.

@@ -89,11 +89,16 @@ class TzbSideBar : public QWidget {
   bool SaveToRegistry(const std::string& path) const;  // false when the store could not be written
 
   // --- events ---
-  std::function<void(TzbSideBar&, TzbSideBarItem&)> OnItemClick;
-  std::function<void(TzbSideBar&, TzbSideBarItem&)> OnDeleteItem;
+  using TzbSideBarItemClickEvent = std::function<void(TzbSideBar& sender, TzbSideBarItem& item)>;
+  using TzbSideBarDeleteItemEvent = std::function<void(TzbSideBar& sender, TzbSideBarItem& item)>;
+  using TzbSideBarChangeGroupCaptionEvent = std::function<void(TzbSideGroup& sender, TzbSideGroup& group)>;
+  using TzbSideBarDragDropItemEvent =
+      std::function<void(TzbSideBarDragObject& sender, TzbSideBarItem* source, TzbSideBarItem* target, bool isCopy)>;
+  TzbSideBarItemClickEvent OnItemClick;
+  TzbSideBarDeleteItemEvent OnDeleteItem;
   std::function<void(TzbSideBar&)> OnChangeActiveGroup;
   std::function<void(TzbSideBar&)> OnChangeFocusedItem;
-  std::function<void(TzbSideGroup& sender, TzbSideGroup& group)> OnChangeGroupCaption;
+  TzbSideBarChangeGroupCaptionEvent OnChangeGroupCaption;
   std::function<void(TzbSideBar&)> OnChangeSelectedItem;
   std::function<void(TzbSideBar&)> OnAfterEdit;
   // Before a caption edit opens; setting allow to false keeps it closed.
@@ -105,11 +110,11 @@ class TzbSideBar : public QWidget {
   std::function<void(const std::exception&)> OnException;
   // After the side bar decided whether a dragged item may drop at a point; may change the answer.
   std::function<void(TzbSideBar&, const TPoint& p, bool& accept)> OnDragOver;
-  std::function<void(TzbSideBarDragObject& sender, TzbSideBarItem* source, TzbSideBarItem* target, bool isCopy)>
-      OnDragDropItem;
+  TzbSideBarDragDropItemEvent OnDragDropItem;
 
   // --- groups ---
   int ActiveGroupIndex() const { return fActiveGroupIndex; }
+  int GetActiveGroupIndex() const { return fActiveGroupIndex; }  // the position among visible groups
   void SetActiveGroupIndex(int value);
   TzbSideGroup* ActiveGroup() const { return fActiveGroup; }
   void SetActiveGroup(TzbSideGroup* group);

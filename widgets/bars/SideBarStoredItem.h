@@ -4,14 +4,38 @@
 
 #include "widgets/bars/SideBarTypes.h"
 
+#include <QMetaObject>
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 #include <string>
 
+class QAction;
 class QMenu;
 
 namespace zyn {
+
+class TzbStoredSideItem;
+
+// The tie between a stored item and an action (QAction): the item follows the action's changes,
+// runs it when clicked without a handler of its own, and lets go of it when the action goes.
+class TzbSideBarItemActionLink {
+ public:
+  TzbSideBarItemActionLink(TzbStoredSideItem& client, QAction& action);
+  ~TzbSideBarItemActionLink();
+  TzbSideBarItemActionLink(const TzbSideBarItemActionLink&) = delete;
+  TzbSideBarItemActionLink& operator=(const TzbSideBarItemActionLink&) = delete;
+  QAction* Action() const { return fAction; }
+  // The action's state is taken again (before a side bar opens a group).
+  void Update() const;
+  void Execute() const;
+
+ private:
+  TzbStoredSideItem* fClient;
+  QPointer<QAction> fAction;
+  QMetaObject::Connection fChanged, fDestroyed;
+};
 
 class TzbStoredSideItem {
  public:
@@ -43,8 +67,19 @@ class TzbStoredSideItem {
   bool AvailableInCustomizeForm = true;
 
   std::function<void(TzbSideBar&, TzbSideBarItem&)> OnClick;
-  // Runs the click for a side-bar item; true when an OnClick handler took it.
+  // Runs the click for a side-bar item: OnClick when assigned (true: it took the click), else the
+  // action is executed (false: the side bar's OnItemClick still fires).
   bool Click(TzbSideBar& sideBar, TzbSideBarItem& item);
+
+  // The action the item follows (nil: none). Setting it takes the action's state; an action that
+  // goes clears it.
+  QAction* Action() const;
+  void SetAction(QAction* action);
+  TzbSideBarItemActionLink* ActionLink() const { return fActionLink.get(); }
+  // Takes the action's caption (with checkDefaults only while the caption is still "New Item"),
+  // enabled state (while enabled), hint (while empty) and large picture (while -1; the action's
+  // dynamic property "ImageIndex").
+  void ActionChange(QAction& action, bool checkDefaults);
 
  private:
   void Changed();
@@ -55,6 +90,7 @@ class TzbStoredSideItem {
   int fLargeImage = -1;
   int fSmallImage = -1;
   int fCategory = 0;
+  std::unique_ptr<TzbSideBarItemActionLink> fActionLink;
 };
 
 }  // namespace zyn

@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zyn {
@@ -50,6 +51,77 @@ class BarCustomizingFormWindow : public ::testing::Test {
   QTemporaryDir fDir;
   std::unique_ptr<BarDemoWindow> fDemo;
 };
+
+TEST_F(BarCustomizingFormWindow, EscapeTheTitleBarsCloseAndCloseAllEndTheCustomizingMode) {
+  // "Close" is the form's default and cancel button: each way of leaving the form ends the mode, the
+  // work area is usable again and a click on a bar runs its command again.
+  const std::vector<std::pair<const char*, std::function<void(TzbBarCustomizingForm*)>>> ways = {
+      {"Escape", [](TzbBarCustomizingForm* f) { QTest::keyClick(f, Qt::Key_Escape); }},
+      {"title bar", [](TzbBarCustomizingForm* f) { f->close(); }},
+      {"Close", [](TzbBarCustomizingForm* f) { QTest::mouseClick(f->Close, Qt::LeftButton); }},
+      {"Enter", [](TzbBarCustomizingForm* f) { QTest::keyClick(f, Qt::Key_Return); }},
+  };
+  for (const auto& [way, leave] : ways) {
+    SCOPED_TRACE(way);
+    TzbBarCustomizingForm* form = Start();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->Close->isDefault());
+    EXPECT_FALSE(fDemo->Client->isEnabled());
+    Activate(form);
+    leave(form);
+    QApplication::processEvents();
+    EXPECT_FALSE(M().Customizing());
+    EXPECT_EQ(CustomizingForm(), nullptr);
+    EXPECT_TRUE(fDemo->Client->isEnabled());
+    fDemo->Events.clear();
+    TzbBarItemControl* neu = fDemo->ControlIn(fDemo->WindowOf(fDemo->Toolbars[0]), "Neu1");
+    ASSERT_NE(neu, nullptr);
+    fDemo->ClickControl(*neu);
+    QApplication::processEvents();
+    EXPECT_EQ(fDemo->Events, (Names{"OnClickItem:Neu1", "OnClick:Neu1"}));
+  }
+}
+
+TEST_F(BarCustomizingFormWindow, TheToolbarListFollowsABarThatMayNoLongerBeListed) {
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  TzbBar* hilfe = fDemo->Toolbars[3];
+  int row = -1;
+  for (int i = 0; i < form->BarList->count(); ++i)
+    if (form->BarList->item(i)->text() == QStringLiteral("Hilfe")) row = i;
+  ASSERT_GE(row, 0);
+  form->BarList->setCurrentRow(row);
+  // A bar the user may close: its check cell is live and a click toggles it.
+  EXPECT_FALSE(form->BarList->item(row)->data(Qt::UserRole + 1).toBool());
+  // AllowClose off: the entry's check cell goes inactive at once and a toggle only beeps.
+  hilfe->SetAllowClose(false);
+  EXPECT_TRUE(form->BarList->item(row)->data(Qt::UserRole + 1).toBool());
+  const int beeps = form->Beeps;
+  form->ToggleBar(row);
+  EXPECT_EQ(form->Beeps, beeps + 1);
+  EXPECT_TRUE(hilfe->Visible());
+  hilfe->SetAllowClose(true);
+  EXPECT_FALSE(form->BarList->item(row)->data(Qt::UserRole + 1).toBool());
+  // Made the main menu: the same.
+  hilfe->SetIsMainMenu(true);
+  EXPECT_TRUE(form->BarList->item(row)->data(Qt::UserRole + 1).toBool());
+  hilfe->SetIsMainMenu(false);
+  fDemo->MainMenu->SetIsMainMenu(true);
+}
+
+TEST_F(BarCustomizingFormWindow, TheHelpButtonShowsTheManagersGlyph) {
+  M().ShowHelpButton = true;
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_TRUE(form->Help->icon().isNull());
+  QImage glyph(16, 16, QImage::Format_ARGB32);
+  glyph.fill(Qt::blue);
+  M().SetHelpButtonGlyph(glyph);
+  EXPECT_FALSE(form->Help->icon().isNull());
+  EXPECT_EQ(form->Help->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
+  M().SetHelpButtonGlyph(QImage());
+  EXPECT_TRUE(form->Help->icon().isNull());
+}
 
 TEST_F(BarCustomizingFormWindow, TheHelpButtonShowsTheManagersHelpBelowIt) {
   // Without ShowHelpButton the button is not there.

@@ -878,10 +878,19 @@ TEST_F(BarCustomizingTest, TheCommandsPageListsTheVisibleCommandsOfACategoryWith
   EXPECT_EQ(listed, (std::vector<std::string>{"Informationen1", "NOpen", "Neu1", "ffnen1", "Speichern1",
                                               "Speichernunter1", "Schlieen1", "Transfer", "Kundendaten1", "Drucken1",
                                               "Beenden1", "Zuletzt1", "MRU"}));
-  // A command hidden from customizing is not offered.
+  // A command hidden from customizing leaves the list at once; the selection stays.
   D().Item("Drucken1")->SetVisible(ivNever);
-  form->RefreshCommands();
   for (int i = 0; i < form->Commands->count(); ++i) EXPECT_NE(form->Commands->ItemAt(i)->Name, "Drucken1");
+  EXPECT_EQ(form->Commands->ItemAt(form->Commands->currentRow()), D().Item("Neu1"));
+  // A renamed command shows its new caption at once.
+  D().Item("Neu1")->SetCaption("&Neues Projekt...");
+  EXPECT_EQ(form->Commands->currentItem()->text(), QStringLiteral("Neues Projekt..."));
+  // A command that changes its category: the form shows that category with the command selected.
+  const int hilfe = M().Categories().IndexOf("Hilfe");
+  ASSERT_GE(hilfe, 0);
+  D().Item("Neu1")->SetCategory(hilfe);
+  EXPECT_EQ(form->Categories->currentItem()->text(), QStringLiteral("Hilfe"));
+  EXPECT_EQ(form->Commands->ItemAt(form->Commands->currentRow()), D().Item("Neu1"));
 }
 
 TEST_F(BarCustomizingTest, TheOptionsPageFollowsAndSetsTheManager) {

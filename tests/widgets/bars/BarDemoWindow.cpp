@@ -8,7 +8,12 @@
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarSpinEdit.h"
 #include "widgets/bars/BarTreeItems.h"
+#include "platform/QtText.h"
+#include "widgets/bars/SideBarGroup.h"
+#include "widgets/bars/SideBarGroups.h"
 #include "widgets/bars/SideBarItem.h"
+#include "widgets/bars/SideBarItems.h"
+#include "widgets/bars/SideBarStoredItem.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
@@ -204,6 +209,9 @@ BarDemoWindow::~BarDemoWindow() {
     QTest::mouseMove(window, QPoint(-20, -20));
   }
   OtherForm.reset();
+  UndoMenu.reset();
+  SideStore.reset();
+  OpenAction.reset();
   Screen.reset();
   Manager.reset();
   QApplication::processEvents();
@@ -238,6 +246,9 @@ void BarDemoWindow::AddSideBar() {
   layout->setContentsMargins(0, 0, 0, 0);
   SideBar = new TzbSideBar(Client);
   SideBar->setFixedWidth(SideBarWidth);
+  // The store (empty until AddStoredSideItem) is set first: setting a store clears the groups.
+  SideStore = std::make_unique<TzbSideBarStore>();
+  SideBar->SetStore(SideStore.get());
   BuildSampleSideBar(*SideBar, SideImages);
   SideBar->OnItemClick = [this](TzbSideBar&, TzbSideBarItem& item) {
     Events.push_back("OnItemClick:" + item.CustomData);
@@ -433,8 +444,19 @@ TzbBarSubItem* BarDemoWindow::AddLookItems() {
   TzbBarManager& m = *Manager;
   const int category = m.Categories().Add(LookCategory);
   auto* looks = SubItem("Darstellung1", "&Darstellung");
+  // Its menu has a side strip, painted in the active caption colour.
+  looks->SetBarSize(18);
+  looks->OnPaintBar = [](TzbBarItem&, TCanvas& canvas, const TRect& r) {
+    canvas.Brush.Color = clActiveCaption;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(r);
+  };
   auto* undo = Button("Rueckgaengig", A("Rückgängig"), true);
   undo->SetButtonStyle(bsDropDown);
+  UndoMenu = std::make_unique<TzbBarPopupMenu>(&Form);
+  Add(UndoMenu->ItemLinks(), Button("UndoTyping", A("Eingabe rückgängig")));
+  Add(UndoMenu->ItemLinks(), Button("UndoDelete", A("Löschen rückgängig")));
+  undo->SetDropDownMenu(UndoMenu.get());
   struct TLook {
     const char* Name;
     const char* Caption;
@@ -474,6 +496,56 @@ TzbBarSubItem* BarDemoWindow::AddLookItems() {
   for (TzbBarItem* item : items) item->SetCategory(category);
   Add(static_cast<TzbBarSubItem*>(Item("Einstellungen1"))->ItemLinks(), looks, true);
   return looks;
+}
+
+TzbBar* BarDemoWindow::AddRecentFilesBar() {
+  auto* mru = static_cast<TzbBarMRUListItem*>(Item("MRU"));
+  mru->OnGetData = [this](TzbBarItem&) { ++MRUDataRequests; };
+  auto* mark = Manager->CreateItem<TzbBarCombo>();
+  mark->Name = "Markierung";
+  mark->SetCaption("Markierung");
+  mark->SetItems({"Rot", A("Grün"), "Blau"});
+  mark->SetItemIndex(0);
+  mark->OnDrawItem = [mark](TzbBarItem&, int index, const TRect& rect, bool selected) {
+    TCanvas* canvas = mark->GetItemCanvas();
+    if (!canvas || index < 0) return;
+    static const TColor colors[] = {0x0000FF, 0x00C000, 0xFF0000};  // $00BBGGRR
+    canvas->Brush.Color = selected ? clHighlight : clWindow;
+    canvas->Brush.Style = bsSolid;
+    canvas->FillRect(rect);
+    const int side = std::max(1, rect.Height() - 4);
+    canvas->Brush.Color = colors[index % 3];
+    canvas->FillRect(Rect(rect.Left + 2, rect.Top + 2, rect.Left + 2 + side, rect.Top + 2 + side));
+    canvas->Brush.Style = bsClear;
+    canvas->Font.Color = selected ? clHighlightText : clWindowText;
+    canvas->TextOut(rect.Left + side + 6, rect.Top + 1, ToQString(mark->Items()[index]));
+  };
+  TzbBar* bar = Manager->Bars().Add();
+  bar->SetCaption("Zuletzt");
+  bar->ShowMark = false;
+  bar->SetRow(4);
+  bar->SetDockingStyle(dsTop);
+  Add(bar->ItemLinks(), mru);
+  Add(bar->ItemLinks(), mark, true);
+  bar->SetVisible(true);
+  QApplication::processEvents();
+  Screen->LayoutForm();
+  return bar;
+}
+
+TzbSideBarItem* BarDemoWindow::AddStoredSideItem() {
+  OpenAction = std::make_unique<QAction>(QString::fromUtf8("Projekt öffnen"));
+  QObject::connect(OpenAction.get(), &QAction::triggered, [this] { ++OpenActionRuns; });
+  TzbStoredSideItem* stored = SideStore->CreateItem();
+  stored->Name = "Oeffnen";
+  stored->SetLargeImage(0);
+  stored->SetAction(OpenAction.get());
+  TzbSideGroup* group = SideBar->Groups().GetItem(0);
+  TzbSideBarItem* item = group->Items().Add();
+  item->CustomData = "FrOeffnen";
+  item->SetStoredItem(stored);
+  QApplication::processEvents();
+  return item;
 }
 
 QWidget* BarDemoWindow::AddFormWithoutManager(bool allowCall) {

@@ -19,11 +19,14 @@
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarHelp.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarScreen.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUserDockControl.h"
+#include "widgets/bars/SideBarStore.h"
 
+#include <QAction>
 #include <QLineEdit>
 #include <QPoint>
 #include <QWidget>
@@ -86,14 +89,30 @@ class BarDemoWindow {
   // "Eintrag0" .. "Eintrag59" ("Eintrag 0" ...), is higher than the screen.
   TzbBarSubItem* AddLongMenu();
   // The looks of the painters: at the end of the "&Einstellungen" menu the sub-item "Darstellung"
-  // ("&Darstellung") with one check button per look, group 1 ("Standard", "Erweitert", "Flach",
+  // ("&Darstellung"; its menu has an 18 pixel side strip in the active caption colour, painted by
+  // its OnPaintBar) with one check button per look, group 1 ("Standard", "Erweitert", "Flach",
   // "XP", "Office 2003"; the manager's style down), each setting the manager's style. The category
   // "Darstellung" (last) holds, in this order, the sub-item, the drop-down button "Rückgängig"
-  // (bsDropDown, with a glyph), the look buttons (only "XP" with a glyph), the list item
+  // (bsDropDown, with a glyph; its drop-down menu is the popup menu `UndoMenu` with the buttons
+  // "UndoTyping" and "UndoDelete"), the look buttons (only "XP" with a glyph), the list item
   // "Fenster" ("Fenster 1", "Fenster 2"; a container shown in parentheses), the edit "Name" and the
   // combo "Stil"; the customizing form's command list shows them in each look.
   TzbBarSubItem* AddLookItems();
   static constexpr const char* LookCategory = "Darstellung";
+  std::unique_ptr<TzbBarPopupMenu> UndoMenu;
+  // A toolbar "Zuletzt" in a new row of the top dock with the recent-files item "MRU" (its entries
+  // open as a menu below it; OnGetData counts in MRUDataRequests) and the owner-drawn combo
+  // "Markierung" ("Rot", "Grün", "Blau"): its OnDrawItem draws on the combo's item canvas a square
+  // in the entry's colour at the left of the row, then the entry's text.
+  TzbBar* AddRecentFilesBar();
+  int MRUDataRequests = 0;
+  // At the end of the side bar's first group an item following the stored item "Oeffnen" of the
+  // side bar's store `SideStore`; the stored item follows the action `OpenAction` ("Projekt
+  // öffnen"), which counts its runs in OpenActionRuns.
+  TzbSideBarItem* AddStoredSideItem();
+  std::unique_ptr<TzbSideBarStore> SideStore;
+  std::unique_ptr<QAction> OpenAction;
+  int OpenActionRuns = 0;
   // Another form of the programme without a manager of its own: "Notizen" (object name
   // "NotizForm", a line edit "Notiz" in it), a top-level window beside the demo form, shown and
   // activated. With allowCall the demo manager takes the keys pressed in it (AllowCallFromAnotherForm):

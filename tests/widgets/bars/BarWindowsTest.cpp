@@ -8,6 +8,7 @@
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarMRUListItem.h"
+#include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
@@ -728,10 +729,11 @@ TEST_F(BarWindows, AnOpenSplitButtonInTheFlatLookSharesOneFrameWithItsMenuAndSho
   split->SetCaption("Teilen");
   split->SetImageIndex(0);
   split->SetButtonStyle(bsDropDown);
-  TzbBarItemLinks menuLinks(*Manager, TzbBarItemLinks::okPopupMenu, nullptr, nullptr);
+  TzbBarPopupMenu popup(&Form);
+  TzbBarItemLinks& menuLinks = popup.ItemLinks();
   menuLinks.Add()->SetItem(Item("Neu1"));
   menuLinks.Add()->SetItem(Item("Beenden1"));
-  split->DropDownMenu = &menuLinks;
+  split->SetDropDownMenu(&popup);
   TzbBar* hilfe = Toolbars[3];
   hilfe->ItemLinks().Add()->SetItem(split);
   QApplication::processEvents();
@@ -762,7 +764,7 @@ TEST_F(BarWindows, AnOpenSplitButtonInTheFlatLookSharesOneFrameWithItsMenuAndSho
   EXPECT_GE(test::TextContrast(image, QRect(arrowLeft, r.Top + 1, r.Right - 1 - arrowLeft, r.Height() - 2)), 4.5);
   Key(Qt::Key_Escape);
   QApplication::processEvents();
-  split->DropDownMenu = nullptr;
+  split->SetDropDownMenu(nullptr);
 }
 
 }  // namespace

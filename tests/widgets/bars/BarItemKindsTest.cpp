@@ -1,0 +1,425 @@
+// The item kinds on the demo form: the drop-down button's popup menu (and what happens when that
+// menu goes), the recent-files list on a toolbar, the owner-drawn combo, the side strip of a
+// sub-item's menu, the current text of an edit, the groups of items and the stored side-bar item
+// that follows its action.
+
+#include "BarDemoWindow.h"
+#include "model/base/Cp1252.h"
+#include "widgets/bars/BarCategories.h"
+#include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarItemControls.h"
+#include "widgets/bars/BarItemLinks.h"
+#include "widgets/bars/BarMRUListItem.h"
+#include "widgets/bars/BarPainter.h"
+#include "widgets/bars/SideBar.h"
+#include "widgets/bars/SideBarItem.h"
+#include "widgets/bars/SideBarStoredItem.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace zyn {
+namespace {
+
+using test::BarDemoWindow;
+using Names = std::vector<std::string>;
+
+class BarItemKinds : public ::testing::Test, public BarDemoWindow {
+ protected:
+  // The entries of an open menu window, by item name.
+  static Names Entries(const TCustomzbBarControl* menu) {
+    Names names;
+    if (!menu) return names;
+    for (TzbBarItemLink* link : menu->ItemLinks().ShownLinks())
+      if (link->Item()) names.push_back(link->Item()->Name);
+    return names;
+  }
+  static Names Captions(const TCustomzbBarControl* menu) {
+    Names names;
+    if (!menu) return names;
+    for (TzbBarItemLink* link : menu->ItemLinks().ShownLinks())
+      if (link->Item()) names.push_back(link->Item()->Caption());
+    return names;
+  }
+  QPoint ArrowOf(const TzbBarItemControl& c) const { return QPoint(ScreenRectOf(c).Right - 4, CenterOf(c).y()); }
+  // Clicks the control and answers the menu of the sub-item it opened (nil when none).
+  TzbBarSubMenuControl* OpenBy(const TzbBarItemControl* control, const std::string& subItem) {
+    if (!control) return nullptr;
+    ClickControl(*control);
+    QApplication::processEvents();
+    return MenuOf(subItem);
+  }
+};
+
+TEST_F(BarItemKinds, ADropDownButtonOpensItsPopupMenuAndLetsGoOfAMenuThatGoes) {
+  AddLookItems();
+  auto* undo = static_cast<TzbBarButton*>(Item("Rueckgaengig"));
+  ASSERT_EQ(undo->DropDownMenu(), UndoMenu.get());
+  TzbBar* hilfe = Toolbars[3];
+  hilfe->ItemLinks().Add()->SetItem(undo);
+  QApplication::processEvents();
+  TzbBarItemControl* control = ControlIn(WindowOf(hilfe), "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  int popups = 0, closeUps = 0;
+  UndoMenu->OnPopup = [&](TzbBarPopupMenu&) { ++popups; };
+  UndoMenu->OnCloseUp = [&](TzbBarPopupMenu&) { ++closeUps; };
+
+  // The arrow part drops the popup menu down below the button, through the menu's own events.
+  Move(ArrowOf(*control));
+  Press(ArrowOf(*control));
+  ASSERT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  Release(ArrowOf(*control));
+  QApplication::processEvents();
+  TzbBarSubMenuControl* menu = UndoMenu->GetMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(Entries(menu), (Names{"UndoTyping", "UndoDelete"}));
+  EXPECT_EQ(menu->OwnerControl, control);
+  EXPECT_GE(ScreenRectOf(*control).Bottom, menu->Widget()->frameGeometry().top() - 1);
+  // An entry runs its command; the menu closes.
+  Events.clear();
+  ClickControl(*ControlIn(menu, "UndoTyping"));
+  QApplication::processEvents();
+  EXPECT_EQ(Events, (Names{"OnClickItem:UndoTyping", "OnClick:UndoTyping"}));
+  EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+  EXPECT_EQ(closeUps, 1);
+  // The menu's shortcuts work through the button's bar.
+  Item("UndoDelete")->SetShortCut(TzbBarPopupMenu::ShortCutOf('Z', ssCtrl));
+  Events.clear();
+  EXPECT_TRUE(hilfe->ItemLinks().IsShortCut(TzbBarPopupMenu::ShortCutOf('Z', ssCtrl)));
+  EXPECT_EQ(Events, (Names{"OnClickItem:UndoDelete", "OnClick:UndoDelete"}));
+
+  // The menu goes while open: the button lets go of it; its arrow opens nothing any more.
+  control = ControlIn(WindowOf(hilfe), "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  Move(ArrowOf(*control));
+  Click(ArrowOf(*control));
+  QApplication::processEvents();
+  ASSERT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  UndoMenu.reset();
+  QApplication::processEvents();
+  EXPECT_EQ(undo->DropDownMenu(), nullptr);
+  control = ControlIn(WindowOf(hilfe), "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  EXPECT_FALSE(static_cast<TzbBarButtonControl*>(control)->DroppedDown());
+  Move(ArrowOf(*control));
+  Click(ArrowOf(*control));
+  QApplication::processEvents();
+  EXPECT_FALSE(static_cast<TzbBarButtonControl*>(control)->DroppedDown());
+  Key(Qt::Key_Escape);
+
+  // A button that goes first leaves the menu without a stale notification.
+  auto second = std::make_unique<TzbBarPopupMenu>(&Form);
+  auto* split = Manager->CreateItem<TzbBarButton>();
+  split->SetButtonStyle(bsDropDown);
+  split->SetDropDownMenu(second.get());
+  Manager->FreeItem(split);
+  second.reset();  // ASan: no freed button is told
+}
+
+TEST_F(BarItemKinds, ARecentFilesListOnAToolbarOpensItsEntries) {
+  TzbBar* bar = AddRecentFilesBar();
+  TzbBarItemControl* mru = ControlIn(WindowOf(bar), "MRU");
+  ASSERT_NE(mru, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ClickControl(*ControlIn(WindowOf(bar), "MRU"));
+    QApplication::processEvents();
+    TzbBarSubMenuControl* menu = MenuOf("MRU");
+    ASSERT_NE(menu, nullptr);
+    // The list asked for its data and lists its two files, numbered, once each.
+    EXPECT_EQ(MRUDataRequests, round + 1);
+    const Names captions = Captions(menu);
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0].substr(0, 3), "&1 ");
+    EXPECT_EQ(captions[1].substr(0, 3), "&2 ");
+    if (round == 0) {
+      Key(Qt::Key_Escape);
+      Key(Qt::Key_Escape);
+      QApplication::processEvents();
+      EXPECT_EQ(MenuOf("MRU"), nullptr);
+      continue;
+    }
+    // The second entry runs the list's click with its index.
+    Events.clear();
+    ClickControl(*menu->ItemLinks().ShownLinks()[1]->Control());
+    QApplication::processEvents();
+    // (The entry button's own click comes first, then the list's.)
+    ASSERT_GE(Events.size(), 2u);
+    EXPECT_EQ(Names(Events.end() - 2, Events.end()), (Names{"OnClickItem:MRU", "OnClick:MRU"}));
+    EXPECT_EQ(static_cast<TzbBarMRUListItem*>(Item("MRU"))->ItemIndex, 1);
+  }
+  // Closed, the list holds no entries of its own any more.
+  EXPECT_EQ(static_cast<TzbBarMRUListItem*>(Item("MRU"))->ItemLinks().Count(), 0);
+}
+
+TEST_F(BarItemKinds, AnOwnerDrawnCombosHandlerDrawsItsRowsOnTheItemCanvas) {
+  TzbBar* bar = AddRecentFilesBar();
+  auto* mark = static_cast<TzbBarCombo*>(Item("Markierung"));
+  auto* control = dynamic_cast<TCustomzbBarComboControl*>(ControlIn(WindowOf(bar), "Markierung"));
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(mark->GetItemCanvas(), nullptr);  // only while a row is drawn
+  // The control's text part shows the chosen entry as the handler draws it: a red square.
+  TzbBarControl* window = WindowOf(bar);
+  window->Invalidate();
+  window->Flush();
+  const TRect r = window->GetItemRect(control);
+  const QImage bar0 = window->Buffer();
+  const TRect text = control->EditRect();
+  ASSERT_FALSE(IsRectEmpty(text));
+  const QPoint inSquare(text.Left + 2 + window->ClientInsets().Left + 3,
+                        (text.Top + text.Bottom) / 2 + window->ClientInsets().Top);
+  EXPECT_EQ(bar0.pixelColor(inSquare), QColor(255, 0, 0)) << r.Left << "," << r.Top;
+
+  // The list's rows: each with its colour.
+  const QPoint button(window->ClientToScreen(Point(control->ButtonRect.Left + 3, control->ButtonRect.Top + 3)).X,
+                      window->ClientToScreen(Point(control->ButtonRect.Left + 3, control->ButtonRect.Top + 3)).Y);
+  Click(button);
+  QApplication::processEvents();
+  TzbBarDropDownListBox* list = mark->ListBox();
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(list->isVisible());
+  const QImage rows = list->viewport()->grab().toImage();
+  const QColor expected[] = {QColor(255, 0, 0), QColor(0, 192, 0), QColor(0, 0, 255)};
+  for (int row = 0; row < 3; ++row) {
+    const QRect rr = list->visualItemRect(list->item(row));
+    EXPECT_EQ(rows.pixelColor(rr.left() + 4, rr.top() + 4), expected[row]) << row;
+  }
+  // Its border is the painter's drop-down list border.
+  EXPECT_EQ(list->BorderWidth(), Manager->PainterClass().GetDropDownListBorder());
+  EXPECT_EQ(list->viewport()->geometry().left(), list->BorderWidth());
+  Key(Qt::Key_Escape);
+}
+
+TEST_F(BarItemKinds, ASubItemsMenuHasASideStripPaintedByItsHandler) {
+  auto* projekt = static_cast<TzbBarSubItem*>(Item("Datei1"));
+  projekt->SetBarSize(-4);
+  EXPECT_EQ(projekt->BarSize(), 0);
+  projekt->SetBarSize(18);
+  std::vector<TRect> strips;
+  projekt->OnPaintBar = [&](TzbBarItem& sender, TCanvas& canvas, const TRect& r) {
+    EXPECT_EQ(&sender, projekt);
+    strips.push_back(r);
+    canvas.Brush.Color = 0x00FF00;
+    canvas.Brush.Style = bsSolid;
+    canvas.FillRect(r);
+  };
+  TzbBarSubMenuControl* menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
+  ASSERT_NE(menu, nullptr);
+  menu->Invalidate();
+  menu->Flush();
+  ASSERT_FALSE(strips.empty());
+  EXPECT_EQ(strips.back().Width(), 18);
+  // The entries stand right of the strip.
+  TzbBarItemControl* neu = ControlIn(menu, "Neu1");
+  ASSERT_NE(neu, nullptr);
+  EXPECT_GE(menu->GetItemRect(neu).Left, strips.back().Right);
+  Key(Qt::Key_Escape);
+}
+
+TEST_F(BarItemKinds, AWindowItemGivesAndTakesTheTextOfTheControlBeingEdited) {
+  TzbBar* bar = AddEditBar();
+  auto* edit = static_cast<TzbBarEdit*>(Item("Suche"));
+  edit->SetText("alt");
+  int curChanges = 0;
+  edit->OnCurChange = [&](TzbBarItem&) { ++curChanges; };
+  // Nothing edited: the item's own text.
+  EXPECT_EQ(edit->GetCurText(), "alt");
+  EXPECT_EQ(edit->FocusedItemLink(), nullptr);
+  edit->SetCurText("neu");
+  EXPECT_EQ(edit->Text(), "neu");
+  // Focus: the link on the visible toolbar starts editing.
+  Form.activateWindow();
+  QApplication::setActiveWindow(&Form);
+  edit->Focus(true);
+  QApplication::processEvents();
+  auto* c = dynamic_cast<TzbBarEditControl*>(ControlIn(WindowOf(bar), "Suche"));
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(c->Focused());
+  EXPECT_EQ(edit->CurItemLink(), &c->Link());
+  EXPECT_EQ(edit->FocusedItemLink(), c->Editor() && c->Editor()->hasFocus() ? &c->Link() : nullptr);
+  const int before = curChanges;
+  edit->SetCurText("Schule");
+  EXPECT_EQ(c->GetText(), "Schule");
+  EXPECT_EQ(edit->GetCurText(), "Schule");
+  EXPECT_EQ(edit->Text(), "neu");  // not stored before Enter
+  EXPECT_GT(curChanges, before);
+  const int after = curChanges;
+  edit->SetCurText("Schule");  // the same text: no change
+  EXPECT_EQ(curChanges, after);
+  QTest::keyClick(c->Editor(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(edit->Text(), "Schule");
+}
+
+TEST_F(BarItemKinds, GroupsListMoveAndPlaceTheirMembers) {
+  TzbBarGroup* first = Manager->CreateGroup();
+  TzbBarGroup* second = Manager->CreateGroup();
+  TzbBarItem* neu = Item("Neu1");
+  TzbBarItem* beenden = Item("Beenden1");
+  first->Add(neu);
+  first->Add(second);
+  first->Add(beenden);
+  EXPECT_EQ(first->IndexOf(second), 1);
+  EXPECT_EQ(first->IndexOf(Item("Inhalt1")), -1);
+  EXPECT_EQ(first->Items(0).Item, neu);
+  EXPECT_EQ(first->Items(1).Group, second);
+  EXPECT_EQ(first->Items(3).Item, nullptr);
+  first->Move(2, 0);
+  EXPECT_EQ(first->Items(0).Item, beenden);
+  EXPECT_EQ(first->Items(1).Item, neu);
+  first->Move(0, 7);  // out of range: nothing
+  EXPECT_EQ(first->Items(0).Item, beenden);
+  EXPECT_THROW(second->Add(first), std::runtime_error);
+  // Index is the place in the manager's group list; setting it moves the group.
+  EXPECT_EQ(first->Index(), 0);
+  EXPECT_EQ(second->Index(), 1);
+  first->SetIndex(1);
+  EXPECT_EQ(Manager->GetGroup(0), second);
+  EXPECT_EQ(Manager->GetGroup(1), first);
+  EXPECT_EQ(first->Index(), 1);
+  first->SetEnabled(false);
+  EXPECT_FALSE(beenden->GetEnabled());
+  first->SetEnabled(true);
+}
+
+TEST_F(BarItemKinds, AButtonOnAToolbarTakesItsAcceleratorWhereItsCaptionShows) {
+  // "Beenden" has no picture: on a toolbar its standard style shows the caption.
+  auto* beenden = static_cast<TzbBarButton*>(Item("Beenden1"));
+  auto* neu = static_cast<TzbBarButton*>(Item("Neu1"));
+  TzbBar* hilfe = Toolbars[3];
+  hilfe->ItemLinks().Add()->SetItem(beenden);
+  QApplication::processEvents();
+  TzbBarItemLink* beendenLink = &ControlIn(WindowOf(hilfe), "Beenden1")->Link();
+  EXPECT_TRUE(beenden->CanUseAccel(*beendenLink));
+  TzbBarItemLink* neuLink = &ControlIn(WindowOf(Toolbars[0]), "Neu1")->Link();
+  EXPECT_FALSE(neu->CanUseAccel(*neuLink));
+  neu->SetPaintStyle(psCaptionGlyph);
+  EXPECT_TRUE(neu->CanUseAccel(*neuLink));
+  neu->SetEnabled(false);
+  EXPECT_FALSE(neu->CanUseAccel(*neuLink));
+}
+
+TEST_F(BarItemKinds, AStoredSideBarItemFollowsItsActionAndRunsIt) {
+  TzbSideBarItem* item = AddStoredSideItem();
+  TzbStoredSideItem* stored = SideStore->FindByName("oeffnen");
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(stored->Action(), OpenAction.get());
+  // The stored item took the action's caption; the side-bar item shows it.
+  EXPECT_EQ(item->Caption(), Utf8ToAnsi("Projekt öffnen"));
+  OpenAction->setText(QStringLiteral("Projekt laden"));
+  EXPECT_EQ(item->Caption(), "Projekt laden");
+  OpenAction->setToolTip(QStringLiteral("Lädt ein Projekt"));
+  EXPECT_EQ(item->Hint(), Utf8ToAnsi("Lädt ein Projekt"));
+  // A click on it runs the action (the stored item has no handler of its own) and the side bar's
+  // OnItemClick.
+  SideBar->SetActiveGroup(&item->Group());
+  QApplication::processEvents();
+  Events.clear();
+  Click(SideBarItemPoint(*item));
+  QApplication::processEvents();
+  EXPECT_EQ(OpenActionRuns, 1);
+  EXPECT_EQ(Events, (Names{"OnItemClick:FrOeffnen"}));
+  // A disabled action disables the item: a click does nothing.
+  OpenAction->setEnabled(false);
+  EXPECT_FALSE(item->GetEnabled());
+  Click(SideBarItemPoint(*item));
+  QApplication::processEvents();
+  EXPECT_EQ(OpenActionRuns, 1);
+  // With a handler of its own the stored item takes the click instead.
+  OpenAction->setEnabled(true);
+  int handled = 0;
+  stored->OnClick = [&](TzbSideBar&, TzbSideBarItem&) { ++handled; };
+  Events.clear();
+  Click(SideBarItemPoint(*item));
+  QApplication::processEvents();
+  EXPECT_EQ(handled, 1);
+  EXPECT_EQ(OpenActionRuns, 1);
+  EXPECT_TRUE(Events.empty());
+  // The action goes: the stored item lets go of it.
+  OpenAction.reset();
+  EXPECT_EQ(stored->Action(), nullptr);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST_F(BarItemKinds, WhileCustomizingAContainerInAMenuShowsItsCaptionInParentheses) {
+  Manager->CanCustomize = true;
+  Manager->SetCustomizing(true);
+  QApplication::processEvents();
+  TzbBarSubMenuControl* projekt = OpenBy(MenuBarEntry("Datei1"), "Datei1");
+  ASSERT_NE(projekt, nullptr);
+  TzbBarSubMenuControl* open = OpenBy(ControlIn(projekt, "NOpen"), "NOpen");
+  ASSERT_NE(open, nullptr);
+  TzbBarItemControl* mru = ControlIn(open, "MRU");
+  ASSERT_NE(mru, nullptr);
+  EXPECT_EQ(mru->GetCaption(), "(" + Item("MRU")->Caption() + ")");
+  // The button beside it keeps its caption; on a toolbar the container's caption stands as it is.
+  EXPECT_EQ(ControlIn(open, "Zuletzt1")->GetCaption(), Item("Zuletzt1")->Caption());
+  Manager->SetCustomizing(false);
+  QApplication::processEvents();
+  TzbBar* bar = AddRecentFilesBar();
+  EXPECT_EQ(ControlIn(WindowOf(bar), "MRU")->GetCaption(), Item("MRU")->Caption());
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST_F(BarItemKinds, AnItemTakesAndHandsOnTheImageIndexOfAnAction) {
+  auto* button = Manager->CreateItem<TzbBarButton>();
+  QAction action(QStringLiteral("Drucken"));
+  action.setProperty("ImageIndex", 3);
+  button->SetAction(&action);
+  EXPECT_EQ(button->ImageIndex(), 3);
+  EXPECT_EQ(button->Caption(), "Drucken");
+  QAction copy;
+  button->SetImageIndex(5);
+  button->AssignTo(copy);
+  EXPECT_EQ(copy.property("ImageIndex").toInt(), 5);
+  EXPECT_EQ(copy.text(), QStringLiteral("Drucken"));
+  button->SetAction(nullptr);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+TEST_F(BarItemKinds, MenusShowTheManagersSubMenuBackgroundInEveryLook) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(255, 0, 255));
+  Manager->Backgrounds().SetSubMenu(tile);
+  for (TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    QApplication::processEvents();
+    TzbBarSubMenuControl* menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
+    ASSERT_NE(menu, nullptr);
+    menu->Invalidate();
+    menu->Flush();
+    TzbBarItemControl* beenden = ControlIn(menu, "Beenden1");
+    ASSERT_NE(beenden, nullptr);
+    const TRect r = menu->GetItemRect(beenden);
+    const QImage image = menu->Buffer();
+    // Right of the caption, in an entry that is not selected, the tile shows.
+    const QPoint p(r.Right - 3 + menu->ClientInsets().Left, r.Top + 2 + menu->ClientInsets().Top);
+    EXPECT_EQ(image.pixelColor(p), QColor(255, 0, 255));
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace zyn
