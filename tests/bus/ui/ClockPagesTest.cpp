@@ -29,6 +29,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -210,6 +211,12 @@ TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
   page.FrameDeactivate();
 }
 
+// The field loses the focus to another control.
+void LeaveField(QWidget* field) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(field, &out);
+}
+
 TEST_F(ClockPagesTest, AnImpossibleDateIsRefusedAndNeverSent) {
   TFrSetClock page;
   page.FrameActivate();
@@ -217,12 +224,12 @@ TEST_F(ClockPagesTest, AnImpossibleDateIsRefusedAndNeverSent) {
   EXPECT_TRUE(page.EDate->isEnabled());
   EXPECT_FALSE(page.SCB->isEnabled());
   page.EDate->setText(QStringLiteral("31.02.26"));
-  emit page.EDate->editingFinished();
+  LeaveField(page.EDate);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("31.02.26 ist kein gültiges Datum!"));
   EXPECT_EQ(page.EDate->text(), QString::fromLatin1(FormatClockDate(LocalDateTime(std::chrono::system_clock::now()))));
   page.ETime->setText(QStringLiteral("25:61:00"));
-  emit page.ETime->editingFinished();
+  LeaveField(page.ETime);
   EXPECT_TRUE(ShownContains("25:61:00 ist keine gültige Uhrzeit!"));
 
   // A typed date is sent at once; an impossible one that reaches the transfer is refused.
