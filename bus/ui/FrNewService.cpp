@@ -64,8 +64,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
       "Für jede Schaltflanke wird die Uhrzeit des Steuermoduls eine Minute vor die Einschaltzeit gestellt und eine "
       "Minute gewartet, danach ebenso für die Ausschaltzeit. Während dieser zwei Minuten je Uhr kann das Programm "
       "nicht anders benutzt werden."));
-  FourthHintPanel1->setMinimumHeight(48);
-  outer->addWidget(FourthHintPanel1);
+  FourthHintPanel1->setMinimumHeight(64);  // three lines of the narrow page
   // The page control of the clock switchings, its one page "Uhrenschaltungen".
   PContr = new QTabWidget(this);
   PContr->setObjectName(QStringLiteral("PContr"));
@@ -74,6 +73,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   TabSheet3 = sheet;
   PContr->addTab(sheet, ClockText("Uhrenschaltungen"));
   auto* sheetLayout = new QVBoxLayout(sheet);
+  sheetLayout->addWidget(FourthHintPanel1);
   ULV = new QTreeWidget(sheet);
   ULV->setObjectName(QStringLiteral("ULV"));
   ULV->setRootIsDecorated(false);

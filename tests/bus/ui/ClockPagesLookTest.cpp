@@ -18,6 +18,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
 #include "tools/zynsim/core/SimPort.h"
+#include "widgets/common/FthHint.h"
 #include "widgets/common/MaskEdit.h"
 #include "widgets/common/ZsSplitter.h"
 
@@ -226,6 +227,7 @@ TEST_F(ClockPagesLook, TheClockTestListsTheClocksOnItsOnePage) {
   EXPECT_EQ(page.PContr->widget(0), page.TabSheet3);
   EXPECT_TRUE(page.TabSheet3->isAncestorOf(page.ULV));
   EXPECT_TRUE(page.TabSheet3->isAncestorOf(page.USLB));
+  EXPECT_TRUE(page.TabSheet3->isAncestorOf(page.FourthHintPanel1));
   ASSERT_EQ(page.ULV->topLevelItemCount(), 2);
 
   // The first column takes the width the two switching times leave, also after a resize.
