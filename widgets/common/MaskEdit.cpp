@@ -36,7 +36,9 @@ void TMaskEdit::SetEditMask(const QString& editMask) {
 
 void TMaskEdit::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  if (OnExit && event->reason() != Qt::PopupFocusReason) OnExit(this);
+  // Another window taking the focus (a message box, another programme) is no leaving of the field.
+  if (OnExit && event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+    OnExit(this);
 }
 
 }  // namespace zyn

@@ -30,8 +30,8 @@ class TMaskEdit : public QLineEdit {
   // The new mask shapes the text at once; the text that fits it stays.
   void SetEditMask(const QString& editMask);
 
-  // The edit lost the focus to another control (a pop-up menu of its own does not count), also
-  // when the text does not fill the mask.
+  // The edit lost the focus to another control of its window (a pop-up menu or another window
+  // taking the focus does not count), also when the text does not fill the mask.
   TSenderEvent OnExit;
 
  protected:

@@ -199,8 +199,12 @@ TEST_F(ClockPagesLook, TheDateAndTimeFieldsTakeDigitsOnlyAndAreCheckedWhenLeft) 
   }
   EXPECT_TRUE(shown.empty());
 
-  // Digits that make no date are refused when the field is left, and the PC's date stands again.
+  // Digits that make no date are refused when the field is left, and the PC's date stands again;
+  // another window taking the focus is no leaving.
   TypeKeysInto(page.EDate, "310226");
+  QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(page.EDate, &away);
+  EXPECT_TRUE(shown.empty());
   LeaveMaskField(page.EDate);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("31.02.26 ist kein gültiges Datum!"));
