@@ -68,6 +68,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   // The page control of the clock switchings, its one page "Uhrenschaltungen".
   PContr = new QTabWidget(this);
   PContr->setObjectName(QStringLiteral("PContr"));
+  PContr->setDocumentMode(true);  // no frame of its own: the room goes to the list and the log
   auto* sheet = new QWidget(PContr);
   sheet->setObjectName(QStringLiteral("TabSheet3"));
   TabSheet3 = sheet;
@@ -86,6 +87,8 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
     ULV->header()->resizeSection(
         column, std::max(75, ULV->header()->fontMetrics().horizontalAdvance(ULV->headerItem()->text(column)) + 16));
   ULV->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // In a small window the two lists give way, not the edge choice, the buttons and the hint.
+  ULV->setMinimumHeight(40);
   sheetLayout->addWidget(ULV, 1);
   RFlankeBox = new QGroupBox(ClockText("Testflanke wählen"), sheet);
   auto* flanks = new QHBoxLayout(RFlankeBox);
@@ -97,6 +100,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
     flanks->addWidget(b);
   }
   RFlanke->button(0)->setChecked(true);
+  RFlankeBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   sheetLayout->addWidget(RFlankeBox);
   auto* buttons = new QHBoxLayout;
   Button3 = new QPushButton(ClockText("Uhr testen"), sheet);
@@ -117,6 +121,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   USLB = new QListWidget(sheet);
   USLB->setObjectName(QStringLiteral("USLB"));
   USLB->setContextMenuPolicy(Qt::CustomContextMenu);
+  USLB->setMinimumHeight(30);
   sheetLayout->addWidget(USLB, 1);
   outer->addWidget(PContr, 1);
 
