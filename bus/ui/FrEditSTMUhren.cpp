@@ -265,8 +265,7 @@ TFrmEditSTMMerker::TFrmEditSTMMerker(QWidget* parent) : QWidget(parent), PC(std:
   bar->addStretch(1);
   FStyle = new QCheckBox(ClockText("Outlookbar automatisch ausblenden"), this);
   FStyle->setObjectName(QStringLiteral("FStyle"));
-  LetTextGiveWay(FStyle);
-  FStyle->setEnabled(false);
+  LetTextGiveWay(FStyle);  // shows the frame option; clicking it does nothing on this page
   bar->addWidget(new TBusDeviceLabel(this));
   bar->addWidget(FStyle);
   outer->addLayout(bar);

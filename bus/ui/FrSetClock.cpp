@@ -175,16 +175,21 @@ void TFrSetClock::ShowNow() {
 }
 
 void TFrSetClock::SearchControlModules() {
+  // The bus waits process events: a click meanwhile must not start a second search on the link.
+  if (fSearching) return;
+  fSearching = true;
+  BtnRefresh->setEnabled(false);
+  BtnTrans->setEnabled(false);
   ConfigureServiceLink(*PC);
   auto search = std::make_unique<TFrmSearchSTM>(window());
   search->show();
   gSearchWindow = search.get();
   PC->OnSTMSearch = [](int address) {
     if (!gSearchWindow) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%2.2d", address);
+    char number[16];
+    std::snprintf(number, sizeof number, "%2.2d", address);
     gSearchWindow->Label2->setText(
-        ClockText("Steuermodul %1").replace(QStringLiteral("%1"), QString::fromLatin1(text)));
+        ClockText("Steuermodul %2.2d").replace(QStringLiteral("%2.2d"), QString::fromLatin1(number)));
     QApplication::processEvents();
   };
   std::array<bool, 4> found{};
@@ -196,6 +201,8 @@ void TFrSetClock::SearchControlModules() {
   PC->OnSTMSearch = nullptr;
   gSearchWindow = nullptr;
   search.reset();
+  fSearching = false;
+  BtnRefresh->setEnabled(true);
   for (size_t a = 0; a < 4; ++a) {
     ST[a]->setChecked(found[a]);
     ST[a]->setEnabled(found[a]);

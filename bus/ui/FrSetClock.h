@@ -86,6 +86,7 @@ class TFrSetClock : public QWidget, public IFrameMessage {
   std::unique_ptr<TZYNComm> PC;
   bool fDeactivated = true;
   bool fChecking = false;
+  bool fSearching = false;  // a search of the control modules runs
 };
 
 }  // namespace zyn
