@@ -77,9 +77,11 @@ void TSTMTimerTable::SetEdge(TTimerRecord& r, bool on, uint8_t dayMask, const st
   r[base] = dayMask;
   const size_t colon = timeText.find(':');
   if (colon == std::string::npos) return;
+  // The hour is read first: a text that is no hour leaves the minute as it was too.
   const int hour = ToInt(Trim(timeText.substr(0, colon)));
+  if (hour < 0 || hour > 23) return;
+  r[base + 1] = static_cast<uint8_t>(hour);
   const int minute = ToInt(Trim(timeText.substr(colon + 1, 2)));
-  if (hour >= 0 && hour <= 23) r[base + 1] = static_cast<uint8_t>(hour);
   if (minute >= 0 && minute <= 59) r[base + 2] = static_cast<uint8_t>(minute);
 }
 

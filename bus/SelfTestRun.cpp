@@ -282,6 +282,8 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   comm.WriteModuleText(session.ProgramTag, true);
   if (session.OnPhase) session.OnPhase(true);
   std::string restoreFailure;
+  const std::string notRestored =
+      tr("Das Projekt kann nicht restauriert werden!") + "\n" + tr("Sie müssen das Projekt neu übertragen!");
   if (report.BackupMade) {
     report.Restored = RestoreProgram(comm, backup, session.RestoreText);
     if (report.Restored) {
@@ -289,8 +291,7 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
                     tr("Bytes ab $4000"));
     } else {
       log.push_back(tr("Das Programm konnte nicht in das Steuermodul zurückgespielt werden."));
-      report.Message =
-          tr("Das Projekt kann nicht restauriert werden!") + "\n" + tr("Sie müssen das Projekt neu übertragen!");
+      report.Message = notRestored;
       restoreFailure = tr("Selbsttest beendet, aber das Steuermodul hat sein Programm nicht zurück:") + " " +
                        tr("Sie müssen das Projekt neu übertragen!");
       if (!session.BackupPath.empty()) {
@@ -303,6 +304,8 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   } else if (comm.EnterServiceMode()) {
     comm.WriteModuleText(session.RestoreText, false);
     SwitchModuleOn(comm);
+  } else {
+    report.Message = notRestored;
   }
   if (session.OnPhaseEnd) session.OnPhaseEnd();
   // The test set the clock to 31.12.1999 23:59: it goes back to the PC's time, or the user is told.

@@ -10,6 +10,7 @@
 #include "project/Steuermodul.h"
 #include "shell/Translation.h"
 #include "widgets/common/AlignLayout.h"
+#include "widgets/common/PageTabBar.h"
 #include "widgets/common/WeekdayBox.h"
 #include "widgets/common/ZsSplitter.h"
 
@@ -72,8 +73,7 @@ TFrEditSTMUhren::TFrEditSTMUhren(QWidget* parent) : QWidget(parent), PC(std::mak
   bar->addWidget(new TBusDeviceLabel(this));
   bar->addWidget(FStyle);
   outer->addLayout(bar);
-  TC = new QTabBar(this);
-  TC->setObjectName(QStringLiteral("TC"));
+  TC = new TPageTabBar(this);
   outer->addWidget(TC);
   // The list on the left, the splitter beside it, the timer data filling the rest.
   auto* body = new QWidget(this);
@@ -87,8 +87,6 @@ TFrEditSTMUhren::TFrEditSTMUhren(QWidget* parent) : QWidget(parent), PC(std::mak
   align->AddWidget(present, alLeft);
   auto* splitter = new TzsSplitter(body);
   splitter->setObjectName(QStringLiteral("Splitter1"));
-  splitter->SetMinSize(120);
-  splitter->resize(4, splitter->height());
   align->AddWidget(splitter, alLeft);
   Uhrendaten = new QGroupBox(ClockText(" Uhrendaten "), body);
   Uhrendaten->setEnabled(false);
@@ -111,15 +109,12 @@ TFrEditSTMUhren::TFrEditSTMUhren(QWidget* parent) : QWidget(parent), PC(std::mak
   align->AddWidget(Uhrendaten, alClient);
   outer->addWidget(body, 1);
 
-  connect(BtnOK, &QToolButton::clicked, this, [this] { ReadTimers(); });
-  connect(ToolButton2, &QToolButton::clicked, this, [this] { WriteTimers(); });
-  connect(LBTimer, &QListWidget::currentRowChanged, this, [this] { ShowTimer(); });
-  connect(TC, &QTabBar::currentChanged, this, [this] {
-    ClearFields();
-    if (TSteuermodul* stm = CurrentControlModule(TC)) PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
-  });
-  EinMaske->OnChange = [this](QObject*) { EdgeChanged(true); };
-  AusMaske->OnChange = [this](QObject*) { EdgeChanged(false); };
+  connect(BtnOK, &QToolButton::clicked, this, [this] { BtnOKClick(); });
+  connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+  connect(LBTimer, &QListWidget::currentRowChanged, this, [this] { LBTimerClick(); });
+  connect(TC, &QTabBar::currentChanged, this, [this] { TCChange(); });
+  EinMaske->OnChange = [this](QObject*) { EinMaskeChange(); };
+  AusMaske->OnChange = [this](QObject*) { AusMaskeChange(); };
   PC->SetP_TIFDelay(0);
 }
 
@@ -142,6 +137,11 @@ void TFrEditSTMUhren::FrameDeactivate() {
   ClearFields();
   const QSignalBlocker block(TC);
   while (TC->count() > 0) TC->removeTab(0);
+}
+
+void TFrEditSTMUhren::TCChange() {
+  ClearFields();
+  if (TSteuermodul* stm = CurrentControlModule(TC)) PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
 }
 
 void TFrEditSTMUhren::ClearFields() {
@@ -265,8 +265,7 @@ TFrmEditSTMMerker::TFrmEditSTMMerker(QWidget* parent) : QWidget(parent), PC(std:
   bar->addStretch(1);
   FStyle = new QCheckBox(ClockText("Outlookbar automatisch ausblenden"), this);
   FStyle->setObjectName(QStringLiteral("FStyle"));
-  LetTextGiveWay(FStyle);
-  FStyle->setEnabled(false);
+  LetTextGiveWay(FStyle);  // shows the frame option; clicking it does nothing on this page
   bar->addWidget(new TBusDeviceLabel(this));
   bar->addWidget(FStyle);
   outer->addLayout(bar);
@@ -283,7 +282,7 @@ TFrmEditSTMMerker::TFrmEditSTMMerker(QWidget* parent) : QWidget(parent), PC(std:
   MG->setHorizontalHeaderLabels(columns);
   MG->setVerticalHeaderLabels(rows);
   outer->addWidget(MG, 1);
-  connect(BtnRefresh, &QToolButton::clicked, this, [this] { Refresh(); });
+  connect(BtnRefresh, &QToolButton::clicked, this, [this] { BtnRefreshClick(); });
   PC->SetP_TIFDelay(0);
   PC->V_UseComponents = true;
 }

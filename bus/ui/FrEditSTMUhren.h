@@ -48,6 +48,14 @@ class TFrEditSTMUhren : public QWidget, public IFrameMessage {
   TZYNComm& Link() { return *PC; }
   TSTMTimerTable& Timers() { return fTimers; }
 
+  // The handlers of the controls.
+  void TCChange();  // the fields emptied (the read records kept), the tab's control module addressed
+  void BtnOKClick() { ReadTimers(); }
+  void LBTimerClick() { ShowTimer(); }
+  void EinMaskeChange() { EdgeChanged(true); }
+  void AusMaskeChange() { EdgeChanged(false); }
+  void ToolButton2Click() { WriteTimers(); }
+
   void ClearFields();
   // quiet: a silent module is said in the log only, without the error box (the read on showing).
   void ReadTimers(bool quiet = false);
@@ -80,6 +88,9 @@ class TFrmEditSTMMerker : public QWidget, public IFrameMessage {
   TZYNComm& Link() { return *PC; }
 
   void Refresh();
+  // "STM- Status aktualisieren". A tab change (TCChanging, TCChange) shows nothing new: the next
+  // refresh reads the chosen tab's control module, the grid keeps its content until then.
+  void BtnRefreshClick() { Refresh(); }
 
  private:
   std::unique_ptr<TZYNComm> PC;

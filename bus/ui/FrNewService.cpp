@@ -16,6 +16,7 @@
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 #include "widgets/common/FthHint.h"
+#include "widgets/common/PageTabBar.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,8 +56,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   bar->addWidget(new TBusDeviceLabel(this));
   bar->addWidget(FStyle);
   outer->addLayout(bar);
-  TC = new QTabBar(this);
-  TC->setObjectName(QStringLiteral("TC"));
+  TC = new TPageTabBar(this);
   outer->addWidget(TC);
   FourthHintPanel1 = new TFourthHintPanel(this);
   FourthHintPanel1->Options().SetPanelImage(piWarning);
@@ -63,22 +64,31 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
       "Für jede Schaltflanke wird die Uhrzeit des Steuermoduls eine Minute vor die Einschaltzeit gestellt und eine "
       "Minute gewartet, danach ebenso für die Ausschaltzeit. Während dieser zwei Minuten je Uhr kann das Programm "
       "nicht anders benutzt werden."));
-  FourthHintPanel1->setMinimumHeight(48);
-  outer->addWidget(FourthHintPanel1);
-  auto* sheet = new QGroupBox(ClockText("Uhrenschaltungen"), this);
+  FourthHintPanel1->setMinimumHeight(64);  // three lines of the narrow page
+  // The page control of the clock switchings, its one page "Uhrenschaltungen".
+  PContr = new QTabWidget(this);
+  PContr->setObjectName(QStringLiteral("PContr"));
+  PContr->setDocumentMode(true);  // no frame of its own: the room goes to the list and the log
+  auto* sheet = new QWidget(PContr);
+  sheet->setObjectName(QStringLiteral("TabSheet3"));
+  TabSheet3 = sheet;
+  PContr->addTab(sheet, ClockText("Uhrenschaltungen"));
   auto* sheetLayout = new QVBoxLayout(sheet);
+  sheetLayout->addWidget(FourthHintPanel1);
   ULV = new QTreeWidget(sheet);
   ULV->setObjectName(QStringLiteral("ULV"));
   ULV->setRootIsDecorated(false);
   ULV->setColumnCount(3);
   ULV->setHeaderLabels({ClockText("Uhr"), ClockText("Einschaltzeit"), ClockText("Ausschaltzeit")});
-  ULV->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   ULV->header()->setStretchLastSection(false);
+  ULV->viewport()->installEventFilter(this);
   // 75 pixels, or the caption's width where it is wider.
   for (int column : {1, 2})
     ULV->header()->resizeSection(
         column, std::max(75, ULV->header()->fontMetrics().horizontalAdvance(ULV->headerItem()->text(column)) + 16));
   ULV->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // In a small window the two lists give way, not the edge choice, the buttons and the hint.
+  ULV->setMinimumHeight(40);
   sheetLayout->addWidget(ULV, 1);
   RFlankeBox = new QGroupBox(ClockText("Testflanke wählen"), sheet);
   auto* flanks = new QHBoxLayout(RFlankeBox);
@@ -90,6 +100,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
     flanks->addWidget(b);
   }
   RFlanke->button(0)->setChecked(true);
+  RFlankeBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   sheetLayout->addWidget(RFlankeBox);
   auto* buttons = new QHBoxLayout;
   Button3 = new QPushButton(ClockText("Uhr testen"), sheet);
@@ -110,31 +121,46 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   USLB = new QListWidget(sheet);
   USLB->setObjectName(QStringLiteral("USLB"));
   USLB->setContextMenuPolicy(Qt::CustomContextMenu);
+  USLB->setMinimumHeight(30);
   sheetLayout->addWidget(USLB, 1);
-  outer->addWidget(sheet, 1);
+  outer->addWidget(PContr, 1);
 
   Timer1 = new QTimer(this);
   connect(Timer1, &QTimer::timeout, this, [this] {
     --fRemaining;
     PB->setValue(std::max(fRemaining, 0));
   });
-  connect(TC, &QTabBar::currentChanged, this, [this] { TabChanged(); });
+  connect(TC, &QTabBar::currentChanged, this, [this] { TCChange(); });
+  connect(PContr, &QTabWidget::currentChanged, this, [this] { PContrChange(); });
   connect(Button3, &QPushButton::clicked, this, [this] { TestSelectedClock(); });
   connect(Button2, &QPushButton::clicked, this, [this] { TestAllClocks(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { RequestAbort(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(USLB, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     QMenu menu;
-    menu.addAction(ClockText("Testprotokoll löschen"), this, [this] { USLB->clear(); });
+    menu.addAction(ClockText("Testprotokoll löschen"), this, [this] { estprotokolllschen1Click(); })
+        ->setObjectName(QStringLiteral("estprotokolllschen1"));
     menu.exec(USLB->viewport()->mapToGlobal(p));
   });
 
   PC->SetP_TIFDelay(0);
   // State telegrams arrive on the port's thread; the model is changed on this one.
-  PC->OnBlock = [this](const uint8_t* b, int n) {
-    std::vector<uint8_t> bytes(b, b + n);
-    QMetaObject::invokeMethod(
-        this, [this, bytes] { ApplyTelegram(bytes); }, Qt::QueuedConnection);
-  };
+  PC->OnBlock = [this](const uint8_t* b, int n) { ZYNComBlock(b, n); };
+}
+
+void TFrNewService::ZYNComBlock(const uint8_t* b, int n) {
+  std::vector<uint8_t> bytes(b, b + n);
+  QMetaObject::invokeMethod(
+      this, [this, bytes] { ApplyTelegram(bytes); }, Qt::QueuedConnection);
+}
+
+bool TFrNewService::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ULV->viewport() && event->type() == QEvent::Resize) ULVResize();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFrNewService::ULVResize() {
+  // The switching times keep their 75 pixels (150 together; wider only where a caption needs it).
+  ULV->setColumnWidth(0, std::max(0, ULV->viewport()->width() - ULV->columnWidth(1) - ULV->columnWidth(2)));
 }
 
 TFrNewService::~TFrNewService() {
@@ -155,11 +181,11 @@ void TFrNewService::FrameActivate() {
     PC->SetT_GetAll(true);
     PC->OpenLink();
     RefreshMainMenu();
-    TabChanged();
+    TCChange();
     std::vector<std::string> messages;
     GProjekt->BuildModuleTables(messages);
   }
-  FillClockList();
+  PContrChange();
   fAbort = false;
 }
 
@@ -171,12 +197,25 @@ void TFrNewService::FrameDeactivate() {
   ULV->clear();
 }
 
-void TFrNewService::TabChanged() {
-  if (fRunning) return;
+void TFrNewService::TCChange() {
+  if (!TCChanging()) {
+    // While a test runs the tab stays with the tested control module.
+    const QSignalBlocker block(TC);
+    for (int i = 0; i < TC->count(); ++i)
+      if (TabControlModule(TC, i) == fStm) TC->setCurrentIndex(i);
+    return;
+  }
   fStm = CurrentControlModule(TC);
   if (fStm) PC->SetA_Steuermodul(static_cast<uint8_t>(fStm->Adresse()));
-  FillClockList();
+  PContrChange();
 }
+
+void TFrNewService::PContrChange() {
+  if (!PContrChanging()) return;
+  if (PContr->currentIndex() == 0) FillClockList();
+}
+
+void TFrNewService::estprotokolllschen1Click() { USLB->clear(); }
 
 void TFrNewService::FillClockList() {
   USLB->clear();

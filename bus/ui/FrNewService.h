@@ -20,6 +20,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QTabBar;
+class QTabWidget;
 class QTimer;
 class QTreeWidget;
 
@@ -42,6 +43,8 @@ class TFrNewService : public QWidget, public IFrameMessage {
 
   QCheckBox* FStyle = nullptr;
   QTabBar* TC = nullptr;
+  QTabWidget* PContr = nullptr;  // its one page TabSheet3 "Uhrenschaltungen" holds the rest
+  QWidget* TabSheet3 = nullptr;
   QTreeWidget* ULV = nullptr;
   QGroupBox* RFlankeBox = nullptr;
   QButtonGroup* RFlanke = nullptr;  // 0 "Beide", 1 "Ein", 2 "Aus"
@@ -63,13 +66,30 @@ class TFrNewService : public QWidget, public IFrameMessage {
   void TestSelectedClock();
   void TestAllClocks();
   void RequestAbort() { fAbort = true; }
+  // "Abbruch".
+  void Button1Click() { RequestAbort(); }
+  // "Testprotokoll löschen" of the log's pop-up menu.
+  void estprotokolllschen1Click();
+  // The tab and the page may change only while no test runs.
+  bool TCChanging() const { return !fRunning; }
+  bool PContrChanging() const { return !fRunning; }
+  // The tab's control module becomes the current one; its clocks are listed.
+  void TCChange();
+  // With the first page shown: the log and the clock list emptied, one row per clock.
+  void PContrChange();
+  // The first column takes the list's width beside the two switching-time columns.
+  void ULVResize();
   void AddLogLine(const std::string& text);
   void FillClockList();
   // Applies a received telegram (called on the user-interface thread).
   void ApplyTelegram(const std::vector<uint8_t>& bytes);
+  // The link's telegram event, on the port's thread: the telegram's copy goes to this thread.
+  void ZYNComBlock(const uint8_t* bytes, int count);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void TabChanged();
   bool WaitOneMinute();
   void BeginRun();
   void EndRun(bool showAbortBox, bool allClocks);

@@ -10,9 +10,11 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
+#include "shell/GlobalGui.h"
 #include "shell/Translation.h"
 #include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
+#include "widgets/common/PageTabBar.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -111,8 +113,7 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
                 "zu nehmen."));
   FourthHintPanel1->setMinimumHeight(48);
   outer->addWidget(FourthHintPanel1);
-  TC = new QTabBar(this);
-  TC->setObjectName(QStringLiteral("TC"));
+  TC = new TPageTabBar(this);
   outer->addWidget(TC);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -122,7 +123,10 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   connect(BtnStart, &QToolButton::clicked, this, [this] { Start(); });
   connect(BtnRestore, &QToolButton::clicked, this, [this] { RestoreFromFile(); });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) {
-    if (index != 0 && TC->count() > 0) RefuseTabChange();
+    if (index != 0 && TC->count() > 0)
+      TCChanging();
+    else
+      TCChange();
   });
   PC->SetP_TIFDelay(0);
   PC->V_UseComponents = true;
@@ -141,15 +145,22 @@ void TFrSelbstTest::FrameDeactivate() {
   Memo1->clear();
 }
 
-void TFrSelbstTest::RefuseTabChange() {
-  if (fRefusing) return;
+void TFrSelbstTest::TCChange() { Memo1->clear(); }
+
+bool TFrSelbstTest::TCChanging() {
+  if (fRefusing) return false;
   fRefusing = true;
-  TC->setCurrentIndex(0);
+  {
+    // The refused change is no change: the first tab stays, its log too.
+    const QSignalBlocker block(TC);
+    TC->setCurrentIndex(0);
+  }
   TranslatedMessageDlg(TranslateText("Der Selbsttest der Steuermodule kann nur") + "\n" +
                            TranslateText(Ansi("mit Steuerungen ausgeführt werden, die auf")) + "\n" +
                            TranslateText("Adresse 0 eingestellt sind!"),
                        mtInformation, mbCancel);
   fRefusing = false;
+  return false;
 }
 
 std::string TFrSelbstTest::BackupFilePath() const {
@@ -185,6 +196,10 @@ void TFrSelbstTest::Start() {
   PC->SetP_TIFDelay(0);
   PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
   fProgress = std::make_unique<TFrmBackupProgress>();
+  fProgress->adjustSize();
+  CenterFormOnControl(fProgress.get(), window());
+  // The link shows its block address and progress in the window's lblAdresse and ProgressBar1
+  // (V_AddressLabel, V_ProgressBar) while the window is shown.
   PC->OnProgress = [this](const TZYNCommProgress& p) {
     if (fProgress && fProgress->isVisible()) fProgress->ShowProgress(p);
   };
@@ -203,7 +218,10 @@ void TFrSelbstTest::Start() {
   TSelfTestReport report;
   try {
     PC->OpenLink();
-    report = RunSelfTestWithBackup(*PC, log, {}, session, progress);
+    // This page sets no production texts (I_Hersteller, I_SerienNummer, I_Software stay empty) and
+    // leaves the reset-line steps off (I_ResetTest, I_WarteReset).
+    const TSelfTestOptions options;
+    report = RunSelfTestWithBackup(*PC, log, options, session, progress);
   } catch (const std::exception& e) {
     report.Message = e.what();
   }

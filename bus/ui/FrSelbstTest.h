@@ -64,9 +64,13 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
   void Start();
   // Writes a backup file back into the control module of the first tab; empty path: asks for it.
   void RestoreFromFile(const std::string& path = {});
+  // Another tab is never allowed (the test needs the control module at address 0): the
+  // information box says so; false.
+  bool TCChanging();
+  // The log is emptied.
+  void TCChange();
 
  private:
-  void RefuseTabChange();
   std::unique_ptr<TZYNComm> PC;
   std::unique_ptr<TFrmBackupProgress> fProgress;
   bool fRefusing = false;

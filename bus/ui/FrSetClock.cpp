@@ -12,6 +12,7 @@
 #include "shell/Translation.h"
 #include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
+#include "widgets/common/MaskEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -79,13 +79,15 @@ TFrSetClock::TFrSetClock(QWidget* parent) : QWidget(parent), PC(std::make_unique
 
   auto* fields = new QHBoxLayout;
   fields->addWidget(new QLabel(ClockText("Datum:"), this));
-  EDate = new QLineEdit(this);
+  EDate = new TMaskEdit(this);
   EDate->setObjectName(QStringLiteral("EDate"));
+  EDate->SetEditMask(QStringLiteral("!99/99/00;1; "));
   EDate->setMaxLength(8);
   fields->addWidget(EDate);
   fields->addWidget(new QLabel(ClockText("Uhrzeit:"), this));
-  ETime = new QLineEdit(this);
+  ETime = new TMaskEdit(this);
   ETime->setObjectName(QStringLiteral("ETime"));
+  ETime->SetEditMask(QStringLiteral("!90:00:00;1; "));
   ETime->setMaxLength(8);
   fields->addWidget(ETime);
   fields->addStretch(1);
@@ -130,17 +132,21 @@ TFrSetClock::TFrSetClock(QWidget* parent) : QWidget(parent), PC(std::make_unique
   Timer2->setSingleShot(true);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  connect(BtnRefresh, &QToolButton::clicked, this, [this] { SearchControlModules(); });
-  connect(SZ, &QCheckBox::clicked, this, [this] { UpdateControls(); });
-  connect(BtnTrans, &QPushButton::clicked, this, [this] { Transfer(); });
-  connect(EDate, &QLineEdit::editingFinished, this, [this] { CheckDate(); });
-  connect(ETime, &QLineEdit::editingFinished, this, [this] { CheckTime(); });
+  connect(BtnRefresh, &QToolButton::clicked, this, [this] { BtnRefreshClick(); });
+  connect(SZ, &QCheckBox::clicked, this, [this] { SZClick(); });
+  connect(BtnTrans, &QPushButton::clicked, this, [this] { BtnTransClick(); });
+  EDate->OnExit = [this](QObject*) { EDateExit(); };
+  ETime->OnExit = [this](QObject*) { ETimeExit(); };
   for (QCheckBox* box : ST) box->setEnabled(false);
   ShowNow();
   UpdateControls();
 }
 
-TFrSetClock::~TFrSetClock() = default;
+TFrSetClock::~TFrSetClock() {
+  // The fields lose the focus while the page goes: that is no leaving to check.
+  EDate->OnExit = nullptr;
+  ETime->OnExit = nullptr;
+}
 
 TZYNDateTime TFrSetClock::Now() const { return LocalDateTime(std::chrono::system_clock::now() + ClockOffset); }
 
@@ -169,16 +175,21 @@ void TFrSetClock::ShowNow() {
 }
 
 void TFrSetClock::SearchControlModules() {
+  // The bus waits process events: a click meanwhile must not start a second search on the link.
+  if (fSearching) return;
+  fSearching = true;
+  BtnRefresh->setEnabled(false);
+  BtnTrans->setEnabled(false);
   ConfigureServiceLink(*PC);
   auto search = std::make_unique<TFrmSearchSTM>(window());
   search->show();
   gSearchWindow = search.get();
   PC->OnSTMSearch = [](int address) {
     if (!gSearchWindow) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%2.2d", address);
+    char number[16];
+    std::snprintf(number, sizeof number, "%2.2d", address);
     gSearchWindow->Label2->setText(
-        ClockText("Steuermodul %1").replace(QStringLiteral("%1"), QString::fromLatin1(text)));
+        ClockText("Steuermodul %2.2d").replace(QStringLiteral("%2.2d"), QString::fromLatin1(number)));
     QApplication::processEvents();
   };
   std::array<bool, 4> found{};
@@ -190,6 +201,8 @@ void TFrSetClock::SearchControlModules() {
   PC->OnSTMSearch = nullptr;
   gSearchWindow = nullptr;
   search.reset();
+  fSearching = false;
+  BtnRefresh->setEnabled(true);
   for (size_t a = 0; a < 4; ++a) {
     ST[a]->setChecked(found[a]);
     ST[a]->setEnabled(found[a]);
@@ -282,20 +295,21 @@ bool TFrSetClock::SetClocks() {
   return true;
 }
 
-void TFrSetClock::CheckDate() {
-  if (fChecking || ParseClockDate(FromQString(EDate->text()))) return;
+void TFrSetClock::EDateExit() {
+  if (fChecking || ParseClockDate(FromQString(EDate->displayText()))) return;
   fChecking = true;
-  TranslatedMessageDlg(FillIn("%s ist kein gültiges Datum!", FromQString(EDate->text())), mtError, mbCancel);
+  TranslatedMessageDlg(FillIn("%s ist kein gültiges Datum!", FromQString(EDate->displayText())), mtError, mbCancel);
   EDate->setText(QString::fromLatin1(FormatClockDate(Now())));
   if (!fDeactivated) EDate->setFocus();
   fChecking = false;
 }
 
-void TFrSetClock::CheckTime() {
+void TFrSetClock::ETimeExit() {
   TZYNDateTime dt;
-  if (fChecking || ParseClockTime(FromQString(ETime->text()), dt)) return;
+  if (fChecking || ParseClockTime(FromQString(ETime->displayText()), dt)) return;
   fChecking = true;
-  TranslatedMessageDlg(FillIn("%s ist keine gültige Uhrzeit!", FromQString(ETime->text())), mtError, mbCancel);
+  TranslatedMessageDlg(FillIn("%s ist keine gültige Uhrzeit!", FromQString(ETime->displayText())), mtError,
+                       mbCancel);
   ETime->setText(QString::fromLatin1(FormatClockTime(Now())));
   if (!fDeactivated) ETime->setFocus();
   fChecking = false;

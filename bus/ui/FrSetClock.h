@@ -16,7 +16,6 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QProgressBar;
 class QTimer;
 class QToolButton;
@@ -25,6 +24,7 @@ class QPushButton;
 namespace zyn {
 
 class TFourthHintPanel;
+class TMaskEdit;
 class TZYNComm;
 
 class TFrmSearchSTM : public QDialog {
@@ -47,9 +47,9 @@ class TFrSetClock : public QWidget, public IFrameMessage {
 
   QToolButton* BtnRefresh = nullptr;
   QCheckBox* FStyle = nullptr;
-  QLineEdit* EDate = nullptr;
-  QLineEdit* ETime = nullptr;
-  std::array<QCheckBox*, 4> ST{};
+  TMaskEdit* EDate = nullptr;  // "!99/99/00;1; "
+  TMaskEdit* ETime = nullptr;  // "!90:00:00;1; "
+  std::array<QCheckBox*, 4> ST{};  // ST0 to ST3
   QCheckBox* SZ = nullptr;
   QCheckBox* SCB = nullptr;
   QPushButton* BtnTrans = nullptr;
@@ -63,6 +63,10 @@ class TFrSetClock : public QWidget, public IFrameMessage {
   void SearchControlModules();
   void UpdateControls();
   void Transfer();
+  // The handlers of the controls.
+  void BtnRefreshClick() { SearchControlModules(); }
+  void SZClick() { UpdateControls(); }
+  void BtnTransClick() { Transfer(); }
   // Sets the clocks of the checked modules to the date and time of the fields; an impossible
   // date or time is refused with a message. True when every checked module confirmed.
   bool SetClocks();
@@ -74,13 +78,15 @@ class TFrSetClock : public QWidget, public IFrameMessage {
  private:
   void Timer1Timer();
   void Timer2Timer();
-  void CheckDate();
-  void CheckTime();
+  // Leaving a field: a text that is no date (time) is refused and the PC's put in its place.
+  void EDateExit();
+  void ETimeExit();
   void ShowNow();
 
   std::unique_ptr<TZYNComm> PC;
   bool fDeactivated = true;
   bool fChecking = false;
+  bool fSearching = false;  // a search of the control modules runs
 };
 
 }  // namespace zyn

@@ -73,8 +73,8 @@ TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::m
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, [this] { Refresh(); });
-  connect(STMGroup, &QButtonGroup::idClicked, this, [this](int id) { ChooseModule(id); });
+  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+  connect(STMGroup, &QButtonGroup::idClicked, this, [this](int id) { STMGroupClick(id); });
   // A short time-out: the dialog asks every second.
   ConfigureServiceLink(*PC, false);
   PC->SetP_RecTimeout(100);
@@ -122,7 +122,10 @@ void TFrmSTMTimeCheck::ShowSilent() {
 
 void TFrmSTMTimeCheck::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (PC->Active()) return;
+  if (!PC->Active()) FormShow();
+}
+
+void TFrmSTMTimeCheck::FormShow() {
   PC->SetA_Steuermodul(0);
   PC->OpenLink();
   Refresh();
@@ -130,9 +133,13 @@ void TFrmSTMTimeCheck::showEvent(QShowEvent* event) {
 }
 
 void TFrmSTMTimeCheck::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+void TFrmSTMTimeCheck::FormClose() {
   Timer1->stop();
   PC->CloseLink();
-  QDialog::done(result);
 }
 
 }  // namespace zyn

@@ -30,15 +30,22 @@ class TFrmSTMTimeCheck : public QDialog {
   QLabel* StatusText = nullptr;  // why the module's fields say "keine Antwort"
   TZYNComm& Link() { return *PC; }
 
-  // Renews the four fields (two status requests).
+  // Renews the four fields (two status requests); Timer1Timer every second.
   void Refresh();
+  void Timer1Timer() { Refresh(); }
+  // A control module chosen in STMGroup: its date and time, or the fields say it is silent.
   void ChooseModule(int address);
+  void STMGroupClick(int address) { ChooseModule(address); }
 
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
 
  private:
+  // The link opened to module 0, its clock shown, Timer1 on.
+  void FormShow();
+  // Timer1 off, the link closed.
+  void FormClose();
   void ShowSilent();
   std::unique_ptr<TZYNComm> PC;
 };

@@ -49,7 +49,8 @@ TEST(STMTimerEdit, SwitchTimeTexts) {
   struct Case {
     const char* text;
     int hour, minute;
-  } cases[] = {{"7:5", 7, 5}, {"12", 6, 30}, {"ab:45", 6, 45}, {"23:xx", 23, 30}, {" 8:09", 8, 9}, {"30:70", 6, 30}};
+  } cases[] = {{"7:5", 7, 5}, {"12", 6, 30}, {"ab:45", 6, 30}, {"23:xx", 23, 30}, {" 8:09", 8, 9}, {"30:70", 6, 30},
+                 {"30:15", 6, 30}, {"9:70", 9, 30}};
   for (const auto& c : cases) {
     TTimerRecord r{0, 0, 0, 6, 30, 0, 0, 0, 0};
     TSTMTimerTable::SetEdge(r, true, 0x15, c.text);

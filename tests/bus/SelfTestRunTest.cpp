@@ -145,6 +145,29 @@ TEST_F(SelfTestRunTest, WithoutProgramTheTestRunsAndNothingIsWrittenBack) {
     EXPECT_FALSE(t.size() > 4 && t[2] == 0x01 && t[4] == 0x40) << "program block written";
 }
 
+// Without a program nothing is written back, but a module that refuses the service mode after
+// the test still gets the box that the project cannot be restored.
+TEST_F(SelfTestRunTest, WithoutProgramARefusedServiceModeIsReported) {
+  {
+    auto lock = sim.Lock();
+    auto& mem = sim.ControlModule(0).Memory;
+    std::fill(mem.begin() + 0x4000, mem.end(), 0xFF);
+  }
+  TSelfTestSession session = Session();
+  session.OnPhase = [this](bool restoring) {
+    if (!restoring) return;
+    comm.SetP_RecTimeout(kShortTimeout);
+    auto lock = sim.Lock();
+    sim.ControlModule(0).Present = false;
+  };
+  const TSelfTestReport report = RunSelfTestWithBackup(comm, log, {}, session);
+  EXPECT_TRUE(report.Started);
+  EXPECT_FALSE(report.BackupMade);
+  EXPECT_EQ(report.Message.rfind(Ansi("Das Projekt kann nicht restauriert werden!\nSie müssen das Projekt neu übertragen!"), 0),
+            0u)
+      << report.Message;
+}
+
 TEST_F(SelfTestRunTest, ABrokenParallelEepromEndsTheLogButTheBackupIsRestored) {
   LoadProgram(0x0100, 0x0100);
   const std::vector<uint8_t> before = Memory();

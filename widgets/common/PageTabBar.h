@@ -1,6 +1,6 @@
 #pragma once
 // The tab control of the pages: one tab per control module, the active tab's text bold and blue,
-// the others black, each centred.
+// the others black, each centred: the drawing of the pages' tab controls (their TCDrawTab).
 
 #include <QTabBar>
 

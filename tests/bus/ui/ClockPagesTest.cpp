@@ -13,6 +13,8 @@
 #include "bus/ui/FrmSTMTimeCheck.h"
 #include "model/Modul.h"
 #include "model/Uhr.h"
+#include "model/base/Translator.h"
+#include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -29,6 +31,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -185,6 +188,61 @@ TEST_F(ClockPagesTest, SetClockFindsTheModulesAndGivesTheChosenOnesThePcTime) {
   EXPECT_FALSE(page.Link().Active());
 }
 
+// The search window names each address in the translated text, and a click on "Suchen" while
+// the search runs starts no second search on the link.
+TEST_F(ClockPagesTest, SearchNamesEachAddressAndRunsOnlyOnce) {
+  struct Untranslated {
+    ~Untranslated() { GLanguageFile.reset(); }
+  } untranslated;
+  {
+    TLanguageContainer table;
+    TLanguageEntry* e = table.Add();
+    e->Native = "Steuermodul %2.2d";
+    e->Translated = "Control module %2.2d";
+    e->SourceType = stForm;
+    e->IsTranslated = true;
+    table.SaveToFile(folder.File("LANGUAGE.TXML"));
+    LoadLanguageFile(folder.File("LANGUAGE.TXML"));
+  }
+  TFrSetClock page;
+  page.show();
+  page.FrameActivate();
+  const auto sends = [this] {
+    auto lock = sim.Lock();
+    return sim.Received().size();
+  };
+  const size_t start = sends();
+  page.BtnRefresh->click();
+  const size_t once = sends() - start;
+  ASSERT_GT(once, 0u);
+
+  QStringList labels;
+  bool clicked = false, enabledMeanwhile = false;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* search = qobject_cast<TFrmSearchSTM*>(w);
+      if (!search || !search->isVisible() || !search->Label2->text().startsWith(QStringLiteral("Control"))) continue;
+      if (labels.isEmpty() || labels.back() != search->Label2->text()) labels << search->Label2->text();
+      if (clicked) continue;
+      clicked = true;
+      enabledMeanwhile = page.BtnRefresh->isEnabled();
+      page.BtnRefresh->click();
+      page.BtnRefreshClick();
+    }
+  });
+  watch.start();
+  const size_t second = sends();
+  page.BtnRefresh->click();
+  watch.stop();
+  EXPECT_TRUE(clicked);
+  EXPECT_FALSE(enabledMeanwhile);
+  EXPECT_TRUE(page.BtnRefresh->isEnabled());
+  EXPECT_EQ(labels, (QStringList{"Control module 00", "Control module 01", "Control module 02", "Control module 03"}));
+  EXPECT_EQ(sends() - second, once);
+}
+
 TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
   TFrSetClock page;
   page.FrameActivate();
@@ -210,6 +268,12 @@ TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
   page.FrameDeactivate();
 }
 
+// The field loses the focus to another control.
+void LeaveField(QWidget* field) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(field, &out);
+}
+
 TEST_F(ClockPagesTest, AnImpossibleDateIsRefusedAndNeverSent) {
   TFrSetClock page;
   page.FrameActivate();
@@ -217,12 +281,12 @@ TEST_F(ClockPagesTest, AnImpossibleDateIsRefusedAndNeverSent) {
   EXPECT_TRUE(page.EDate->isEnabled());
   EXPECT_FALSE(page.SCB->isEnabled());
   page.EDate->setText(QStringLiteral("31.02.26"));
-  emit page.EDate->editingFinished();
+  LeaveField(page.EDate);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("31.02.26 ist kein gültiges Datum!"));
   EXPECT_EQ(page.EDate->text(), QString::fromLatin1(FormatClockDate(LocalDateTime(std::chrono::system_clock::now()))));
   page.ETime->setText(QStringLiteral("25:61:00"));
-  emit page.ETime->editingFinished();
+  LeaveField(page.ETime);
   EXPECT_TRUE(ShownContains("25:61:00 ist keine gültige Uhrzeit!"));
 
   // A typed date is sent at once; an impossible one that reaches the transfer is refused.
@@ -437,6 +501,24 @@ TEST_F(ClockPagesTest, FlagViewerShowsTheModuleFlagsAndFollowsChanges) {
   page.TC->setCurrentIndex(0);
   page.BtnRefresh->click();
   EXPECT_EQ(page.MG->item(1, 1)->text(), QStringLiteral("AUS"));
+}
+
+// The flag viewer's side-bar box shows the stored option and can be clicked, but a click
+// neither stores the option nor moves the side bar.
+TEST_F(ClockPagesTest, FlagViewerStyleBoxShowsTheOptionWithoutAction) {
+  ASSERT_TRUE(GOptionFile);
+  const bool before = GetFrameOption("FrmEditSTMMerker", 0);
+  SetFrameOption("FrmEditSTMMerker", 0, true);
+  TFrmEditSTMMerker page;
+  page.show();
+  page.FrameActivate();
+  EXPECT_TRUE(page.FStyle->isChecked());
+  EXPECT_TRUE(page.FStyle->isEnabled());
+  page.FStyle->click();
+  EXPECT_TRUE(GetFrameOption("FrmEditSTMMerker", 0)) << "the click stores nothing";
+  page.FrameActivate();
+  EXPECT_TRUE(page.FStyle->isChecked());
+  SetFrameOption("FrmEditSTMMerker", 0, before);
 }
 
 TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {

@@ -208,6 +208,7 @@ TEST_F(BusControls, TimeEditValidation) {
 TEST_F(BusControls, EditMasksInQtNotation) {
   EXPECT_EQ(QtInputMask("!00:00;1; "), "99:99; ");
   EXPECT_EQ(QtInputMask("!90:00;1; "), "09:99; ");
+  EXPECT_EQ(QtInputMask("!99/99/00;1; "), "00.00.99; ");
   TTimeEdit edit;
   edit.SetEditMask("!90:00;1; ");
   edit.setText("");
