@@ -2,6 +2,7 @@
 
 #include "platform/LibraryTexts.h"
 #include "platform/QtText.h"
+#include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
 
 #include <QApplication>
@@ -63,21 +64,26 @@ TZCLBaseEdit::TZCLBaseEdit(QWidget* parent) : TZCLCustomBevelPanel(parent) {
   fCaret.OnChange = [this](QObject*) {
     if (FCaretShown) StartCaret();
   };
-  connect(&fBlinkTimer, &QTimer::timeout, this, [this] {
-    FCaretPhase = !FCaretPhase;
-    update();
-  });
-  fSelectionTimer.setInterval(200);
-  connect(&fSelectionTimer, &QTimer::timeout, this, [this] {
-    if (FDragMove) return;
-    FExtendSelection = FSelectionAllowed && FSelLength >= 0;
-    SetCaretPos(CharAtX(fLastMouseX));
-    FExtendSelection = false;
-  });
+  fFont3D = std::make_unique<TZCL3DCaption>();
+  fFont3D->SetOwner(this);
+  fFont3D->OnChange = [this](QObject*) { Font3DChanged(); };
   DoLayout();
 }
 
 TZCLBaseEdit::~TZCLBaseEdit() = default;
+
+void TZCLBaseEdit::Font3DChanged() {
+  DoLayout();
+  if (hasFocus()) UpdateCaret();
+  update();
+}
+
+void TZCLBaseEdit::SelectionTick() {
+  if (FDragMove) return;
+  FExtendSelection = FSelectionAllowed && FSelLength >= 0;
+  SetCaretPos(CharAtX(fLastMouseX));
+  FExtendSelection = false;
+}
 
 void TZCLBaseEdit::DoLayout() {
   FFrameRect = BevelClientRect();
@@ -88,7 +94,12 @@ void TZCLBaseEdit::DoLayout() {
       Rect(FTextArea.Left + 1, FTextArea.Top + FVerticalInset, FTextArea.Right - 1, FTextArea.Bottom - FVerticalInset);
 }
 
-int TZCLBaseEdit::TextHeight() const { return QFontMetrics(EffectiveFont()).height(); }
+int TZCLBaseEdit::TextHeight() const {
+  int h = QFontMetrics(EffectiveFont()).height();
+  const TZCLThreeDStyle style = fFont3D->Style();
+  if (style == tdSunkenShadow || style == tdRaisedShadow || style == tdShadow) h += fFont3D->ShadowDepth();
+  return h;
+}
 
 void TZCLBaseEdit::StoreText(const QString& text) {
   FText = text;
@@ -490,13 +501,20 @@ void TZCLBaseEdit::keyPressEvent(QKeyEvent* event) {
 void TZCLBaseEdit::StartCaret() {
   FCaretShown = true;
   FCaretPhase = true;
-  fBlinkTimer.start(std::max(1, fCaret.BlinkRate()));
+  fBlinkTimer.reset();
+  fBlinkTimer = std::make_unique<TZCLTimer>(
+      std::max(1, fCaret.BlinkRate()),
+      [this](QObject*) {
+        FCaretPhase = !FCaretPhase;
+        update();
+      },
+      true, FUseGlobalTimer);
   update();
 }
 
 void TZCLBaseEdit::StopCaret() {
   FCaretShown = false;
-  fBlinkTimer.stop();
+  fBlinkTimer.reset();
   update();
 }
 
@@ -532,7 +550,7 @@ void TZCLBaseEdit::mousePressEvent(QMouseEvent* event) {
     SetCaretPos(p);
     ZCLApplication().SetModifiers(false, false, false);
   }
-  fSelectionTimer.start();
+  fSelectionTimer = std::make_unique<TZCLTimer>(200, [this](QObject*) { SelectionTick(); }, true, FUseGlobalTimer);
 }
 
 void TZCLBaseEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -557,7 +575,7 @@ void TZCLBaseEdit::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() != Qt::LeftButton) return;
-  fSelectionTimer.stop();
+  fSelectionTimer.reset();
   FMouseDown = false;
   if (!FDragMove) return;
   FDragMove = false;

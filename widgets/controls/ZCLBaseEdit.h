@@ -4,6 +4,7 @@
 // the single-line edit built on it. Positions are 1-based: the caret p (1 <= p <= length + 1)
 // stands before character p.
 
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBuffer.h"
 #include "widgets/controls/ZCLCustomControl.h"
 
@@ -19,6 +20,8 @@
 class QMenu;
 
 namespace zyn {
+
+class TZCL3DCaption;
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
@@ -48,7 +51,9 @@ enum : unsigned {
   EM_SETREADONLY = 0x00CF,
   EM_GETLIMITTEXT = 0x00D5,
   EM_POSFROMCHAR = 0x00D6,
-  EM_CHARFROMPOS = 0x00D7
+  EM_CHARFROMPOS = 0x00D7,
+  EM_SETPASSWORDCHAR = 0x00CC,
+  EM_GETPASSWORDCHAR = 0x00D2
 };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TZCLEditOption : unsigned { eoNarrowHeight = 1, eoSuppressDefaultMenu = 2 };
@@ -130,10 +135,10 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   int GetLine(char* buffer, int bufferSize) const;
   // The platform's edit-control messages, answered as the edit engine does (positions 0-based,
   // texts in Windows-1252). EM_GETLINE honours the size word at the start of the caller's buffer.
-  std::intptr_t EditMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  virtual std::intptr_t EditMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   void CopyToClipboard();
-  void CutToClipboard();
-  void PasteFromClipboard();
+  virtual void CutToClipboard();
+  virtual void PasteFromClipboard();
   void DeleteSelection();
   void SelectAll();
 
@@ -173,6 +178,16 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   TColor HighlightBack() const { return FHighlightBack; }
   void SetHighlightBack(TColor value);
   TZCLCaret& Caret() { return fCaret; }
+  // The 3D effect of the text (owned); its changes reach the edit, which measures and paints again.
+  TZCL3DCaption& Font3D() { return *fFont3D; }
+  const TZCL3DCaption& Font3D() const { return *fFont3D; }
+  // Whether the caret's and the selection's timers run in the application's timer pool.
+  bool UseGlobalTimer() const { return FUseGlobalTimer; }
+  void SetUseGlobalTimer(bool value) { FUseGlobalTimer = value; }
+  // Whether the caret blinks now (its timer runs), and the caret timer's interval (0 without).
+  bool CaretBlinking() const { return fBlinkTimer && fBlinkTimer->Enabled(); }
+  int CaretTimerInterval() const { return fBlinkTimer ? fBlinkTimer->Interval() : 0; }
+  bool SelectionTimerRunning() const { return fSelectionTimer != nullptr; }
 
   // An attached label kept beside the edit: 0 above, 1 below, 2 left, 3 right.
   QWidget* SubLabel() const { return FLabel.data(); }
@@ -216,7 +231,11 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   virtual void KeyPress(QChar ch);
   virtual void ShrinkTextArea(TRect& area) {}
   virtual void DoLayout();
+  // The height of the text in the effective font, plus the Font3D shadow depth for the styles that
+  // cast a shadow below the text (sunken shadow, raised shadow, shadow).
   int TextHeight() const;
+  // The Font3D changed: layout, caret and text follow.
+  virtual void Font3DChanged();
   void InsertTyped(QChar ch);
   // Sets the text without any check and notifies as a text assignment does.
   void StoreText(const QString& text);
@@ -278,6 +297,7 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   int FCaretY = 0;
   bool FCaretShown = false;
   bool FCaretPhase = true;
+  bool FUseGlobalTimer = false;
 
  private:
   void WordLeft();
@@ -292,9 +312,13 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   int FLabelSpacing = 3;
   bool FLabelSizeFollow = false;
   TZCLCaret fCaret;
+  std::unique_ptr<TZCL3DCaption> fFont3D;
   TZCLDynLIFOBuffer<TZCLUndoRecord> fUndo;
-  QTimer fBlinkTimer;
-  QTimer fSelectionTimer;
+  // The caret's blink timer while the caret is shown; the selection timer while the left button
+  // is held.
+  std::unique_ptr<TZCLTimer> fBlinkTimer;
+  std::unique_ptr<TZCLTimer> fSelectionTimer;
+  void SelectionTick();
   int fLastMouseX = 0;
 };
 

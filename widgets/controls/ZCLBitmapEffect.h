@@ -32,7 +32,9 @@ class TZCLShapeFill : public TZCLObject {
   void SetStyle(TZCLFillStyle value);
   TZCLTileMode TileMode() const { return fTileMode; }
   void SetTileMode(TZCLTileMode value);
-  QImage Bitmap;
+  const QImage& Bitmap() const { return fBitmap; }
+  // A new bitmap is a change of the bitmap: it reaches SubObjectChanged.
+  void SetBitmap(const QImage& value);
   QImage ListBitmap;  // the image taken from an image list
   TZCLGradient& Gradient() { return *fGradient; }
   const TZCLGradient& Gradient() const { return *fGradient; }
@@ -41,6 +43,7 @@ class TZCLShapeFill : public TZCLObject {
  protected:
   TZCLFillStyle fStyle = sfBrush;
   TZCLTileMode fTileMode = tmTile;
+  QImage fBitmap;
 
  private:
   std::unique_ptr<TZCLGradient> fGradient;
@@ -55,15 +58,23 @@ class TZCLFillObject : public TZCLShapeFill {
   void SetAlignment(TZCLAlignment value);
   unsigned Options() const { return fOptions; }
   void SetOptions(unsigned value);
-  TBrush Brush;
-  int OffsetX = 0;
-  int OffsetY = 0;
+  const TBrush& Brush() const { return fBrush; }
+  void SetBrush(const TBrush& value);
+  int OffsetX() const { return fOffsetX; }
+  int OffsetY() const { return fOffsetY; }
+  // The offsets of an untiled bitmap: a change repaints only while one is shown untiled.
+  void SetOffsetX(int value);
+  void SetOffsetY(int value);
   // Paints r; true when something covered it.
   bool FillCanvas(TCanvas& canvas, const TRect& r, TColor background) const;
 
  private:
+  bool ShowsUntiledBitmap() const { return (fStyle == sfBitmap || fStyle == sfBitmapList) && fTileMode == tmNone; }
   TZCLAlignment fAlignment = agTopLeft;
   unsigned fOptions = foFillInner | foGrUseBitmap;
+  TBrush fBrush;
+  int fOffsetX = 0;
+  int fOffsetY = 0;
 };
 
 class TZCLAlphaObject : public TZCLObject {

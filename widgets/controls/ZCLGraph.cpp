@@ -1,6 +1,7 @@
 #include "widgets/controls/ZCLGraph.h"
 
 #include "platform/RasterOps.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLProcs.h"
 
 #include <QFontInfo>
@@ -368,7 +369,7 @@ void DrawClassicButtonFrame(TCanvas& canvas, bool hot, TRect& r, TColor color, u
         Fill(canvas, r, color);
       else {
         const TBrush old = canvas.Brush;
-        canvas.Brush.Bitmap = CheckeredPattern(color, clBtnHighlight);
+        canvas.Brush.Bitmap = ZCLApplication().GetPatternBitmap(color);  // the latched face's checkered brush
         canvas.FillRect(r);
         canvas.Brush = old;
       }

@@ -248,7 +248,8 @@ TEST_F(EditTest, CustomButtonsSitInsideTheRightEdgeAndReportClicks) {
   auto* first = fEdit->AddCustomButton();
   fEdit->AddCustomButton();
   EXPECT_EQ(fEdit->TextArea().Right, before - 2 * 16 - 1);
-  EXPECT_EQ(first->Button()->geometry(), QRect(fEdit->TextArea().Right + 1, 2, 16, 17));
+  // Classic look: the buttons of the window border start at the top.
+  EXPECT_EQ(first->Button()->geometry(), QRect(fEdit->TextArea().Right + 1, 0, 16, 17));
   EXPECT_EQ(fEdit->CustomButton(1)->Button()->x(), fEdit->TextArea().Right + 17);
   std::vector<std::string> calls;
   fEdit->CustomButton(1)->OnClick = [&](QObject*, int index) { calls.push_back("item " + std::to_string(index)); };

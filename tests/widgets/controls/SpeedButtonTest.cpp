@@ -95,6 +95,37 @@ TEST_F(SpeedButtonTest, GlyphCountFollowsTheBitmapShape) {
   EXPECT_EQ(fButtons[0]->NumGlyphs(), 3);
 }
 
+// Four images: up, disabled, hot, latched (down). Each cell is one colour, its bottom-left pixel the
+// transparent magenta.
+QImage FourGlyphs() {
+  QImage strip(64, 16, QImage::Format_RGB32);
+  const QColor cells[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+  for (int i = 0; i < 4; ++i) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) strip.setPixelColor(i * 16 + x, y, cells[i]);
+    strip.setPixelColor(i * 16, 15, Qt::magenta);
+  }
+  return strip;
+}
+
+TEST_F(SpeedButtonTest, FourGlyphsShowEachStateImage) {
+  TZCLSpeedButton* b = fButtons[0];
+  b->setGeometry(10, 10, 30, 30);
+  b->SetGlyph(FourGlyphs());
+  ASSERT_EQ(b->NumGlyphs(), 4);
+  const auto centre = [&] { return Render(b).pixelColor(15, 15); };
+  EXPECT_EQ(centre(), QColor(Qt::red));
+  b->SetState(bstHot);
+  EXPECT_EQ(centre(), QColor(Qt::blue));
+  b->SetState(bstUp);
+  b->SetGroupIndex(1);
+  b->SetPressed(true);
+  ASSERT_EQ(b->State(), bstDown);
+  EXPECT_EQ(centre(), QColor(Qt::yellow));  // the latched image, not the hot one
+  b->setEnabled(false);
+  EXPECT_EQ(centre(), QColor(Qt::green));
+}
+
 TEST_F(SpeedButtonTest, PushedFaceIsSunken) {
   const QImage up = Render(fButtons[0]);
   EXPECT_EQ(FromQColor(up.pixelColor(0, 0)), ColorToRGB(clBtnHighlight));
