@@ -11,6 +11,7 @@
 #include "widgets/controls/ZCLDockSpeedButton.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -107,7 +108,7 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
   }
 
   // A folder below the one shown, chosen in the dialog that the "..." button opens.
-  const std::string start = folder.toStdString();
+  const std::string start = QDir::cleanPath(folder).toStdString();
   const std::string chosen = (std::filesystem::path(start) / "Kunden").string();
   std::filesystem::create_directories(chosen);
   ASSERT_FALSE(edit->hasFocus());
@@ -119,18 +120,20 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     ASSERT_TRUE(model);
     const QModelIndex current = model->index(QString::fromStdString(start));
-    ASSERT_TRUE(WaitFor([&] { return tree->currentIndex() == current && !tree->visualRect(current).isEmpty(); }))
-        << Screenshot("options_dialog");
+    // The dialog shows the edit's folder, selected and in view.
+    ASSERT_TRUE(WaitFor([&] {
+      return tree->currentIndex() == current && tree->viewport()->rect().contains(tree->visualRect(current));
+    })) << Screenshot("options_dialog");
     Click(tree->viewport(), tree->visualRect(current).center());
     ASSERT_TRUE(WaitFor([&] { return tree->hasFocus(); }));
     Key(QStringLiteral("Right"));  // the folder opened
     QModelIndex child;
     ASSERT_TRUE(WaitFor([&] {
       child = model->index(QString::fromStdString(chosen));
-      return tree->isExpanded(current) && child.isValid() && !tree->visualRect(child).isEmpty();
+      return tree->isExpanded(current) && child.isValid() && model->rowCount(current) > 0;
     })) << Screenshot("options_dialog_open");
-    Click(tree->viewport(), tree->visualRect(child).center());
-    ASSERT_TRUE(WaitFor([&] { return tree->currentIndex() == child; }));
+    Key(QStringLiteral("Down"));  // to its (only) subfolder
+    ASSERT_TRUE(WaitFor([&] { return tree->currentIndex() == child; })) << Screenshot("options_dialog_down");
     ClickButton(dialog, QStringLiteral("OK"));
   });
   Click(button);

@@ -4,6 +4,7 @@
 #include "platform/QtText.h"
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLGraph.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,27 @@ void TZCLCaret::SetHeight(int value) {
   if (value == fHeight) return;
   fHeight = value;
   Changed();
+}
+
+void TZCLCaret::SetCaretBmpMode(TZCLCaretBitmap value) {
+  if (value == fBmpMode) return;
+  fBmpMode = value;
+  Changed();
+}
+
+void TZCLCaret::SetBitmap(const QImage& value) {
+  fBitmap = value;
+  Changed();
+}
+
+QImage TZCLCaret::CaretImage() const {
+  if (fBitmap.isNull() || fBmpMode == cbBmpSize) return fBitmap;
+  QImage work(std::max(1, fWidth), std::max(1, fHeight), QImage::Format_RGB32);
+  work.fill(Qt::white);
+  TCanvas canvas(&work);
+  DrawBitmapRect(canvas, Rect(0, 0, work.width(), work.height()), fBitmap, fBmpMode == cbTile ? bdfTile : bdfStretch,
+                 clNone);
+  return work;
 }
 
 void TZCLCaret::Assign(const TZCLCaret& other) {
@@ -246,6 +268,50 @@ void TZCLBaseEdit::SetSelLength(int value) {
   FSelLength = value;
   if (value == 0) FSelStart = FCaretPos;
   update();
+}
+
+void TZCLBaseEdit::SetSelIndexed(int index, int value) {
+  switch (index) {
+    case 0:
+      SetMaxLength(value);
+      break;
+    case 1:
+      SetSelStart(value);
+      break;
+    case 2:
+      SetSelLength(value);
+      break;
+    case 5:
+      SetCaretPos(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void TZCLBaseEdit::SetEditFlag(int index, bool value) {
+  switch (index) {
+    case 0:
+      SetHideSelection(value);
+      break;
+    case 1:
+      SetReadOnly(value);
+      break;
+    case 2:
+      SetModified(value);
+      break;
+    case 4:
+      SetAutoSelect(value);
+      break;
+    case 5:
+      SetOEMConvert(value);
+      break;
+    case 6:
+      SetFocusOnMouseAbove(value);
+      break;
+    default:
+      break;
+  }
 }
 
 void TZCLBaseEdit::SetCaretPos(int value) {
@@ -730,6 +796,14 @@ void TZCLBaseEdit::Paint(TCanvas& canvas) {
         ch = fCaret.Height();
         y += h - fCaret.Height() - 2;
         break;
+      case csBitmap: {
+        const QImage picture = fCaret.CaretImage();
+        if (!picture.isNull()) {
+          canvas.Painter().drawImage(FCaretX, y, picture);
+          return;
+        }
+        break;
+      }
       default:
         break;
     }
@@ -919,8 +993,51 @@ std::intptr_t TZCLBaseEdit::EditMessage(unsigned message, std::uintptr_t wParam,
       const int x = QFontMetrics(EffectiveFont()).horizontalAdvance(FText.left(n)) + FTextRect.Left - FScrollX;
       return static_cast<std::intptr_t>(static_cast<std::uint16_t>(x));
     }
+    case WM_CHAR: {
+      // A typed character (Windows-1252), as a key press brings it.
+      if (!MayEdit()) return 0;
+      const char c = static_cast<char>(wParam & 0xFF);
+      const QString typed = ToQString(std::string_view(&c, 1));
+      if (!typed.isEmpty()) KeyPress(typed.at(0));
+      return 0;
+    }
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<const char*>(lParam);
+      StoreText(text ? ToQString(text) : QString());
+      return 1;
+    }
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      const int size = static_cast<int>(wParam);
+      if (!buffer || size <= 0) return 0;
+      const std::string ansi = FromQString(FText);
+      const int n = std::min(static_cast<int>(ansi.size()), size - 1);
+      std::memcpy(buffer, ansi.data(), static_cast<size_t>(n));
+      buffer[n] = '\0';
+      return n;
+    }
+    case WM_GETDLGCODE:
+      return 0x1 | 0x8;  // the arrows and the selection are the edit's
+    case WM_ERASEBKGND:
+      return 1;  // nothing erased: the paint fills the background
+    case EM_GETHANDLE:
+    case EM_GETTHUMB:
+    case EM_GETWORDBREAKPROC:
+    case EM_GETMARGINS:
+      return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETHANDLE:
+    case EM_FMTLINES:
+    case EM_SETTABSTOPS:
+    case EM_SETWORDBREAKPROC:
+    case EM_SETMARGINS:
+      return 0;  // a single line: nothing to do
     default:
-      return 0;  // ignored here (multi-line and formatting messages)
+      return 0;
   }
 }
 

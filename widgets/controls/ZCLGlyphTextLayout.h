@@ -101,5 +101,10 @@ TZCLGlyphTextResult DrawGlyphText(TCanvas& canvas, const QString& text, TZCL3DCa
                                   unsigned flags, bool masked, bool prefix, bool multiLine,
                                   const TZCLGlyphTextLayout& layout, TColor transparent, const QImage* mask,
                                   const TRect& glyphSource, const QImage* glyph, const TRect& target);
+// DrawGlyphText with a whole glyph bitmap and its mask (a null mask: the glyph as it is).
+TZCLGlyphTextResult DrawButtonGlyphText(TCanvas& canvas, const QString& text, TZCL3DCaption* caption,
+                                        unsigned format, unsigned flags, bool prefix, bool multiLine,
+                                        const TZCLGlyphTextLayout& layout, TColor transparent, const QImage& glyph,
+                                        const QImage& mask, const TRect& target);
 
 }  // namespace zyn

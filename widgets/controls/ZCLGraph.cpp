@@ -698,6 +698,23 @@ TRect DrawBitmapClipped(TCanvas& canvas, const TRect& target, const QImage& bitm
   return placed;
 }
 
+TRect DrawBitmapSimple(TCanvas& canvas, const TRect& target, const QImage& bitmap) {
+  return DrawBitmapRect(canvas, target, bitmap, 0, clNone);
+}
+
+const char* StrOrNil(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+QString CopyText(const QString& text, int start, int count) {
+  if (start < 1 || count <= 0 || start > text.size()) return QString();
+  return text.mid(start - 1, count);
+}
+
+QString InsertText(const QString& text, const QString& inserted, int position) {
+  QString out = text;
+  out.insert(std::clamp(position - 1, 0, static_cast<int>(text.size())), inserted);
+  return out;
+}
+
 void FillBitmapRect(QImage& bitmap, const TRect& r, TColor color) {
   bitmap = QImage(std::max(0, r.Width()), std::max(0, r.Height()), QImage::Format_RGB32);
   bitmap.fill(ToQColor(ColorToRGB(color)));
