@@ -630,7 +630,9 @@ void TZCLBaseEdit::mouseMoveEvent(QMouseEvent* event) {
 void TZCLBaseEdit::mouseReleaseEvent(QMouseEvent* event) {
   const int x = static_cast<int>(event->position().x());
   if (event->button() == Qt::RightButton && isEnabled()) {
-    if (FOptions & eoSuppressDefaultMenu) return;
+    bool handled = false;
+    if (OnContextPopup) OnContextPopup(this, event->globalPosition().toPoint(), handled);
+    if (handled || (FOptions & eoSuppressDefaultMenu)) return;
     if (contextMenuPolicy() == Qt::CustomContextMenu) {
       emit customContextMenuRequested(event->position().toPoint());
       return;

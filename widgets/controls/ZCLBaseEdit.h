@@ -10,7 +10,7 @@
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
@@ -144,6 +144,8 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   TZCLNotifyEvent OnChange;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
+  // A right click's menu request at the screen point; handled = true keeps the menus away.
+  std::function<void(QObject* Sender, QPoint point, bool& handled)> OnContextPopup;
 
   QString Text() const { return FText; }
 

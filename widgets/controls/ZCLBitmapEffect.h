@@ -17,6 +17,8 @@ class TZCLCustomImageList;
 enum TZCLFillStyle { sfNone, sfBrushBitmap, sfBrush, sfBitmap, sfBitmapList, sfGradient };
 enum TZCLTileMode { tmNone, tmCenter, tmStretch, tmTile };
 enum TZCLFillOption : unsigned { foFillInner = 1, foQuickDraw = 2, foGrUseBitmap = 4 };
+using TZCLFillOptions = unsigned;  // a set of TZCLFillOption
+using TZCLBrightness = int;        // -255 .. 255
 
 class EZCLWrongPixelFormat : public std::runtime_error {
  public:
@@ -56,8 +58,8 @@ class TZCLFillObject : public TZCLShapeFill {
   TZCLFillObject() { fStyle = sfNone; }
   TZCLAlignment Alignment() const { return fAlignment; }
   void SetAlignment(TZCLAlignment value);
-  unsigned Options() const { return fOptions; }
-  void SetOptions(unsigned value);
+  TZCLFillOptions Options() const { return fOptions; }
+  void SetOptions(TZCLFillOptions value);
   const TBrush& Brush() const { return fBrush; }
   void SetBrush(const TBrush& value);
   int OffsetX() const { return fOffsetX; }
@@ -122,8 +124,8 @@ class TZCLBitmapEffectObject : public TZCLObject {
   // 0 FlipVertical, 1 FlipHorizontal, 2 GrayScale, 3 Invert, 4 Buffered.
   bool Flag(int index) const { return fFlags[index]; }
   void SetFlag(int index, bool value);
-  int Brightness() const { return fBrightness; }
-  void SetBrightness(int value);  // -255 .. 255
+  TZCLBrightness Brightness() const { return fBrightness; }
+  void SetBrightness(TZCLBrightness value);  // -255 .. 255
   TZCLAlphaObject& AlphaBlend() { return *fAlpha; }
   bool IsActive() const;
   QString Description() const override;

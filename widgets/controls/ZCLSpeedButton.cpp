@@ -307,6 +307,8 @@ bool TZCLCustomSpeedButton::FlatFace() const { return IsFlatStyle(FButtonStyle);
 void TZCLCustomSpeedButton::SetButtonStyle(TZCLUserButtonStyle value) {
   if (value == FButtonStyle) return;
   FButtonStyle = value;
+  // The flat-style manner: a grey normal image that takes its colours when hot.
+  fGlyph->SetStyle(value == ubsFlatUnColored || value == ubsNavigator || value == ubsExplorer ? 1 : 0);
   update();
 }
 
@@ -380,7 +382,12 @@ void TZCLCustomSpeedButton::Paint(TCanvas& canvas) {
                    isEnabled());
     return;
   }
-  PaintContent(canvas, main, state);
+  // The content lies inside the style's frame, one pixel further right and down while pressed.
+  TRect content = Rect(0, 0, IsSplit() ? whole.Right - FDropDownComboWidth : whole.Right, whole.Bottom);
+  const int inset = ContentInset(FButtonStyle);
+  InflateRect(content, -inset, -inset);
+  if (state == bstDown || state == bstPushed || (state == bstDropped && !IsSplit())) OffsetRect(content, 1, 1);
+  PaintContent(canvas, content, state);
 }
 
 }  // namespace zyn

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "widgets/controls/ZCLGlyph.h"
 #include "widgets/controls/ZCLSpeedButton.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,26 @@ TEST_F(SpeedButtonTest, FourGlyphsShowEachStateImage) {
   EXPECT_EQ(centre(), QColor(Qt::yellow));  // the latched image, not the hot one
   b->setEnabled(false);
   EXPECT_EQ(centre(), QColor(Qt::green));
+}
+
+// The explorer style draws its glyph grey until the pointer is over it.
+TEST_F(SpeedButtonTest, ExplorerStyleShowsAGreyGlyphUntilHot) {
+  TZCLSpeedButton* b = fButtons[0];
+  b->setGeometry(10, 10, 30, 30);
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  red.setPixelColor(0, 15, Qt::magenta);  // the transparent colour
+  red.setPixelColor(0, 0, Qt::magenta);   // the grey image's background
+  b->SetGlyph(red);
+  b->SetButtonStyle(ubsExplorer);
+  EXPECT_EQ(b->GlyphObject().Style(), 1);
+  const auto centre = [&] { return Render(b).pixelColor(15, 15); };
+  const QColor up = centre();
+  EXPECT_EQ(up.red(), up.green()) << up.name().toStdString();  // grey
+  b->SetState(bstHot);
+  EXPECT_EQ(centre(), QColor(Qt::red));
+  b->SetButtonStyle(ubsWin40);
+  EXPECT_EQ(b->GlyphObject().Style(), 0);
 }
 
 TEST_F(SpeedButtonTest, PushedFaceIsSunken) {
