@@ -119,21 +119,21 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
     ASSERT_TRUE(tree);
     auto* model = qobject_cast<QFileSystemModel*>(tree->model());
     ASSERT_TRUE(model);
-    const QModelIndex current = model->index(QString::fromStdString(start));
+    // Indexes of the folder model change while folders load: each look asks for them anew.
+    const auto current = [&] { return model->index(QString::fromStdString(start)); };
     // The dialog shows the edit's folder, selected and in view.
     ASSERT_TRUE(WaitFor([&] {
-      return tree->currentIndex() == current && tree->viewport()->rect().contains(tree->visualRect(current));
+      return tree->currentIndex() == current() && tree->viewport()->rect().contains(tree->visualRect(current()));
     })) << Screenshot("options_dialog");
-    Click(tree->viewport(), tree->visualRect(current).center());
+    Click(tree->viewport(), tree->visualRect(current()).center());
     ASSERT_TRUE(WaitFor([&] { return tree->hasFocus(); }));
     Key(QStringLiteral("Right"));  // the folder opened
-    QModelIndex child;
+    const auto child = [&] { return model->index(QString::fromStdString(chosen)); };
     ASSERT_TRUE(WaitFor([&] {
-      child = model->index(QString::fromStdString(chosen));
-      return tree->isExpanded(current) && child.isValid() && model->rowCount(current) > 0;
+      return tree->isExpanded(current()) && child().isValid() && model->rowCount(current()) > 0;
     })) << Screenshot("options_dialog_open");
     Key(QStringLiteral("Down"));  // to its (only) subfolder
-    ASSERT_TRUE(WaitFor([&] { return tree->currentIndex() == child; })) << Screenshot("options_dialog_down");
+    ASSERT_TRUE(WaitFor([&] { return tree->currentIndex() == child(); })) << Screenshot("options_dialog_down");
     ClickButton(dialog, QStringLiteral("OK"));
   });
   Click(button);
