@@ -125,13 +125,15 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
     ASSERT_TRUE(WaitFor([&] {
       return tree->currentIndex() == current() && tree->viewport()->rect().contains(tree->visualRect(current()));
     })) << Screenshot("options_dialog");
-    Click(tree->viewport(), tree->visualRect(current()).center());
-    ASSERT_TRUE(WaitFor([&] { return tree->hasFocus(); }));
+    // The folder tree has the dialog's focus; the keys walk it (the view still moves while
+    // folders load, a click could land beside the folder).
+    ASSERT_TRUE(WaitFor([&] { return tree->hasFocus(); })) << Screenshot("options_dialog_focus");
     Key(QStringLiteral("Right"));  // the folder opened
     const auto child = [&] { return model->index(QString::fromStdString(chosen)); };
     ASSERT_TRUE(WaitFor([&] {
       return tree->isExpanded(current()) && child().isValid() && model->rowCount(current()) > 0;
-    })) << Screenshot("options_dialog_open");
+    })) << "expanded " << tree->isExpanded(current()) << ", subfolder " << child().isValid() << ", rows "
+        << model->rowCount(current()) << " " << Screenshot("options_dialog_open");
     Key(QStringLiteral("Down"));  // to its (only) subfolder
     ASSERT_TRUE(WaitFor([&] { return tree->currentIndex() == child(); })) << Screenshot("options_dialog_down");
     ClickButton(dialog, QStringLiteral("OK"));
