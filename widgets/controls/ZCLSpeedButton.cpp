@@ -3,7 +3,10 @@
 #include "widgets/controls/ZCLGlyph.h"
 #include "widgets/controls/ZCLGlyphTextLayout.h"
 
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcutEvent>
@@ -24,7 +27,20 @@ TZCLBaseGraphicButton::TZCLBaseGraphicButton(QWidget* parent)
 
 TZCLBaseGraphicButton::~TZCLBaseGraphicButton() = default;
 
+bool TZCLBaseGraphicButton::InInactiveMdiForm() const {
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) return false;
+  for (const QWidget* w = this; w; w = w->parentWidget())
+    if (qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const QMdiArea*>(w)) return true;
+  return window() && window()->findChild<QMdiArea*>() != nullptr;
+}
+
 void TZCLBaseGraphicButton::SetState(int state, bool force) {
+  // An MDI form of an inactive application keeps its buttons' looks; only the pointer's check after
+  // a click may take a hot button up.
+  if (InInactiveMdiForm()) {
+    if (!(fReevaluating && state == bstHot)) return;
+    state = bstUp;
+  }
   if (state == FState && !force) return;
   const int old = FState;
   bool repaint = true;
@@ -265,10 +281,12 @@ void TZCLBaseGraphicButton::mouseReleaseEvent(QMouseEvent* event) {
   // The pointer is evaluated again: the click may have moved or hidden the button.
   if (!isEnabled()) return;
   const bool over = rect().contains(mapFromGlobal(QCursor::pos())) && underMouse();
+  fReevaluating = true;
   if (FPressed)
     SetState(bstDown);
   else
     SetState(over && FHotTrack ? bstHot : bstUp);
+  fReevaluating = false;
 }
 
 void TZCLBaseGraphicButton::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -82,6 +82,8 @@ class TZCLBaseGraphicButton : public TZCLBaseControl {
   bool Repeating() const { return fRepeatTimer != nullptr; }
   int RepeatTimerInterval() const { return fRepeatTimer ? fRepeatTimer->Interval() : 0; }
   bool HoverCheckRunning() const { return fHoverTimer != nullptr; }
+  // Whether the button lies in an MDI form while the application is inactive.
+  bool InInactiveMdiForm() const;
   // The hover-check timer's tick: a pointer that left makes a hot button up again.
   void HoverTick();
   // The repeat timer's tick, as the timer runs it.
@@ -134,6 +136,7 @@ class TZCLBaseGraphicButton : public TZCLBaseControl {
   bool FMultiLine = false;
   bool FMouseDown = false;
   bool FHideHint = true;
+  bool fReevaluating = false;  // the pointer's check after a click
   bool FUseGlobalTimer = false;
   std::unique_ptr<TZCLGlyph> fGlyph;
   std::unique_ptr<TZCLButtonLayout> fButtonLayout;
