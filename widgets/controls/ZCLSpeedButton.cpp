@@ -330,6 +330,14 @@ void TZCLCustomSpeedButton::SetButtonStyle(TZCLUserButtonStyle value) {
   update();
 }
 
+void TZCLCustomSpeedButton::ReadStyle(const QString& name) {
+  TZCLUserButtonStyle style = FButtonStyle;
+  bool themed = false;
+  if (!ReadButtonStyle(name, style, themed)) return;
+  SetButtonStyle(style);
+  if (themed) SetCtlXP(true);
+}
+
 void TZCLCustomSpeedButton::SetGlyphKind(TZCLGlyphKind value) {
   if (value == FGlyphKind) return;
   FGlyphKind = value;

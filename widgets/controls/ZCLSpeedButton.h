@@ -156,6 +156,8 @@ class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
   void SetButtonStyle(TZCLUserButtonStyle value);
   TZCLGlyphKind GlyphKind() const { return FGlyphKind; }
   void SetGlyphKind(TZCLGlyphKind value);
+  // The obsolete stored "Style": its value sets ButtonStyle; an old themed style switches CtlXP on.
+  void ReadStyle(const QString& name);
 
  protected:
   bool FlatFace() const override;

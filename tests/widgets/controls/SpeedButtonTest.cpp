@@ -145,6 +145,11 @@ TEST_F(SpeedButtonTest, ExplorerStyleShowsAGreyGlyphUntilHot) {
   EXPECT_EQ(centre(), QColor(Qt::red));
   b->SetButtonStyle(ubsWin40);
   EXPECT_EQ(b->GlyphObject().Style(), 0);
+  // The old stored style of explorer-like buttons comes back as the explorer style, themed.
+  b->SetCtlXP(false);
+  b->ReadStyle(QStringLiteral("ubsWinXPTool"));
+  EXPECT_EQ(b->ButtonStyle(), ubsExplorer);
+  EXPECT_TRUE(b->CtlXP());
 }
 
 TEST_F(SpeedButtonTest, PushedFaceIsSunken) {
