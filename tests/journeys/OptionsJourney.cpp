@@ -74,7 +74,9 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
   TZCLDockSpeedButton* button = page->BrowseButtons[0];
   ASSERT_TRUE(WaitFor([&] { return edit->isVisible() && button->isVisible(); })) << Screenshot("options_folders");
 
-  // On the screen: the button beside its edit, the edit's bold text and its sunken border.
+  // On the screen (kept as build/dev/journeys/options_folders_shown.png): the button beside its
+  // edit, the edit's bold text and its sunken border.
+  Screenshot("options_folders_shown");
   EXPECT_EQ(button->geometry(), QRect(edit->x() + edit->width() + 1, edit->y(), 22, edit->height()));
   const QImage shown = OnScreen(edit);
   const QString folder = edit->Text();
