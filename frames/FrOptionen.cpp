@@ -12,6 +12,7 @@
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 #include "widgets/controls/ZCLBrowseDlg.h"
+#include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLDockSpeedButton.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
@@ -74,7 +75,6 @@ QString Q(const std::string& ansi) { return ToQString(ansi); }
 std::string A(const QLineEdit* e) { return FromQString(e->text()); }
 // Paths are file names: UTF-8, never through the Windows-1252 converter.
 QString P(const std::string& utf8) { return QString::fromStdString(utf8); }
-std::string U(const QLineEdit* e) { return e->text().toStdString(); }
 
 }  // namespace
 
@@ -203,32 +203,44 @@ TFrOptionen::TFrOptionen(QWidget* parent) : TProjectPage("FrOptionen", parent) {
   gl->addLayout(g2);
   PageControl1->addTab(general, PageText("Allgemein"));
 
-  // "Verzeichnisse"
+  // "Verzeichnisse": each path edit at a fixed place with its browse button docked at its right.
   auto* folders = new QWidget(PageControl1);
-  auto* fg = new QGridLayout(folders);
   const char* labels[] = {"Pfad zu den P&rojektdateien:", "Pfad zu den &Datenbanken:", "Pfad zu den &Systemdaten:",
                           "Pfad zu den &Plugins:",        "Pfad zu den &Downloads:",   "Pfad zu den &Grafiken:"};
   const char* names[] = {"PPE", "DPE", "BPE", "IPE", "LPE", "LPG"};
-  QLineEdit** edits[] = {&PPE, &DPE, &BPE, &IPE, &LPE, &LPG};
+  TZCLEdit** edits[] = {&PPE, &DPE, &BPE, &IPE, &LPE, &LPG};
+  QFont pathFont = font();
+  pathFont.setPointSize(8);
+  pathFont.setBold(true);
   for (int i = 0; i < 6; ++i) {
-    *edits[i] = edit(folders, names[i]);
+    const int top = 16 + i * 32;
+    auto* e = new TZCLEdit(folders);
+    e->setObjectName(QString::fromLatin1(names[i]));
+    e->setFont(pathFont);
+    e->Bevel().SetMode(bmWindows);
+    e->SetAutoSelect(true);
+    e->Caret().SetBlinkRate(530);
+    e->setGeometry(176, top, 246, 21);
+    e->OnChange = [this](QObject*) { ControlChanged(); };
+    *edits[i] = e;
     auto* label = new QLabel(PageText(labels[i]), folders);
-    label->setBuddy(*edits[i]);  // the "&" marks the key that goes to the edit
-    fg->addWidget(label, i * 2, 0, 1, 2);
-    fg->addWidget(*edits[i], i * 2 + 1, 0);
+    label->setBuddy(e);  // the "&" marks the key that goes to the edit
+    label->setGeometry(8, top, 166, 21);
     auto* b = new TZCLDockSpeedButton(folders);
     b->setObjectName(QStringLiteral("ZCLDockSpeedButton%1").arg(i + 1));
-    // Its own glyph shows the dots (a caption "..." beside it would show them twice and be cut);
-    // as high as the edit beside it.
-    b->setFixedSize(24, std::max(22, (*edits[i])->sizeHint().height()));
-    b->OnClick = [this, i](QObject*) { BrowseClick(i); };
+    b->SetTag(i);
+    b->OnClick = [this](QObject* sender) { BrowseClick(static_cast<TZCLDockSpeedButton*>(sender)->Tag()); };
+    // Beside its edit (right, one pixel apart, as high as the edit); it follows the edit's
+    // place, size, enabling and visibility, and a press focuses the edit first.
+    b->SetControl(e);
     BrowseButtons[static_cast<size_t>(i)] = b;
-    fg->addWidget(b, i * 2 + 1, 1);
   }
-  auto* palRow = new QVBoxLayout;
-  PAL = check(folders, palRow, "PAL", "Plugins automatisch laden");
-  fg->addLayout(palRow, 12, 0);
-  fg->setRowStretch(13, 1);
+  PAL = new QCheckBox(PageText("Plugins automatisch laden"), folders);
+  PAL->setObjectName(QStringLiteral("PAL"));
+  connect(PAL, &QCheckBox::toggled, this, [this] { ControlChanged(); });
+  PAL->adjustSize();
+  PAL->move(176, 16 + 6 * 32 + 4);
+  folders->setMinimumSize(460, 16 + 7 * 32 + 8);
   PageControl1->addTab(folders, PageText("Verzeichnisse"));
 
   // "Übertragung"
@@ -352,7 +364,7 @@ void TFrOptionen::MinChanged() {
   if (ZFMax->Value() < min) ZFMax->SetValue(min);
 }
 
-std::array<std::pair<QLineEdit*, int>, 6> TFrOptionen::FolderEdits() const {
+std::array<std::pair<TZCLEdit*, int>, 6> TFrOptionen::FolderEdits() const {
   return {{{PPE, poProjectPath},
            {DPE, poDatabasePath},
            {BPE, poSystemPath},
@@ -382,7 +394,7 @@ void TFrOptionen::LoadOptions() {
   ZFMin->SetValue(GetIntOption(ioRandomMin));
   MinChanged();
   ZFMax->SetValue(GetIntOption(ioRandomMax));
-  for (const auto& [edit, index] : FolderEdits()) edit->setText(P(o.Path->First().GetPath(index)));
+  for (const auto& [edit, index] : FolderEdits()) edit->SetText(P(o.Path->First().GetPath(index)));
   const TSerialPortItem& sp = o.SerialPort->First();
   SetRadio(GBSource, sp.Source);
   SetRadio(GBTarget, sp.Target);
@@ -419,7 +431,7 @@ bool TFrOptionen::SaveOptions() {
   TZYNOptionen& o = GOptionFile->Optionen();
   // The folders typed must exist (or be made) before anything is taken over.
   TPathItem folders;
-  for (const auto& [edit, index] : FolderEdits()) folders.SetPath(index, U(edit));
+  for (const auto& [edit, index] : FolderEdits()) folders.SetPath(index, edit->Text().toStdString());
   if (const std::string problems = FolderProblemsText(EnsureOptionFolders(folders, OptionFileName()));
       !problems.empty()) {
     TranslatedMessageDlg(problems, mtError, mbOK);
@@ -503,12 +515,12 @@ void TFrOptionen::BrowseClick(int tag) {
       {"Grafikverzeichnis wählen",
        "Bitte wählen Sie hier ein Verzeichnis in dem die Grafiken für das Display gespeichert werden."},
   };
-  QLineEdit* const edits[] = {PPE, DPE, BPE, IPE, LPE, LPG};
+  TZCLEdit* const edits[] = {PPE, DPE, BPE, IPE, LPE, LPG};
   if (tag < 0 || tag > 5) return;
   BDLG->SetCaptionTitle(PageText(kTitles[tag][0]));
   BDLG->SetCaption(PageText(kTitles[tag][1]));
-  BDLG->SetSelectedFolder(edits[tag]->text());
-  if (BDLG->Execute(window())) edits[tag]->setText(BDLG->SelectedFolder());
+  BDLG->SetSelectedFolder(edits[tag]->Text());
+  if (BDLG->Execute(window())) edits[tag]->SetText(BDLG->SelectedFolder());
 }
 
 // ------------------------------------------------------------------------------------------------

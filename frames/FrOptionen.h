@@ -22,6 +22,7 @@ namespace zyn {
 class TBusDeviceBox;
 class TZCLBrowseDlg;
 class TZCLDockSpeedButton;
+class TZCLEdit;
 class TZCLSpinEdit;
 
 // The display preview: the background of the scheme and contrast, with the positioning grid.
@@ -54,7 +55,9 @@ class TFrOptionen : public TProjectPage {
             *FZE = nullptr, *PAL = nullptr, *SFA = nullptr, *CBRaster = nullptr, *CBFTP = nullptr;
   QLabel* UPD = nullptr;
   TZCLSpinEdit *ADM = nullptr, *ZFMin = nullptr, *ZFMax = nullptr, *AWA = nullptr, *MTA = nullptr, *MTP = nullptr;
-  QLineEdit *PPE = nullptr, *DPE = nullptr, *BPE = nullptr, *IPE = nullptr, *LPE = nullptr, *LPG = nullptr;
+  // The six folder paths (bold 8-point, Windows bevel, all selected on entry), each with its
+  // "..." button docked at its right.
+  TZCLEdit *PPE = nullptr, *DPE = nullptr, *BPE = nullptr, *IPE = nullptr, *LPE = nullptr, *LPG = nullptr;
   std::array<TZCLDockSpeedButton*, 6> BrowseButtons{};
   QButtonGroup *GBSource = nullptr, *GBTarget = nullptr, *RGColor = nullptr, *RGKon = nullptr;
   TBusDeviceBox* DeviceBox = nullptr;  // "Schnittstelle": the device path of the bus
@@ -77,7 +80,7 @@ class TFrOptionen : public TProjectPage {
 
  private:
   // The folder edits with the path option each one shows.
-  std::array<std::pair<QLineEdit*, int>, 6> FolderEdits() const;
+  std::array<std::pair<TZCLEdit*, int>, 6> FolderEdits() const;
   void ControlChanged();
   void MinChanged();
   bool fLoading = false;

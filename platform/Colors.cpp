@@ -82,4 +82,68 @@ QColor ToQColor(TColor color) {
 
 TColor FromQColor(const QColor& color) { return RGB(color.red(), color.green(), color.blue()); }
 
+QString ColorToString(TColor color) {
+  struct Named {
+    TColor value;
+    const char* name;
+  };
+  static const Named kNames[] = {
+      {clBlack, "clBlack"},
+      {clMaroon, "clMaroon"},
+      {clGreen, "clGreen"},
+      {clOlive, "clOlive"},
+      {clNavy, "clNavy"},
+      {clPurple, "clPurple"},
+      {clTeal, "clTeal"},
+      {clGray, "clGray"},
+      {clSilver, "clSilver"},
+      {clRed, "clRed"},
+      {clLime, "clLime"},
+      {clYellow, "clYellow"},
+      {clBlue, "clBlue"},
+      {clFuchsia, "clFuchsia"},
+      {clAqua, "clAqua"},
+      {clWhite, "clWhite"},
+      {0xC0DCC0, "clMoneyGreen"},
+      {0xF0CAA6, "clSkyBlue"},
+      {0xF0FBFF, "clCream"},
+      {0xA4A0A0, "clMedGray"},
+      {clNone, "clNone"},
+      {clDefault, "clDefault"},
+      {clScrollBar, "clScrollBar"},
+      {clBackground, "clBackground"},
+      {clActiveCaption, "clActiveCaption"},
+      {clInactiveCaption, "clInactiveCaption"},
+      {clMenu, "clMenu"},
+      {clWindow, "clWindow"},
+      {clWindowFrame, "clWindowFrame"},
+      {clMenuText, "clMenuText"},
+      {clWindowText, "clWindowText"},
+      {clCaptionText, "clCaptionText"},
+      {clActiveBorder, "clActiveBorder"},
+      {clInactiveBorder, "clInactiveBorder"},
+      {clAppWorkSpace, "clAppWorkSpace"},
+      {clHighlight, "clHighlight"},
+      {clHighlightText, "clHighlightText"},
+      {clBtnFace, "clBtnFace"},
+      {clBtnShadow, "clBtnShadow"},
+      {clGrayText, "clGrayText"},
+      {clBtnText, "clBtnText"},
+      {clInactiveCaptionText, "clInactiveCaptionText"},
+      {clBtnHighlight, "clBtnHighlight"},
+      {cl3DDkShadow, "cl3DDkShadow"},
+      {cl3DLight, "cl3DLight"},
+      {clInfoText, "clInfoText"},
+      {clInfoBk, "clInfoBk"},
+      {clHotLight, "clHotLight"},
+      {clGradientActiveCaption, "clGradientActiveCaption"},
+      {clGradientInactiveCaption, "clGradientInactiveCaption"},
+      {clMenuHighlight, "clMenuHighlight"},
+      {clMenuBar, "clMenuBar"},
+  };
+  for (const Named& n : kNames)
+    if (n.value == color) return QString::fromLatin1(n.name);
+  return QStringLiteral("$%1").arg(static_cast<quint32>(color), 8, 16, QLatin1Char('0')).toUpper();
+}
+
 }  // namespace zyn

@@ -4,6 +4,7 @@
 // resolved when used. clNone and clDefault are markers, never painted.
 
 #include <QColor>
+#include <QString>
 
 #include <cstdint>
 
@@ -116,5 +117,8 @@ TColor ClassicSystemColor(int index);
 
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
+
+// The colour's name ("clBtnFace", "clRed" ...) or, for an unnamed colour, "$" and eight hex digits.
+QString ColorToString(TColor color);
 
 }  // namespace zyn

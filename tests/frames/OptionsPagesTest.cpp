@@ -9,6 +9,7 @@
 #include "project/Global.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
+#include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLDockSpeedButton.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
@@ -123,14 +124,41 @@ TEST_F(OptionsPagesTest, FolderLabelsLeadToTheirEditsAndBrowseButtonsAreWhole) {
       EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
     }
   EXPECT_EQ(marked, 6);
-  QLineEdit* edits[] = {page->PPE, page->DPE, page->BPE, page->IPE, page->LPE, page->LPG};
+  TZCLEdit* edits[] = {page->PPE, page->DPE, page->BPE, page->IPE, page->LPE, page->LPG};
   for (size_t i = 0; i < 6; ++i) {
     TZCLDockSpeedButton* button = page->BrowseButtons[i];
-    EXPECT_GE(button->height(), edits[i]->sizeHint().height()) << i;
+    // Docked at the right of its edit, one pixel apart, as high as the edit.
+    EXPECT_EQ(button->Control(), edits[i]) << i;
+    EXPECT_EQ(edits[i]->size(), QSize(246, 21)) << i;
+    EXPECT_EQ(button->geometry(), QRect(edits[i]->x() + 247, edits[i]->y(), 22, 21)) << i;
+    EXPECT_TRUE(edits[i]->font().bold());
+    EXPECT_EQ(edits[i]->font().pointSize(), 8);
+    EXPECT_EQ(edits[i]->Bevel().Mode(), bmWindows);
+    EXPECT_TRUE(edits[i]->AutoSelect());
+    EXPECT_EQ(edits[i]->Caret().BlinkRate(), 530);
     // The dots once: the button's ellipsis glyph, no caption of dots beside it.
     EXPECT_EQ(button->GlyphKind(), gkEllipsis) << i;
     EXPECT_TRUE(button->Caption().isEmpty()) << button->Caption().toStdString();
   }
+}
+
+// A folder's button follows its edit: disabled, hidden, moved with it.
+TEST_F(OptionsPagesTest, AFolderButtonFollowsItsEdit) {
+  auto* page = ShowPage<TFrOptionen>("FrOptionen");
+  page->PageControl1->setCurrentIndex(1);
+  TZCLEdit* edit = page->DPE;
+  TZCLDockSpeedButton* button = page->BrowseButtons[1];
+  ASSERT_TRUE(button->isVisible());
+  edit->setEnabled(false);
+  EXPECT_FALSE(button->isEnabled());
+  edit->setEnabled(true);
+  EXPECT_TRUE(button->isEnabled());
+  edit->hide();
+  EXPECT_FALSE(button->isVisible());
+  edit->show();
+  EXPECT_TRUE(button->isVisible());
+  edit->move(edit->x() + 4, edit->y() + 3);
+  EXPECT_EQ(button->pos(), QPoint(edit->x() + 247, edit->y()));
 }
 
 TEST_F(OptionsPagesTest, AChangedFolderIsMadeAndOneThatCannotBeMadeKeepsThePage) {
@@ -138,7 +166,7 @@ TEST_F(OptionsPagesTest, AChangedFolderIsMadeAndOneThatCannotBeMadeKeepsThePage)
   const TempFolder dir("optpage_folders");
   const std::string oldProjects = GetProjectPath();
   ASSERT_TRUE(WriteWholeFile(dir.Dir() / "datei", "x"));
-  page->PPE->setText(QString::fromStdString(dir.File("datei") + "/projekte"));
+  page->PPE->SetText(QString::fromStdString(dir.File("datei") + "/projekte"));
   shown.clear();
   answers = {1};
   page->ToolButton4->click();
@@ -149,7 +177,7 @@ TEST_F(OptionsPagesTest, AChangedFolderIsMadeAndOneThatCannotBeMadeKeepsThePage)
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrOptionen"));
   EXPECT_EQ(GetProjectPath(), oldProjects);  // nothing taken over
 
-  page->PPE->setText(QString::fromStdString(dir.File("neu/projekte")));
+  page->PPE->SetText(QString::fromStdString(dir.File("neu/projekte")));
   shown.clear();
   page->ToolButton4->click();
   EXPECT_TRUE(shown.empty());

@@ -53,10 +53,13 @@ class TZCL3DCaption : public TZCLObject {
   int fTracing = 0;
 };
 
+// The angle of a rotated caption, 0 .. 360 degrees.
+using TZCLAngle = int;
+
 class TZCLFxCaption : public TZCL3DCaption {
  public:
-  int Angle() const { return fAngle; }
-  void SetAngle(int value);  // 0 .. 360; 360 is kept as 0
+  TZCLAngle Angle() const { return fAngle; }
+  void SetAngle(TZCLAngle value);  // 0 .. 360; 360 is kept as 0
   int PosX() const { return fPos[0]; }
   int PosY() const { return fPos[1]; }
   void SetPos(int index, int value);

@@ -1,5 +1,8 @@
 #include "widgets/controls/ZCLApplication.h"
 
+#include "platform/QtText.h"
+
+#include "platform/ExceptionHandler.h"
 #include "platform/ThemeEngine.h"
 #include "widgets/controls/ZCLWndProcComponent.h"
 
@@ -12,6 +15,7 @@
 namespace zyn {
 
 TZCLTimerItem::TZCLTimerItem(TZCLTimerPool* pool, std::uint16_t ident) : fPool(pool), fIdent(ident) {
+  if (!pool) throw EInvalidOperation("TZCLTimerItem: Invalid Owner or List");
   fRatio = std::max(1, 1000 / pool->MinInterval());
 }
 
@@ -38,7 +42,7 @@ TZCLTimerPool::TZCLTimerPool(QObject* owner, int minInterval)
 
 TZCLTimerPool::~TZCLTimerPool() { ClearItems(); }
 
-void TZCLTimerPool::SetMinInterval(int value) {
+void TZCLTimerPool::SetMinInterval(TZCLTimerInterval value) {
   if (!IsLoading()) return;
   fMinInterval = std::clamp(value, 1, 65535);
 }
@@ -97,21 +101,28 @@ void TZCLTimerPool::ProcessPass() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{fInPass};
-  if (!fUpdating) {
-    // Items may be removed by a handler: walk by ident.
+  try {
+    // Items may be removed by a handler: walk by ident. Nothing fires while an item is removed.
     std::vector<std::uint16_t> idents;
-    for (const auto& i : fItems) idents.push_back(i->fIdent);
+    if (!fUpdating)
+      for (const auto& i : fItems) idents.push_back(i->fIdent);
     for (std::uint16_t ident : idents) {
       TZCLTimerItem* item = FindItem(ident);
       if (!item || !item->fEnabled || fPass % item->fRatio != 0) continue;
       item->fCounter = item->fCounter + 1 < 0 ? 0 : item->fCounter + 1;
       if (item->fCounter == item->fCallCount) item->fEnabled = false;
       const int counter = item->fCounter;
-      if (item->Handler)
-        item->Handler(this);
-      else if (OnTimer)
+      if (item->Handler) {
+        // A handler may remove its own item: it runs from a copy.
+        const TZCLNotifyEvent handler = item->Handler;
+        handler(this);
+      } else if (OnTimer) {
         OnTimer(this, ident, counter);
+      }
     }
+  } catch (...) {
+    // Shown by the application's exception handler; the pool keeps running.
+    ApplicationHandleException(std::current_exception());
   }
   fPass = fPass + 1 < 0 ? 0 : fPass + 1;
 }
@@ -124,7 +135,10 @@ TZCLTimer::TZCLTimer(int interval, TZCLNotifyEvent handler, bool enabled, bool u
 TZCLTimer::~TZCLTimer() { Stop(); }
 
 void TZCLTimer::Dispatch() {
-  if (OnTimer) OnTimer(this);
+  if (!OnTimer) return;
+  // The handler may free this timer: it runs from a copy.
+  const TZCLNotifyEvent handler = OnTimer;
+  handler(this);
 }
 
 void TZCLTimer::Start() {
@@ -132,12 +146,18 @@ void TZCLTimer::Start() {
   if (fGlobal) {
     if (fInterval % 50 != 0) fInterval = (fInterval / 50 + 1) * 50;
     fIdent = ZCLApplication().AllocateGlobalTimer(fInterval, [this](QObject*) { Dispatch(); });
-    if (fIdent == 0) throw EOutOfResources("Nicht genügend Timer verfügbar");
+    if (fIdent == 0) throw EOutOfResources(FromQString(QStringLiteral("Nicht genügend Timer verfügbar")));
     if (TZCLTimerItem* item = ZCLApplication().GetGlobalTimerItem(fIdent)) item->SetEnabled(fEnabled);
   } else {
     fOwn = std::make_unique<QTimer>();
     fOwn->setInterval(fInterval);
-    QObject::connect(fOwn.get(), &QTimer::timeout, this, &TZCLTimer::Dispatch);
+    QObject::connect(fOwn.get(), &QTimer::timeout, this, [this] {
+      try {
+        Dispatch();
+      } catch (...) {
+        ApplicationHandleException(std::current_exception());
+      }
+    });
     if (fEnabled) fOwn->start();
   }
 }

@@ -23,10 +23,20 @@ class EOutOfResources : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+class EInvalidOperation : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TZCLTimerPool;
+
+// The pool's interval, 1 .. 65535 milliseconds, and its event (pool, ident, counter).
+using TZCLTimerInterval = int;
+using TZCLTimerPoolEvent = std::function<void(QObject* Sender, std::uint16_t Ident, int Counter)>;
 
 class TZCLTimerItem {
  public:
+  // Raises EInvalidOperation without a pool.
   TZCLTimerItem(TZCLTimerPool* pool, std::uint16_t ident);
   std::uint16_t Ident() const { return fIdent; }
   int CallCount() const { return fCallCount; }
@@ -58,11 +68,11 @@ class TZCLTimerPool : public TZCLCustomComponent {
   explicit TZCLTimerPool(QObject* owner = nullptr, int minInterval = 1000);
   ~TZCLTimerPool() override;
 
-  std::function<void(QObject* Sender, std::uint16_t Ident, int Counter)> OnTimer;
+  TZCLTimerPoolEvent OnTimer;
 
-  int MinInterval() const { return fMinInterval; }
+  TZCLTimerInterval MinInterval() const { return fMinInterval; }
   // Only while loading; other writes are ignored.
-  void SetMinInterval(int value);
+  void SetMinInterval(TZCLTimerInterval value);
   // Appends an item and returns its index; a duplicate ident or an interval that does not fit
   // MinInterval raises.
   int AddItem(std::uint16_t ident, int interval, TZCLNotifyEvent handler);

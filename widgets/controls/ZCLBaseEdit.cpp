@@ -2,7 +2,9 @@
 
 #include "platform/LibraryTexts.h"
 #include "platform/QtText.h"
+#include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLGraph.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -44,6 +46,27 @@ void TZCLCaret::SetHeight(int value) {
   Changed();
 }
 
+void TZCLCaret::SetCaretBmpMode(TZCLCaretBitmap value) {
+  if (value == fBmpMode) return;
+  fBmpMode = value;
+  Changed();
+}
+
+void TZCLCaret::SetBitmap(const QImage& value) {
+  fBitmap = value;
+  Changed();
+}
+
+QImage TZCLCaret::CaretImage() const {
+  if (fBitmap.isNull() || fBmpMode == cbBmpSize) return fBitmap;
+  QImage work(std::max(1, fWidth), std::max(1, fHeight), QImage::Format_RGB32);
+  work.fill(Qt::white);
+  TCanvas canvas(&work);
+  DrawBitmapRect(canvas, Rect(0, 0, work.width(), work.height()), fBitmap, fBmpMode == cbTile ? bdfTile : bdfStretch,
+                 clNone);
+  return work;
+}
+
 void TZCLCaret::Assign(const TZCLCaret& other) {
   fBlinkRate = other.fBlinkRate;
   fWidth = other.fWidth;
@@ -63,21 +86,26 @@ TZCLBaseEdit::TZCLBaseEdit(QWidget* parent) : TZCLCustomBevelPanel(parent) {
   fCaret.OnChange = [this](QObject*) {
     if (FCaretShown) StartCaret();
   };
-  connect(&fBlinkTimer, &QTimer::timeout, this, [this] {
-    FCaretPhase = !FCaretPhase;
-    update();
-  });
-  fSelectionTimer.setInterval(200);
-  connect(&fSelectionTimer, &QTimer::timeout, this, [this] {
-    if (FDragMove) return;
-    FExtendSelection = FSelectionAllowed && FSelLength >= 0;
-    SetCaretPos(CharAtX(fLastMouseX));
-    FExtendSelection = false;
-  });
+  fFont3D = std::make_unique<TZCL3DCaption>();
+  fFont3D->SetOwner(this);
+  fFont3D->OnChange = [this](QObject*) { Font3DChanged(); };
   DoLayout();
 }
 
 TZCLBaseEdit::~TZCLBaseEdit() = default;
+
+void TZCLBaseEdit::Font3DChanged() {
+  DoLayout();
+  if (hasFocus()) UpdateCaret();
+  update();
+}
+
+void TZCLBaseEdit::SelectionTick() {
+  if (FDragMove) return;
+  FExtendSelection = FSelectionAllowed && FSelLength >= 0;
+  SetCaretPos(CharAtX(fLastMouseX));
+  FExtendSelection = false;
+}
 
 void TZCLBaseEdit::DoLayout() {
   FFrameRect = BevelClientRect();
@@ -88,7 +116,12 @@ void TZCLBaseEdit::DoLayout() {
       Rect(FTextArea.Left + 1, FTextArea.Top + FVerticalInset, FTextArea.Right - 1, FTextArea.Bottom - FVerticalInset);
 }
 
-int TZCLBaseEdit::TextHeight() const { return QFontMetrics(EffectiveFont()).height(); }
+int TZCLBaseEdit::TextHeight() const {
+  int h = QFontMetrics(EffectiveFont()).height();
+  const TZCLThreeDStyle style = fFont3D->Style();
+  if (style == tdSunkenShadow || style == tdRaisedShadow || style == tdShadow) h += fFont3D->ShadowDepth();
+  return h;
+}
 
 void TZCLBaseEdit::StoreText(const QString& text) {
   FText = text;
@@ -235,6 +268,50 @@ void TZCLBaseEdit::SetSelLength(int value) {
   FSelLength = value;
   if (value == 0) FSelStart = FCaretPos;
   update();
+}
+
+void TZCLBaseEdit::SetSelIndexed(int index, int value) {
+  switch (index) {
+    case 0:
+      SetMaxLength(value);
+      break;
+    case 1:
+      SetSelStart(value);
+      break;
+    case 2:
+      SetSelLength(value);
+      break;
+    case 5:
+      SetCaretPos(value);
+      break;
+    default:
+      break;
+  }
+}
+
+void TZCLBaseEdit::SetEditFlag(int index, bool value) {
+  switch (index) {
+    case 0:
+      SetHideSelection(value);
+      break;
+    case 1:
+      SetReadOnly(value);
+      break;
+    case 2:
+      SetModified(value);
+      break;
+    case 4:
+      SetAutoSelect(value);
+      break;
+    case 5:
+      SetOEMConvert(value);
+      break;
+    case 6:
+      SetFocusOnMouseAbove(value);
+      break;
+    default:
+      break;
+  }
 }
 
 void TZCLBaseEdit::SetCaretPos(int value) {
@@ -490,13 +567,20 @@ void TZCLBaseEdit::keyPressEvent(QKeyEvent* event) {
 void TZCLBaseEdit::StartCaret() {
   FCaretShown = true;
   FCaretPhase = true;
-  fBlinkTimer.start(std::max(1, fCaret.BlinkRate()));
+  fBlinkTimer.reset();
+  fBlinkTimer = std::make_unique<TZCLTimer>(
+      std::max(1, fCaret.BlinkRate()),
+      [this](QObject*) {
+        FCaretPhase = !FCaretPhase;
+        update();
+      },
+      true, FUseGlobalTimer);
   update();
 }
 
 void TZCLBaseEdit::StopCaret() {
   FCaretShown = false;
-  fBlinkTimer.stop();
+  fBlinkTimer.reset();
   update();
 }
 
@@ -532,7 +616,7 @@ void TZCLBaseEdit::mousePressEvent(QMouseEvent* event) {
     SetCaretPos(p);
     ZCLApplication().SetModifiers(false, false, false);
   }
-  fSelectionTimer.start();
+  fSelectionTimer = std::make_unique<TZCLTimer>(200, [this](QObject*) { SelectionTick(); }, true, FUseGlobalTimer);
 }
 
 void TZCLBaseEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -546,7 +630,9 @@ void TZCLBaseEdit::mouseMoveEvent(QMouseEvent* event) {
 void TZCLBaseEdit::mouseReleaseEvent(QMouseEvent* event) {
   const int x = static_cast<int>(event->position().x());
   if (event->button() == Qt::RightButton && isEnabled()) {
-    if (FOptions & eoSuppressDefaultMenu) return;
+    bool handled = false;
+    if (OnContextPopup) OnContextPopup(this, event->globalPosition().toPoint(), handled);
+    if (handled || (FOptions & eoSuppressDefaultMenu)) return;
     if (contextMenuPolicy() == Qt::CustomContextMenu) {
       emit customContextMenuRequested(event->position().toPoint());
       return;
@@ -557,7 +643,7 @@ void TZCLBaseEdit::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (event->button() != Qt::LeftButton) return;
-  fSelectionTimer.stop();
+  fSelectionTimer.reset();
   FMouseDown = false;
   if (!FDragMove) return;
   FDragMove = false;
@@ -712,6 +798,14 @@ void TZCLBaseEdit::Paint(TCanvas& canvas) {
         ch = fCaret.Height();
         y += h - fCaret.Height() - 2;
         break;
+      case csBitmap: {
+        const QImage picture = fCaret.CaretImage();
+        if (!picture.isNull()) {
+          canvas.Painter().drawImage(FCaretX, y, picture);
+          return;
+        }
+        break;
+      }
       default:
         break;
     }
@@ -901,8 +995,51 @@ std::intptr_t TZCLBaseEdit::EditMessage(unsigned message, std::uintptr_t wParam,
       const int x = QFontMetrics(EffectiveFont()).horizontalAdvance(FText.left(n)) + FTextRect.Left - FScrollX;
       return static_cast<std::intptr_t>(static_cast<std::uint16_t>(x));
     }
+    case WM_CHAR: {
+      // A typed character (Windows-1252), as a key press brings it.
+      if (!MayEdit()) return 0;
+      const char c = static_cast<char>(wParam & 0xFF);
+      const QString typed = ToQString(std::string_view(&c, 1));
+      if (!typed.isEmpty()) KeyPress(typed.at(0));
+      return 0;
+    }
+    case WM_SETTEXT: {
+      const auto* text = reinterpret_cast<const char*>(lParam);
+      StoreText(text ? ToQString(text) : QString());
+      return 1;
+    }
+    case WM_GETTEXT: {
+      auto* buffer = reinterpret_cast<char*>(lParam);
+      const int size = static_cast<int>(wParam);
+      if (!buffer || size <= 0) return 0;
+      const std::string ansi = FromQString(FText);
+      const int n = std::min(static_cast<int>(ansi.size()), size - 1);
+      std::memcpy(buffer, ansi.data(), static_cast<size_t>(n));
+      buffer[n] = '\0';
+      return n;
+    }
+    case WM_GETDLGCODE:
+      return 0x1 | 0x8;  // the arrows and the selection are the edit's
+    case WM_ERASEBKGND:
+      return 1;  // nothing erased: the paint fills the background
+    case EM_GETHANDLE:
+    case EM_GETTHUMB:
+    case EM_GETWORDBREAKPROC:
+    case EM_GETMARGINS:
+      return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+    case EM_SCROLL:
+    case EM_LINESCROLL:
+    case EM_SCROLLCARET:
+    case EM_SETHANDLE:
+    case EM_FMTLINES:
+    case EM_SETTABSTOPS:
+    case EM_SETWORDBREAKPROC:
+    case EM_SETMARGINS:
+      return 0;  // a single line: nothing to do
     default:
-      return 0;  // ignored here (multi-line and formatting messages)
+      return 0;
   }
 }
 

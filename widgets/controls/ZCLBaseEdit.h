@@ -4,12 +4,13 @@
 // the single-line edit built on it. Positions are 1-based: the caret p (1 <= p <= length + 1)
 // stands before character p.
 
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBuffer.h"
 #include "widgets/controls/ZCLCustomControl.h"
 
 #include <QPointer>
 #include <QString>
-#include <QTimer>
+#include <QPoint>
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,8 @@
 class QMenu;
 
 namespace zyn {
+
+class TZCL3DCaption;
 
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
 
@@ -48,11 +51,36 @@ enum : unsigned {
   EM_SETREADONLY = 0x00CF,
   EM_GETLIMITTEXT = 0x00D5,
   EM_POSFROMCHAR = 0x00D6,
-  EM_CHARFROMPOS = 0x00D7
+  EM_CHARFROMPOS = 0x00D7,
+  EM_SETPASSWORDCHAR = 0x00CC,
+  EM_GETPASSWORDCHAR = 0x00D2,
+  WM_SETTEXT = 0x000C,
+  WM_GETTEXT = 0x000D,
+  WM_ERASEBKGND = 0x0014,
+  WM_GETDLGCODE = 0x0087,
+  WM_CHAR = 0x0102,
+  EM_SETRECT = 0x00B3,
+  EM_SETRECTNP = 0x00B4,
+  EM_SCROLL = 0x00B5,
+  EM_LINESCROLL = 0x00B6,
+  EM_SCROLLCARET = 0x00B7,
+  EM_SETHANDLE = 0x00BC,
+  EM_GETHANDLE = 0x00BD,
+  EM_GETTHUMB = 0x00BE,
+  EM_FMTLINES = 0x00C8,
+  EM_SETTABSTOPS = 0x00CB,
+  EM_SETWORDBREAKPROC = 0x00D0,
+  EM_GETWORDBREAKPROC = 0x00D1,
+  EM_SETMARGINS = 0x00D3,
+  EM_GETMARGINS = 0x00D4
 };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TZCLEditOption : unsigned { eoNarrowHeight = 1, eoSuppressDefaultMenu = 2 };
+using TZCLEditOptions = unsigned;  // a set of TZCLEditOption
 enum TZCLCaretStyle { csDefault, csBlock, csUnder, csOver, csBitmap, csUnderBlock };
+using TZCLCaretStyles = TZCLCaretStyle;
+// How a bitmap caret takes its picture: at the bitmap's size, tiled or stretched to Width x Height.
+enum TZCLCaretBitmap { cbBmpSize, cbTile, cbStretch };
 
 using TZCLTextChangeEvent = std::function<void(QObject* Sender, int position)>;
 using TKeyEvent = std::function<void(QObject* Sender, int& key, Qt::KeyboardModifiers shift)>;
@@ -71,9 +99,19 @@ class TZCLCaret : public TZCLObject {
   void SetWidth(int value);
   int Height() const { return fHeight; }
   void SetHeight(int value);
+  TZCLCaretBitmap CaretBmpMode() const { return fBmpMode; }
+  void SetCaretBmpMode(TZCLCaretBitmap value);
+  // The picture of a csBitmap caret.
+  QImage Bitmap() const { return fBitmap; }
+  void SetBitmap(const QImage& value);
+  // The picture as the caret shows it: the bitmap at its size, or tiled or stretched into
+  // Width x Height.
+  QImage CaretImage() const;
   void Assign(const TZCLCaret& other);
 
  private:
+  TZCLCaretBitmap fBmpMode = cbBmpSize;
+  QImage fBitmap;
   int fBlinkRate;
   TZCLCaretStyle fStyle = csDefault;
   int fWidth = 2;
@@ -106,6 +144,8 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   TZCLNotifyEvent OnChange;
   TKeyEvent OnKeyDown;
   TKeyPressEvent OnKeyPress;
+  // A right click's menu request at the screen point; handled = true keeps the menus away.
+  std::function<void(QObject* Sender, QPoint point, bool& handled)> OnContextPopup;
 
   QString Text() const { return FText; }
 
@@ -130,10 +170,10 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   int GetLine(char* buffer, int bufferSize) const;
   // The platform's edit-control messages, answered as the edit engine does (positions 0-based,
   // texts in Windows-1252). EM_GETLINE honours the size word at the start of the caller's buffer.
-  std::intptr_t EditMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+  virtual std::intptr_t EditMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   void CopyToClipboard();
-  void CutToClipboard();
-  void PasteFromClipboard();
+  virtual void CutToClipboard();
+  virtual void PasteFromClipboard();
   void DeleteSelection();
   void SelectAll();
 
@@ -173,6 +213,27 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   TColor HighlightBack() const { return FHighlightBack; }
   void SetHighlightBack(TColor value);
   TZCLCaret& Caret() { return fCaret; }
+  // The shared setters: SetSelIndexed 0 MaxLength, 1 SelStart, 2 SelLength, 5 caret position;
+  // SetEditFlag 0 HideSelection, 1 ReadOnly, 2 Modified, 4 AutoSelect, 5 OEMConvert,
+  // 6 FocusOnMouseAbove.
+  void SetSelIndexed(int index, int value);
+  void SetEditFlag(int index, bool value);
+  // The characters that end a word (a space only, as constructed).
+  QString WordDelimiters() const { return FWordDelimiters; }
+  void SetWordDelimiters(const QString& value) { FWordDelimiters = value; }
+  // The 3D effect of the text (owned); its changes reach the edit, which measures and paints again.
+  TZCL3DCaption& Font3D() { return *fFont3D; }
+  const TZCL3DCaption& Font3D() const { return *fFont3D; }
+  // Whether the caret's and the selection's timers run in the application's timer pool.
+  bool UseGlobalTimer() const { return FUseGlobalTimer; }
+  void SetUseGlobalTimer(bool value) { FUseGlobalTimer = value; }
+  // Whether the caret blinks now (its timer runs), and the caret timer's interval (0 without).
+  bool CaretBlinking() const { return fBlinkTimer && fBlinkTimer->Enabled(); }
+  int CaretTimerInterval() const { return fBlinkTimer ? fBlinkTimer->Interval() : 0; }
+  bool SelectionTimerRunning() const { return fSelectionTimer != nullptr; }
+  // The text height as measured and painted (the font's, plus a 3D shadow), and the caret's x.
+  int TextHeightOfFont() const { return TextHeight(); }
+  int CaretX() const { return FCaretX; }
 
   // An attached label kept beside the edit: 0 above, 1 below, 2 left, 3 right.
   QWidget* SubLabel() const { return FLabel.data(); }
@@ -216,7 +277,11 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   virtual void KeyPress(QChar ch);
   virtual void ShrinkTextArea(TRect& area) {}
   virtual void DoLayout();
+  // The height of the text in the effective font, plus the Font3D shadow depth for the styles that
+  // cast a shadow below the text (sunken shadow, raised shadow, shadow).
   int TextHeight() const;
+  // The Font3D changed: layout, caret and text follow.
+  virtual void Font3DChanged();
   void InsertTyped(QChar ch);
   // Sets the text without any check and notifies as a text assignment does.
   void StoreText(const QString& text);
@@ -278,6 +343,7 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   int FCaretY = 0;
   bool FCaretShown = false;
   bool FCaretPhase = true;
+  bool FUseGlobalTimer = false;
 
  private:
   void WordLeft();
@@ -285,16 +351,21 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   void SelectWordAtCaret();
   void StartCaret();
   void StopCaret();
-  bool IsDelimiter(QChar c) const { return c == QLatin1Char(' '); }
+  bool IsDelimiter(QChar c) const { return FWordDelimiters.contains(c); }
+  QString FWordDelimiters = QStringLiteral(" ");
 
   QPointer<QWidget> FLabel;
   int FLabelPosition = 0;
   int FLabelSpacing = 3;
   bool FLabelSizeFollow = false;
   TZCLCaret fCaret;
+  std::unique_ptr<TZCL3DCaption> fFont3D;
   TZCLDynLIFOBuffer<TZCLUndoRecord> fUndo;
-  QTimer fBlinkTimer;
-  QTimer fSelectionTimer;
+  // The caret's blink timer while the caret is shown; the selection timer while the left button
+  // is held.
+  std::unique_ptr<TZCLTimer> fBlinkTimer;
+  std::unique_ptr<TZCLTimer> fSelectionTimer;
+  void SelectionTick();
   int fLastMouseX = 0;
 };
 

@@ -13,6 +13,8 @@ enum TZCLBevelMode { bmCustom, bmStandard, bmEdge, bmWindows };
 enum TZCLEdgeStyle { etRaisedInner, etRaisedOuter, etSunkenInner, etSunkenOuter, etBump, etEtched, etRaised, etSunken };
 enum TZCLFrameSide { fsBottom = 1, fsLeft = 2, fsRight = 4, fsTop = 8 };
 using TZCLFrameSides = unsigned;
+using TZCLBevelWidth = int;   // 0 .. 50
+using TZCLBorderWidth = int;  // 0 .. 255
 
 class TZCLBevel : public TZCLObject {
  public:
@@ -22,20 +24,20 @@ class TZCLBevel : public TZCLObject {
   void SetStyleInner(TZCLBevelStyle value);
   TZCLBevelStyle StyleOuter() const { return fStyleOuter; }
   void SetStyleOuter(TZCLBevelStyle value);
-  int WidthInner() const { return fWidthInner; }
-  void SetWidthInner(int value);
-  int WidthOuter() const { return fWidthOuter; }
-  void SetWidthOuter(int value);
+  TZCLBevelWidth WidthInner() const { return fWidthInner; }
+  void SetWidthInner(TZCLBevelWidth value);
+  TZCLBevelWidth WidthOuter() const { return fWidthOuter; }
+  void SetWidthOuter(TZCLBevelWidth value);
   TColor BorderColor() const { return fColors[0]; }
   TColor LightColor() const { return fColors[1]; }
   TColor ShadowColor() const { return fColors[2]; }
   void SetColor(int index, TColor value);  // 0 border, 1 light, 2 shadow
   TZCLFrameSides BorderSides() const { return fBorderSides; }
   void SetBorderSides(TZCLFrameSides value);
-  int BorderWidth() const { return fBorderWidth; }
-  void SetBorderWidth(int value);
-  int BorderInnerWidth() const { return fBorderInnerWidth; }
-  void SetBorderInnerWidth(int value);
+  TZCLBorderWidth BorderWidth() const { return fBorderWidth; }
+  void SetBorderWidth(TZCLBorderWidth value);
+  TZCLBorderWidth BorderInnerWidth() const { return fBorderInnerWidth; }
+  void SetBorderInnerWidth(TZCLBorderWidth value);
   TZCLEdgeStyle EdgeStyle() const { return fEdgeStyle; }
   void SetEdgeStyle(TZCLEdgeStyle value);
   TZCLBevelMode Mode() const { return fMode; }

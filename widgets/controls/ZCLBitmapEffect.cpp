@@ -20,7 +20,29 @@ void Ensure32(QImage& image) {
 }  // namespace
 
 TZCLShapeFill::TZCLShapeFill() : fGradient(std::make_unique<TZCLGradient>()) {
-  fGradient->OnChange = [this](QObject*) { Changed(); };
+  fGradient->OnChange = [this](QObject* sender) { SubObjectChanged(sender); };
+}
+
+void TZCLShapeFill::SetBitmap(const QImage& value) {
+  fBitmap = value;
+  SubObjectChanged(nullptr);
+}
+
+void TZCLFillObject::SetBrush(const TBrush& value) {
+  fBrush = value;
+  Changed();
+}
+
+void TZCLFillObject::SetOffsetX(int value) {
+  if (value == fOffsetX) return;
+  fOffsetX = value;
+  if (ShowsUntiledBitmap()) Changed();
+}
+
+void TZCLFillObject::SetOffsetY(int value) {
+  if (value == fOffsetY) return;
+  fOffsetY = value;
+  if (ShowsUntiledBitmap()) Changed();
 }
 
 void TZCLShapeFill::SetStyle(TZCLFillStyle value) {
@@ -38,7 +60,7 @@ void TZCLShapeFill::SetTileMode(TZCLTileMode value) {
 void TZCLFillObject::SetAlignment(TZCLAlignment value) {
   if (value == fAlignment) return;
   fAlignment = value;
-  if ((fStyle == sfBitmap || fStyle == sfBitmapList) && fTileMode == tmNone) Changed();
+  if (ShowsUntiledBitmap()) Changed();
 }
 
 void TZCLFillObject::SetOptions(unsigned value) {
@@ -63,17 +85,17 @@ bool TZCLFillObject::FillCanvas(TCanvas& canvas, const TRect& r, TColor backgrou
     case sfNone:
       return false;
     case sfBrushBitmap:
-      if (!Bitmap.isNull()) canvas.Brush.Bitmap = Bitmap;
+      if (!fBitmap.isNull()) canvas.Brush.Bitmap = fBitmap;
       canvas.FillRect(r);
       break;
     case sfBrush:
-      if (Brush.Style != bsSolid && Brush.Style != bsClear) fillBackground();
-      canvas.Brush = Brush;
+      if (fBrush.Style != bsSolid && fBrush.Style != bsClear) fillBackground();
+      canvas.Brush = fBrush;
       canvas.FillRect(r);
       break;
     case sfBitmap:
     case sfBitmapList: {
-      const QImage& image = fStyle == sfBitmap ? Bitmap : ListBitmap;
+      const QImage& image = fStyle == sfBitmap ? fBitmap : ListBitmap;
       if (image.isNull()) {
         if (fOptions & foFillInner) fillBackground();
         covered = false;
@@ -83,7 +105,7 @@ bool TZCLFillObject::FillCanvas(TCanvas& canvas, const TRect& r, TColor backgrou
         case tmNone: {
           fillBackground();
           TRect place = AlignRect(fAlignment, Bounds(0, 0, image.width(), image.height()), r);
-          OffsetRect(place, OffsetX, OffsetY);
+          OffsetRect(place, fOffsetX, fOffsetY);
           canvas.Draw(place.Left, place.Top, image);
           break;
         }

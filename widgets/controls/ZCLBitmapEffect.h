@@ -17,6 +17,8 @@ class TZCLCustomImageList;
 enum TZCLFillStyle { sfNone, sfBrushBitmap, sfBrush, sfBitmap, sfBitmapList, sfGradient };
 enum TZCLTileMode { tmNone, tmCenter, tmStretch, tmTile };
 enum TZCLFillOption : unsigned { foFillInner = 1, foQuickDraw = 2, foGrUseBitmap = 4 };
+using TZCLFillOptions = unsigned;  // a set of TZCLFillOption
+using TZCLBrightness = int;        // -255 .. 255
 
 class EZCLWrongPixelFormat : public std::runtime_error {
  public:
@@ -32,7 +34,9 @@ class TZCLShapeFill : public TZCLObject {
   void SetStyle(TZCLFillStyle value);
   TZCLTileMode TileMode() const { return fTileMode; }
   void SetTileMode(TZCLTileMode value);
-  QImage Bitmap;
+  const QImage& Bitmap() const { return fBitmap; }
+  // A new bitmap is a change of the bitmap: it reaches SubObjectChanged.
+  void SetBitmap(const QImage& value);
   QImage ListBitmap;  // the image taken from an image list
   TZCLGradient& Gradient() { return *fGradient; }
   const TZCLGradient& Gradient() const { return *fGradient; }
@@ -41,6 +45,7 @@ class TZCLShapeFill : public TZCLObject {
  protected:
   TZCLFillStyle fStyle = sfBrush;
   TZCLTileMode fTileMode = tmTile;
+  QImage fBitmap;
 
  private:
   std::unique_ptr<TZCLGradient> fGradient;
@@ -53,17 +58,25 @@ class TZCLFillObject : public TZCLShapeFill {
   TZCLFillObject() { fStyle = sfNone; }
   TZCLAlignment Alignment() const { return fAlignment; }
   void SetAlignment(TZCLAlignment value);
-  unsigned Options() const { return fOptions; }
-  void SetOptions(unsigned value);
-  TBrush Brush;
-  int OffsetX = 0;
-  int OffsetY = 0;
+  TZCLFillOptions Options() const { return fOptions; }
+  void SetOptions(TZCLFillOptions value);
+  const TBrush& Brush() const { return fBrush; }
+  void SetBrush(const TBrush& value);
+  int OffsetX() const { return fOffsetX; }
+  int OffsetY() const { return fOffsetY; }
+  // The offsets of an untiled bitmap: a change repaints only while one is shown untiled.
+  void SetOffsetX(int value);
+  void SetOffsetY(int value);
   // Paints r; true when something covered it.
   bool FillCanvas(TCanvas& canvas, const TRect& r, TColor background) const;
 
  private:
+  bool ShowsUntiledBitmap() const { return (fStyle == sfBitmap || fStyle == sfBitmapList) && fTileMode == tmNone; }
   TZCLAlignment fAlignment = agTopLeft;
   unsigned fOptions = foFillInner | foGrUseBitmap;
+  TBrush fBrush;
+  int fOffsetX = 0;
+  int fOffsetY = 0;
 };
 
 class TZCLAlphaObject : public TZCLObject {
@@ -111,8 +124,8 @@ class TZCLBitmapEffectObject : public TZCLObject {
   // 0 FlipVertical, 1 FlipHorizontal, 2 GrayScale, 3 Invert, 4 Buffered.
   bool Flag(int index) const { return fFlags[index]; }
   void SetFlag(int index, bool value);
-  int Brightness() const { return fBrightness; }
-  void SetBrightness(int value);  // -255 .. 255
+  TZCLBrightness Brightness() const { return fBrightness; }
+  void SetBrightness(TZCLBrightness value);  // -255 .. 255
   TZCLAlphaObject& AlphaBlend() { return *fAlpha; }
   bool IsActive() const;
   QString Description() const override;

@@ -219,7 +219,8 @@ void TZCLBrowseDlg::SetStatusText(const QString& value) {
 
 void TZCLBrowseDlg::SelectPath(const QString& path) {
   if (!FTree || !FModel) return;
-  const QModelIndex index = FModel->index(QDir::fromNativeSeparators(path));
+  // A folder written with a closing separator is the same folder.
+  const QModelIndex index = FModel->index(QDir::cleanPath(QDir::fromNativeSeparators(path)));
   if (!index.isValid()) return;
   FTree->setCurrentIndex(index);
   FTree->scrollTo(index);
@@ -359,6 +360,10 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
     if (!FCaptionTitle.isEmpty()) dialog.setWindowTitle(FCaptionTitle);
     if (!FStatusText.isEmpty()) FStatus->setText(FStatusText);
     if (!FSelectedFolder.isEmpty()) SelectPath(FSelectedFolder);
+    // The folders come in while the dialog is up: the selected one is kept in view as they do.
+    QObject::connect(FModel, &QFileSystemModel::directoryLoaded, &dialog, [this] {
+      if (FTree && FTree->currentIndex().isValid()) FTree->scrollTo(FTree->currentIndex());
+    });
     // OK starts enabled with the option, or when a valid folder is already selected.
     const bool preselected = !FSelectedFolder.isEmpty() && !CurrentPath().isEmpty() &&
                              QFileInfo(QDir::fromNativeSeparators(CurrentPath())).isDir();

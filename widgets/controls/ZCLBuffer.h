@@ -22,25 +22,33 @@ TZCLBufferBytes WriteBufferStream(const std::vector<TZCLBufferBytes>& items);
 // that ends inside an item keeps the items read before it.
 std::optional<std::vector<TZCLBufferBytes>> ReadBufferStream(const TZCLBufferBytes& stream);
 
+// The base of the library's buffers: the limit of entries (-1: unlimited).
+class TZCLBuffer : public TZCLObject {
+ public:
+  int MaxEntries() const { return FMaxEntries; }
+  void SetMaxEntries(int value) { FMaxEntries = value; }  // -1: unlimited
+
+ protected:
+  int FMaxEntries = -1;
+};
+
 template <typename T>
-class TZCLDynLIFOBuffer : public TZCLObject {
+class TZCLDynLIFOBuffer : public TZCLBuffer {
  public:
   // Called for every item the buffer drops or clears.
   std::function<void(T&)> OnFreeItem;
 
   int Count() const { return static_cast<int>(fItems.size()); }
   bool Empty() const { return fItems.empty(); }
-  int MaxEntries() const { return fMaxEntries; }
-  void SetMaxEntries(int value) { fMaxEntries = value; }  // -1: unlimited
   bool CircleMode() const { return fCircleMode; }
   void SetCircleMode(bool value) { fCircleMode = value; }
 
   // False when the buffer is full and not in circle mode; in circle mode the oldest item goes (a
   // buffer of one entry is cleared).
   bool Push(T item) {
-    if (fMaxEntries != -1 && Count() >= fMaxEntries) {
+    if (FMaxEntries != -1 && Count() >= FMaxEntries) {
       if (!fCircleMode) return false;
-      if (fMaxEntries == 1)
+      if (FMaxEntries == 1)
         Clear();
       else if (!fItems.empty())
         DropOldest();
@@ -93,7 +101,6 @@ class TZCLDynLIFOBuffer : public TZCLObject {
     fItems.pop_front();
   }
   std::deque<T> fItems;
-  int fMaxEntries = -1;
   bool fCircleMode = true;
 };
 

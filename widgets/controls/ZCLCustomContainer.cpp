@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLCustomContainer.h"
 
+#include "platform/QtText.h"
+
 #include "widgets/controls/ZCLCompress.h"
 
 #include <QBuffer>
@@ -13,7 +15,7 @@ const char* const kMagics[] = {"ZCLIML30", "ZCLBML30", "ZCLWVL30", "ZCLSLL30", "
 const char* const kExtensions[] = {"iml", "bmp", "wav", "txt", "*", "rtf"};
 
 std::string CannotOpen(const QString& fileName) {
-  return QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(fileName).toStdString();
+  return FromQString(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(fileName));
 }
 
 }  // namespace
@@ -35,12 +37,12 @@ void TZCLByteWriter::PatchLe32(int at, std::uint32_t v) {
 }
 
 std::uint8_t TZCLByteReader::U8() {
-  if (fPos + 1 > fData.size()) throw EListData("Die Listendaten sind unvollständig.");
+  if (fPos + 1 > fData.size()) throw EListData(FromQString(QStringLiteral("Die Listendaten sind unvollständig.")));
   return static_cast<std::uint8_t>(fData[fPos++]);
 }
 
 std::uint32_t TZCLByteReader::Le32() {
-  if (fPos + 4 > fData.size()) throw EListData("Die Listendaten sind unvollständig.");
+  if (fPos + 4 > fData.size()) throw EListData(FromQString(QStringLiteral("Die Listendaten sind unvollständig.")));
   std::uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<std::uint8_t>(fData[fPos + i]);
   fPos += 4;
@@ -49,14 +51,14 @@ std::uint32_t TZCLByteReader::Le32() {
 
 QByteArray TZCLByteReader::Bytes(int count) {
   if (count < 0 || fPos + static_cast<qint64>(count) > fData.size())
-    throw EListData("Die Listendaten sind unvollständig.");
+    throw EListData(FromQString(QStringLiteral("Die Listendaten sind unvollständig.")));
   const QByteArray b = fData.mid(fPos, count);
   fPos += count;
   return b;
 }
 
 void TZCLByteReader::Seek(int pos) {
-  if (pos < 0 || pos > fData.size()) throw EListData("Die Listendaten sind unvollständig.");
+  if (pos < 0 || pos > fData.size()) throw EListData(FromQString(QStringLiteral("Die Listendaten sind unvollständig.")));
   fPos = pos;
 }
 
@@ -125,7 +127,7 @@ void TZCLListItem::WriteDataBlock(TZCLByteWriter& w, const QByteArray& data) con
 QByteArray TZCLListItem::ReadDataBlock(TZCLByteReader& r) const {
   if (fCompressed) {
     QByteArray out;
-    if (!DecompressBlock(r.Data(), r.PosRef(), out)) throw EListData("Die Listendaten sind unvollständig.");
+    if (!DecompressBlock(r.Data(), r.PosRef(), out)) throw EListData(FromQString(QStringLiteral("Die Listendaten sind unvollständig.")));
     return out;
   }
   return r.Bytes(static_cast<int>(r.Le32()));
@@ -277,7 +279,7 @@ QList<QRgb> Palette16() {
 }  // namespace
 
 QByteArray BitmapBlock(const QImage& bitmap, TZCLSavePixelFormat format) {
-  if (bitmap.isNull()) throw EListData("Bitmap ist ungültig");
+  if (bitmap.isNull()) throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
   if (format == spfDefault) {
     QByteArray bmp;
     QBuffer buffer(&bmp);

@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLCustomEdit.h"
 
+#include "platform/QtText.h"
+#include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLEditAutoComplete.h"
 #include "widgets/controls/ZCLSpeedButton.h"
 
@@ -11,77 +13,171 @@
 
 namespace zyn {
 
-TZCLSpecialButton::TZCLSpecialButton(TZCLCustomEdit* edit, int index)
-    : fButton(new TZCLSpeedButton(edit)), fIndex(index) {
+TZCLSpecialButton::TZCLSpecialButton(TZCLSpecialButtons* collection, int index)
+    : fCollection(collection), fButton(new TZCLSpeedButton(collection->Owner())), fIndex(index) {
   fButton->SetCtlXP(false);
   fButton->SetColor(clBtnFace);
   fButton->setCursor(Qt::ArrowCursor);
   fButton->SetTag(index);
-  fButton->SetButtonStyle(edit->CustomButtonsStyle());
-  fButton->OnClick = [this, edit](QObject*) { edit->ButtonClick(fIndex); };
+  fButton->SetHideHint(false);
+  auto* edit = qobject_cast<TZCLCustomEdit*>(collection->Owner());
+  if (edit) {
+    fButton->SetButtonStyle(edit->CustomButtonsStyle());
+    if (edit->CustomButtonParentCtlXP()) fButton->SetCtlXP(edit->CtlXP());
+  }
+  fButton->OnClick = [this](QObject*) {
+    if (auto* owner = qobject_cast<TZCLCustomEdit*>(fCollection->Owner()))
+      owner->ButtonClick(fIndex);
+    else if (OnClick)
+      OnClick(fButton, fIndex);
+  };
   fButton->show();
 }
 
 TZCLSpecialButton::~TZCLSpecialButton() { delete fButton; }
 
-void TZCLSpecialButton::SetCaption(const QString& caption) { fButton->SetCaption(caption); }
-void TZCLSpecialButton::SetGlyph(const QImage& glyph) { fButton->SetGlyph(glyph); }
-void TZCLSpecialButton::SetEnabled(bool enabled) { fButton->setEnabled(enabled); }
-void TZCLSpecialButton::SetGroupIndex(int group) { fButton->SetGroupIndex(group); }
-void TZCLSpecialButton::SetAllowAllUp(bool value) { fButton->SetAllowAllUp(value); }
-void TZCLSpecialButton::SetHint(const QString& hint) { fButton->setToolTip(hint); }
+void TZCLSpecialButton::Changed() { fCollection->Update(); }
 
-TZCLSpecialButton* TZCLCustomEdit::AddCustomButton() {
-  FCustomButtons.push_back(std::make_unique<TZCLSpecialButton>(this, CustomButtonCount()));
-  DoLayout();
-  AdjustHeight();
-  update();
-  return FCustomButtons.back().get();
+void TZCLSpecialButton::SetCaption(const QString& caption) {
+  fButton->SetCaption(caption);
+  Changed();
+}
+void TZCLSpecialButton::SetGlyph(const QImage& glyph) {
+  fButton->SetGlyph(glyph);
+  Changed();
+}
+void TZCLSpecialButton::SetEnabled(bool enabled) {
+  fButton->setEnabled(enabled);
+  Changed();
+}
+void TZCLSpecialButton::SetGroupIndex(int group) {
+  fButton->SetGroupIndex(group);
+  Changed();
+}
+void TZCLSpecialButton::SetAllowAllUp(bool value) {
+  fButton->SetAllowAllUp(value);
+  Changed();
+}
+void TZCLSpecialButton::SetHint(const QString& hint) { fButton->setToolTip(hint); }
+void TZCLSpecialButton::SetCtlXP(bool value) {
+  fButton->SetCtlXP(value);
+  Changed();
+}
+void TZCLSpecialButton::SetCursor(const QCursor& cursor) { fButton->setCursor(cursor); }
+void TZCLSpecialButton::SetFont(const QFont& font) {
+  fButton->setFont(font);
+  Changed();
+}
+void TZCLSpecialButton::SetParentFont(bool value) {
+  fButton->setAttribute(Qt::WA_SetFont, !value);
+  if (value && fCollection->Owner()) fButton->setFont(fCollection->Owner()->font());
+  Changed();
+}
+TZCLButtonLayout& TZCLSpecialButton::Layout() { return fButton->ButtonLayout(); }
+TZCLFxCaption& TZCLSpecialButton::FontFX() { return fButton->FontFX(); }
+
+TZCLSpecialButtons::~TZCLSpecialButtons() { Clear(); }
+
+TZCLSpecialButton* TZCLSpecialButtons::Add() {
+  fItems.push_back(std::make_unique<TZCLSpecialButton>(this, Count()));
+  Update();
+  return fItems.back().get();
 }
 
-void TZCLCustomEdit::DeleteCustomButton(int index) {
-  if (index < 0 || index >= CustomButtonCount()) return;
-  FCustomButtons.erase(FCustomButtons.begin() + index);
-  for (int i = 0; i < CustomButtonCount(); ++i) {
-    FCustomButtons[i]->fIndex = i;
-    FCustomButtons[i]->fButton->SetTag(i);
+void TZCLSpecialButtons::Delete(int index) {
+  if (index < 0 || index >= Count()) return;
+  fItems.erase(fItems.begin() + index);
+  for (int i = 0; i < Count(); ++i) {
+    fItems[i]->fIndex = i;
+    fItems[i]->fButton->SetTag(i);
   }
+  Update();
+}
+
+void TZCLSpecialButtons::Clear() { fItems.clear(); }
+
+void TZCLSpecialButtons::Update() {
+  if (!fAutoLayout || !fOwner) return;
+  if (auto* edit = qobject_cast<TZCLCustomEdit*>(fOwner)) {
+    edit->LayoutButtons();
+    return;
+  }
+  if (fItems.empty()) return;
+  const QSize cell = fItems.front()->fButton->size();
+  const int columns = std::clamp(fOwner->contentsRect().width() / std::max(1, cell.width()), 1, Count());
+  const int rows = (Count() + columns - 1) / columns;
+  fOwner->resize(columns * cell.width() + fOwner->width() - fOwner->contentsRect().width(),
+                 rows * cell.height() + fOwner->height() - fOwner->contentsRect().height());
+  const QPoint origin = fOwner->contentsRect().topLeft();
+  for (int i = 0; i < Count(); ++i)
+    fItems[i]->fButton->move(origin.x() + (i % columns) * cell.width(), origin.y() + (i / columns) * cell.height());
+}
+
+TZCLSpecialButton* TZCLCustomEdit::AddCustomButton() {
+  TZCLSpecialButton* item = FCustomButtons->Add();
+  AdjustHeight();
+  return item;
+}
+
+void TZCLCustomEdit::DeleteCustomButton(int index) { FCustomButtons->Delete(index); }
+
+void TZCLCustomEdit::LayoutButtons() {
   DoLayout();
   update();
+}
+
+void TZCLCustomEdit::SetCustomButtonParentCtlXP(bool value) {
+  if (value == FCustomButtonParentCtlXP) return;
+  FCustomButtonParentCtlXP = value;
+  if (value)
+    for (int i = 0; i < CustomButtonCount(); ++i) CustomButton(i)->Button()->SetCtlXP(CtlXP());
+}
+
+void TZCLCustomEdit::ReadCustomButtonStyle(const QString& name) {
+  TZCLUserButtonStyle style = ubsIntegrated;
+  bool themed = false;
+  if (!ReadButtonStyle(name, style, themed)) return;
+  SetCustomButtonsStyle(style);
+  if (themed && CustomButtonCount() > 0) CustomButton(0)->SetCtlXP(true);
 }
 
 void TZCLCustomEdit::SetCustomButtonWidth(int value) {
   if (value == FCustomButtonWidth || value < 0) return;
   FCustomButtonWidth = value;
-  if (!IsLoading() && !IsUpdating()) {
-    DoLayout();
-    update();
-  }
+  if (!IsLoading() && !IsUpdating()) LayoutButtons();
 }
 
 void TZCLCustomEdit::SetCustomButtonsStyle(TZCLUserButtonStyle value) {
   if (value == FCustomButtonsStyle) return;
   FCustomButtonsStyle = value;
-  for (auto& b : FCustomButtons) b->fButton->SetButtonStyle(value);
+  for (int i = 0; i < CustomButtonCount(); ++i) CustomButton(i)->Button()->SetButtonStyle(value);
+  if (!IsLoading() && !IsUpdating()) LayoutButtons();
 }
 
 void TZCLCustomEdit::ButtonClick(int index) {
   if (index < 0 || index >= CustomButtonCount()) return;
-  TZCLSpecialButton* item = FCustomButtons[index].get();
+  TZCLSpecialButton* item = CustomButton(index);
   if (item->OnClick) item->OnClick(this, index);
-  if (OnBtnClick) OnBtnClick(this, item->fButton, index);
+  if (OnBtnClick) OnBtnClick(this, item->Button(), index);
 }
 
 void TZCLCustomEdit::ShrinkTextArea(TRect& area) {
   TZCLBaseEdit::ShrinkTextArea(area);
-  if (FCustomButtons.empty()) return;
+  if (CustomButtonCount() == 0) return;
   area.Right -= CustomButtonCount() * FCustomButtonWidth + 1;
+  // Without visual styles the buttons of the Windows border reach its top.
+  const int top = Bevel().Mode() == bmWindows && !GetThemedLook() ? 0 : area.Top;
   for (int i = 0; i < CustomButtonCount(); ++i)
-    FCustomButtons[i]->fButton->setGeometry(area.Right + 1 + i * FCustomButtonWidth, area.Top, FCustomButtonWidth,
-                                            area.Height());
+    CustomButton(i)->Button()->setGeometry(area.Right + 1 + i * FCustomButtonWidth, top, FCustomButtonWidth,
+                                           area.Height());
 }
 
-TZCLCustomEdit::TZCLCustomEdit(QWidget* parent) : TZCLBaseEdit(parent) { FSelectAllToEnd = true; }
+TZCLCustomEdit::TZCLCustomEdit(QWidget* parent)
+    : TZCLBaseEdit(parent), FCustomButtons(std::make_unique<TZCLSpecialButtons>(this)) {
+  FSelectAllToEnd = true;
+}
+
+TZCLCustomEdit::~TZCLCustomEdit() { FCustomButtons->Clear(); }
 
 void TZCLCustomEdit::RefreshDisplayText() {
   FDisplayText = FPasswordChar.isNull() ? FText : QString(FText.size(), FPasswordChar);
@@ -113,6 +209,20 @@ void TZCLCustomEdit::SetPasswordChar(QChar value) {
   TextChangedAt(1);
 }
 
+std::intptr_t TZCLCustomEdit::EditMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message == EM_SETPASSWORDCHAR) {
+    const char c = static_cast<char>(wParam & 0xFF);
+    SetPasswordChar(c == 0 ? QChar() : ToQString(std::string_view(&c, 1)).at(0));
+    return 0;
+  }
+  if (message == EM_GETPASSWORDCHAR) {
+    if (FPasswordChar.isNull()) return 0;
+    const std::string c = FromQString(QString(FPasswordChar));
+    return c.empty() ? 0 : static_cast<unsigned char>(c[0]);
+  }
+  return TZCLBaseEdit::EditMessage(message, wParam, lParam);
+}
+
 void TZCLCustomEdit::SetAutoSize(bool value) {
   if (value == FAutoSize) return;
   FAutoSize = value;
@@ -126,9 +236,28 @@ void TZCLCustomEdit::AdjustHeight() {
   resize(std::max(width(), CustomButtonCount() * FCustomButtonWidth + 30), h + extra);
 }
 
-int TZCLCustomEdit::PrefixWidth(int count) const {
+QFont TZCLCustomEdit::MeasureFont() const {
   QFont f = EffectiveFont();
-  return QFontMetrics(f).horizontalAdvance(FDisplayText.left(count));
+  // The character spacing is the Font3D tracing, when measuring as when drawing.
+  if (Font3D().Tracing() != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, Font3D().Tracing());
+  return f;
+}
+
+int TZCLCustomEdit::PrefixWidth(int count) const {
+  return QFontMetrics(MeasureFont()).horizontalAdvance(FDisplayText.left(count));
+}
+
+int TZCLCustomEdit::CaretDepth() const {
+  switch (Font3D().Style()) {
+    case tdSunken:
+    case tdSunkenShadow:
+      return Font3D().ShadowDepth();
+    case tdRaised:
+    case tdRaisedShadow:
+      return Font3D().LightDepth();
+    default:
+      return 0;
+  }
 }
 
 int TZCLCustomEdit::TextOrigin() const {
@@ -144,7 +273,7 @@ int TZCLCustomEdit::TextOrigin() const {
 int TZCLCustomEdit::CharAtX(int x) {
   const int origin = TextOrigin();
   const int n = static_cast<int>(FDisplayText.size());
-  const QFontMetrics fm(EffectiveFont());
+  const QFontMetrics fm(MeasureFont());
   for (int i = 1; i <= n; ++i) {
     const int edge = PrefixWidth(i) + origin - fm.horizontalAdvance(FDisplayText.at(i - 1)) / 2;
     if (edge >= x) return i;
@@ -153,7 +282,7 @@ int TZCLCustomEdit::CharAtX(int x) {
 }
 
 void TZCLCustomEdit::UpdateCaret() {
-  const int c = TextOrigin() + FScrollX - 1;
+  const int c = TextOrigin() + FScrollX - 1 + CaretDepth();
   int x = c + PrefixWidth(FCaretPos - 1) - FScrollX;
   const int L = FTextRect.Left, R = FTextRect.Right;
   if (x > R) {
@@ -174,11 +303,18 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   canvas.SetClipRect(FTextArea);
   FillBackground(canvas, FTextArea, isEnabled() ? EffectiveColor() : clBtnFace);
   canvas.Font.Font = EffectiveFont();
-  canvas.Font.Color = isEnabled() ? FontColor() : clGrayText;
+  canvas.Font.Color = FontColor();
   canvas.Brush.Style = bsClear;
   const int origin = TextOrigin();
-  const int h = TextHeight();
-  canvas.TextOut(origin, FTextRect.Top, FDisplayText);
+  // The selection band covers the text and its 3D depths.
+  const TZCL3DCaption& font3D = Font3D();
+  int h = TextHeight();
+  if (font3D.Style() != tdNone) h += font3D.LightDepth() + font3D.ShadowDepth();
+  const TRect textBox = Rect(origin, FTextRect.Top, std::max(FTextRect.Right, origin + PrefixWidth(static_cast<int>(FDisplayText.size())) + 8),
+                             FTextRect.Bottom);
+  const unsigned flags = isEnabled() ? unsigned(dtfEnabled) : 0u;
+  const unsigned format = DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
+  Draw3DText(canvas, FDisplayText, &font3D, TRect{}, flags, format, textBox);
   const bool showSelection = FSelLength > 0 && !(FSelectionHiddenNow && FHideSelection && !hasFocus());
   if (showSelection) {
     const int x1 = origin + PrefixWidth(FSelStart - 1);
@@ -191,7 +327,7 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
     canvas.SetClipRect(band);
     canvas.Brush.Style = bsClear;
     canvas.Font.Color = FHighlightText;
-    canvas.TextOut(origin, FTextRect.Top, FDisplayText);
+    Draw3DText(canvas, FDisplayText, &font3D, TRect{}, flags, format, textBox);
     canvas.Painter().restore();
   }
   canvas.Painter().restore();

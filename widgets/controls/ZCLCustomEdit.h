@@ -5,23 +5,37 @@
 #include "widgets/controls/ZCLBaseEdit.h"
 #include "widgets/controls/ZCLGraph.h"
 
+#include <QCursor>
+#include <QFont>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace zyn {
 
+class TZCLButtonLayout;
+class TZCLFxCaption;
 class TZCLSpeedButton;
 class TZCLCustomEdit;
 class TZCLEditAutoComplete;
 
-// One button inside the right edge of an edit; it owns its speed button.
+class TZCLSpecialButtons;
+
+// The click of a custom button: the edit's event (sender, the button, its index) and the item's
+// (sender, index).
+using TZCLOnBtnClick = std::function<void(QObject* Sender, TZCLSpeedButton* button, int index)>;
+using TZCLOnCustomBtnClick = std::function<void(QObject* Sender, int index)>;
+
+// One button of a custom-button collection; it owns its speed button (owner and parent: the
+// collection's owner; Tag = the item's index) and passes its properties on to it. A change of an
+// item lays the owner's buttons out again.
 class TZCLSpecialButton {
  public:
-  TZCLSpecialButton(TZCLCustomEdit* edit, int index);
+  TZCLSpecialButton(TZCLSpecialButtons* collection, int index);
   ~TZCLSpecialButton();
-  std::function<void(QObject* Sender, int index)> OnClick;
+  TZCLOnCustomBtnClick OnClick;
   TZCLSpeedButton* Button() const { return fButton; }
   int Index() const { return fIndex; }
   void SetCaption(const QString& caption);
@@ -30,23 +44,59 @@ class TZCLSpecialButton {
   void SetGroupIndex(int group);
   void SetAllowAllUp(bool value);
   void SetHint(const QString& hint);
+  void SetCtlXP(bool value);
+  void SetCursor(const QCursor& cursor);
+  // The font of the button: the owner's while ParentFont is set.
+  void SetFont(const QFont& font);
+  void SetParentFont(bool value);
+  TZCLButtonLayout& Layout();
+  TZCLFxCaption& FontFX();
 
  private:
-  friend class TZCLCustomEdit;
+  friend class TZCLSpecialButtons;
+  void Changed();
+  TZCLSpecialButtons* fCollection;
   TZCLSpeedButton* fButton;
   int fIndex;
+};
+
+// The custom buttons of an edit (or of another owner), with the owner and an auto-layout flag.
+class TZCLSpecialButtons {
+ public:
+  explicit TZCLSpecialButtons(QWidget* owner) : fOwner(owner) {}
+  ~TZCLSpecialButtons();
+  QWidget* Owner() const { return fOwner; }
+  int Count() const { return static_cast<int>(fItems.size()); }
+  TZCLSpecialButton* Items(int index) const { return fItems.at(index).get(); }
+  TZCLSpecialButton* Add();
+  void Delete(int index);
+  void Clear();
+  bool AutoLayout() const { return fAutoLayout; }
+  void SetAutoLayout(bool value) { fAutoLayout = value; }
+  // An item changed: an edit lays its buttons out again; another owner places them in a grid of
+  // button-width cells and takes the size the grid needs.
+  void Update();
+
+ private:
+  QWidget* fOwner;
+  std::vector<std::unique_ptr<TZCLSpecialButton>> fItems;
+  bool fAutoLayout = true;
 };
 
 class TZCLCustomEdit : public TZCLBaseEdit {
   Q_OBJECT
  public:
   explicit TZCLCustomEdit(QWidget* parent = nullptr);
+  ~TZCLCustomEdit() override;
 
   // Setting a new text cuts it to MaxLength, puts the caret at 1, clears the selection and fires
   // OnTextChangedAt and OnChange (not while loading or updating). An equal text changes nothing.
   void SetText(const QString& value);
   QChar PasswordChar() const { return FPasswordChar; }
   void SetPasswordChar(QChar value);
+  // The edit messages of the engine, and the password character's (EM_SETPASSWORDCHAR sets it from
+  // the Windows-1252 character in wParam, EM_GETPASSWORDCHAR answers it).
+  std::intptr_t EditMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
   QString DisplayText() const { return FDisplayText; }
@@ -54,11 +104,20 @@ class TZCLCustomEdit : public TZCLBaseEdit {
   void AdjustHeight();
 
   // The buttons inside the right edge.
-  std::function<void(QObject* Sender, TZCLSpeedButton* button, int index)> OnBtnClick;
+  TZCLOnBtnClick OnBtnClick;
+  TZCLSpecialButtons& CustomButtons() { return *FCustomButtons; }
   TZCLSpecialButton* AddCustomButton();
   void DeleteCustomButton(int index);
-  int CustomButtonCount() const { return static_cast<int>(FCustomButtons.size()); }
-  TZCLSpecialButton* CustomButton(int index) const { return FCustomButtons.at(index).get(); }
+  int CustomButtonCount() const { return FCustomButtons->Count(); }
+  TZCLSpecialButton* CustomButton(int index) const { return FCustomButtons->Items(index); }
+  // Whether the buttons follow the edit's CtlXP (else they keep their own, False).
+  bool CustomButtonParentCtlXP() const { return FCustomButtonParentCtlXP; }
+  void SetCustomButtonParentCtlXP(bool value);
+  // Places the buttons inside the right edge of the text area.
+  void LayoutButtons();
+  // The old stored "CustomButtonStyle": sets CustomButtonsStyle; an old themed style switches the
+  // first button's CtlXP on.
+  void ReadCustomButtonStyle(const QString& name);
   int CustomButtonWidth() const { return FCustomButtonWidth; }
   void SetCustomButtonWidth(int value);
   TZCLUserButtonStyle CustomButtonsStyle() const { return FCustomButtonsStyle; }
@@ -70,7 +129,12 @@ class TZCLCustomEdit : public TZCLBaseEdit {
 
  protected:
   int TextOrigin() const;
+  // The effective font with the Font3D tracing as character spacing.
+  QFont MeasureFont() const;
   int PrefixWidth(int count) const;
+  // How far the Font3D effect moves the text: the shadow depth for the sunken styles, the light
+  // depth for the raised ones.
+  int CaretDepth() const;
   void UpdateCaret() override;
   int CharAtX(int x) override;
   void PaintText(TCanvas& canvas) override;
@@ -88,7 +152,8 @@ class TZCLCustomEdit : public TZCLBaseEdit {
   bool PopupActive() const;
   bool TextCompletionActive() const;
 
-  std::vector<std::unique_ptr<TZCLSpecialButton>> FCustomButtons;
+  std::unique_ptr<TZCLSpecialButtons> FCustomButtons;
+  bool FCustomButtonParentCtlXP = false;
   QPointer<TZCLEditAutoComplete> FAutoComplete;
   bool FCompleting = false;
   int FCustomButtonWidth = 16;

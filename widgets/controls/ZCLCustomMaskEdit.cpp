@@ -73,8 +73,6 @@ bool FitsClass(QChar cls, QChar c) {
       return c.isLetter();
     case 'c':
       return c.isLetterOrNumber();
-    case 'r':
-      return true;
     case 'v':
       return c == QLatin1Char('+') || c == QLatin1Char('-');
     default:
@@ -151,9 +149,77 @@ bool TZCLCustomMaskEdit::FitsMask(const QString& text) const {
   if (text.size() > static_cast<int>(positions.size())) return false;
   for (int i = 0; i < text.size(); ++i) {
     const MaskPosition& p = positions[i];
-    if (p.literal ? text[i] != p.cls : !(text[i] == FPlaceholder || FitsClass(p.cls, text[i]))) return false;
+    if (p.literal ? text[i] != p.cls : !(text[i] == FPlaceholder || FitsPosition(p.cls, text[i], i + 1))) return false;
   }
   return true;
+}
+
+bool TZCLCustomMaskEdit::FitsPosition(QChar cls, QChar c, int position) const {
+  if (cls != QLatin1Char('r')) return FitsClass(cls, c);
+  return !OnCustomCheck || OnCustomCheck(const_cast<TZCLCustomMaskEdit*>(this), position, c);
+}
+
+bool TZCLCustomMaskEdit::SelectionBeforeSuffix() const {
+  const QString suffix = SuffixOf();
+  if (suffix.isEmpty() || !FText.endsWith(suffix)) return true;
+  const int bodyEnd = static_cast<int>(FText.size() - suffix.size());
+  return FSelStart + FSelLength <= bodyEnd + 1;
+}
+
+void TZCLCustomMaskEdit::CutToClipboard() {
+  if (SelectionBeforeSuffix()) TZCLCustomEdit::CutToClipboard();
+}
+
+void TZCLCustomMaskEdit::PasteFromClipboard() {
+  if (SelectionBeforeSuffix()) TZCLCustomEdit::PasteFromClipboard();
+}
+
+void TZCLCustomMaskEdit::SetTextKeepSuffix(const QString& value) { SetText(value + SuffixOf()); }
+
+double TZCLCustomMaskEdit::DateTimeValue() {
+  switch (FDataType) {
+    case mdFloat:
+    case mdFixed:
+    case mdNumber: {
+      bool ok = false;
+      const double v = ParseFloat(TextWithoutSuffix(), &ok);  // thousands separators removed
+      return ok ? v : 0.0;
+    }
+    case mdCurrency:
+      return static_cast<double>(AsCurrency()) / 10000.0;
+    case mdDate:
+      return AsDate();
+    case mdTime:
+      return AsTime();
+    default:
+      return 0.0;
+  }
+}
+
+void TZCLCustomMaskEdit::SetDateTimeValue(double value) {
+  switch (FDataType) {
+    case mdFloat:
+    case mdFixed:
+    case mdNumber: {
+      QString s = QString::number(value, 'g', 15);
+      s.replace(QLatin1Char('.'), FDecimalSeparator);
+      SetTextKeepSuffix(s);
+      break;
+    }
+    case mdCurrency:
+      SetText(FormatNumber(value));
+      break;
+    case mdDate:
+      SetText(FDateFormat.FormatDate(TZCLDateFormat::FromValue(value)));
+      break;
+    case mdTime:
+      SetText(QLocale().toString(QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::llround(value * 86400000.0)) %
+                                                                  86400000),
+                                 QLocale::ShortFormat));
+      break;
+    default:
+      break;
+  }
 }
 
 void TZCLCustomMaskEdit::SetDataType(TZCLMaskDataType value) {
@@ -442,7 +508,7 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
       const auto positions = ParseMask(FMask);
       if (caret > static_cast<int>(positions.size())) return;
       const MaskPosition& p = positions[caret - 1];
-      if (p.literal ? ch != p.cls : !(ch == FPlaceholder || FitsClass(p.cls, ch))) return;
+      if (p.literal ? ch != p.cls : !(ch == FPlaceholder || FitsPosition(p.cls, ch, caret))) return;
       FSelStart = caret;
       FSelLength = caret <= FText.size() ? 1 : 0;
       FTyping = true;
@@ -870,7 +936,7 @@ void TZCLCustomMaskEdit::CheckOnExit() {
       const MaskPosition& p = positions[i];
       if (!p.required || p.literal) continue;
       const QChar c = i < FText.size() ? FText[i] : FPlaceholder;
-      if (c == FPlaceholder || !FitsClass(p.cls, c)) {
+      if (c == FPlaceholder || !FitsPosition(p.cls, c, i + 1)) {
         FCaretPos = i + 2;
         FSelStart = i + 1;
         FSelLength = 1;

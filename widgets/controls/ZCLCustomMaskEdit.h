@@ -36,6 +36,9 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   explicit TZCLCustomMaskEdit(QWidget* parent = nullptr);
 
   TZCLNotifyEvent OnValidationError;
+  // Decides the mask class "r": whether the character may stand at the (1-based) position of the
+  // text. Without a handler any character fits.
+  std::function<bool(QObject* Sender, int position, QChar c)> OnCustomCheck;
   std::function<void(QObject* Sender, double value, double min, double max)> OnRangeError;
 
   TZCLMaskDataType DataType() const { return FDataType; }
@@ -73,6 +76,17 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   void WriteValue(double value);
   QString TextWithoutSuffix() const;
   QString SuffixOf() const;
+  // Sets the text with the suffix of the type appended.
+  void SetTextKeepSuffix(const QString& value);
+  // The stored "DateTime" value: float types the text's value (empty 0), currency the amount,
+  // date and time their date-time value, other types 0; reading writes the value into the text in
+  // the current type (floats in the general format, currency through its settings, dates in the
+  // unpadded date format, times in the platform's format).
+  double DateTimeValue();
+  void SetDateTimeValue(double value);
+  // With a suffix, cut and paste act only when the selection ends before it.
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
   // The text a value has in the current data type, without the suffix.
   QString FormatNumber(double value) const;
   // The empty template of the mask.
@@ -86,6 +100,10 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   qint64 ParseInteger(const QString& text, bool* ok) const;
   double ParseFloat(const QString& text, bool* ok) const;
   bool FitsMask(const QString& text) const;
+  // Whether c fits the mask class at the (1-based) position; "r" asks OnCustomCheck.
+  bool FitsPosition(QChar cls, QChar c, int position) const;
+  // Whether the selection (or the caret) ends before the suffix.
+  bool SelectionBeforeSuffix() const;
   void KeyPress(QChar ch) override;
   QString FilterText(const QString& s) override;
   bool KeyCommand(int key, Qt::KeyboardModifiers modifiers) override;

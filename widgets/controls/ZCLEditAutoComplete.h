@@ -15,6 +15,14 @@ class TZCLCustomEdit;
 
 enum TZCLAutoCompleteMode : unsigned { amText = 1, amPopup = 2 };
 enum TZCLAutoCompleteAddOn : unsigned { aaControlExit = 1, aaControlReturn = 2 };
+// Sets of the flags above.
+using TZCLAutoCompleteModes = unsigned;
+using TZCLAutoCompleteAddOns = unsigned;
+// Where the entries come from: the string list's item StringListIndex.
+enum TZCLAutoCompleteSource : unsigned { asStringList = 1 };
+// Before an unknown text is added: may change it, refuse it (add = false) or name another list.
+using TZCLAutoCompleteAddEvent =
+    std::function<void(QObject* Sender, QWidget* edit, QString& text, bool& add, TZCLStringList*& target)>;
 
 class TZCLEditAutoComplete : public TZCLCustomComponent {
   Q_OBJECT
@@ -22,17 +30,17 @@ class TZCLEditAutoComplete : public TZCLCustomComponent {
   explicit TZCLEditAutoComplete(QObject* owner = nullptr) : TZCLCustomComponent(owner) {}
   ~TZCLEditAutoComplete() override;
 
-  // Before an unknown text is added: may change it, refuse it (add = false) or name another list.
-  std::function<void(QObject* Sender, QWidget* edit, QString& text, bool& add, TZCLStringList*& target)> OnAdd;
+  TZCLAutoCompleteAddEvent OnAdd;
+  unsigned Source() const { return fSource; }
 
   TZCLStringList* StringList() const { return fList.data(); }
   void SetStringList(TZCLStringList* list) { fList = list; }
   int StringListIndex() const { return fIndex; }
   void SetStringListIndex(int value);
   unsigned Mode() const { return fMode; }
-  void SetMode(unsigned value) { fMode = value; }
+  void SetMode(TZCLAutoCompleteModes value) { fMode = value; }
   unsigned AddUnknownOn() const { return fAddOn; }
-  void SetAddUnknownOn(unsigned value) { fAddOn = value; }
+  void SetAddUnknownOn(TZCLAutoCompleteAddOns value) { fAddOn = value; }
   bool CaseSensitive() const { return fCaseSensitive; }
   void SetCaseSensitive(bool value) { fCaseSensitive = value; }
   bool Enabled() const { return fEnabled; }
@@ -64,6 +72,7 @@ class TZCLEditAutoComplete : public TZCLCustomComponent {
   void PutText(const QString& text);
   QPointer<TZCLStringList> fList;
   int fIndex = 0;
+  unsigned fSource = asStringList;
   unsigned fMode = 0;
   unsigned fAddOn = 0;
   bool fCaseSensitive = true;

@@ -34,9 +34,7 @@ void TZCLColorObject::SetColor(TColor value) {
   Changed();
 }
 
-QString TZCLColorObject::Description() const {
-  return QStringLiteral("$%1").arg(static_cast<quint32>(fColor), 8, 16, QLatin1Char('0')).toUpper();
-}
+QString TZCLColorObject::Description() const { return ColorToString(fColor); }
 
 void TZCLCtlSettings::Set(int index, bool value) {
   bool& field = index == 0 ? fTransparent : fCtlXP;
@@ -65,13 +63,17 @@ int TZCLCFCSettingObjects::AddSetting(std::unique_ptr<TZCLObject> setting, const
 }
 
 void TZCLCFCSettingObjects::RemoveSetting(TZCLObject* setting) {
-  fEntries.erase(
-      std::remove_if(fEntries.begin(), fEntries.end(), [&](const Entry& e) { return e.object.get() == setting; }),
-      fEntries.end());
+  const auto end =
+      std::remove_if(fEntries.begin(), fEntries.end(), [&](const Entry& e) { return e.object.get() == setting; });
+  if (end == fEntries.end()) return;
+  fEntries.erase(end, fEntries.end());
+  if (OnSettingsFreed) OnSettingsFreed();
 }
 
 void TZCLCFCSettingObjects::ClearSettings() {
+  if (fEntries.empty()) return;
   while (!fEntries.empty()) fEntries.pop_back();
+  if (OnSettingsFreed) OnSettingsFreed();
 }
 
 TZCLObject* TZCLCFCSettingObjects::FindSetting(const QString& name) const {
@@ -100,10 +102,34 @@ void TZCLCFCStateObject::ReadKind(const std::vector<int>& values) {
   Kind = StateEntryOf(kind).Kind;
 }
 
+void TZCLCFCStateObjects::Assign(const TZCLCFCStateObjects& other) {
+  if (&other == this) return;
+  Clear();
+  static const TZCLCFCSettingObjects kNoSettings;
+  for (int i = 0; i < other.Count(); ++i) Add()->Assign(*other[i], fPool ? *fPool : kNoSettings);
+}
+
+void TZCLCFCStateObjects::ResolveAll() {
+  if (!fPool) return;
+  for (int i = 0; i < Count(); ++i) (*this)[i]->ResolveSettings(*fPool);
+}
+
+TZCLFaceController::TZCLFaceController(QObject* owner) : TZCLCustomComponent(owner) {
+  fSettings.OnSettingsFreed = [this] {
+    ResolveAll();
+    Changed();
+  };
+}
+
+void TZCLFaceController::SetStates(const TZCLCFCStateObjects& value) {
+  fStates.Assign(value);
+  Changed();
+}
+
 TZCLCFCStateObject& TZCLFaceController::AddState(const TZCLStateKind& kind) {
-  fStates.push_back(std::make_unique<TZCLCFCStateObject>());
-  fStates.back()->Kind = kind;
-  return *fStates.back();
+  TZCLCFCStateObject* state = fStates.Add();
+  state->Kind = kind;
+  return *state;
 }
 
 const TZCLStateEntry& TZCLFaceController::StateEntryFor(const QObject* control) {
@@ -129,8 +155,8 @@ const TZCLStateEntry& TZCLFaceController::StateEntryFor(const QObject* control) 
 
 TZCLCFCStateObject* TZCLFaceController::GetStateFor(const QObject* control) const {
   const TZCLStateEntry& entry = StateEntryFor(control);
-  for (const auto& s : fStates)
-    if (s->Kind == entry.Kind) return s.get();
+  for (int i = 0; i < fStates.Count(); ++i)
+    if (fStates[i]->Kind == entry.Kind) return fStates[i];
   return nullptr;
 }
 
@@ -152,9 +178,7 @@ TColor TZCLFaceController::GetColor(const QObject* control) const {
   return s ? s->GetColorValue() : clBackground;
 }
 
-void TZCLFaceController::ResolveAll() {
-  for (auto& s : fStates) s->ResolveSettings(fSettings);
-}
+void TZCLFaceController::ResolveAll() { fStates.ResolveAll(); }
 
 // ---------------------------------------------------------------- copies, queries and clients
 
@@ -166,11 +190,11 @@ void CopyFill(const TZCLFillObject& from, TZCLFillObject& to) {
   to.SetTileMode(from.TileMode());
   to.SetAlignment(from.Alignment());
   to.SetOptions(from.Options());
-  to.Bitmap = from.Bitmap;
+  to.SetBitmap(from.Bitmap());
   to.ListBitmap = from.ListBitmap;
-  to.Brush = from.Brush;
-  to.OffsetX = from.OffsetX;
-  to.OffsetY = from.OffsetY;
+  to.SetBrush(from.Brush());
+  to.SetOffsetX(from.OffsetX());
+  to.SetOffsetY(from.OffsetY());
   to.Gradient().Assign(const_cast<TZCLFillObject&>(from).Gradient());
   to.EndUpdate(false);
 }
@@ -229,9 +253,10 @@ std::unique_ptr<TZCLObject> CloneSetting(const TZCLObject& source) {
 
 void TZCLCFCSettingObjects::Assign(const TZCLCFCSettingObjects& other) {
   if (&other == this) return;
-  ClearSettings();
+  fEntries.clear();
   for (const Entry& e : other.fEntries)
     if (auto copy = CloneSetting(*e.object)) AddSetting(std::move(copy), e.className, e.name);
+  if (OnSettingsFreed) OnSettingsFreed();
 }
 
 void TZCLCFCStateObject::Assign(const TZCLCFCStateObject& other, const TZCLCFCSettingObjects& pool) {

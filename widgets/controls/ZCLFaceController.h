@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,9 @@ class TZCLCFCSettingObjects {
   TZCLObject* ObjectAt(int index) const { return fEntries.at(index).object.get(); }
   // Clears, then copies every entry: a new object of the same class assigned from the source's.
   void Assign(const TZCLCFCSettingObjects& other);
+  // Told after settings were freed (removed, cleared or replaced): the states that name them
+  // resolve again, so that none keeps a pointer to a freed setting.
+  std::function<void()> OnSettingsFreed;
 
  private:
   struct Entry {
@@ -110,7 +114,8 @@ class TZCLCFCSettingObjects {
   std::vector<Entry> fEntries;
 };
 
-class TZCLCFCStateObject {
+// One state of the controller: its seven criterion bytes and the names of the settings that apply.
+class TZCLCFCStateObject : public TZCLCollectionItem {
  public:
   TZCLStateKind Kind{};
   QStringList Settings;
@@ -126,14 +131,35 @@ class TZCLCFCStateObject {
   std::vector<TZCLObject*> fResolved;
 };
 
+// The state objects of a controller, resolved in the controller's setting pool.
+class TZCLCFCStateObjects : public TZCLCollection<TZCLCFCStateObject> {
+ public:
+  explicit TZCLCFCStateObjects(const TZCLCFCSettingObjects* pool = nullptr) : fPool(pool) {}
+  const TZCLCFCSettingObjects* Pool() const { return fPool; }
+  // Clears, then copies every state of other (Kind and Settings), resolved in this pool.
+  void Assign(const TZCLCFCStateObjects& other);
+  // Resolves the setting names of every state in the pool.
+  void ResolveAll();
+
+ protected:
+  void Update() override {}  // the update notification does nothing
+
+ private:
+  const TZCLCFCSettingObjects* fPool;
+};
+
 class TZCLFaceController : public TZCLCustomComponent {
   Q_OBJECT
  public:
-  explicit TZCLFaceController(QObject* owner = nullptr) : TZCLCustomComponent(owner) {}
+  explicit TZCLFaceController(QObject* owner = nullptr);
   ~TZCLFaceController() override;
   TZCLCFCSettingObjects& Settings() { return fSettings; }
+  // The state objects; assigning copies the given states (resolved in this controller's pool).
+  TZCLCFCStateObjects& States() { return fStates; }
+  const TZCLCFCStateObjects& States() const { return fStates; }
+  void SetStates(const TZCLCFCStateObjects& value);
   TZCLCFCStateObject& AddState(const TZCLStateKind& kind);
-  int StateCount() const { return static_cast<int>(fStates.size()); }
+  int StateCount() const { return fStates.Count(); }
   // The entry that applies to a control (by its answers) and the state object of that entry.
   static const TZCLStateEntry& StateEntryFor(const QObject* control);
   TZCLCFCStateObject* GetStateFor(const QObject* control) const;
@@ -168,7 +194,7 @@ class TZCLFaceController : public TZCLCustomComponent {
 
  private:
   TZCLCFCSettingObjects fSettings;
-  std::vector<std::unique_ptr<TZCLCFCStateObject>> fStates;
+  TZCLCFCStateObjects fStates{&fSettings};
   std::vector<QPointer<QWidget>> fClients;
   bool fDestroying = false;
 };

@@ -95,18 +95,21 @@ void TZCLGlyph::SetBitmap(const QImage& bitmap) {
       fNumGlyphs = n < 6 ? n : 1;
     }
   }
+  if (OnChange) OnChange();
 }
 
 void TZCLGlyph::SetNumGlyphs(int value) {
   if (value < 1 || value == fNumGlyphs) return;
   Invalidate();
   fNumGlyphs = value;
+  if (OnChange) OnChange();
 }
 
 void TZCLGlyph::SetStyle(int value) {
   if (value == fStyle) return;
   Invalidate();
   fStyle = value;
+  if (OnChange) OnChange();
 }
 
 int TZCLGlyph::StateImage(int state) {
@@ -145,14 +148,17 @@ QImage TZCLGlyph::StateBitmap(int state) {
 
 TZCLGlyphTextResult TZCLGlyph::Draw(TCanvas& canvas, const QString& text, unsigned format, unsigned flags,
                                     const TZCLGlyphTextLayout& layout, int state, const TRect& r,
-                                    TZCL3DCaption* caption) {
+                                    TZCL3DCaption* caption, bool multiLine) {
   const QImage image = StateBitmap(state);
   if (image.isNull())
-    return DrawGlyphText(canvas, text, caption, format, flags, false, true, false, layout, clNone, nullptr, TRect{},
-                         nullptr, r);
-  const TColor transparent = FromQColor(image.pixelColor(0, image.height() - 1));
-  return DrawGlyphText(canvas, text, caption, format, flags, true, true, false, layout, transparent, nullptr,
-                       Rect(0, 0, image.width(), image.height()), &image, r);
+    return DrawGlyphText(canvas, text, caption, format, flags, false, true, multiLine, layout, clNone, nullptr,
+                         TRect{}, nullptr, r);
+  // The list keeps its images masked (see-through where the transparent colour was): they are
+  // drawn as they are; an image without its mask is drawn transparent by its bottom-left colour.
+  const QColor corner = image.pixelColor(0, image.height() - 1);
+  const bool masked = corner.alpha() != 0;
+  return DrawGlyphText(canvas, text, caption, format, flags, masked, true, multiLine, layout, FromQColor(corner),
+                       nullptr, Rect(0, 0, image.width(), image.height()), &image, r);
 }
 
 }  // namespace zyn

@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,9 @@ class TZCLGlyph {
   // The cache shared by all glyphs while at least one glyph exists (null otherwise).
   static TZCLGlyphCache* Cache();
 
+  // Raised when the bitmap, the number of glyphs or the style changes (the images are made anew).
+  std::function<void()> OnChange;
+
   QImage Bitmap() const { return fBitmap; }
   // Copies the bitmap; a width that is a multiple of the height gives width / height glyphs
   // (1 from 6 on); other widths keep the number of glyphs.
@@ -72,7 +76,7 @@ class TZCLGlyph {
   // the transparent colour is the image's bottom-left pixel.
   TZCLGlyphTextResult Draw(TCanvas& canvas, const QString& text, unsigned format, unsigned flags,
                            const TZCLGlyphTextLayout& layout, int state, const TRect& r,
-                           TZCL3DCaption* caption = nullptr);
+                           TZCL3DCaption* caption = nullptr, bool multiLine = false);
   TZCLGlyphList* List() const { return fList; }
 
  private:

@@ -304,4 +304,13 @@ TZCLGlyphTextResult DrawGlyphText(TCanvas& canvas, const QString& text, TZCL3DCa
   return out;
 }
 
+TZCLGlyphTextResult DrawButtonGlyphText(TCanvas& canvas, const QString& text, TZCL3DCaption* caption,
+                                        unsigned format, unsigned flags, bool prefix, bool multiLine,
+                                        const TZCLGlyphTextLayout& layout, TColor transparent, const QImage& glyph,
+                                        const QImage& mask, const TRect& target) {
+  const TRect source = glyph.isNull() ? TRect{} : Rect(0, 0, glyph.width(), glyph.height());
+  return DrawGlyphText(canvas, text, caption, format, flags, !mask.isNull(), prefix, multiLine, layout, transparent,
+                       mask.isNull() ? nullptr : &mask, source, glyph.isNull() ? nullptr : &glyph, target);
+}
+
 }  // namespace zyn

@@ -10,6 +10,8 @@ namespace zyn {
 
 enum TZCLTextArrange { taLeft, taLeftTop, taRight, taRightTop, taTop, taTopLeft, taBottom, taBottomLeft };
 enum TZCLArrowPosition { apRightText, apLeftText, apRightGlyph, apLeftGlyph };
+// The size of a drop-down arrow, 2 .. 10 pixels.
+using TZCLDDArrowSize = int;
 
 class TZCLGlyphTextLayout : public TZCLObject {
  public:
@@ -43,8 +45,8 @@ class TZCLButtonLayout : public TZCLGlyphTextLayout {
   void SetArrowIndent(int value);
   TZCLArrowPosition ArrowPosition() const { return fArrowPosition; }
   void SetArrowPosition(TZCLArrowPosition value);
-  int ArrowSize() const { return fArrowSize; }
-  void SetArrowSize(int value);  // 2 .. 10
+  TZCLDDArrowSize ArrowSize() const { return fArrowSize; }
+  void SetArrowSize(TZCLDDArrowSize value);  // 2 .. 10
   void Assign(const TZCLButtonLayout& other);
 
  private:
@@ -99,5 +101,10 @@ TZCLGlyphTextResult DrawGlyphText(TCanvas& canvas, const QString& text, TZCL3DCa
                                   unsigned flags, bool masked, bool prefix, bool multiLine,
                                   const TZCLGlyphTextLayout& layout, TColor transparent, const QImage* mask,
                                   const TRect& glyphSource, const QImage* glyph, const TRect& target);
+// DrawGlyphText with a whole glyph bitmap and its mask (a null mask: the glyph as it is).
+TZCLGlyphTextResult DrawButtonGlyphText(TCanvas& canvas, const QString& text, TZCL3DCaption* caption,
+                                        unsigned format, unsigned flags, bool prefix, bool multiLine,
+                                        const TZCLGlyphTextLayout& layout, TColor transparent, const QImage& glyph,
+                                        const QImage& mask, const TRect& target);
 
 }  // namespace zyn

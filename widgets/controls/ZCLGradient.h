@@ -8,6 +8,8 @@
 
 namespace zyn {
 
+using TZCLColorCount = int;  // 2 .. 236
+
 class TZCLGradient : public TZCLObject {
  public:
   TZCLGradient() { Rebuild(); }
@@ -15,8 +17,8 @@ class TZCLGradient : public TZCLObject {
   void SetColor(TColor value);
   TColor EndColor() const { return fEndColor; }
   void SetEndColor(TColor value);
-  int ColorCount() const { return fColorCount; }
-  void SetColorCount(int value);  // 2 .. 236
+  TZCLColorCount ColorCount() const { return fColorCount; }
+  void SetColorCount(TZCLColorCount value);  // 2 .. 236
   TZCLGradientStyle Style() const { return fStyle; }
   void SetStyle(TZCLGradientStyle value);
   bool TwoColors() const { return fTwoColors; }

@@ -1,6 +1,7 @@
 #include "widgets/controls/ZCLGraph.h"
 
 #include "platform/RasterOps.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLProcs.h"
 
 #include <QFontInfo>
@@ -368,7 +369,7 @@ void DrawClassicButtonFrame(TCanvas& canvas, bool hot, TRect& r, TColor color, u
         Fill(canvas, r, color);
       else {
         const TBrush old = canvas.Brush;
-        canvas.Brush.Bitmap = CheckeredPattern(color, clBtnHighlight);
+        canvas.Brush.Bitmap = ZCLApplication().GetPatternBitmap(color);  // the latched face's checkered brush
         canvas.FillRect(r);
         canvas.Brush = old;
       }
@@ -695,6 +696,23 @@ TRect DrawBitmapClipped(TCanvas& canvas, const TRect& target, const QImage& bitm
   const TRect placed = DrawBitmapRect(canvas, target, bitmap, flags & ~bdfClip, color, mask);
   p.restore();
   return placed;
+}
+
+TRect DrawBitmapSimple(TCanvas& canvas, const TRect& target, const QImage& bitmap) {
+  return DrawBitmapRect(canvas, target, bitmap, 0, clNone);
+}
+
+const char* StrOrNil(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
+
+QString CopyText(const QString& text, int start, int count) {
+  if (start < 1 || count <= 0 || start > text.size()) return QString();
+  return text.mid(start - 1, count);
+}
+
+QString InsertText(const QString& text, const QString& inserted, int position) {
+  QString out = text;
+  out.insert(std::clamp(position - 1, 0, static_cast<int>(text.size())), inserted);
+  return out;
 }
 
 void FillBitmapRect(QImage& bitmap, const TRect& r, TColor color) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zyn {
@@ -138,6 +139,13 @@ TRect DrawBitmapRect(TCanvas& canvas, const TRect& target, const QImage& bitmap,
 // DrawBitmapRect clipped to target moved by the packed offset (x in the low, y in the high 16 bits).
 TRect DrawBitmapClipped(TCanvas& canvas, const TRect& target, const QImage& bitmap, unsigned flags, TColor color,
                         std::uint32_t clipOffset, const QImage& mask = QImage());
+// DrawBitmapRect of the whole bitmap at the target's top-left (no flags).
+TRect DrawBitmapSimple(TCanvas& canvas, const TRect& target, const QImage& bitmap);
+// The text pointer of a string, or null for an empty one; a part of a text (1-based start, count
+// characters); the text with another inserted before the 1-based position.
+const char* StrOrNil(const std::string& text);
+QString CopyText(const QString& text, int start, int count);
+QString InsertText(const QString& text, const QString& inserted, int position);
 // The image with every pixel of the transparent colour see-through, and its mask (black where the
 // image shows, white where it is transparent).
 void MakeMaskPair(const QImage& source, TColor transparent, QImage& image, QImage& mask);

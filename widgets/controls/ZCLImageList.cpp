@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLImageList.h"
 
+#include "platform/QtText.h"
+
 #include "widgets/controls/ZCLGraph.h"
 
 #include <QBuffer>
@@ -10,7 +12,7 @@ namespace zyn {
 TZCLImageListItem::TZCLImageListItem(TZCLCustomContainer* container) : TZCLListItem(container) {}
 
 void TZCLImageListItem::SetSize(int index, int value) {
-  if (value <= 0) throw EInvalidGraphicOperation("Ungültige Grafikgröße");
+  if (value <= 0) throw EInvalidGraphicOperation(FromQString(QStringLiteral("Ungültige Grafikgröße")));
   int& field = index == 0 ? fWidth : fHeight;
   if (field == value) return;
   field = value;
@@ -32,7 +34,7 @@ void TZCLImageListItem::ClearData() {
 
 int TZCLImageListItem::AddBitmap(const QImage& bitmap) {
   if (bitmap.height() != fHeight || bitmap.width() % fWidth != 0 || bitmap.width() == 0)
-    throw EInvalidGraphicOperation("Ungültige Grafikgröße");
+    throw EInvalidGraphicOperation(FromQString(QStringLiteral("Ungültige Grafikgröße")));
   const int count = bitmap.width() / fWidth;
   const int first = ImageCount();
   const int needed = (first + count) * fWidth;
@@ -156,16 +158,16 @@ void TZCLImageListItem::ReadBody(TZCLByteReader& r, std::uint8_t flags) {
   fAllocBy = std::max(1, static_cast<int>(r.Le32()));
   fMasked = r.U8() != 0;
   const int count = static_cast<int>(r.Le32());
-  if (h <= 0 || wdt <= 0) throw EInvalidGraphicOperation("Ungültige Grafikgröße");
+  if (h <= 0 || wdt <= 0) throw EInvalidGraphicOperation(FromQString(QStringLiteral("Ungültige Grafikgröße")));
   fHeight = h;
   fWidth = wdt;
   if (count <= 0) return;
   QImage images;
-  if (!images.loadFromData(ReadDataBlock(r), "BMP")) throw EListData("Bitmap ist ungültig");
+  if (!images.loadFromData(ReadDataBlock(r), "BMP")) throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
   if (fMasked) {
     // The mask strip follows; the transparent pixels come from the images themselves.
     QImage mask;
-    if (!mask.loadFromData(ReadDataBlock(r), "BMP")) throw EListData("Bitmap ist ungültig");
+    if (!mask.loadFromData(ReadDataBlock(r), "BMP")) throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
   }
   AddBitmap(images.convertToFormat(QImage::Format_RGB32).copy(0, 0, count * fWidth, fHeight));
 }

@@ -15,13 +15,16 @@ enum TZCLRegRootKey { rpClassesRoot, rpCurrentUser, rpLocalMachine, rpUsers, rpC
 enum TZCLIniTarget { itIniFile, itRegistry, itAuto };
 enum TZCLIniCryptMode { icmKey, icmTextKey, icmCustom };
 
+// The custom encoding's handler: it may change the data in place.
+using TZCLIniCryptEvent = std::function<void(QObject* Sender, QByteArray& data)>;
+
 class TZCLIniCtrl : public TZCLCustomComponent {
   Q_OBJECT
  public:
   explicit TZCLIniCtrl(QObject* owner = nullptr) : TZCLCustomComponent(owner) {}
 
-  std::function<void(QObject* Sender, QByteArray& data)> OnEncodeString;
-  std::function<void(QObject* Sender, QByteArray& data)> OnDecodeString;
+  TZCLIniCryptEvent OnEncodeString;
+  TZCLIniCryptEvent OnDecodeString;
 
   QString IniFile() const { return fIniFile; }
   // A name without extension gets ".INI".

@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLLists.h"
 
+#include "platform/QtText.h"
+
 #include "widgets/controls/ZCLGraph.h"
 #include "widgets/controls/ZCLProcs.h"
 
@@ -64,7 +66,7 @@ void TZCLBitmapListItem::ReadBody(TZCLByteReader& r, std::uint8_t flags) {
   PixelFormat = PixelFormatOfFlags(flags);
   if (!(flags & 8)) return;
   const QByteArray bmp = ReadDataBlock(r);
-  if (!Bitmap.loadFromData(bmp, "BMP")) throw EListData("Bitmap ist ungültig");
+  if (!Bitmap.loadFromData(bmp, "BMP")) throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
 }
 
 QString TZCLBitmapListItem::SourceFileName() const {

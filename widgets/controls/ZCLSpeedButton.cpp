@@ -1,28 +1,75 @@
 #include "widgets/controls/ZCLSpeedButton.h"
 
+#include "widgets/controls/ZCLGlyph.h"
+#include "widgets/controls/ZCLGlyphTextLayout.h"
+
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QShortcutEvent>
+#include <QToolTip>
 
 namespace zyn {
 
-TZCLBaseGraphicButton::TZCLBaseGraphicButton(QWidget* parent) : TZCLBaseControl(parent) {
+TZCLBaseGraphicButton::TZCLBaseGraphicButton(QWidget* parent)
+    : TZCLBaseControl(parent),
+      fGlyph(std::make_unique<TZCLGlyph>()),
+      fButtonLayout(std::make_unique<TZCLButtonLayout>()),
+      fFontFX(std::make_unique<TZCLFxCaption>()) {
   resize(25, 25);
-  connect(&FRepeatTimer, &QTimer::timeout, this, &TZCLBaseGraphicButton::RepeatTick);
+  fGlyph->OnChange = [this] { update(); };
+  fButtonLayout->OnChange = [this](QObject*) { update(); };
+  fFontFX->OnChange = [this](QObject*) { update(); };
+}
+
+TZCLBaseGraphicButton::~TZCLBaseGraphicButton() = default;
+
+bool TZCLBaseGraphicButton::InInactiveMdiForm() const {
+  if (QGuiApplication::applicationState() == Qt::ApplicationActive) return false;
+  for (const QWidget* w = this; w; w = w->parentWidget())
+    if (qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const QMdiArea*>(w)) return true;
+  return window() && window()->findChild<QMdiArea*>() != nullptr;
 }
 
 void TZCLBaseGraphicButton::SetState(int state, bool force) {
+  // An MDI form of an inactive application keeps its buttons' looks; only the pointer's check after
+  // a click may take a hot button up.
+  if (InInactiveMdiForm()) {
+    if (!(fReevaluating && state == bstHot)) return;
+    state = bstUp;
+  }
   if (state == FState && !force) return;
   const int old = FState;
   bool repaint = true;
   const bool upHot = (old == bstUp && state == bstHot) || (old == bstHot && state == bstUp);
   const bool hotDown = (old == bstHot && state == bstDown) || (old == bstDown && state == bstHot);
-  if (upHot && !FlatFace() && FNumGlyphs < 3 && !(FEnterColorChange && FHotTrack)) repaint = false;
-  if (hotDown && FNumGlyphs < 3) repaint = false;
+  const int images = fGlyph->NumGlyphs();
+  if (upHot && !FlatFace() && images < 3 && fGlyph->Style() != 1 && !(FEnterColorChange && FHotTrack))
+    repaint = false;
+  if (hotDown && images < 3) repaint = false;
   FOldState = (state == bstHot && old != bstDown) ? bstUp : old;
   FState = state;
   if (repaint && isVisible()) update();
+  if (!FHotTrack) return;
+  if (old == bstHot && state != bstHot) {
+    fHoverTimer.reset();
+  } else if (state == bstHot && old != bstHot && !FPressed) {
+    fHoverTimer = std::make_unique<TZCLTimer>(100, [this](QObject*) { HoverTick(); }, true, FUseGlobalTimer);
+  }
+}
+
+void TZCLBaseGraphicButton::HoverTick() {
+  if (rect().contains(mapFromGlobal(QCursor::pos()))) return;
+  if (isEnabled() && !FPressed && FState == bstHot) SetState(bstUp);  // stops this timer
+}
+
+void TZCLBaseGraphicButton::SetMultiLine(bool value) {
+  if (value == FMultiLine) return;
+  FMultiLine = value;
+  update();
 }
 
 void TZCLBaseGraphicButton::ReleaseGroupMates() {
@@ -89,36 +136,13 @@ void TZCLBaseGraphicButton::SetUseCaption(bool value) {
   update();
 }
 
-void TZCLBaseGraphicButton::SetGlyph(const QImage& glyph) {
-  FGlyph = glyph;
-  if (!glyph.isNull() && glyph.height() > 0 && glyph.width() % glyph.height() == 0) {
-    const int n = glyph.width() / glyph.height();
-    FNumGlyphs = n < 6 ? n : 1;
-  }
-  update();
-}
+QImage TZCLBaseGraphicButton::Glyph() const { return fGlyph->Bitmap(); }
 
-void TZCLBaseGraphicButton::SetNumGlyphs(int value) {
-  if (value < 1 || value == FNumGlyphs) return;
-  FNumGlyphs = value;
-  update();
-}
+int TZCLBaseGraphicButton::NumGlyphs() const { return fGlyph->NumGlyphs(); }
 
-QImage TZCLBaseGraphicButton::StateGlyph(int state) const {
-  if (FGlyph.isNull()) return QImage();
-  const int n = std::max(1, FNumGlyphs);
-  const int w = FGlyph.width() / n;
-  auto cell = [&](int index) { return FGlyph.copy(index * w, 0, w, FGlyph.height()); };
-  if (state == bstDisabledDown) state = bstDisabled;
-  if (state == bstDisabled) {
-    if (n > 1) return cell(1);
-    const QImage g = cell(0);
-    return MakeDisabledGlyph(g, FromQColor(g.pixelColor(0, g.height() - 1)));
-  }
-  if ((state == bstDown || state == bstPushed || state == bstDropped) && n > 2) return cell(2);
-  if (state == bstDown && n > 3) return cell(3);
-  return cell(0);
-}
+void TZCLBaseGraphicButton::SetGlyph(const QImage& glyph) { fGlyph->SetBitmap(glyph); }
+
+void TZCLBaseGraphicButton::SetNumGlyphs(int value) { fGlyph->SetNumGlyphs(value); }
 
 bool TZCLBaseGraphicButton::IsInside(const QPointF& p) const { return rect().contains(p.toPoint()); }
 
@@ -128,7 +152,7 @@ void TZCLBaseGraphicButton::Click() {
 
 void TZCLBaseGraphicButton::RepeatTick() {
   if (FState != bstPushed) return;
-  FRepeatTimer.setInterval(FRepeatingInterval);
+  if (fRepeatTimer) fRepeatTimer->SetInterval(FRepeatingInterval);
   Click();
 }
 
@@ -216,7 +240,8 @@ void TZCLBaseGraphicButton::mousePressEvent(QMouseEvent* event) {
   SetState(next);
   if (FRepeatedClick) {
     Click();
-    FRepeatTimer.start(FRepeatingDelay);
+    fRepeatTimer =
+        std::make_unique<TZCLTimer>(FRepeatingDelay, [this](QObject*) { RepeatTick(); }, true, FUseGlobalTimer);
   }
 }
 
@@ -236,7 +261,7 @@ void TZCLBaseGraphicButton::mouseMoveEvent(QMouseEvent* event) {
 void TZCLBaseGraphicButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || FState == bstDropped || !FMouseDown) return;
   FMouseDown = false;
-  FRepeatTimer.stop();
+  fRepeatTimer.reset();
   const bool inside = IsInside(event->position());
   if (FGroupIndex != 0 && inside) {
     if (FPressed) {
@@ -256,10 +281,12 @@ void TZCLBaseGraphicButton::mouseReleaseEvent(QMouseEvent* event) {
   // The pointer is evaluated again: the click may have moved or hidden the button.
   if (!isEnabled()) return;
   const bool over = rect().contains(mapFromGlobal(QCursor::pos())) && underMouse();
+  fReevaluating = true;
   if (FPressed)
     SetState(bstDown);
   else
     SetState(over && FHotTrack ? bstHot : bstUp);
+  fReevaluating = false;
 }
 
 void TZCLBaseGraphicButton::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -283,6 +310,7 @@ void TZCLBaseGraphicButton::MouseEntered() {
 
 void TZCLBaseGraphicButton::MouseLeft() {
   if (FState == bstHot && isEnabled() && !FPressed) SetState(bstUp);
+  if (FHideHint) QToolTip::hideText();
   TZCLBaseControl::MouseLeft();
 }
 
@@ -297,14 +325,24 @@ bool TZCLCustomSpeedButton::FlatFace() const { return IsFlatStyle(FButtonStyle);
 void TZCLCustomSpeedButton::SetButtonStyle(TZCLUserButtonStyle value) {
   if (value == FButtonStyle) return;
   FButtonStyle = value;
+  // The flat-style manner: a grey normal image that takes its colours when hot.
+  fGlyph->SetStyle(value == ubsFlatUnColored || value == ubsNavigator || value == ubsExplorer ? 1 : 0);
   update();
+}
+
+void TZCLCustomSpeedButton::ReadStyle(const QString& name) {
+  TZCLUserButtonStyle style = FButtonStyle;
+  bool themed = false;
+  if (!ReadButtonStyle(name, style, themed)) return;
+  SetButtonStyle(style);
+  if (themed) SetCtlXP(true);
 }
 
 void TZCLCustomSpeedButton::SetGlyphKind(TZCLGlyphKind value) {
   if (value == FGlyphKind) return;
   FGlyphKind = value;
   if (!IsLoading()) {
-    FGlyph = QImage();
+    fGlyph->SetBitmap(QImage());
     if (FGlyphKind == gkCustom) ImageChanged();  // back to the image list's picture
     update();
   }
@@ -312,52 +350,25 @@ void TZCLCustomSpeedButton::SetGlyphKind(TZCLGlyphKind value) {
 
 void TZCLCustomSpeedButton::ImageChanged() {
   if (FGlyphKind == gkCustom && ImageList()) {
-    FGlyph = LinkedImage();
-    FNumGlyphs = 1;
+    fGlyph->SetBitmap(LinkedImage());
+    fGlyph->SetNumGlyphs(1);
   }
   Change();
 }
 
 void TZCLCustomSpeedButton::PaintContent(TCanvas& canvas, const TRect& r, int state) {
-  QImage glyph = StateGlyph(state);
   const bool enabled = state != bstDisabled && state != bstDisabledDown;
   const QString caption = FUseCaption ? Caption() : QString();
-  const int spacing = (!glyph.isNull() && !caption.isEmpty()) ? 4 : 0;
   canvas.Font.Font = font();
-  TRect textBox = Rect(0, 0, 0, 0);
-  if (!caption.isEmpty()) canvas.DrawText(caption, textBox, DT_CALCRECT | DT_SINGLELINE);
-  const int gw = glyph.isNull() ? 0 : glyph.width();
-  const int gh = glyph.isNull() ? 0 : glyph.height();
-  const int blockW = gw + spacing + textBox.Width();
-  const int blockH = std::max(gh, textBox.Height());
-  const TRect block = AlignRect(agCenter, Bounds(0, 0, blockW, blockH), r);
-  if (!glyph.isNull()) {
-    // The glyph's bottom-left pixel is its transparent colour.
-    const QRgb key = glyph.pixel(0, glyph.height() - 1);
-    QImage masked = glyph.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < masked.height(); ++y)
-      for (int x = 0; x < masked.width(); ++x)
-        if ((masked.pixel(x, y) & 0xFFFFFF) == (key & 0xFFFFFF)) masked.setPixel(x, y, 0);
-    canvas.Draw(block.Left, block.Top + (blockH - gh) / 2, masked);
-  }
-  if (!caption.isEmpty()) {
-    TRect t = Bounds(block.Left + gw + spacing, block.Top + (blockH - textBox.Height()) / 2, textBox.Width(),
-                     textBox.Height());
-    canvas.Brush.Style = bsClear;
-    TColor color = clBtnText;
-    if (!enabled)
-      color = clGrayText;
-    else if (FEnterColorChange && FHotTrack && (state == bstHot || state == bstDown || state == bstPushed))
-      color = FEnterColor;
-    if (!enabled) {
-      canvas.Font.Color = clBtnHighlight;
-      TRect shadow = t;
-      OffsetRect(shadow, 1, 1);
-      canvas.DrawText(caption, shadow, DT_SINGLELINE);
-    }
-    canvas.Font.Color = color;
-    canvas.DrawText(caption, t, DT_SINGLELINE);
-  }
+  TColor color = clBtnText;
+  if (enabled && FEnterColorChange && FHotTrack && (state == bstHot || state == bstDown || state == bstPushed))
+    color = FEnterColor;
+  canvas.Font.Color = color;
+  canvas.Brush.Style = bsClear;
+  // Glyph, caption and arrow placed by the button layout; the caption drawn with FontFX, a
+  // disabled one sunken.
+  unsigned flags = enabled ? unsigned(gtfEnabled) : unsigned(gtfDisabledSunken);
+  fGlyph->Draw(canvas, caption, 0, flags, *fButtonLayout, state, r, fFontFX.get(), FMultiLine);
 }
 
 bool TZCLCustomSpeedButton::FaceTransparent() const {
@@ -366,9 +377,11 @@ bool TZCLCustomSpeedButton::FaceTransparent() const {
 
 void TZCLCustomSpeedButton::Paint(TCanvas& canvas) {
   if (IsLoading() || !isVisible()) return;
-  if (FGlyphKind != gkCustom && FGlyph.isNull()) {
-    FGlyph = StockGlyph(FGlyphKind);
-    FNumGlyphs = 1;
+  if (FGlyphKind != gkCustom && fGlyph->Bitmap().isNull()) {
+    auto change = std::move(fGlyph->OnChange);  // made while painting: no repaint asked for
+    fGlyph->SetBitmap(StockGlyph(FGlyphKind));
+    fGlyph->SetNumGlyphs(1);
+    fGlyph->OnChange = std::move(change);
   }
   const TRect whole = Rect(0, 0, width(), height());
   PaintBackground(canvas, whole, Color());
@@ -395,7 +408,12 @@ void TZCLCustomSpeedButton::Paint(TCanvas& canvas) {
                    isEnabled());
     return;
   }
-  PaintContent(canvas, main, state);
+  // The content lies inside the style's frame, one pixel further right and down while pressed.
+  TRect content = Rect(0, 0, IsSplit() ? whole.Right - FDropDownComboWidth : whole.Right, whole.Bottom);
+  const int inset = ContentInset(FButtonStyle);
+  InflateRect(content, -inset, -inset);
+  if (state == bstDown || state == bstPushed || (state == bstDropped && !IsSplit())) OffsetRect(content, 1, 1);
+  PaintContent(canvas, content, state);
 }
 
 }  // namespace zyn

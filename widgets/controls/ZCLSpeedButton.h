@@ -3,21 +3,28 @@
 // repeat, groups of latching buttons, a drop-down menu, glyph and caption; the speed button
 // draws its face in one of the library's button styles.
 
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLControl.h"
 #include "widgets/controls/ZCLGraph.h"
 
 #include <QImage>
 #include <QPointer>
-#include <QTimer>
+
+#include <memory>
 
 class QMenu;
 
 namespace zyn {
 
+class TZCLButtonLayout;
+class TZCLFxCaption;
+class TZCLGlyph;
+
 class TZCLBaseGraphicButton : public TZCLBaseControl {
   Q_OBJECT
  public:
   explicit TZCLBaseGraphicButton(QWidget* parent = nullptr);
+  ~TZCLBaseGraphicButton() override;
 
   TZCLNotifyEvent OnDropDown;
 
@@ -51,10 +58,34 @@ class TZCLBaseGraphicButton : public TZCLBaseControl {
   void SetEnterColor(TColor value) { FEnterColor = value; }
   bool EnterColorChange() const { return FEnterColorChange; }
   void SetEnterColorChange(bool value) { FEnterColorChange = value; }
-  QImage Glyph() const { return FGlyph; }
+  // The glyph bitmap and the number of images in it, kept by the glyph object.
+  QImage Glyph() const;
   void SetGlyph(const QImage& glyph);
-  int NumGlyphs() const { return FNumGlyphs; }
+  int NumGlyphs() const;
   void SetNumGlyphs(int value);
+  TZCLGlyph& GlyphObject() { return *fGlyph; }
+  // Where glyph, caption and the drop-down arrow go, and the caption's 3D effect; their changes
+  // redraw the button.
+  TZCLButtonLayout& ButtonLayout() { return *fButtonLayout; }
+  TZCLFxCaption& FontFX() { return *fFontFX; }
+  int DropDownIndent() const { return FDropDownIndent; }
+  void SetDropDownIndent(int value) { FDropDownIndent = value; }
+  bool DropDownRight() const { return FDropDownRight; }
+  void SetDropDownRight(bool value) { FDropDownRight = value; }
+  bool MultiLine() const { return FMultiLine; }
+  void SetMultiLine(bool value);
+  bool HideHint() const { return FHideHint; }
+  void SetHideHint(bool value) { FHideHint = value; }
+  // Whether the repeat and hover timers run in the application's timer pool.
+  bool UseGlobalTimer() const { return FUseGlobalTimer; }
+  void SetUseGlobalTimer(bool value) { FUseGlobalTimer = value; }
+  bool Repeating() const { return fRepeatTimer != nullptr; }
+  int RepeatTimerInterval() const { return fRepeatTimer ? fRepeatTimer->Interval() : 0; }
+  bool HoverCheckRunning() const { return fHoverTimer != nullptr; }
+  // Whether the button lies in an MDI form while the application is inactive.
+  bool InInactiveMdiForm() const;
+  // The hover-check timer's tick: a pointer that left makes a hot button up again.
+  void HoverTick();
   // The repeat timer's tick, as the timer runs it.
   void RepeatTick();
   // Runs the click (OnClick).
@@ -82,8 +113,6 @@ class TZCLBaseGraphicButton : public TZCLBaseControl {
   void Change() override;
   void MouseEntered() override;
   void MouseLeft() override;
-  // The glyph image for a state (empty when there is none).
-  QImage StateGlyph(int state) const;
 
   int FState = bstUp;
   int FOldState = bstUp;
@@ -106,9 +135,16 @@ class TZCLBaseGraphicButton : public TZCLBaseControl {
   bool FEnterColorChange = false;
   bool FMultiLine = false;
   bool FMouseDown = false;
-  QImage FGlyph;
-  int FNumGlyphs = 1;
-  QTimer FRepeatTimer;
+  bool FHideHint = true;
+  bool fReevaluating = false;  // the pointer's check after a click
+  bool FUseGlobalTimer = false;
+  std::unique_ptr<TZCLGlyph> fGlyph;
+  std::unique_ptr<TZCLButtonLayout> fButtonLayout;
+  std::unique_ptr<TZCLFxCaption> fFontFX;
+  // The repeat timer while the button is held with RepeatedClick; the hover-check timer while the
+  // button is hot.
+  std::unique_ptr<TZCLTimer> fRepeatTimer;
+  std::unique_ptr<TZCLTimer> fHoverTimer;
 };
 
 class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
@@ -120,6 +156,8 @@ class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
   void SetButtonStyle(TZCLUserButtonStyle value);
   TZCLGlyphKind GlyphKind() const { return FGlyphKind; }
   void SetGlyphKind(TZCLGlyphKind value);
+  // The obsolete stored "Style": its value sets ButtonStyle; an old themed style switches CtlXP on.
+  void ReadStyle(const QString& name);
 
  protected:
   bool FlatFace() const override;

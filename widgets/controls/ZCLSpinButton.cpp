@@ -10,7 +10,6 @@ TZCLSpinButton::TZCLSpinButton(QWidget* parent) : TZCLGraphicControl(parent) {
   resize(20, 20);
   SetCtlXP(true);
   SetTransparentFace(false);
-  connect(&fRepeat, &QTimer::timeout, this, &TZCLSpinButton::RepeatTick);
 }
 
 TZCLSpinButton::~TZCLSpinButton() { CloseThemes(); }
@@ -153,7 +152,11 @@ void TZCLSpinButton::mousePressEvent(QMouseEvent* event) {
   for (int i = 0; i < 4; ++i) {
     if (fStates[i] == ssPressed && before[i] != ssPressed && Handler(i)) Handler(i)();
   }
-  fRepeat.start(fInterval + 200);
+  if (!fRepeat)
+    fRepeat = std::make_unique<TZCLTimer>(
+        fInterval + 200, [this](QObject*) { RepeatTick(); }, true, fUseGlobalTimer);
+  fRepeat->SetInterval(fInterval + 200);
+  fRepeat->SetEnabled(true);
   update();
 }
 
@@ -165,7 +168,7 @@ void TZCLSpinButton::mouseMoveEvent(QMouseEvent* event) {
 void TZCLSpinButton::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   fMouseDown = false;
-  fRepeat.stop();
+  FreeRepeat();
   UpdateStates(static_cast<int>(event->position().x()), static_cast<int>(event->position().y()), false);
   update();
 }
@@ -175,15 +178,23 @@ void TZCLSpinButton::leaveEvent(QEvent* event) {
   if (!fMouseDown) UpdateStates(-1, -1, false);
 }
 
+void TZCLSpinButton::FreeRepeat() {
+  if (!fRepeat) return;
+  fRepeat->SetEnabled(false);
+  // The timer may be the one whose tick runs now: it goes when the tick has ended.
+  fRepeat.release()->deleteLater();
+}
+
 void TZCLSpinButton::RepeatTick() {
-  fRepeat.setInterval(fInterval);
+  if (fRepeat) fRepeat->SetInterval(fInterval);
   if (!fMouseDown) return;
   const int order[] = {0, 1, 3, 2};  // up, down, right, left
   try {
     for (int i : order)
       if (fStates[i] == ssPressed && Handler(i)) Handler(i)();
   } catch (...) {
-    fRepeat.stop();
+    // The repeat ends; the timer hands the exception to the application's exception handler.
+    FreeRepeat();
     throw;
   }
 }
@@ -195,7 +206,7 @@ void TZCLSpinButton::changeEvent(QEvent* event) {
     for (int& s : fStates) s = isEnabled() ? ssNormal : ssDisabled;
     if (!isEnabled()) {
       fMouseDown = false;
-      fRepeat.stop();
+      FreeRepeat();
     }
     update();
   }

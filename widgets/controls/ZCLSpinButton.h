@@ -3,12 +3,13 @@
 // halves, hot and pressed looks, and auto-repeat while a part is held.
 
 #include "platform/ThemeEngine.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLControl.h"
 
-#include <QTimer>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 namespace zyn {
 
@@ -44,8 +45,11 @@ class TZCLSpinButton : public TZCLGraphicControl {
   TZCLSpinState State(TZCLSpinPart part) const;
   // The part under a point (0 when none).
   unsigned PartAt(int x, int y) const;
-  bool Repeating() const { return fRepeat.isActive(); }
-  int RepeatInterval() const { return fRepeat.interval(); }
+  bool Repeating() const { return fRepeat && fRepeat->Enabled(); }
+  int RepeatInterval() const { return fRepeat ? fRepeat->Interval() : 0; }
+  // Whether the repeat timer runs in the application's timer pool (taken when it is made).
+  bool UseGlobalTimer() const { return fUseGlobalTimer; }
+  void SetUseGlobalTimer(bool value) { fUseGlobalTimer = value; }
   // One tick of the repeat timer, as the timer runs it.
   void RepeatTick();
   void ResetHover() { UpdateStates(-1, -1, false); }
@@ -76,7 +80,10 @@ class TZCLSpinButton : public TZCLGraphicControl {
   int fUnpressedFrame = 11;
   std::array<int, 4> fStates{};
   bool fMouseDown = false;
-  QTimer fRepeat;
+  // The repeat timer exists from the first press until the release.
+  std::unique_ptr<TZCLTimer> fRepeat;
+  bool fUseGlobalTimer = false;
+  void FreeRepeat();
 };
 
 }  // namespace zyn

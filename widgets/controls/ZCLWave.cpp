@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLWave.h"
 
+#include "platform/QtText.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -17,7 +19,7 @@ quint16 Le16(const QByteArray& b, int at) {
 }
 
 std::string CannotOpenWave(const QString& name) {
-  return QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name).toStdString();
+  return FromQString(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
 }
 
 }  // namespace
@@ -67,7 +69,7 @@ void TZCLWave::LoadFromStream(QIODevice& stream) { LoadFromBytes(stream.readAll(
 void TZCLWave::SaveToFile(const QString& fileName) const {
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(fData) != fData.size() || !file.commit())
-    throw std::runtime_error(QStringLiteral("Datei %1 kann nicht geschrieben werden").arg(fileName).toStdString());
+    throw std::runtime_error(FromQString(QStringLiteral("Datei %1 kann nicht geschrieben werden").arg(fileName)));
 }
 
 void TZCLWave::SaveToStream(QIODevice& stream) const { stream.write(fData); }

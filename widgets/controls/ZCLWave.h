@@ -24,6 +24,12 @@ class EErrorCheckingWave : public std::runtime_error {
 class TZCLWave : public TZCLObject {
  public:
   TZCLWave() = default;
+  // A wave loaded from the file.
+  static TZCLWave CreateFromFile(const QString& fileName) {
+    TZCLWave wave;
+    wave.LoadFromFile(fileName);
+    return wave;
+  }
   bool IsEmpty() const { return fData.isEmpty(); }
   QByteArray Data() const { return fData; }
   void Clear();

@@ -113,7 +113,7 @@ TEST_F(BackgroundTest, AFaceControllerGivesTheFillAndTheEffectOfTheState) {
   TZCLFaceController fc;
   auto fill = std::make_unique<TZCLFillObject>();
   fill->SetStyle(sfBrush);
-  fill->Brush = TBrush{clLime, bsSolid, QImage()};
+  fill->SetBrush(TBrush{clLime, bsSolid, QImage()});
   fc.Settings().AddSetting(std::move(fill), QStringLiteral("TZCLFillObject"), QStringLiteral("Grün"));
   auto effect = std::make_unique<TZCLBitmapEffectObject>();
   effect->SetFlag(3, true);  // invert

@@ -1,5 +1,6 @@
 #include "ClassicLook.h"
 #include "TestSupport.h"
+#include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBuffer.h"
 #include "widgets/controls/ZCLCustomEdit.h"
@@ -248,7 +249,8 @@ TEST_F(EditTest, CustomButtonsSitInsideTheRightEdgeAndReportClicks) {
   auto* first = fEdit->AddCustomButton();
   fEdit->AddCustomButton();
   EXPECT_EQ(fEdit->TextArea().Right, before - 2 * 16 - 1);
-  EXPECT_EQ(first->Button()->geometry(), QRect(fEdit->TextArea().Right + 1, 2, 16, 17));
+  // Classic look: the buttons of the window border start at the top.
+  EXPECT_EQ(first->Button()->geometry(), QRect(fEdit->TextArea().Right + 1, 0, 16, 17));
   EXPECT_EQ(fEdit->CustomButton(1)->Button()->x(), fEdit->TextArea().Right + 17);
   std::vector<std::string> calls;
   fEdit->CustomButton(1)->OnClick = [&](QObject*, int index) { calls.push_back("item " + std::to_string(index)); };
@@ -404,10 +406,56 @@ TEST_F(EditTest, CaretBlinksWithoutTouchingTheDesktopBlinkTime) {
   fEdit->setFocus(Qt::TabFocusReason);
   QApplication::processEvents();
   EXPECT_EQ(QApplication::cursorFlashTime(), desktop);
+  // The caret's timer comes from the library's timers: its own at the blink rate, or one of the
+  // application's pool, rounded up to the pool's 50 ms.
+  EXPECT_TRUE(fEdit->CaretBlinking());
+  EXPECT_EQ(fEdit->CaretTimerInterval(), 530);
   fOther->setFocus();
   QApplication::processEvents();
   EXPECT_EQ(QApplication::cursorFlashTime(), desktop);
   EXPECT_EQ(fEdit->Caret().BlinkRate(), 530);
+  EXPECT_FALSE(fEdit->CaretBlinking());
+  fEdit->SetUseGlobalTimer(true);
+  const int pooled = ZCLApplication().GlobalPool().ItemCount();
+  fEdit->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_EQ(fEdit->CaretTimerInterval(), 550);
+  EXPECT_EQ(ZCLApplication().GlobalPool().ItemCount(), pooled + 1);
+  fOther->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(ZCLApplication().GlobalPool().ItemCount(), pooled);
+}
+
+// The text's 3D effect: drawn through the caption routine (the shadow in its colour), its shadow in
+// the text height, its depth in the caret's place.
+TEST_F(EditTest, Font3DShowsItsShadowAndMovesTheCaret) {
+  ShowActive(*fWindow);
+  fEdit->SetText(QStringLiteral("WWW"));
+  Focus(fEdit);
+  fEdit->SetCaretPos(1);
+  const int plainHeight = fEdit->TextHeightOfFont();
+  const int plainCaret = fEdit->CaretX();
+  int changes = 0;
+  fEdit->Font3D().OnChange = [&, previous = fEdit->Font3D().OnChange](QObject* sender) {
+    ++changes;
+    previous(sender);
+  };
+  fEdit->Font3D().SetCaptionColor(1, clRed);
+  fEdit->Font3D().SetDepth(1, 2);
+  fEdit->Font3D().SetStyle(tdShadow);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(fEdit->TextHeightOfFont(), plainHeight + 2);
+  const QImage image = Render(fEdit);
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      red += c.red() > 150 && c.green() < 110 && c.blue() < 110;  // the shadow, smoothed at its edges
+    }
+  EXPECT_GT(red, 10);
+  fEdit->Font3D().SetStyle(tdSunken);  // the sunken styles move the caret by the shadow depth
+  EXPECT_EQ(fEdit->CaretX(), plainCaret + 2);
+  EXPECT_EQ(fEdit->TextHeightOfFont(), plainHeight);
 }
 
 TEST_F(EditTest, UndoRecordsRoundTripThroughTheBufferStream) {
@@ -500,6 +548,23 @@ TEST_F(EditTest, EditControlMessagesAnswerAsTheEngine) {
   fEdit->EditMessage(EM_EMPTYUNDOBUFFER, 0, 0);
   EXPECT_EQ(fEdit->EditMessage(EM_CANUNDO, 0, 0), 0);
   EXPECT_EQ(fEdit->EditMessage(EM_POSFROMCHAR, 0, 0), fEdit->TextRect().Left);
+  // Text by message (Windows-1252), typing by message, the password character's messages.
+  fEdit->SetReadOnly(false);
+  fEdit->SetMaxLength(0);
+  EXPECT_EQ(fEdit->EditMessage(WM_SETTEXT, 0, reinterpret_cast<std::intptr_t>("Gr\xFC\xDF")), 1);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("Grüß"));
+  char text[4] = {'#', '#', '#', '#'};
+  EXPECT_EQ(fEdit->EditMessage(WM_GETTEXT, sizeof(text), reinterpret_cast<std::intptr_t>(text)), 3);
+  EXPECT_EQ(std::string(text, 4), std::string("Gr\xFC\0", 4));
+  fEdit->SetCaretPos(5);
+  fEdit->EditMessage(WM_CHAR, 0xE4, 0);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("Grüßä"));
+  EXPECT_EQ(fEdit->EditMessage(EM_GETPASSWORDCHAR, 0, 0), 0);
+  fEdit->EditMessage(EM_SETPASSWORDCHAR, '*', 0);
+  EXPECT_EQ(fEdit->PasswordChar(), QLatin1Char('*'));
+  EXPECT_EQ(fEdit->DisplayText(), QStringLiteral("*****"));
+  EXPECT_EQ(fEdit->EditMessage(EM_GETPASSWORDCHAR, 0, 0), '*');
+  EXPECT_EQ(fEdit->EditMessage(WM_ERASEBKGND, 0, 0), 1);
 }
 
 }  // namespace

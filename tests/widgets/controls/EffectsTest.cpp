@@ -80,7 +80,7 @@ TEST(Effects, EffectObjectAppliesInOrderAndDescribes) {
   EXPECT_EQ(target.size(), QSize(2, 2));
   EXPECT_EQ(qRed(target.pixel(0, 0)), 225);  // inverted to 245, then 20 darker
   fx.AlphaBlend().FillObject().SetStyle(sfBrush);
-  fx.AlphaBlend().FillObject().Brush = TBrush{clBlack, bsSolid, QImage()};
+  fx.AlphaBlend().FillObject().SetBrush(TBrush{clBlack, bsSolid, QImage()});
   EXPECT_EQ(fx.AlphaBlend().Description(), QStringLiteral("{Enabled (brush), strength: 0.600}"));
   fx.ApplyEffects(source, Rect(1, 1, 3, 3), target);
   EXPECT_EQ(qRed(target.pixel(0, 0)), 135);  // 0 + round(0.6 * 225)
@@ -98,8 +98,9 @@ TEST(Effects, FillObjectStyles) {
     EXPECT_FALSE(fill.FillCanvas(c, Rect(0, 0, 10, 10), clRed));  // empty bitmap: background only
   }
   EXPECT_EQ(FromQColor(img.pixelColor(5, 5)), clRed);
-  fill.Bitmap = QImage(3, 3, QImage::Format_RGB32);
-  fill.Bitmap.fill(Qt::blue);
+  QImage blue(3, 3, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  fill.SetBitmap(blue);
   fill.SetTileMode(tmNone);
   fill.SetAlignment(agBottomRight);
   {
@@ -123,6 +124,22 @@ TEST(Effects, ShapeFillIsTheBaseOfTheFillObject) {
   fill.OnChange = [&](QObject*) { ++changes; };
   base.Gradient().SetColorCount(4);  // the gradient's changes reach the owner
   EXPECT_EQ(changes, 1);
+  // A new bitmap and a new brush are changes; the offsets only while an untiled bitmap shows.
+  fill.SetBitmap(QImage(2, 2, QImage::Format_RGB32));
+  EXPECT_EQ(changes, 2);
+  fill.SetBrush(TBrush{clRed, bsSolid, QImage()});
+  EXPECT_EQ(changes, 3);
+  fill.SetOffsetX(4);
+  fill.SetOffsetY(5);
+  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(fill.OffsetY(), 5);
+  fill.SetStyle(sfBitmap);
+  fill.SetTileMode(tmNone);
+  changes = 0;
+  fill.SetOffsetX(6);
+  fill.SetOffsetY(6);
+  fill.SetOffsetY(6);
+  EXPECT_EQ(changes, 2);
 }
 
 TEST(Effects, GradientFillFlagsClipWithTheOffsetAndPaintOffScreen) {

@@ -69,6 +69,65 @@ TEST(FaceController, StoredKindOfNoEntryReadsAsNormal) {
   EXPECT_EQ(settings.Description(), QStringLiteral("Transp.: False, CtlXP: True"));
 }
 
+// Removing, clearing or replacing settings leaves no state pointing at a freed setting (under the
+// address sanitizer a stale pointer is a read of freed memory).
+TEST(FaceController, FreedSettingsLeaveTheStates) {
+  TZCLFaceController fc;
+  auto color = std::make_unique<TZCLColorObject>();
+  color->SetColor(clYellow);
+  TZCLObject* yellow = color.get();
+  fc.Settings().AddSetting(std::move(color), QStringLiteral("TZCLColorObject"), QStringLiteral("Gelb"));
+  fc.Settings().AddSetting(std::make_unique<TZCLFontSetting>(), QStringLiteral("TFont"), QStringLiteral("Schrift"));
+  TZCLCFCStateObject& normal = fc.AddState(StateEntries().back().Kind);
+  normal.Settings = QStringList{"Gelb", "Schrift"};
+  fc.ResolveAll();
+  FakeEdit edit;
+  ASSERT_EQ(fc.GetColor(&edit), clYellow);
+  fc.Settings().RemoveSetting(yellow);
+  EXPECT_EQ(fc.GetColor(&edit), clWindow);
+  EXPECT_EQ(normal.Settings, QStringList{"Schrift"});
+  ASSERT_NE(fc.GetSetting<TZCLFontSetting>(&edit), nullptr);
+  fc.Settings().ClearSettings();
+  EXPECT_EQ(fc.GetSetting<TZCLFontSetting>(&edit), nullptr);
+  EXPECT_TRUE(normal.Resolved().empty());
+}
+
+// The States collection: reachable, and assigned as a copy resolved in the controller's own pool.
+TEST(FaceController, StatesAreAssignedThroughTheirSetter) {
+  TZCLFaceController source, target;
+  for (TZCLFaceController* fc : {&source, &target}) {
+    auto color = std::make_unique<TZCLColorObject>();
+    color->SetColor(fc == &source ? clRed : clLime);
+    fc->Settings().AddSetting(std::move(color), QStringLiteral("TZCLColorObject"), QStringLiteral("Farbe"));
+  }
+  source.AddState(StateEntries()[2].Kind).Settings = QStringList{"Farbe", "Fehlt"};
+  source.AddState(StateEntries().back().Kind);
+  source.ResolveAll();
+  int changes = 0;
+  target.OnChange = [&](QObject*) { ++changes; };
+  target.SetStates(source.States());
+  EXPECT_EQ(changes, 1);
+  ASSERT_EQ(target.States().Count(), 2);
+  EXPECT_EQ(target.States()[0]->Kind, StateEntries()[2].Kind);
+  EXPECT_EQ(target.States()[1]->Index(), 1);
+  EXPECT_EQ(target.States()[0]->Settings, QStringList{"Farbe"});
+  FakeEdit edit;
+  edit.focused = true;
+  EXPECT_EQ(target.GetColor(&edit), clLime);  // the target's own setting of that name
+  target.States().Delete(0);
+  EXPECT_EQ(target.GetColor(&edit), clWindow);
+  EXPECT_EQ(source.GetColor(&edit), clRed);
+}
+
+TEST(FaceController, ColourObjectNamesItsColour) {
+  TZCLColorObject color;
+  EXPECT_EQ(color.Description(), QStringLiteral("clBtnFace"));
+  color.SetColor(clRed);
+  EXPECT_EQ(color.Description(), QStringLiteral("clRed"));
+  color.SetColor(0x123456);
+  EXPECT_EQ(color.Description(), QStringLiteral("$00123456"));
+}
+
 }  // namespace
 }  // namespace zyn
 

@@ -65,7 +65,13 @@ TEST(Wave, LoadsCheckedDataAndKeepsItOnBadInput) {
   EXPECT_EQ(changes, 1);
   QByteArray bad = MakeWave(1);
   bad[0] = 'X';
-  EXPECT_THROW(wave.LoadFromBytes(bad), EInvalidWave);
+  try {
+    wave.LoadFromBytes(bad, QStringLiteral("klang.wav"));
+    FAIL();
+  } catch (const EInvalidWave& e) {
+    // The message is Windows-1252, as every message of the programme.
+    EXPECT_EQ(std::string(e.what()), "TZCLWave: Datei klang.wav kann nicht ge\xF6" "ffnet werden");
+  }
   EXPECT_EQ(wave.Data(), MakeWave(2));
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);

@@ -1,3 +1,4 @@
+#include "platform/QtText.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLCompress.h"
 #include "widgets/controls/ZCLImageList.h"
@@ -90,7 +91,7 @@ TEST(Lists, ListFileOfTwoBitmapsHasItsOffsetTable) {
     ReadListFileItem(file, QStringLiteral("bilder.bmp"), lkWaveList, item, 0);
     FAIL();
   } catch (const EListData& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Datei bilder.bmp kann nicht geöffnet werden"));
+    EXPECT_EQ(ToQString(e.what()), QStringLiteral("Datei bilder.bmp kann nicht geöffnet werden"));
   }
   QTemporaryDir dir;
   const QString name = dir.filePath(QStringLiteral("bilder.bml"));

@@ -2,6 +2,7 @@
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomMaskEdit.h"
 
+#include <QClipboard>
 #include <QLineEdit>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -323,6 +324,71 @@ TEST_F(MaskEditTest, TypingIntoAMaskSwitchesTheApplicationToOverwrite) {
   Type(fEdit, QStringLiteral("1"));
   EXPECT_FALSE(ZCLApplication().InsertMode());
   ZCLApplication().SetInsertMode(true);
+}
+
+// The mask class "r" is decided by the custom-check handler, position by position.
+TEST_F(MaskEditTest, CustomCheckDecidesTheClassR) {
+  ShowActive(*fWindow);
+  fEdit->SetDataType(mdCustomMask);
+  fEdit->SetMask(QStringLiteral("!r!r"));
+  std::vector<int> asked;
+  fEdit->OnCustomCheck = [&](QObject*, int position, QChar c) {
+    asked.push_back(position);
+    return c == (position == 1 ? QLatin1Char('x') : QLatin1Char('y'));
+  };
+  Focus(fEdit);
+  fEdit->SetCaretPos(1);
+  Type(fEdit, QStringLiteral("y"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("__"));
+  Type(fEdit, QStringLiteral("xxy"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("xy"));
+  EXPECT_FALSE(asked.empty());
+  EXPECT_EQ(asked.front(), 1);
+  fEdit->OnCustomCheck = nullptr;  // the edit outlives this test's locals
+}
+
+// With a suffix, cut and paste act only on a selection that ends before it: neither takes the
+// suffix away.
+TEST_F(MaskEditTest, CutAndPasteLeaveTheSuffix) {
+  fEdit->SetDataType(mdInteger);
+  fEdit->SetSuffix(QStringLiteral(" ms"));
+  fEdit->WriteValue(250);
+  QApplication::clipboard()->setText(QStringLiteral("vorher"));
+  fEdit->SelectAll();
+  Key(fEdit, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("250 ms"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("vorher"));
+  QApplication::clipboard()->setText(QStringLiteral("7"));
+  Key(fEdit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("250 ms"));
+  fEdit->SetSelStart(1);
+  fEdit->SetSelLength(2);
+  fEdit->CutToClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("0 ms"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("25"));
+  fEdit->SetCaretPos(2);
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("025 ms"));
+}
+
+// The stored "DateTime" value by type, read and written.
+TEST_F(MaskEditTest, DateTimeValueByType) {
+  fEdit->SetDataType(mdFloat);
+  fEdit->SetDateTimeValue(2.5);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("2") + fEdit->DecimalSeparator() + QStringLiteral("5"));
+  EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), 2.5);
+  fEdit->DateFormat().SetFormat(dfCustom);
+  fEdit->DateFormat().SetFormatStr(QStringLiteral("D.M.YYYY"));
+  fEdit->SetDataType(mdDate);
+  const double day = TZCLDateFormat::ToValue(QDate(2026, 3, 7));
+  fEdit->SetDateTimeValue(day);
+  EXPECT_EQ(fEdit->Text(), fEdit->DateFormat().FormatDate(QDate(2026, 3, 7)));
+  EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), day);
+  fEdit->SetDataType(mdTime);
+  fEdit->SetDateTimeValue(0.75);
+  EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), 0.75);
+  fEdit->SetDataType(mdCustomMask);
+  EXPECT_EQ(fEdit->DateTimeValue(), 0.0);
 }
 
 }  // namespace

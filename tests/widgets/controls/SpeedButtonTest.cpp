@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "widgets/controls/ZCLGlyph.h"
 #include "widgets/controls/ZCLSpeedButton.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,62 @@ TEST_F(SpeedButtonTest, GlyphCountFollowsTheBitmapShape) {
   fButtons[0]->SetNumGlyphs(3);
   fButtons[0]->SetGlyph(QImage(50, 16, QImage::Format_RGB32));
   EXPECT_EQ(fButtons[0]->NumGlyphs(), 3);
+}
+
+// Four images: up, disabled, hot, latched (down). Each cell is one colour, its bottom-left pixel the
+// transparent magenta.
+QImage FourGlyphs() {
+  QImage strip(64, 16, QImage::Format_RGB32);
+  const QColor cells[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+  for (int i = 0; i < 4; ++i) {
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) strip.setPixelColor(i * 16 + x, y, cells[i]);
+    strip.setPixelColor(i * 16, 15, Qt::magenta);
+  }
+  return strip;
+}
+
+TEST_F(SpeedButtonTest, FourGlyphsShowEachStateImage) {
+  TZCLSpeedButton* b = fButtons[0];
+  b->setGeometry(10, 10, 30, 30);
+  b->SetGlyph(FourGlyphs());
+  ASSERT_EQ(b->NumGlyphs(), 4);
+  const auto centre = [&] { return Render(b).pixelColor(15, 15); };
+  EXPECT_EQ(centre(), QColor(Qt::red));
+  b->SetState(bstHot);
+  EXPECT_EQ(centre(), QColor(Qt::blue));
+  b->SetState(bstUp);
+  b->SetGroupIndex(1);
+  b->SetPressed(true);
+  ASSERT_EQ(b->State(), bstDown);
+  EXPECT_EQ(centre(), QColor(Qt::yellow));  // the latched image, not the hot one
+  b->setEnabled(false);
+  EXPECT_EQ(centre(), QColor(Qt::green));
+}
+
+// The explorer style draws its glyph grey until the pointer is over it.
+TEST_F(SpeedButtonTest, ExplorerStyleShowsAGreyGlyphUntilHot) {
+  TZCLSpeedButton* b = fButtons[0];
+  b->setGeometry(10, 10, 30, 30);
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  red.setPixelColor(0, 15, Qt::magenta);  // the transparent colour
+  red.setPixelColor(0, 0, Qt::magenta);   // the grey image's background
+  b->SetGlyph(red);
+  b->SetButtonStyle(ubsExplorer);
+  EXPECT_EQ(b->GlyphObject().Style(), 1);
+  const auto centre = [&] { return Render(b).pixelColor(15, 15); };
+  const QColor up = centre();
+  EXPECT_EQ(up.red(), up.green()) << up.name().toStdString();  // grey
+  b->SetState(bstHot);
+  EXPECT_EQ(centre(), QColor(Qt::red));
+  b->SetButtonStyle(ubsWin40);
+  EXPECT_EQ(b->GlyphObject().Style(), 0);
+  // The old stored style of explorer-like buttons comes back as the explorer style, themed.
+  b->SetCtlXP(false);
+  b->ReadStyle(QStringLiteral("ubsWinXPTool"));
+  EXPECT_EQ(b->ButtonStyle(), ubsExplorer);
+  EXPECT_TRUE(b->CtlXP());
 }
 
 TEST_F(SpeedButtonTest, PushedFaceIsSunken) {

@@ -1,8 +1,10 @@
 #include "ClassicLook.h"
 #include "TestSupport.h"
+#include "platform/ExceptionHandler.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -202,6 +204,42 @@ TEST_F(SpinEditTest, PressingThePartStepsAtOnceThenRepeats) {
   Mouse(&button, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::LeftButton, Qt::NoButton);
   EXPECT_FALSE(button.Repeating());
   EXPECT_EQ(button.State(spUp), ssHot);
+}
+
+// A spin handler that raises during the auto-repeat: the repeat ends, the exception is shown by the
+// application's exception handler, and the programme goes on (with the button's own timer and in
+// the application's timer pool, which keeps serving its other timers).
+TEST_F(SpinEditTest, AnExceptionOfTheRepeatIsShownAndTheTimersGoOn) {
+  ShowActive(*fWindow);
+  std::vector<std::string> shown;
+  const TApplicationExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::string& message) { shown.push_back(message); });
+  const auto waitFor = [](const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+  };
+  TZCLSpinButton& button = fSpin->SpinButton();
+  for (const bool global : {false, true}) {
+    SCOPED_TRACE(global ? "application's timer pool" : "own timer");
+    shown.clear();
+    button.SetUseGlobalTimer(global);
+    int ups = 0;
+    fSpin->OnSpinBtnUpClick = [&](QObject*) {
+      if (++ups == 2) throw std::runtime_error("Wert zu gro\xDF");
+    };
+    Mouse(&button, QEvent::MouseButtonPress, QPoint(1, 1));
+    ASSERT_EQ(ups, 1);
+    ASSERT_TRUE(waitFor([&] { return !shown.empty(); }));
+    EXPECT_EQ(shown, std::vector<std::string>{"Wert zu gro\xDF"});
+    EXPECT_FALSE(button.Repeating());
+    EXPECT_EQ(ups, 2);
+    Mouse(&button, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::LeftButton, Qt::NoButton);
+    int ticks = 0;
+    TZCLTimer other(50, [&](QObject*) { ++ticks; }, true, global);
+    EXPECT_TRUE(waitFor([&] { return ticks >= 2; }));
+  }
+  SetApplicationExceptionHandler(previous);
 }
 
 TEST_F(SpinEditTest, LoadingShowsTheStreamedValueAndFiresNoChangeWhileLoading) {

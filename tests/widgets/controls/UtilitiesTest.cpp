@@ -1,3 +1,4 @@
+#include "platform/QtText.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBase.h"
@@ -135,7 +136,7 @@ TEST(GlobalTimer, IntervalsRoundUpAndSlotsRunOut) {
     TZCLTimer extra(50, nullptr, false, true);
     FAIL();
   } catch (const EOutOfResources& e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Nicht genügend Timer verfügbar"));
+    EXPECT_EQ(ToQString(e.what()), QStringLiteral("Nicht genügend Timer verfügbar"));
   }
   const std::uint16_t freed = timers[10]->Ident();
   timers[10].reset();
