@@ -66,8 +66,9 @@ int TopIndex(const QTreeWidget* tree) {
 
 }  // namespace
 
-TFrmFEdit::TFrmFEdit(const std::string& fileName, const TEAFunktionsContainer* commands, QWidget* parent)
-    : QDialog(parent), fFileName(fileName), fCommands(commands), fLibrary(std::make_unique<TZYNFunktionsListe>()) {
+TFrmFEdit::TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, const TEAFunktionsContainer* commands,
+                     QWidget* parent)
+    : QDialog(parent), fFileName(fileName), fCommands(commands), fLibrary(&library) {
   setObjectName(QStringLiteral("FrmFEdit"));
   setWindowTitle(EdText("Funktionseditor"));
   ChooseFile = DefaultFileChooser(this);
@@ -139,12 +140,6 @@ TFrmFEdit::TFrmFEdit(const std::string& fileName, const TEAFunktionsContainer* c
   });
   SetEditorBounds(this, 640, 440);
 
-  try {
-    if (FileExists(fFileName)) fLibrary->LoadFromFile(fFileName);
-  } catch (const std::exception& e) {
-    ShowEditorError(Ansi("Die Funktionsbibliothek \"") + FileText(fFileName) + Ansi("\" konnte nicht gelesen werden.") +
-                    "\r" + e.what());
-  }
   FillTools();
   if (LB->count() > 0)
     LB->setCurrentRow(0);
@@ -425,7 +420,9 @@ void TFrmFEdit::FillMacroText() {
 }
 
 void TFrmFEdit::Changed() {
-  if (!fLoading) fModified = true;
+  if (fLoading) return;
+  fModified = true;
+  fEdited = true;
 }
 
 void TFrmFEdit::AddCondition() {
@@ -480,6 +477,7 @@ bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence) {
   }
   tool.Script = script;
   tool.Info.LastModified = TodayText();
+  fEdited = true;
   return true;
 }
 
