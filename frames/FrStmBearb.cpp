@@ -215,8 +215,10 @@ void TFrStmBearb::UpdatePage() {
   const TSteuermodul* stm = SelectedStm();
   BtnExport->setEnabled(stm != nullptr);
   // The import needs the converter library, for control-module files too.
+  // A control-module file imports without the converter library; only the choice of a version 1.x
+  // project needs it (the open dialog offers it only then).
   BtnImport->setEnabled(stm != nullptr && stm->Module.Count() == 0 && stm->Merker.Count() == 0 &&
-                        stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0 && ConverterPresent());
+                        stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0);
 }
 
 void TFrStmBearb::DeleteObject() {
@@ -373,6 +375,7 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
     TUniqueNames spare;
     TSteuermodul* added = ImportSteuermodul(*GProjekt, std::move(imported[static_cast<size_t>(i)]), i,
                                             GUniqueNames ? *GUniqueNames : spare);
+    AttachObservers(*added);  // deleting or renumbering its objects reaches every link at once
     auto copy = std::make_unique<TSteuermodul>();
     copy->CopyFrom(*added);
     TSteuermodul* shown = fWorkList.Add(std::move(copy));
@@ -433,6 +436,7 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
   TUniqueNames spare;
   TSteuermodul* added =
       ImportSteuermodul(*GProjekt, std::move(imported), address, GUniqueNames ? *GUniqueNames : spare);
+  AttachObservers(*added);  // deleting or renumbering its objects reaches every link at once
   auto copy = std::make_unique<TSteuermodul>();
   copy->CopyFrom(*added);
   TSteuermodul* shown = fWorkList.Add(std::move(copy));

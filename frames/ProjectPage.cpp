@@ -36,16 +36,6 @@ QToolButton* MakePageButton(QWidget* parent, const char* name, int standardPixma
   return b;
 }
 
-void ApplySideBarStyle(const std::string& page, bool checked) {
-  SetFrameOption(page, 0, checked);
-  if (IMessageHandler* handler = GetMessageHandler()) {
-    if (checked)
-      handler->CollapseSideBar();
-    else
-      handler->ExpandSideBar();
-  }
-}
-
 TProjectPage::TProjectPage(const char* componentName, QWidget* parent) : QWidget(parent), fName(componentName) {
   setObjectName(QString::fromLatin1(componentName));
 }

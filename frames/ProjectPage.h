@@ -5,6 +5,7 @@
 // page's name.
 
 #include "shell/FrameManager.h"
+#include "shell/MessageHandler.h"
 
 #include <QWidget>
 
@@ -22,9 +23,6 @@ QPlainTextEdit* AddFormMemo(QWidget* parent, const char* name, QFormLayout* form
 
 // A flat tool button of the page's tool bar with a standard picture and its translated hint.
 QToolButton* MakePageButton(QWidget* parent, const char* name, int standardPixmap, const char* hint);
-
-// Stores the page's side-bar choice and lets the side bar follow it.
-void ApplySideBarStyle(const std::string& page, bool checked);
 
 class TProjectPage : public QWidget, public IFrameMessage {
   Q_OBJECT

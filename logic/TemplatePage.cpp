@@ -42,6 +42,7 @@
 #include "shell/FormLgkonflikt.h"
 #include "shell/MessageHandler.h"
 #include "widgets/common/AlignLayout.h"
+#include "widgets/common/FthHint.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ScrollingTree.h"
 
@@ -117,17 +118,17 @@ class TDragTree : public QTreeWidget {
   }
   void dragMoveEvent(QDragMoveEvent* e) override {
     QTreeWidgetItem* target = itemAt(e->position().toPoint());
-    if (Dragging && fPage->CanDrop(Dragging, DraggedItem, target) && this == fPage->PTV)
+    if (Dragging && this == fPage->PTV && fPage->PTVDragOver(Dragging, DraggedItem, target))
       e->acceptProposedAction();
     else
       e->ignore();
   }
   void dropEvent(QDropEvent* e) override {
     QTreeWidgetItem* target = itemAt(e->position().toPoint());
-    if (Dragging && this == fPage->PTV && fPage->CanDrop(Dragging, DraggedItem, target)) {
+    if (Dragging && this == fPage->PTV && fPage->PTVDragOver(Dragging, DraggedItem, target)) {
       e->setDropAction(Qt::IgnoreAction);  // the page moves the nodes itself
       e->accept();
-      fPage->Drop(Dragging, DraggedItem, target);
+      fPage->PTVDragDrop(Dragging, DraggedItem, target);
     } else {
       e->ignore();
     }
@@ -244,9 +245,7 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   TC->setObjectName(QStringLiteral("TC"));
   TC->setStyleSheet(QStringLiteral("QTabBar::tab:selected { font-weight: bold; color: blue; }"));
   layout->addWidget(TC);
-  connect(TC, &QTabBar::currentChanged, this, [this](int index) {
-    if (!fClearing && index >= 0) ShowTab(index);
-  });
+  connect(TC, &QTabBar::currentChanged, this, &TFrBasis::TCChange);
 
   // The template sheets on the left, the splitter beside them, the function tree filling the rest.
   auto* body = new QWidget(this);
@@ -303,6 +302,7 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   FStyle = new QCheckBox(PageText("Outlookbar automatisch ausblenden"), left);
   FStyle->setObjectName(QStringLiteral("FStyle"));
   leftLayout->addWidget(FStyle);
+  connect(FStyle, &QCheckBox::clicked, this, [](bool on) { ApplySideBarStyle(kBasisFrameName, on); });
 
   auto* right = new QWidget(body);
   bodyAlign->AddWidget(right, alClient);
@@ -313,13 +313,13 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   SpeedButton2->setObjectName(QStringLiteral("SpeedButton2"));
   SpeedButton2->setText(PageText("Neue Root- Ebene"));
   SpeedButton2->setToolTip(PageText("Neue Root- Ebene"));
-  connect(SpeedButton2, &QToolButton::clicked, this, [this] { NewLevel(); });
+  connect(SpeedButton2, &QToolButton::clicked, this, &TFrBasis::SpeedButton2Click);
   BtnCheck = new QToolButton(right);
   BtnCheck->setObjectName(QStringLiteral("BtnCheck"));
   BtnCheck->setText(PageText("Plausibilitätstest der Logiken"));
   BtnCheck->setToolTip(PageText("Plausibilitätstest der Logiken"));
   BtnCheck->setEnabled(false);
-  connect(BtnCheck, &QToolButton::clicked, this, [this] { CheckLogic(); });
+  connect(BtnCheck, &QToolButton::clicked, this, &TFrBasis::BtnCheckClick);
   ImgTrash = new QLabel(PageText("Objekte löschen"), right);
   ImgTrash->setObjectName(QStringLiteral("ImgTrash"));
   ImgTrash->setToolTip(PageText("Objekte löschen"));
@@ -335,16 +335,21 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   PTV->setObjectName(QStringLiteral("PTV"));
   PTV->installEventFilter(this);
   rightLayout->addWidget(PTV, 1);
-  HintPanel = new QLabel(right);
+  HintPanel = new TFourthHintPanel(right);
   HintPanel->setObjectName(QStringLiteral("HintPanel"));
-  HintPanel->setWordWrap(true);
+  HintPanel->setMinimumHeight(44);
+  SetHint({});
   rightLayout->addWidget(HintPanel);
   layout->addWidget(body, 1);
 
+  // Selecting or clicking a node shows its hint (a click on the selected node too).
   connect(PTV, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ShowHint(item); });
-  connect(PTV, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { DoubleClick(item); });
-  for (QTreeWidget* templates : {VTV, UVTV})
+  connect(PTV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ShowHint(item); });
+  connect(PTV, &QTreeWidget::itemDoubleClicked, this, &TFrBasis::PTVDblClick);
+  for (QTreeWidget* templates : {VTV, UVTV}) {
     connect(templates, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { ShowHint(item); });
+    connect(templates, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { ShowHint(item); });
+  }
   PTV->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(PTV, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (QTreeWidgetItem* under = PTV->itemAt(at)) PTV->setCurrentItem(under);
@@ -352,15 +357,10 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
     const TNodeData d = item ? Data(item) : TNodeData{};
     const bool toolOrLevel = std::holds_alternative<TZYNFunction*>(d) || std::holds_alternative<TZYNEbene*>(d);
     QMenu menu(this);
-    menu.addAction(PageText("Umbenennen"), this, [this, item] { Rename(item); })->setEnabled(toolOrLevel);
-    menu.addAction(PageText("Verbindungen"), this, [this, item] { ShowLinks(item); })->setEnabled(toolOrLevel);
+    menu.addAction(PageText("Umbenennen"), this, &TFrBasis::Umbenennen1Click)->setEnabled(toolOrLevel);
+    menu.addAction(PageText("Verbindungen"), this, &TFrBasis::Verbindungen1Click)->setEnabled(toolOrLevel);
     const bool any = PTV->topLevelItemCount() > 0 && item;
-    menu.addAction(PageText("Aufklappen"), this,
-                   [item] {
-                     item->setExpanded(true);
-                     for (int i = 0; i < item->childCount(); ++i) item->child(i)->setExpanded(true);
-                   })
-        ->setEnabled(any);
+    menu.addAction(PageText("Aufklappen"), this, [item] { ExpandWithDescendants(item); })->setEnabled(any);
     menu.addAction(PageText("Alles aufklappen"), PTV, &QTreeWidget::expandAll)->setEnabled(any);
     menu.addAction(PageText("Alle zuklappen"), PTV, &QTreeWidget::collapseAll)->setEnabled(any);
     menu.exec(PTV->viewport()->mapToGlobal(at));
@@ -380,12 +380,42 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   };
   OnAskState = [this] { return AskStateDialog(this); };
 
+  FillTemplateTrees();
+  fLibraryListener = AddToolLibraryListener([this] { FillTemplateTrees(); });
+}
+
+TFrBasis::~TFrBasis() {
+  RemoveToolLibraryListener(fLibraryListener);
+  SetFrameOption(kBasisFrameName, 1, Multiline1->isChecked());
+}
+
+void TFrBasis::FillTemplateTrees() {
+  const bool hintOfTemplate = VTV->currentItem() || UVTV->currentItem();
   FillTemplates(VTV, GSystemTools.get());
   FillTemplates(UVTV, GUserTools.get());
+  if (hintOfTemplate && (FPage->currentWidget() == VTV || FPage->currentWidget() == UVTV)) SetHint({});
   UpdateSheets();
 }
 
-TFrBasis::~TFrBasis() { SetFrameOption(kBasisFrameName, 1, Multiline1->isChecked()); }
+TZYNFunction* TFrBasis::TemplateOf(QTreeWidgetItem* item) const {
+  if (!item) return nullptr;
+  const TZYNFunktionsListe* library =
+      item->treeWidget() == VTV ? GSystemTools.get() : item->treeWidget() == UVTV ? GUserTools.get() : nullptr;
+  const TNodeData d = Data(item);
+  const auto* tool = std::get_if<TZYNFunction*>(&d);
+  return library && tool && library->IndexOf(*tool) >= 0 ? *tool : nullptr;
+}
+
+void TFrBasis::ExpandWithDescendants(QTreeWidgetItem* item) {
+  if (!item) return;
+  item->setExpanded(true);
+  for (int i = 0; i < item->childCount(); ++i) ExpandWithDescendants(item->child(i));
+}
+
+void TFrBasis::SetHint(const std::string& ansiText) {
+  HintPanel->Options().SetPanelImage(ansiText.empty() ? piCustom : piInformation);
+  HintPanel->SetCaption(ToQString(ansiText));
+}
 
 QTreeWidget* TFrBasis::MakeTree(const char* name, const char* caption) {
   auto* tree = new TDragTree(this, FPage);
@@ -415,7 +445,7 @@ QTreeWidgetItem* TFrBasis::AddItem(QTreeWidget* tree, QTreeWidgetItem* parent, c
     if (std::holds_alternative<TZYNEbene*>(data)) item->setForeground(0, Qt::blue);
   } else {
     const bool stm = std::holds_alternative<TSteuermodul*>(data);
-    font.setBold(none || stm);
+    font.setBold(none || stm || std::holds_alternative<TMerkerListe*>(data));
     if (stm ||
         ObjectAs<TModul>(std::holds_alternative<TToolObject>(data) ? std::get<TToolObject>(data) : TToolObject{}))
       item->setForeground(0, Qt::blue);
@@ -502,7 +532,11 @@ void TFrBasis::SetSheetStyle(bool multiLine, bool buttons) {
 }
 
 void TFrBasis::FrameActivate() {
-  FStyle->setChecked(GetFrameOption(kBasisFrameName, 0));
+  // The stored choice, followed by the side bar as after a click.
+  if (const bool stored = GetFrameOption(kBasisFrameName, 0); FStyle->isChecked() != stored) {
+    FStyle->setChecked(stored);
+    ApplySideBarStyle(kBasisFrameName, stored);
+  }
   SetSheetStyle(Multiline1->isChecked(), GetFrameOption(kBasisFrameName, 2));
   UpdatePictures();
   if (!GProjekt) return;
@@ -583,7 +617,7 @@ void TFrBasis::ShowTab(int index) {
   HPanel->setText(PageText(kSheets[0]));
   UpdateSheets();
   UpdateCheckButton();
-  HintPanel->clear();
+  SetHint({});
 }
 
 void TFrBasis::FillObjects(TSteuermodul& stm, bool withStmNode) {
@@ -644,7 +678,7 @@ void TFrBasis::FillObjects(TSteuermodul& stm, bool withStmNode) {
     TMerker* merker = stm.Merker.GetMerker(f);
     merker->Steuermodul = &stm;
     if (merker->Reserviert()) continue;
-    if (!flags) flags = group(MTV, T("Merker"), &stm);
+    if (!flags) flags = group(MTV, T("Merker"), &stm.Merker);
     AddItem(MTV, flags, FormatChannelName(T("MRK"), 0, merker->Adresse(), merker->DisplayName(), 3),
             TToolObject(merker));
   }
@@ -761,21 +795,21 @@ void TFrBasis::RefillObjectTrees() {
 void TFrBasis::ShowHint(QTreeWidgetItem* item) {
   if (fClearing) return;
   if (!item) {
-    HintPanel->clear();
+    SetHint({});
     return;
   }
   const TNodeData d = Data(item);
   if (item->treeWidget() == VTV || item->treeWidget() == UVTV) {
-    const auto* tool = std::get_if<TZYNFunction*>(&d);
-    HintPanel->setText(tool ? ToQString(StripLineBreaks((*tool)->Info.FunctionHelp)) : QString());
+    const TZYNFunction* tool = TemplateOf(item);
+    SetHint(tool ? StripLineBreaks(tool->Info.FunctionHelp) : std::string());
     return;
   }
   if (const auto* level = std::get_if<TZYNEbene*>(&d)) {
-    HintPanel->setText(ToQString(T("Funktionsebene:") + " " + (*level)->Name));
+    SetHint(T("Funktionsebene:") + " " + (*level)->Name);
     return;
   }
   if (QTreeWidgetItem* tool = ToolItem(item))
-    HintPanel->setText(ToQString(StripLineBreaks(std::get<TZYNFunction*>(Data(tool))->Info.FunctionHelp)));
+    SetHint(StripLineBreaks(std::get<TZYNFunction*>(Data(tool))->Info.FunctionHelp));
 }
 
 void TFrBasis::TestTool(QTreeWidgetItem* item) {
@@ -796,9 +830,9 @@ bool TFrBasis::CanDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetIt
   const TNodeData d = Data(item);
   const TNodeData t = target ? Data(target) : TNodeData{};
   if (source == VTV || source == UVTV) {
-    const auto* tool = std::get_if<TZYNFunction*>(&d);
+    const TZYNFunction* tool = TemplateOf(item);
     if (!tool || TC->count() == 0) return false;
-    return !(fCrossModule && IsPresenceSimulation(**tool));
+    return !(fCrossModule && IsPresenceSimulation(*tool));
   }
   if (source == PTV) {
     if (!target || item == target) return false;
@@ -867,7 +901,7 @@ void TFrBasis::Drop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem*
   if (source == VTV || source == UVTV) {
     TZYNFunktionsListe* list = CurrentTools();
     const auto* level = std::get_if<TZYNEbene*>(&t);
-    TZYNFunction& tool = PlaceTool(*std::get<TZYNFunction*>(d), *list, *GUniqueNames, level ? (*level)->Name : "");
+    TZYNFunction& tool = PlaceTool(*TemplateOf(item), *list, *GUniqueNames, level ? (*level)->Name : "");
     if (tool.GetUsableAsSubFunction()) AddFunctionReference(tool, nullptr);
     QTreeWidgetItem* node = AddItem(PTV, level ? target : nullptr, tool.GetFunctionName(), &tool);
     RefreshTool(node);
@@ -1004,13 +1038,13 @@ void TFrBasis::Delete(QTreeWidgetItem* item) {
 bool TFrBasis::eventFilter(QObject* watched, QEvent* event) {
   if (watched == PTV && event->type() == QEvent::KeyRelease &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    Delete(PTV->currentItem());
+    PTVKeyUp(Qt::Key_Delete);
     return true;
   }
   if (watched == ImgTrash) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
       auto* e = static_cast<QDragMoveEvent*>(event);
-      if (TDragTree::Dragging == PTV && CanDelete(TDragTree::DraggedItem))
+      if (ImgTrashDragOver(TDragTree::Dragging, TDragTree::DraggedItem))
         e->acceptProposedAction();
       else
         e->ignore();
@@ -1020,11 +1054,41 @@ bool TFrBasis::eventFilter(QObject* watched, QEvent* event) {
       auto* e = static_cast<QDropEvent*>(event);
       e->setDropAction(Qt::IgnoreAction);
       e->accept();
-      if (TDragTree::Dragging == PTV) Delete(TDragTree::DraggedItem);
+      ImgTrashDragDrop(TDragTree::Dragging, TDragTree::DraggedItem);
       return true;
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void TFrBasis::SpeedButton2Click() { NewLevel(); }
+void TFrBasis::BtnCheckClick() { CheckLogic(); }
+void TFrBasis::TCChange(int index) {
+  if (!fClearing && index >= 0) ShowTab(index);
+}
+void TFrBasis::Umbenennen1Click() { Rename(PTV->currentItem()); }
+void TFrBasis::Verbindungen1Click() { ShowLinks(PTV->currentItem()); }
+void TFrBasis::PTVDblClick(QTreeWidgetItem* item) { DoubleClick(item); }
+
+void TFrBasis::PTVKeyUp(int key) {
+  if (key != Qt::Key_Delete) return;
+  if (ImgTrashDragOver(PTV, PTV->currentItem())) ImgTrashDragDrop(PTV, PTV->currentItem());
+}
+
+bool TFrBasis::PTVDragOver(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem* target) const {
+  return CanDrop(source, item, target);
+}
+
+void TFrBasis::PTVDragDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem* target) {
+  Drop(source, item, target);
+}
+
+bool TFrBasis::ImgTrashDragOver(QTreeWidget* source, QTreeWidgetItem* item) const {
+  return source == PTV && CanDelete(item);
+}
+
+void TFrBasis::ImgTrashDragDrop(QTreeWidget* source, QTreeWidgetItem* item) {
+  if (ImgTrashDragOver(source, item)) Delete(item);
 }
 
 // ---- double click: command, state or parameter chosen again

@@ -27,6 +27,8 @@ class QTreeWidgetItem;
 
 namespace zyn {
 
+class TFourthHintPanel;
+class TMerkerListe;
 class TSteuermodul;
 class TZYNFunktionsListe;
 class TZYNSubFunction;
@@ -38,8 +40,8 @@ class TFrBasis : public QWidget, public IFrameMessage {
   Q_OBJECT
  public:
   // What a node stands for.
-  using TNodeData =
-      std::variant<std::monostate, TZYNEbene*, TZYNFunction*, TFuncNode*, TVariable*, TToolObject, TSteuermodul*>;
+  using TNodeData = std::variant<std::monostate, TZYNEbene*, TZYNFunction*, TFuncNode*, TVariable*, TToolObject,
+                                 TSteuermodul*, TMerkerListe*>;
 
   explicit TFrBasis(QWidget* parent = nullptr);
   ~TFrBasis() override;
@@ -65,7 +67,28 @@ class TFrBasis : public QWidget, public IFrameMessage {
   void ShowLinks(QTreeWidgetItem* item);  // "Verbindungen"
   void CheckLogic();                      // "Plausibilitätstest der Logiken"
 
+  // ---- the handlers of the page's controls
+  void SpeedButton2Click();  // "Neue Root- Ebene"
+  void BtnCheckClick();      // "Plausibilitätstest der Logiken"
+  void TCChange(int index);  // another tab of TC
+  void Umbenennen1Click();   // the program tree's menu, on its selected node
+  void Verbindungen1Click();
+  void PTVDblClick(QTreeWidgetItem* item);
+  // The Delete key released in the program tree: the same rule and the same delete as the trash.
+  void PTVKeyUp(int key);
+  bool PTVDragOver(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem* target) const;
+  void PTVDragDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem* target);
+  bool ImgTrashDragOver(QTreeWidget* source, QTreeWidgetItem* item) const;
+  void ImgTrashDragDrop(QTreeWidget* source, QTreeWidgetItem* item);
+
   TNodeData Data(QTreeWidgetItem* item) const;
+  // The library tool a node of "Vorlagen" or "Eigene Vorlagen" stands for; nullptr for a category
+  // node, a node of another tree, or a tool no longer in its library.
+  TZYNFunction* TemplateOf(QTreeWidgetItem* item) const;
+  // Fills both template trees again from the libraries as they are now (after the tool editor).
+  void FillTemplateTrees();
+  // "Aufklappen" of the program tree's menu: the node and all its descendants.
+  static void ExpandWithDescendants(QTreeWidgetItem* item);
   // The tool list of the current tab (a control module's or the project-wide one).
   TZYNFunktionsListe* CurrentTools() const;
 
@@ -79,7 +102,7 @@ class TFrBasis : public QWidget, public IFrameMessage {
   QTabWidget* FPage = nullptr;
   QLabel* HPanel = nullptr;
   TzsSplitter* Splitter1 = nullptr;
-  QLabel* HintPanel = nullptr;
+  TFourthHintPanel* HintPanel = nullptr;
   QTreeWidget *VTV = nullptr, *UVTV = nullptr, *ETV = nullptr, *ATV = nullptr, *RTV = nullptr, *UTV = nullptr,
               *MTV = nullptr, *GTV = nullptr, *FTV = nullptr, *PTV = nullptr;
   QToolButton* SpeedButton2 = nullptr;
@@ -116,6 +139,8 @@ class TFrBasis : public QWidget, public IFrameMessage {
   void UpdateSheets();
   void UpdatePictures();
   void SetSheetStyle(bool multiLine, bool buttons);
+  // The hint panel's text with the information picture; an empty text clears it (no picture).
+  void SetHint(const std::string& ansiText);
   void UpdateCheckButton();
   void ShowHint(QTreeWidgetItem* item);
   void TestTool(QTreeWidgetItem* item);
@@ -124,6 +149,7 @@ class TFrBasis : public QWidget, public IFrameMessage {
   TSteuermodul* CurrentStm() const;
 
   std::unordered_map<QTreeWidgetItem*, TNodeData> fData;
+  int fLibraryListener = 0;
   std::vector<std::unique_ptr<TZYNEbene>> fLevels;
   std::vector<std::unique_ptr<TZYNSubFunction>> fReferences;  // the "Funktionen" tree's references
   bool fClearing = false;

@@ -17,10 +17,13 @@
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "project/Projekt.h"
+#include "project/Steuermodul.h"
 #include "project/SystemHelpers.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 namespace zyn {
 
@@ -251,13 +254,40 @@ void FreeGlobals() {
   gInitialised = false;
 }
 
+namespace {
+std::vector<std::pair<int, std::function<void()>>>& ToolLibraryListeners() {
+  static std::vector<std::pair<int, std::function<void()>>> listeners;
+  return listeners;
+}
+}  // namespace
+
+int AddToolLibraryListener(std::function<void()> listener) {
+  static int next = 0;
+  ToolLibraryListeners().emplace_back(++next, std::move(listener));
+  return next;
+}
+
+void RemoveToolLibraryListener(int id) {
+  std::erase_if(ToolLibraryListeners(), [id](const auto& l) { return l.first == id; });
+}
+
+void ToolLibraryChanged() {
+  // A listener may add or remove listeners: each is called from a copy.
+  const auto listeners = ToolLibraryListeners();
+  for (const auto& l : listeners) l.second();
+}
+
+void AttachObservers(TSteuermodul& stm) {
+  for (int i = 0; i < stm.Module.Count(); ++i) stm.Module.GetModul(i)->AttachObserver(GModulObserver.get());
+  for (int i = 0; i < stm.Uhren.Count(); ++i) stm.Uhren.GetUhr(i)->AttachObserver(GUhrenObserver.get());
+  for (int i = 0; i < stm.Merker.Count(); ++i) stm.Merker.GetMerker(i)->AttachObserver(GMerkerObserver.get());
+  for (int i = 0; i < stm.Texte.Count(); ++i) stm.Texte.GetAnzeigetext(i)->AttachObserver(GTextObserver.get());
+  for (int i = 0; i < stm.Gruppen.Count(); ++i) stm.Gruppen.GetGruppe(i)->AttachObserver(GGruppenObserver.get());
+}
+
 void AttachObservers() {
   if (!GProjekt) return;
-  GProjekt->AttachModulObserver(GModulObserver.get());
-  GProjekt->AttachUhrenObserver(GUhrenObserver.get());
-  GProjekt->AttachMerkerObserver(GMerkerObserver.get());
-  GProjekt->AttachTextObserver(GTextObserver.get());
-  GProjekt->AttachGruppenObserver(GGruppenObserver.get());
+  for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) AttachObservers(*GProjekt->Steuermodule.GetSteuermodul(i));
 }
 
 namespace {

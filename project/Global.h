@@ -15,6 +15,7 @@ class TBasisDaten;
 class TZYNKennlinienListe;
 class TCustomObserver;
 class TDisplayObserver;
+class TSteuermodul;
 class TZYNProjekt;
 class TZYNFunktionsListe;
 
@@ -40,6 +41,12 @@ extern std::unique_ptr<TZYNProjekt> GProjekt;
 // The system tool library ("funcs.zyb") and the user tool library ("userfuncs.zyb").
 extern std::unique_ptr<TZYNFunktionsListe> GSystemTools;
 extern std::unique_ptr<TZYNFunktionsListe> GUserTools;
+// Views of the two tool libraries listen for changes: the tool editor changes a library's tools in
+// place (adds, renames, frees them) and tells every listener when it closes, so that no view keeps
+// a tool that is gone or shows one as it was. The id removes the listener again.
+int AddToolLibraryListener(std::function<void()> listener);
+void RemoveToolLibraryListener(int id);
+void ToolLibraryChanged();
 extern bool GPortOpen;
 extern bool GShowObjectHints;
 extern std::string GVersionText;
@@ -59,6 +66,8 @@ const std::string& OptionFileName();
 // Attaches the five model observers to the objects of GProjekt; detaching clears the display
 // observer first.
 void AttachObservers();
+// The same for the objects of one control module that joined the open project (an import).
+void AttachObservers(TSteuermodul& stm);
 void DetachObservers();
 // Takes the value-changed and deleted handlers off the five model observers.
 void ClearObserverEvents();

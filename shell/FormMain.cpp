@@ -16,6 +16,7 @@
 #include "platform/QtText.h"
 #include "platform/WaitCursor.h"
 #include "project/Global.h"
+#include "project/SystemHelpers.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
 #include "shell/Branding.h"
@@ -170,6 +171,8 @@ IMessageHandler* GetMessageHandler() {
 TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std::string& optionFileName)
     : fOptionFileName(optionFileName), fWizardGate(optionFileName) {
   setObjectName(QStringLiteral("FormMain"));
+  // WaitMilliseconds lets the window's pending events run while it waits.
+  SetProcessEventsHook([] { QApplication::processEvents(); });
   setMinimumSize(640, 480);
   resize(640, 483);
   BuildBars();

@@ -178,6 +178,16 @@ void NotifyProjectChanged() {
   if (auto* form = dynamic_cast<TMainForm*>(GetMessageHandler())) form->ProjectChanged();
 }
 
+void ApplySideBarStyle(const std::string& page, bool checked) {
+  SetFrameOption(page, 0, checked);
+  if (IMessageHandler* handler = GetMessageHandler()) {
+    if (checked)
+      handler->CollapseSideBar();
+    else
+      handler->ExpandSideBar();
+  }
+}
+
 void TMainForm::ProjectChanged() {
   if (fLocked || fDestroying || QCoreApplication::closingDown()) return;
   UnlockUserInterface();  // every item, then the enabling rules

@@ -3,6 +3,8 @@
 // for it whenever it needs it (GetMessageHandler) and keeps no reference. Every operation does
 // nothing while the programme is shutting down, because pages call it from their own clean-up.
 
+#include <string>
+
 namespace zyn {
 
 class IMessageHandler {
@@ -29,5 +31,9 @@ IMessageHandler* GetMessageHandler();
 // Tells the main window that the open project changed (objects applied, undone, deleted or
 // imported): its menus, toolbars and side bar follow. Nothing without a main window.
 void NotifyProjectChanged();
+
+// A page's check box "Outlookbar automatisch ausblenden": stores the choice under the page's name
+// (frame option kind 0) and folds the side bar (checked) or unfolds it at once.
+void ApplySideBarStyle(const std::string& page, bool checked);
 
 }  // namespace zyn

@@ -257,13 +257,15 @@ void TFrNewService::BeginRun() {
 void TFrNewService::EndRun(bool showAbortBox, bool allClocks) {
   if (fAbort) {
     AddLogLine(TranslateText("Test abgebrochen"));
-    if (showAbortBox) {
-      const std::string text =
-          allClocks ? TranslateText("ACHTUNG:") + "\n" + TranslateText("Die zuletzt angestossene Schaltflanke wird") +
-                          TranslateText(Ansi("auf jeden Fall noch ausgeführt!"))
-                    : Ansi("ACHTUNG:\nDie zuletzt angestossene Schaltflanke wirdauf jeden Fall noch ausgeführt!");
-      TranslatedMessageDlg(text, mtInformation, mbOK);
-    }
+    // The module's clock stood one minute before the last edge sent; it goes back to the PC's time
+    // below, so that edge does not switch any more unless its minute had already come.
+    if (showAbortBox && fClockChanged)
+      TranslatedMessageDlg(TranslateText("ACHTUNG:") + "\n" +
+                               TranslateText(Ansi("Die Uhr des Steuermoduls wird wieder auf die Zeit des PCs gestellt.")) +
+                               "\n" +
+                               TranslateText(Ansi("Die zuletzt angestossene Schaltflanke wird daher nicht mehr "
+                                                  "ausgeführt, falls sie nicht schon geschaltet hat.")),
+                           mtInformation, mbOK);
   } else {
     if (!allClocks) AddLogLine(kDashes);
     AddLogLine(TranslateText("Test abgeschlossen"));

@@ -22,19 +22,17 @@ std::string LibraryFile(const std::string& name) {
   return found.empty() ? folder + name : found;
 }
 
+// The editor works on the programme's library itself; the views of the libraries follow it once
+// it closes (saved or not, its edits stay in memory).
 void EditLibrary(QWidget* parent, const std::string& name, bool withCommands,
                  std::unique_ptr<TZYNFunktionsListe>& global) {
-  const std::string file = LibraryFile(name);
-  TFrmFEdit editor(file, withCommands && GBasisDaten ? &GBasisDaten->BefehlsListen : nullptr, parent);
-  editor.exec();
-  if (!editor.SavedOwnFile()) return;
-  auto fresh = std::make_unique<TZYNFunktionsListe>();
-  try {
-    fresh->LoadFromFile(file);
-    global = std::move(fresh);
-  } catch (const std::exception& e) {
-    ShowEditorError(Ansi("Die gespeicherte Funktionsbibliothek konnte nicht wieder gelesen werden.") + "\r" + e.what());
+  if (!global) global = std::make_unique<TZYNFunktionsListe>();
+  {
+    TFrmFEdit editor(*global, LibraryFile(name), withCommands && GBasisDaten ? &GBasisDaten->BefehlsListen : nullptr,
+                     parent);
+    editor.exec();
   }
+  ToolLibraryChanged();
 }
 
 }  // namespace

@@ -67,8 +67,9 @@ int TopIndex(const QTreeWidget* tree) {
 
 }  // namespace
 
-TFrmFEdit::TFrmFEdit(const std::string& fileName, const TEAFunktionsContainer* commands, QWidget* parent)
-    : QDialog(parent), fFileName(fileName), fCommands(commands), fLibrary(std::make_unique<TZYNFunktionsListe>()) {
+TFrmFEdit::TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, const TEAFunktionsContainer* commands,
+                     QWidget* parent)
+    : QDialog(parent), fFileName(fileName), fCommands(commands), fLibrary(&library) {
   setObjectName(QStringLiteral("FrmFEdit"));
   setWindowTitle(EdText("Funktionseditor"));
   ChooseFile = DefaultFileChooser(this);
@@ -141,7 +142,13 @@ TFrmFEdit::TFrmFEdit(const std::string& fileName, const TEAFunktionsContainer* c
   SetEditorBounds(this, 640, 440);
 
   try {
-    if (FileExists(fFileName)) fLibrary->LoadFromFile(fFileName);
+    // The editor works on the library in memory; the file is read once more on its own, so that a
+    // file that does not read (the library in memory then started empty) is known before anything
+    // is written over it.
+    if (FileExists(fFileName)) {
+      TZYNFunktionsListe probe;
+      probe.LoadFromFile(fFileName);
+    }
   } catch (const std::exception& e) {
     // The damaged library is the user's data: a numbered copy of it is kept before the editor can
     // write anything over it.
@@ -436,7 +443,9 @@ void TFrmFEdit::FillMacroText() {
 }
 
 void TFrmFEdit::Changed() {
-  if (!fLoading) fModified = true;
+  if (fLoading) return;
+  fModified = true;
+  fEdited = true;
 }
 
 void TFrmFEdit::AddCondition() {
@@ -491,6 +500,7 @@ bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence) {
   }
   tool.Script = script;
   tool.Info.LastModified = TodayText();
+  fEdited = true;
   return true;
 }
 

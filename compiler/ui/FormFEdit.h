@@ -1,9 +1,11 @@
 #pragma once
 // The tool editor "Funktionseditor": the tools of one library on the left, their header,
 // variables, parameter dialogs, nodes, link script and macro text on the pages. The editor works
-// on its own copy of the library file; nothing is written except by its save and export commands.
-// Every edit is checked before it is stored, the script is checked before the library is saved,
-// and closing with unsaved changes asks first.
+// on the library it is given, in memory: the programme uses an edited tool at once, and an edit
+// not saved stays in memory until the programme ends. Nothing is written except by its save and
+// export commands. Every edit is checked before it is stored, the script is checked before the
+// library is saved, and closing with unsaved changes asks first (answering "Nein" keeps the edits
+// in memory, unsaved).
 
 #include "compiler/ui/EditorCommon.h"
 
@@ -32,9 +34,10 @@ class TZYNFunktionsListe;
 class TFrmFEdit : public QDialog {
   Q_OBJECT
  public:
-  // fileName: the library file (UTF-8), loaded when it exists. commands: the command lists shown
-  // as drag source (nullptr for the user library).
-  TFrmFEdit(const std::string& fileName, const TEAFunktionsContainer* commands, QWidget* parent = nullptr);
+  // library: the tool library edited in place; fileName: its file (UTF-8), suggested by the save
+  // command. commands: the command lists shown as drag source (nullptr for the user library).
+  TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, const TEAFunktionsContainer* commands,
+            QWidget* parent = nullptr);
   ~TFrmFEdit() override;
 
   // --- components ---
@@ -66,6 +69,8 @@ class TFrmFEdit : public QDialog {
   bool Modified() const { return fModified; }
   // Whether the library was written to its own file during this session.
   bool SavedOwnFile() const { return fSavedOwnFile; }
+  // Whether a tool was added, removed or changed during this session (saved or not).
+  bool Edited() const { return fEdited; }
 
   // --- commands ---
   void NewTool();
@@ -118,8 +123,9 @@ class TFrmFEdit : public QDialog {
 
   std::string fFileName;
   const TEAFunktionsContainer* fCommands;
-  std::unique_ptr<TZYNFunktionsListe> fLibrary;
+  TZYNFunktionsListe* fLibrary;
   bool fModified = false;
+  bool fEdited = false;
   bool fSavedOwnFile = false;
   bool fLoading = false;
   bool fScriptEdited = false;

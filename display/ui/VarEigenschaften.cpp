@@ -95,7 +95,8 @@ void TVarOptionen::AssignCommand(int commandRow, int keyRow) {
     const TEABaseFunction* f = list ? list->FindByDisplayName(commandName) : nullptr;
     if (!f) return;
     temp.Target().SetFunctionName(f->InternalName);
-    EditLinkParameters(*channel, temp, lsThen);
+    // "Abbrechen" in the parameter dialog leaves the screen as it was: no key.
+    if (!EditLinkParameters(*channel, temp, lsThen)) return;
     const TTelegrammParameter parameter = ParameterOf(temp);
     if (temp.HasTargetParam() && parameter.Kind == 8) {
       // Twelve telegram bytes do not fit into a key record.

@@ -243,7 +243,8 @@ void TDocLayout::PrintBox(const std::string& text, double x, double right, doubl
 
 double TDocLayout::MemoHeight(const std::string& text, double x) {
   if (text.empty()) return 0;
-  return static_cast<double>(Canvas().TextBoxHeight(text, gmMillimeters, 1, RightMargin - x)) * kMmPerInch;
+  // The box's height in millimetres, its 1 mm margins included.
+  return static_cast<double>(Canvas().TextBoxHeight(text, gmMillimeters, 1, RightMargin - x));
 }
 
 void TDocLayout::PrintMemo(const std::string& text, double x) {

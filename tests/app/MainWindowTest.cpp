@@ -12,6 +12,7 @@
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
+#include "project/SystemHelpers.h"
 #include "project/Steuermodul.h"
 #include "visu/VisuProject.h"
 #include "shell/Einrichtungsexperte.h"
@@ -454,6 +455,16 @@ TEST_F(MainWindowTest, BoundsAreRestoredWithTheMinimumSize) {
   EXPECT_EQ(GetIntOption(2), 900);
   EXPECT_EQ(GetIntOption(3), 700);
   EXPECT_EQ(GetIntOption(4), 0);
+}
+
+// While the programme waits (WaitMilliseconds) the window's pending events run.
+TEST_F(MainWindowTest, WaitingLetsTheWindowsPendingEventsRun) {
+  TMainForm form;
+  bool ran = false;
+  QTimer::singleShot(0, &form, [&ran] { ran = true; });
+  WaitMilliseconds(30);
+  EXPECT_TRUE(ran);
+  EXPECT_TRUE(form.close());
 }
 
 TEST_F(MainWindowTest, UnlockAppliesTheEnablingRulesAgain) {

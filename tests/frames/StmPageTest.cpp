@@ -103,8 +103,8 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   ASSERT_TRUE(FileExists(file));
   // A new, empty control module takes the import.
   page->BtnAdd->click();
-  EXPECT_FALSE(page->BtnImport->isEnabled());  // no converter library: no import, ".stm" files neither
-  page->ConverterLibrary = ZYN_FAKE_CONVERTER;
+  EXPECT_TRUE(page->BtnImport->isEnabled());  // a control-module file needs no converter library
+  EXPECT_FALSE(page->ConverterPresent());
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
   EXPECT_FALSE(page->BtnImport->isEnabled());  // it holds a flag
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));

@@ -313,6 +313,55 @@ TEST_F(DocBuilder, BadCurveIndexesPrintTheErrorAndTheModuleDataGoesOn) {
   }
 }
 
+// The notes of a module follow its channel table on the same page when they fit in the room left;
+// notes taller than that room start a new page and are printed whole there. Read back from the
+// PDF with pdftotext, page by page.
+TEST_F(DocBuilder, ModuleNotesStayOnTheirPageWhenTheyFitAndOtherwiseStartANewOne) {
+  fData.Fill(1);
+  TSteuermodul& stm = *fData.Projekt.Steuermodule.GetSteuermodul(0);
+  ASSERT_GE(stm.Module.Count(), 3);
+  // The last module's notes (40 lines) are taller than the room below its table but fit on a
+  // fresh page; all others have one line.
+  TModul& tall = *stm.Module.GetModul(stm.Module.Count() - 1);
+  std::string lines;
+  for (int i = 1; i <= 40; ++i) lines += (i > 1 ? "\r\n" : "") + std::string("Hinweiszeile ") + std::to_string(i);
+  tall.Bemerkungen = lines;
+  fBuilder.Build(&fData.Projekt);
+  const std::string pdf = Path("notizen.pdf");
+  SavePagesToPdf(fList, pdf);
+
+  // Where each module's notes heading stands: its page and height, and how low the page before
+  // was written (its last content line between the page header and the footer).
+  const auto lowestLine = [&](int page) {
+    double lowest = 0;
+    for (const TPlaced& t : PageTexts(fList, page))
+      if (t.Y >= 55 && t.Y < 270) lowest = std::max(lowest, t.Y);
+    return lowest;
+  };
+  int headings = 0;
+  for (int p = 1; p <= fList.Count(); ++p) {
+    const std::vector<TPlaced> texts = PageTexts(fList, p);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i].Text != "Notizen und Hinweise zum Modul") continue;
+      ++headings;
+      ASSERT_LT(i + 1, texts.size());
+      const std::string note = AnsiToUtf8(texts[i + 1].Text.substr(0, texts[i + 1].Text.find('\r')));
+      const std::string page = PdfPage(pdf, p);
+      SCOPED_TRACE(note);
+      EXPECT_NE(page.find(note), std::string::npos) << "the notes are not on the page of their heading";
+      if (note.rfind("Hinweiszeile", 0) == 0) {
+        // Too tall for the room below the table: a new page, and printed whole there.
+        EXPECT_LT(texts[i].Y, 66) << "page " << p;
+        EXPECT_NE(page.find("Hinweiszeile 40"), std::string::npos) << page;
+        continue;
+      }
+      // A one-line note opens a new page only when the page before was full.
+      if (texts[i].Y < 66 && p > 1) EXPECT_GT(lowestLine(p - 1), 240) << "page " << p;
+    }
+  }
+  EXPECT_EQ(headings, stm.Module.Count());
+}
+
 TEST_F(DocBuilder, LabelValuesAreCutAndTheContentsStopsAreFixed) {
   fData.Fill(1);
   fData.Projekt.ProjektDaten.ProjektName = std::string(300, 'x');

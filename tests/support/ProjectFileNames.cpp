@@ -29,7 +29,8 @@ enum : uint8_t {
 // Sizes of the fixed blocks.
 constexpr size_t kModuleMapBytes = 256;
 constexpr size_t kModuleCounterBytes = 32;
-constexpr size_t kLinkBytes = 448 + 3060;
+constexpr size_t kLinkHeader = 448;
+constexpr size_t kLinkBytes = kLinkHeader + 3060;
 constexpr size_t kToolInfoBlock = 701;
 constexpr size_t kReserved256 = 256;
 
@@ -53,6 +54,13 @@ class TStreamWalk {
   void Skip(size_t n) {
     Need(n);
     fPos += n;
+  }
+  std::vector<uint8_t> Raw(size_t n) {
+    Need(n);
+    std::vector<uint8_t> raw(fBytes.begin() + static_cast<std::ptrdiff_t>(fPos),
+                             fBytes.begin() + static_cast<std::ptrdiff_t>(fPos + n));
+    fPos += n;
+    return raw;
   }
   int64_t Int() {
     switch (Byte()) {
@@ -144,6 +152,7 @@ class TNameCollector {
   }
 
   std::vector<TNamedRecord> records;
+  std::vector<TLinkRecord> links;
 
  private:
   void Named(const char* kind) {
@@ -215,9 +224,15 @@ class TNameCollector {
     s.Str(), s.Str(), s.Str();
     channel.Numbers.push_back(s.Int());
     s.Bool();
+    const std::string owner = channel.InternalName;
     s.List([&] {
       s.Str();
-      s.Skip(kLinkBytes);
+      const std::vector<uint8_t> header = s.Raw(kLinkHeader);
+      s.Skip(kLinkBytes - kLinkHeader);
+      const auto end = [&](size_t at) {
+        return TLinkEnd{header[at], header[at + 1], header[at + 98], header[at + 99]};
+      };
+      links.push_back(TLinkRecord{stm, owner, header[0], end(1), end(103), end(208)});
     });
   }
   void Tools() {
@@ -295,15 +310,26 @@ std::string Upper(std::string text) {
   return text;
 }
 
+// The whole file walked once.
+TNameCollector WalkProjectFile(const std::string& file, TStreamWalk& walk) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot open " + file);
+  walk = TStreamWalk(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+  TNameCollector collector(walk);
+  collector.Project();
+  return collector;
+}
+
 }  // namespace
 
 std::vector<TNamedRecord> ReadProjectFileNames(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open " + file);
-  TStreamWalk walk(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
-  TNameCollector collector(walk);
-  collector.Project();
-  return collector.records;
+  TStreamWalk walk({});
+  return WalkProjectFile(file, walk).records;
+}
+
+std::vector<TLinkRecord> ReadProjectFileLinks(const std::string& file) {
+  TStreamWalk walk({});
+  return WalkProjectFile(file, walk).links;
 }
 
 std::vector<std::string> RepeatedInternalNames(const std::vector<TNamedRecord>& records) {

@@ -28,6 +28,24 @@ struct TNamedRecord {
 // Throws std::runtime_error naming the byte offset where the file does not read.
 std::vector<TNamedRecord> ReadProjectFileNames(const std::string& file);
 
+// One end of a link as its 448-byte header holds it: the object type (0 to 7 a module's base class,
+// 25 flag, 26 clock, 253 display text, 254 group), the control module's address, the module's
+// address and the channel or object number.
+struct TLinkEnd {
+  int ObjType = 0, Stm = 0, ModulAdresse = 0, Kanal = 0;
+  bool operator==(const TLinkEnd&) const = default;
+};
+// A link of the file: the control module and the channel (or flag, clock) it is stored below, its
+// kind (0 plain, 1 and 2 logical) and its three ends.
+struct TLinkRecord {
+  int Stm = -1;
+  std::string Owner;  // the internal name of the channel that holds it
+  int Kind = 0;
+  TLinkEnd Source, Target, Else;
+};
+// The links of a plain project file, in file order, read by the same walk.
+std::vector<TLinkRecord> ReadProjectFileLinks(const std::string& file);
+
 // The internal names that more than one record carries, compared without regard to case, each
 // with the kinds of its records ("Tool 0123..._3 (Tool, Tool)").
 std::vector<std::string> RepeatedInternalNames(const std::vector<TNamedRecord>& records);

@@ -221,12 +221,19 @@ void TVisuUserAdminFrame::BtnCommitClick() {
     return;
   }
   if (!fList) return;
-  const int32_t level = CBLevel->currentIndex() < 0 ? 0 : CBLevel->currentText().toInt();
+  // No level chosen (a stored level outside "0" to "9" shows none): an existing user keeps the
+  // stored level, a new one is refused. Level 0 is the administrator's and is never given silently.
+  const bool chosen = CBLevel->currentIndex() >= 0;
+  const int32_t level = chosen ? CBLevel->currentText().toInt() : 0;
   const std::string ident = FromQString(EDIdent->text());
+  if (!chosen && ident.empty()) {
+    TranslatedMessageDlg(Ansi("Bitte wählen Sie die Benutzerebene des neuen Benutzers aus!"), mtInformation, mbOK);
+    return;
+  }
   if (!ident.empty()) {
     if (TVisuUserData* user = fList->FindByIdent(ident)) {
       user->SetNameAndPassword(name, pwd1);
-      user->UserLevel = level;
+      if (chosen) user->UserLevel = level;
     } else {
       TranslatedMessageDlg(Ansi(kVanished), mtError, mbOK);
     }

@@ -18,7 +18,8 @@ const TDesignPolicy kLoggerPolicy{.mouseAlways = true};
 
 std::string VisuProgramFolder() {
   if (!FolderOverride().empty()) return FolderOverride();
-  return IncludeTrailingPathDelimiter(FromQString(QCoreApplication::applicationDirPath()));
+  // A file name: UTF-8, as every file name below the GUI.
+  return IncludeTrailingPathDelimiter(QCoreApplication::applicationDirPath().toStdString());
 }
 
 void SetVisuProgramFolder(const std::string& folder) { FolderOverride() = IncludeTrailingPathDelimiter(folder); }

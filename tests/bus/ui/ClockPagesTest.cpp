@@ -577,7 +577,10 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
   page.Button2->click();
   EXPECT_EQ(page.USLB->item(1)->text().mid(5), QStringLiteral("Test abgebrochen"));
   EXPECT_TRUE(page.USLB->item(0)->text().mid(5).startsWith(QStringLiteral("Die Uhr des Steuermoduls wurde")));
-  EXPECT_TRUE(ShownContains("wirdauf jeden Fall noch ausgeführt!"));
+  // The box says what happens: the clock goes back, so the last edge sent does not switch any more.
+  EXPECT_TRUE(ShownContains("wird wieder auf die Zeit des PCs gestellt"));
+  EXPECT_TRUE(ShownContains("wird daher nicht mehr ausgeführt"));
+  EXPECT_FALSE(ShownContains("auf jeden Fall"));
   EXPECT_FALSE(page.Running());
   page.FrameDeactivate();
   EXPECT_FALSE(page.Link().Active());

@@ -28,7 +28,8 @@ class ToolEditorTest : public EditorTest {
     EditorTest::SetUp();
     file = CopyDefault("funcs.zyb");
     original = Bytes(file);
-    editor = std::make_unique<TFrmFEdit>(file, nullptr);
+    ASSERT_TRUE(library.LoadFromFile(file));
+    editor = std::make_unique<TFrmFEdit>(library, file, nullptr);
     editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
       return chosen.empty() ? suggested : chosen;
     };
@@ -50,6 +51,7 @@ class ToolEditorTest : public EditorTest {
   }
 
   std::string file, original, chosen;
+  TZYNFunktionsListe library;
   std::unique_ptr<TFrmFEdit> editor;
 };
 
@@ -162,7 +164,9 @@ TEST_F(ToolEditorTest, ClosingWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(Bytes(file), original);
 
   // "Ja" saves; a save that fails keeps the editor open.
-  auto second = std::make_unique<TFrmFEdit>(file, nullptr);
+  TZYNFunktionsListe secondLibrary;
+  ASSERT_TRUE(secondLibrary.LoadFromFile(file));
+  auto second = std::make_unique<TFrmFEdit>(secondLibrary, file, nullptr);
   second->ChooseFile = [this](bool, const QString&, const QString&, const std::string&) {
     return folder.File("fehlt/funcs.zyb");
   };
@@ -248,7 +252,8 @@ TEST_F(ToolEditorTest, ADamagedLibraryIsKeptAndAnEmptyOneIsSavedOnlyWhenConfirme
   editor.reset();
   const std::string damaged = original.substr(0, original.size() / 2);
   ASSERT_TRUE(WriteWholeFile(file, damaged));
-  editor = std::make_unique<TFrmFEdit>(file, nullptr);
+  library.Clear();  // as the programme starts with a library file that does not read
+  editor = std::make_unique<TFrmFEdit>(library, file, nullptr);
   editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
     return suggested;
   };

@@ -48,6 +48,17 @@ void Bind(TBasis& object, TKanal& channel, TKanalTyp kind, int stm, int basis, i
   l.AusShift = ausShift;
 }
 
+// A command of the test's own with a parameter dialog of the given kind, at the list's end.
+void AddCommand(TEAFunctionList& list, int command, int dialog, const char* internal, const char* shown,
+                const char* parameter) {
+  TEABaseFunction* f = list.AddFunction();
+  f->Command = command;
+  f->Dialog = dialog;
+  f->InternalName = internal;
+  f->DisplayName = shown;
+  f->ParaText = parameter;
+}
+
 int Row(QListWidget* list, const QString& text) {
   for (int i = 0; i < list->count(); ++i)
     if (list->item(i)->text() == text) return i;
@@ -200,12 +211,7 @@ TEST_F(DesignerTest, KeysRefuseCommandsWithTwelveTelegramBytes) {
   Bind(*variable, *Output(0), TKanalTyp::otAusgang, 1, 2, 5, 4);
   TEAFunctionList* list = FindCommandList("Ausgangsfunktionen Schalter");
   ASSERT_NE(list, nullptr);
-  TEABaseFunction* muster = list->AddFunction();
-  muster->Command = 20;
-  muster->Dialog = 8;
-  muster->InternalName = "MUSTER";
-  muster->DisplayName = "Lichtmuster";
-  muster->ParaText = "Muster;;0;255";
+  AddCommand(*list, 20, 8, "MUSTER", "Lichtmuster", "Muster;;0;255");
   {
     TVarOptionen dialog(Display(), Start(), *variable);
     dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Lichtmuster")), 0);
@@ -215,6 +221,37 @@ TEST_F(DesignerTest, KeysRefuseCommandsWithTwelveTelegramBytes) {
   EXPECT_TRUE(variable->Buttons.Empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Befehle mit diesem Parameter")));
+}
+
+// A command whose parameter dialog is cancelled makes no key; confirmed, the key carries the value.
+TEST_F(DesignerTest, ACancelledParameterMakesNoKey) {
+  TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
+  Bind(*variable, *Output(0), TKanalTyp::otAusgang, 1, 2, 5, 4);
+  TEAFunctionList* list = FindCommandList("Ausgangsfunktionen Schalter");
+  ASSERT_NE(list, nullptr);
+  AddCommand(*list, 21, 1, "HELLIGKEIT", "Helligkeit", "Helligkeit;;0;255");
+  struct Case {
+    int Answer;  // of the parameter dialog: 1 OK, 2 "Abbrechen"
+    bool Key;
+  };
+  for (const Case c : {Case{2, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.Answer);
+    int asked = 0;
+    SetLogicDialogHook([&](QDialog&) {
+      ++asked;
+      return c.Answer;
+    });
+    TVarOptionen dialog(Display(), Start(), *variable);
+    const int keys = dialog.LDefined->count();
+    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Helligkeit")), Row(dialog.LFree, QStringLiteral("Taste F4")));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(variable->Buttons.Find("F4") != nullptr, c.Key);
+    EXPECT_EQ(dialog.LDefined->count(), keys + (c.Key ? 1 : 0));
+    EXPECT_EQ(Display().Modified, c.Key);
+    Display().Modified = false;
+  }
+  list->Functions->Delete(list->Count() - 1);
+  SetLogicDialogHook([](QDialog&) { return 1; });
 }
 
 TEST_F(DesignerTest, StateVariablePairMustFitBeforeTheEdge) {

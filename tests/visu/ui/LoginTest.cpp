@@ -317,6 +317,43 @@ TEST_F(LoginTest, AdministrationAddsEditsAndDeletesUsers) {
   EXPECT_EQ(modified, 3);
 }
 
+// A stored level the combo box does not offer shows no level: the user keeps it when edited, and a
+// new user without a level is refused. Nobody becomes administrator (level 0) unasked.
+TEST_F(LoginTest, AdministrationNeverMakesAnAdministratorOfAUserWithoutALevel) {
+  auto* users = new TUserDataList;
+  users->AddDefaultUser();
+  auto odd = std::make_unique<TVisuUserData>();
+  odd->SetNameAndPassword("Gast", "77");
+  odd->UserLevel = 12;
+  odd->Ident = TUserDataList::MakeIdent(odd->UserName);
+  const std::string key = odd->Ident;
+  users->Add(std::move(odd), key);
+  TVisuUserAdminFrame admin;
+  admin.SetUserList(users);
+  admin.UserList->setCurrentItem(admin.UserList->topLevelItem(1));
+  admin.BtnEditClick();
+  EXPECT_EQ(admin.CBLevel->currentIndex(), -1);
+  admin.EDUser->setText("Gast2");
+  admin.BtnCommitClick();
+  std::string name, pwd;
+  users->User(1).GetNameAndPassword(name, pwd);
+  EXPECT_EQ(name, "Gast2");
+  EXPECT_EQ(users->User(1).UserLevel, 12);
+
+  admin.BtnNewClick();
+  admin.EDUser->setText("Neu");
+  admin.EDPwd1->setText("31");
+  admin.EDPwd2->setText("31");
+  admin.CBLevel->setCurrentIndex(-1);
+  admin.BtnCommitClick();
+  EXPECT_EQ(users->Count(), 2);
+  EXPECT_NE(Messages().back().find("Benutzerebene"), std::string::npos);
+  admin.CBLevel->setCurrentIndex(admin.CBLevel->findText(QStringLiteral("5")));
+  admin.BtnCommitClick();
+  ASSERT_EQ(users->Count(), 3);
+  EXPECT_EQ(users->User(2).UserLevel, 5);
+}
+
 TEST_F(LoginTest, AdministrationOnTheProjectPageNeitherSavesNorFreesTheList) {
   TUserDataList users;
   users.AddDefaultUser();
