@@ -133,9 +133,19 @@ TGmMargins::TGmMargins() {
   for (TGmValue* v : {&fLeft, &fTop, &fRight, &fBottom}) {
     v->SetInches(0.5L);
     v->SetOnChange([this] {
-      if (fOnChange) fOnChange();
+      if (fOnChange && !fAssigning) fOnChange();
     });
   }
+}
+
+void TGmMargins::Assign(const TGmMargins& source) {
+  fAssigning = true;
+  fLeft.SetInches(source.fLeft.AsInches());
+  fTop.SetInches(source.fTop.AsInches());
+  fRight.SetInches(source.fRight.AsInches());
+  fBottom.SetInches(source.fBottom.AsInches());
+  fAssigning = false;
+  if (fOnChange) fOnChange();
 }
 
 void TGmMargins::SetMargins(TGmExtended left, TGmExtended top, TGmExtended right, TGmExtended bottom) {

@@ -115,6 +115,9 @@ class TGmMargins {
   const TGmValue& Right() const { return fRight; }
   const TGmValue& Bottom() const { return fBottom; }
   void SetMargins(TGmExtended left, TGmExtended top, TGmExtended right, TGmExtended bottom);
+  // Copies the four margins of the source, then calls the change callback once. (The pens and
+  // the visibility of the margins on screen are the preview's TGmMarginsView.)
+  void Assign(const TGmMargins& source);
   // Nothing of a page is drawn outside the margins, on screen and on paper.
   bool ClipMargins() const { return fClipMargins; }
   void SetClipMargins(bool clip);
@@ -125,6 +128,7 @@ class TGmMargins {
  private:
   TGmValue fLeft, fTop, fRight, fBottom;
   bool fClipMargins = false;
+  bool fAssigning = false;
   std::function<void()> fOnChange;
 };
 

@@ -5,14 +5,97 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
 namespace zyn {
 
+void TGmShadow::SetColor(const QColor& color) {
+  if (color == fColor) return;
+  fColor = color;
+  Changed();
+}
+
+void TGmShadow::SetWidth(int width) {
+  if (width == fWidth) return;
+  fWidth = width;
+  Changed();
+}
+
+void TGmShadow::SetVisible(bool visible) {
+  if (visible == fVisible) return;
+  fVisible = visible;
+  Changed();
+}
+
+void TGmShadow::Assign(const TGmShadow& source) {
+  fColor = source.fColor;
+  fWidth = source.fWidth;
+  fVisible = source.fVisible;
+  Changed();
+}
+
+void TGmPageGrid::SetGridStyle(TGmGridStyle style) {
+  if (style == fStyle) return;
+  fStyle = style;
+  Changed();
+}
+
+void TGmPageGrid::SetGridPen(const QPen& pen) {
+  if (pen == fPen) return;
+  fPen = pen;
+  Changed();
+}
+
+void TGmPageGrid::SetSpacingInches(TGmExtended inches) {
+  if (inches == fSpacing) return;
+  fSpacing = inches;
+  Changed();
+}
+
+void TGmPageGrid::Assign(const TGmPageGrid& source) {
+  fStyle = source.fStyle;
+  fPen = source.fPen;
+  fSpacing = source.fSpacing;
+  Changed();
+}
+
 TGmPaperImage::TGmPaperImage(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAcceptDrops(true);
+}
+
+void TGmPaperImage::SetShadow(TGmShadow* shadow) {
+  fShadow = shadow;
+  if (shadow)
+    shadow->SetOnChange([image = QPointer<TGmPaperImage>(this)] {
+      if (image) image->update();
+    });
+  update();
+}
+
+void TGmPaperImage::SetGrid(TGmPageGrid* grid) {
+  fGrid = grid;
+  if (grid)
+    grid->SetOnChange([image = QPointer<TGmPaperImage>(this)] {
+      if (image) image->update();
+    });
+  update();
+}
+
+QPointF TGmPaperImage::NoteMouse(const QPoint& p) {
+  const QPointF at = PixelToPage(p);
+  fMousePos.X().SetInches(at.x());
+  fMousePos.Y().SetInches(at.y());
+  return at;
+}
+
+QPointF TGmPaperImage::NoteDrag(const QPoint& p) {
+  const QPointF at = PixelToPage(p);
+  fDragPos.X().SetInches(at.x());
+  fDragPos.Y().SetInches(at.y());
+  return at;
 }
 
 void TGmPaperImage::SetPage(const TGmPage* page) {
@@ -108,12 +191,12 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
                               (ph - pm.top() - pm.bottom()) * ppi));
     }
   }
-  if (fGrid && fGrid->GridStyle != gmNoGrid && fPage) {
-    painter.setPen(fGrid->GridPen);
-    const double step = static_cast<double>(fGrid->SpacingInches);
+  if (fGrid && fGrid->GridStyle() != gmNoGrid && fPage) {
+    painter.setPen(fGrid->GridPen());
+    const double step = static_cast<double>(fGrid->SpacingInches());
     const int n = static_cast<int>(std::lround(pw / step));
     const int m = static_cast<int>(std::lround(ph / step));
-    if (fGrid->GridStyle == gmDots) {
+    if (fGrid->GridStyle() == gmDots) {
       for (int k = 1; k <= n; ++k)
         for (int l = 1; l <= m; ++l)
           painter.drawPoint(QPoint(static_cast<int>(std::lround(k * step * ppi)),
@@ -127,11 +210,12 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, 0));
   painter.drawRect(r.adjusted(0, 0, -1, -1));
-  if (fShadow && fShadow->Visible && fShadow->Width > 0) {
-    const int w = fShadow->Width;
-    painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)), fShadow->Color);
+  if (fShadow && fShadow->Visible() && fShadow->Width() > 0) {
+    const int w = fShadow->Width();
+    painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)),
+                     fShadow->Color());
     painter.fillRect(QRect(QPoint(r.left() + w, r.bottom() + 1), QPoint(r.right() + w, r.bottom() + w)),
-                     fShadow->Color);
+                     fShadow->Color());
   }
   if (fRubberBand) {
     painter.save();
@@ -160,24 +244,32 @@ QRect TGmPaperImage::EndRubberBand() {
 void TGmPaperImage::mousePressEvent(QMouseEvent* e) {
   fModifiers = e->modifiers();
   fPressAt = e->position().toPoint();
-  if (OnPageMouseDown) OnPageMouseDown(e->button(), PixelToPage(e->position().toPoint()));
+  if (OnMouseDown) OnMouseDown(e->button(), e->modifiers(), fPressAt);
+  const QPointF at = NoteMouse(fPressAt);
+  if (OnPageMouseDown) OnPageMouseDown(e->button(), at);
   QWidget::mousePressEvent(e);
 }
 
 void TGmPaperImage::mouseMoveEvent(QMouseEvent* e) {
   if (fLock == 0) {
+    const QPoint p = e->position().toPoint();
+    if (OnMouseMove) OnMouseMove(e->button(), e->modifiers(), p);
     if (fRubberBand) {
-      fBandEnd = e->position().toPoint();
+      fBandEnd = p;
       update();
     }
-    if (OnPageMouseMove) OnPageMouseMove(PixelToPage(e->position().toPoint()));
+    const QPointF at = NoteMouse(p);
+    if (OnPageMouseMove) OnPageMouseMove(at);
   }
   QWidget::mouseMoveEvent(e);
 }
 
 void TGmPaperImage::mouseReleaseEvent(QMouseEvent* e) {
-  if (fRubberBand) fBandEnd = e->position().toPoint();
-  if (OnPageMouseUp) OnPageMouseUp(e->button(), PixelToPage(e->position().toPoint()));
+  const QPoint p = e->position().toPoint();
+  if (fRubberBand) fBandEnd = p;
+  if (OnMouseUp) OnMouseUp(e->button(), e->modifiers(), p);
+  const QPointF at = NoteMouse(p);
+  if (OnPageMouseUp) OnPageMouseUp(e->button(), at);
   QWidget::mouseReleaseEvent(e);
 }
 
@@ -192,22 +284,25 @@ void TGmPaperImage::leaveEvent(QEvent* e) {
 }
 
 void TGmPaperImage::dragEnterEvent(QDragEnterEvent* e) {
-  if (OnPageDragOver && OnPageDragOver(PixelToPage(e->position().toPoint()), e->mimeData()))
+  const QPointF at = NoteDrag(e->position().toPoint());
+  if (OnPageDragOver && OnPageDragOver(at, e->mimeData()))
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void TGmPaperImage::dragMoveEvent(QDragMoveEvent* e) {
-  if (OnPageDragOver && OnPageDragOver(PixelToPage(e->position().toPoint()), e->mimeData()))
+  const QPointF at = NoteDrag(e->position().toPoint());
+  if (OnPageDragOver && OnPageDragOver(at, e->mimeData()))
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void TGmPaperImage::dropEvent(QDropEvent* e) {
+  const QPointF at = NoteDrag(e->position().toPoint());
   if (!OnPageDragDrop) return e->ignore();
-  OnPageDragDrop(PixelToPage(e->position().toPoint()), e->mimeData());
+  OnPageDragDrop(at, e->mimeData());
   e->acceptProposedAction();
 }
 

@@ -525,6 +525,7 @@ void TFoldPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (fStatus == fsExpanded && !fConstructing) fSavedSize = fOrientation == foHorizontal ? width() : height();
   RealignClient();
+  if (OnResize) OnResize(this);
 }
 
 void TFoldPanel::paintEvent(QPaintEvent*) {

@@ -98,6 +98,17 @@ class TFoldPanel : public QWidget {
   void SetBorderSingle(bool single);
   TColor Color() const { return fColor; }
   void SetColor(TColor color);
+  // The inner panel's background picture and holder, and its bevels.
+  const QImage& Bitmap() const { return fClient->Bitmap(); }
+  void SetBitmap(const QImage& bitmap) { fClient->SetBitmap(bitmap); }
+  TBitmapHolder* BitmapHolder() const { return fClient->BitmapHolder(); }
+  void SetBitmapHolder(TBitmapHolder* holder) { fClient->SetBitmapHolder(holder); }
+  TBevelCut ClientBevelInner() const { return fClient->BevelInner(); }
+  void SetClientBevelInner(TBevelCut cut) { fClient->SetBevelInner(cut); }
+  TBevelCut ClientBevelOuter() const { return fClient->BevelOuter(); }
+  void SetClientBevelOuter(TBevelCut cut) { fClient->SetBevelOuter(cut); }
+  int ClientBevelWidth() const { return fClient->BevelWidth(); }
+  void SetClientBevelWidth(int width) { fClient->SetBevelWidth(width); }
 
   int CollapsedWidth() const;
   int CollapsedHeight() const;
@@ -112,7 +123,7 @@ class TFoldPanel : public QWidget {
 
   TFoldClickEvent OnFoldClick;
   TSenderEvent BeforeExpand, AfterExpand, BeforeCollaps, AfterCollaps;
-  TSenderEvent OnClick, OnDblClick;
+  TSenderEvent OnClick, OnDblClick, OnResize;
   // Mouse events of the panel and its inner panel, in the fold panel's coordinates.
   using TMouseEvent =
       std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pos)>;
