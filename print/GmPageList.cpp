@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace zyn {
@@ -159,6 +160,16 @@ void TGmMargins::SetClipMargins(bool clip) {
   if (clip == fClipMargins) return;
   fClipMargins = clip;
   if (fOnChange) fOnChange();
+}
+
+QRectF TGmMargins::Clip(TGmExtended pageWidth, TGmExtended pageHeight, TGmExtended ppiX, TGmExtended ppiY,
+                        QPainter& painter, Qt::ClipOperation operation) const {
+  const auto px = [](TGmExtended inches, TGmExtended ppi) { return std::round(static_cast<double>(inches * ppi)); };
+  const double left = px(fLeft.AsInches(), ppiX), top = px(fTop.AsInches(), ppiY);
+  const double right = px(pageWidth - fRight.AsInches(), ppiX), bottom = px(pageHeight - fBottom.AsInches(), ppiY);
+  const QRectF r(left, top, right - left, bottom - top);
+  if (fClipMargins) painter.setClipRect(r, operation);
+  return r;
 }
 
 TGmValue& TGmMargins::Side(int index) {

@@ -10,6 +10,8 @@
 
 #include "print/GmObjects.h"
 
+#include <QRectF>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,6 +125,10 @@ class TGmMargins {
   void SetClipMargins(bool clip);
   // Side 0 left, 1 top, 2 right, 3 bottom.
   TGmValue& Side(int index);
+  // The margin rectangle of a page of that size in pixels at the resolution (each side to the
+  // nearest pixel); with ClipMargins the painter's clip region becomes it (within its clip).
+  QRectF Clip(TGmExtended pageWidth, TGmExtended pageHeight, TGmExtended ppiX, TGmExtended ppiY,
+              QPainter& painter, Qt::ClipOperation operation = Qt::ReplaceClip) const;
   void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
 
  private:

@@ -157,16 +157,7 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
   const double ppi = 96.0 * fZoom / 100;
   const TGmPageList* list = fPage ? fPage->PageList() : nullptr;
   const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
-  if (fPage && list) {
-    const TGmMargins& m = list->Margins();
-    if (m.ClipMargins())
-      painter.setClipRect(QRectF(std::round(in(m.Left()) * ppi), std::round(in(m.Top()) * ppi),
-                                 std::round((static_cast<double>(fPage->Width()) - in(m.Right())) * ppi) -
-                                     std::round(in(m.Left()) * ppi),
-                                 std::round((static_cast<double>(fPage->Height()) - in(m.Bottom())) * ppi) -
-                                     std::round(in(m.Top()) * ppi)),
-                          Qt::IntersectClip);
-  }
+  if (fPage && list) list->Margins().Clip(fPage->Width(), fPage->Height(), ppi, ppi, painter, Qt::IntersectClip);
   if (fPage && fDrawObjects) {
     painter.setRenderHint(QPainter::Antialiasing, fZoom >= 50);
     painter.setRenderHint(QPainter::TextAntialiasing, true);

@@ -33,11 +33,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace zyn {
 namespace {
@@ -358,6 +361,16 @@ TEST_F(PrintUi, ShadowGridAndMarginsReportTheirChanges) {
   EXPECT_EQ(static_cast<double>(target.Right().AsInches()), 0.75);
   EXPECT_EQ(static_cast<double>(target.Bottom().AsInches()), 2.0);
   EXPECT_TRUE(repainted([&] { preview.SetMargins(margins); }));
+  // The margin rectangle in pixels of an A4 page at 600 per inch; the clip only with ClipMargins.
+  QImage sheet(10, 10, QImage::Format_RGB32);
+  QPainter painter(&sheet);
+  const QRectF r = margins.Clip(210 / 25.4L, 297 / 25.4L, 600, 600, painter);
+  EXPECT_EQ(r, QRectF(600, 150, std::round(600 * (210 / 25.4 - 0.75)) - 600, std::round(600 * (297 / 25.4 - 2)) - 150));
+  EXPECT_FALSE(painter.hasClipping());
+  margins.SetClipMargins(true);
+  margins.Clip(210 / 25.4L, 297 / 25.4L, 600, 600, painter);
+  EXPECT_TRUE(painter.hasClipping());
+  EXPECT_EQ(painter.clipBoundingRect(), r);
   EXPECT_EQ(static_cast<double>(preview.Margins().Bottom().AsInches()), 2.0);
 }
 
