@@ -36,6 +36,50 @@ void TGmShadow::Assign(const TGmShadow& source) {
   Changed();
 }
 
+void TGmShadow::Draw(QPainter& painter, const QRect& page) const {
+  if (!fVisible || fWidth <= 0) return;
+  const QRect& r = page;
+  const int w = fWidth;
+  painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)), fColor);
+  painter.fillRect(QRect(QPoint(r.left() + w, r.bottom() + 1), QPoint(r.right() + w, r.bottom() + w)), fColor);
+}
+
+void TGmPageGrid::Draw(QPainter& painter, double pageWidth, double pageHeight, double ppi) const {
+  if (fStyle == gmNoGrid) return;
+  painter.setPen(fPen);
+  const double step = static_cast<double>(fSpacing);
+  const int n = static_cast<int>(std::lround(pageWidth / step));
+  const int m = static_cast<int>(std::lround(pageHeight / step));
+  if (fStyle == gmDots) {
+    for (int k = 1; k <= n; ++k)
+      for (int l = 1; l <= m; ++l)
+        painter.drawPoint(
+            QPoint(static_cast<int>(std::lround(k * step * ppi)), static_cast<int>(std::lround(l * step * ppi))));
+  } else {
+    for (int k = 1; k <= n; ++k)
+      painter.drawLine(QPointF(k * step * ppi, 0), QPointF(k * step * ppi, pageHeight * ppi));
+    for (int l = 1; l <= m; ++l)
+      painter.drawLine(QPointF(0, l * step * ppi), QPointF(pageWidth * ppi, l * step * ppi));
+  }
+}
+
+void TGmMarginsView::Draw(QPainter& painter, const TGmMargins& m, double pageWidth, double pageHeight, bool landscape,
+                          double ppi) const {
+  const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
+  painter.setBrush(Qt::NoBrush);
+  if (Visible) {
+    painter.setPen(Pen);
+    painter.drawRect(QRectF(in(m.Left()) * ppi, in(m.Top()) * ppi, (pageWidth - in(m.Left()) - in(m.Right())) * ppi,
+                            (pageHeight - in(m.Top()) - in(m.Bottom())) * ppi));
+  }
+  if (ShowPrinterMargins && PrinterMargins) {
+    const QMarginsF pm = PrinterMargins(landscape);
+    painter.setPen(PrinterMarginPen);
+    painter.drawRect(QRectF(pm.left() * ppi, pm.top() * ppi, (pageWidth - pm.left() - pm.right()) * ppi,
+                            (pageHeight - pm.top() - pm.bottom()) * ppi));
+  }
+}
+
 void TGmPageGrid::SetGridStyle(TGmGridStyle style) {
   if (style == fStyle) return;
   fStyle = style;
@@ -156,7 +200,6 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
   painter.translate(r.topLeft());
   const double ppi = 96.0 * fZoom / 100;
   const TGmPageList* list = fPage ? fPage->PageList() : nullptr;
-  const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
   if (fPage && list) list->Margins().Clip(fPage->Width(), fPage->Height(), ppi, ppi, painter, Qt::IntersectClip);
   if (fPage && fDrawObjects) {
     painter.setRenderHint(QPainter::Antialiasing, fZoom >= 50);
@@ -167,47 +210,13 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
   }
   painter.setClipRect(QRect(QPoint(0, 0), r.size()));
   const double pw = fPage ? static_cast<double>(fPage->Width()) : 0, ph = fPage ? static_cast<double>(fPage->Height()) : 0;
-  if (fMargins && fPage && list) {
-    painter.setBrush(Qt::NoBrush);
-    if (fMargins->Visible) {
-      const TGmMargins& m = list->Margins();
-      painter.setPen(fMargins->Pen);
-      painter.drawRect(QRectF(in(m.Left()) * ppi, in(m.Top()) * ppi, (pw - in(m.Left()) - in(m.Right())) * ppi,
-                              (ph - in(m.Top()) - in(m.Bottom())) * ppi));
-    }
-    if (fMargins->ShowPrinterMargins && fMargins->PrinterMargins) {
-      const QMarginsF pm = fMargins->PrinterMargins(fPage->Orientation());
-      painter.setPen(fMargins->PrinterMarginPen);
-      painter.drawRect(QRectF(pm.left() * ppi, pm.top() * ppi, (pw - pm.left() - pm.right()) * ppi,
-                              (ph - pm.top() - pm.bottom()) * ppi));
-    }
-  }
-  if (fGrid && fGrid->GridStyle() != gmNoGrid && fPage) {
-    painter.setPen(fGrid->GridPen());
-    const double step = static_cast<double>(fGrid->SpacingInches());
-    const int n = static_cast<int>(std::lround(pw / step));
-    const int m = static_cast<int>(std::lround(ph / step));
-    if (fGrid->GridStyle() == gmDots) {
-      for (int k = 1; k <= n; ++k)
-        for (int l = 1; l <= m; ++l)
-          painter.drawPoint(QPoint(static_cast<int>(std::lround(k * step * ppi)),
-                                   static_cast<int>(std::lround(l * step * ppi))));
-    } else {
-      for (int k = 1; k <= n; ++k) painter.drawLine(QPointF(k * step * ppi, 0), QPointF(k * step * ppi, ph * ppi));
-      for (int l = 1; l <= m; ++l) painter.drawLine(QPointF(0, l * step * ppi), QPointF(pw * ppi, l * step * ppi));
-    }
-  }
+  if (fMargins && fPage && list) fMargins->Draw(painter, list->Margins(), pw, ph, fPage->Orientation(), ppi);
+  if (fGrid && fPage) fGrid->Draw(painter, pw, ph, ppi);
   painter.restore();
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, 0));
   painter.drawRect(r.adjusted(0, 0, -1, -1));
-  if (fShadow && fShadow->Visible() && fShadow->Width() > 0) {
-    const int w = fShadow->Width();
-    painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)),
-                     fShadow->Color());
-    painter.fillRect(QRect(QPoint(r.left() + w, r.bottom() + 1), QPoint(r.right() + w, r.bottom() + w)),
-                     fShadow->Color());
-  }
+  if (fShadow) fShadow->Draw(painter, r);
   if (fRubberBand) {
     painter.save();
     painter.setClipRect(r.adjusted(1, 1, -1, -1));

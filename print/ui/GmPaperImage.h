@@ -32,6 +32,9 @@ class TGmShadow {
   void SetVisible(bool visible);
   void Assign(const TGmShadow& source);
   void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
+  // When visible: the strips right of and below the page rectangle (pixels), each moved one
+  // pixel right and down.
+  void Draw(QPainter& painter, const QRect& page) const;
 
  private:
   void Changed() {
@@ -62,6 +65,9 @@ class TGmPageGrid {
   void SetSpacingInches(TGmExtended inches);
   void Assign(const TGmPageGrid& source);
   void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
+  // The lines or dots at every multiple of the spacing over a page of that size (inches), at the
+  // resolution; nothing for gmNoGrid.
+  void Draw(QPainter& painter, double pageWidth, double pageHeight, double ppi) const;
 
  private:
   void Changed() {
@@ -82,6 +88,10 @@ struct TGmMarginsView {
   bool ShowPrinterMargins = false;
   QPen PrinterMarginPen{QColor(192, 192, 192), 0, Qt::DotLine};
   std::function<QMarginsF(bool landscape)> PrinterMargins;
+  // When Visible, the margins outlined with Pen; with ShowPrinterMargins, the printer's printable
+  // area for the orientation with PrinterMarginPen (page size in inches, at the resolution).
+  void Draw(QPainter& painter, const TGmMargins& margins, double pageWidth, double pageHeight, bool landscape,
+            double ppi) const;
   // Copies both pens, ShowPrinterMargins and Visible.
   void Assign(const TGmMarginsView& source) {
     Visible = source.Visible;

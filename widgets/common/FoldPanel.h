@@ -190,6 +190,11 @@ class TFoldPanel : public QWidget {
   void ApplySize(int size);
   const QImage& ShownGlyph() const;
   void AdoptChild(QWidget* child);
+  // The hover check: one timer of all fold panels (300 ms) watches whether the pointer is still
+  // over the panel whose glyph it highlighted; when not, the normal glyph is shown again.
+  void StartHoverCheck();
+  void HoverTick();
+  friend struct THoverCheck;
 
   TFoldPanelClient* fClient = nullptr;
   TFoldStatus fStatus = fsExpanded;
