@@ -117,6 +117,8 @@ class TFoldPanel : public QWidget {
   int FoldBarThickness() const;
   // The glyph's hit area (where it was last painted).
   QRect GlyphRect() const;
+  // The highlighted glyph is shown (the pointer rests on it).
+  bool GlyphHighlighted() const { return fHot; }
 
   // The glyph click: OnFoldClick may veto, else the status toggles.
   virtual void GlyphClick();

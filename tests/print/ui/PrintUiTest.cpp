@@ -413,6 +413,17 @@ TEST_F(PrintUi, APreviewStartsWithAPageAndReportsTheMouseInPixels) {
   EXPECT_EQ(log[1], "page down");
   EXPECT_EQ(log.back(), "up");
 
+  // A drag over the page: its last position in inches.
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  preview.OnPageDragOver = [](QPointF, const QMimeData*) { return true; };
+  QDragEnterEvent enter(corner, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(paper, &enter);
+  QDragMoveEvent over(corner + QPoint(48, 96), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(paper, &over);
+  EXPECT_NEAR(static_cast<double>(paper->DragPos().X().AsInches()), 0.5, 1e-9);
+  EXPECT_NEAR(static_cast<double>(paper->DragPos().Y().AsInches()), 1.0, 1e-9);
+
   int asked = 0;
   preview.OnNeedRichEdit = [&]() -> std::unique_ptr<TGmRichEdit> {
     ++asked;

@@ -263,6 +263,18 @@ TEST(FoldPanel, GlyphAtTheRightKeepsTheRightEdge) {
   EXPECT_EQ(fold.geometry(), QRect(300, 0, 200, 300));
 }
 
+// The pointer on the glyph shows it highlighted; once the pointer is elsewhere, also without a
+// move over the panel, the shared hover check shows the normal glyph again.
+TEST(FoldPanel, TheHoverCheckShowsTheNormalGlyphOnceThePointerLeft) {
+  SideBarWindow w;
+  const QPoint glyph = w.fold->GlyphRect().center();
+  QCursor::setPos(w.fold->mapToGlobal(glyph));
+  QTest::mouseMove(w.fold, glyph);
+  ASSERT_TRUE(w.fold->GlyphHighlighted());
+  QCursor::setPos(w.client->mapToGlobal(w.client->rect().center()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.fold->GlyphHighlighted(); }, 5000));
+}
+
 TEST(FoldPanel, DroppedControlEndsUpOnTheInnerPanel) {
   SideBarWindow w;
   auto* label = new QLabel("Seitenleiste", w.fold);
