@@ -8,6 +8,7 @@
 #include "model/base/Translator.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
+#include "platform/ProcessAffinity.h"
 #include "platform/QtText.h"
 #include "shell/FormMain.h"
 #include "shell/Translation.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   PrepareProgramProcess();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZYN Systemsoftware"));
+  RestrictToFirstProcessor();
   QApplication::setDesktopFileName(QStringLiteral("zyn"));
   InstallGermanQtTranslations(app);
   QPointer<QWidget> mainWindow;

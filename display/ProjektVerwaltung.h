@@ -16,6 +16,7 @@ class TBildschirmList;
 class TButtonListe;
 class TZustandVar;
 class TDisplayObjekt;
+class TEAFunktionsContainer;
 class TZustandsListe;
 
 class TVerwaltung {
@@ -26,6 +27,9 @@ class TVerwaltung {
   TVerwaltung& operator=(const TVerwaltung&) = delete;
 
   std::function<void()> OnChangeCurrScreen;
+  // The base data's command lists, given by the designer when it is made (they live as long as
+  // the programme); none before.
+  TEAFunktionsContainer* EAFunktionsListen = nullptr;
 
   TDisplayObjekt* CurrentDisplay() const { return fDisplay; }
   TBildschirm* CurrentScreen() const { return fScreen; }

@@ -6,6 +6,7 @@
 
 #include <QPainter>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace zyn {
@@ -133,9 +134,19 @@ TGmMargins::TGmMargins() {
   for (TGmValue* v : {&fLeft, &fTop, &fRight, &fBottom}) {
     v->SetInches(0.5L);
     v->SetOnChange([this] {
-      if (fOnChange) fOnChange();
+      if (fOnChange && !fAssigning) fOnChange();
     });
   }
+}
+
+void TGmMargins::Assign(const TGmMargins& source) {
+  fAssigning = true;
+  fLeft.SetInches(source.fLeft.AsInches());
+  fTop.SetInches(source.fTop.AsInches());
+  fRight.SetInches(source.fRight.AsInches());
+  fBottom.SetInches(source.fBottom.AsInches());
+  fAssigning = false;
+  if (fOnChange) fOnChange();
 }
 
 void TGmMargins::SetMargins(TGmExtended left, TGmExtended top, TGmExtended right, TGmExtended bottom) {
@@ -149,6 +160,16 @@ void TGmMargins::SetClipMargins(bool clip) {
   if (clip == fClipMargins) return;
   fClipMargins = clip;
   if (fOnChange) fOnChange();
+}
+
+QRectF TGmMargins::Clip(TGmExtended pageWidth, TGmExtended pageHeight, TGmExtended ppiX, TGmExtended ppiY,
+                        QPainter& painter, Qt::ClipOperation operation) const {
+  const auto px = [](TGmExtended inches, TGmExtended ppi) { return std::round(static_cast<double>(inches * ppi)); };
+  const double left = px(fLeft.AsInches(), ppiX), top = px(fTop.AsInches(), ppiY);
+  const double right = px(pageWidth - fRight.AsInches(), ppiX), bottom = px(pageHeight - fBottom.AsInches(), ppiY);
+  const QRectF r(left, top, right - left, bottom - top);
+  if (fClipMargins) painter.setClipRect(r, operation);
+  return r;
 }
 
 TGmValue& TGmMargins::Side(int index) {

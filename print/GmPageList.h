@@ -10,6 +10,8 @@
 
 #include "print/GmObjects.h"
 
+#include <QRectF>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -115,16 +117,24 @@ class TGmMargins {
   const TGmValue& Right() const { return fRight; }
   const TGmValue& Bottom() const { return fBottom; }
   void SetMargins(TGmExtended left, TGmExtended top, TGmExtended right, TGmExtended bottom);
+  // Copies the four margins of the source, then calls the change callback once. (The pens and
+  // the visibility of the margins on screen are the preview's TGmMarginsView.)
+  void Assign(const TGmMargins& source);
   // Nothing of a page is drawn outside the margins, on screen and on paper.
   bool ClipMargins() const { return fClipMargins; }
   void SetClipMargins(bool clip);
   // Side 0 left, 1 top, 2 right, 3 bottom.
   TGmValue& Side(int index);
+  // The margin rectangle of a page of that size in pixels at the resolution (each side to the
+  // nearest pixel); with ClipMargins the painter's clip region becomes it (within its clip).
+  QRectF Clip(TGmExtended pageWidth, TGmExtended pageHeight, TGmExtended ppiX, TGmExtended ppiY,
+              QPainter& painter, Qt::ClipOperation operation = Qt::ReplaceClip) const;
   void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
 
  private:
   TGmValue fLeft, fTop, fRight, fBottom;
   bool fClipMargins = false;
+  bool fAssigning = false;
   std::function<void()> fOnChange;
 };
 

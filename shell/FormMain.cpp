@@ -25,6 +25,7 @@
 #include "shell/PwrSave.h"
 #include "shell/RecentFiles.h"
 #include "shell/Translation.h"
+#include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarScreen.h"
@@ -455,6 +456,8 @@ void TMainForm::NotifyProjectState(int kind, int argument) {
 
 void TMainForm::RefreshRecentList() {
   if (Terminating()) return;
+  // The options page sends this after the options changed: the hints follow their option at once.
+  ApplyShowHint();
   try {
     MRU->SetMaxItemCount(GetRecentFilesMax());
     std::vector<std::string> files = MRU->Items;
@@ -642,6 +645,15 @@ void TMainForm::RunSetupWizardOnce() {
   } catch (const std::exception&) {
     // The wizard can be opened again from the menu.
   }
+  ApplyShowHint();  // the wizard may have changed the option
+}
+
+void TMainForm::ApplyShowHint() {
+  fShowHint = GetBoolOption(boShowHint);
+  SetFormShowHint(this, fShowHint);
+  BM->ShowHint = fShowHint;
+  if (!fShowHint) HideBarHint(*BM);
+  SB->ShowHint = fShowHint;
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -664,6 +676,7 @@ void TMainForm::showEvent(QShowEvent* event) {
     QTimer::singleShot(ms, this, [this] {
       if (frameGeometry() != geometry()) FitFrameOnScreen();
     });
+  ApplyShowHint();
   if (!GProjekt) FM->SetCurrentFrame(QStringLiteral("*"));
   UpdateMenuState(false);
   UpdateSideBarGroups();

@@ -128,6 +128,10 @@ class TMainForm : public QWidget, public IMessageHandler {
   void FitFrameOnScreen();
   // Runs the set-up wizard when the options do not record it as completed (once per start).
   void RunSetupWizardOnce();
+  // The window's hints (its controls' tool tips, the bars' and the side bar's hints) follow the
+  // Boolean option ShowHint ("Hilfetexte anzeigen").
+  void ApplyShowHint();
+  bool ShowHint() const { return fShowHint; }
 
   // --- commands ---
   void SaveCommand();
@@ -196,6 +200,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool fDestroying = false;
   bool fShownOnce = false;
   bool fForwardingKey = false;
+  bool fShowHint = true;
   std::vector<std::string> fRecentAtStart;  // "MRUList.cfg" as this run read it
   QString fFrameBeforeCompile;
 };

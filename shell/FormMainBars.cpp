@@ -452,7 +452,7 @@ void TMainForm::BuildSideBar() {
   bar.SetItemFont(itemFont);
   bar.SetLargeImages(SideImages.get());
   bar.SetTransparentImages(true);
-  bar.ShowHint = true;
+  bar.ShowHint = GetBoolOption(boShowHint);
   int picture = 0;
   for (const TSideGroupDef& g : SideGroups()) {
     TzbSideGroup* group = bar.Groups().Add();

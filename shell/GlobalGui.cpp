@@ -7,13 +7,13 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
 #include "project/Projekt.h"
+#include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 #include "widgets/common/FoldPanel.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
-#include <QMainWindow>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -80,10 +80,13 @@ void CenterFormOnControl(QWidget* form, QWidget* control) {
   const int left = origin.x() + (control->width() - form->width()) / 2;
   const int top = origin.y() + (control->height() - form->height()) / 2;
   form->move(left, top);
+  SetFormShowHint(form, GetBoolOption(boShowHint));
+}
+
+void SetFormShowHint(QWidget* form, bool show) {
   THintFilter* filter = THintFilter::Of(form);
-  const bool showHints = GetBoolOption(boShowHint);
-  if (!showHints && !filter) new THintFilter(form);
-  if (showHints) delete filter;
+  if (!show && !filter) new THintFilter(form);
+  if (show) delete filter;
 }
 
 bool ConfirmDelete(const std::string& question, int count) {
@@ -105,12 +108,10 @@ TRect GetBitmapResourceSize(const QString& name) {
   return {};
 }
 
+QWidget* MainFormWidget() { return dynamic_cast<QWidget*>(GetMessageHandler()); }
+
 void SetMainFormCursor(const QCursor& cursor) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* main = qobject_cast<QMainWindow*>(w)) {
-      main->setCursor(cursor);
-      return;
-    }
+  if (QWidget* main = MainFormWidget()) main->setCursor(cursor);
 }
 
 void SetNodeData(QTreeWidgetItem* node, const void* data) {

@@ -38,6 +38,8 @@ void FillFreeAddressCombo(const std::vector<uint8_t>& flags, const std::string& 
 // Places the form centred over the control (on the screen), keeping the form's size, and lets the
 // form show hints only when the option ShowHint is set.
 void CenterFormOnControl(QWidget* form, QWidget* control);
+// Lets the form and every control on it show their tool tips, or none.
+void SetFormShowHint(QWidget* form, bool show);
 // Asks the question (model text) as a confirmation with Yes and No when the option ConfirmDelete
 // is set or count is above 0; true for Yes, and true without asking otherwise.
 bool ConfirmDelete(const std::string& question, int count);
@@ -45,7 +47,9 @@ bool ConfirmDelete(const std::string& question, int count);
 // ":/bitmaps/<name>.png" or ".bmp" of the Qt resources, or one of the fold panel's glyphs; an empty
 // rectangle when there is none of that name.
 TRect GetBitmapResourceSize(const QString& name);
-// Sets the cursor of the main window (the programme's QMainWindow; nothing without one).
+// The programme's main window (nothing before it is made or after it is gone).
+QWidget* MainFormWidget();
+// Sets the cursor of the main window (nothing without one).
 void SetMainFormCursor(const QCursor& cursor);
 
 void SetNodeData(QTreeWidgetItem* node, const void* data);

@@ -290,6 +290,27 @@ void TView::DrawCaret() {
 void TView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.drawImage(0, 0, fCanvas);
+  if (fFocusRect.isEmpty()) return;
+  // The focus frame: a dotted frame inverting what lies below it.
+  p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+  p.setPen(QPen(Qt::white, 1, Qt::DotLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(fFocusRect.adjusted(0, 0, -1, -1));
+}
+
+void TView::MoveFocusRect(int x, int y) {
+  const int s = fScale;
+  const QRect old = fFocusRect;
+  fFocusRect = fGrabbed ? QRect(x * s, y * s, fGrabbed->Breite * s, std::max<int>(fGrabbed->Hoehe, 1) * s) : QRect();
+  if (old == fFocusRect) return;
+  update(old.adjusted(-1, -1, 1, 1));
+  update(fFocusRect.adjusted(-1, -1, 1, 1));
+}
+
+void TView::HideFocusRect() {
+  if (fFocusRect.isEmpty()) return;
+  update(fFocusRect.adjusted(-1, -1, 1, 1));
+  fFocusRect = QRect();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -310,7 +331,10 @@ void TView::DeleteObject(TBasis* object) {
     fCaretShown = false;
     fEntry = nullptr;
   }
-  if (object == fGrabbed) fGrabbed = nullptr;
+  if (object == fGrabbed) {
+    HideFocusRect();
+    fGrabbed = nullptr;
+  }
   if (Display)
     DeleteScreenObject(*Display, *Screen, object);
   else
@@ -341,7 +365,9 @@ bool TView::DragOverAt(TViewDrag kind, int x, int y) {
     case TViewDrag::Text:
       return CanPlace(TObjektArt::Text, nullptr, x, y, 6, 8, objects);
     case TViewDrag::Move:
-      return fGrabbed && CanPlace(*fGrabbed, x - fGrabX, y - fGrabY, objects);
+      if (!fGrabbed) return false;
+      MoveFocusRect(x - fGrabX, y - fGrabY);
+      return CanPlace(*fGrabbed, x - fGrabX, y - fGrabY, objects);
     case TViewDrag::Variable:
       return CanPlace(TObjektArt::ZustandVar, nullptr, x, y,
                       ZustandVarWidth(Display->ZustandsListe, Display->DefaultZustand), 8, objects);
@@ -365,7 +391,9 @@ bool TView::DragOverAt(TViewDrag kind, int x, int y) {
 }
 
 void TView::DropAt(TViewDrag kind, int x, int y) {
-  if (!Screen || !Display || !DragOverAt(kind, x, y)) {
+  const bool placeable = Screen && Display && DragOverAt(kind, x, y);
+  HideFocusRect();
+  if (!placeable) {
     if (kind == TViewDrag::Grafik) fPending.reset();
     fGrabbed = nullptr;
     return;
@@ -669,11 +697,13 @@ void TView::mouseMoveEvent(QMouseEvent* event) {
   }
   if (fPressed && !fGrabbed && !lineTool && GrabAt(fPress.x() / s, fPress.y() / s)) {
     fPressed = false;
+    MoveFocusRect(x - fGrabX, y - fGrabY);
     auto* drag = new QDrag(this);
     auto* mime = new QMimeData;
     mime->setData(QString::fromLatin1(DesignerDragMime), QByteArray::number(static_cast<int>(TViewDrag::Move)));
     drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
+    HideFocusRect();
     fGrabbed = nullptr;
   }
 }
@@ -710,6 +740,8 @@ void TView::dragMoveEvent(QDragMoveEvent* event) {
   else
     event->ignore();
 }
+
+void TView::dragLeaveEvent(QDragLeaveEvent*) { HideFocusRect(); }
 
 void TView::dropEvent(QDropEvent* event) {
   const QPoint p = event->position().toPoint();

@@ -77,6 +77,9 @@ class TView : public QWidget {
   // Starts moving the object under (x, y): the grab offset is kept for DragOverAt/DropAt(Move).
   bool GrabAt(int x, int y);
   TBasis* Grabbed() const { return fGrabbed; }
+  // The focus rectangle (screen pixels) drawn by exclusive or around the place a moved object
+  // would take; empty while no object is moved.
+  QRect FocusRect() const { return fFocusRect; }
 
   // A click of the line tool at display pixel (x, y); the second click makes the line.
   void LineClick(int x, int y);
@@ -116,6 +119,7 @@ class TView : public QWidget {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 
  private:
@@ -127,6 +131,10 @@ class TView : public QWidget {
   void DrawKeyBar(TButtonListe& keys);
   void DrawCaret();
   void FillRect(int x, int y, int w, int h, TRgb colour);  // screen pixels
+  // Erases the focus rectangle by drawing it again and draws it at the grabbed object's size with
+  // its top-left corner at (x, y) display pixels; an empty rectangle only erases.
+  void MoveFocusRect(int x, int y);
+  void HideFocusRect();
   void Changed();
   void ObjectsChanged();
 
@@ -141,6 +149,7 @@ class TView : public QWidget {
   QPoint fPress;
   TBasis* fGrabbed = nullptr;
   int fGrabX = 0, fGrabY = 0;
+  QRect fFocusRect;
   // text entry
   TText* fEntry = nullptr;
   bool fCaretShown = false;

@@ -22,6 +22,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "widgets/common/AlignLayout.h"
+#include "widgets/common/FoldPanel.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ScrollingTree.h"
@@ -178,6 +179,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Display"));
   setFocusPolicy(Qt::StrongFocus);
   GDisplayDesigner = this;
+  Verwaltung.EAFunktionsListen = GBasisDaten ? &GBasisDaten->BefehlsListen : nullptr;
   auto* outer = new QHBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   // The fold panel on the left, the splitter beside it, the work area filling the rest.
@@ -186,7 +188,17 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   outer->addWidget(body);
 
   // --- fold panel ---
-  Fold = new QTabWidget;
+  Fold = new TFoldPanel(body);
+  Fold->setObjectName(QStringLiteral("Fold"));
+  Fold->SetBevelInner(TBevelCut::bvRaised);
+  Fold->SetBevelOuter(TBevelCut::bvLowered);
+  Fold->SetBevelWidth(1);
+  Fold->SetOrientation(foHorizontal);
+  Fold->SetSeperated(false);
+  FoldTabs = new QTabWidget;
+  auto* foldClient = new QVBoxLayout(Fold->Client());
+  foldClient->setContentsMargins(0, 0, 0, 0);
+  foldClient->addWidget(FoldTabs);
   auto* screens = new QWidget;
   auto* sl = new QVBoxLayout(screens);
   TVScreens = new QTreeWidget;
@@ -207,29 +219,35 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
        std::initializer_list<QWidget*>{BAddScreen, BAddScreenOptions, BDeleteScreen, BTextsWithoutScreens, BNavigation})
     sl->addWidget(w);
   BAddScreenOptions->setVisible(false);
-  Fold->addTab(screens, TranslatedText("Bildschirme"));
+  FoldTabs->addTab(screens, TranslatedText("Bildschirme"));
   auto channelTree = [this](QTreeWidget*& tree, const char* caption) {
     tree = new QTreeWidget;
     tree->setHeaderHidden(true);
     ScrollLongNames(tree);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setDragEnabled(false);
-    Fold->addTab(tree, TranslatedText(caption));
-    connect(tree, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) { SelectDragChannel(item); });
-    // The drag of a channel starts once the pressed mouse has moved a pixel.
+    FoldTabs->addTab(tree, TranslatedText(caption));
+    // Pressing selects the channel to drag (or none, on empty space); the drag starts once the
+    // pressed mouse has moved a pixel.
     tree->viewport()->installEventFilter(this);
   };
   channelTree(TVInputs, "Eingänge");
   channelTree(TVOutputs, "Ausgänge");
-  Fold->setParent(body);
-  Fold->resize(std::max(300, Fold->sizeHint().width()), Fold->height());  // every sheet tab in view
-  bodyAlign->AddWidget(Fold, alLeft);
+  // every sheet tab in view
+  Fold->resize(std::max(300, FoldTabs->sizeHint().width() + 2 * Fold->BevelWidth() * 2), Fold->height());
+  // Folded or unfolded, the emulator's keys keep their places beside it.
+  Fold->AfterExpand = Fold->AfterCollaps = [this](QObject*) { FoldPanelFolded(); };
+  // The position shows only while the mouse is over the view; no tool or channel is dropped here.
+  Fold->OnMouseMove = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) { ClearCoordinates(); };
+  Fold->OnDragOver = [this](QObject*, QObject*, int, int, TDragState, bool& accept) {
+    ClearCoordinates();
+    accept = false;
+  };
   FoldSplitter = new TzsSplitter(body);
   FoldSplitter->setObjectName(QStringLiteral("FoldSplitter"));
   FoldSplitter->resize(16, FoldSplitter->height());
   FoldSplitter->SetBeveled(true);
   FoldSplitter->SetResizeStyle(rsUpdate);
-  bodyAlign->AddWidget(FoldSplitter, alLeft);
 
   // --- work area ---
   auto* work = new QWidget;
@@ -279,7 +297,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   es->addStretch();
   middle->addWidget(EmuSide);
   wl->addLayout(middle, 1);
-  EmuBottom = new QWidget;
+  EmuBottom = new QWidget(body);
   EmuBottom->setMinimumHeight(32);
   for (int k = 0; k < 4; ++k) {
     BF[k] = new QPushButton(QStringLiteral("F %1").arg(k + 1), EmuBottom);
@@ -288,17 +306,24 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
       if (fActive) View->PressFunctionKey(name);
     });
   }
-  wl->addWidget(EmuBottom);
   EmuSide->setVisible(false);
   EmuBottom->setVisible(false);
-  auto* status = new QHBoxLayout;
+  StatusPanel = new QWidget(body);
+  auto* status = new QHBoxLayout(StatusPanel);
+  status->setContentsMargins(0, 0, 0, 0);
   for (auto*& s : Status) {
     s = new QLabel;
     s->setFrameShape(QFrame::Panel);
     s->setFrameShadow(QFrame::Sunken);
     status->addWidget(s, 1);
   }
-  wl->addLayout(status);
+  StatusPanel->resize(StatusPanel->width(), StatusPanel->sizeHint().height());
+  // The status bar and the keys' panel take the page's whole width below the fold panel.
+  bodyAlign->AddWidget(StatusPanel, alBottom);
+  EmuBottom->resize(EmuBottom->width(), 32);
+  bodyAlign->AddWidget(EmuBottom, alBottom);
+  bodyAlign->AddWidget(Fold, alLeft);
+  bodyAlign->AddWidget(FoldSplitter, alLeft);
   work->setParent(body);
   bodyAlign->AddWidget(work, alClient);
 
@@ -368,7 +393,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
     });
   SetToolsEnabled(false);
   // The position shows only while the mouse is over the view.
-  for (QWidget* w : std::initializer_list<QWidget*>{Fold, ScrollBox->viewport(), EmuSide, EmuBottom, LTitle}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{FoldTabs, ScrollBox->viewport(), EmuSide, EmuBottom, LTitle}) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
   }
@@ -376,20 +401,20 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
 
 bool TDisplay::eventFilter(QObject* watched, QEvent* event) {
   const bool channelTree = watched == TVInputs->viewport() || watched == TVOutputs->viewport();
-  if (channelTree && event->type() == QEvent::MouseButtonPress)
+  if (channelTree && event->type() == QEvent::MouseButtonPress) {
     fPressPoint = static_cast<QMouseEvent*>(event)->position().toPoint();
+    auto* tree = watched == TVInputs->viewport() ? TVInputs : TVOutputs;
+    SelectDragChannel(tree->topLevelItemCount() > 0 ? tree->itemAt(fPressPoint) : nullptr);
+  }
   if (channelTree && event->type() == QEvent::MouseMove) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    if ((mouse->buttons() & Qt::LeftButton) && fDragChannel &&
+    if ((mouse->buttons() & Qt::LeftButton) && !fDragChannel.Kanal.empty() &&
         (mouse->position().toPoint() - fPressPoint).manhattanLength() >= 1) {
       RunDrag(this, TViewDrag::Channel);
       return true;
     }
   }
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::DragMove) {
-    Status[0]->clear();
-    Status[1]->clear();
-  }
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::DragMove) ClearCoordinates();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -419,6 +444,7 @@ void TDisplay::FrameActivate() {
     TVScreens->clear();
     TVInputs->clear();
     TVOutputs->clear();
+    ForgetDragChannel();
     Verwaltung.ClearDisplay();
     View->SetScreen(nullptr, nullptr);
     View->setVisible(false);
@@ -457,6 +483,7 @@ void TDisplay::FrameDeactivate() {
   TVScreens->clear();
   TVInputs->clear();
   TVOutputs->clear();
+  ForgetDragChannel();
 }
 
 int TDisplay::AskApplyChanges() {
@@ -738,8 +765,16 @@ void TDisplay::OpenGraphicEditor() {
 void TDisplay::LayoutEmulatorKeys() {
   const int fold = Fold->width();
   const int step = static_cast<int>(std::lround((EmuBottom->width() - fold) / 4.0));
-  for (int k = 0; k < 4; ++k)
-    BF[k]->move(std::max(0, std::min(fold + k * step, EmuBottom->width() - BF[k]->width()) - fold), 2);
+  for (int k = 0; k < 4; ++k) BF[k]->move(fold + k * step, 2);
+}
+
+void TDisplay::FoldPanelFolded() {
+  if (EmuBottom->isVisible()) LayoutEmulatorKeys();
+}
+
+void TDisplay::ClearCoordinates() {
+  Status[0]->clear();
+  Status[1]->clear();
 }
 
 void TDisplay::SetZoomIndex(int index) {
@@ -803,21 +838,45 @@ void TDisplay::RebuildChannelTrees() {
   }
 }
 
-void TDisplay::SelectDragChannel(QTreeWidgetItem* item) {
-  fDragChannel = nullptr;
+void TDisplay::ForgetDragChannel() {
+  fDragChannel = {};
   EAText.clear();
   EADragItemType = TKanalTyp::otNone;
+}
+
+void TDisplay::SelectDragChannel(QTreeWidgetItem* item) {
+  ForgetDragChannel();
   if (!item || item->data(0, kKindRole).toInt() != nkKanal) return;
-  fDragChannel = NodeObject<TKanal>(item);
-  EAText = fDragChannel->DisplayName().substr(0, 40);
-  EADragItemType = dynamic_cast<TEingang*>(fDragChannel)   ? TKanalTyp::otEingang
-                   : dynamic_cast<TAusgang*>(fDragChannel) ? TKanalTyp::otAusgang
-                                                           : TKanalTyp::otNone;
+  const TKanal* channel = NodeObject<TKanal>(item);
+  if (!channel || !channel->Modul || !channel->Steuermodul) return;
+  fDragChannel.Stm = channel->Steuermodul->InternalName();
+  fDragChannel.Modul = channel->Modul->InternalName();
+  fDragChannel.Kanal = channel->InternalName();
+  fDragChannel.Input = dynamic_cast<const TEingang*>(channel) != nullptr;
+  EAText = channel->DisplayName().substr(0, 40);
+  EADragItemType = dynamic_cast<const TEingang*>(channel)   ? TKanalTyp::otEingang
+                   : dynamic_cast<const TAusgang*>(channel) ? TKanalTyp::otAusgang
+                                                            : TKanalTyp::otNone;
+}
+
+TKanal* TDisplay::DraggedChannel() const {
+  if (!GProjekt || fDragChannel.Kanal.empty()) return nullptr;
+  TSteuermodul* stm = GProjekt->Steuermodule.FindByInternalName(fDragChannel.Stm);
+  TModul* modul = stm ? stm->Module.FindByInternalName(fDragChannel.Modul) : nullptr;
+  if (!modul) return nullptr;
+  TKanal* channel = fDragChannel.Input ? static_cast<TKanal*>(modul->Eingaenge().FindByInternalName(fDragChannel.Kanal))
+                                       : static_cast<TKanal*>(modul->Ausgaenge().FindByInternalName(fDragChannel.Kanal));
+  if (!channel) return nullptr;
+  modul->SetSteuermodul(stm);
+  channel->Modul = modul;
+  channel->Steuermodul = stm;
+  return channel;
 }
 
 bool TDisplay::CopyChannelBinding(TVarVerbindung& link) const {
-  if (!fDragChannel || !fDragChannel->Modul) return false;
-  const TKanal& c = *fDragChannel;
+  const TKanal* channel = DraggedChannel();
+  if (!channel) return false;
+  const TKanal& c = *channel;
   const TModul& m = *c.Modul;
   link.ModulAdresse = m.Adresse();
   link.STMAdresse = c.Steuermodul ? c.Steuermodul->Adresse() : 0;

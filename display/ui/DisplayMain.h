@@ -25,6 +25,7 @@ namespace zyn {
 
 class TBildschirm;
 class TDisplayObjekt;
+class TFoldPanel;
 class TKanal;
 class TGraphicEditor;
 class TText;
@@ -49,7 +50,9 @@ class TDisplay : public QWidget, public IFrameMessage {
   std::string EAText;
   TKanalTyp EADragItemType = TKanalTyp::otNone;
 
-  QTabWidget* Fold = nullptr;
+  // The fold panel at the left with the sheets "Bildschirme", "Eingänge" and "Ausgänge".
+  TFoldPanel* Fold = nullptr;
+  QTabWidget* FoldTabs = nullptr;
   TzsSplitter* FoldSplitter = nullptr;
   QTreeWidget* TVScreens = nullptr;
   QTreeWidget* TVInputs = nullptr;
@@ -75,6 +78,7 @@ class TDisplay : public QWidget, public IFrameMessage {
   QPushButton* BUp = nullptr;
   QPushButton* BDown = nullptr;
   QPushButton* BF[4] = {};
+  QWidget* StatusPanel = nullptr;
   QLabel* Status[3] = {};
 
   bool DesignerActive() const { return fActive; }
@@ -96,10 +100,14 @@ class TDisplay : public QWidget, public IFrameMessage {
   // The graphic editor, a window of its own beside the designer.
   void OpenGraphicEditor();
   void SetZoomIndex(int index);
-  // Selects the channel node as the one being dragged (what pressing on it does).
+  // Selects the channel node as the one being dragged (what pressing on it does); no node, or a
+  // node that is no channel, leaves no channel to drag: EAText "" and EADragItemType otNone.
   void SelectDragChannel(QTreeWidgetItem* item);
-  // The channel's binding copied into a link.
+  // The dragged channel's binding copied into a link; false when no channel is being dragged or
+  // the channel is gone from the project.
   bool CopyChannelBinding(TVarVerbindung& link) const;
+  // The channel being dragged, looked up in the open project (none when it is gone).
+  TKanal* DraggedChannel() const;
   void InsertSpecialChar();
   // Screen tree.
   void RebuildScreenTree();
@@ -122,11 +130,20 @@ class TDisplay : public QWidget, public IFrameMessage {
   void ShowCoordinates(int x, int y);
   void StartToolDrag(int kind);
   void LayoutEmulatorKeys();
+  // The one handler of the fold panel's AfterExpand and AfterCollaps.
+  void FoldPanelFolded();
+  void ClearCoordinates();
   QTreeWidgetItem* SelectedScreenNode() const;
 
   bool fActive = false;
   bool fEmulatorShown = false;
-  TKanal* fDragChannel = nullptr;
+  // The channel being dragged, by its control module's, module's and own internal names: the
+  // project's lists may be replaced (module page, another project) while the page is away.
+  struct TDragChannelName {
+    std::string Stm, Modul, Kanal;
+    bool Input = false;
+  } fDragChannel;
+  void ForgetDragChannel();
   TGraphicEditor* fEditor = nullptr;
   QPoint fPressPoint;
 };

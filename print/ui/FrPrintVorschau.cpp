@@ -123,8 +123,8 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   GT->SetPageCaptions(TranslateText("Seite #"));
   GT->SetGridWidth(2);
   TGmShadow thumbShadow;
-  thumbShadow.Width = 2;
-  thumbShadow.Color = palette().color(QPalette::Dark);
+  thumbShadow.SetWidth(2);
+  thumbShadow.SetColor(palette().color(QPalette::Dark));
   GT->SetShadow(thumbShadow);
   GT->setMinimumWidth(80);
   GT->resize(80, GT->height());
@@ -132,7 +132,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   Printer = new TGmPreview(split);
   Printer->setObjectName(QStringLiteral("Printer"));
   Printer->SetGutter(15);
-  Printer->Shadow().Color = palette().color(QPalette::Dark);
+  Printer->Shadow().SetColor(palette().color(QPalette::Dark));
   Printer->MarginsView().Visible = false;
   Printer->UsePrinter(ProgramPrinter());
   Printer->GmPrinter().Title = "document";
@@ -220,6 +220,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
       return !dialog->wasCanceled();
     };
   };
+  Printer->Loaded();
 }
 
 TFrPrintVorschau::~TFrPrintVorschau() { GT->SetPreview(nullptr); }
@@ -252,8 +253,7 @@ void TFrPrintVorschau::MakeViewMenu() {
     ActGrid[i]->setChecked(i == 0);
     grid->addAction(ActGrid[i]);
     connect(ActGrid[i], &QAction::triggered, this, [this, i] {
-      Printer->PageGrid().GridStyle = static_cast<TGmGridStyle>(i);
-      Printer->PaperImage()->update();
+      Printer->PageGrid().SetGridStyle(static_cast<TGmGridStyle>(i));
     });
   }
   BtnView->setMenu(ViewMenu);

@@ -5,14 +5,141 @@
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <cmath>
 
 namespace zyn {
 
+void TGmShadow::SetColor(const QColor& color) {
+  if (color == fColor) return;
+  fColor = color;
+  Changed();
+}
+
+void TGmShadow::SetWidth(int width) {
+  if (width == fWidth) return;
+  fWidth = width;
+  Changed();
+}
+
+void TGmShadow::SetVisible(bool visible) {
+  if (visible == fVisible) return;
+  fVisible = visible;
+  Changed();
+}
+
+void TGmShadow::Assign(const TGmShadow& source) {
+  fColor = source.fColor;
+  fWidth = source.fWidth;
+  fVisible = source.fVisible;
+  Changed();
+}
+
+void TGmShadow::Draw(QPainter& painter, const QRect& page) const {
+  if (!fVisible || fWidth <= 0) return;
+  const QRect& r = page;
+  const int w = fWidth;
+  painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)), fColor);
+  painter.fillRect(QRect(QPoint(r.left() + w, r.bottom() + 1), QPoint(r.right() + w, r.bottom() + w)), fColor);
+}
+
+void TGmPageGrid::Draw(QPainter& painter, double pageWidth, double pageHeight, double ppi) const {
+  if (fStyle == gmNoGrid) return;
+  painter.setPen(fPen);
+  const double step = static_cast<double>(fSpacing);
+  const int n = static_cast<int>(std::lround(pageWidth / step));
+  const int m = static_cast<int>(std::lround(pageHeight / step));
+  if (fStyle == gmDots) {
+    for (int k = 1; k <= n; ++k)
+      for (int l = 1; l <= m; ++l)
+        painter.drawPoint(
+            QPoint(static_cast<int>(std::lround(k * step * ppi)), static_cast<int>(std::lround(l * step * ppi))));
+  } else {
+    for (int k = 1; k <= n; ++k)
+      painter.drawLine(QPointF(k * step * ppi, 0), QPointF(k * step * ppi, pageHeight * ppi));
+    for (int l = 1; l <= m; ++l)
+      painter.drawLine(QPointF(0, l * step * ppi), QPointF(pageWidth * ppi, l * step * ppi));
+  }
+}
+
+void TGmMarginsView::Draw(QPainter& painter, const TGmMargins& m, double pageWidth, double pageHeight, bool landscape,
+                          double ppi) const {
+  const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
+  painter.setBrush(Qt::NoBrush);
+  if (Visible) {
+    painter.setPen(Pen);
+    painter.drawRect(QRectF(in(m.Left()) * ppi, in(m.Top()) * ppi, (pageWidth - in(m.Left()) - in(m.Right())) * ppi,
+                            (pageHeight - in(m.Top()) - in(m.Bottom())) * ppi));
+  }
+  if (ShowPrinterMargins && PrinterMargins) {
+    const QMarginsF pm = PrinterMargins(landscape);
+    painter.setPen(PrinterMarginPen);
+    painter.drawRect(QRectF(pm.left() * ppi, pm.top() * ppi, (pageWidth - pm.left() - pm.right()) * ppi,
+                            (pageHeight - pm.top() - pm.bottom()) * ppi));
+  }
+}
+
+void TGmPageGrid::SetGridStyle(TGmGridStyle style) {
+  if (style == fStyle) return;
+  fStyle = style;
+  Changed();
+}
+
+void TGmPageGrid::SetGridPen(const QPen& pen) {
+  if (pen == fPen) return;
+  fPen = pen;
+  Changed();
+}
+
+void TGmPageGrid::SetSpacingInches(TGmExtended inches) {
+  if (inches == fSpacing) return;
+  fSpacing = inches;
+  Changed();
+}
+
+void TGmPageGrid::Assign(const TGmPageGrid& source) {
+  fStyle = source.fStyle;
+  fPen = source.fPen;
+  fSpacing = source.fSpacing;
+  Changed();
+}
+
 TGmPaperImage::TGmPaperImage(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   setAcceptDrops(true);
+}
+
+void TGmPaperImage::SetShadow(TGmShadow* shadow) {
+  fShadow = shadow;
+  if (shadow)
+    shadow->SetOnChange([image = QPointer<TGmPaperImage>(this)] {
+      if (image) image->update();
+    });
+  update();
+}
+
+void TGmPaperImage::SetGrid(TGmPageGrid* grid) {
+  fGrid = grid;
+  if (grid)
+    grid->SetOnChange([image = QPointer<TGmPaperImage>(this)] {
+      if (image) image->update();
+    });
+  update();
+}
+
+QPointF TGmPaperImage::NoteMouse(const QPoint& p) {
+  const QPointF at = PixelToPage(p);
+  fMousePos.X().SetInches(at.x());
+  fMousePos.Y().SetInches(at.y());
+  return at;
+}
+
+QPointF TGmPaperImage::NoteDrag(const QPoint& p) {
+  const QPointF at = PixelToPage(p);
+  fDragPos.X().SetInches(at.x());
+  fDragPos.Y().SetInches(at.y());
+  return at;
 }
 
 void TGmPaperImage::SetPage(const TGmPage* page) {
@@ -73,17 +200,7 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
   painter.translate(r.topLeft());
   const double ppi = 96.0 * fZoom / 100;
   const TGmPageList* list = fPage ? fPage->PageList() : nullptr;
-  const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
-  if (fPage && list) {
-    const TGmMargins& m = list->Margins();
-    if (m.ClipMargins())
-      painter.setClipRect(QRectF(std::round(in(m.Left()) * ppi), std::round(in(m.Top()) * ppi),
-                                 std::round((static_cast<double>(fPage->Width()) - in(m.Right())) * ppi) -
-                                     std::round(in(m.Left()) * ppi),
-                                 std::round((static_cast<double>(fPage->Height()) - in(m.Bottom())) * ppi) -
-                                     std::round(in(m.Top()) * ppi)),
-                          Qt::IntersectClip);
-  }
+  if (fPage && list) list->Margins().Clip(fPage->Width(), fPage->Height(), ppi, ppi, painter, Qt::IntersectClip);
   if (fPage && fDrawObjects) {
     painter.setRenderHint(QPainter::Antialiasing, fZoom >= 50);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
@@ -93,46 +210,13 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
   }
   painter.setClipRect(QRect(QPoint(0, 0), r.size()));
   const double pw = fPage ? static_cast<double>(fPage->Width()) : 0, ph = fPage ? static_cast<double>(fPage->Height()) : 0;
-  if (fMargins && fPage && list) {
-    painter.setBrush(Qt::NoBrush);
-    if (fMargins->Visible) {
-      const TGmMargins& m = list->Margins();
-      painter.setPen(fMargins->Pen);
-      painter.drawRect(QRectF(in(m.Left()) * ppi, in(m.Top()) * ppi, (pw - in(m.Left()) - in(m.Right())) * ppi,
-                              (ph - in(m.Top()) - in(m.Bottom())) * ppi));
-    }
-    if (fMargins->ShowPrinterMargins && fMargins->PrinterMargins) {
-      const QMarginsF pm = fMargins->PrinterMargins(fPage->Orientation());
-      painter.setPen(fMargins->PrinterMarginPen);
-      painter.drawRect(QRectF(pm.left() * ppi, pm.top() * ppi, (pw - pm.left() - pm.right()) * ppi,
-                              (ph - pm.top() - pm.bottom()) * ppi));
-    }
-  }
-  if (fGrid && fGrid->GridStyle != gmNoGrid && fPage) {
-    painter.setPen(fGrid->GridPen);
-    const double step = static_cast<double>(fGrid->SpacingInches);
-    const int n = static_cast<int>(std::lround(pw / step));
-    const int m = static_cast<int>(std::lround(ph / step));
-    if (fGrid->GridStyle == gmDots) {
-      for (int k = 1; k <= n; ++k)
-        for (int l = 1; l <= m; ++l)
-          painter.drawPoint(QPoint(static_cast<int>(std::lround(k * step * ppi)),
-                                   static_cast<int>(std::lround(l * step * ppi))));
-    } else {
-      for (int k = 1; k <= n; ++k) painter.drawLine(QPointF(k * step * ppi, 0), QPointF(k * step * ppi, ph * ppi));
-      for (int l = 1; l <= m; ++l) painter.drawLine(QPointF(0, l * step * ppi), QPointF(pw * ppi, l * step * ppi));
-    }
-  }
+  if (fMargins && fPage && list) fMargins->Draw(painter, list->Margins(), pw, ph, fPage->Orientation(), ppi);
+  if (fGrid && fPage) fGrid->Draw(painter, pw, ph, ppi);
   painter.restore();
   painter.setBrush(Qt::NoBrush);
   painter.setPen(QPen(Qt::black, 0));
   painter.drawRect(r.adjusted(0, 0, -1, -1));
-  if (fShadow && fShadow->Visible && fShadow->Width > 0) {
-    const int w = fShadow->Width;
-    painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)), fShadow->Color);
-    painter.fillRect(QRect(QPoint(r.left() + w, r.bottom() + 1), QPoint(r.right() + w, r.bottom() + w)),
-                     fShadow->Color);
-  }
+  if (fShadow) fShadow->Draw(painter, r);
   if (fRubberBand) {
     painter.save();
     painter.setClipRect(r.adjusted(1, 1, -1, -1));
@@ -160,24 +244,32 @@ QRect TGmPaperImage::EndRubberBand() {
 void TGmPaperImage::mousePressEvent(QMouseEvent* e) {
   fModifiers = e->modifiers();
   fPressAt = e->position().toPoint();
-  if (OnPageMouseDown) OnPageMouseDown(e->button(), PixelToPage(e->position().toPoint()));
+  if (OnMouseDown) OnMouseDown(e->button(), e->modifiers(), fPressAt);
+  const QPointF at = NoteMouse(fPressAt);
+  if (OnPageMouseDown) OnPageMouseDown(e->button(), at);
   QWidget::mousePressEvent(e);
 }
 
 void TGmPaperImage::mouseMoveEvent(QMouseEvent* e) {
   if (fLock == 0) {
+    const QPoint p = e->position().toPoint();
+    if (OnMouseMove) OnMouseMove(e->button(), e->modifiers(), p);
     if (fRubberBand) {
-      fBandEnd = e->position().toPoint();
+      fBandEnd = p;
       update();
     }
-    if (OnPageMouseMove) OnPageMouseMove(PixelToPage(e->position().toPoint()));
+    const QPointF at = NoteMouse(p);
+    if (OnPageMouseMove) OnPageMouseMove(at);
   }
   QWidget::mouseMoveEvent(e);
 }
 
 void TGmPaperImage::mouseReleaseEvent(QMouseEvent* e) {
-  if (fRubberBand) fBandEnd = e->position().toPoint();
-  if (OnPageMouseUp) OnPageMouseUp(e->button(), PixelToPage(e->position().toPoint()));
+  const QPoint p = e->position().toPoint();
+  if (fRubberBand) fBandEnd = p;
+  if (OnMouseUp) OnMouseUp(e->button(), e->modifiers(), p);
+  const QPointF at = NoteMouse(p);
+  if (OnPageMouseUp) OnPageMouseUp(e->button(), at);
   QWidget::mouseReleaseEvent(e);
 }
 
@@ -192,22 +284,25 @@ void TGmPaperImage::leaveEvent(QEvent* e) {
 }
 
 void TGmPaperImage::dragEnterEvent(QDragEnterEvent* e) {
-  if (OnPageDragOver && OnPageDragOver(PixelToPage(e->position().toPoint()), e->mimeData()))
+  const QPointF at = NoteDrag(e->position().toPoint());
+  if (OnPageDragOver && OnPageDragOver(at, e->mimeData()))
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void TGmPaperImage::dragMoveEvent(QDragMoveEvent* e) {
-  if (OnPageDragOver && OnPageDragOver(PixelToPage(e->position().toPoint()), e->mimeData()))
+  const QPointF at = NoteDrag(e->position().toPoint());
+  if (OnPageDragOver && OnPageDragOver(at, e->mimeData()))
     e->acceptProposedAction();
   else
     e->ignore();
 }
 
 void TGmPaperImage::dropEvent(QDropEvent* e) {
+  const QPointF at = NoteDrag(e->position().toPoint());
   if (!OnPageDragDrop) return e->ignore();
-  OnPageDragDrop(PixelToPage(e->position().toPoint()), e->mimeData());
+  OnPageDragDrop(at, e->mimeData());
   e->acceptProposedAction();
 }
 

@@ -15,18 +15,68 @@
 
 namespace zyn {
 
-struct TGmShadow {
-  QColor Color = Qt::black;
-  int Width = 3;
-  bool Visible = true;
+// The drop shadow right of and below the sheet. Every setter that changes a value, and Assign,
+// call the change callback (the paper image showing it repaints).
+class TGmShadow {
+ public:
+  TGmShadow() = default;
+  // A copy takes the values, not the callback.
+  TGmShadow(const TGmShadow& other) : fColor(other.fColor), fWidth(other.fWidth), fVisible(other.fVisible) {}
+  TGmShadow& operator=(const TGmShadow&) = delete;
+
+  QColor Color() const { return fColor; }
+  void SetColor(const QColor& color);
+  int Width() const { return fWidth; }
+  void SetWidth(int width);
+  bool Visible() const { return fVisible; }
+  void SetVisible(bool visible);
+  void Assign(const TGmShadow& source);
+  void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
+  // When visible: the strips right of and below the page rectangle (pixels), each moved one
+  // pixel right and down.
+  void Draw(QPainter& painter, const QRect& page) const;
+
+ private:
+  void Changed() {
+    if (fOnChange) fOnChange();
+  }
+  QColor fColor = Qt::black;
+  int fWidth = 3;
+  bool fVisible = true;
+  std::function<void()> fOnChange;
 };
 
 enum TGmGridStyle { gmNoGrid, gmDots, gmLines };
 
-struct TGmPageGrid {
-  TGmGridStyle GridStyle = gmNoGrid;
-  QPen GridPen{QColor(192, 192, 192), 1};
-  TGmExtended SpacingInches = 10 / 25.4L;
+// The grid drawn over the page; its setters, a change of its pen or of its spacing, and Assign
+// call the change callback.
+class TGmPageGrid {
+ public:
+  TGmPageGrid() = default;
+  TGmPageGrid(const TGmPageGrid&) = delete;
+  TGmPageGrid& operator=(const TGmPageGrid&) = delete;
+
+  TGmGridStyle GridStyle() const { return fStyle; }
+  void SetGridStyle(TGmGridStyle style);
+  const QPen& GridPen() const { return fPen; }
+  void SetGridPen(const QPen& pen);
+  // The spacing, 10 mm after creation.
+  TGmExtended SpacingInches() const { return fSpacing; }
+  void SetSpacingInches(TGmExtended inches);
+  void Assign(const TGmPageGrid& source);
+  void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
+  // The lines or dots at every multiple of the spacing over a page of that size (inches), at the
+  // resolution; nothing for gmNoGrid.
+  void Draw(QPainter& painter, double pageWidth, double pageHeight, double ppi) const;
+
+ private:
+  void Changed() {
+    if (fOnChange) fOnChange();
+  }
+  TGmGridStyle fStyle = gmNoGrid;
+  QPen fPen{QColor(192, 192, 192), 1};
+  TGmExtended fSpacing = 10 / 25.4L;
+  std::function<void()> fOnChange;
 };
 
 // How the margins are drawn on the sheet. The values and the clipping to them are the
@@ -38,6 +88,17 @@ struct TGmMarginsView {
   bool ShowPrinterMargins = false;
   QPen PrinterMarginPen{QColor(192, 192, 192), 0, Qt::DotLine};
   std::function<QMarginsF(bool landscape)> PrinterMargins;
+  // When Visible, the margins outlined with Pen; with ShowPrinterMargins, the printer's printable
+  // area for the orientation with PrinterMarginPen (page size in inches, at the resolution).
+  void Draw(QPainter& painter, const TGmMargins& margins, double pageWidth, double pageHeight, bool landscape,
+            double ppi) const;
+  // Copies both pens, ShowPrinterMargins and Visible.
+  void Assign(const TGmMarginsView& source) {
+    Visible = source.Visible;
+    Pen = source.Pen;
+    ShowPrinterMargins = source.ShowPrinterMargins;
+    PrinterMarginPen = source.PrinterMarginPen;
+  }
 };
 
 class TGmPaperImage : public QWidget {
@@ -51,14 +112,9 @@ class TGmPaperImage : public QWidget {
   void SetZoom(int zoom);
   QMargins Gutter() const { return fGutter; }
   void SetGutter(const QMargins& gutter);
-  void SetShadow(const TGmShadow* shadow) {
-    fShadow = shadow;
-    update();
-  }
-  void SetGrid(const TGmPageGrid* grid) {
-    fGrid = grid;
-    update();
-  }
+  // The shadow and the grid drawn; their change callback repaints this image from now on.
+  void SetShadow(TGmShadow* shadow);
+  void SetGrid(TGmPageGrid* grid);
   void SetMargins(const TGmMarginsView* margins) {
     fMargins = margins;
     update();
@@ -92,6 +148,13 @@ class TGmPaperImage : public QWidget {
   bool RubberBand() const { return fRubberBand; }
   QRect RubberBandRect() const { return QRect(fBandStart, fBandEnd).normalized(); }
 
+  // Where the mouse and a drag over the image were last, in inches of the page.
+  const TGmValuePoint& MousePos() const { return fMousePos; }
+  const TGmValuePoint& DragPos() const { return fDragPos; }
+
+  // Mouse events with the position in the image's pixels; each comes before the page event.
+  using TMouseEvent = std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, QPoint)>;
+  TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
   // Page mouse and drag events with the position in inches; the mouse entering and leaving; an
   // after-paint hook in widget pixels. A drag over the page is taken when OnPageDragOver says so.
   std::function<void(Qt::MouseButton, QPointF)> OnPageMouseDown;
@@ -119,8 +182,13 @@ class TGmPaperImage : public QWidget {
   const TGmPage* fPage = nullptr;
   int fZoom = 20;
   QMargins fGutter{30, 30, 30, 30};
+  // Both positions in inches; TGmValue holds lengths that may be negative (left of the page).
+  QPointF NoteMouse(const QPoint& p);
+  QPointF NoteDrag(const QPoint& p);
+
   const TGmShadow* fShadow = nullptr;
   const TGmPageGrid* fGrid = nullptr;
+  TGmValuePoint fMousePos, fDragPos;
   const TGmMarginsView* fMargins = nullptr;
   bool fDrawObjects = true;
   int fPageCount = 0;

@@ -1,9 +1,12 @@
 #include "print/ui/GmPreview.h"
 
 #include "print/ui/GmThumbnails.h"
+#include "widgets/bars/Components.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QScrollBar>
@@ -13,6 +16,22 @@
 #include <cmath>
 
 namespace zyn {
+
+QCursor GmZoomCursor(bool in) {
+  QPixmap picture(32, 32);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(Qt::black, 2));
+  p.setBrush(Qt::white);
+  p.drawEllipse(2, 2, 16, 16);
+  p.drawLine(16, 16, 26, 26);
+  p.setPen(QPen(Qt::black, 2));
+  p.drawLine(6, 10, 14, 10);
+  if (in) p.drawLine(10, 6, 10, 14);
+  p.end();
+  return QCursor(picture, 10, 10);
+}
 
 TGmPreview::TGmPreview(QWidget* parent) : QScrollArea(parent), fPaper(new TGmPaperImage) {
   setWidgetResizable(false);
@@ -114,14 +133,39 @@ TGmPreview::TGmPreview(QWidget* parent) : QScrollArea(parent), fPaper(new TGmPap
     ToStrips(gmMsgPaperSize);
   };
   ev.OnCleared = [this] {
+    // The pages and their objects are gone, whoever cleared the list.
+    fSelected = nullptr;
+    fDragging = false;
     fPaper->SetPage(fList.Current());
     if (OnClear) OnClear();
   };
   ev.OnPrintProgress = [this](int printed, int total) {
     if (OnPrintProgress) OnPrintProgress(printed, total);
   };
+  ev.OnNeedRichEdit = [this]() -> std::unique_ptr<TGmRichEdit> {
+    return OnNeedRichEdit ? OnNeedRichEdit() : nullptr;
+  };
+  fPaper->OnMouseDown = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+    setFocus();
+    if (OnMouseDown) OnMouseDown(b, m, p);
+  };
+  fPaper->OnMouseMove = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+    if (OnMouseMove) OnMouseMove(b, m, p);
+  };
+  fPaper->OnMouseUp = [this](Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p) {
+    if (OnMouseUp) OnMouseUp(b, m, p);
+  };
   fOwnPrinter.OnChangePrinter = [this] { PrinterChanged(); };
+  if (!ScreenCursorRegistered(crGmZoomIn)) RegisterScreenCursor(crGmZoomIn, GmZoomCursor(true));
+  if (!ScreenCursorRegistered(crGmZoomOut)) RegisterScreenCursor(crGmZoomOut, GmZoomCursor(false));
+  // A preview holds at least one page from its creation on.
+  if (fList.Count() == 0) fList.Clear(false, false);
+  fPaper->SetPage(fList.Current());
   UpdateScrollRange();
+}
+
+void TGmPreview::Loaded() {
+  if (fList.Events().OnNewPage) fList.Events().OnNewPage();
 }
 
 TGmPreview::~TGmPreview() {

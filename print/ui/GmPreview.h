@@ -38,6 +38,12 @@ enum TGmStripMessage {
 // gmFixedZoom: the wheel only scrolls.
 enum TGmZoomStyle { gmVariableZoom, gmFixedZoom };
 
+// The screen cursors of the zoom tools, registered by the first preview.
+constexpr int crGmZoomIn = 101;
+constexpr int crGmZoomOut = 102;
+// A magnifier with a plus (in) or a minus (out).
+QCursor GmZoomCursor(bool in);
+
 class TGmPreview : public QScrollArea {
   Q_OBJECT
  public:
@@ -53,8 +59,17 @@ class TGmPreview : public QScrollArea {
   void PrinterChanged();
   TGmPaperImage* PaperImage() const { return fPaper; }
   TGmShadow& Shadow() { return fShadow; }
+  void SetShadow(const TGmShadow& shadow) { fShadow.Assign(shadow); }
   TGmPageGrid& PageGrid() { return fGrid; }
+  void SetPageGrid(const TGmPageGrid& grid) { fGrid.Assign(grid); }
   TGmMarginsView& MarginsView() { return fMarginsView; }
+  TGmMargins& Margins() { return fList.Margins(); }
+  // Assigns into the document's margins and into how they are shown.
+  void SetMargins(const TGmMargins& margins) { fList.Margins().Assign(margins); }
+  void SetMarginsView(const TGmMarginsView& view) {
+    fMarginsView.Assign(view);
+    fPaper->update();
+  }
 
   int Zoom() const { return fPaper->Zoom(); }
   // Sets the zoom (clamped to MinZoom..MaxZoom) and ends the page-width fit.
@@ -128,6 +143,16 @@ class TGmPreview : public QScrollArea {
   // with a left drag on the page draws it as a rubber band.
   void ZoomToRect(const QRect& pixels);
 
+  // Once the page holding the preview has wired its handlers: the new-page reaction for the first
+  // page (OnNewPage, OnDrawHeader, OnDrawFooter), as after every new page.
+  void Loaded();
+
+  // The mouse on the paper image, in its pixels; a press first focuses the preview.
+  TGmPaperImage::TMouseEvent OnMouseDown, OnMouseMove, OnMouseUp;
+  // The document needs a rich edit for its rich texts: the handler may give one.
+  std::function<std::unique_ptr<TGmRichEdit>()> OnNeedRichEdit;
+  // Published for forms that name them; nothing in the programme raises them.
+  std::function<void()> OnAbortPrint, BeforeLoad;
   std::function<void()> OnPageChanged;
   std::function<void(Qt::MouseButton, QPointF, TGmVisibleObject*)> OnObjectMouseDown;
   std::function<void(Qt::MouseButton, QPointF)> OnPageMouseDown;

@@ -129,12 +129,7 @@ bool PrintPages(const TGmPageList& list, const std::vector<int>& numbers, QPaged
     painter.translate(origin);
     painter.scale(scale, scale);
     if (margins.ClipMargins()) {
-      const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
-      painter.setClipRect(QRectF(std::round(in(margins.Left()) * ppiX), std::round(in(margins.Top()) * ppiY),
-                                 std::round((static_cast<double>(page.Width()) - in(margins.Right())) * ppiX) -
-                                     std::round(in(margins.Left()) * ppiX),
-                                 std::round((static_cast<double>(page.Height()) - in(margins.Bottom())) * ppiY) -
-                                     std::round(in(margins.Top()) * ppiY)));
+      margins.Clip(page.Width(), page.Height(), ppiX, ppiY, painter);
     } else {
       painter.setClipRect(QRectF(0, 0, std::round(pageW), std::round(pageH)));
     }

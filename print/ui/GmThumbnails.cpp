@@ -76,7 +76,9 @@ void TGmThumbnail::mouseMoveEvent(QMouseEvent* e) {
 void TGmThumbnail::contextMenuEvent(QContextMenuEvent* e) { fStrip->ShowPopup(fIndex, e->globalPos()); }
 
 TGmThumbnails::TGmThumbnails(QWidget* parent) : QScrollArea(parent), fBox(new QWidget) {
-  fShadow.Width = 2;
+  fShadow.SetWidth(2);
+  // A change of the shadow repaints every thumbnail (each shows the strip's one shadow).
+  fShadow.SetOnChange([this] { Repaint(); });
   setWidget(fBox);
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Dark);
@@ -160,10 +162,7 @@ void TGmThumbnails::SetSelectedColor(const QColor& colour) {
   Repaint();
 }
 
-void TGmThumbnails::SetShadow(const TGmShadow& shadow) {
-  fShadow = shadow;
-  Repaint();
-}
+void TGmThumbnails::SetShadow(const TGmShadow& shadow) { fShadow.Assign(shadow); }
 
 void TGmThumbnails::ShowPopup(int index, const QPoint& globalPos) {
   if (!fPopup) return;
@@ -186,6 +185,7 @@ void TGmThumbnails::Rebuild() {
     auto* t = new TGmThumbnail(this, i);
     t->setParent(fBox);
     t->SetShadow(&fShadow);
+    fShadow.SetOnChange([this] { Repaint(); });
     t->SetPage(fPreview->Pages().GetPage(i + 1));
     t->SetGutter(QMargins(fThumbSpacing, fThumbSpacing, fThumbSpacing, fThumbSpacing + c));
     t->SetZoom(fThumbSize + 2);

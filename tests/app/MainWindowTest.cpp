@@ -16,6 +16,7 @@
 #include "project/Steuermodul.h"
 #include "visu/VisuProject.h"
 #include "shell/Einrichtungsexperte.h"
+#include "shell/GlobalGui.h"
 #include "shell/RecentFiles.h"
 #include "tests/support/Files.h"
 #include "widgets/bars/BarButtons.h"
@@ -876,6 +877,55 @@ TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
 
 // The bar library's own texts are English; the main window shows them in German through the
 // translation table.
+// "Hilfetexte anzeigen" off: the window shows no tool tip, and neither the bars nor the side bar
+// their hints; switched on again, as the options page leaves, they come back at once. The main
+// window is the one whose cursor the shared routine sets, not another window of the programme.
+TEST_F(MainWindowTest, HintsFollowTheirOptionAndTheCursorIsTheMainWindows) {
+  SetBoolOption(boShowHint, false);
+  TMainForm form;
+  form.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.ShowHint());
+  EXPECT_FALSE(form.BM->ShowHint);
+  EXPECT_FALSE(form.SB->ShowHint);
+  // A control of the window with a tool tip: whether the tool-tip request reaches it.
+  auto* probe = new QWidget(form.StatusBar1);
+  probe->setToolTip(QStringLiteral("Hinweis"));
+  probe->resize(20, 10);
+  probe->show();
+  struct TSeen : QObject {
+    bool Seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::ToolTip) Seen = true;
+      return false;
+    }
+  } seen;
+  probe->installEventFilter(&seen);
+  const auto toolTipShown = [&] {
+    seen.Seen = false;
+    const QPoint at(5, 5);
+    QHelpEvent help(QEvent::ToolTip, at, probe->mapToGlobal(at));
+    QApplication::sendEvent(probe, &help);
+    return seen.Seen;
+  };
+  EXPECT_FALSE(toolTipShown());
+
+  SetBoolOption(boShowHint, true);
+  form.RefreshRecentList();  // what the options page sends when it is left
+  EXPECT_TRUE(form.ShowHint());
+  EXPECT_TRUE(form.BM->ShowHint);
+  EXPECT_TRUE(form.SB->ShowHint);
+  EXPECT_TRUE(toolTipShown());
+
+  QWidget editor;  // another window of the programme
+  editor.show();
+  SetMainFormCursor(Qt::WaitCursor);
+  EXPECT_EQ(form.cursor().shape(), Qt::WaitCursor);
+  EXPECT_FALSE(editor.testAttribute(Qt::WA_SetCursor));
+  SetMainFormCursor(Qt::ArrowCursor);
+  EXPECT_EQ(form.cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(MainWindowTest, TheBarLibrarysTextsAppearInGerman) {
   TMainForm form;
   EXPECT_EQ(BarText("&Customize..."), "&Anpassen...");

@@ -11,7 +11,7 @@
 #include "display/ui/GrafikDialoge.h"
 #include "display/ui/Grafikeditor.h"
 #include "display/ui/VarEigenschaften.h"
-#include "tests/journeys/Journey.h"
+#include "tests/journeys/DesignerJourney.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
 #include "tools/zynsim/core/SimPort.h"
@@ -71,27 +71,12 @@ struct TPanelImage {
   }
 };
 
-class DisplayDesigner : public TJourney {
+class DisplayDesigner : public TDesignerJourney {
  protected:
-  TDisplay* Designer() { return dynamic_cast<TDisplay*>(Main().FM->GetFrame(QStringLiteral("Display"))); }
-  // The display is added on its list page and applied (it gets its start screen), then the
-  // designer opened.
   void AddDisplayAndOpenDesigner() {
-    // The display is added on its list page and applied: it gets its start screen.
-    SideBarClick("FrDispBearb");
-    ASSERT_TRUE(WaitForPage("FrDispBearb"));
-    auto* list = dynamic_cast<TFrDispBearb*>(Main().FM->GetFrame(QStringLiteral("FrDispBearb")));
-    ASSERT_NE(list, nullptr);
-    const int before = list->Tree->topLevelItemCount();
-    Click(list->BAdd);
-    ASSERT_TRUE(WaitFor([&] { return list->BOK->isEnabled() && list->Tree->topLevelItemCount() == before + 1; }));
-    Click(list->BOK);
-    ASSERT_TRUE(WaitFor([&] { return !list->BOK->isEnabled(); })) << "the display was not applied";
-    SideBarClick("Display");
-    ASSERT_TRUE(WaitForPage("Display"));
+    ASSERT_NO_FATAL_FAILURE(OpenDesignerOnANewDisplay());
     TDisplay* d = Designer();
-    ASSERT_NE(d, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return d->DesignerActive() && TopScreens() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return TopScreens() == 1; }));
     // The screen tree lists the texts of every screen too.
     Click(d->BTextsWithoutScreens);
     ASSERT_TRUE(WaitFor([&] { return d->BTextsWithoutScreens->isChecked(); }));
@@ -139,12 +124,6 @@ class DisplayDesigner : public TJourney {
       for (int x = x0; x <= x1; ++x)
         if (picture.valid(x * s + s / 2, y * s + s / 2) && qGray(picture.pixel(x * s + s / 2, y * s + s / 2)) < 100) ++n;
     return n;
-  }
-  // The centre of the panel pixel (x, y) of the view, on the screen.
-  QPoint At(int x, int y) {
-    TView& view = *Designer()->View;
-    const int s = view.Scale();
-    return view.mapToGlobal(QPoint(x * s + s / 2, y * s + s / 2));
   }
   QTreeWidgetItem* Node(QTreeWidget* tree, const QString& caption) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -276,7 +255,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   ASSERT_EQ(Ink(0, 45, 100, 60), 0);
   Drag(d->BVariable, d->BVariable->rect().center(), &view, view.mapFromGlobal(At(1, 49)));
   ASSERT_TRUE(WaitFor([&] { return Ink(0, 45, 100, 60) > 0; })) << "no variable was placed";
-  ClickTab(d->Fold, QStringLiteral("Ausgänge"));
+  ClickTab(d->FoldTabs, QStringLiteral("Ausgänge"));
   QTreeWidgetItem* output = nullptr;
   for (QTreeWidgetItemIterator it(d->TVOutputs); *it && !output; ++it)
     if ((*it)->childCount() == 0) output = *it;

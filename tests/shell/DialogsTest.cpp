@@ -220,12 +220,11 @@ TEST_F(Dialogs, AddressComboCentringAndDeleteConfirmation) {
   EXPECT_EQ(GetBitmapResourceSize("collaps_h"), Rect(0, 0, 41, 12));
   EXPECT_EQ(GetBitmapResourceSize("VERBINDUNG_FEHLT"), TRect{});
 
-  SetMainFormCursor(Qt::WaitCursor);  // without a main window: nothing happens
-  QMainWindow main;
+  // Without the programme's main window nothing happens, also to another window of the programme
+  // (the main window's own is tested with it).
+  QMainWindow other;
   SetMainFormCursor(Qt::WaitCursor);
-  EXPECT_EQ(main.cursor().shape(), Qt::WaitCursor);
-  SetMainFormCursor(Qt::ArrowCursor);
-  EXPECT_EQ(main.cursor().shape(), Qt::ArrowCursor);
+  EXPECT_FALSE(other.testAttribute(Qt::WA_SetCursor));
 }
 
 TEST_F(Dialogs, TreeHelpers) {

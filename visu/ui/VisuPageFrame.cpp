@@ -4,6 +4,7 @@
 #include "model/base/Errors.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
+#include "shell/GlobalGui.h"
 #include "shell/Translation.h"
 #include "visu/ui/VisuButtons.h"
 #include "visu/ui/VisuControls.h"
@@ -11,7 +12,6 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QMainWindow>
 #include <QMouseEvent>
 
 namespace zyn {
@@ -19,13 +19,6 @@ namespace zyn {
 namespace {
 
 void ShowFailure(const char* german) { TranslatedMessageDlg(Ansi(german), mtError, mbOK); }
-
-// The main window of the application: the top-level main window, else the first visible window.
-QWidget* MainWindow() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (qobject_cast<QMainWindow*>(w)) return w;
-  return nullptr;
-}
 
 }  // namespace
 
@@ -241,7 +234,7 @@ bool TVisuBaseFrame::LoadPageFile(const std::string& fileName) {
     ShowFailure("Fehler beim Laden der Seite");
     return false;
   }
-  if (QWidget* main = MainWindow()) {
+  if (QWidget* main = MainFormWidget()) {
     const QRect r = main->contentsRect();
     setGeometry(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
   }

@@ -32,6 +32,47 @@ QImage Transparent(const QImage& glyph) {
 
 }  // namespace
 
+// The timer shared by all fold panels, made with the first need and freed with the last panel.
+struct THoverCheck {
+  QPointer<TFoldPanel> Panel;
+  QTimer* Timer = nullptr;
+  int Panels = 0;
+  static THoverCheck& Get() {
+    static THoverCheck check;
+    return check;
+  }
+  static void Tick() {
+    THoverCheck& h = Get();
+    if (h.Panel)
+      h.Panel->HoverTick();
+    else if (h.Timer)
+      h.Timer->stop();
+  }
+};
+
+void TFoldPanel::StartHoverCheck() {
+  THoverCheck& h = THoverCheck::Get();
+  if (!h.Timer) {
+    h.Timer = new QTimer;
+    h.Timer->setInterval(300);
+    QObject::connect(h.Timer, &QTimer::timeout, [] { THoverCheck::Tick(); });
+  }
+  // A check still pending for another panel is run first.
+  if (h.Panel && h.Panel != this) THoverCheck::Tick();
+  h.Panel = this;
+  h.Timer->start();
+}
+
+void TFoldPanel::HoverTick() {
+  // Disabled controls count too: the widget under the pointer, whatever its state.
+  if (QApplication::widgetAt(QCursor::pos()) == this) return;
+  THoverCheck& h = THoverCheck::Get();
+  if (h.Timer) h.Timer->stop();
+  if (h.Panel == this) h.Panel = nullptr;
+  fHot = false;
+  update();
+}
+
 QImage DefaultFoldGlyph(const QString& name) {
   const bool tall = name == QLatin1String("EXPAND_H") || name == QLatin1String("COLLAPS_V");
   const int w = tall ? 12 : 41, h = tall ? 41 : 12;
@@ -251,9 +292,16 @@ TFoldPanel::TFoldPanel(QWidget* parent) : QWidget(parent) {
   fStatus = fsExpanded;
   fConstructing = false;
   RealignClient();
+  ++THoverCheck::Get().Panels;
 }
 
-TFoldPanel::~TFoldPanel() = default;
+TFoldPanel::~TFoldPanel() {
+  THoverCheck& h = THoverCheck::Get();
+  if (--h.Panels == 0) {
+    delete h.Timer;
+    h.Timer = nullptr;
+  }
+}
 
 int TFoldPanel::BevelInset() const {
   return (fBevelInner != TBevelCut::bvNone ? fBevelWidth : 0) + (fBevelOuter != TBevelCut::bvNone ? fBevelWidth : 0);
@@ -525,6 +573,7 @@ void TFoldPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (fStatus == fsExpanded && !fConstructing) fSavedSize = fOrientation == foHorizontal ? width() : height();
   RealignClient();
+  if (OnResize) OnResize(this);
 }
 
 void TFoldPanel::paintEvent(QPaintEvent*) {
@@ -640,6 +689,7 @@ void TFoldPanel::mouseMoveEvent(QMouseEvent* event) {
   TrackAutoDrag(1, event->globalPosition().toPoint(), event->buttons() & Qt::LeftButton);
   if (!fFolding) return;
   const bool hot = GlyphRect().contains(event->position().toPoint());
+  if (hot) StartHoverCheck();
   if (hot != fHot) {
     fHot = hot;
     update();

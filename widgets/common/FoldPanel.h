@@ -98,6 +98,17 @@ class TFoldPanel : public QWidget {
   void SetBorderSingle(bool single);
   TColor Color() const { return fColor; }
   void SetColor(TColor color);
+  // The inner panel's background picture and holder, and its bevels.
+  const QImage& Bitmap() const { return fClient->Bitmap(); }
+  void SetBitmap(const QImage& bitmap) { fClient->SetBitmap(bitmap); }
+  TBitmapHolder* BitmapHolder() const { return fClient->BitmapHolder(); }
+  void SetBitmapHolder(TBitmapHolder* holder) { fClient->SetBitmapHolder(holder); }
+  TBevelCut ClientBevelInner() const { return fClient->BevelInner(); }
+  void SetClientBevelInner(TBevelCut cut) { fClient->SetBevelInner(cut); }
+  TBevelCut ClientBevelOuter() const { return fClient->BevelOuter(); }
+  void SetClientBevelOuter(TBevelCut cut) { fClient->SetBevelOuter(cut); }
+  int ClientBevelWidth() const { return fClient->BevelWidth(); }
+  void SetClientBevelWidth(int width) { fClient->SetBevelWidth(width); }
 
   int CollapsedWidth() const;
   int CollapsedHeight() const;
@@ -106,13 +117,15 @@ class TFoldPanel : public QWidget {
   int FoldBarThickness() const;
   // The glyph's hit area (where it was last painted).
   QRect GlyphRect() const;
+  // The highlighted glyph is shown (the pointer rests on it).
+  bool GlyphHighlighted() const { return fHot; }
 
   // The glyph click: OnFoldClick may veto, else the status toggles.
   virtual void GlyphClick();
 
   TFoldClickEvent OnFoldClick;
   TSenderEvent BeforeExpand, AfterExpand, BeforeCollaps, AfterCollaps;
-  TSenderEvent OnClick, OnDblClick;
+  TSenderEvent OnClick, OnDblClick, OnResize;
   // Mouse events of the panel and its inner panel, in the fold panel's coordinates.
   using TMouseEvent =
       std::function<void(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift, const QPoint& pos)>;
@@ -179,6 +192,11 @@ class TFoldPanel : public QWidget {
   void ApplySize(int size);
   const QImage& ShownGlyph() const;
   void AdoptChild(QWidget* child);
+  // The hover check: one timer of all fold panels (300 ms) watches whether the pointer is still
+  // over the panel whose glyph it highlighted; when not, the normal glyph is shown again.
+  void StartHoverCheck();
+  void HoverTick();
+  friend struct THoverCheck;
 
   TFoldPanelClient* fClient = nullptr;
   TFoldStatus fStatus = fsExpanded;

@@ -131,7 +131,7 @@ TEST_F(DesignerTest, AWholeDesignSessionInTheMainWindow) {
   view.DropAt(TViewDrag::Variable, 0, 48);
   ASSERT_EQ(start.Objekte.Count(), 3u);
   auto& variable = static_cast<TZustandVar&>(start.Objekte[2]);
-  d->Fold->setCurrentIndex(2);
+  d->FoldTabs->setCurrentIndex(2);
   d->SelectDragChannel(Node(d->TVOutputs, QStringLiteral("OUT.05.03-Licht 3")));
   view.DropAt(TViewDrag::Channel, variable.X + 1, variable.Y + 1);
   ASSERT_TRUE(variable.IsLinked());

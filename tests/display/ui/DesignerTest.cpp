@@ -9,9 +9,11 @@
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
 #include "platform/Types.h"
+#include "widgets/common/FoldPanel.h"
 #include "widgets/common/ZsSplitter.h"
 #include "display/ui/EditText.h"
 #include "display/ui/VarEigenschaften.h"
+#include "model/BasisDaten.h"
 #include "model/Kanal.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
@@ -19,6 +21,8 @@
 #include "tests/support/Files.h"
 
 #include <QApplication>
+
+#include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -434,6 +438,81 @@ TEST_F(DesignerTest, TheFoldPanelIsPartedByTheSplitterBar) {
   QTest::mouseClick(&bar, Qt::LeftButton, {}, ToQRect(bar.ButtonRect()).center());
   EXPECT_FALSE(bar.Maximized());
   EXPECT_EQ(d.Fold->width(), wide);
+}
+
+// The fold panel at the left folds to its glyph's strip with a click on the glyph and unfolds
+// again; the emulator's keys "F 1" to "F 4" start at its right edge and spread over the rest of
+// the page, whether it is folded or not.
+TEST_F(DesignerTest, TheFoldPanelFoldsAndTheFunctionKeysFollowIt) {
+  TDisplay& d = Designer();
+  d.resize(1000, 600);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+  EXPECT_EQ(d.Verwaltung.EAFunktionsListen, &GBasisDaten->BefehlsListen);
+  TFoldPanel& fold = *d.Fold;
+  EXPECT_EQ(fold.Orientation(), foHorizontal);
+  EXPECT_FALSE(fold.Seperated());
+  EXPECT_EQ(fold.BevelInner(), TBevelCut::bvRaised);
+  EXPECT_EQ(fold.BevelOuter(), TBevelCut::bvLowered);
+  EXPECT_EQ(d.FoldTabs->parentWidget(), fold.Client());
+  d.BCursor->click();
+  ASSERT_TRUE(d.EmuBottom->isVisible());
+  const auto expectKeysBesideTheFold = [&] {
+    const int step = static_cast<int>(std::lround((d.EmuBottom->width() - fold.width()) / 4.0));
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(d.BF[k]->x(), fold.width() + k * step) << "F " << k + 1;
+  };
+  const int wide = fold.width();
+  expectKeysBesideTheFold();
+  const int f2 = d.BF[1]->x();
+
+  QTest::mouseClick(&fold, Qt::LeftButton, {}, fold.GlyphRect().center());
+  EXPECT_EQ(fold.FoldStatus(), fsCollapsed);
+  EXPECT_EQ(fold.width(), 12 + 2 + 2);  // the glyph and both bevels
+  EXPECT_FALSE(d.FoldTabs->isVisible());
+  expectKeysBesideTheFold();
+  EXPECT_LT(d.BF[0]->x(), 20);
+  EXPECT_NE(d.BF[1]->x(), f2);
+
+  QTest::mouseClick(&fold, Qt::LeftButton, {}, fold.GlyphRect().center());
+  EXPECT_EQ(fold.FoldStatus(), fsExpanded);
+  EXPECT_EQ(fold.width(), wide);
+  expectKeysBesideTheFold();
+  EXPECT_EQ(d.BF[1]->x(), f2);
+
+  // The mouse over the fold panel clears the position; a tool dragged there is refused.
+  d.Status[0]->setText(QStringLiteral("x"));
+  ASSERT_TRUE(fold.OnMouseMove);
+  fold.OnMouseMove(&fold, Qt::NoButton, {}, QPoint(5, 30));
+  EXPECT_TRUE(d.Status[0]->text().isEmpty());
+  bool accept = true;
+  fold.OnDragOver(&fold, nullptr, 5, 30, dsDragMove, accept);
+  EXPECT_FALSE(accept);
+}
+
+// An object moved on the screen shows its outline as a focus rectangle of its size, drawn at
+// ((X - grab x)·s, (Y - grab y)·s) while the drag passes over the view, and gone after the drop.
+TEST_F(DesignerTest, AMovedObjectShowsItsOutlineWhereItWouldLand) {
+  TDisplay& d = Designer();
+  TView& view = *d.View;
+  ASSERT_EQ(view.Scale(), 3);
+  view.DropAt(TViewDrag::Text, 12, 8);
+  for (char c : std::string("Licht")) view.InsertChar(static_cast<uint8_t>(c));
+  view.EndTextEntry();
+  ASSERT_EQ(Start().Objekte.Count(), 1u);
+  EXPECT_TRUE(view.FocusRect().isEmpty());
+  ASSERT_TRUE(view.GrabAt(14, 10));  // grabbed 2 right and 2 below the text's corner
+  EXPECT_TRUE(view.DragOverAt(TViewDrag::Move, 40, 30));
+  EXPECT_EQ(view.FocusRect(), QRect((40 - 2) * 3, (30 - 2) * 3, 30 * 3, 8 * 3));
+  // The outline is in the picture: the frame's pixels differ from the plain screen's.
+  const QImage framed = view.grab().toImage();
+  int changed = 0;
+  for (int x = 38 * 3; x < 38 * 3 + 12; ++x) changed += framed.pixel(x, 28 * 3) != view.Picture().pixel(x, 28 * 3);
+  EXPECT_GE(changed, 3);
+  EXPECT_FALSE(view.DragOverAt(TViewDrag::Move, 240, 30));  // refused, the outline follows anyway
+  EXPECT_EQ(view.FocusRect().topLeft(), QPoint(238 * 3, 28 * 3));
+  view.DropAt(TViewDrag::Move, 40, 30);
+  EXPECT_TRUE(view.FocusRect().isEmpty());
+  EXPECT_EQ(Start().Objekte[0].X, 36);
+  EXPECT_EQ(Start().Objekte[0].Y, 24);
 }
 
 }  // namespace

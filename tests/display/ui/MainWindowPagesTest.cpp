@@ -9,7 +9,11 @@
 #include "display/ui/DisplayPages.h"
 #include "display/ui/FrameDispBearb.h"
 #include "project/Global.h"
+#include "model/Kanal.h"
+#include "model/base/ZYNOptionen.h"
+#include "model/Modul.h"
 #include "project/Projekt.h"
+#include "project/Steuermodul.h"
 #include "shell/FormMain.h"
 #include "tests/support/Files.h"
 #include "widgets/common/ZsStatusBar.h"
@@ -17,10 +21,22 @@
 #include <QApplication>
 #include <algorithm>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
+#include <QTreeWidget>
 
 namespace zyn::test {
 namespace {
+
+// A click of the left button at a point of the widget, with no move between press and release
+// (a move with the button held would start the channel's drag).
+void PressAndRelease(QWidget* w, const QPoint& at) {
+  const QPointF global = w->mapToGlobal(at);
+  QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &release);
+}
 
 TEST_F(DesignerTest, MainWindowHostsTheDesignerAndTheListPage) {
   RegisterDisplayPages();
@@ -97,6 +113,78 @@ TEST_F(DesignerTest, AProjectWithADamagedKeyOpensWithItsDisplayAndSaysWhatWasSki
     const TFunktButton* read = GProjekt->DisplayProjekt()[0].StartBildschirm->DefaultButtons.Find("F2");
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Funktion.ZielBildschirm, "NIRGENDS");
+    form.FM->SetCurrentFrame(QString());
+    GProjekt->Modified = false;
+    form.CloseProject();
+  }
+}
+
+// A channel pressed in "Eingänge" is dragged only while it exists: after the page was left and
+// the channel's module deleted, or another project opened, a press on empty space of the tree
+// drags nothing, and a drop on a state variable binds nothing (the programme runs under the
+// address sanitizer: a freed channel read anywhere fails the test).
+TEST_F(DesignerTest, AChannelPressedBeforeItsModuleWentIsNeverDraggedAgain) {
+  RegisterDisplayPages();
+  SetBoolOption(boConfigAssist, true);  // no set-up wizard when the window comes up
+  TempFolder folder("dragchannel");
+  const std::string file = folder.File("anlage.zpf");
+  ASSERT_TRUE(GProjekt->SaveProjectFile(file, false));
+  GProjekt.reset();
+  struct TCase {
+    const char* Name;
+    std::function<void(TMainForm&)> Away;
+  };
+  const std::vector<TCase> cases = {
+      {"module deleted",
+       [](TMainForm&) {
+         TSteuermodul* stm = GProjekt->Steuermodule.GetSteuermodul(0);
+         stm->Module.Remove(stm->Module.FindByInternalName("INP"));
+       }},
+      {"another project opened",
+       [&file](TMainForm& form) {
+         GProjekt->Modified = false;
+         form.CloseProject();
+         ASSERT_TRUE(form.OpenProject(file));
+       }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TMainForm form;
+    form.resize(1100, 700);
+    form.show();
+    ASSERT_TRUE(form.OpenProject(file));
+    form.FM->SetCurrentFrame(QStringLiteral("Display"));
+    auto* d = dynamic_cast<TDisplay*>(form.FM->GetFrame(QStringLiteral("Display")));
+    ASSERT_NE(d, nullptr);
+    d->FoldTabs->setCurrentIndex(1);
+    d->TVInputs->expandAll();
+    QApplication::processEvents();
+    QTreeWidgetItem* node = nullptr;
+    for (QTreeWidgetItemIterator it(d->TVInputs); *it; ++it)
+      if ((*it)->text(0) == QStringLiteral("INP.03.02-Taster 2")) node = *it;
+    ASSERT_NE(node, nullptr);
+    const QPoint at = d->TVInputs->visualItemRect(node).center();
+    PressAndRelease(d->TVInputs->viewport(), at);
+    ASSERT_EQ(d->EAText, "Taster 2");
+    ASSERT_EQ(d->EADragItemType, TKanalTyp::otEingang);
+
+    form.FM->SetCurrentFrame(QStringLiteral("FrDispBearb"));
+    c.Away(form);
+    form.FM->SetCurrentFrame(QStringLiteral("Display"));
+    ASSERT_TRUE(d->DesignerActive());
+    d->FoldTabs->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QPoint empty(4, d->TVInputs->viewport()->height() - 4);
+    ASSERT_EQ(d->TVInputs->itemAt(empty), nullptr);
+    PressAndRelease(d->TVInputs->viewport(), empty);
+    EXPECT_EQ(d->EAText, "");
+    EXPECT_EQ(d->EADragItemType, TKanalTyp::otNone);
+
+    TDisplayObjekt& display = GProjekt->DisplayProjekt()[0];
+    d->View->DropAt(TViewDrag::Variable, 13, 25);
+    ASSERT_EQ(display.StartBildschirm->Objekte.Count(), 1u);
+    d->View->DropAt(TViewDrag::Channel, 13, 25);
+    EXPECT_FALSE(display.StartBildschirm->Objekte[0].IsLinked());
     form.FM->SetCurrentFrame(QString());
     GProjekt->Modified = false;
     form.CloseProject();

@@ -4,6 +4,9 @@
 
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
+#include "print/doc/DocLayout.h"
+#include "print/GmRichText.h"
+#include "widgets/bars/Components.h"
 #include "print/ui/FrPrintVorschau.h"
 #include "print/ui/GmPreview.h"
 #include "print/ui/GmThumbnails.h"
@@ -30,11 +33,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <cmath>
 
 namespace zyn {
 namespace {
@@ -262,6 +268,170 @@ TEST_F(PrintUi, ASelectedObjectIsFramedAndDraggedOnItsPage) {
   preview.AddPage();
   preview.Refresh();
   EXPECT_EQ(preview.SelectedObject(), nullptr);
+}
+
+// A new document started on the preview's pages (as the documentation builder starts every
+// build) frees the pages and their objects: the selection goes with them, and painting or a
+// drag reads nothing freed (the tests run under the address sanitizer).
+TEST_F(PrintUi, StartingADocumentDropsTheSelectedObject) {
+  TGmPreview preview;
+  preview.resize(500, 600);
+  preview.show();
+  FillPages(preview.Pages(), 2);
+  preview.FirstPage();
+  preview.SetZoom(100);
+  QApplication::processEvents();
+  const QPointF at(25 / 25.4, 22 / 25.4);
+  TGmVisibleObject* object = preview.ObjectAt(at);
+  ASSERT_NE(object, nullptr);
+  preview.SelectObject(object);
+  TGmPaperImage* paper = preview.PaperImage();
+  const QPoint start =
+      paper->PageRect().topLeft() + QPoint(static_cast<int>(at.x() * 96), static_cast<int>(at.y() * 96));
+  QTest::mousePress(paper, Qt::LeftButton, {}, start);  // a drag of the selected object begins
+
+  TDocLayout layout(preview.Pages());
+  layout.StartDocument();
+  EXPECT_EQ(preview.SelectedObject(), nullptr);
+  EXPECT_EQ(preview.PageCount(), 1);
+  paper->grab();
+  QTest::mouseMove(paper, start + QPoint(40, 0));
+  QTest::mouseRelease(paper, Qt::LeftButton, {}, start + QPoint(40, 0));
+  paper->grab();
+}
+
+// The shadow and the grid repaint the paper image that shows them when one of their values
+// changes, and Assign copies all of it with one callback; the margins' Assign copies the four
+// sides and reports once.
+TEST_F(PrintUi, ShadowGridAndMarginsReportTheirChanges) {
+  TGmPreview preview;
+  preview.resize(400, 500);
+  preview.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  QApplication::processEvents();
+  struct TPaints : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++Count;
+      return false;
+    }
+  } paints;
+  preview.PaperImage()->installEventFilter(&paints);
+  const auto repainted = [&](const std::function<void()>& change) {
+    QApplication::processEvents();
+    paints.Count = 0;
+    change();
+    QApplication::processEvents();
+    return paints.Count > 0;
+  };
+  EXPECT_TRUE(repainted([&] { preview.Shadow().SetWidth(6); }));
+  EXPECT_TRUE(repainted([&] { preview.Shadow().SetColor(Qt::red); }));
+  EXPECT_TRUE(repainted([&] { preview.PageGrid().SetGridStyle(gmLines); }));
+  EXPECT_TRUE(repainted([&] { preview.PageGrid().SetGridPen(QPen(Qt::blue, 1)); }));
+  EXPECT_TRUE(repainted([&] { preview.PageGrid().SetSpacingInches(0.5L); }));
+  EXPECT_FALSE(repainted([&] { preview.Shadow().SetWidth(6); }));  // unchanged: nothing
+
+  TGmShadow shadow;
+  shadow.SetVisible(false);
+  TGmPageGrid grid;
+  grid.SetGridStyle(gmDots);
+  int reports = 0;
+  TGmShadow watched;
+  watched.SetOnChange([&] { ++reports; });
+  watched.Assign(shadow);
+  EXPECT_EQ(reports, 1);
+  EXPECT_FALSE(watched.Visible());
+  EXPECT_EQ(watched.Width(), 3);
+  EXPECT_TRUE(repainted([&] { preview.SetShadow(shadow); }));
+  EXPECT_FALSE(preview.Shadow().Visible());
+  EXPECT_EQ(preview.Shadow().Color(), QColor(Qt::black));
+  EXPECT_TRUE(repainted([&] { preview.SetPageGrid(grid); }));
+  EXPECT_EQ(preview.PageGrid().GridStyle(), gmDots);
+  EXPECT_EQ(static_cast<double>(preview.PageGrid().SpacingInches()), static_cast<double>(10 / 25.4L));
+
+  TGmMargins margins;
+  margins.SetMargins(1, 0.25L, 0.75L, 2);
+  reports = 0;
+  TGmMargins target;
+  target.SetOnChange([&] { ++reports; });
+  target.Assign(margins);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(static_cast<double>(target.Left().AsInches()), 1.0);
+  EXPECT_EQ(static_cast<double>(target.Top().AsInches()), 0.25);
+  EXPECT_EQ(static_cast<double>(target.Right().AsInches()), 0.75);
+  EXPECT_EQ(static_cast<double>(target.Bottom().AsInches()), 2.0);
+  EXPECT_TRUE(repainted([&] { preview.SetMargins(margins); }));
+  // The margin rectangle in pixels of an A4 page at 600 per inch; the clip only with ClipMargins.
+  QImage sheet(10, 10, QImage::Format_RGB32);
+  QPainter painter(&sheet);
+  const QRectF r = margins.Clip(210 / 25.4L, 297 / 25.4L, 600, 600, painter);
+  EXPECT_EQ(r, QRectF(600, 150, std::round(600 * (210 / 25.4 - 0.75)) - 600, std::round(600 * (297 / 25.4 - 2)) - 150));
+  EXPECT_FALSE(painter.hasClipping());
+  margins.SetClipMargins(true);
+  margins.Clip(210 / 25.4L, 297 / 25.4L, 600, 600, painter);
+  EXPECT_TRUE(painter.hasClipping());
+  EXPECT_EQ(painter.clipBoundingRect(), r);
+  EXPECT_EQ(static_cast<double>(preview.Margins().Bottom().AsInches()), 2.0);
+}
+
+// A preview holds its first page from its creation on and has the zoom cursors registered; the
+// mouse reaches it in the paper image's pixels before the page events, the paper image keeps the
+// last mouse position in inches, and a rich edit the document needs is asked of its handler.
+TEST_F(PrintUi, APreviewStartsWithAPageAndReportsTheMouseInPixels) {
+  TGmPreview preview;
+  EXPECT_EQ(preview.PageCount(), 1);
+  EXPECT_EQ(preview.CurrentPage(), 1);
+  EXPECT_EQ(preview.PaperImage()->Page(), preview.Pages().Current());
+  EXPECT_TRUE(ScreenCursorRegistered(crGmZoomIn));
+  EXPECT_TRUE(ScreenCursorRegistered(crGmZoomOut));
+  preview.resize(500, 600);
+  preview.show();
+  preview.SetZoom(100);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+  std::vector<std::string> log;
+  QPoint pressedAt;
+  preview.OnMouseDown = [&](Qt::MouseButton b, Qt::KeyboardModifiers, QPoint p) {
+    log.push_back(b == Qt::LeftButton ? "down" : "other");
+    pressedAt = p;
+  };
+  preview.OnMouseMove = [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { log.push_back("move"); };
+  preview.OnMouseUp = [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { log.push_back("up"); };
+  preview.OnPageMouseDown = [&](Qt::MouseButton, QPointF) { log.push_back("page down"); };
+  TGmPaperImage* paper = preview.PaperImage();
+  const QPoint corner = paper->PageRect().topLeft();
+  QTest::mousePress(paper, Qt::LeftButton, {}, corner);
+  EXPECT_EQ(pressedAt, corner);
+  EXPECT_TRUE(preview.hasFocus());
+  EXPECT_EQ(static_cast<double>(paper->MousePos().X().AsInches()), 0.0);
+  EXPECT_EQ(static_cast<double>(paper->MousePos().Y().AsInches()), 0.0);
+  QTest::mouseMove(paper, corner + QPoint(96, 48));
+  EXPECT_NEAR(static_cast<double>(paper->MousePos().X().AsInches()), 1.0, 1e-9);
+  EXPECT_NEAR(static_cast<double>(paper->MousePos().Y().AsInches()), 0.5, 1e-9);
+  QTest::mouseRelease(paper, Qt::LeftButton, {}, corner + QPoint(96, 48));
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log[0], "down");
+  EXPECT_EQ(log[1], "page down");
+  EXPECT_EQ(log.back(), "up");
+
+  // A drag over the page: its last position in inches.
+  QMimeData data;
+  data.setText(QStringLiteral("x"));
+  preview.OnPageDragOver = [](QPointF, const QMimeData*) { return true; };
+  QDragEnterEvent enter(corner, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(paper, &enter);
+  QDragMoveEvent over(corner + QPoint(48, 96), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(paper, &over);
+  EXPECT_NEAR(static_cast<double>(paper->DragPos().X().AsInches()), 0.5, 1e-9);
+  EXPECT_NEAR(static_cast<double>(paper->DragPos().Y().AsInches()), 1.0, 1e-9);
+
+  int asked = 0;
+  preview.OnNeedRichEdit = [&]() -> std::unique_ptr<TGmRichEdit> {
+    ++asked;
+    return std::make_unique<TGmRichEdit>(true);
+  };
+  TGmRichEdit source(true);
+  preview.Pages().Current()->SetRichText(source, 0, -1, gmInches, TGmRect{1, 1, 5, 5});
+  EXPECT_EQ(asked, 1);
 }
 
 TEST_F(PrintUi, ThumbnailsFollowThePreview) {
@@ -986,7 +1156,7 @@ TEST_F(DocPage, TheViewAndThumbnailMenusReachTheSettings) {
   EXPECT_TRUE(p.Pages().Margins().ClipMargins());
   fPage.ActClipMargins->trigger();
   fPage.ActGrid[1]->trigger();
-  EXPECT_EQ(p.PageGrid().GridStyle, gmDots);
+  EXPECT_EQ(p.PageGrid().GridStyle(), gmDots);
   // The thumbnails' menu: plain pages stored in the options, larger thumbnails, the page shown.
   SetBoolOption(boPlainThumbs, true);
   fPage.PB->click();

@@ -263,12 +263,60 @@ TEST(FoldPanel, GlyphAtTheRightKeepsTheRightEdge) {
   EXPECT_EQ(fold.geometry(), QRect(300, 0, 200, 300));
 }
 
+// The pointer on the glyph shows it highlighted; once the pointer is elsewhere, also without a
+// move over the panel, the shared hover check shows the normal glyph again.
+TEST(FoldPanel, TheHoverCheckShowsTheNormalGlyphOnceThePointerLeft) {
+  SideBarWindow w;
+  const QPoint glyph = w.fold->GlyphRect().center();
+  QCursor::setPos(w.fold->mapToGlobal(glyph));
+  QTest::mouseMove(w.fold, glyph);
+  ASSERT_TRUE(w.fold->GlyphHighlighted());
+  QCursor::setPos(w.client->mapToGlobal(w.client->rect().center()));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !w.fold->GlyphHighlighted(); }, 5000));
+}
+
 TEST(FoldPanel, DroppedControlEndsUpOnTheInnerPanel) {
   SideBarWindow w;
   auto* label = new QLabel("Seitenleiste", w.fold);
   QApplication::processEvents();
   EXPECT_EQ(label->parentWidget(), w.fold->Client());
   EXPECT_TRUE(label->isVisible());
+}
+
+// The fold panel's background picture, its holder and its client bevels are the inner panel's.
+TEST(FoldPanel, PictureHolderAndClientBevelsAreTheInnerPanels) {
+  SideBarWindow w;
+  QImage picture(4, 4, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const int paints = w.fold->Client()->PaintCount();
+  w.fold->SetBitmap(picture);
+  EXPECT_EQ(w.fold->Client()->Bitmap(), picture);
+  EXPECT_EQ(w.fold->Bitmap(), picture);
+  TBitmapHolder holder;
+  w.fold->SetBitmapHolder(&holder);
+  EXPECT_EQ(w.fold->Client()->BitmapHolder(), &holder);
+  EXPECT_EQ(w.fold->BitmapHolder(), &holder);
+  w.fold->SetClientBevelInner(TBevelCut::bvRaised);
+  w.fold->SetClientBevelOuter(TBevelCut::bvLowered);
+  w.fold->SetClientBevelWidth(2);
+  EXPECT_EQ(w.fold->Client()->BevelInner(), TBevelCut::bvRaised);
+  EXPECT_EQ(w.fold->Client()->BevelOuter(), TBevelCut::bvLowered);
+  EXPECT_EQ(w.fold->Client()->BevelWidth(), 2);
+  EXPECT_EQ(w.fold->ClientBevelWidth(), 2);
+  // the panel's own bevels stay as they were
+  EXPECT_EQ(w.fold->BevelOuter(), TBevelCut::bvNone);
+  QApplication::processEvents();
+  EXPECT_GT(w.fold->Client()->PaintCount(), paints);
+  w.fold->SetBitmapHolder(nullptr);
+  int resized = 0;
+  w.fold->OnResize = [&](QObject* sender) {
+    EXPECT_EQ(sender, w.fold);
+    ++resized;
+  };
+  w.fold->SetFoldStatus(fsCollapsed);
+  EXPECT_GT(resized, 0);
+  w.fold->SetFoldStatus(fsExpanded);
+  w.fold->OnResize = nullptr;
 }
 
 TEST(Splitter, ButtonTogglesAndRestores) {
