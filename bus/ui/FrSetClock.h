@@ -81,6 +81,8 @@ class TFrSetClock : public QWidget, public IFrameMessage {
   std::unique_ptr<TZYNComm> PC;
   bool fDeactivated = true;
   bool fChecking = false;
+  // The full minute the clocks are set at (the page's clock) while "Übertragen" waits for it.
+  std::chrono::system_clock::time_point fFullMinute{};
 };
 
 }  // namespace zyn
