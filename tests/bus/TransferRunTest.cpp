@@ -311,6 +311,44 @@ TEST_F(TransferFixture, CancelDuringTheImageLeavesOnlyThePartlyWrittenModuleOff)
   EXPECT_EQ(CheckOutcome(false), "");
 }
 
+// Two modules whose program areas refuse writes stay off; the status line names both, one
+// sentence after the other.
+TEST_F(TransferFixture, TwoModulesLeftOffAreNamedOneSentenceAfterTheOther) {
+  run->Settings.Serial.MaxRepeat = 0;
+  Sim([](sim::TSTMSimulator& s) {
+    s.ControlModule(1).ProgramAreaProtected = true;
+    s.ControlModule(2).ProgramAreaProtected = true;
+  });
+  EXPECT_FALSE(run->Run(-1));
+  EXPECT_EQ(run->LeftOff(), (std::vector<int>{1, 2}));
+  const std::string status = view.Field(TTransferField::Status);
+  for (const char* module : {"Steuermodul 1", "Steuermodul 2"})
+    EXPECT_NE(status.find(std::string(module) + " bleibt abgeschaltet: sein Programm wurde nur teilweise übertragen."),
+              std::string::npos)
+        << status;
+  EXPECT_NE(status.find("übertragen. Steuermodul"), std::string::npos) << status;
+  EXPECT_EQ(status.find(".;"), std::string::npos) << status;
+}
+
+// The port goes away while the module is being stopped: its message is the run's last word on
+// that module, no step of it is logged after it.
+TEST_F(TransferFixture, NoStepIsLoggedAfterTheLostPortsMessage) {
+  view.OnLine = [&](const std::string& text) {
+    if (text != Utf8ToAnsi("Steuerung wird abgeschaltet")) return;
+    view.OnLine = nullptr;
+    port.Hangup();
+    comm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3));
+  };
+  EXPECT_FALSE(run->Run(Module(0)));
+  size_t lost = view.Lines.size();
+  for (size_t i = 0; i < view.Lines.size(); ++i)
+    if (AnsiToUtf8(view.Lines[i].Text).rfind("Die Verbindung über " + path, 0) == 0) lost = i;
+  ASSERT_LT(lost, view.Lines.size());
+  for (size_t i = lost; i < view.Lines.size(); ++i)
+    EXPECT_EQ(AnsiToUtf8(view.Lines[i].Text).find("Steuermodulprogramm löschen"), std::string::npos) << i;
+  EXPECT_EQ(run->Errors(), 1);
+}
+
 TEST_F(TransferFixture, InputModulesAreInitialisedAfterTheSwitchOn) {
   run->Settings.InitInputModules = true;
   TSteuermodul* stm = nullptr;
