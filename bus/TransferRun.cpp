@@ -423,7 +423,8 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
   fComm.SetA_Steuermodul(adresse);
   Log(Tr("Kontaktiere Steuermodul"));
   if (!fComm.GetModuleStatus()) {
-    Failure(Tr("Keine Antwort vom Steuermodul"));
+    // Named: which module, at which device (or the device missing).
+    Failure(Tr("Keine Antwort vom Steuermodul") + ": " + fComm.NoAnswerText(target.Adresse));
     Log("");
     return false;
   }

@@ -83,7 +83,7 @@ TEST_F(TransferFixture, SilentModuleCountsOneErrorAndNothingIsSwitchedOn) {
   Sim([](sim::TSTMSimulator& s) { s.ControlModule(1).Present = false; });
   EXPECT_FALSE(run->Run(Module(1)));
   EXPECT_EQ(run->Errors(), 1);
-  EXPECT_TRUE(view.Logged("Keine Antwort vom Steuermodul"));
+  EXPECT_TRUE(view.Logged("Keine Antwort vom Steuermodul: Steuermodul 1 nicht gefunden an " + path));
   EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
   // The silent module was never stopped: it runs on as it was, and the log says so.
   EXPECT_FALSE(view.Logged("Es wurde kein Steuermodul eingeschaltet."));
@@ -121,7 +121,7 @@ TEST_F(TransferFixture, FailedStepEndsInRedAndSwitchedOnModulesGetTheHint) {
     Sim([](sim::TSTMSimulator& s) { s.ControlModule(3).Present = false; });
     run->ResetCompiled();
     EXPECT_FALSE(run->Run(c.Selected)) << c.Selected;
-    const int failed = lineIndex("Keine Antwort vom Steuermodul");
+    const int failed = lineIndex("Keine Antwort vom Steuermodul: Steuermodul 3 nicht gefunden an " + path);
     const int stopped = lineIndex("Übertragung abgebrochen");
     ASSERT_GE(failed, 0) << c.Selected;
     ASSERT_GT(stopped, failed) << c.Selected;
