@@ -43,6 +43,8 @@ TCurveTransferResult TransferDimmerCurves(TZYNComm& comm, TSteuermodul& stm, con
   auto line = [&](const std::string& text) {
     if (events.OnLine) events.OnLine(text);
   };
+  // A port that could not be opened is named first: the outputs' failures follow from it.
+  if (!comm.Active()) line(comm.NoAnswerText(stm.Adresse()));
   for (int mi = 0; mi < stm.Module.Count(); ++mi) {
     TModul& modul = *stm.Module.GetModul(mi);
     if (!TakesCurves(modul)) continue;
@@ -88,7 +90,9 @@ TCurveTransferResult TransferDimmerCurves(TZYNComm& comm, TSteuermodul& stm, con
       }
     }
   }
-  line(FormatText(comm.TranslateText(Ansi("Übertragung mit %d Fehlern beendet!")).c_str(), result.Errors));
+  line(result.Errors == 1 ? comm.TranslateText(Ansi("Übertragung mit 1 Fehler beendet!"))
+                          : FormatText(comm.TranslateText(Ansi("Übertragung mit %d Fehlern beendet!")).c_str(),
+                                       result.Errors));
   return result;
 }
 

@@ -347,7 +347,14 @@ bool TTransferRun::Run(int selected) {
     Field(TTransferField::LastMessage, Tr("Übertragung abgebrochen"));
     if (LeftOff().empty()) Field(TTransferField::Status, Tr("Die Übertragung wurde abgebrochen."));
   }
-  if (!modules.empty() && fSwitchedOn.empty()) Log(Tr("Es wurde kein Steuermodul eingeschaltet."), 2, true);
+  if (!modules.empty() && fSwitchedOn.empty()) {
+    const bool untouched = std::all_of(modules.begin(), modules.end(),
+                                       [this](int a) { return fMemory[a].State == TMemory::Untouched; });
+    // Modules the run never stopped run on as they were: that is no installation switched off.
+    Log(untouched ? Tr("Kein Steuermodul wurde angehalten oder verändert; die Steuermodule laufen weiter wie bisher.")
+                  : Tr("Es wurde kein Steuermodul eingeschaltet."),
+        2, true);
+  }
   if (switchedOn && !fCancelled && !PortLost()) {
     Field(TTransferField::LastMessage, Tr("Warten auf Initialisierung"));
     Log(Tr("Warten auf Initialisierung"));
@@ -367,12 +374,21 @@ bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseM
     if (m.State == TMemory::Stopped || m.State == TMemory::Verified) good.push_back(a);
   }
   if (PortLost()) {
-    // Nothing can be sent any more: the modules the run stopped stay as they are.
-    for (const int a : modules)
-      if (fMemory[a].State != TMemory::Untouched) {
-        Log(WithNumber(Tr("Das Steuermodul %d konnte nicht wieder eingeschaltet werden."), a), 2, true);
-        offText += (offText.empty() ? "" : ", ") + WithNumber("STM.%2.2d", a);
-      }
+    // Nothing can be sent any more: the modules the run stopped stay as they are, each named with
+    // what it holds.
+    for (const int a : modules) {
+      const TModuleMemory& m = fMemory[a];
+      if (m.State == TMemory::Untouched) continue;
+      std::string line = WithNumber(Tr("Das Steuermodul %d konnte nicht wieder eingeschaltet werden."), a);
+      if (m.State == TMemory::Stopped)
+        line += " " + Tr("Es bleibt angehalten, mit seinem bisherigen Programm.");
+      else if (m.State == TMemory::Verified)
+        line += " " + Tr("Es bleibt angehalten, mit seinem neuen Programm.");
+      else
+        line += " " + Tr("Es bleibt angehalten:") + " " + m.Reason;
+      Log(line, 2, true);
+      offText += (offText.empty() ? "" : ", ") + WithNumber("STM.%2.2d", a);
+    }
     if (!offText.empty()) Field(TTransferField::Status, Tr("Nicht wieder eingeschaltet:") + " " + offText);
     return false;
   }
@@ -395,7 +411,8 @@ bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseM
     const TModuleMemory& m = fMemory[a];
     if (m.State != TMemory::Changed) continue;
     Log(WithNumber(Tr("Das Steuermodul %d bleibt abgeschaltet:"), a) + " " + m.Reason, 2, true);
-    offText += (offText.empty() ? "" : "; ") + WithNumber(Tr("Steuermodul %d bleibt abgeschaltet:"), a) + " " + m.Reason;
+    // Every reason ends with its full stop: the next module follows after a blank.
+    offText += (offText.empty() ? "" : " ") + WithNumber(Tr("Steuermodul %d bleibt abgeschaltet:"), a) + " " + m.Reason;
   }
   if (!offText.empty()) Field(TTransferField::Status, offText);
   return any;
@@ -406,7 +423,8 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
   fComm.SetA_Steuermodul(adresse);
   Log(Tr("Kontaktiere Steuermodul"));
   if (!fComm.GetModuleStatus()) {
-    Failure(Tr("Keine Antwort vom Steuermodul"));
+    // Named: which module, at which device (or the device missing).
+    Failure(Tr("Keine Antwort vom Steuermodul") + ": " + fComm.NoAnswerText(target.Adresse));
     Log("");
     return false;
   }
@@ -428,6 +446,8 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
   Log(Tr("Steuerung wird abgeschaltet"));
   Mark(target.Adresse, TMemory::Stopped);
   fComm.EnterServiceMode();
+  // A port that went away meanwhile was told; no step follows it.
+  if (PortLost()) return false;
   Log(Tr("Steuermodulprogramm löschen"));
   Mark(target.Adresse, TMemory::Changed, Tr("sein Programmspeicher wurde gelöscht, das neue Programm nicht übertragen."));
   if (!fComm.EraseProgramMemory()) {
@@ -604,7 +624,10 @@ void TTransferRun::WaitPhase(bool hint) {
 }
 
 void TTransferRun::FinalMessages() {
-  if (fErrors > 0) {
+  if (fErrors == 1) {
+    Field(TTransferField::LastMessage, Tr("Übertragung wurde mit 1 Fehler beendet!"));
+    Log(Tr("Übertragung wurde mit 1 Fehler beendet"), 2, true);
+  } else if (fErrors > 0) {
     Field(TTransferField::LastMessage, WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet!"), fErrors));
     Log(WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet"), fErrors), 2, true);
   } else if (fCancelled) {

@@ -1,7 +1,5 @@
 #include "bus/ZYNComm.h"
 
-#include <cerrno>
-
 #include "bus/BusWait.h"
 #include "bus/Swallow.h"
 #include "bus/VaComm.h"
@@ -11,6 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <grp.h>
+#include <sys/stat.h>
 
 namespace zyn {
 
@@ -162,7 +162,12 @@ bool TZYNComm::CheckCancel() {
 // --- opening and closing ---
 
 void TZYNComm::OpenLink() {
-  if (fPort->IsOpen()) return;
+  if (fPort->IsOpen() && !fExchange->Lost()) return;
+  // Every open starts from a link state of its own: a port lost before is closed, and its loss is
+  // forgotten, so that an open that fails now is told as this open's failure.
+  if (fPort->IsOpen()) Swallow([&] { fPort->Close(); });
+  fExchange->Reset();
+  fExchange->PortOpened();
   if (OnOpen) Swallow([&] { OnOpen(); });
   fConverterKind = 1;
   fOpenError.clear();
@@ -189,7 +194,7 @@ void TZYNComm::OpenLink() {
 }
 
 std::string TZYNComm::LateAnswerText() {
-  const std::optional<TZYNLateAnswer> late = fExchange->AwaitLateAnswer();
+  const std::optional<TZYNLateAnswer> late = fExchange->AwaitLateAnswer(Receiver());
   if (!late) return {};
   std::string text = TranslateText(Ansi("Das Steuermodul %d hat geantwortet, aber erst nach der Wartezeit von %t ms."));
   auto put = [&text](const char* mark, int value) {
@@ -217,41 +222,59 @@ std::string TZYNComm::NoAnswerText(int adresse) {
 }
 
 std::string TZYNComm::OpenFailureText(int code) {
-  const char* text = nullptr;
+  const std::string device = Utf8ToAnsi(DeviceText());
+  auto fill = [&](const char* text) {
+    std::string message = TranslateText(Ansi(text));
+    const size_t at = message.find("%s");
+    if (at != std::string::npos) message.replace(at, 2, device);
+    return message;
+  };
   switch (code) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-      text = "Die Schnittstelle %s wurde nicht gefunden.";
-      break;
+      return fill("Die Schnittstelle %s wurde nicht gefunden.") + " " +
+             TranslateText(Ansi("Prüfen Sie, ob der Adapter angeschlossen ist, und wählen Sie die Schnittstelle unter "
+                                "\"Einstellungen\" > \"Allgemein\" > \"Übertragung\"."));
     case EACCES:
     case EPERM:
-      text = "Die Schnittstelle %s konnte nicht geöffnet werden: keine Berechtigung. Nehmen Sie Ihren Benutzer in "
-             "die Gruppe \"dialout\" auf (sudo usermod -aG dialout Benutzername) und melden Sie sich neu an.";
-      break;
+      return fill("Die Schnittstelle %s konnte nicht geöffnet werden: keine Berechtigung.") + " " +
+             NoPermissionAdvice(DeviceText(), [this](const std::string& text) { return TranslateText(text); });
     case ENOTTY:
-      text = "%s ist keine serielle Schnittstelle. Wählen Sie die Schnittstelle unter \"Einstellungen\" > "
-             "\"Allgemein\" > \"Übertragung\".";
-      break;
+      return fill("%s ist keine serielle Schnittstelle.") + " " +
+             TranslateText(Ansi("Wählen Sie die Schnittstelle unter \"Einstellungen\" > \"Allgemein\" > \"Übertragung\"."));
     case EISDIR:
-      text = "%s ist ein Ordner und keine serielle Schnittstelle. Wählen Sie die Schnittstelle unter "
-             "\"Einstellungen\" > \"Allgemein\" > \"Übertragung\".";
-      break;
+      return fill("%s ist ein Ordner und keine serielle Schnittstelle.") + " " +
+             TranslateText(Ansi("Wählen Sie die Schnittstelle unter \"Einstellungen\" > \"Allgemein\" > \"Übertragung\"."));
     case EBUSY:
-      text = "Die Schnittstelle %s wird von einem anderen Programm benutzt. Beenden Sie das andere Programm und "
-             "versuchen Sie es erneut.";
-      break;
+      return fill("Die Schnittstelle %s wird von einem anderen Programm benutzt. Beenden Sie das andere Programm und "
+                  "versuchen Sie es erneut.");
     default:
-      text = "Die Schnittstelle %s konnte nicht geöffnet werden.";
       break;
   }
-  std::string message = TranslateText(Ansi(text));
-  const size_t at = message.find("%s");
-  if (at != std::string::npos) message.replace(at, 2, Utf8ToAnsi(DeviceText()));
+  std::string message = fill("Die Schnittstelle %s konnte nicht geöffnet werden.");
   // An error the user cannot act on is still named by its number for the support.
-  if (code != 0 && std::string(text).find("konnte nicht geöffnet werden.") != std::string::npos)
-    message += " (" + TranslateText("Systemfehler") + " " + std::to_string(code) + ")";
+  if (code != 0) message += " (" + TranslateText("Systemfehler") + " " + std::to_string(code) + ")";
   return message;
+}
+
+std::string NoPermissionAdvice(const std::string& device,
+                               const std::function<std::string(const std::string&)>& translate) {
+  struct stat info {};
+  if (::stat(device.c_str(), &info) != 0) return {};
+  std::string group = std::to_string(info.st_gid);
+  if (const struct group* g = ::getgrgid(info.st_gid)) group = g->gr_name;
+  auto fill = [&](const char* text) {
+    std::string message = translate(Ansi(text));
+    for (size_t at; (at = message.find("%g")) != std::string::npos;) message.replace(at, 2, group);
+    return message;
+  };
+  // Membership of the device's group helps only where the group may read and write it.
+  if ((info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP))
+    return fill("Sie gehört der Gruppe \"%g\", die sie nicht lesen und schreiben darf; eine Gruppe hilft hier nicht. "
+                "Lassen Sie die Rechte der Schnittstelle vom Systemverwalter einrichten.");
+  return fill("Nehmen Sie Ihren Benutzer in die Gruppe \"%g\" auf (sudo usermod -aG %g Benutzername) und melden Sie "
+              "sich neu an.");
 }
 
 void TZYNComm::OpenAndRaiseRts() {

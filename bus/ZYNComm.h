@@ -30,6 +30,12 @@
 
 namespace zyn {
 
+// What a user who may not open device can do, as a German line (Windows-1252): join the device's
+// group where that group may read and write it (with the command), else have its rights set up;
+// empty when the device cannot be looked at.
+std::string NoPermissionAdvice(const std::string& device,
+                               const std::function<std::string(const std::string&)>& translate);
+
 class TZYNComm : private IZYNLink, public TZYNCommandSet {
  public:
   static constexpr size_t kMaxReadChunk = 8192;
@@ -120,7 +126,7 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   const std::string& OpenError() const { return fOpenError; }
   // The same as a German message that names the device (Windows-1252), empty after a good open.
   const std::string& OpenErrorText() const { return fOpenErrorText; }
-  // After a request without answer (open link): when the module's answer comes after all, a
+  // After a request without answer (open link): when the addressed module's answer comes after all, a
   // German line (Windows-1252) that it answered late, with the wait and, for the link's own
   // time-out, where it is set; empty when none came (AwaitLateAnswer of the exchange).
   std::string LateAnswerText();
@@ -155,6 +161,8 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // Opens the port (through OpenAndRaiseRts with ChkDeviceType). A port that cannot be opened
   // is not an exception here: OpenError() holds the reason (OpenErrorText() the user's message)
   // and the telegrams that follow end at once with errNoPort, waiting for no answer.
+  // Every open starts from a link state of its own: a port that went away before is closed and
+  // its loss forgotten.
   void OpenLink();
   void OpenAndRaiseRts();
   // Stops the wait, clears RTS and closes the port (also when RTS cannot be cleared), then
@@ -187,6 +195,7 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   uint16_t ReceiveCapacity() const override { return P_RecBuffSize(); }
   uint16_t Repeats() const override { return P_SendRepeat(); }
   int LastSends() const override { return fExchange->LastSends(); }
+  bool Gone() const override { return fExchange->Lost(); }
 
   TZYNExchangeSettings& Settings() { return fExchange->Settings(); }
   const TZYNExchangeSettings& Settings() const { return fExchange->Settings(); }

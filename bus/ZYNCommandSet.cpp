@@ -369,8 +369,8 @@ bool TZYNCommandSet::ReadBlock(uint8_t* buffer, uint32_t address, uint16_t lengt
     r.Answer.Sequence = sequence;
     r.Repeats = budget - 1;
     if (!Ask(r)) return false;  // no answer after the repetitions, cancelled, or the port is gone
-    if (!StatusIs({kRead, 0x00})) return false;  // refused
-    if (fAnswer.size() == 4u + length) {
+    // A refusal is asked again like a malformed answer, within the same budget.
+    if (StatusIs({kRead, 0x00}) && fAnswer.size() == 4u + length) {
       std::memcpy(buffer, fAnswer.data() + 4, length);
       return true;
     }
@@ -412,7 +412,14 @@ bool TZYNCommandSet::WriteBlock(const uint8_t* buffer, uint32_t address, uint16_
   // Done only with its own acknowledgement: the answer echoes the sequence byte.
   TZYNRequest r = Request(bytes.data(), bytes.size(), {kWrite, 0x00}, 4);
   r.Answer.Sequence = sequence;
-  return Ask(r) && StatusIs({kWrite, 0x00});
+  // A block refused, or unanswered after its repetitions, is sent again up to the link's
+  // repetitions before the module is given up: writing the same block twice is harmless, and the
+  // read-back verifies what the module holds.
+  for (int attempt = 0;; ++attempt) {
+    if (Ask(r) && StatusIs({kWrite, 0x00})) return true;
+    if (attempt >= fLink.Repeats() || fLink.CheckCancel() || fLink.Gone()) return false;
+    r.Again = true;
+  }
 }
 
 bool TZYNCommandSet::WriteModuleMemory(const uint8_t* buffer, uint32_t address, uint32_t count,

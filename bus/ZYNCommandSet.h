@@ -63,6 +63,8 @@ class IZYNLink {
   virtual uint16_t Repeats() const { return 0; }
   // Telegrams the last Transact sent, its repetitions included.
   virtual int LastSends() const { return 1; }
+  // The port went away: nothing sent any more can arrive.
+  virtual bool Gone() const { return false; }
 };
 
 class TZYNCommandSet {

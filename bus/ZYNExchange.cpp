@@ -152,16 +152,21 @@ bool TZYNExchange::Lost() const {
   return fLost;
 }
 
-std::optional<TZYNLateAnswer> TZYNExchange::AwaitLateAnswer() {
+std::optional<TZYNLateAnswer> TZYNExchange::AwaitLateAnswer(uint8_t station) {
   std::unique_lock<std::mutex> lock(fMutex);
   const auto now = Clock::now();
   auto until = now;
   for (const TOwed& o : fOwed)
-    if (o.Count > 0) until = std::max(until, o.Expiry);
+    if (o.Count > 0 && o.Request.Station == station) until = std::max(until, o.Expiry);
   until = std::min(until, now + kSettleCap);
-  TBusWait::WaitUntil(fCond, lock, until, [this] { return fLost || fLate.has_value(); });
-  std::optional<TZYNLateAnswer> late = fLate;
-  fLate.reset();
+  auto found = [this, station] {
+    return std::find_if(fLate.begin(), fLate.end(), [station](const TZYNLateAnswer& l) { return l.Station == station; });
+  };
+  TBusWait::WaitUntil(fCond, lock, until, [&] { return fLost || found() != fLate.end(); });
+  const auto at = found();
+  if (at == fLate.end()) return std::nullopt;
+  const TZYNLateAnswer late = *at;
+  fLate.erase(at);
   return late;
 }
 
@@ -205,7 +210,7 @@ void TZYNExchange::Reset() {
   fOwed.clear();
   fPast.clear();
   fLateness = {};
-  fLate.reset();
+  fLate.clear();
   fPending.Active = false;
   fDecoder.Reset();
 }
@@ -283,7 +288,8 @@ void TZYNExchange::Settle() {
   // The extra answers of repetitions are awaited while they are due; answers that could pass
   // for the new request's are awaited to the end of their late window.
   auto relevant = [&](const TOwed& owed) {
-    return owed.Count > 0 && owed.Request.Station == station && owed.Request.Answer.CouldPassFor(fDraft.Answer);
+    return owed.Count > 0 && owed.Request.Station == station && owed.Request.Answer.CouldPassFor(fDraft.Answer) &&
+           !(fDraft.Again && owed.Request.Bytes == fDraft.Bytes);
   };
   const auto now = Clock::now();
   auto until = now;
@@ -542,17 +548,34 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
     while (fPast.size() > kOwedLimit) fPast.pop_front();
     std::erase_if(fPast, [now](const TOwed& o) { return o.Count <= 0 || o.ExpectedBy + kEatCap < now; });
     std::erase_if(fOwed, [now](const TOwed& o) { return o.EatUntil < now || o.Count <= 0; });
-    auto owed =
-        std::find_if(fOwed.begin(), fOwed.end(), [&](const TOwed& o) { return o.Count > 0 && Belongs(o.Request, f); });
+    // An answer begun after a request sent again went out may be that request's or the late one
+    // of its identical forerunner: either confirms it.
+    auto forerunner = [&](const TOwed& o) {
+      return fPending.Active && fPending.Request.Again && frame.StartTag == fPending.Tag &&
+             o.Request.Station == fPending.Request.Station && o.Request.Bytes == fPending.Request.Bytes;
+    };
+    auto owed = std::find_if(fOwed.begin(), fOwed.end(),
+                             [&](const TOwed& o) { return o.Count > 0 && Belongs(o.Request, f) && !forerunner(o); });
     auto learn = [this, now](const TOwed& o) {
       fLateness = std::max<Clock::duration>(fLateness, now - o.ExpectedBy);
-      if (!fLate && !o.Request.Bytes.empty())
-        fLate = TZYNLateAnswer{o.Request.Station, o.Request.Bytes[0], o.Timeout, o.Request.Timeout == 0};
+      const bool known = std::any_of(fLate.begin(), fLate.end(),
+                                     [&](const TZYNLateAnswer& l) { return l.Station == o.Request.Station; });
+      if (!known && !o.Request.Bytes.empty())
+        fLate.push_back(TZYNLateAnswer{o.Request.Station, o.Request.Bytes[0], o.Timeout, o.Request.Timeout == 0});
     };
+    // A frame begun after the pending request went out that fits its answer but for the sender
+    // byte is that answer with a spoilt sender, not a late answer of the station it names.
+    if (fPending.Active && frame.StartTag == fPending.Tag && sender != fPending.Request.Station &&
+        (sender & 0xF0) == (fPending.Request.Station & 0xF0) && fPending.Request.Answer.Fits(f.data(), f.size() - 2)) {
+      TakeSpoilt(f, frame.StartTag, TSpoilt::Foreign);
+      actions.emplace_back([this, f] { Debug("answer with a wrong sender discarded:" + Hex(f)); });
+      if (fSettings.GetAll) block(f, true);
+      return;
+    }
     // A block answer (its sequence byte echoed) that fits a request whose window has passed is
     // still that request's late answer: a peer that answers in order never gives it to another.
     auto past = std::find_if(fPast.begin(), fPast.end(), [&](const TOwed& o) {
-      return o.Count > 0 && o.Request.Answer.Sequence >= 0 && Belongs(o.Request, f);
+      return o.Count > 0 && o.Request.Answer.Sequence >= 0 && Belongs(o.Request, f) && !forerunner(o);
     });
     if (owed != fOwed.end()) {
       learn(*owed);

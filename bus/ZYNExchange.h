@@ -99,6 +99,9 @@ struct TZYNRequest {
   size_t AnswerLength = 0;
   uint16_t Timeout = 0;  // ms per send; 0: the link's current time-out
   int Repeats = -1;      // repetitions after a time-out; -1: the link's P_SendRepeat
+  // The same telegram sent again after an earlier request of the very same bytes got no answer
+  // (a block written again): an answer still owed to that request confirms this one too.
+  bool Again = false;
 };
 
 // Settings the owner writes while the link is idle; the event thread reads some of them.
@@ -179,7 +182,7 @@ class TZYNExchange {
   // The port is gone (an adapter pulled out): waits end at once, requests fail with errNoPort
   // and the message names the device.
   void PortLost(const std::string& device);
-  // The port was opened again.
+  // The port is opened (again): a loss seen before is forgotten.
   void PortOpened();
   // The port could not be opened: every request ends at once without an answer (errNoPort); the
   // caller reports the reason (model text; also LostText) where it reports the failure.
@@ -195,10 +198,11 @@ class TZYNExchange {
   // Forgets every request and answer (the port was closed).
   void Reset();
 
-  // After a request that got no answer: waits until the answers still owed arrive or their late
-  // window ends (at most a second and a half after the last send for the link's time-outs), and
-  // gives the first late answer seen since the last call, if any.
-  std::optional<TZYNLateAnswer> AwaitLateAnswer();
+  // After a request to station that got no answer: waits until the answers it is still owed
+  // arrive or their late window ends (at most a second and a half after the last send for the
+  // link's time-outs), and gives the first late answer of that station not told yet, if any. A
+  // late answer of another station is kept for that station's own question.
+  std::optional<TZYNLateAnswer> AwaitLateAnswer(uint8_t station);
 
   // --- state ---
   TZYNCommError TakeError();
@@ -276,8 +280,8 @@ class TZYNExchange {
   // The latest a late answer came after it was due, while the port is open: a peer that queues
   // its answers shows it, and the records of later requests are kept that much longer.
   Clock::duration fLateness{};
-  // The first answer that came late since AwaitLateAnswer last asked.
-  std::optional<TZYNLateAnswer> fLate;
+  // Per station the first answer that came late since AwaitLateAnswer last asked for it.
+  std::vector<TZYNLateAnswer> fLate;
   uint64_t fNextTag = 1;
   int fLastSends = 0;
   std::vector<uint8_t> fAnswer;

@@ -91,6 +91,15 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   btnAutoText = AddToolButton("btnAutoText", QStyle::SP_FileDialogDetailedView,
                               "EA- Bezeichnungen\r\nautomatisch vergeben", 5, true);
   connect(btnAutoText, &QToolButton::clicked, this, [](bool on) { SetBoolOption(boAutoText, on); });
+  LNoNames = new QLabel(PageText("Kanäle ohne Bezeichnung werden nicht programmiert: Geben Sie den Ein- und "
+                                 "Ausgängen eine Bezeichnung (Karteireiter \"Eingänge\" und \"Ausgänge\"), damit "
+                                 "die Funktionsprogrammierung sie anbietet."),
+                        GList);
+  LNoNames->setObjectName(QStringLiteral("LNoNames"));
+  LNoNames->setWordWrap(true);
+  LNoNames->setStyleSheet(QStringLiteral("color: blue"));
+  LNoNames->hide();
+  GList->layout()->addWidget(LNoNames);
   // Discarding the changes starts the page afresh, as at activation: on the first tab.
   disconnect(BtnCancel, &QToolButton::clicked, nullptr, nullptr);
   connect(BtnCancel, &QToolButton::clicked, this, [this] {
@@ -559,6 +568,9 @@ void TFrModulBearb::UpdatePage() {
   Details->setEnabled(module);
   BtnInsert->setEnabled(fWorkList.Count() > 0);
   if (fWorkList.Count() == 0) BtnInsert->setChecked(false);
+  // Channels count as used by their names only: say so while the modules have none.
+  const int named = fWorkList.EingangsCount() + fWorkList.AusgangsCount() + fWorkList.RMECount();
+  LNoNames->setVisible(fWorkList.Count() > 0 && named == 0);
 }
 
 }  // namespace zyn

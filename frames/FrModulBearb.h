@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
 class QPushButton;
+class QLabel;
 class QTabWidget;
 class QToolButton;
 
@@ -36,6 +37,8 @@ class TFrModulBearb : public TObjectPage {
   TMKGrid* RV = nullptr;
   QToolButton* BtnInsert = nullptr;
   QToolButton* btnAutoText = nullptr;
+  // Shown while the modules have channels but none of them a name: nothing would be programmed.
+  QLabel* LNoNames = nullptr;
   QTabWidget* DimmerTabs = nullptr;
   // Per dimmer output (0 left, 1 right).
   struct TDimmerControls {

@@ -3,6 +3,8 @@
 // disabled whatever the rules say.
 
 #include "display/DisplayProjekt.h"
+#include "model/base/Cp1252.h"
+#include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -101,6 +103,14 @@ void TMainForm::UpdateMenuState(bool f) {
   set("Loeschen", f && p && !GPortOpen);
   set("Basis", f && l);
   set("Funktion", f && l);
+  // The greyed command says why: channels without a name count as unused.
+  if (TzbBarItem* item = Item("Funktion")) {
+    std::string hint = Ansi("Funktionsprogrammierung");
+    if (p && !l)
+      hint += " - " + TranslateText(Ansi("Kanäle ohne Bezeichnung werden nicht programmiert. Geben Sie auf der Seite "
+                                         "\"Module\" mindestens einem Eingang und einem Ausgang eine Bezeichnung."));
+    item->SetHint(hint);
+  }
   set("BtnDisplayProg", d);
   std::string mailServer;
   if (GOptionFile) GetMailSetting(1, mailServer);

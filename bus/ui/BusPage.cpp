@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
@@ -112,6 +113,11 @@ int TabModule(const QTabBar* tabs, int index) {
 }
 
 TBusSerialSettings PageSerialSettings() { return BusSerialSettingsFromOptions(); }
+
+QString ProjectFolder() {
+  if (!GProjekt || GProjekt->FileName.empty()) return {};
+  return QFileInfo(QString::fromStdString(GProjekt->FileName)).absolutePath();
+}
 
 QString PortText(const TBusSerialSettings& settings) { return QString::fromStdString(settings.DeviceText()); }
 

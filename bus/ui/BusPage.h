@@ -46,6 +46,9 @@ int TabModule(const QTabBar* tabs, int index);
 TBusSerialSettings PageSerialSettings();
 // "COM2" or the device path.
 QString PortText(const TBusSerialSettings& settings);
+// The folder of the open project's file, where the bus pages' file dialogs open; empty (the
+// dialog's own choice) without a saved project.
+QString ProjectFolder();
 
 // The device the page's link opens ("Schnittstelle: /dev/ttyUSB0"), after the one device rule
 // (ZYN_BUS_DEVICE, the options' device path, the port). It reads the rule again while it is shown

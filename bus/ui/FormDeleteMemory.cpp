@@ -2,6 +2,9 @@
 
 #include "bus/MemoryErase.h"
 #include "bus/ui/BusPage.h"
+#include "display/DisplayProjekt.h"
+#include "project/Global.h"
+#include "project/Projekt.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
 #include "widgets/common/DialogTitle.h"
@@ -151,6 +154,14 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(DelButton);
   buttons->addWidget(CloseButton);
   outer->addLayout(buttons);
+  // Enter closes; erasing takes the button and its question.
+  DelButton->setAutoDefault(false);
+  CloseButton->setDefault(true);
+  // The command erases display 0: without it in the project there is nothing to erase.
+  if (!ErasedDisplay()) {
+    DelButton->setEnabled(false);
+    Memo1->appendPlainText(BusText("Das Projekt enthält kein Display 0; es gibt keinen Displayspeicher zu löschen."));
+  }
   // The port stays open while the dialog lives; the main window is not held by it.
   WireLink(PC, false);
   PC.SetCloseDelay(0);
@@ -158,7 +169,24 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   connect(DelButton, &QPushButton::clicked, this, [this] { ShowingErrors([this] { DeleteDispClick(); }); });
 }
 
+const TDisplayObjekt* TFrmDelDisplay::ErasedDisplay() const {
+  if (!GProjekt) return nullptr;
+  const TDisplayProjekt& displays = GProjekt->DisplayProjekt();
+  for (size_t i = 0; i < displays.Count(); ++i)
+    if (displays[i].Adresse == 0) return &displays[i];
+  return nullptr;
+}
+
 void TFrmDelDisplay::DeleteDispClick() {
+  const TDisplayObjekt* display = ErasedDisplay();
+  if (!display) return;
+  const QString name = ToQString(display->DisplayName);
+  QString question = BusText("Soll der Speicher des Displays \"%1\" (DSP 0) wirklich gelöscht werden?").arg(name);
+  if (!GProjekt->FileName.empty())
+    question += QStringLiteral("\n\n") +
+                BusText("Sein Programm lässt sich nur durch eine neue Übertragung des Projekts \"%1\" wiederherstellen.")
+                    .arg(QString::fromStdString(GProjekt->FileName));
+  if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
   TInterfaceLock lock;
   DelButton->setEnabled(false);
   CloseButton->setEnabled(false);

@@ -98,6 +98,7 @@ void TFrJRMPrio::TBClick() {
   TB->setEnabled(false);
   TC->setEnabled(false);
   TPriorityResult r;
+  std::string why;
   {
     TBusWork work;
     std::vector<TModul*> modules;
@@ -115,6 +116,8 @@ void TFrJRMPrio::TBClick() {
       KL->setText(ToQString(m.Ausgaenge().GetItem(j)->DisplayName()));
       PB->setValue(PB->value() + 1);
     });
+    // Why, asked before the link closes: the device missing or gone, or the module silent.
+    if (!r.Answered) why = ZYNCom.NoAnswerText(ZYNCom.A_Steuermodul());
   }
   PB->setValue(0);
   MB->setCurrentRow(0);
@@ -123,8 +126,11 @@ void TFrJRMPrio::TBClick() {
   TB->setEnabled(true);
   TC->setEnabled(true);
   if (!r.Answered) {
-    Result->setText(TranslatedText("Das Steuermodul konnte nicht angesprochen werden!"));
-    TranslatedMessageDlg(Ansi("Das Steuermodul konnte nicht angesprochen werden!"), mtError, mbCancel);
+    Result->setText(TranslatedText("Das Steuermodul konnte nicht angesprochen werden!") + QLatin1Char(' ') +
+                    ToQString(why));
+    Result->setWordWrap(true);
+    TranslatedMessageDlg(TranslateText(Ansi("Das Steuermodul konnte nicht angesprochen werden!")) + "\n" + why, mtError,
+                         mbCancel);
     return;
   }
   if (!r.Silent.empty()) {

@@ -106,6 +106,7 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   Button3 = new QPushButton(ClockText("Uhr testen"), sheet);
   Button2 = new QPushButton(ClockText("Alle testen"), sheet);
   Button1 = new QPushButton(ClockText("Abbruch"), sheet);
+  Button1->setEnabled(false);  // only while a test runs
   for (QPushButton* b : {Button3, Button2, Button1}) buttons->addWidget(b);
   buttons->addStretch(1);
   sheetLayout->addLayout(buttons);
@@ -251,6 +252,7 @@ void TFrNewService::BeginRun() {
   fAbort = false;
   fClockChanged = false;
   for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, RFlankeBox, ULV, TC}) w->setEnabled(false);
+  Button1->setEnabled(true);
   if (IMessageHandler* h = GetMessageHandler()) h->LockUserInterface();
 }
 
@@ -273,6 +275,7 @@ void TFrNewService::EndRun(bool showAbortBox, bool allClocks) {
   // The tested switching times are not the time of day: the module clock goes back to the PC's.
   if (fClockChanged) RestoreModuleClock(*PC, [this](const std::string& line) { AddLogLine(line); });
   for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, RFlankeBox, ULV, TC}) w->setEnabled(true);
+  Button1->setEnabled(false);
   if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
   fRunning = false;
 }

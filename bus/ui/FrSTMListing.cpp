@@ -139,7 +139,9 @@ void TFrSTMListing::BeginBusWork() {
 void TFrSTMListing::EndBusWork() {
   TC->setEnabled(true);
   UpdateButtons();
+  // The address of the last block belongs to the work that ended: it goes with its caption.
   Label3->clear();
+  Label2->clear();
   if (IMessageHandler* handler = GetMessageHandler()) handler->UnlockUserInterface();
 }
 
@@ -152,8 +154,8 @@ std::string TFrSTMListing::AskFile(bool save) {
   if (ChooseFile) return ChooseFile(save);
   const QString filter = BusText("ZYN Binärprogramm (*.prg)");
   const QString name =
-      save ? QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), QString(), filter)
-           : QFileDialog::getOpenFileName(this, BusText("Steuermodulprogramm laden"), QString(), filter);
+      save ? QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter)
+           : QFileDialog::getOpenFileName(this, BusText("Steuermodulprogramm laden"), ProjectFolder(), filter);
   if (name.isEmpty()) return {};
   if (save && !name.contains(QLatin1Char('.'))) return (name + QStringLiteral(".prg")).toStdString();
   return name.toStdString();

@@ -45,6 +45,8 @@ class TFrSTMListing : public QWidget, public IFrameMessage, public IFrameRefresh
   TZYNComm& Link() { return ZYNCom; }
   // The file dialogs (save true: the save dialog); tests answer them. Empty: cancelled.
   std::function<std::string(bool save)> ChooseFile;
+  // ChooseFile, or the file dialog in the project's folder.
+  std::string AskFile(bool save);
 
   TPageTabBar* TC = nullptr;
   QToolButton* BtnRead = nullptr;
@@ -66,7 +68,6 @@ class TFrSTMListing : public QWidget, public IFrameMessage, public IFrameRefresh
   bool ReadModule(std::vector<uint8_t>& program);
   void ShowResult(TListingResult result);
   int CurrentModule() const;
-  std::string AskFile(bool save);
   // Asks before the loaded program replaces the module's, naming the module and, when the file
   // holds another control module's program of the project, that module too.
   bool ConfirmWriteBack();

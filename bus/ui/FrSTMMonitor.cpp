@@ -1,6 +1,7 @@
 #include "bus/ui/FrSTMMonitor.h"
 
 #include "bus/ServiceModules.h"
+#include "bus/ui/BusPage.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
@@ -9,6 +10,7 @@
 #include "shell/Translation.h"
 #include "widgets/common/WidgetText.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -89,7 +91,8 @@ TFrSTMMonitor::TFrSTMMonitor(QWidget* parent) : TServicePage("FrSTMMonitor", fal
   connect(Filter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
   connect(BtnSave, &QPushButton::clicked, this, [this] {
     const QString path =
-        QFileDialog::getSaveFileName(this, TranslatedText("Telegrammliste speichern"), QStringLiteral("Telegramme.txt"),
+        QFileDialog::getSaveFileName(this, TranslatedText("Telegrammliste speichern"),
+                                     QDir(ProjectFolder()).filePath(QStringLiteral("Telegramme.txt")),
                                      TranslatedText("Textdateien (*.txt)"));
     if (!path.isEmpty()) SaveTo(path.toStdString());
   });

@@ -187,7 +187,12 @@ void TFrSelbstTest::Start() {
     const size_t to = std::min(question.find_first_not_of(' ', at + 2), question.size());
     question.replace(from, to - from, "\n");
   }
-  if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo) != 6) return;
+  // The module tested and the file its program is saved in are named; "Nein" is the default.
+  const QString target = TC->tabText(TC->currentIndex());
+  question = FromQString(ClockText("Selbsttest von %1").arg(target)) + "\n\n" + question + "\n\n" +
+             FromQString(ClockText("Das Programm wird vorher in die Datei \"%1\" gesichert.")
+                             .arg(QString::fromStdString(BackupFilePath())));
+  if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
   TServiceLock lock;
   TC->setEnabled(false);
   BtnStart->setEnabled(false);
@@ -254,6 +259,12 @@ void TFrSelbstTest::RestoreFromFile(const std::string& chosen) {
     TranslatedMessageDlg(error, mtError, mbOK);
     return;
   }
+  const QString target = TC->tabText(TC->currentIndex());
+  const QString question =
+      ClockText("Soll die Sicherung aus der Datei \"%1\" in %2 zurückgespielt werden?")
+          .arg(QString::fromStdString(path), target) +
+      QStringLiteral("\n\n") + ClockText("Das Programm, das jetzt in %1 steht, wird dabei ersetzt.").arg(target);
+  if (TranslatedMessageDlg(FromQString(question), mtConfirmation, mbYes | mbNo | mbDefaultNo) != 6) return;
   TServiceLock lock;
   ConfigureServiceLink(*PC);
   PC->SetP_TIFDelay(0);

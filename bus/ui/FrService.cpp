@@ -118,6 +118,7 @@ void TOldServiceTest::SetHostEnabled(bool on) {
 void TOldServiceTest::ScanModules() {
   SetHostEnabled(false);
   bool silent = false;
+  std::string why;
   {
     TBusWork work;
     ListBox1->clear();
@@ -143,6 +144,8 @@ void TOldServiceTest::ScanModules() {
       });
       for (TModul* m : r.Listed) AddObjectItem(ListBox1, ToQString(ModuleListText(*m)), m);
       silent = !r.Answered;
+      // Why, asked before the link closes: the device missing or gone, or the module silent.
+      if (silent) why = ZYNCom.NoAnswerText(stm->Adresse());
       Label3->hide();
       PB->hide();
       Label5->show();
@@ -155,7 +158,9 @@ void TOldServiceTest::ScanModules() {
   ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
   ListBox1Click();
   // An empty list alone would look like a control module without modules.
-  if (silent) TranslatedMessageDlg(Ansi("Das Steuermodul konnte nicht angesprochen werden!"), mtError, mbCancel);
+  if (silent)
+    TranslatedMessageDlg(TranslateText(Ansi("Das Steuermodul konnte nicht angesprochen werden!")) + "\n" + why, mtError,
+                         mbCancel);
 }
 
 // --- output test ---

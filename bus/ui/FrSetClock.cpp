@@ -130,6 +130,7 @@ TFrSetClock::TFrSetClock(QWidget* parent) : QWidget(parent), PC(std::make_unique
   Timer1->setInterval(100);
   Timer2 = new QTimer(this);
   Timer2->setSingleShot(true);
+  Timer2->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
   connect(BtnRefresh, &QToolButton::clicked, this, [this] { BtnRefreshClick(); });
@@ -245,11 +246,19 @@ void TFrSetClock::Transfer() {
   const int s = Now().Second;
   PB->setRange(s, 60);
   PB->setValue(s);
+  fFullMinute = std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now() + ClockOffset) +
+                std::chrono::minutes(1);
   Timer2->start(MillisecondsToFullMinute(s));
 }
 
 void TFrSetClock::Timer2Timer() {
   Timer2->stop();
+  // A timer may end a little early: the modules get the new minute, at the moment it begins.
+  const auto left = fFullMinute - (std::chrono::system_clock::now() + ClockOffset);
+  if (left > std::chrono::milliseconds(0)) {
+    Timer2->start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()) + 1);
+    return;
+  }
   ShowNow();
   SetClocks();
   PB->setValue(PB->minimum());

@@ -87,6 +87,8 @@ class TFrSetClock : public QWidget, public IFrameMessage {
   bool fDeactivated = true;
   bool fChecking = false;
   bool fSearching = false;  // a search of the control modules runs
+  // The full minute the clocks are set at (the page's clock) while "Übertragen" waits for it.
+  std::chrono::system_clock::time_point fFullMinute{};
 };
 
 }  // namespace zyn

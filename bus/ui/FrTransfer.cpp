@@ -114,6 +114,11 @@ void TFrTransfer::BuildForm() {
   STMA = ValueLabel(info, "STMA");
   Label2 = ValueLabel(info, "Label2", BusText("Version Steuermodul:"));
   STMV = ValueLabel(info, "STMV");
+  // The version, or why the module cannot be reached: a message of several lines, wrapped in its
+  // own column beside the buttons.
+  STMV->setWordWrap(true);
+  STMV->setMinimumWidth(0);
+  STMV->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(CPL, 0, 1);
   grid->addWidget(Label3, 1, 0);
@@ -187,7 +192,14 @@ void TFrTransfer::FrameDeactivate() {
   // Left for the run's own compile pages: the run comes back to its log and its images.
   if (fOwnPageChange) return;
   if (fRun) fRun->ResetCompiled();
+  ClearStatus();
+}
+
+void TFrTransfer::ClearStatus() {
+  // The status lines belong to the log they sum up: both go together.
   Memo1->clear();
+  TERR->setText(BusText("keine Übertragungsfehler"));
+  LERR->setText(BusText("kein Fehler"));
 }
 
 int TFrTransfer::AskApplyChanges() { return BtnOK->isEnabled() || fOwnPageChange ? 6 : 2; }
@@ -210,7 +222,7 @@ void TFrTransfer::PrepareRun() {
 }
 
 void TFrTransfer::Refresh() {
-  Memo1->clear();
+  ClearStatus();
   PrepareRun();
   const QSignalBlocker block(TC);
   while (TC->count() > 0) TC->removeTab(0);
@@ -239,9 +251,7 @@ int TFrTransfer::SelectedTarget() const {
 
 void TFrTransfer::TabChanged(int) {
   if (fRunning) return;
-  Memo1->clear();
-  TERR->setText(BusText("keine Übertragungsfehler"));
-  LERR->setText(BusText("kein Fehler"));
+  ClearStatus();
   const int target = SelectedTarget();
   if (target == -1) {
     BtnRefresh->setEnabled(false);

@@ -42,6 +42,8 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void RefreshFrame() override { Refresh(); }
 
   void Refresh();
+  // Empties the log and puts the status lines back to no error.
+  void ClearStatus();
   // The status of the selected control module (probe, firmware version).
   void ShowModuleStatus();
   void GoClick();

@@ -140,6 +140,52 @@ TEST_F(AnswerMatchingPty, AnAnswerAfterTheWaitIsToldWithWhereTheWaitIsSet) {
   comm.CloseLink();
 }
 
+// A late answer is told in the section of the module that answered late, never in another's;
+// an answer whose sender byte is spoilt is no late answer of the module it names.
+TEST_F(AnswerMatchingPty, ALateAnswerIsToldOfTheModuleThatGaveIt) {
+  comm.SetP_RecTimeout(100);
+  comm.SetP_SendRepeat(0);
+  auto lateOnce = [this] {
+    SetFault([](sim::TSimFaults& f) {
+      f = {};
+      f.DelayMs = 250;
+      f.Delayed = 1;
+    });
+  };
+  // Module 0 answers once after the wait; nobody asks about it in its own step.
+  lateOnce();
+  EXPECT_FALSE(comm.GetModuleStatus());
+  EXPECT_TRUE(Drained());
+  // Module 1's late answer names module 1.
+  comm.SetA_Steuermodul(1);
+  lateOnce();
+  EXPECT_FALSE(comm.GetModuleStatus());
+  const std::string late = comm.LateAnswerText();
+  EXPECT_EQ(late.rfind("Das Steuermodul 1 hat geantwortet, aber erst nach der Wartezeit von 100 ms.", 0), 0u) << late;
+  // Module 0's is told where module 0 is asked about.
+  comm.SetA_Steuermodul(0);
+  EXPECT_EQ(comm.LateAnswerText().rfind("Das Steuermodul 0 hat geantwortet", 0), 0u);
+
+  // Module 0 stays silent; then module 1 answers with the sender byte of module 0, every time.
+  SetFault([](sim::TSimFaults& f) {
+    f = {};
+    f.Silent = 1;
+  });
+  EXPECT_FALSE(comm.GetModuleStatus());
+  EXPECT_EQ(comm.LateAnswerText(), "");
+  comm.SetA_Steuermodul(1);
+  SetFault([](sim::TSimFaults& f) {
+    f = {};
+    f.WrongStation = 100;
+  });
+  EXPECT_FALSE(comm.GetModuleStatus());
+  EXPECT_EQ(comm.LateAnswerText(), "");
+  // Module 0 never answered: a spoilt answer of module 1 is not its late answer.
+  comm.SetA_Steuermodul(0);
+  EXPECT_EQ(comm.LateAnswerText(), "");
+  comm.CloseLink();
+}
+
 TEST_F(AnswerMatchingPty, ExtraAnswersOfRepetitionsServeNoLaterRequest) {
   // The first answer of every operation comes a little after the time-out, so the repetition
   // goes out and its answer is extra.

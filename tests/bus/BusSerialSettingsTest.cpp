@@ -54,6 +54,10 @@ TEST(BusSerialSettings, LinkToAMissingPortFailsAtOnceNotInSuccess) {
   comm.OpenLink();
   EXPECT_FALSE(comm.Active());
   EXPECT_EQ(comm.OpenError(), "Specified device not found (/dev/zyn-no-such-port).");
+  // What to do about it: the adapter, and where the device is chosen.
+  EXPECT_EQ(AnsiToUtf8(comm.OpenErrorText()),
+            "Die Schnittstelle /dev/zyn-no-such-port wurde nicht gefunden. Prüfen Sie, ob der Adapter angeschlossen "
+            "ist, und wählen Sie die Schnittstelle unter \"Einstellungen\" > \"Allgemein\" > \"Übertragung\".");
   EXPECT_FALSE(comm.GetModuleStatus());
   EXPECT_EQ(comm.E_TransError(), errNoPort);
   comm.CloseLink();
@@ -115,12 +119,24 @@ TEST(BusSerialSettings, PortsThatCannotBeOpenedAreNamedInGerman) {
   TTestTerminal terminal;
   ASSERT_FALSE(terminal.Path.empty());
   {
-    // root's own, not for others; for a user that is not root, not even for its owner.
+    // root's own, not for others; for a user that is not root, not even for its owner. Its
+    // group may not use it either: joining a group cannot help, and "dialout" is not advised.
     ASSERT_EQ(::chmod(terminal.Path.c_str(), ::getuid() == 0 ? 0600 : 0000), 0);
     const std::string text = OpenMessageAsUser(terminal.Path);
-    EXPECT_EQ(text, "Die Schnittstelle " + terminal.Path +
-                        " konnte nicht geöffnet werden: keine Berechtigung. Nehmen Sie Ihren Benutzer in die Gruppe "
-                        "\"dialout\" auf (sudo usermod -aG dialout Benutzername) und melden Sie sich neu an.");
+    EXPECT_EQ(text.rfind("Die Schnittstelle " + terminal.Path + " konnte nicht geöffnet werden: keine Berechtigung. "
+                         "Sie gehört der Gruppe \"", 0), 0u) << text;
+    EXPECT_NE(text.find("\", die sie nicht lesen und schreiben darf; eine Gruppe hilft hier nicht. Lassen Sie die "
+                        "Rechte der Schnittstelle vom Systemverwalter einrichten."), std::string::npos) << text;
+    EXPECT_EQ(text.find("dialout"), std::string::npos) << text;
+  }
+  // A device of the group "dialout" that the group may use: joining it is the advice.
+  if (const struct group* dialout = ::getgrnam("dialout"); dialout && ::getuid() == 0) {
+    ASSERT_EQ(::chown(terminal.Path.c_str(), 0, dialout->gr_gid), 0);
+    ASSERT_EQ(::chmod(terminal.Path.c_str(), 0660), 0);
+    EXPECT_EQ(OpenMessageAsUser(terminal.Path),
+              "Die Schnittstelle " + terminal.Path +
+                  " konnte nicht geöffnet werden: keine Berechtigung. Nehmen Sie Ihren Benutzer in die Gruppe "
+                  "\"dialout\" auf (sudo usermod -aG dialout Benutzername) und melden Sie sich neu an.");
   }
   ASSERT_EQ(::chmod(terminal.Path.c_str(), 0666), 0);
   TZYNComm holder;  // the other programme

@@ -442,6 +442,48 @@ TEST_F(CommandSetTest, MissingOrRefusedBlockFailsTheWholeTransfer) {
   }
 }
 
+// One refused block, or one that stays unanswered through its repetitions, is sent again up to
+// the repetitions of the options: the transfer goes on and the memory is the image.
+TEST_F(CommandSetTest, ARefusedOrUnansweredBlockIsSentAgain) {
+  ASSERT_TRUE(comm.EnterServiceMode());
+  const Bytes image = Image(1000, 9);
+  struct Case {
+    const char* name;
+    void (*apply)(sim::TSimFaults&);
+  };
+  const Case cases[] = {
+      {"refused once", [](sim::TSimFaults& f) { f.Status = 1; }},
+      {"refused as often as the repetitions", [](sim::TSimFaults& f) { f.Status = kRepeats; }},
+      {"unanswered through its repetitions", [](sim::TSimFaults& f) { f.Silent = kRepeats + 1; }},
+  };
+  comm.SetP_RecTimeout(kShortTimeout);
+  for (const Case& c : cases) {
+    {
+      auto lock = sim.Lock();
+      sim.Faults() = {};
+      sim.Faults().After = 10;
+      c.apply(sim.Faults());
+      std::fill(sim.ControlModule(0).Memory.begin() + 0x4000, sim.ControlModule(0).Memory.begin() + 0x4000 + 1000, 0);
+    }
+    EXPECT_TRUE(comm.WriteModuleMemory(image.data(), 0x4000, 1000, 1)) << c.name;
+    {
+      auto lock = sim.Lock();
+      sim.Faults() = {};
+      const auto& memory = sim.ControlModule(0).Memory;
+      EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin() + 0x4000)) << c.name;
+    }
+  }
+  // A read answered with a refusal is asked again.
+  {
+    auto lock = sim.Lock();
+    sim.Faults().After = 2;
+    sim.Faults().Status = 1;
+  }
+  Bytes back(1000, 0x55);
+  EXPECT_TRUE(comm.ReadModuleMemory(back.data(), 0x4000, 1000));
+  EXPECT_EQ(back, image);
+}
+
 TEST_F(CommandSetTest, WriteToARunningModuleIsRefused) {
   const Bytes image = Image(64, 6);
   EXPECT_FALSE(comm.WriteModuleMemory(image.data(), 0x4000, 64, 1));

@@ -72,22 +72,23 @@ class TRecordingView : public ITransferView {
   std::string Field(TTransferField f) const { return AnsiToUtf8(Fields[static_cast<int>(f)]); }
 };
 
-// A generated project with exactly four control modules.
-inline std::unique_ptr<TRandomProject> FourModuleProject() {
+// A generated project with exactly that many control modules.
+inline std::unique_ptr<TRandomProject> ProjectWithModules(int count) {
   for (unsigned seed = 1;; ++seed) {
     auto project = std::make_unique<TRandomProject>(seed);
     project->Build();
-    if (project->B.Projekt.Steuermodule.Count() == 4) return project;
+    if (project->B.Projekt.Steuermodule.Count() == count) return project;
   }
 }
+inline std::unique_ptr<TRandomProject> FourModuleProject() { return ProjectWithModules(4); }
 
 class TTransferSetup {
  public:
   static constexpr uint16_t kTimeout = 400;
 
   // With lineRate 0 the terminal runs as fast as it can.
-  explicit TTransferSetup(int lineRate = 0, uint16_t timeout = kTimeout, uint16_t repeats = 2) {
-    project = FourModuleProject();
+  explicit TTransferSetup(int lineRate = 0, uint16_t timeout = kTimeout, uint16_t repeats = 2, int modules = 4) {
+    project = ProjectWithModules(modules);
     projekt().FileName = folder.File("Anlage.zpf");
     projekt().ProjektDaten.ProjektName = "Anlage";
     projekt().ProjektDaten.Ausfuehrung = "Elektro Muster";
@@ -200,7 +201,8 @@ class TTransferSetup {
   }
 
   std::string CheckOutcome(bool ok) {
-    for (int a = 0; a < 4; ++a) {
+    for (int i = 0; i < projekt().Steuermodule.Count(); ++i) {
+      const int a = projekt().Steuermodule.GetSteuermodul(i)->Adresse();
       const bool holds = ModuleHoldsImage(a, FileImage(a));
       // Switched on with its new image, or with its memory untouched.
       const bool untouched = SimProgram(a) == fBefore[static_cast<size_t>(a)];

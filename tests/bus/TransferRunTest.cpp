@@ -83,9 +83,11 @@ TEST_F(TransferFixture, SilentModuleCountsOneErrorAndNothingIsSwitchedOn) {
   Sim([](sim::TSTMSimulator& s) { s.ControlModule(1).Present = false; });
   EXPECT_FALSE(run->Run(Module(1)));
   EXPECT_EQ(run->Errors(), 1);
-  EXPECT_TRUE(view.Logged("Keine Antwort vom Steuermodul"));
-  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
-  EXPECT_TRUE(view.Logged("Es wurde kein Steuermodul eingeschaltet."));
+  EXPECT_TRUE(view.Logged("Keine Antwort vom Steuermodul: Steuermodul 1 nicht gefunden an " + path));
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
+  // The silent module was never stopped: it runs on as it was, and the log says so.
+  EXPECT_FALSE(view.Logged("Es wurde kein Steuermodul eingeschaltet."));
+  EXPECT_TRUE(view.Logged("Kein Steuermodul wurde angehalten oder verändert; die Steuermodule laufen weiter wie bisher."));
 }
 
 TEST_F(TransferFixture, OneSilentModuleLeavesTheVerifiedOnesRunning) {
@@ -99,7 +101,7 @@ TEST_F(TransferFixture, OneSilentModuleLeavesTheVerifiedOnesRunning) {
     Sim([&](sim::TSTMSimulator& s) { EXPECT_TRUE(s.ControlModule(a).Running) << a; });
   }
   EXPECT_EQ(run->LeftOff(), std::vector<int>{});
-  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
 }
 
 // A failed step ends with the red bold "Übertragung abgebrochen" right after its own failure; the
@@ -119,14 +121,14 @@ TEST_F(TransferFixture, FailedStepEndsInRedAndSwitchedOnModulesGetTheHint) {
     Sim([](sim::TSTMSimulator& s) { s.ControlModule(3).Present = false; });
     run->ResetCompiled();
     EXPECT_FALSE(run->Run(c.Selected)) << c.Selected;
-    const int failed = lineIndex("Keine Antwort vom Steuermodul");
+    const int failed = lineIndex("Keine Antwort vom Steuermodul: Steuermodul 3 nicht gefunden an " + path);
     const int stopped = lineIndex("Übertragung abgebrochen");
     ASSERT_GE(failed, 0) << c.Selected;
     ASSERT_GT(stopped, failed) << c.Selected;
     EXPECT_EQ(view.Lines[static_cast<size_t>(stopped)].Colour, 2);
     EXPECT_TRUE(view.Lines[static_cast<size_t>(stopped)].Bold);
-    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!") << c.Selected;
-    const int final = lineIndex("Übertragung wurde mit 1 Fehlern beendet");
+    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!") << c.Selected;
+    const int final = lineIndex("Übertragung wurde mit 1 Fehler beendet");
     const int hint = lineIndex("Hinweis:");
     ASSERT_GE(final, 0) << c.Selected;
     EXPECT_EQ(hint > final, c.Hint) << c.Selected;
@@ -309,6 +311,44 @@ TEST_F(TransferFixture, CancelDuringTheImageLeavesOnlyThePartlyWrittenModuleOff)
   EXPECT_EQ(CheckOutcome(false), "");
 }
 
+// Two modules whose program areas refuse writes stay off; the status line names both, one
+// sentence after the other.
+TEST_F(TransferFixture, TwoModulesLeftOffAreNamedOneSentenceAfterTheOther) {
+  run->Settings.Serial.MaxRepeat = 0;
+  Sim([](sim::TSTMSimulator& s) {
+    s.ControlModule(1).ProgramAreaProtected = true;
+    s.ControlModule(2).ProgramAreaProtected = true;
+  });
+  EXPECT_FALSE(run->Run(-1));
+  EXPECT_EQ(run->LeftOff(), (std::vector<int>{1, 2}));
+  const std::string status = view.Field(TTransferField::Status);
+  for (const char* module : {"Steuermodul 1", "Steuermodul 2"})
+    EXPECT_NE(status.find(std::string(module) + " bleibt abgeschaltet: sein Programm wurde nur teilweise übertragen."),
+              std::string::npos)
+        << status;
+  EXPECT_NE(status.find("übertragen. Steuermodul"), std::string::npos) << status;
+  EXPECT_EQ(status.find(".;"), std::string::npos) << status;
+}
+
+// The port goes away while the module is being stopped: its message is the run's last word on
+// that module, no step of it is logged after it.
+TEST_F(TransferFixture, NoStepIsLoggedAfterTheLostPortsMessage) {
+  view.OnLine = [&](const std::string& text) {
+    if (text != Utf8ToAnsi("Steuerung wird abgeschaltet")) return;
+    view.OnLine = nullptr;
+    port.Hangup();
+    comm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3));
+  };
+  EXPECT_FALSE(run->Run(Module(0)));
+  size_t lost = view.Lines.size();
+  for (size_t i = 0; i < view.Lines.size(); ++i)
+    if (AnsiToUtf8(view.Lines[i].Text).rfind("Die Verbindung über " + path, 0) == 0) lost = i;
+  ASSERT_LT(lost, view.Lines.size());
+  for (size_t i = lost; i < view.Lines.size(); ++i)
+    EXPECT_EQ(AnsiToUtf8(view.Lines[i].Text).find("Steuermodulprogramm löschen"), std::string::npos) << i;
+  EXPECT_EQ(run->Errors(), 1);
+}
+
 TEST_F(TransferFixture, InputModulesAreInitialisedAfterTheSwitchOn) {
   run->Settings.InitInputModules = true;
   TSteuermodul* stm = nullptr;
@@ -405,7 +445,44 @@ TEST_F(TransferFixture, PortThatGoesAwayEndsTheRunAtOnceWithOneMessage) {
   for (const auto& line : view.Lines) started += AnsiToUtf8(line.Text).find("Übertragung an") == 0;
   EXPECT_EQ(started, 1);
   EXPECT_NE(view.Field(TTransferField::Status).find("Nicht wieder eingeschaltet"), std::string::npos);
-  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
+}
+
+// After the port went away in the middle of a run, every run that follows starts from a link of
+// its own: a second "Alles übertragen", a single module and a power-on release each end with the
+// missing port's message and an error, never with a success, and nothing reaches the modules.
+TEST_F(TransferFixture, AfterALostPortTheNextRunsAreErrorsNamingTheMissingPort) {
+  view.OnLine = [&](const std::string& text) {
+    if (text != Utf8ToAnsi("Übertrage Projektinformationen")) return;
+    view.OnLine = nullptr;
+    port.Hangup();
+    comm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3));
+  };
+  EXPECT_FALSE(run->Run(-1));
+  ASSERT_GE(run->Errors(), 1);
+  Snapshot();
+  struct Case {
+    const char* name;
+    std::function<bool()> go;
+  };
+  const Case cases[] = {
+      {"Alles übertragen", [&] { return run->Run(-1); }},
+      {"one module", [&] { return run->Run(Module(1)); }},
+      {"POR Freigabe", [&] { return run->ReleasePowerOn(-1); }},
+      {"Alles übertragen once more", [&] { return run->Run(-1); }},
+  };
+  for (const Case& c : cases) {
+    view.Lines.clear();
+    EXPECT_FALSE(c.go()) << c.name;
+    EXPECT_GE(run->Errors(), 1) << c.name;
+    EXPECT_FALSE(view.Logged("erfolgreich beendet")) << c.name;
+    EXPECT_NE(view.Field(TTransferField::LastMessage), "Übertragung erfolgreich beendet!") << c.name;
+    EXPECT_EQ(view.Field(TTransferField::Status), "Es sind Fehler aufgetreten!") << c.name;
+    EXPECT_TRUE(view.Logged(path)) << c.name << ": the missing port is not named";
+    EXPECT_TRUE(view.Logged("Übertragung wurde mit")) << c.name;
+  }
+  EXPECT_EQ(CheckOutcome(false), "");
+  for (int a = 0; a < 4; ++a) EXPECT_EQ(SimProgram(a), fBefore[static_cast<size_t>(a)]) << a;
 }
 
 // A port that goes away between two steps, when no telegram is waiting for its answer, ends the
@@ -443,7 +520,7 @@ TEST(TransferLostBetweenSteps, EndsAsAnErrorNamingTheDevice) {
     EXPECT_EQ(messages, 1) << c.where;
     EXPECT_EQ(started, c.all ? std::min(c.after, 5) : 1) << c.where;
     EXPECT_FALSE(setup.view.Logged("Übertragung erfolgreich beendet")) << c.where;
-    EXPECT_EQ(setup.view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!") << c.where;
+    EXPECT_EQ(setup.view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!") << c.where;
     // Nothing was switched on, and the modules the run stopped are named.
     for (int a = 0; a < 4; ++a) EXPECT_EQ(setup.Restarts(a), 0) << c.where << " " << a;
     const std::string status = setup.view.Field(TTransferField::Status);
@@ -451,6 +528,12 @@ TEST(TransferLostBetweenSteps, EndsAsAnErrorNamingTheDevice) {
     EXPECT_NE(status.find("STM.00"), std::string::npos) << c.where << ": " << status;
     if (c.all) {
       EXPECT_NE(status.find("STM.03"), std::string::npos) << c.where << ": " << status;
+      // Module 3, stopped at the start and never written, keeps its old program; once written
+      // and verified, its new one. The log says which.
+      EXPECT_TRUE(setup.view.Logged(std::string("Das Steuermodul 3 konnte nicht wieder eingeschaltet werden. Es bleibt "
+                                                "angehalten, mit seinem ") +
+                                    (c.after == 1 ? "bisherigen" : "neuen") + " Programm."))
+          << c.where;
     }
   }
 }

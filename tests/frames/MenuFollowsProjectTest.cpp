@@ -5,6 +5,8 @@
 #include "PageFixture.h"
 #include "frames/FrModulBearb.h"
 #include "frames/FrOptionen.h"
+#include "model/base/Cp1252.h"
+#include "model/base/ZYNOptionen.h"
 #include "model/BasisDaten.h"
 #include "model/ModulClassList.h"
 #include "model/ModulListe.h"
@@ -19,6 +21,7 @@
 #include "widgets/common/ZsSplitter.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -89,6 +92,43 @@ TEST_F(MenuFollowsProjectTest, ModulesAppliedOnTheModulePageEnableWhatNeedsObjec
   EXPECT_EQ(GProjekt->GetObjectCount(), 0);
   EXPECT_FALSE(form->Item("POR1")->GetEnabled());
   EXPECT_FALSE(ProgrammingItemEnabled(*form, 3));
+}
+
+// Modules whose channels have no names leave "Funktionsprogrammierung" grey: its hint says why,
+// and the module page says it beside the modules, until the channels have names.
+TEST_F(MenuFollowsProjectTest, AGreyFunctionProgrammingSaysWhyAndTheModulePageToo) {
+  auto* page = ShowPage<TFrModulBearb>("FrModulBearb");
+  ASSERT_TRUE(page);
+  EXPECT_TRUE(page->LNoNames->isHidden()) << "no modules, nothing to say";
+  const char* next = "INPUT 8";
+  page->OnChooseClass = [&next] { return GBasisDaten->Katalog.FindClass(next); };
+  page->btnAutoText->setChecked(false);
+  SetBoolOption(boAutoText, false);
+  page->BtnAdd->click();
+  next = "OUTPUT 8";
+  page->BtnAdd->click();
+  EXPECT_FALSE(page->LNoNames->isHidden());
+  EXPECT_TRUE(page->LNoNames->text().startsWith(QStringLiteral("Kanäle ohne Bezeichnung werden nicht programmiert")))
+      << page->LNoNames->text().toStdString();
+  page->BtnOK->click();
+  ASSERT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Module.Count(), 2);
+  const TzbBarItem* function = form->Item("Funktion");
+  EXPECT_FALSE(function->GetEnabled());
+  EXPECT_NE(AnsiToUtf8(function->Hint()).find("Kanäle ohne Bezeichnung werden nicht programmiert"), std::string::npos)
+      << AnsiToUtf8(function->Hint());
+  // Names given on both lists: the line goes, the command comes with its plain hint.
+  for (int top = 0; top < page->MTV->topLevelItemCount(); ++top)
+    for (int i = 0; i < page->MTV->topLevelItem(top)->childCount(); ++i) {
+      page->MTV->setCurrentItem(page->MTV->topLevelItem(top)->child(i));
+      for (int list = 0; list < 2; ++list) page->AutoNames(list);
+    }
+  EXPECT_TRUE(page->LNoNames->isHidden());
+  EXPECT_TRUE(page->BtnOK->isEnabled());
+  page->BtnOK->click();
+  EXPECT_GT(GProjekt->GetEingangsCount(), 0);
+  EXPECT_GT(GProjekt->GetAusgangsCount(), 0);
+  // (The command itself needs its page, which this programme's pages lack.)
+  EXPECT_EQ(AnsiToUtf8(function->Hint()), "Funktionsprogrammierung");
 }
 
 TEST_F(MenuFollowsProjectTest, TheSideBarHighlightsThePageShown) {

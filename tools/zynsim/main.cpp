@@ -74,6 +74,8 @@ const char* Help() {
          "  flag CM N VALUE      set flag byte N of CM\n"
          "  timer CM N B0..B8    set timer record N of CM (nine bytes, hex)\n"
          "  timers CM N          print \"zyn-stm-sim: timer CM N B0 .. B8\" (hex)\n"
+         "  hangup               take the line away as a pulled-out adapter does (the modules keep\n"
+         "                       their memory; the terminal is gone)\n"
          "  quit\n";
 }
 
@@ -242,6 +244,7 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
   }
   if (cmd == "clear") return f = TSimFaults{}, true;
   if (cmd == "quit") return gStop = 1, true;
+  if (cmd == "hangup" && port) return port->Hangup(), true;
   return false;
 }
 

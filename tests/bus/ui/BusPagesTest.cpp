@@ -8,6 +8,7 @@
 #include "bus/ui/FrSetClock.h"
 #include "bus/ui/FrSTMInfo.h"
 #include "bus/ui/FrSTMListing.h"
+#include "bus/ui/FrSTMMonitor.h"
 #include "bus/ui/FrTransfer.h"
 #include "bus/ui/HexView.h"
 #include "bus/ui/VaDisplay.h"
@@ -20,7 +21,15 @@
 #include "tests/support/AppFixture.h"
 #include "widgets/common/DialogTitle.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -158,9 +167,21 @@ TEST_F(BusPages, TransferPageFollowsTheDeviceWhileItIsShown) {
   GOptionFile->Optionen().SerialPort->First().DevicePath = "/dev/zyn-no-such-port";
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.CPL->text() == QStringLiteral("/dev/zyn-no-such-port"); }, 5000));
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return page.STMV->text() == QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port wurde nicht gefunden."); },
+      [&] {
+        return page.STMV->text().startsWith(
+            QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port wurde nicht gefunden. Prüfen Sie, ob der Adapter"));
+      },
       5000))
       << page.STMV->text().toStdString();
+  // The whole message is in sight in a window of the programme's size: wrapped beside the
+  // buttons, never under them.
+  page.resize(900, 700);
+  QCoreApplication::processEvents();
+  page.layout()->activate();
+  const QRect text = page.STMV->geometry(), button = page.BtnPOR->geometry();
+  EXPECT_LE(text.right(), button.left()) << text.right() << " " << button.left();
+  EXPECT_GE(page.STMV->height(), page.STMV->heightForWidth(page.STMV->width()));
+  EXPECT_GE(page.STMV->heightForWidth(page.STMV->width()), 2 * page.STMV->fontMetrics().height());
   // ZYN_BUS_DEVICE wins over the options.
   setenv("ZYN_BUS_DEVICE", port.Path().c_str(), 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.CPL->text().toStdString() == port.Path(); }, 5000));
@@ -185,10 +206,15 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   EXPECT_EQ(messages[0], QStringLiteral("Achtung:\nDamit das Projekt richtig funktioniert müssen\n"
                                         "die Programme aller Steuerungen übertragen werden!"));
   EXPECT_EQ(page.TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
-  EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
+  EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehler beendet!"));
   const QString html = page.Memo1->toHtml();
   EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"))) << html.toStdString();
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Keine Antwort vom Steuermodul")));
+  // Left for another page (the options) and back: the log and its status lines go together.
+  page.FrameDeactivate();
+  EXPECT_TRUE(page.Memo1->toPlainText().isEmpty());
+  EXPECT_EQ(page.TERR->text(), QStringLiteral("keine Übertragungsfehler"));
+  EXPECT_EQ(page.LERR->text(), QStringLiteral("kein Fehler"));
 }
 
 TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
@@ -204,6 +230,7 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_TRUE(page.MPHE->RowText(0).startsWith(QStringLiteral("4000  FF AB FF")))
       << page.MPHE->RowText(0).toStdString();
   EXPECT_EQ(page.MPHE->RowCount(), 2048);
+  EXPECT_TRUE(page.Label2->text().isEmpty()) << "the last block's address stays: " << page.Label2->text().toStdString();
 
   // Save, then load a compiled program and write it back.
   page.ChooseFile = [&](bool) { return folder.File("gelesen.prg"); };
@@ -267,6 +294,38 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_EQ(page.Result->text(), messages[0]);
   page.FrameActivate();
   EXPECT_FALSE(page.BtnTransfer->isEnabled());
+}
+
+// The folder a file dialog opens in, read from the dialog open() shows, which is then closed.
+QString DialogFolder(const std::function<void()>& open) {
+  QString folder = QStringLiteral("no dialog");
+  QTimer poll;
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      folder = dialog->directory().absolutePath();
+      dialog->reject();
+      poll.stop();
+    } else if (since.elapsed() > 10000) {
+      poll.stop();
+    }
+  });
+  poll.start(10);
+  open();
+  return folder;
+}
+
+// The file dialogs of the bus pages open in the project's folder, not in the programme's.
+TEST_F(BusPages, FileDialogsOpenInTheProjectsFolder) {
+  const QString projectFolder = QFileInfo(QString::fromStdString(GProjekt->FileName)).absolutePath();
+  ASSERT_NE(projectFolder, QDir::currentPath());
+  TFrSTMListing listing;
+  listing.FrameActivate();
+  EXPECT_EQ(DialogFolder([&] { listing.AskFile(true); }), projectFolder);
+  EXPECT_EQ(DialogFolder([&] { listing.AskFile(false); }), projectFolder);
+  TFrSTMMonitor monitor;
+  EXPECT_EQ(DialogFolder([&] { monitor.BtnSave->click(); }), projectFolder);
 }
 
 TEST_F(BusPages, InformationPageReadsTheModuleOfTheChosenTab) {
@@ -383,10 +442,41 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0);
   });
 
+  // The display's memory: a question naming the display and the project file, "Nein" the
+  // default; "Nein" sends nothing, "Ja" erases.
+  std::vector<unsigned> types;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned type) {
+    messages.push_back(text);
+    types.push_back(type);
+    return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
+  });
+  messages.clear();
   TFrmDelDisplay display;
+  EXPECT_TRUE(display.CloseButton->isDefault());
+  EXPECT_FALSE(display.DelButton->isDefault());
+  refuse = QStringLiteral("Display");
+  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
+  display.DelButton->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll der Speicher des Displays \"Display 0\" (DSP 0) wirklich gelöscht werden?")))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QString::fromStdString(GProjekt->FileName))) << messages[0].toStdString();
+  EXPECT_TRUE(types[0] & MB_DEFBUTTON2);
+  Sim([](sim::TSTMSimulator& s) {
+    EXPECT_TRUE(s.Received().empty());
+    EXPECT_EQ(s.Display(0).Memory[0x8000], 0);
+  });
+  refuse.clear();
   display.DelButton->click();
   EXPECT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")));
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF); });
+  display.reject();
+
+  // A project without a display: nothing to erase, the command says so and offers nothing.
+  while (GProjekt->DisplayProjekt().Count() > 0) GProjekt->DisplayProjekt().Remove(&GProjekt->DisplayProjekt()[0]);
+  TFrmDelDisplay none;
+  EXPECT_FALSE(none.DelButton->isEnabled());
+  EXPECT_TRUE(none.Memo1->toPlainText().contains(QStringLiteral("kein Display"))) << none.Memo1->toPlainText().toStdString();
 }
 
 // The dialogs of the bus menus are as wide as their titles need, also when the title changes

@@ -78,8 +78,9 @@ class ClockPagesTest : public test::AppTest {
     path = port.OpenPty();
     port.Start();
     setenv("ZYN_BUS_DEVICE", path.c_str(), 1);
-    SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
+    SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       shown.push_back(text);
+      types.push_back(type);
       if (answers.empty()) return static_cast<int>(IDOK);
       const int a = answers.front();
       answers.erase(answers.begin());
@@ -136,6 +137,15 @@ class ClockPagesTest : public test::AppTest {
     auto lock = sim.Lock();
     f(sim);
   }
+  // The page's PC clock put at second 58.5 of a minute; the next full minute.
+  static TZYNDateTime StandAtSecond58(TFrSetClock& page) {
+    const auto now = std::chrono::system_clock::now();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 60000;
+    page.ClockOffset = std::chrono::milliseconds((58500 - ms + 60000) % 60000);
+    const TZYNDateTime start = page.Now();
+    EXPECT_GE(start.Second, 58);
+    return AddMinutes(TZYNDateTime{start.Year, start.Month, start.Day, start.Hour, start.Minute, 0}, 1);
+  }
   bool ShownContains(const char* text) const {
     for (const auto& s : shown)
       if (s.contains(QString::fromUtf8(text))) return true;
@@ -154,6 +164,7 @@ class ClockPagesTest : public test::AppTest {
   std::string path;
   test::TempFolder folder{"bus_ui"};
   std::vector<QString> shown;
+  std::vector<unsigned> types;  // the boxes' types, their default button among them
   std::vector<int> answers;
   TModul* module = nullptr;
 };
@@ -246,14 +257,7 @@ TEST_F(ClockPagesTest, SearchNamesEachAddressAndRunsOnlyOnce) {
 TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
   TFrSetClock page;
   page.FrameActivate();
-  // A PC clock that stands at second 58.5 of a minute.
-  const auto now = std::chrono::system_clock::now();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 60000;
-  page.ClockOffset = std::chrono::milliseconds((58500 - ms + 60000) % 60000);
-  const TZYNDateTime start = page.Now();
-  ASSERT_GE(start.Second, 58);
-  const TZYNDateTime next =
-      AddMinutes(TZYNDateTime{start.Year, start.Month, start.Day, start.Hour, start.Minute, 0}, 1);
+  const TZYNDateTime next = StandAtSecond58(page);
   ASSERT_TRUE(page.SZ->isChecked() && page.SCB->isChecked());
   page.BtnTrans->click();
   EXPECT_FALSE(page.BtnTrans->isEnabled()) << "waiting for the full minute";
@@ -265,6 +269,28 @@ TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
   const auto m = Module(0);
   EXPECT_EQ(m.Hour * 100 + m.Minute, next.Hour * 100 + next.Minute);
   EXPECT_EQ(m.Day, next.Day);
+  page.FrameDeactivate();
+}
+
+// A wait for the full minute whose timer ends early (as a coarse timer of a minute does, by
+// a fraction of a second) still gives the modules the new minute, not the old one.
+TEST_F(ClockPagesTest, ATimerThatEndsEarlyStillSetsTheNewMinute) {
+  TFrSetClock page;
+  page.FrameActivate();
+  const TZYNDateTime next = StandAtSecond58(page);
+  page.BtnTrans->click();
+  ASSERT_TRUE(page.Timer2->isActive());
+  // The timer ends 150 ms before the full minute.
+  const auto clock = std::chrono::system_clock::now() + page.ClockOffset;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+      std::chrono::floor<std::chrono::minutes>(clock) + std::chrono::minutes(1) - clock);
+  ASSERT_GT(left.count(), 150);
+  page.Timer2->start(static_cast<int>(left.count()) - 150);
+  ASSERT_TRUE(Until([&] { return page.BtnTrans->isEnabled(); }));
+  const auto m = Module(0);
+  EXPECT_EQ(m.Hour * 100 + m.Minute, next.Hour * 100 + next.Minute) << "the old minute was sent";
+  EXPECT_TRUE(page.Result->text().contains(QString::fromLatin1(FormatClockTime(next).substr(0, 5).c_str())))
+      << page.Result->text().toStdString();
   page.FrameDeactivate();
 }
 
@@ -346,12 +372,18 @@ TEST_F(ClockPagesTest, SelfTestRestoresTheProgramAndTheInformationBlock) {
   EXPECT_EQ(page.TC->currentIndex(), 0);
   EXPECT_TRUE(ShownContains("Adresse 0 eingestellt sind!"));
   shown.clear();
+  types.clear();
   answers = {IDYES, IDNO};
   page.BtnStart->click();
   ASSERT_EQ(shown.size(), 2u) << "the confirmation and the power-on question only";
-  // Two lines, neither with a blank at the break.
-  EXPECT_EQ(shown[0], QStringLiteral("Wollen Sie den Test wirklich starten?\n"
-                                     "Der Test löscht den gesamten Speicher des Steuermoduls!"));
+  // The module and the backup file named, the question in two lines, neither with a blank at
+  // the break; "Nein" is the default.
+  EXPECT_EQ(shown[0], QStringLiteral("Selbsttest von Steuermodul 0\n\n"
+                                     "Wollen Sie den Test wirklich starten?\n"
+                                     "Der Test löscht den gesamten Speicher des Steuermoduls!\n\n"
+                                     "Das Programm wird vorher in die Datei \"%1\" gesichert.")
+                          .arg(QString::fromStdString(page.BackupFilePath())));
+  EXPECT_TRUE(types[0] & MB_DEFBUTTON2);
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("ohne Fehler beendet")));
   const auto after = Module(0).Memory;
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0xBEA0, after.begin() + 0x4000));
@@ -383,9 +415,21 @@ TEST_F(ClockPagesTest, ABackupFileClaimingMoreThanTheProgramAreaIsRefused) {
   EXPECT_TRUE(shown[0].contains(QStringLiteral("zu-lang.zsb")));
   Sim([](auto& s) { EXPECT_TRUE(s.Received().empty()); });
 
-  // A good file is written back.
+  // A good file: the question names the file and the module, "Nein" the default; "Nein" sends
+  // nothing, "Ja" writes it back.
   ASSERT_EQ(b.SaveToFile(file), "");
   shown.clear();
+  types.clear();
+  answers = {IDNO};
+  page.RestoreFromFile(file);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Soll die Sicherung aus der Datei \"%1\" in Steuermodul 0 zurückgespielt werden?\n\n"
+                                     "Das Programm, das jetzt in Steuermodul 0 steht, wird dabei ersetzt.")
+                          .arg(QString::fromStdString(file)));
+  EXPECT_TRUE(types[0] & MB_DEFBUTTON2);
+  Sim([](auto& s) { EXPECT_TRUE(s.Received().empty()); });
+  shown.clear();
+  answers = {IDYES};
   page.RestoreFromFile(file);
   EXPECT_TRUE(ShownContains("zurückgespielt"));
   EXPECT_EQ(Module(0).Memory[0x4001], 2);
@@ -528,6 +572,7 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
   EXPECT_TRUE(page.Link().Active()) << "the port stays open while the page is shown";
   ASSERT_EQ(page.ULV->topLevelItemCount(), 2);
   EXPECT_TRUE(page.Button3->isEnabled());
+  EXPECT_FALSE(page.Button1->isEnabled()) << "\"Abbruch\" has nothing to stop while no test runs";
 
   // "Uhr testen" without a chosen clock.
   page.ULV->setCurrentItem(nullptr);
@@ -546,6 +591,7 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
   });
   ASSERT_EQ(settings.size(), 2u);
   EXPECT_EQ(settings[0], (std::vector<uint8_t>{23, 59}));
+  EXPECT_FALSE(page.Button1->isEnabled()) << "the test is over";
   const TZYNDateTime pc = LocalDateTime(std::chrono::system_clock::now());
   const auto m = Module(0);
   EXPECT_LE(std::abs((pc.Hour * 60 + pc.Minute) - (m.Hour * 60 + m.Minute)), 1) << "the module clock is the PC's again";

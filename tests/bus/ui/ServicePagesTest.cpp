@@ -2,6 +2,7 @@
 // driven through their buttons and lists, and their results read from the controls and from the
 // simulated bus.
 
+#include "bus/ServiceModules.h"
 #include "bus/ui/FrDimmerKennlinie.h"
 #include "bus/ui/FrJRMPrio.h"
 #include "bus/ui/FrModulcheck.h"
@@ -205,7 +206,7 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_EQ(absent->Present, TModulState::msMissing);
   EXPECT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(page.MB->item(0)->foreground().color(), QColor(0, 0, 255));
-  EXPECT_EQ(page.LA->text(), "Es wurden 1 Module nicht gefunden.");
+  EXPECT_EQ(page.LA->text(), "Es wurde 1 Modul nicht gefunden.");
   EXPECT_TRUE(page.BS->isEnabled());
   EXPECT_FALSE(page.BA->isEnabled());
   // A silent control module: the error box, and every module stays undefined.
@@ -252,7 +253,82 @@ TEST_F(ServicePagesTest, TestScanOfASilentControlModuleSaysSo) {
   EXPECT_EQ(host.Ausgang->ListBox1->count(), 0);
   EXPECT_FALSE(host.Ausgang->Button2->isEnabled());
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "Das Steuermodul konnte nicht angesprochen werden!");
+  EXPECT_EQ(messages[0], QString::fromStdString("Das Steuermodul konnte nicht angesprochen werden!\nSteuermodul 0 nicht "
+                                                "gefunden an " + path));
+}
+
+// The adapter went away while a page used the link, and the device is gone: every service page
+// that follows names the missing device, and none reports a success.
+TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice) {
+  TModul* dimmer = AddServiceModule(*stm, {"Wohnen", "DIM", "DIM", bcDimmerModule, 1, 0, 2});
+  AddServiceModule(*stm, {"Sued", "JRM", "JRM", bcAusgangsModule, 4, 0, 4});
+  GKennlinien = std::make_unique<TZYNKennlinienListe>();
+  GKennlinien->Add();
+  {
+    auto lock = sim.Lock();
+    SimModule(sim, 0, *dimmer);
+  }
+  // The page's link open on an adapter of its own, which is then pulled out: its device is gone.
+  // The message the page then shows names that device.
+  auto lose = [&](TZYNComm& comm) {
+    sim::TSimPort adapter{sim};
+    const std::string device = adapter.OpenPty();
+    setenv("ZYN_BUS_DEVICE", device.c_str(), 1);
+    adapter.Start();
+    PrepareServiceLink(comm);
+    {
+      TLinkSession link(comm);
+      EXPECT_TRUE(link.Open());
+      adapter.Hangup();
+      EXPECT_TRUE(comm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3)));
+    }
+    return QString::fromStdString("Die Schnittstelle " + device + " wurde nicht gefunden.");
+  };
+  auto lastMessage = [&] { return messages.empty() ? QString() : messages.back(); };
+
+  TFrModulcheck check;
+  check.PauseMs = 0;
+  check.FrameActivate();
+  QString named = lose(check.ZYNCom);
+  check.BSClick();
+  EXPECT_TRUE(lastMessage().contains(named)) << lastMessage().toStdString();
+  EXPECT_NE(check.LA->text(), "Es wurden alle Module gefunden");
+
+  messages.clear();
+  TFrService host;
+  named = lose(host.Ausgang->ZYNCom);
+  host.FrameActivate();
+  host.AnBtnClick();
+  EXPECT_TRUE(lastMessage().contains(named)) << lastMessage().toStdString();
+  EXPECT_EQ(host.Ausgang->ListBox1->count(), 0);
+
+  TFrDimmerKennlinie curves;
+  curves.FrameActivate();
+  named = lose(curves.ZYNCom);
+  curves.BtnStartClick();
+  const QStringList lines = Texts(curves.LB);
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.front().startsWith(named)) << lines.front().toStdString();
+  EXPECT_EQ(lines.back(), "Übertragung mit 2 Fehlern beendet!");
+  EXPECT_TRUE(lines.filter("erfolgreich").isEmpty()) << lines.join('\n').toStdString();
+
+  messages.clear();
+  answerYes = true;
+  TFrJRMPrio priorities;
+  priorities.PauseMs = 0;
+  priorities.FrameActivate();
+  named = lose(priorities.ZYNCom);
+  priorities.TBClick();
+  EXPECT_TRUE(lastMessage().contains(named)) << lastMessage().toStdString();
+  EXPECT_TRUE(priorities.Result->text().contains(named)) << priorities.Result->text().toStdString();
+
+  messages.clear();
+  TFrSTMMonitor monitor;
+  monitor.FrameActivate();
+  named = lose(monitor.ZYNCom);
+  monitor.BtnStartClick();
+  EXPECT_FALSE(monitor.Listening());
+  EXPECT_TRUE(lastMessage().contains(named)) << lastMessage().toStdString();
 }
 
 TEST_F(ServicePagesTest, DimmerCurvesArriveAsSent) {

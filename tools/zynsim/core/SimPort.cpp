@@ -1,6 +1,7 @@
 #include "tools/zynsim/core/SimPort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -27,9 +28,11 @@ void MakeRaw(int fd) {
   ::tcsetattr(fd, TCSANOW, &tio);
 }
 
-void WriteAll(int fd, const uint8_t* data, size_t count) {
+// Writes until done, the line refuses, or stop is set (a hang-up must not wait for a reader that
+// never comes).
+void WriteAll(int fd, const uint8_t* data, size_t count, const std::atomic<bool>& stop) {
   size_t done = 0;
-  while (done < count) {
+  while (done < count && !stop) {
     const ssize_t n = ::write(fd, data + done, count - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
@@ -107,7 +110,7 @@ void TSimPort::WritePaced(const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> guard(fWriteMutex);
   const auto byteTime = ByteTime();
   if (byteTime.count() == 0) {
-    WriteAll(fFd, bytes.data(), bytes.size());
+    WriteAll(fFd, bytes.data(), bytes.size(), fStop);
     return;
   }
   // A few bytes at a time, each piece when the line would have carried the ones before it.
@@ -115,7 +118,7 @@ void TSimPort::WritePaced(const std::vector<uint8_t>& bytes) {
   const auto start = std::chrono::steady_clock::now();
   for (size_t done = 0; done < bytes.size(); done += kPiece) {
     std::this_thread::sleep_until(start + byteTime * static_cast<long>(done));
-    WriteAll(fFd, bytes.data() + done, std::min(kPiece, bytes.size() - done));
+    WriteAll(fFd, bytes.data() + done, std::min(kPiece, bytes.size() - done), fStop);
   }
   std::this_thread::sleep_until(start + byteTime * static_cast<long>(bytes.size()));
 }
