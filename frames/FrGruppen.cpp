@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
@@ -72,11 +73,42 @@ void TMemberList::dropEvent(QDropEvent* event) {
   auto* tree = qobject_cast<QTreeWidget*>(event->source());
   event->setDropAction(Qt::IgnoreAction);
   event->accept();
-  if (tree && tree != this && OnAccepts && OnAccepts(tree->currentItem()) && OnDropNode) {
-    QTreeWidgetItem* node = tree->currentItem();
-    // The drop ends the drag before the group's answer, which may be a message box.
-    QTimer::singleShot(0, this, [this, node] { OnDropNode(node); });
+  if (tree && tree != this && OnAccepts && OnAccepts(tree->currentItem())) TakeDrop(tree);
+}
+
+namespace {
+
+// The texts of a node and its parents, the top-level node's first.
+QStringList NodePath(const QTreeWidgetItem* node) {
+  QStringList path;
+  for (; node; node = node->parent()) path.prepend(node->text(0));
+  return path;
+}
+
+QTreeWidgetItem* FindNode(const QTreeWidget& tree, const QStringList& path) {
+  QTreeWidgetItem* found = nullptr;
+  for (const QString& text : path) {
+    const int count = found ? found->childCount() : tree.topLevelItemCount();
+    QTreeWidgetItem* next = nullptr;
+    for (int i = 0; i < count && !next; ++i) {
+      QTreeWidgetItem* item = found ? found->child(i) : tree.topLevelItem(i);
+      if (item->text(0) == text) next = item;
+    }
+    if (!next) return nullptr;
+    found = next;
   }
+  return found;
+}
+
+}  // namespace
+
+void TMemberList::TakeDrop(QTreeWidget* tree) {
+  if (!tree || !tree->currentItem() || !OnDropNode) return;
+  // The drop ends the drag before the group's answer, which may be a message box.
+  QTimer::singleShot(0, this, [this, source = QPointer<QTreeWidget>(tree), path = NodePath(tree->currentItem())] {
+    if (!source) return;
+    if (QTreeWidgetItem* node = FindNode(*source, path)) OnDropNode(node);
+  });
 }
 
 // --- channel sub-page ---

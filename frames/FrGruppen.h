@@ -24,6 +24,10 @@ class TMemberList : public TzsExtListView {
   // Whether a dragged node may be let go over the list (whether it is taken is said on the drop).
   std::function<bool(QTreeWidgetItem* node)> OnAccepts;
   std::function<void(QTreeWidgetItem* node)> OnDropNode;
+  // Takes the tree's current node as dropped. The answer comes after the drag has ended; by then the
+  // tree may have been emptied or filled anew, so the node is found again by its texts, and a node no
+  // longer there is not taken.
+  void TakeDrop(QTreeWidget* tree);
 
  protected:
   void dragEnterEvent(QDragEnterEvent* event) override;

@@ -14,6 +14,7 @@
 #include "shell/MessageHandler.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -50,9 +53,8 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
   PAView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   PAView->setSelectionBehavior(QAbstractItemView::SelectRows);
   PAView->setContextMenuPolicy(Qt::CustomContextMenu);
-  PAView->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  PAView->header()->setStretchLastSection(false);
-  PAView->header()->resizeSection(1, 80);
+  PAView->header()->setStretchLastSection(true);
+  PAView->viewport()->installEventFilter(this);
   sheet->addWidget(MTV);
   sheet->addWidget(PAView);
   sheet->setSizes({220, 500});
@@ -73,6 +75,13 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
     if (IMessageHandler* h = GetMessageHandler()) on ? h->CollapseSideBar() : h->ExpandSideBar();
   });
 }
+
+bool TFrPOR::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == PAView->viewport()) FitColumns();
+  return QWidget::eventFilter(watched, event);
+}
+
+void TFrPOR::FitColumns() { PAView->header()->resizeSection(0, std::max(0, PAView->viewport()->width() - 50)); }
 
 TSteuermodul* TFrPOR::CurrentStm() const {
   if (!GProjekt || TC->currentIndex() < 0) return nullptr;

@@ -42,8 +42,13 @@ class TFrPOR : public QWidget, public IFrameMessage {
   // Advances every selected output: Aus, Memory, Ein, Aus.
   void AdvanceState();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ShowRow(QTreeWidgetItem* row);
+  // The first column takes the list's client width less 50 pixels; the state column the rest.
+  void FitColumns();
   bool fUpdating = false;
 };
 

@@ -315,7 +315,7 @@ void TFrSaveAs::FrameActivate() {
   try {
     const fs::path current(GProjekt->FileName);
     Chooser->SetTypeIndex(GProjekt->Zipped ? 1 : 0);
-    Chooser->SetFolder(current.has_parent_path() ? current.parent_path().string() + "/" : GetProjectPath());
+    Chooser->SetFolder(GetProjectPath());
     FN->setText(QString::fromStdString(current.filename().string()));
     Chooser->SelectFile(current.filename().string());
     fProjekte = std::make_unique<TDbfTable>();
@@ -687,7 +687,11 @@ bool TFrNeu::CreateProject() {
   bool saved = false;
   try {
     TWaitCursor wait;
-    if (DBNavigator1->State() == TDataState::Edit || DBNavigator1->State() == TDataState::Insert) DBNavigator1->Post();
+    // A customer the table refuses (no name, a write error) does not go into a project: the page stays
+    // with what was typed, and the message of the refusal says what to correct.
+    if ((DBNavigator1->State() == TDataState::Edit || DBNavigator1->State() == TDataState::Insert) &&
+        !DBNavigator1->Post())
+      return false;
     projekt = BuildProject(file);
     saved = projekt->SaveProjectFile(file, true);
   } catch (const std::exception& e) {

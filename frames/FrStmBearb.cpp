@@ -291,10 +291,12 @@ void TFrStmBearb::ImportClick() {
 
 bool TFrStmBearb::ConverterPresent() const { return FileExists(ConverterLibrary); }
 
-int TFrStmBearb::RunConverterPlugin(const std::string& source, const std::string& target) {
+int TFrStmBearb::RunConverterPlugin(const std::string& source, const std::string& target, bool* reported) {
+  if (reported) *reported = false;
   QLibrary library(QString::fromStdString(ConverterLibrary));
   if (!library.load()) {
     TranslatedMessageDlg(ModelTranslate("Uups: Falsches oder ungültiges ZYN- Plugin!"), mtError, mbCancel);
+    if (reported) *reported = true;
     return 0;
   }
   using TConvert = int32_t (*)(const unsigned char*, const unsigned char*);
@@ -321,9 +323,12 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   const std::string target =
       (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? fileName.substr(0, dot) : fileName) +
       ".stm";
-  const int n = RunConverterPlugin(fileName, target);
+  bool reported = false;
+  const int n = RunConverterPlugin(fileName, target, &reported);
   if (n <= 0) {
-    TranslatedMessageDlg(ModelTranslate("Das Projekt konnte nicht importiert werden!"), mtError, mbCancel);
+    // Nothing converted leaves the project as it was; without a word the import would seem ignored.
+    if (!reported)
+      TranslatedMessageDlg(ModelTranslate("Das Projekt konnte nicht importiert werden!"), mtError, mbCancel);
     return false;
   }
   if (n == 1) return ImportFrom(target);

@@ -51,7 +51,8 @@ class TFrStmBearb : public TObjectPage {
   // file and the target file; the result is the number of control-module files written).
   std::string ConverterLibrary;
   bool ConverterPresent() const;
-  int RunConverterPlugin(const std::string& source, const std::string& target);
+  // `reported` is set when the converter's failure has already been shown to the user.
+  int RunConverterPlugin(const std::string& source, const std::string& target, bool* reported = nullptr);
   // Converts the project and puts its control modules in place of the selected one. Every file
   // is read before anything changes; control modules of the project at the addresses the
   // converted ones need are reported and the import is refused. False when nothing changed.

@@ -136,6 +136,35 @@ TEST_F(PageTest, TakenMembersReplaceTheGroupsMembers) {
   EXPECT_EQ(group.GetGruppenObjekt(0)->Kanal, out.Ausgaenge().GetItem(1)->InternalName());
 }
 
+// A drop is answered after the drag has ended: a channel tree emptied or filled anew in between
+// takes the node found again by its texts, or nothing (under AddressSanitizer: never a freed node).
+TEST_F(PageTest, ADropAnsweredAfterTheChannelTreeChangedTakesTheNodeFoundAgain) {
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  TFrGruppenKanal* kanal = page->Kanal;
+  page->BtnAdd->click();  // a new, empty group, selected
+  page->AddBtn->click();
+  ASSERT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
+  ASSERT_GT(kanal->MTV->topLevelItemCount(), 0);
+  ASSERT_GT(kanal->MTV->topLevelItem(0)->childCount(), 0);
+  const QString channel = kanal->MTV->topLevelItem(0)->child(0)->text(0);
+
+  kanal->MTV->setCurrentItem(kanal->MTV->topLevelItem(0)->child(0));
+  kanal->KLV->TakeDrop(kanal->MTV);
+  kanal->FrameDeactivate();  // the tree is emptied before the answer
+  QApplication::processEvents();
+  EXPECT_EQ(kanal->KLV->topLevelItemCount(), 0);
+  EXPECT_TRUE(shown.empty());
+
+  kanal->FrameActivate();
+  kanal->MTV->setCurrentItem(kanal->MTV->topLevelItem(0)->child(0));
+  kanal->KLV->TakeDrop(kanal->MTV);
+  kanal->FrameActivate();  // filled anew before the answer
+  QApplication::processEvents();
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 1);
+  EXPECT_TRUE(channel.startsWith(kanal->KLV->topLevelItem(0)->text(0))) << channel.toStdString();
+}
+
 // "Speichern" while the members of a group are edited asks the group page to take its changes; on
 // "Nein" the page reads its list anew. "Übernehmen" afterwards gives the members to the group of the
 // list read anew (under AddressSanitizer: never to the group of the list dropped).

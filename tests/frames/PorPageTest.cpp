@@ -5,6 +5,7 @@
 #include "project/Global.h"
 #include "tests/compiler/CompilerFixture.h"
 
+#include <QTest>
 #include <QTreeWidget>
 
 namespace zyn::test {
@@ -42,6 +43,20 @@ TEST_F(PageTest, PowerOnStatesAreSetForTheSelectedOutputsAtOnce) {
   auto saved = SaveAndReload();
   TModul* o = saved->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 5);
   EXPECT_EQ(o->Ausgaenge().GetItem(0)->PORStatus, porON);
+}
+
+// The channel column follows the list's width and leaves 50 pixels to the state.
+TEST_F(PageTest, PowerOnChannelColumnFollowsTheListWidth) {
+  auto* page = ShowPage<TFrPOR>("FrPOR");
+  ASSERT_NE(page, nullptr);
+  for (const int width : {400, 650, 300}) {
+    page->PAView->setMinimumWidth(width);
+    page->PAView->setMaximumWidth(width);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->PAView->width() == width; })) << page->PAView->width();
+    QTreeWidget* list = page->PAView;
+    EXPECT_TRUE(QTest::qWaitFor([list] { return list->columnWidth(0) == list->viewport()->width() - 50; }))
+        << width << ": " << list->columnWidth(0) << " of " << list->viewport()->width();
+  }
 }
 
 }  // namespace

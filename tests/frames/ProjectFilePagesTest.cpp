@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <tuple>
@@ -250,7 +251,8 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   const std::string first = GProjekt->FileName;
   const std::string firstBytes = ReadWholeFile(first);
 
-  // The page shows the folder of the project's file: each name is typed relative to the last.
+  // The page always starts in the project folder: each name is typed relative to it, wherever the
+  // last copy went.
   struct TCase {
     std::string typed;
     int type;
@@ -263,7 +265,7 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
       {"Haus Berger v1.5.zpf", 1, Projects() + "Haus Berger v1.5.zcf"},
       {"Haus.Berger.ZPF", 1, Projects() + "Haus.Berger.zcf"},
       {"sub/x", 0, Projects() + "sub/x.zpf"},
-      {"../../anderer/y.1", 0, dir.Path() + "anderer/y.1.zpf"},
+      {"../anderer/y.1", 0, dir.Path() + "anderer/y.1.zpf"},
       {dir.Path() + "anderer/z", 1, dir.Path() + "anderer/z.zcf"},
   };
   for (const TCase& c : cases) {
@@ -280,9 +282,9 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   shown.clear();
   SaveAs("fehlt/w", 0, {7});
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].contains(QString::fromStdString(dir.Path() + "anderer/fehlt"))) << shown[0].toStdString();
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "anderer/w.zpf"));
-  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "anderer/fehlt"));
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(Projects() + "fehlt"))) << shown[0].toStdString();
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "w.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "fehlt"));
   EXPECT_EQ(GProjekt->FileName, before);
   EXPECT_EQ(ReadWholeFile(first), firstBytes);
 }
@@ -503,6 +505,45 @@ TEST_F(ProjectFilePagesTest, ProjectPageCopiesOnlyTheOpenProjectsRecord) {
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektName, "Eigenes Haus");
   EXPECT_EQ(GProjekt->ProjektDaten.ZielDatum, 0);  // an empty date is no date
   EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "ohne Kundendaten");
+}
+
+// A customer record the table refuses stops the project: nothing is saved and the user can correct it.
+TEST_F(ProjectFilePagesTest, ARefusedCustomerRecordStopsTheNewProject) {
+  auto* page = ShowPage<TFrNeu>("FrNeu");
+  page->PageControl1->setCurrentIndex(1);
+  page->DBNavigator1->Button(nbInsert)->click();
+  Type(page->KEdit_ORT, QStringLiteral("Bonn"));  // no name
+  page->PageControl1->setCurrentIndex(0);
+  page->PEdit_NR->setText(QStringLiteral("4713"));
+  page->PEdit_PN->setText(QStringLiteral("Lager"));
+  shown.clear();
+  page->BtnOK->click();
+  QApplication::processEvents();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], QStringLiteral("Eingabe eines Kundennamens erforderlich"));
+  EXPECT_FALSE(GProjekt);
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "4713.zpf"));
+  EXPECT_EQ(page->DBNavigator1->State(), TDataState::Insert);
+  EXPECT_EQ(page->KEdit_ORT->text(), QStringLiteral("Bonn"));
+  EXPECT_EQ(page->PEdit_NR->text(), QStringLiteral("4713"));
+
+  // With the name given the same page creates the project with the stored customer.
+  page->PageControl1->setCurrentIndex(1);
+  Type(page->KEdit_N, QStringLiteral("Bau AG"));
+  page->BtnOK->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(GProjekt->KundenDaten.KundenNr, "1");
+  EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "Bau AG");
+  EXPECT_TRUE(std::filesystem::exists(Projects() + "4713.zpf"));
+  form->CloseProject();
+  form->FM->SetCurrentFrame(QString());  // closes the tables
+
+  const std::string out = ReadWithDbfread(KundenTableFile(dir.Path() + "db/"));
+  if (out.find("No module") != std::string::npos) GTEST_SKIP() << out;
+  EXPECT_NE(out.find("0 ohne Kundendaten"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 Bau AG"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;  // no record without a name
 }
 
 }  // namespace

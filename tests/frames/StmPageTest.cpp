@@ -250,6 +250,14 @@ TEST_F(ProjectImportTest, AddressesTakenByOtherControlModulesAreReportedAndNothi
   EXPECT_FALSE(page->ImportProject(PageTestHome() + "fehlt.prj"));
   EXPECT_EQ(shown.back(), QStringLiteral("Das Projekt konnte nicht importiert werden!"));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
+  // A library that cannot be loaded is reported once, as such.
+  page->ConverterLibrary = PageTestHome() + "kaputt.so";
+  WriteFileAtomic(page->ConverterLibrary, std::string("keine Bibliothek"));
+  shown.clear();
+  EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QString::fromUtf8("Uups: Falsches oder ungültiges ZYN- Plugin!"));
+  EXPECT_EQ(GProjekt->StreamBytes(), before);
 }
 
 TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
