@@ -19,6 +19,8 @@
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/Office11Colors.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -181,7 +183,12 @@ TzbBarCustomizingForm::TzbBarCustomizingForm(TzbBarManager& manager, QWidget* ow
 
 TzbBarCustomizingForm::~TzbBarCustomizingForm() = default;
 
-void TzbBarCustomizingForm::RefreshHelpButton() { Help->setVisible(fManager->ShowHelpButton); }
+void TzbBarCustomizingForm::RefreshHelpButton() {
+  Help->setVisible(fManager->ShowHelpButton);
+  const QImage& glyph = fManager->HelpButtonGlyph();
+  Help->setText(glyph.isNull() ? QStringLiteral("?") : QString());
+  Help->setIcon(glyph.isNull() ? QIcon() : QIcon(QPixmap::fromImage(glyph)));
+}
 
 void TzbBarCustomizingForm::HelpClicked() {
   TzbBarManager& m = *fManager;
@@ -684,6 +691,15 @@ void TzbBarManager::SetShowHelpButton(bool value) {
   if (value == ShowHelpButton) return;
   ShowHelpButton = value;
   if (gForm && &gForm->Manager() == this) gForm->RefreshHelpButton();
+}
+
+void TzbBarManager::SetHelpButtonGlyph(const QImage& value) {
+  fHelpButtonGlyph = value;
+  if (gForm && &gForm->Manager() == this) gForm->RefreshHelpButton();
+}
+
+void NotifyCustomizingOptionsChanged(TzbBarManager& manager) {
+  if (gForm && &gForm->Manager() == &manager) gForm->RefreshOptions();
 }
 
 void NotifyCustomizingLookChanged(TzbBarManager& manager) {

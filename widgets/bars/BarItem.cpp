@@ -281,6 +281,12 @@ TzbBarItem& TzbBarItemControl::Item() const { return *fLink->Item(); }
 
 bool TzbBarItemControl::Enabled() const { return fLink->Item() && fLink->Item()->GetEnabled(); }
 
+bool TzbBarItemControl::HasDisabledImage(int) const {
+  if (Enabled()) return true;
+  const TzbBarManager& m = fParent->Manager();
+  return m.DisabledImages() != nullptr && fLink->RealGlyph().isNull();
+}
+
 void TzbBarItemControl::Changed(TzbControlChange change) {
   ++ChangeCount;
   switch (change) {

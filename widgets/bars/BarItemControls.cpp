@@ -234,7 +234,7 @@ TzbBarPaintStyle TzbBarButtonControl::EffectivePaintStyle() const {
 }
 
 bool TzbBarButtonControl::HasImage() const {
-  return !Link().RealGlyph().isNull() || Item().IsImageAssigned(Parent().Manager().ImageCount);
+  return !Link().RealGlyph().isNull() || Item().IsImageAssigned(Parent().Manager().ImageCount());
 }
 
 int TzbBarButtonControl::GetDropDownWidth() const {

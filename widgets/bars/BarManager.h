@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarProperty.h"
 #include "widgets/bars/Bars.h"
 
 #include <QFont>
@@ -28,6 +29,7 @@ class TzbBarLayoutStore;
 class TzbBarPopupMenuLinks;
 class TzbDockControl;
 class TzbBarDockControl;
+class TzbSideBarImageList;
 struct TzbBarHelpRequest;
 
 // The background bitmaps of bars and of drop-down menus. A change of `Bar` makes the manager run
@@ -164,31 +166,37 @@ class TzbBarManager {
   bool AllowReset = true;
   bool AlwaysMerge = false;
   bool AlwaysSaveText = false;
-  bool AutoDockColor = true;
+  // Dock controls use the form's colour; every dock control repaints on a change.
+  TzbProperty<bool> AutoDockColor{true, [this] { DockColorChanged(); }};
   bool Scaled = true;
   bool CanCustomize = true;
-  bool FlatCloseButton = false;
+  // The close button of the main menu bar: shown alone, and drawn flat. A change deselects a
+  // selected close button and lays the main menu bar out again.
+  TzbProperty<bool> FlatCloseButton{false, [this] { CloseButtonChanged(); }};
   // Floating toolbars disappear while the form is not active (another form of the programme or
   // another programme is in front); setting it shows or hides them at once (FormActivated).
   bool HideFloatingBarsWhenInactive() const { return fHideFloatingBarsWhenInactive; }
   void SetHideFloatingBarsWhenInactive(bool value);
-  TColor ImageListBkColor = clFuchsia;
+  // The background images are drawn onto; every bar window repaints on a change.
+  TzbProperty<TColor> ImageListBkColor{clFuchsia, [this] { RepaintBarWindows(); }};
   // Disabled images drawn faded; every bar window lays itself out again on a change.
   bool MakeDisabledImagesFaded() const { return fMakeDisabledImagesFaded; }
   void SetMakeDisabledImagesFaded(bool value);
-  TzbBarMenuAnimations MenuAnimations = maNone;
-  bool MenusShowRecentItemsFirst = true;
+  // These options refresh an open customizing form on a change.
+  TzbProperty<TzbBarMenuAnimations> MenuAnimations{maNone, [this] { OptionsChanged(); }};
+  TzbProperty<bool> MenusShowRecentItemsFirst{true, [this] { OptionsChanged(); }};
   TzbBarDockingStyles NotDocking = 0;
-  bool ShowCloseButton = false;
-  bool ShowFullMenusAfterDelay = true;
+  TzbProperty<bool> ShowCloseButton{false, [this] { CloseButtonChanged(); }};
+  TzbProperty<bool> ShowFullMenusAfterDelay{true, [this] { OptionsChanged(); }};
   bool ShowHelpButton = false;
-  bool ShowHint = true;
+  TzbProperty<bool> ShowHint{true, [this] { OptionsChanged(); }};
   bool ShowHintForDisabledItems = true;
-  bool ShowShortCutInHint = false;
+  TzbProperty<bool> ShowShortCutInHint{false, [this] { OptionsChanged(); }};
   bool StoreInIniFile = false;
   bool StoreInRegistry = false;
   bool StretchGlyphs = true;
-  bool SunkenBorder = false;
+  // Dock controls draw a sunken edge; every dock control takes its border anew on a change.
+  TzbProperty<bool> SunkenBorder{false, [this] { SunkenBorderChanged(); }};
   bool UseF10ForMenu = true;
   bool UseFullReset = false;
   bool UseLargeImagesForLargeIcons = false;
@@ -212,10 +220,34 @@ class TzbBarManager {
   void UpdateFontFromSystem();
   void SetUseSystemFont(bool value);
   void SetScaled(bool value);
-  int ImageCount = 0;        // number of images in `Images` (the image list lives with the windows)
-  int LargeImagesWidth = 0;  // width of `LargeImages`, 0 when none
-  // The large, disabled large and hot images of the large buttons (empty: no list).
-  std::vector<QImage> LargeImages, DisabledLargeImages, HotImages;
+
+  // --- image lists (not owned) ---
+  // The items draw their ImageIndex from Images (disabled items from DisabledImages when set), the
+  // large buttons from LargeImages, DisabledLargeImages and HotImages. Setting a list links the
+  // manager to its changes; a list that goes is cleared from the manager (through the setter).
+  TzbSideBarImageList* Images() const { return fImages.List; }
+  void SetImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* DisabledImages() const { return fDisabledImages.List; }
+  void SetDisabledImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* LargeImages() const { return fLargeImages.List; }
+  void SetLargeImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* DisabledLargeImages() const { return fDisabledLargeImages.List; }
+  void SetDisabledLargeImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* HotImages() const { return fHotImages.List; }
+  void SetHotImages(TzbSideBarImageList* value);
+  int ImageCount() const;        // number of images in Images (0 without a list)
+  int LargeImagesWidth() const;  // width of LargeImages, 0 when none
+  // The change handlers of the five lists: under the redraw lock the items that draw from the list
+  // are told (those with an ImageIndex for Images and DisabledImages, those that ask for it for the
+  // others). Nothing while loading or going.
+  void ImageListChanged();
+  void DisabledImageListChanged();
+  void LargeImageListChanged();
+  void HotImageListChanged();
+  void DisabledLargeImageListChanged();
+  // The glyph of the customizing form's help button; a change refreshes the open form's button.
+  const QImage& HelpButtonGlyph() const { return fHelpButtonGlyph; }
+  void SetHelpButtonGlyph(const QImage& value);
 
   // Whether a hint is shown for the item now (disabled items only with ShowHintForDisabledItems).
   bool CanShowHint(const TzbBarItem& item) const;
@@ -326,6 +358,19 @@ class TzbBarManager {
   void SetDockColor(TColor value);
 
  private:
+  struct TImageListLink {
+    TzbSideBarImageList* List = nullptr;
+    int Link = 0;
+  };
+  void SetImageList(TImageListLink& slot, TzbSideBarImageList* value, void (TzbBarManager::*changed)());
+  void TellItemsOfImages(bool byImageIndex, bool hot);
+  TImageListLink fImages, fDisabledImages, fLargeImages, fDisabledLargeImages, fHotImages;
+  QImage fHelpButtonGlyph;
+  void CloseButtonChanged();
+  void DockColorChanged();
+  void SunkenBorderChanged();
+  void OptionsChanged();
+  void RepaintBarWindows();
   void DetachDockControls();  // the manager goes: the docks the form placed lose it
   std::vector<TzbDockControl*> fDockControls;
   TColor fDockColor = clBtnFace;

@@ -344,7 +344,7 @@ class TzbBarItemControlPainter {
   // a rarely used item of an expanded menu.
   virtual void DrawMenuBackgroundPart(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r,
                                       bool nonRecent) const {
-    FillWith(dc, r, brush);
+    DrawMenuBackgroundFill(w, dc, brush, r);
   }
   virtual void DrawFloatingBarBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r,
                                          const TRect& barRect) const;
