@@ -122,6 +122,7 @@ TzbBarManager::~TzbBarManager() {
     HideCustomizingForm(*this);
   }
   fCustomizing = false;
+  DestroyGDIObjects();
   fGroups.clear();
   fBars.reset();
   while (!fItems.empty()) FreeItem(fItems.back().get());
@@ -653,6 +654,10 @@ void TzbBarManager::SetMostRecentItemsPercents(int value) {
 void TzbBarManager::SetLargeIcons(bool value) {
   if (value == fLargeIcons) return;
   fLargeIcons = value;
+  LargeIconsChanged();
+}
+
+void TzbBarManager::LargeIconsChanged() {
   CalcImageSizes();
   DesignerModified();
   RelayoutBarWindows();
@@ -678,6 +683,13 @@ void TzbBarManager::CreateGDIObjects() {
   fThemeBrushColor = fThemesUsable ? GetToolbarThemeFillColor() : ColorToRGB(clBtnFace);
   Office11ColorsRefresh();
 }
+
+void TzbBarManager::DestroyGDIObjects() {
+  for (TColor& c : fBrushColors) c = clBtnFace;
+  fThemeBrushColor = clBtnFace;
+}
+
+TzbBarWindow* TzbBarManager::GetMainMenuControl() const { return fMainMenuBar ? fMainMenuBar->GetBarControl() : nullptr; }
 
 void TzbBarManager::RefreshGDIObjects() {
   CreateGDIObjects();

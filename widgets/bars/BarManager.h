@@ -51,6 +51,15 @@ class TzbBarBackgrounds {
   QImage fBar, fSubMenu;
 };
 
+// The manager's events.
+using TzbBarEvent = std::function<void(TzbBarManager&, TzbBar&)>;
+using TzbBarVisibleChangeEvent = std::function<void(TzbBarManager&, TzbBar&)>;
+using TzbBarItemLinkEvent = std::function<void(TzbBarManager&, TzbBarItemLink&)>;
+using TzbBarCanDockingEvent = std::function<void(TzbBar&, TzbBarDockingStyle, bool&)>;
+using TzbBarMenuMergeEvent = std::function<void(TzbBarManager&, TzbBarManager& childManager, bool merge)>;
+using TzbBarShowPopupEvent = std::function<void(TzbBarManager&, TzbBarItemLinks&)>;
+using TzbBarClickItemEvent = std::function<void(TzbBarManager&, TzbBarItem&)>;
+
 class TzbBarManager {
  public:
   // Throws when form is not a window or already has a manager. A nil form takes the
@@ -98,6 +107,8 @@ class TzbBarManager {
   TzbBarPopupMenuLinks& PopupMenuLinks() { return *fPopupMenuLinks; }
   int StyleChangeCount = 0;  // how often the look was rebuilt
   TzbBar* MainMenuBar() const { return fMainMenuBar; }
+  // The window of the main menu bar; nil without a main menu bar or while it has no window.
+  TzbBarWindow* GetMainMenuControl() const;
   void SetMainMenuBar(TzbBar* bar) { fMainMenuBar = bar; }
   TzbBar* BarByCaption(const std::string& caption) const;
   TzbBar* BarByName(const std::string& name) const;
@@ -199,7 +210,8 @@ class TzbBarManager {
   TzbProperty<bool> SunkenBorder{false, [this] { SunkenBorderChanged(); }};
   bool UseF10ForMenu = true;
   bool UseFullReset = false;
-  bool UseLargeImagesForLargeIcons = false;
+  // With LargeIcons the large buttons take LargeImages; a change runs LargeIconsChanged.
+  TzbProperty<bool> UseLargeImagesForLargeIcons{false, [this] { LargeIconsChanged(); }};
   // Without a change event on the font field: forms that build by code set UseSystemFont and Font
   // directly; SetFont and SetUseSystemFont are the setters with the font rules below. A new manager
   // takes the system menu font through the setter.
@@ -256,6 +268,7 @@ class TzbBarManager {
   TColor BrushColor(int n) const { return fBrushColors[n - 1]; }  // brushes 1 .. 5
   TColor ThemeBrushColor() const { return fThemeBrushColor; }
   void CreateGDIObjects();
+  void DestroyGDIObjects();  // the brushes go (the colours are made anew by CreateGDIObjects)
   // The system colours changed: the brushes and the Office 2003 colours are made anew and every
   // dock and bar window repaints.
   void RefreshGDIObjects();
@@ -273,15 +286,16 @@ class TzbBarManager {
   std::function<TzbBarItemControl*(const TzbBarItemLinks&)> SelectedItem;
 
   // --- events ---
-  std::function<void(TzbBarManager&, TzbBar&)> OnBarAdd, OnBarDelete, OnBarVisibleChange, OnBarDockingStyleChange;
+  TzbBarEvent OnBarAdd, OnBarDelete, OnBarDockingStyleChange;
+  TzbBarVisibleChangeEvent OnBarVisibleChange;
   // A floating bar was closed by the close button of its caption (after it was hidden).
-  std::function<void(TzbBarManager&, TzbBar&)> OnBarClose;
+  TzbBarEvent OnBarClose;
   // The toolbars popup (a right click on a dock or bar) and the customizing popup of a link were
   // filled; the handler may change their links before they show.
-  std::function<void(TzbBarManager&, TzbBarItemLinks&)> OnShowToolbarsPopup, OnShowCustomizingPopup;
-  std::function<void(TzbBarManager&, TzbBarItemLink&)> OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
-  std::function<void(TzbBarManager&, TzbBarItem&)> OnClickItem;
-  std::function<void(TzbBar&, TzbBarDockingStyle, bool&)> OnDocking;
+  TzbBarShowPopupEvent OnShowToolbarsPopup, OnShowCustomizingPopup;
+  TzbBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
+  TzbBarClickItemEvent OnClickItem;
+  TzbBarCanDockingEvent OnDocking;
   // An exception escaping a click handler goes here; without a handler to the application's
   // exception handler (platform/ExceptionHandler.h), which shows its message.
   std::function<void(const std::exception&)> OnException;
@@ -289,7 +303,7 @@ class TzbBarManager {
   std::function<void(TzbBarManager&, const TzbBarHelpRequest&)> OnHelp;
   // The menus of the active child window's form are merged into (true) or taken out of (false)
   // the main menu bar; when assigned the handler does the merging instead of the library (BarMdi.h).
-  std::function<void(TzbBarManager&, TzbBarManager& childManager, bool merge)> OnMenuMerge;
+  TzbBarMenuMergeEvent OnMenuMerge;
   // The close button that the main menu bar shows alone with ShowCloseButton was clicked.
   std::function<void(TzbBarManager&)> OnCloseButtonClick;
   // The customizing form is about to be shown, or has gone (BarCustomizingForm.cpp).
@@ -381,6 +395,9 @@ class TzbBarManager {
   void SaveStoredLayout();
   std::unique_ptr<TzbBarLayoutStore> fDesignState;
   void CalcStartUseCount();
+  // LargeIcons or UseLargeImagesForLargeIcons changed: the image sizes, the customizing form and
+  // every bar window follow.
+  void LargeIconsChanged();
   void UpdatePainterClass();
   void RelayoutBarWindows();  // every bar window of the manager lays itself out again
   bool fHideFloatingBarsWhenInactive = true;

@@ -356,6 +356,12 @@ void TzbBarSubMenuControl::RebuildLayout() {
 
 // ---------------------------------------------------------------- painting
 
+TzbBarItemLinks* TzbBarSubMenuControl::ParentLinks() const {
+  return ParentBar && IsAlive(ParentBar) ? &ParentBar->ItemLinks() : nullptr;
+}
+
+TzbBarItemLink* TzbBarSubMenuControl::OpenerLink() const { return OwnerControl ? &OwnerControl->Link() : nullptr; }
+
 const QImage* TzbBarSubMenuControl::MenuBackgroundBitmap() const {
   return OwnBackground.isNull() ? TCustomzbBarControl::MenuBackgroundBitmap() : &OwnBackground;
 }

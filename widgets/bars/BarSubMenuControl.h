@@ -38,6 +38,8 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   QImage OwnBackground;
   QFont GetFontHandle() const override { return UseOwnFont ? OwnFont : TCustomzbBarControl::GetFontHandle(); }
   const QImage* MenuBackgroundBitmap() const override;
+  TzbBarItemLinks* ParentLinks() const override;
+  TzbBarItemLink* OpenerLink() const override;
 
   // Places the menu at the screen point and shows it without activation; the owner's width or
   // height say on which side of the menu the owning item lies.

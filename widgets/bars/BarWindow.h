@@ -33,6 +33,10 @@ class TzbBarWindow {
   // The picture a drop-down menu's background is tiled with (a popup menu's own, else the
   // manager's sub-menu background); nil: none.
   virtual const QImage* MenuBackgroundBitmap() const { return nullptr; }
+  // A drop-down menu: the links of the window it was opened from, and the link of the control that
+  // opened it (a sub-item or a drop-down button); nil when none.
+  virtual TzbBarItemLinks* ParentLinks() const { return nullptr; }
+  virtual TzbBarItemLink* OpenerLink() const { return nullptr; }
 
   // --- what the painters read ---
   virtual TCanvas& Canvas() = 0;

@@ -246,5 +246,41 @@ TEST_F(BarWindowWiring, APopupMenuPutsTheLongHintOfTheHotEntryIntoTheStatusText)
   Form.removeEventFilter(&catcher);
 }
 
+TEST_F(BarWindowWiring, AShortCutReachesTheMenuOfASplitButtonOnAToolbar) {
+  auto* split = Manager->CreateItem<TzbBarButton>();
+  split->SetCaption("Teilen");
+  split->SetButtonStyle(bsDropDown);
+  TzbBarItemLinks menu(*Manager, TzbBarItemLinks::okPopupMenu, nullptr, nullptr);
+  auto* inner = Manager->CreateItem<TzbBarButton>();
+  inner->SetCaption("Innen");
+  inner->SetShortCut(scCtrl | 'K');
+  int clicks = 0;
+  inner->OnClick = [&clicks](TzbBarItem&) { ++clicks; };
+  test::AddLink(menu, inner);
+  split->DropDownMenu = &menu;
+  test::AddLink(Toolbars[0]->ItemLinks(), split);
+  EXPECT_TRUE(Toolbars[0]->ItemLinks().IsShortCut(scCtrl | 'K'));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(Toolbars[0]->ItemLinks().IsShortCut(scCtrl | 'J'));
+  split->SetButtonStyle(bsDefault);  // no longer a split button: its menu is not searched
+  EXPECT_FALSE(Toolbars[0]->ItemLinks().IsShortCut(scCtrl | 'K'));
+  EXPECT_EQ(clicks, 1);
+  split->DropDownMenu = nullptr;
+}
+
+TEST_F(BarWindowWiring, AnOpenMenuFollowsThePersonalizationOfTheBarItWasOpenedFrom) {
+  Manager->MenusShowRecentItemsFirst = true;
+  TzbBarItemLinks& links = SubItemLinksOf(*Item("Bearbeiten1"))[0];
+  ASSERT_TRUE(links.UseRecentItems);
+  MainMenu->SetUseRecentItems(false);
+  Key(Qt::Key_K, Qt::AltModifier);
+  ASSERT_NE(MenuOf("Bearbeiten1"), nullptr);
+  EXPECT_FALSE(links.RecentItemsActive());  // the menu bar's answer
+  MainMenu->SetUseRecentItems(true);
+  EXPECT_TRUE(links.RecentItemsActive());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace zyn
