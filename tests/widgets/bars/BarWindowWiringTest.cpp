@@ -282,5 +282,65 @@ TEST_F(BarWindowWiring, AnOpenMenuFollowsThePersonalizationOfTheBarItWasOpenedFr
   Key(Qt::Key_Escape);
 }
 
+TEST_F(BarWindowWiring, TheEdgeDocksTakeTheManagersDockColourAndSunkenBorderAtOnce) {
+  Manager->SetStyle(bmsStandard);  // a dock background in the dock's colour
+  QApplication::processEvents();
+  TzbDockControl& dock = *Screen->Dock(dsTop);
+  auto freeEnd = [&] {
+    const QImage img = dock.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return img.pixel(img.width() - 3, dock.GetRowRect(1).Top + 3);
+  };
+  Manager->SetDockColor(clRed);
+  EXPECT_FALSE(Manager->AutoDockColor);
+  EXPECT_EQ(dock.Color(), clRed);
+  EXPECT_EQ(freeEnd(), qRgb(255, 0, 0));
+  Manager->AutoDockColor = true;  // back to the form's colour
+  EXPECT_EQ(freeEnd(), ToQColor(clBtnFace).rgb());
+  const int height = dock.Widget()->height();
+  Manager->SunkenBorder = true;
+  EXPECT_EQ(dock.Widget()->height(), height + 2);
+  Manager->SunkenBorder = false;
+  EXPECT_EQ(dock.Widget()->height(), height);
+}
+
+TEST_F(BarWindowWiring, ABarsBackgroundPictureIsTiledBehindItsItems) {
+  TzbBarControl* w = WindowOf(Toolbars[1]);
+  ASSERT_NE(w, nullptr);
+  QImage tile(4, 4, QImage::Format_RGB32);
+  tile.fill(qRgb(0, 200, 0));
+  Toolbars[1]->SetBackgroundBitmap(tile);
+  const QImage img = Picture(w);
+  EXPECT_GT(CountOf(img, QRect(0, 0, img.width(), img.height()), qRgb(0, 200, 0)), 40);
+  Toolbars[1]->SetBackgroundBitmap(QImage());
+  const QImage plain = Picture(w);
+  EXPECT_EQ(CountOf(plain, QRect(0, 0, plain.width(), plain.height()), qRgb(0, 200, 0)), 0);
+}
+
+TEST_F(BarWindowWiring, APopupMenuDrawsWithItsOwnFontAndBackgroundPicture) {
+  TzbBarPopupMenu popup(&Form);
+  auto* entry = Manager->CreateItem<TzbBarButton>();
+  entry->SetCaption("Eintrag");
+  test::AddLink(popup.ItemLinks(), entry);
+  popup.DroppedFromButton = true;
+  const QPoint at = Form.mapToGlobal(QPoint(200, 200));
+  popup.Popup(at.x(), at.y());
+  ASSERT_NE(popup.GetMenuWindow(), nullptr);
+  const int plainHeight = popup.GetMenuWindow()->Widget()->height();
+  popup.GetMenuWindow()->Close();
+  QFont big = Manager->Font;
+  big.setPixelSize(30);
+  popup.SetFont(big);
+  QImage tile(4, 4, QImage::Format_RGB32);
+  tile.fill(qRgb(0, 200, 0));
+  popup.BackgroundBitmap = tile;
+  popup.Popup(at.x(), at.y());
+  TzbBarSubMenuControl* menu = popup.GetMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_GT(menu->Widget()->height(), plainHeight + 10);
+  const QImage img = menu->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_GT(CountOf(img, QRect(0, 0, img.width(), img.height()), qRgb(0, 200, 0)), 20);
+  menu->Close();
+}
+
 }  // namespace
 }  // namespace zyn
