@@ -3,6 +3,7 @@
 // buttons with a drop-down part), sub-items that open a menu of item links, and container items
 // whose links are inserted in place into the menu that shows them.
 
+#include "platform/Canvas.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarItemLinks.h"
 
@@ -71,6 +72,8 @@ class TCustomzbBarSubItem : public TzbBarItem {
   bool ShowCaption() const { return fShowCaption; }
   void SetShowCaption(bool value);
   std::function<void(TzbBarItem&)> OnPopup, OnCloseUp, OnDetaching;
+  // Paints the side strip (BarSize wide) along the left edge of the sub-item's menu.
+  std::function<void(TzbBarItem&, TCanvas&, const TRect&)> OnPaintBar;
 
   bool CanClicked() const override { return false; }
   void BarManagerChanged() override;

@@ -23,6 +23,14 @@ TzbBarSubMenuControl::TzbBarSubMenuControl(TzbBarManager& manager, TzbBarItemLin
   MakeNonActivatingPopup(w);
   w->resize(50, 30);
   SetWidget(w);
+  // A sub-item's menu has the side strip of the sub-item, painted by its OnPaintBar.
+  if (links.OwnerKind() == TzbBarItemLinks::okSubItem)
+    if (auto* sub = dynamic_cast<TCustomzbBarSubItem*>(links.OwnerItem()); sub && sub->BarSize() > 0) {
+      SideStrip = sub->BarSize();
+      OnPaintSideStrip = [sub](TCanvas& canvas, const TRect& r) {
+        if (sub->OnPaintBar) sub->OnPaintBar(*sub, canvas, r);
+      };
+    }
   CalcMetrics();
 }
 

@@ -342,5 +342,28 @@ TEST_F(BarWindowWiring, APopupMenuDrawsWithItsOwnFontAndBackgroundPicture) {
   menu->Close();
 }
 
+TEST_F(BarWindowWiring, ASubItemsMenuHasTheSubItemsSideStrip) {
+  auto& edit = static_cast<TzbBarSubItem&>(*Item("Bearbeiten1"));
+  edit.SetBarSize(18);
+  TRect painted;
+  edit.OnPaintBar = [&painted](TzbBarItem&, TCanvas& canvas, const TRect& r) {
+    painted = r;
+    TzbBarItemControlPainter::FillWith(canvas, r, SolidBrush(clRed));
+  };
+  Key(Qt::Key_K, Qt::AltModifier);
+  TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->SideStripWidth(), 18);
+  const QImage img = menu->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(painted.Width(), 18);
+  const TPoint mid = menu->ClientToScreen(Point(painted.Left + 9, (painted.Top + painted.Bottom) / 2));
+  EXPECT_EQ(img.pixel(menu->Widget()->mapFromGlobal(QPoint(mid.X, mid.Y))), qRgb(255, 0, 0));
+  // The entries start right of the strip.
+  const TzbBarItemLink* first = menu->ItemLinks().ShownLinks().front();
+  EXPECT_GE(first->ItemRect.Left, painted.Right);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace zyn
