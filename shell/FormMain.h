@@ -73,6 +73,8 @@ class TMainForm : public QWidget, public IMessageHandler {
   ~TMainForm() override;
 
   // --- components ---
+  // The pictures of the bar items (the manager's Images; each item draws its ImageIndex).
+  std::unique_ptr<TzbSideBarImageList> BarImages;
   std::unique_ptr<TzbBarManager> BM;
   std::unique_ptr<TzbBarScreen> Screen;
   std::unique_ptr<TzbSideBarImageList> SideImages;

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace zyn {
 
@@ -269,13 +270,20 @@ void TMainForm::BuildBars() {
   m.NotDocking = DockingSet(dsLeft) | DockingSet(dsRight);
   // The window opens with its top dock at the height of the menu bar and the toolbar row.
   m.SetDockControlHeights({0, 0, 49, 0});
+  // The form's image list: one picture per command picture the items show, in the order first used.
+  BarImages = std::make_unique<TzbSideBarImageList>(16, 16);
+  std::map<int, int> imageOfPicture;
+  for (const TItemDef& def : kButtons)
+    if (def.Glyph >= 0 && !imageOfPicture.count(def.Glyph))
+      imageOfPicture[def.Glyph] = BarImages->Add(CommandGlyph(kPictures[def.Glyph], 16));
+  m.SetImages(BarImages.get());
 
   for (const TItemDef& def : kButtons) {
     auto* b = m.CreateItem<TzbBarButton>();
     b->Name = def.Name;
     b->SetCaption(Utf8ToAnsi(def.Caption));
     b->Tag = def.Tag;
-    if (def.Glyph >= 0) b->SetGlyph(CommandGlyph(kPictures[def.Glyph], 16));
+    if (def.Glyph >= 0) b->SetImageIndex(imageOfPicture[def.Glyph]);
     b->OnClick = [this](TzbBarItem& item) {
       const std::string name = item.Name;
       RunGuarded([this, name, tag = item.Tag] {

@@ -14,6 +14,7 @@
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarMRUListItem.h"
+#include "widgets/bars/BarManager.h"
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/SideBarImageList.h"
 #include "widgets/common/FoldPanel.h"
@@ -225,16 +226,22 @@ TEST_F(MainWindowTest, EveryToolbarCommandAndSideEntryHasARealPicture) {
     EXPECT_TRUE(Clear(picture.pixel(0, size - 1))) << name;
     EXPECT_NE(picture, standIn) << name;
   };
+  // The items draw their pictures from the window's image list.
+  ASSERT_NE(form.BM->Images(), nullptr);
+  const auto pictureOf = [&](const TzbBarItem& item) {
+    return form.BM->Images()->IsValid(item.ImageIndex()) ? form.BM->Images()->Image(item.ImageIndex()) : QImage();
+  };
   for (TzbBar* bar : form.Toolbars)
     for (int i = 0; i < bar->ItemLinks().Count(); ++i) {
       TzbBarItem* item = bar->ItemLinks().Items(i)->Item();
-      check(item->Name, item->Glyph(), standIn);
-      for (const auto& [other, picture] : seen) EXPECT_NE(item->Glyph(), picture) << item->Name << " = " << other;
-      seen.emplace_back(item->Name, item->Glyph());
+      const QImage glyph = pictureOf(*item);
+      check(item->Name, glyph, standIn);
+      for (const auto& [other, picture] : seen) EXPECT_NE(glyph, picture) << item->Name << " = " << other;
+      seen.emplace_back(item->Name, glyph);
     }
   EXPECT_GE(seen.size(), 20u);
   // "Neu..." comes from the theme: it differs from what we would draw without one.
-  EXPECT_NE(form.Item("Neu1")->Glyph(), standIn);
+  EXPECT_NE(pictureOf(*form.Item("Neu1")), standIn);
   ASSERT_EQ(form.SideImages->Count(), 27);
   for (int i = 0; i < form.SideImages->Count(); ++i)
     check("side " + std::to_string(i), form.SideImages->Image(i), sideStandIn);

@@ -1,6 +1,7 @@
 #include "widgets/bars/BarControl.h"
 
 #include "platform/PopupWindows.h"
+#include "platform/QtText.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
@@ -9,8 +10,10 @@
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarSubMenuControl.h"
+#include "widgets/bars/SideBarImageList.h"
 
 #include <QApplication>
+#include <QStatusTipEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -529,6 +532,18 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     UpdateBarHint(*fManager, this, control);
   else
     HideBarHint(*fManager);
+  Hint.clear();
+  if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
+    const std::string& hint = control->Link().Item()->Hint();
+    const std::size_t bar = hint.find('|');
+    Hint = bar == std::string::npos ? hint : hint.substr(bar + 1);
+  }
+  const TCustomzbBarControl* top = this;
+  while (top->ParentBar && IsAlive(top->ParentBar)) top = top->ParentBar;
+  if (top->ShowsStatusHint && fManager->Form()) {
+    QStatusTipEvent tip(ToQString(Hint));
+    QApplication::sendEvent(fManager->Form(), &tip);
+  }
 }
 
 void TCustomzbBarControl::SelectItem(TzbBarItemControl* control) {
@@ -757,6 +772,30 @@ void TCustomzbBarControl::PostRecalculate() {
 }
 
 void TCustomzbBarControl::RepaintControl(TzbBarItemControl&) { Invalidate(); }
+
+QFont TCustomzbBarControl::GetFontHandle() const { return fManager->BarFont(); }
+
+void TCustomzbBarControl::UpdateFont() {
+  fCanvas->Font.Font = GetFontHandle();
+  fClientCanvas->Font.Font = GetFontHandle();
+  CalcMetrics();
+}
+
+const QImage* TCustomzbBarControl::MenuBackgroundBitmap() const {
+  const QImage& sub = fManager->Backgrounds().SubMenu();
+  return sub.isNull() ? nullptr : &sub;
+}
+
+QImage TCustomzbBarControl::ImageOf(const TzbBarItem& item, int view) const {
+  const TzbBarManager& m = *fManager;
+  const int index = item.GetImageIndex();
+  const bool large = view != 1 && m.LargeIcons() && m.UseLargeImagesForLargeIcons && m.LargeImages();
+  const TzbSideBarImageList* list = large ? m.LargeImages() : m.Images();
+  const TzbSideBarImageList* disabled = large ? m.DisabledLargeImages() : m.DisabledImages();
+  if (!item.GetEnabled() && disabled && disabled->IsValid(index)) list = disabled;
+  if (!list || !list->IsValid(index)) return QImage();
+  return list->Image(index);
+}
 
 void TCustomzbBarControl::Invalidate() {
   fDirty = true;

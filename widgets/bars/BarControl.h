@@ -11,6 +11,7 @@
 
 #include "widgets/bars/BarWindow.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPointer>
 
@@ -68,6 +69,19 @@ class TCustomzbBarControl : public TzbBarWindow {
   TRect OwnerGapRect() const override;
   TRect ChildMenuGapRect() const override;
   void InvalidateClientRect(const TRect& r) override;
+  // The font the window draws with (the manager's bar font; a toolbar with a font of its own
+  // answers that one). UpdateFont gives it to the window's canvases and measures again.
+  virtual QFont GetFontHandle() const;
+  void UpdateFont();
+  void FontChanged() override {
+    UpdateFont();
+    Recalculate();
+  }
+  // The manager's image of the item's ImageIndex: in menus from Images, on bars from LargeImages
+  // when the manager uses them for its large icons, else from Images; a disabled item takes the
+  // matching disabled list's image when that list has one.
+  QImage ImageOf(const TzbBarItem& item, int view) const override;
+  const QImage* MenuBackgroundBitmap() const override;
   TCanvas& FrameCanvas() override { return WindowCanvas(); }
   void ShowFrameNow(const TRect& r) override;
 
@@ -80,6 +94,12 @@ class TCustomzbBarControl : public TzbBarWindow {
 
   // --- chain ---
   TCustomzbBarControl* ParentBar = nullptr;  // the window whose item opened this menu
+  // The long part of the selected control's hint (after a "|"; empty for a disabled control unless
+  // the manager shows hints for disabled items).
+  std::string Hint;
+  // A popup menu's window not dropped from a button: the selected entry's long hint becomes the
+  // application's status text (the form's status bar shows it).
+  bool ShowsStatusHint = false;
   TCustomzbBarControl* PreviousActive = nullptr;
   TzbBarSubMenuControl* ChildMenu = nullptr;
   TRect OwnerRect;  // screen rectangle of the item a menu drops from

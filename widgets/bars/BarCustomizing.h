@@ -155,6 +155,8 @@ void NotifyCustomizingItemChanged(TzbBarItem& item);
 void NotifyCustomizingItemCategory(TzbBarItem& item);
 // The manager's look or its large icons changed: the commands and the options follow.
 void NotifyCustomizingLookChanged(TzbBarManager& manager);
+// The manager's menu and hint options changed: the options follow.
+void NotifyCustomizingOptionsChanged(TzbBarManager& manager);
 
 // The texts of the customizing mode.
 namespace CustomizingTexts {

@@ -19,6 +19,8 @@
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/Office11Colors.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -755,6 +757,10 @@ void TzbBarCustomizingForm::RefreshAll() {
   Commands->FollowLook();
   RefreshCommands();
   RefreshOptions();
+}
+
+void NotifyCustomizingOptionsChanged(TzbBarManager& manager) {
+  if (gForm && &gForm->Manager() == &manager) gForm->RefreshOptions();
 }
 
 void NotifyCustomizingLookChanged(TzbBarManager& manager) {

@@ -52,7 +52,9 @@ class TzbDockWidget : public QWidget {
     if (Live() && e->button() == Qt::LeftButton && fDock->Manager().CanCustomize) fDock->Manager().SetCustomizing(true);
   }
   void resizeEvent(QResizeEvent*) override {
-    if (fDock) fDock->Resized();
+    if (!fDock) return;
+    fDock->ClearBackgroundCache();
+    fDock->Resized();
   }
 
  private:
@@ -340,6 +342,7 @@ void TzbDockControl::UpdateDock() {
 
 void TzbDockControl::LayoutRows() {
   if (!fWidget) return;
+  ClearBackgroundCache();
   const bool horizontal = IsHorizontal();
   const int L = ClientAlong();
   const int border = GetSunkenBorder() ? 1 : 0;
@@ -475,24 +478,73 @@ void TzbDockControl::AdjustSize() {
   CloseMenusOnDockResize(*this);
 }
 
-void TzbDockControl::PaintBackgroundAt(TCanvas& dc, const TBrush& brush, const TRect& r, const TPoint& origin) const {
-  if (!fWidget || IsRectEmpty(r) || !HasManager()) return;
+void TzbDockControl::PaintBackgroundAt(TCanvas& dc, const TBrush&, const TRect& r, const TPoint& origin) const {
+  if (!fWidget || IsRectEmpty(r)) return;
   dc.Painter().save();
   dc.Painter().setClipRect(ToQRect(r), Qt::IntersectClip);
-  PaintBackground(dc, brush, r, origin);
+  PaintBackground(dc, r, origin);
   dc.Painter().restore();
 }
 
-void TzbDockControl::PaintBackground(TCanvas& dc, const TBrush& brush, const TRect&, const TPoint& origin) const {
-  fManager->PainterClass().DrawDockBackgroundOf(*this, dc, brush,
-                                                Bounds(-origin.X, -origin.Y, fWidget->width(), fWidget->height()));
+void TzbDockControl::PaintBackground(TCanvas& dc, const TRect& r, const TPoint& origin) const {
+  if (!fWidget) return;
+  const TRect whole = Bounds(-origin.X, -origin.Y, fWidget->width(), fWidget->height());
+  const TBrush own = SolidBrush(fColor);
+  if (!fBackgroundBitmap.isNull()) {
+    FillBackground(dc, r, whole, fBackgroundBitmap, own);
+    return;
+  }
+  if (!HasManager()) {
+    TzbBarItemControlPainter::FillWith(dc, r, own);
+    return;
+  }
+  if (!fManager->Backgrounds().Bar().isNull()) {
+    FillBackground(dc, r, whole, fManager->Backgrounds().Bar(), own);
+    return;
+  }
+  if (IsRectEmpty(whole)) return;
+  fManager->PainterClass().DrawDockBackgroundOf(*this, dc, own, whole);
+}
+
+void TzbDockControl::UpdateColor() {
+  if (!HasManager() || fManager->AutoDockColor) {
+    fParentColor = true;
+    fColor = clBtnFace;  // the form's colour
+  } else {
+    fParentColor = false;
+    fColor = fManager->DockColor();
+  }
+  ClearBackgroundCache();
+  if (fWidget) fWidget->update();
+  RepaintBars();
+}
+
+void TzbDockControl::SetBackgroundBitmap(const QImage& value) {
+  fBackgroundBitmap = value;
+  ClearBackgroundCache();
+  if (fWidget) fWidget->update();
+  RepaintBars();
+}
+
+void TzbDockControl::UpdateBorder() {
+  ClearBackgroundCache();
+  UpdateDock();
+  AdjustSize();
+  if (fWidget) fWidget->update();
+  RepaintBars();
+}
+
+void TzbDockControl::RepaintBars() {
+  for (int r = 0; r < RowCount(); ++r)
+    for (int i = 0; i < CountInRow(r); ++i)
+      if (TzbBarControl* w = WindowAt(r, i)) w->Invalidate();
 }
 
 void TzbDockControl::Paint(QWidget& widget) {
   TCanvas dc(&widget);
   const TRect r = Rect(0, 0, widget.width(), widget.height());
   if (IsRectEmpty(r)) return;
-  PaintBackground(dc, SolidBrush(clBtnFace), r, Point(0, 0));
+  PaintBackground(dc, r, Point(0, 0));
   if (!GetSunkenBorder()) return;
   // A sunken edge: shadow at the top and left, highlight at the bottom and right.
   QPainter& p = dc.Painter();

@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 #include "widgets/bars/BarTypes.h"
 
+#include <QImage>
 #include <QPointer>
 
 #include <functional>
@@ -42,6 +43,23 @@ class TzbDockControl {
   static TzbDockControl* OfWidget(const QWidget* widget);
   // Whether a sunken edge runs around the client area (it takes one pixel at each side).
   virtual bool GetSunkenBorder() const;
+  // The manager's SunkenBorder changed: the dock takes its size and repaints with its bars.
+  virtual void UpdateBorder();
+
+  // The colour behind the bars: the form's (ParentColor) while the manager's AutoDockColor, else
+  // the manager's DockColor. UpdateColor takes it from the manager and repaints.
+  TColor Color() const { return fColor; }
+  bool ParentColor() const { return fParentColor; }
+  virtual void UpdateColor();
+  // Tiled behind the bars (before the manager's bar background and the painter's dock background);
+  // a change repaints the dock and every bar window in it.
+  const QImage& BackgroundBitmap() const { return fBackgroundBitmap; }
+  virtual void SetBackgroundBitmap(const QImage& value);
+  // A painter's picture of the whole client area, kept while size, rows, colours and theme stay.
+  QImage& BackgroundCache() const { return fBackgroundCache; }
+  void ClearBackgroundCache() { fBackgroundCache = QImage(); }
+  // Every bar window in the dock repaints.
+  void RepaintBars();
   // The size across the rows with the border; a preset size stands until a bar comes into the dock.
   int GetDockSize() const;
   void SetPresetSize(int size);
@@ -80,8 +98,13 @@ class TzbDockControl {
 
  protected:
   TzbDockControl(TzbBarManager* manager, QWidget* parent, TzbBarDockingStyle side, bool userPlaced);
-  // The background in the dock's client coordinates: r of a canvas whose origin lies at origin.
-  virtual void PaintBackground(TCanvas& dc, const TBrush& brush, const TRect& r, const TPoint& origin) const;
+  // The background in the dock's client coordinates: r of a canvas whose origin lies at origin: the
+  // own BackgroundBitmap tiled, else the manager's bar background tiled, else the painter's dock
+  // background in the dock's colour.
+  void PaintBackground(TCanvas& dc, const TRect& r, const TPoint& origin) const;
+  TColor fColor = clBtnFace;
+  bool fParentColor = true;
+  QImage fBackgroundBitmap;
   virtual void AdjustSize();
   // The dock's window changed its size.
   virtual void Resized() {}
@@ -111,6 +134,7 @@ class TzbDockControl {
   QPointer<QWidget> fWidget;
   std::vector<TRow> fRows;
   bool fLaying = false;
+  mutable QImage fBackgroundCache;
   int fPresetSize = -1;  // the size the form gave the dock before its bars came (-1: none)
 };
 

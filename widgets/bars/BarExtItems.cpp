@@ -4,6 +4,7 @@
 #include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/SideBarImageList.h"
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/BarWindow.h"
@@ -20,9 +21,7 @@ int TextWidthOf(const TzbBarItemControl& c, const std::string& text) {
   return c.Parent().Canvas().TextWidth(ToQString(StripAmpersands(text)));
 }
 
-bool ImageIn(const std::vector<QImage>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) && !list[index].isNull();
-}
+bool ImageIn(const TzbSideBarImageList* list, int index) { return list && list->IsValid(index); }
 
 // Swaps the axes of a rectangle inside a vertical bar's frame: (x, y) → (y, x).
 TRect Swapped(const TRect& r) { return Rect(r.Top, r.Left, r.Bottom, r.Right); }
@@ -86,7 +85,7 @@ void TzbBarStatic::SetSize(int index, int value) {
   if (!IsLoading()) Relayout();
 }
 
-bool TzbBarStatic::HasGlyph() const { return !Glyph().isNull() || IsImageAssigned(BarManager().ImageCount); }
+bool TzbBarStatic::HasGlyph() const { return !Glyph().isNull() || IsImageAssigned(BarManager().ImageCount()); }
 
 // ---------------------------------------------------------------- progress item
 
@@ -445,16 +444,16 @@ QImage TzbBarLargeButtonControl::ChosenGlyph() const {
   const TzbBarManager& m = Parent().Manager();
   auto large = [&]() -> QImage {
     if (!b.LargeGlyph().isNull()) return b.LargeGlyph();
-    if (ImageIn(m.LargeImages, b.LargeImageIndex())) {
-      if (!Enabled() && ImageIn(m.DisabledLargeImages, b.LargeImageIndex()))
-        return m.DisabledLargeImages[b.LargeImageIndex()];
-      return m.LargeImages[b.LargeImageIndex()];
+    if (ImageIn(m.LargeImages(), b.LargeImageIndex())) {
+      if (!Enabled() && ImageIn(m.DisabledLargeImages(), b.LargeImageIndex()))
+        return m.DisabledLargeImages()->Image(b.LargeImageIndex());
+      return m.LargeImages()->Image(b.LargeImageIndex());
     }
     return {};
   };
   auto hot = [&]() -> QImage {
     if (!b.HotGlyph().isNull()) return b.HotGlyph();
-    if (ImageIn(m.HotImages, b.HotImageIndex())) return m.HotImages[b.HotImageIndex()];
+    if (ImageIn(m.HotImages(), b.HotImageIndex())) return m.HotImages()->Image(b.HotImageIndex());
     return {};
   };
   if (IsDrawnSelected() && Enabled()) {
@@ -469,8 +468,8 @@ QSize TzbBarLargeButtonControl::GlyphSize() const {
   const QImage g = ChosenGlyph();
   if (!g.isNull()) return g.size();
   const TzbBarManager& m = Parent().Manager();
-  if (!m.LargeImages.empty()) return m.LargeImages.front().size();
-  if (!m.HotImages.empty()) return m.HotImages.front().size();
+  if (m.LargeImages()) return QSize(m.LargeImages()->Width(), m.LargeImages()->Height());
+  if (m.HotImages()) return QSize(m.HotImages()->Width(), m.HotImages()->Height());
   return QSize(20, 20);
 }
 

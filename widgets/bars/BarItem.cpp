@@ -299,6 +299,12 @@ bool TzbBarItemControl::BelongsToManager() const {
 
 bool TzbBarItemControl::Enabled() const { return fLink->Item() && fLink->Item()->GetEnabled(); }
 
+bool TzbBarItemControl::HasDisabledImage(int) const {
+  if (Enabled()) return true;
+  const TzbBarManager& m = fParent->Manager();
+  return m.DisabledImages() != nullptr && fLink->RealGlyph().isNull();
+}
+
 void TzbBarItemControl::Changed(TzbControlChange change) {
   ++ChangeCount;
   switch (change) {

@@ -180,8 +180,9 @@ class TzbBarItemControl {
   // Whether the control may be customized (selected while customizing): its item belongs to the
   // window's manager.
   virtual bool CanSelectInCustomizing() const { return BelongsToManager(); }
-  // Whether the control draws a disabled image of its own for the view (True when enabled).
-  virtual bool HasDisabledImage(int view) const { return Enabled(); }
+  // Whether the control draws a disabled image of its own for the view: True when enabled, or when
+  // the manager has disabled images and the link has no glyph of its own.
+  virtual bool HasDisabledImage(int view) const;
   bool NonRecent = false;
   bool Active = false;  // being edited or its sub-menu is open
   TRect SeparatorRect;  // the menu separator band stored for hit testing

@@ -239,7 +239,7 @@ void TzbBarButtonControl::AdjustPaintStyle(TzbBarPaintStyle& ps) const {
 }
 
 bool TzbBarButtonControl::HasImage() const {
-  return !Link().RealGlyph().isNull() || Item().IsImageAssigned(Parent().Manager().ImageCount);
+  return !Link().RealGlyph().isNull() || Item().IsImageAssigned(Parent().Manager().ImageCount());
 }
 
 int TzbBarButtonControl::GetDropDownWidth() const {

@@ -200,6 +200,11 @@ void TzbBarItemLink::UseLink(bool count) {
     TzbBarItemLink* opener = fOwner->OwnerItem()->CurItemLink();
     if (opener && opener->SourceLink) opener = opener->SourceLink;
     if (opener && opener != this) opener->UseLink(count);
+  } else if (fOwner->OwnerKind() != TzbBarItemLinks::okBar && w) {
+    // A menu dropped from a button: the button's link is used as well.
+    TzbBarItemLink* opener = w->OpenerLink();
+    if (opener && opener->SourceLink) opener = opener->SourceLink;
+    if (opener && opener != this && &opener->Collection() != fOwner) opener->UseLink(count);
   }
 }
 
@@ -408,6 +413,10 @@ void TzbBarItemLinks::RefreshLists() {
 
 bool TzbBarItemLinks::RecentItemsActive() const {
   if (!fManager->CanUseRecentItems()) return false;
+  // A sub-item's menu open inside another menu or bar answers as the collection of that window.
+  if (fKind == okSubItem && BarControl())
+    if (const TzbBarItemLinks* parent = BarControl()->ParentLinks(); parent && parent != this)
+      return parent->RecentItemsActive();
   return UseRecentItems;
 }
 
@@ -490,8 +499,8 @@ bool TzbBarItemLinks::IsShortCut(TShortCut shortCut) {
     } else if (item->CanClicked() && item->ShortCut() == shortCut) {
       item->Click();
       return true;
-    } else if (TzbBarItemLinks* menu = DropDownLinksOf(*item); menu && menu->IsShortCut(shortCut)) {
-      return true;  // the drop-down menu of a split button
+    } else if (TzbBarItemLinks* menu = DropDownLinksOf(*item); menu && menu != this && menu->IsShortCut(shortCut)) {
+      return true;  // the drop-down menu of a split button searched its links
     }
   }
   return false;
@@ -499,6 +508,16 @@ bool TzbBarItemLinks::IsShortCut(TShortCut shortCut) {
 
 TzbBarItemLink* TzbBarItemLinks::FindAccelerator(int key, unsigned shift, TzbBarItemLink* startLink) const {
   shift &= ~ssAlt;
+  if (fKind == okBar && BarControl()) {
+    // A bar window walks its selectable links from the one after the start, once round.
+    TzbBarItemLink* first = startLink ? NextSelectable(startLink) : FirstSelectable();
+    for (TzbBarItemLink* l = first; l;) {
+      if (l->fItem && l->fItem->CanUseAccel(*l) && l->IsAccelerator(key, shift)) return l;
+      l = NextSelectable(l);
+      if (l == first) break;
+    }
+    return nullptr;
+  }
   // Over the visible links: a personalized menu may hide the match (it is then shown first).
   const std::vector<TzbBarItemLink*>& list = fVisible;
   const int n = static_cast<int>(list.size());

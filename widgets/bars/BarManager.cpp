@@ -16,10 +16,12 @@
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarStandardPainter.h"
+#include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUnit.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/BarXPPainter.h"
+#include "widgets/bars/SideBarImageList.h"
 #include "widgets/bars/LookAndFeels.h"
 #include "widgets/bars/Office11Colors.h"
 #include "widgets/bars/ThemeManager.h"
@@ -110,6 +112,8 @@ TzbBarManager::~TzbBarManager() {
     // A layout that cannot be written is not worth more than the form's own one.
   }
   fDestroying = true;
+  for (TImageListLink* slot : {&fImages, &fDisabledImages, &fLargeImages, &fDisabledLargeImages, &fHotImages})
+    if (slot->List) slot->List->RemoveChangeLink(slot->Link);
   EndBarHintOf(*this);
   fLookAndFeel.reset();
   fThemeNotificator.reset();
@@ -118,6 +122,7 @@ TzbBarManager::~TzbBarManager() {
     HideCustomizingForm(*this);
   }
   fCustomizing = false;
+  DestroyGDIObjects();
   fGroups.clear();
   fBars.reset();
   while (!fItems.empty()) FreeItem(fItems.back().get());
@@ -216,8 +221,10 @@ void TzbBarManager::FontChanged() {
     fFontEventDetached = false;
   }
   if (!fBars) return;
-  for (int i = 0; i < fBars->Count(); ++i)
+  for (int i = 0; i < fBars->Count(); ++i) {
+    fBars->Items(i)->ManagerFontChanged();
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->RebuildLayout();
+  }
 }
 
 void TzbBarManager::UpdateFontFromSystem() {
@@ -509,10 +516,103 @@ void TzbBarManager::CalcImageSizes() {
   if (!fLargeIcons)
     fImageSize = 16;
   else
-    fImageSize = (UseLargeImagesForLargeIcons && LargeImagesWidth > 0) ? LargeImagesWidth : 32;
+    fImageSize = (UseLargeImagesForLargeIcons && LargeImagesWidth() > 0) ? LargeImagesWidth() : 32;
   fButtonWidth = fImageSize + fPainter->GetButtonWidthMargin();
   fButtonHeight = fImageSize + fPainter->GetButtonHeightMargin();
   fDropArrowWidth = fPainter->GetDropArrowWidth(*this);
+}
+
+// ---------------------------------------------------------------- image lists
+
+void TzbBarManager::SetImageList(TImageListLink& slot, TzbSideBarImageList* value, void (TzbBarManager::*changed)()) {
+  if (slot.List == value) return;
+  if (slot.List) slot.List->RemoveChangeLink(slot.Link);
+  slot.List = value;
+  slot.Link = 0;
+  if (value) {
+    TImageListLink* held = &slot;
+    slot.Link = value->AddChangeLink([this, changed] { (this->*changed)(); },
+                                     [this, held, changed] {
+                                       // The list goes: it is cleared as by the setter.
+                                       held->List = nullptr;
+                                       held->Link = 0;
+                                       (this->*changed)();
+                                     });
+  }
+  (this->*changed)();
+}
+
+void TzbBarManager::SetImages(TzbSideBarImageList* value) { SetImageList(fImages, value, &TzbBarManager::ImageListChanged); }
+void TzbBarManager::SetDisabledImages(TzbSideBarImageList* value) {
+  SetImageList(fDisabledImages, value, &TzbBarManager::DisabledImageListChanged);
+}
+void TzbBarManager::SetLargeImages(TzbSideBarImageList* value) {
+  SetImageList(fLargeImages, value, &TzbBarManager::LargeImageListChanged);
+}
+void TzbBarManager::SetDisabledLargeImages(TzbSideBarImageList* value) {
+  SetImageList(fDisabledLargeImages, value, &TzbBarManager::DisabledLargeImageListChanged);
+}
+void TzbBarManager::SetHotImages(TzbSideBarImageList* value) {
+  SetImageList(fHotImages, value, &TzbBarManager::HotImageListChanged);
+}
+
+int TzbBarManager::ImageCount() const { return fImages.List ? fImages.List->Count() : 0; }
+
+int TzbBarManager::LargeImagesWidth() const { return fLargeImages.List ? fLargeImages.List->Width() : 0; }
+
+void TzbBarManager::TellItemsOfImages(bool byImageIndex, bool hot) {
+  if (fLoading || fDestroying) return;
+  TzbBarLockScope lock(*this);
+  for (const auto& item : fItems) {
+    if (byImageIndex) {
+      if (item->ImageIndex() >= 0) item->GlyphUpdated();
+    } else if (hot) {
+      if (item->NeedsHotImagesNotify()) item->HotImagesChanged();
+    } else if (item->NeedsImagesNotify()) {
+      item->ImagesChanged();
+    }
+  }
+}
+
+void TzbBarManager::ImageListChanged() { TellItemsOfImages(true, false); }
+void TzbBarManager::DisabledImageListChanged() { TellItemsOfImages(true, false); }
+void TzbBarManager::LargeImageListChanged() {
+  TellItemsOfImages(false, false);
+  if (fLargeIcons && UseLargeImagesForLargeIcons && !fLoading && !fDestroying) {
+    CalcImageSizes();
+    RelayoutBarWindows();
+  }
+}
+void TzbBarManager::HotImageListChanged() { TellItemsOfImages(false, true); }
+void TzbBarManager::DisabledLargeImageListChanged() { TellItemsOfImages(false, false); }
+
+// ---------------------------------------------------------------- option setters
+
+void TzbBarManager::CloseButtonChanged() {
+  if (!fMainMenuBar) return;
+  if (auto* w = dynamic_cast<TzbBarControl*>(fMainMenuBar->GetBarControl())) {
+    TzbBarControl::CancelWindowButtons(*this);
+    w->Recalculate();
+  }
+}
+
+void TzbBarManager::DockColorChanged() {
+  for (TzbDockControl* dock : fDockControls) dock->UpdateColor();
+}
+
+void TzbBarManager::SunkenBorderChanged() {
+  for (TzbDockControl* dock : fDockControls) dock->UpdateBorder();
+}
+
+void TzbBarManager::OptionsChanged() {
+  DesignerModified();
+  NotifyCustomizingOptionsChanged(*this);
+}
+
+void TzbBarManager::RepaintBarWindows() {
+  if (!fBars) return;
+  for (int i = 0; i < fBars->Count(); ++i)
+    if (auto* w = dynamic_cast<TCustomzbBarControl*>(fBars->Items(i)->GetBarControl())) w->Invalidate();
 }
 
 void TzbBarManager::RelayoutBarWindows() {
@@ -554,6 +654,10 @@ void TzbBarManager::SetMostRecentItemsPercents(int value) {
 void TzbBarManager::SetLargeIcons(bool value) {
   if (value == fLargeIcons) return;
   fLargeIcons = value;
+  LargeIconsChanged();
+}
+
+void TzbBarManager::LargeIconsChanged() {
   CalcImageSizes();
   DesignerModified();
   RelayoutBarWindows();
@@ -579,6 +683,13 @@ void TzbBarManager::CreateGDIObjects() {
   fThemeBrushColor = fThemesUsable ? GetToolbarThemeFillColor() : ColorToRGB(clBtnFace);
   Office11ColorsRefresh();
 }
+
+void TzbBarManager::DestroyGDIObjects() {
+  for (TColor& c : fBrushColors) c = clBtnFace;
+  fThemeBrushColor = clBtnFace;
+}
+
+TzbBarWindow* TzbBarManager::GetMainMenuControl() const { return fMainMenuBar ? fMainMenuBar->GetBarControl() : nullptr; }
 
 void TzbBarManager::RefreshGDIObjects() {
   CreateGDIObjects();

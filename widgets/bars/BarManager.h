@@ -6,6 +6,7 @@
 #include "platform/Colors.h"
 #include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarProperty.h"
 #include "widgets/bars/Bars.h"
 
 #include <QFont>
@@ -28,6 +29,7 @@ class TzbBarLayoutStore;
 class TzbBarPopupMenuLinks;
 class TzbDockControl;
 class TzbBarDockControl;
+class TzbSideBarImageList;
 struct TzbBarHelpRequest;
 
 // The background bitmaps of bars and of drop-down menus. A change of `Bar` makes the manager run
@@ -48,6 +50,15 @@ class TzbBarBackgrounds {
   TzbBarManager* fManager;
   QImage fBar, fSubMenu;
 };
+
+// The manager's events.
+using TzbBarEvent = std::function<void(TzbBarManager&, TzbBar&)>;
+using TzbBarVisibleChangeEvent = std::function<void(TzbBarManager&, TzbBar&)>;
+using TzbBarItemLinkEvent = std::function<void(TzbBarManager&, TzbBarItemLink&)>;
+using TzbBarCanDockingEvent = std::function<void(TzbBar&, TzbBarDockingStyle, bool&)>;
+using TzbBarMenuMergeEvent = std::function<void(TzbBarManager&, TzbBarManager& childManager, bool merge)>;
+using TzbBarShowPopupEvent = std::function<void(TzbBarManager&, TzbBarItemLinks&)>;
+using TzbBarClickItemEvent = std::function<void(TzbBarManager&, TzbBarItem&)>;
 
 class TzbBarManager {
  public:
@@ -96,6 +107,8 @@ class TzbBarManager {
   TzbBarPopupMenuLinks& PopupMenuLinks() { return *fPopupMenuLinks; }
   int StyleChangeCount = 0;  // how often the look was rebuilt
   TzbBar* MainMenuBar() const { return fMainMenuBar; }
+  // The window of the main menu bar; nil without a main menu bar or while it has no window.
+  TzbBarWindow* GetMainMenuControl() const;
   void SetMainMenuBar(TzbBar* bar) { fMainMenuBar = bar; }
   TzbBar* BarByCaption(const std::string& caption) const;
   TzbBar* BarByName(const std::string& name) const;
@@ -170,34 +183,41 @@ class TzbBarManager {
   bool AllowReset = true;
   bool AlwaysMerge = false;
   bool AlwaysSaveText = false;
-  bool AutoDockColor = true;
+  // Dock controls use the form's colour; every dock control repaints on a change.
+  TzbProperty<bool> AutoDockColor{true, [this] { DockColorChanged(); }};
   bool Scaled = true;
   bool CanCustomize = true;
-  bool FlatCloseButton = false;
+  // The close button of the main menu bar: shown alone, and drawn flat. A change deselects a
+  // selected close button and lays the main menu bar out again.
+  TzbProperty<bool> FlatCloseButton{false, [this] { CloseButtonChanged(); }};
   // Floating toolbars disappear while the form is not active (another form of the programme or
   // another programme is in front); setting it shows or hides them at once (FormActivated).
   bool HideFloatingBarsWhenInactive() const { return fHideFloatingBarsWhenInactive; }
   void SetHideFloatingBarsWhenInactive(bool value);
-  TColor ImageListBkColor = clFuchsia;
+  // The background images are drawn onto; every bar window repaints on a change.
+  TzbProperty<TColor> ImageListBkColor{clFuchsia, [this] { RepaintBarWindows(); }};
   // Disabled images drawn faded; every bar window lays itself out again on a change.
   bool MakeDisabledImagesFaded() const { return fMakeDisabledImagesFaded; }
   void SetMakeDisabledImagesFaded(bool value);
-  TzbBarMenuAnimations MenuAnimations = maNone;
-  bool MenusShowRecentItemsFirst = true;
+  // These options refresh an open customizing form on a change.
+  TzbProperty<TzbBarMenuAnimations> MenuAnimations{maNone, [this] { OptionsChanged(); }};
+  TzbProperty<bool> MenusShowRecentItemsFirst{true, [this] { OptionsChanged(); }};
   TzbBarDockingStyles NotDocking = 0;
-  bool ShowCloseButton = false;
-  bool ShowFullMenusAfterDelay = true;
+  TzbProperty<bool> ShowCloseButton{false, [this] { CloseButtonChanged(); }};
+  TzbProperty<bool> ShowFullMenusAfterDelay{true, [this] { OptionsChanged(); }};
   bool ShowHelpButton = false;
-  bool ShowHint = true;
+  TzbProperty<bool> ShowHint{true, [this] { OptionsChanged(); }};
   bool ShowHintForDisabledItems = true;
-  bool ShowShortCutInHint = false;
+  TzbProperty<bool> ShowShortCutInHint{false, [this] { OptionsChanged(); }};
   bool StoreInIniFile = false;
   bool StoreInRegistry = false;
   bool StretchGlyphs = true;
-  bool SunkenBorder = false;
+  // Dock controls draw a sunken edge; every dock control takes its border anew on a change.
+  TzbProperty<bool> SunkenBorder{false, [this] { SunkenBorderChanged(); }};
   bool UseF10ForMenu = true;
   bool UseFullReset = false;
-  bool UseLargeImagesForLargeIcons = false;
+  // With LargeIcons the large buttons take LargeImages; a change runs LargeIconsChanged.
+  TzbProperty<bool> UseLargeImagesForLargeIcons{false, [this] { LargeIconsChanged(); }};
   // Without a change event on the font field: forms that build by code set UseSystemFont and Font
   // directly; SetFont and SetUseSystemFont are the setters with the font rules below. A new manager
   // takes the system menu font through the setter.
@@ -218,10 +238,31 @@ class TzbBarManager {
   void UpdateFontFromSystem();
   void SetUseSystemFont(bool value);
   void SetScaled(bool value);
-  int ImageCount = 0;        // number of images in `Images` (the image list lives with the windows)
-  int LargeImagesWidth = 0;  // width of `LargeImages`, 0 when none
-  // The large, disabled large and hot images of the large buttons (empty: no list).
-  std::vector<QImage> LargeImages, DisabledLargeImages, HotImages;
+
+  // --- image lists (not owned) ---
+  // The items draw their ImageIndex from Images (disabled items from DisabledImages when set), the
+  // large buttons from LargeImages, DisabledLargeImages and HotImages. Setting a list links the
+  // manager to its changes; a list that goes is cleared from the manager (through the setter).
+  TzbSideBarImageList* Images() const { return fImages.List; }
+  void SetImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* DisabledImages() const { return fDisabledImages.List; }
+  void SetDisabledImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* LargeImages() const { return fLargeImages.List; }
+  void SetLargeImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* DisabledLargeImages() const { return fDisabledLargeImages.List; }
+  void SetDisabledLargeImages(TzbSideBarImageList* value);
+  TzbSideBarImageList* HotImages() const { return fHotImages.List; }
+  void SetHotImages(TzbSideBarImageList* value);
+  int ImageCount() const;        // number of images in Images (0 without a list)
+  int LargeImagesWidth() const;  // width of LargeImages, 0 when none
+  // The change handlers of the five lists: under the redraw lock the items that draw from the list
+  // are told (those with an ImageIndex for Images and DisabledImages, those that ask for it for the
+  // others). Nothing while loading or going.
+  void ImageListChanged();
+  void DisabledImageListChanged();
+  void LargeImageListChanged();
+  void HotImageListChanged();
+  void DisabledLargeImageListChanged();
 
   // Whether a hint is shown for the item now (disabled items only with ShowHintForDisabledItems).
   bool CanShowHint(const TzbBarItem& item) const;
@@ -230,6 +271,7 @@ class TzbBarManager {
   TColor BrushColor(int n) const { return fBrushColors[n - 1]; }  // brushes 1 .. 5
   TColor ThemeBrushColor() const { return fThemeBrushColor; }
   void CreateGDIObjects();
+  void DestroyGDIObjects();  // the brushes go (the colours are made anew by CreateGDIObjects)
   // The system colours changed: the brushes and the Office 2003 colours are made anew and every
   // dock and bar window repaints.
   void RefreshGDIObjects();
@@ -247,15 +289,16 @@ class TzbBarManager {
   std::function<TzbBarItemControl*(const TzbBarItemLinks&)> SelectedItem;
 
   // --- events ---
-  std::function<void(TzbBarManager&, TzbBar&)> OnBarAdd, OnBarDelete, OnBarVisibleChange, OnBarDockingStyleChange;
+  TzbBarEvent OnBarAdd, OnBarDelete, OnBarDockingStyleChange;
+  TzbBarVisibleChangeEvent OnBarVisibleChange;
   // A floating bar was closed by the close button of its caption (after it was hidden).
-  std::function<void(TzbBarManager&, TzbBar&)> OnBarClose;
+  TzbBarEvent OnBarClose;
   // The toolbars popup (a right click on a dock or bar) and the customizing popup of a link were
   // filled; the handler may change their links before they show.
-  std::function<void(TzbBarManager&, TzbBarItemLinks&)> OnShowToolbarsPopup, OnShowCustomizingPopup;
-  std::function<void(TzbBarManager&, TzbBarItemLink&)> OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
-  std::function<void(TzbBarManager&, TzbBarItem&)> OnClickItem;
-  std::function<void(TzbBar&, TzbBarDockingStyle, bool&)> OnDocking;
+  TzbBarShowPopupEvent OnShowToolbarsPopup, OnShowCustomizingPopup;
+  TzbBarItemLinkEvent OnItemLinkAdd, OnItemLinkChange, OnItemLinkDelete;
+  TzbBarClickItemEvent OnClickItem;
+  TzbBarCanDockingEvent OnDocking;
   // An exception escaping a click handler goes here; without a handler to the application's
   // exception handler (platform/ExceptionHandler.h), which shows its message.
   std::function<void(const std::exception&)> OnException;
@@ -263,7 +306,7 @@ class TzbBarManager {
   std::function<void(TzbBarManager&, const TzbBarHelpRequest&)> OnHelp;
   // The menus of the active child window's form are merged into (true) or taken out of (false)
   // the main menu bar; when assigned the handler does the merging instead of the library (BarMdi.h).
-  std::function<void(TzbBarManager&, TzbBarManager& childManager, bool merge)> OnMenuMerge;
+  TzbBarMenuMergeEvent OnMenuMerge;
   // The close button that the main menu bar shows alone with ShowCloseButton was clicked.
   std::function<void(TzbBarManager&)> OnCloseButtonClick;
   // The customizing form is about to be shown, or has gone (BarCustomizingForm.cpp).
@@ -332,7 +375,19 @@ class TzbBarManager {
   void SetDockColor(TColor value);
 
  private:
+  struct TImageListLink {
+    TzbSideBarImageList* List = nullptr;
+    int Link = 0;
+  };
+  void SetImageList(TImageListLink& slot, TzbSideBarImageList* value, void (TzbBarManager::*changed)());
+  void TellItemsOfImages(bool byImageIndex, bool hot);
+  TImageListLink fImages, fDisabledImages, fLargeImages, fDisabledLargeImages, fHotImages;
   QImage fHelpButtonGlyph;
+  void CloseButtonChanged();
+  void DockColorChanged();
+  void SunkenBorderChanged();
+  void OptionsChanged();
+  void RepaintBarWindows();
   void DetachDockControls();  // the manager goes: the docks the form placed lose it
   std::vector<TzbDockControl*> fDockControls;
   TColor fDockColor = clBtnFace;
@@ -343,6 +398,9 @@ class TzbBarManager {
   void SaveStoredLayout();
   std::unique_ptr<TzbBarLayoutStore> fDesignState;
   void CalcStartUseCount();
+  // LargeIcons or UseLargeImagesForLargeIcons changed: the image sizes, the customizing form and
+  // every bar window follow.
+  void LargeIconsChanged();
   void UpdatePainterClass();
   void RelayoutBarWindows();  // every bar window of the manager lays itself out again
   bool fHideFloatingBarsWhenInactive = true;

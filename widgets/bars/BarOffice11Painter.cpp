@@ -1,6 +1,7 @@
 #include "widgets/bars/BarOffice11Painter.h"
 
 #include "platform/QtText.h"
+#include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
@@ -139,6 +140,16 @@ void TzbBarItemControlOffice11Painter::FillStateGradient(TCanvas& dc, const TRec
   FillGradient(dc, r, a, b, view == 2);
 }
 
+namespace {
+
+// A button whose style keeps it checked (down) while it is on.
+bool IsCheckedButton(const TzbBarItemControl& c) {
+  const auto* button = c.Link().Item() ? dynamic_cast<const TzbBarButton*>(c.Link().Item()) : nullptr;
+  return button && button->ButtonStyle() == bsChecked;
+}
+
+}  // namespace
+
 void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c, TCanvas& dc, const TRect& r,
                                                       const TBrush& brush, const TzbButtonState& s) const {
   const bool inMenu = s.View == 1;
@@ -159,11 +170,11 @@ void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c
       const TRect whole = IsRectEmpty(s.OpenRect) ? r : s.OpenRect;
       FrameRectWithColor(dc, whole, C().Office11BorderColor);
       FillBarFrameGap(c, dc, whole, s.View);
-    } else if (s.Selected || s.Down) {
+    } else if (s.Selected || IsCheckedButton(c)) {
       FrameSelectedRect(dc, r);
       if (open) FillBarFrameGap(c, dc, r, s.View);
     } else {
-      FrameRectWithColor(dc, r, C().Office11BorderColor);
+      FrameRectWithColor(dc, r, C().Office11BorderColor);  // other items that are down
     }
   } else if (s.Fits) {
     FrameItemBackground(c, dc, !inMenu && (s.Pressed || c.NonRecent), brush, r);  // in menus: the gradient column
@@ -803,7 +814,7 @@ void TzbBarItemControlOffice11Painter::DrawMenuBackgroundFill(const TzbBarWindow
 void TzbBarItemControlOffice11Painter::DrawMenuBackgroundPart(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                                               const TRect& r, bool nonRecent) const {
   if (IsRectEmpty(r)) return;
-  if (!w.Manager().Backgrounds().SubMenu().isNull()) {
+  if (w.MenuBackgroundBitmap()) {
     TzbBarItemControlFlatPainter::DrawMenuBackgroundFill(w, dc, brush, r);
     return;
   }
@@ -826,12 +837,26 @@ void TzbBarItemControlOffice11Painter::DrawMenuBackgroundPart(const TzbBarWindow
 void TzbBarItemControlOffice11Painter::DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
   FrameRectWithColor(dc, r, C().Office11BorderColor);
   FillOwnerGap(w, dc);
+  if (!w.HasTearOffBand()) return;
+  // The band area inside the frame: framed in the menu colour, its top two rows and its bottom row
+  // filled with it, then the band itself.
+  TRect inner = r;
+  InflateRect(inner, -1, -1);
+  const TRect area = Rect(inner.Left, inner.Top, inner.Right, inner.Top + w.BandCaptionHeight() + 5);
+  const TColor menu = C().Office11MenuColor;
+  FrameRectWithColor(dc, area, menu);
+  FillRectWithColor(dc, Rect(area.Left, area.Top, area.Right, area.Top + 2), menu);
+  FillRectWithColor(dc, Rect(area.Left, area.Bottom - 1, area.Right, area.Bottom), menu);
+  TRect band = Rect(0, 0, r.Width(), r.Height());
+  AdjustTearOffBandRect(w, band);
+  band.Bottom = band.Top + w.BandCaptionHeight();
+  FillTearOffBand(w, dc, band);
 }
 
 void TzbBarItemControlOffice11Painter::DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush&,
                                                            const TRect& r) const {
   const TColor menu = C().Office11MenuColor;
-  if (!w.Manager().Backgrounds().SubMenu().isNull() || w.SideStripWidth() > 0) {
+  if (w.MenuBackgroundBitmap() || w.SideStripWidth() > 0) {
     FrameRectWithColor(dc, r, menu);
     return;
   }

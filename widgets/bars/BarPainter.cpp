@@ -248,8 +248,8 @@ void TzbBarItemControlPainter::DrawButton(const TzbBarItemControl& c, const TRec
       gh = cell.Height() * gh / 19;
       if (gw > 0 && gh > 0 && (gw != glyph.width() || gh != glyph.height())) glyph = glyph.scaled(gw, gh);
     } else if (s.View != 1 && m.LargeIcons()) {
-      if (m.UseLargeImagesForLargeIcons && m.LargeImagesWidth > 0)
-        gw = gh = m.LargeImagesWidth;
+      if (m.UseLargeImagesForLargeIcons && m.LargeImagesWidth() > 0)
+        gw = gh = m.LargeImagesWidth();
       else
         gw *= 2, gh *= 2;
       glyph = glyph.scaled(gw, gh);
@@ -1061,7 +1061,8 @@ void TzbBarItemControlPainter::FillTearOffBand(const TzbBarWindow& w, TCanvas& d
 
 void TzbBarItemControlPainter::DrawMenuBackgroundFill(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                                       const TRect& r) const {
-  FillBackground(dc, r, w.ClientRect(), w.Manager().Backgrounds().SubMenu(), brush);
+  const QImage* bitmap = w.MenuBackgroundBitmap();
+  FillBackground(dc, r, w.ClientRect(), bitmap ? *bitmap : QImage(), brush);
 }
 
 void TzbBarItemControlPainter::DrawFloatingBarBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,

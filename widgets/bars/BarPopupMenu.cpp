@@ -121,7 +121,16 @@ void TzbBarPopupMenu::Popup(int x, int y) {
   menu->OnPaintSideStrip = [this](TCanvas& canvas, const TRect& r) {
     if (OnPaintBar) OnPaintBar(*this, canvas, r);
   };
-  if (fUseOwnFont && menu->Widget()) menu->Widget()->setFont(fFont);
+  if (fUseOwnFont) {
+    // The menu measures and draws with the popup menu's own font.
+    menu->UseOwnFont = true;
+    menu->OwnFont = fFont;
+    if (menu->Widget()) menu->Widget()->setFont(fFont);
+    menu->UpdateFont();
+    menu->RebuildLayout();
+  }
+  menu->OwnBackground = BackgroundBitmap;
+  menu->ShowsStatusHint = !DroppedFromButton;
   menu->IgnoreNextButtonUp = QApplication::mouseButtons() != Qt::NoButton;
   menu->ShowAt(Point(x, y), fOwnerWidth, fOwnerHeight);
   if (DroppedFromButton || !fOpen) return;

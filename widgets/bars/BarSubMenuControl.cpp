@@ -142,17 +142,24 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
   p.GetMenuItemsRect(*this, measuring, start, bottomLimit);
   const auto& shown = fLinks->ShownLinks();
   int top = start.Top, widest = 0;
-  bool first = true;
+  bool first = true, previousNonRecent = false;
   for (std::size_t i = static_cast<std::size_t>(std::max(0, fTopIndex)); i < shown.size(); ++i) {
     TzbBarItemLink* link = shown[i];
     TzbBarItemControl* c = link->Control();
     if (!c) continue;
     if (IsExpandedContainer(link)) continue;  // its entries stand in its place
+    const bool nonRecent =
+        RecentMode() && MenusExpanded() && fRecentCount >= 0 && link->RecentIndex() >= fRecentCount;
+    // A block of less used entries (or the first entry after one) starts one pixel lower where the
+    // painter draws a border between the blocks.
+    const bool blockStart = first ? nonRecent && HasTearOffBand() : nonRecent != previousNonRecent;
+    if (blockStart && p.HasNonRecentBlockBorder()) ++top;
     if (link->GetBeginGroup() && !first) top += p.GetMenuSeparatorHeight();
     const int h = c->GetHeight();
     if (!measuring && top + h > bottomLimit) break;
     link->ItemRect = Rect(start.Left, top, start.Right, top + h);
-    c->NonRecent = RecentMode() && MenusExpanded() && fRecentCount >= 0 && link->RecentIndex() >= fRecentCount;
+    c->NonRecent = nonRecent;
+    previousNonRecent = nonRecent;
     widest = std::max(widest, c->GetWidth());
     top += h;
     first = false;
@@ -350,6 +357,16 @@ void TzbBarSubMenuControl::RebuildLayout() {
 
 // ---------------------------------------------------------------- painting
 
+TzbBarItemLinks* TzbBarSubMenuControl::ParentLinks() const {
+  return ParentBar && IsAlive(ParentBar) ? &ParentBar->ItemLinks() : nullptr;
+}
+
+TzbBarItemLink* TzbBarSubMenuControl::OpenerLink() const { return OwnerControl ? &OwnerControl->Link() : nullptr; }
+
+const QImage* TzbBarSubMenuControl::MenuBackgroundBitmap() const {
+  return OwnBackground.isNull() ? TCustomzbBarControl::MenuBackgroundBitmap() : &OwnBackground;
+}
+
 void TzbBarSubMenuControl::Paint() {
   TCanvas& dc = Canvas();
   const TzbBarItemControlPainter& p = fManager->PainterClass();
@@ -372,19 +389,34 @@ void TzbBarSubMenuControl::Paint() {
   }
   CalcItemRects(false);
   int lastBottom = inner.Top;
-  bool first = true;
+  bool first = true, previousNonRecent = false;
+  // The entry before the down arrow, or the last one, ends its line.
+  const TzbBarItemLink* lastLaid = nullptr;
+  for (TzbBarItemLink* link : fLinks->ShownLinks())
+    if (link->Control() && !IsRectEmpty(link->ItemRect)) lastLaid = link;
   for (TzbBarItemLink* link : fLinks->ShownLinks()) {
     TzbBarItemControl* c = link->Control();
     if (!c) continue;
     c->SeparatorRect = TRect{};
     if (IsRectEmpty(link->ItemRect)) continue;
-    if (link->GetBeginGroup() && !first) {
+    const bool beginsGroup = link->GetBeginGroup() && !first;
+    if (beginsGroup) {
       fItemBrush = brush;
       p.DrawMenuSeparator(*this, *c, SideStripWidth(), link->ItemRect, dc);
     }
-    c->LastInLine = false;
+    TzbMenuItemPlace place;
+    place.PreviousNonRecent = previousNonRecent;
+    place.First = first;
+    place.Last = link == lastLaid;
+    place.BeginsGroup = beginsGroup;
+    place.LeftMargin = std::max(0, link->ItemRect.Left - (inner.Left + SideStrip));
+    place.ClientBottom = inner.Bottom;
+    fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
+    p.DrawMenuItemDecoration(*this, *c, place, link->ItemRect, dc);
+    c->LastInLine = link == lastLaid;
     PaintItem(*c);
     lastBottom = link->ItemRect.Bottom;
+    previousNonRecent = c->NonRecent;
     first = false;
   }
   fItemBrush = brush;

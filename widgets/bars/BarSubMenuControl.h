@@ -31,6 +31,15 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   int SideStrip = 0;
   int SideStripWidth() const override { return SideStrip; }
   std::function<void(TCanvas&, const TRect&)> OnPaintSideStrip;
+  // A popup menu's own font (its UseOwnFont) and own background picture; without them the
+  // manager's bar font and sub-menu background.
+  bool UseOwnFont = false;
+  QFont OwnFont;
+  QImage OwnBackground;
+  QFont GetFontHandle() const override { return UseOwnFont ? OwnFont : TCustomzbBarControl::GetFontHandle(); }
+  const QImage* MenuBackgroundBitmap() const override;
+  TzbBarItemLinks* ParentLinks() const override;
+  TzbBarItemLink* OpenerLink() const override;
 
   // Places the menu at the screen point and shows it without activation; the owner's width or
   // height say on which side of the menu the owning item lies.

@@ -20,6 +20,7 @@
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QWidget>
 #include <QWindow>
 
@@ -63,6 +64,14 @@ TRect TzbBarControl::MarkRect() const {
   if (!MarkExists() || !fWidget) return TRect{};
   const TRect r = fManager->PainterClass().GetQuickButtonRect(*this);
   if (IsFloating()) return r;  // in the caption: window coordinates
+  const TRect in = ClientInsets();
+  return Rect(r.Left + in.Left, r.Top + in.Top, r.Right + in.Left, r.Bottom + in.Top);
+}
+
+TRect TzbBarControl::MarkHitRect() const {
+  if (!MarkExists() || !fWidget) return TRect{};
+  const TRect r = fManager->PainterClass().GetQuickButtonHitRect(*this);
+  if (IsFloating()) return r;
   const TRect in = ClientInsets();
   return Rect(r.Left + in.Left, r.Top + in.Top, r.Right + in.Left, r.Bottom + in.Top);
 }
@@ -131,9 +140,7 @@ void TzbBarControl::ControlsCreated() {
   fDockingStyle = fBar->DockingStyle();
   fDock = (fDockingStyle != dsNone && screen) ? fBar->RealDockControl() : nullptr;
   if (!fDock) fDockingStyle = dsNone;
-  fCanvas->Font.Font = fManager->BarFont();
-  fClientCanvas->Font.Font = fManager->BarFont();
-  CalcMetrics();
+  UpdateFont();
   CreateWindowWidget();
   ShowWindow();
 }
@@ -173,7 +180,7 @@ void TzbBarControl::ChangeDockingStyle(TzbBarDockingStyle style, TzbDockControl*
 
 void TzbBarControl::ApplyAlphaBlend() {
   if (!fWidget || !fWidget->isWindow()) return;
-  const int alpha = std::clamp(fBar->AlphaBlendValue, 0, 255);
+  const int alpha = std::clamp(fBar->AlphaBlendValue.Value(), 0, 255);
   fWidget->setWindowOpacity(alpha / 255.0);
 }
 
@@ -283,9 +290,25 @@ int TzbBarControl::SizeGripWidth() const {
   return 16;
 }
 
-bool TzbBarControl::SizeGripShown() const {
-  const QWidget* form = fManager->Form();
-  return fBar->CanHaveSizeGrip() && fBar->SizeGrip && form && !form->isMaximized() && !form->isFullScreen();
+bool TzbBarControl::SizeGripShown() const { return fBar->SizeGripVisible(); }
+
+QFont TzbBarControl::GetFontHandle() const { return fBar->GetFont(); }
+
+bool TzbBar::SizeGripVisible() const {
+  if (!CanHaveSizeGrip() || !SizeGrip) return false;
+  const QWidget* form = Manager().Form();
+  if (!form || form->isMaximized() || form->isFullScreen()) return false;
+  const auto* window = dynamic_cast<const TzbBarControl*>(GetBarControl());
+  const TzbDockControl* dock = window ? window->DockControl() : nullptr;
+  if (!dock || !dock->Widget()) return true;
+  // The bar's row is the dock's last, and the dock lies in the corner of every parent up to the form.
+  if (dock->RowOf(window) != dock->RowCount() - 1) return false;
+  for (const QWidget* c = dock->Widget(); c && c != form && !c->isWindow(); c = c->parentWidget()) {
+    const QWidget* parent = c->parentWidget();
+    if (!parent || !parent->isVisible()) break;
+    if (c->geometry().right() < parent->width() - 1 || c->geometry().bottom() < parent->height() - 1) return false;
+  }
+  return true;
 }
 
 TRect TzbBarControl::SizeGripRect() const {
@@ -325,8 +348,34 @@ TPoint TzbBarControl::WindowOriginInDock() const {
   return Point(fWidget->x(), fWidget->y());
 }
 
+bool TzbBarControl::InStatusBarLook() const {
+  return IsDocked() && fBar->BorderStyle == bbsNone && fBar->CanHaveSizeGrip();
+}
+
+void TzbBarControl::PaintBackgroundInRegion(TCanvas& dc, const QRegion& region) {
+  if (!fWidget || region.isEmpty()) return;
+  QPainter& painter = dc.Painter();
+  painter.save();
+  painter.setClipRegion(region, Qt::IntersectClip);
+  const TRect in = ClientInsets();
+  painter.translate(in.Left, in.Top);  // the background is laid in client coordinates
+  PaintBackground(dc, Rect(-in.Left, -in.Top, fWidget->width() - in.Left, fWidget->height() - in.Top), false);
+  painter.restore();
+}
+
 void TzbBarControl::PaintBackground(TCanvas& canvas, const TRect& r, bool) {
   const TzbBarItemControlPainter& p = fManager->PainterClass();
+  if (fBar && !fBar->BackgroundBitmap().isNull()) {
+    FillBackground(canvas, r, ClientRect(), fBar->BackgroundBitmap(), GetBackgroundBrush());
+    return;
+  }
+  if (fBar && InStatusBarLook()) {
+    if (!fManager->Backgrounds().Bar().isNull())
+      FillBackground(canvas, r, ClientRect(), fManager->Backgrounds().Bar(), GetBackgroundBrush());
+    else
+      p.DrawStatusBarBackground(*this, canvas, GetBackgroundBrush(), r);
+    return;
+  }
   if (fBar && fBar->Color != clDefault) {  // a colour of the bar's own
     TzbBarItemControlPainter::FillWith(canvas, r, SolidBrush(fBar->Color));
     return;
@@ -361,7 +410,7 @@ TzbBarHitCode TzbBarControl::HitTest(const TPoint& wp) const {
   const TPoint client = Point(wp.X - in.Left, wp.Y - in.Top);
   if (ClickableAt(client)) return htClient;
   if (WindowButtonAt(client) >= 0) return htNowhere;  // the buttons take their own presses
-  if (fManager->PainterClass().AllowsQuickCustomizing() && PtInRect(MarkRect(), wp)) return htMark;
+  if (fManager->PainterClass().AllowsQuickCustomizing() && PtInRect(MarkHitRect(), wp)) return htMark;
   if (PtInRect(SizeGripRect(), wp)) return htBottomRight;
   if (IsFloating() && fWidget) {
     const TzbBarItemControlPainter& p = fManager->PainterClass();
@@ -824,9 +873,7 @@ void TzbBarControl::RebuildLayout() {
     CreateItemControls();
     if (keepIndex >= 0 && keepIndex < fLinks->Count()) fSelected = fLinks->Items(keepIndex)->Control();
   }
-  fCanvas->Font.Font = fManager->BarFont();
-  fClientCanvas->Font.Font = fManager->BarFont();
-  CalcMetrics();
+  UpdateFont();
   if (fDock) {
     fDock->UpdateDock();
   } else {
@@ -1050,7 +1097,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   if (!IsAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
   if (!fActive && fMarkState != 2 && fManager->PainterClass().AllowsQuickCustomizing() && MarkExists()) {
-    const int state = PtInRect(MarkRect(), wp) ? 1 : 0;
+    const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;
     if (state != fMarkState) {
       fMarkState = state;
       RedrawMark();
@@ -1145,13 +1192,26 @@ void TzbBarControl::Paint() {
   const TBrush brush = GetBackgroundBrush();
   fItemBrush = brush;
   TzbBarItemControlPainter::FillWith(wdc, window, brush);
+  const TRect in = ClientInsets();
+  const QRect client(in.Left, in.Top, window.Width() - in.Left - in.Right, window.Height() - in.Top - in.Bottom);
   if (IsFloating()) {
     p.DrawFloatingBorder(*this, wdc, brush, window);
+    // The ring inside the frame takes the bar's background.
+    const QRect inner = client.adjusted(-p.GetFloatingSideBorder(), -p.GetFloatingTopBorder(), p.GetFloatingSideBorder(),
+                                        p.GetFloatingBottomBorder());
+    PaintBackgroundInRegion(wdc, QRegion(inner).subtracted(QRegion(client)));
     p.DrawFloatingCaption(*this, wdc, brush, FloatingCaptionRect());
   } else if (fBar->BorderStyle == bbsSingle) {
+    // The drag handle and the inner border lie on the bar's background; the painter draws them.
+    const TRect b = p.GetBarBorderInsets(*this);
+    const QRect shrunk(b.Left, b.Top, window.Width() - b.Left - b.Right, window.Height() - b.Top - b.Bottom);
+    PaintBackgroundInRegion(wdc, QRegion(shrunk).subtracted(QRegion(client)));
     p.DrawBarBorder(*this, wdc, brush, window);
-  } else if (const TRect grip = SizeGripRect(); !IsRectEmpty(grip)) {
-    p.DrawSizeGrip(*this, wdc, brush, grip);
+  } else if (InStatusBarLook()) {
+    const int top = p.GetStatusBarTopBorder();
+    p.DrawStatusBarTopBorder(*this, wdc, brush, Rect(0, 0, window.Right, top));
+    if (SizeGripShown())
+      p.DrawSizeGripArea(*this, wdc, brush, Rect(window.Right - SizeGripWidth(), top, window.Right, window.Bottom));
   }
   PaintBackground(dc, ClientRect(), false);
   PaintItems(dc, brush);

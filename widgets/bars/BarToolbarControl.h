@@ -7,6 +7,8 @@
 
 #include "widgets/bars/BarControl.h"
 
+#include <QRegion>
+
 #include <memory>
 #include <vector>
 
@@ -47,6 +49,9 @@ class TzbBarControl : public TCustomzbBarControl {
   void RebuildLayout() override;
   void ControlsCreated() override;
   void Closing() override;
+  void CaptionChanged() override { Invalidate(); }
+  void AlphaBlendChanged() override { ApplyAlphaBlend(); }
+  QFont GetFontHandle() const override;
   bool IsMenu() const override { return false; }
   bool IsDocked() const override { return fDockingStyle != dsNone; }
   bool IsFloating() const override { return fDockingStyle == dsNone; }
@@ -72,6 +77,8 @@ class TzbBarControl : public TCustomzbBarControl {
   // --- the mark and its quick-customization window ---
   // The mark's rectangle in window coordinates (empty without mark).
   TRect MarkRect() const;
+  // Where a press or the pointer counts as being on the mark (the painter's hit rectangle).
+  TRect MarkHitRect() const;
   // The mark's rectangle in screen coordinates (empty without mark).
   TRect MarkScreenRect() const;
   // 0 normal, 1 hot, 2 dropped: state 2 opens the quick-customization window, any other state
@@ -99,6 +106,11 @@ class TzbBarControl : public TCustomzbBarControl {
   void ChangeDockingStyle(TzbBarDockingStyle style, TzbDockControl* dock);
   // A floating window takes the bar's opacity (AlphaBlendValue, 255 opaque).
   void ApplyAlphaBlend();
+  // A bar docked at the bottom without border over a whole row: a top line, a size grip and the
+  // painter's status-bar background.
+  bool InStatusBarLook() const;
+  // Paints the background over the whole window, clipped to the region (window coordinates).
+  void PaintBackgroundInRegion(TCanvas& dc, const QRegion& region);
   // The non-client widths for a docking style (Left, Top, Right, Bottom as widths).
   virtual TRect NonClientSizes(TzbBarDockingStyle style) const;
   // A bar without border docked at the bottom over the whole row has the status-bar look: a top line

@@ -253,14 +253,7 @@ void TzbBarDockControl::SetUseOwnColor(bool value) {
 
 void TzbBarDockControl::UpdateColor() {
   if (fUseOwnColor) return;
-  if (!HasManager() || BarManager()->AutoDockColor) {
-    fParentColor = true;
-    fColor = clBtnFace;
-  } else {
-    fParentColor = false;
-    fColor = BarManager()->DockColor();
-  }
-  if (Widget()) Widget()->update();
+  TzbDockControl::UpdateColor();
 }
 
 bool TzbBarDockControl::GetSunkenBorder() const {
@@ -283,11 +276,13 @@ void TzbBarDockControl::SetUseOwnSunkenBorder(bool value) {
 
 void TzbBarDockControl::SetBackgroundBitmap(const QImage& value) {
   fBackgroundBitmap = value;
+  ClearBackgroundCache();
   UpdateBars();
 }
 
 void TzbBarDockControl::UpdateBars() {
   fLastAlong = -1;
+  ClearBackgroundCache();
   UpdateDock();
   AdjustSize();
   if (!Widget()) return;
@@ -315,25 +310,6 @@ int TzbBarDockControl::GetRowsSize() const {
   if (HasManager() && BarManager()->IsLoading()) return ClientAcross();
   if (RowCount() > 0) return TzbDockControl::GetRowsSize();
   return DesignMinimum();
-}
-
-void TzbBarDockControl::PaintBackground(TCanvas& dc, const TBrush&, const TRect& r, const TPoint& origin) const {
-  if (!Widget()) return;
-  const TRect whole = Bounds(-origin.X, -origin.Y, Widget()->width(), Widget()->height());
-  const TBrush own = SolidBrush(fColor);
-  if (!fBackgroundBitmap.isNull()) {
-    FillBackground(dc, r, whole, fBackgroundBitmap, own);
-    return;
-  }
-  if (!HasManager()) {
-    TzbBarItemControlPainter::FillWith(dc, r, own);
-    return;
-  }
-  if (!BarManager()->Backgrounds().Bar().isNull()) {
-    FillBackground(dc, r, whole, BarManager()->Backgrounds().Bar(), own);
-    return;
-  }
-  BarManager()->PainterClass().DrawDockBackground(dc, own, whole);
 }
 
 bool TzbBarDockControl::InParentLayout() const {
@@ -567,12 +543,11 @@ TColor TzbBarManager::DockColor() const { return AutoDockColor ? clBtnFace : fDo
 
 void TzbBarManager::SetDockColor(TColor value) {
   fDockColor = value;
-  AutoDockColor = false;
-  for (TzbDockControl* dock : fDockControls)
-    if (TzbBarDockControl* user = dock->AsUserDock()) {
-      user->UpdateColor();
-      user->UpdateBars();
-    }
+  if (!AutoDockColor) {
+    DockColorChanged();
+    return;
+  }
+  AutoDockColor = false;  // every dock control takes the colour
 }
 
 }  // namespace zyn

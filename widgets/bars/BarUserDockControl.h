@@ -50,22 +50,19 @@ class TzbBarDockControl : public TzbDockControl {
   void SetAllowZeroSizeInDesignTime(bool value);
 
   // The colour behind the bars: the form's (ParentColor), the manager's DockColor, or an own one.
-  TColor Color() const { return fColor; }
   void SetColor(TColor value);
-  bool ParentColor() const { return fParentColor; }
   void SetParentColor(bool value);
   bool UseOwnColor() const { return fUseOwnColor; }
   void SetUseOwnColor(bool value);
-  void UpdateColor();
+  void UpdateColor() override;
 
   bool SunkenBorder() const { return GetSunkenBorder(); }
   void SetSunkenBorder(bool value);
   bool UseOwnSunkenBorder() const { return fUseOwnSunkenBorder; }
   void SetUseOwnSunkenBorder(bool value);
 
-  // Tiled behind the bars (before the manager's bar background and the painter's dock background).
-  const QImage& BackgroundBitmap() const { return fBackgroundBitmap; }
-  void SetBackgroundBitmap(const QImage& value);
+  void SetBackgroundBitmap(const QImage& value) override;
+  void UpdateBorder() override { UpdateBars(); }
 
   // Frames and layout of every bar window in the dock again.
   void UpdateBars();
@@ -75,7 +72,6 @@ class TzbBarDockControl : public TzbDockControl {
   int GetRowsSize() const override;
 
  protected:
-  void PaintBackground(TCanvas& dc, const TBrush& brush, const TRect& r, const TPoint& origin) const override;
   void AdjustSize() override;
   void Resized() override;
   void WidgetGoing() override;
@@ -91,14 +87,11 @@ class TzbBarDockControl : public TzbDockControl {
 
   TzbBarDockAlign fAlign = dalTop;
   bool fAllowZeroSizeInDesignTime = false;
-  TColor fColor = clBtnFace;
-  bool fParentColor = true;
   bool fUseOwnColor = false;
   bool fOwnSunkenBorder = false;
   bool fUseOwnSunkenBorder = false;
   bool fDestroying = false;
   int fLastAlong = -1;
-  QImage fBackgroundBitmap;
   std::unique_ptr<QObject> fParentFilter;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/Canvas.h"
 #include "widgets/bars/BarTypes.h"
 
+#include <QImage>
+
 namespace zyn {
 
 class TzbBarWindow {
@@ -25,6 +27,16 @@ class TzbBarWindow {
   virtual void Closing() {}          // the bar is about to hide its window
   virtual void ControlsCreated() {}  // the links made the controls of a new window
   virtual void HideAll() {}          // the chain of open menus closes
+  virtual void CaptionChanged() {}   // the bar's caption changed: a floating caption repaints
+  virtual void AlphaBlendChanged() {}  // the bar's opacity changed: a floating window applies it
+  virtual void FontChanged() { Recalculate(); }  // the bar's font or its rotation changed
+  // The picture a drop-down menu's background is tiled with (a popup menu's own, else the
+  // manager's sub-menu background); nil: none.
+  virtual const QImage* MenuBackgroundBitmap() const { return nullptr; }
+  // A drop-down menu: the links of the window it was opened from, and the link of the control that
+  // opened it (a sub-item or a drop-down button); nil when none.
+  virtual TzbBarItemLinks* ParentLinks() const { return nullptr; }
+  virtual TzbBarItemLink* OpenerLink() const { return nullptr; }
 
   // --- what the painters read ---
   virtual TCanvas& Canvas() = 0;

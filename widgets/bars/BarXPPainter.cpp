@@ -1,10 +1,12 @@
 #include "widgets/bars/BarXPPainter.h"
 
 #include "widgets/bars/BarButtons.h"
+#include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarEnhancedPainter.h"
 #include "widgets/bars/BarFlatPainter.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarStandardPainter.h"
+#include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Office11Colors.h"
@@ -167,6 +169,25 @@ void TzbBarItemControlXPPainter::DrawDockBackground(TCanvas& dc, const TBrush&, 
   DrawThemeBackground(ThemeHandle(totRebar), dc, 0, 1, r);
 }
 
+void TzbBarItemControlXPPainter::DrawDockBackgroundOf(const TzbDockControl& dock, TCanvas& dc, const TBrush&,
+                                                      const TRect& r) const {
+  QImage& cache = dock.BackgroundCache();
+  if (cache.isNull() || cache.width() != r.Width() || cache.height() != r.Height()) {
+    std::vector<TzbDockRow> rows;
+    for (int i = 0; i < dock.RowCount(); ++i) {
+      TzbDockRow row;
+      row.Rect = dock.GetRowRect(i);
+      row.HasBorder = false;
+      for (int k = 0; k < dock.CountInRow(i); ++k)
+        if (const TzbBarControl* w = dock.WindowAt(i, k); w && w->Bar() && w->Bar()->BorderStyle != bbsNone)
+          row.HasBorder = true;
+      rows.push_back(row);
+    }
+    cache = RenderDockBackground(r.Width(), r.Height(), dock.DockingStyle(), rows);
+  }
+  dc.Painter().drawImage(r.Left, r.Top, cache);
+}
+
 QImage TzbBarItemControlXPPainter::RenderDockBackground(int width, int height, TzbBarDockingStyle style,
                                                         const std::vector<TzbDockRow>& rows) const {
   QImage image(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
@@ -248,8 +269,24 @@ void TzbBarItemControlXPPainter::OffsetContentForPressed(const TzbBarItemControl
   if (pressed) OffsetRect(r, 1, 1);
 }
 
-void TzbBarItemControlXPPainter::DrawMenuFrame(const TzbBarWindow&, TCanvas& dc, const TRect& r) const {
+void TzbBarItemControlXPPainter::DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
   FrameWith(dc, r, SolidBrush(clBtnShadow));
+  if (!w.HasTearOffBand()) return;
+  // The band area inside the frame (band height + 1 high) framed in the menu colour, then the band.
+  TRect inner = r;
+  InflateRect(inner, -1, -1);
+  FrameWith(dc, Rect(inner.Left, inner.Top, inner.Right, inner.Top + w.BandCaptionHeight() + 1), SolidBrush(clMenu));
+  TRect band = Rect(0, 0, r.Width(), r.Height());
+  AdjustTearOffBandRect(w, band);
+  band.Bottom = band.Top + w.BandCaptionHeight();
+  FillTearOffBand(w, dc, band);
+}
+
+void TzbBarItemControlXPPainter::DrawTextButton(TCanvas& dc, bool pushed, const QString& text,
+                                                const TRect& rect) const {
+  FillWith(dc, rect, SolidBrush(clWindow));
+  DrawThemeBackground(ThemeHandle(totToolBar), dc, TP_BUTTON, pushed ? 3 : 2, rect);
+  DrawCenteredText(dc, rect, false, text, pushed ? 1 : 0);  // transparent, one pixel down when pushed
 }
 
 void TzbBarItemControlXPPainter::DrawMenuClientFrame(const TzbBarWindow&, TCanvas& dc, const TBrush&,

@@ -55,6 +55,10 @@ class TzbBarItemControlXPPainter : public TzbBarItemControlPainter {
     return TzbBarItemControlPainter::GetLargeDropArrowWidth(m) + 3;
   }
   void DrawDockBackground(TCanvas& dc, const TBrush& brush, const TRect& r) const override;
+  // A dock's background comes from the dock's cached picture (RenderDockBackground of its rows),
+  // made when the dock has none.
+  void DrawDockBackgroundOf(const TzbDockControl& dock, TCanvas& dc, const TBrush& brush,
+                            const TRect& r) const override;
   bool HasOwnBackgrounds() const override { return true; }
   bool HasFloatingFrame(const TzbBarWindow& w) const override;
   TBrush GetBarBrush(const TzbBarWindow& w) const override;
@@ -89,6 +93,7 @@ class TzbBarItemControlXPPainter : public TzbBarItemControlPainter {
   int GetSubMenuOverlap() const override { return 1; }
   TBrush GetMenuFrameBrush(const TzbBarWindow& w) const override { return SolidBrush(clMenu); }
   void DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const override;
+  void DrawTextButton(TCanvas& dc, bool pushed, const QString& text, const TRect& r) const override;
   void DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const override;
   TBrush GetMenuItemBrush(const TzbBarWindow& w, const TBrush&) const override { return SolidBrush(clMenu); }
   void DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest, const TRect& expand,

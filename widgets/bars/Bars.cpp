@@ -15,6 +15,7 @@ TzbBar::TzbBar(TzbBars& owner)
       fLinks(std::make_unique<TzbBarItemLinks>(owner.Manager(), TzbBarItemLinks::okBar, this, nullptr)) {
   TzbBarManager& m = owner.Manager();
   fLinks->OnChange = [&m]() { m.DesignerModified(); };
+  fFont = m.Font;
 }
 
 TzbBar::~TzbBar() {
@@ -43,8 +44,89 @@ void TzbBar::SetCaption(const std::string& value) {
     for (int n = 1; Manager().BarByName(candidate); ++n) candidate = value + std::to_string(n);
     fName = candidate;
   }
+  if (TzbBarWindow* w = GetBarControl()) w->CaptionChanged();
   if (Manager().Customizing()) NotifyCustomizingBarChanged(*this);
   Manager().DesignerModified();
+}
+
+void TzbBar::AllowCloseChanged() {
+  if (TzbBarWindow* w = GetBarControl(); w && fDockingStyle == dsNone) w->Recalculate();
+  if (Manager().Customizing()) NotifyCustomizingBarChanged(*this);
+}
+
+void TzbBar::QuickCustomizingChanged() {
+  if (Manager().CanUseRecentItems()) WindowChanged();
+}
+
+void TzbBar::AlphaBlendChanged() {
+  if (TzbBarWindow* w = GetBarControl()) w->AlphaBlendChanged();
+}
+
+void TzbBar::WindowChanged() {
+  if (TzbBarWindow* w = GetBarControl()) w->Recalculate();
+}
+
+void TzbBar::WindowFontChanged() {
+  if (TzbBarWindow* w = GetBarControl()) w->FontChanged();
+}
+
+void TzbBar::SetMultiLine(bool value) {
+  if (value == fMultiLine) return;
+  fMultiLine = value;
+  if (TzbBarWindow* w = GetBarControl(); w && fDockingStyle != dsNone) w->Recalculate();
+}
+
+void TzbBar::SetWholeRow(bool value) {
+  if (value == fWholeRow) return;
+  fWholeRow = value;
+  if (fDockingStyle != dsNone && GetBarControl() && fVisible) {
+    SetVisible(false);
+    SetVisible(true);
+  }
+}
+
+void TzbBar::SetUseRecentItems(bool value) {
+  if (value == fLinks->UseRecentItems) return;
+  fLinks->UseRecentItems = value;
+  WindowChanged();
+}
+
+void TzbBar::SetFont(const QFont& value) {
+  if (value == fFont) return;
+  fFont = value;
+  BarFontChanged();
+}
+
+void TzbBar::BarFontChanged() {
+  if (!fFontChanging) fUseOwnFont = true;
+  WindowFontChanged();
+}
+
+void TzbBar::SetUseOwnFont(bool value) {
+  if (value == fUseOwnFont) return;
+  if (value) {
+    BarFontChanged();
+    return;
+  }
+  fFontChanging = true;
+  fUseOwnFont = false;
+  fFont = Manager().Font;
+  fFontChanging = false;
+  WindowFontChanged();
+}
+
+void TzbBar::ManagerFontChanged() {
+  if (fUseOwnFont) return;
+  fFontChanging = true;
+  fFont = Manager().Font;
+  fFontChanging = false;
+}
+
+QFont TzbBar::GetFont() const { return fUseOwnFont ? fFont : Manager().BarFont(); }
+
+void TzbBar::SetBackgroundBitmap(const QImage& value) {
+  fBackgroundBitmap = value;
+  WindowChanged();
 }
 
 void TzbBar::SetIsMainMenu(bool value) {
@@ -63,8 +145,7 @@ void TzbBar::SetIsMainMenu(bool value) {
 
 void TzbBar::SetAllowClose(bool value) {
   if (value == AllowClose) return;
-  AllowClose = value;
-  if (Manager().Customizing()) NotifyCustomizingBarChanged(*this);
+  AllowClose = value;  // the property's change runs AllowCloseChanged
   Manager().DesignerModified();
 }
 
@@ -151,9 +232,13 @@ void TzbBar::Assign(const TzbBar& source) {
   fRow = source.fRow;
   fWholeRow = source.fWholeRow;
   SetDocking(source.fDockingStyle, source.fDockControl);
-  fLinks->UseRecentItems = source.fLinks->UseRecentItems;
+  SetUseRecentItems(source.fLinks->UseRecentItems);
   UseRestSpace = source.UseRestSpace;
   Color = source.Color;
+  if (source.fUseOwnFont)
+    SetFont(source.fFont);
+  else
+    SetUseOwnFont(false);
   SetVisible(source.fVisible);
 }
 

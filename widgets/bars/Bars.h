@@ -5,6 +5,10 @@
 
 #include "platform/Colors.h"
 #include "widgets/bars/BarItemLinks.h"
+#include "widgets/bars/BarProperty.h"
+
+#include <QFont>
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -23,23 +27,48 @@ class TzbBar {
   TzbBarManager& Manager() const;
   int Index() const;
 
-  bool AllowClose = true;
-  // Sets AllowClose; the open customizing form updates the bar's entry.
+  // The look options act on a shown bar at once: AllowClose lays a floating window out again (its
+  // close button) and refreshes the customizing form's entry; AllowQuickCustomizing lays the window
+  // out again where recent items can be used; BorderStyle and SizeGrip (where the bar can have a
+  // grip) change the window's frame; Color, ShowMark and UseRestSpace lay the window out again;
+  // RotateWhenVertical makes it take its font anew; AlphaBlendValue sets a floating window's opacity.
+  TzbProperty<bool> AllowClose{true, [this] { AllowCloseChanged(); }};
+  // Sets AllowClose (as assigning it does).
   void SetAllowClose(bool value);
   bool AllowCustomizing = true;
-  bool AllowQuickCustomizing = true;
+  TzbProperty<bool> AllowQuickCustomizing{true, [this] { QuickCustomizingChanged(); }};
   bool AllowReset = true;
-  TzbBarBorderStyle BorderStyle = bbsSingle;
-  TColor Color = clDefault;
+  TzbProperty<TzbBarBorderStyle> BorderStyle{bbsSingle, [this] { WindowChanged(); }};
+  TzbProperty<TColor> Color{clDefault, [this] { WindowChanged(); }};
   bool Hidden = false;
   TzbBarDockingStyles NotDocking = 0;
   bool OneOnRow = false;
-  bool RotateWhenVertical = true;
-  bool ShowMark = true;
-  bool SizeGrip = true;
-  bool UseRestSpace = false;
+  TzbProperty<bool> RotateWhenVertical{true, [this] { WindowFontChanged(); }};
+  TzbProperty<bool> ShowMark{true, [this] { WindowChanged(); }};
+  TzbProperty<bool> SizeGrip{true, [this] {
+                               if (CanHaveSizeGrip()) WindowChanged();
+                             }};
+  TzbProperty<bool> UseRestSpace{false, [this] { WindowChanged(); }};
   int FloatLeft = 0, FloatTop = 0, FloatClientWidth = 0, FloatClientHeight = 0;
-  int AlphaBlendValue = 255;
+  TzbProperty<int> AlphaBlendValue{255, [this] { AlphaBlendChanged(); }};
+
+  // The bar's own font, used instead of the manager's with UseOwnFont. Changing the font switches
+  // UseOwnFont on; switching UseOwnFont off takes the manager's font again. The window follows.
+  const QFont& Font() const { return fFont; }
+  void SetFont(const QFont& value);
+  bool UseOwnFont() const { return fUseOwnFont; }
+  void SetUseOwnFont(bool value);
+  void BarFontChanged();
+  // The manager's font changed: a bar without its own font takes a copy.
+  void ManagerFontChanged();
+  // The font the bar's window draws with: its own font with UseOwnFont, else the manager's bar font.
+  QFont GetFont() const;
+  // The picture tiled behind the bar's items; a change gives the window its frame and layout anew.
+  const QImage& BackgroundBitmap() const { return fBackgroundBitmap; }
+  void SetBackgroundBitmap(const QImage& value);
+  // Whether the size grip shows: the bar can have one and has SizeGrip, the form is not maximized,
+  // and the bar lies in the bottom-right corner of its dock and of every parent up to the form.
+  bool SizeGripVisible() const;
 
   const std::string& Caption() const { return fCaption; }
   void SetCaption(const std::string& value);  // a caption used by another bar is refused
@@ -48,9 +77,11 @@ class TzbBar {
   bool IsMainMenu() const { return fIsMainMenu; }
   void SetIsMainMenu(bool value);
   bool MultiLine() const { return fMultiLine || fIsMainMenu; }
-  void SetMultiLine(bool value) { fMultiLine = value; }
+  // A docked window lays itself out again.
+  void SetMultiLine(bool value);
   bool WholeRow() const { return fWholeRow || fIsMainMenu; }
-  void SetWholeRow(bool value) { fWholeRow = value; }
+  // A docked bar with a window is hidden and shown again (it goes to a row of its own or back).
+  void SetWholeRow(bool value);
   int Row() const { return fRow; }
   void SetRow(int value) { fRow = value < 0 ? 0 : value; }
   int DockedLeft() const { return fDockedLeft; }
@@ -74,7 +105,8 @@ class TzbBar {
   // start docks alone on a new last row of the top dock.
   bool EverDocked() const { return fEverDocked; }
   bool UseRecentItems() const { return fLinks->UseRecentItems; }
-  void SetUseRecentItems(bool value) { fLinks->UseRecentItems = value; }
+  // Copied to the links; the window lays itself out again.
+  void SetUseRecentItems(bool value);
 
   bool Visible() const { return fVisible; }
   void SetVisible(bool value);
@@ -121,6 +153,15 @@ class TzbBar {
   void DockControlStyleChanged();
 
  private:
+  void AllowCloseChanged();
+  void QuickCustomizingChanged();
+  void AlphaBlendChanged();
+  void WindowChanged();      // the window lays itself out again (frame included)
+  void WindowFontChanged();  // the window takes its font anew
+  QFont fFont;
+  bool fUseOwnFont = false;
+  bool fFontChanging = false;  // the bar itself sets its font (no switch to UseOwnFont)
+  QImage fBackgroundBitmap;
   TzbBarDockControl* fDockControl = nullptr;
   TzbBarDockControl* fDockedDockControl = nullptr;
   TzbBarDockControl* fLoadedDockControl = nullptr;

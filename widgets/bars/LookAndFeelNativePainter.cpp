@@ -3,6 +3,8 @@
 // open, the Standard painter draws it.
 
 #include "widgets/bars/LookAndFeelPainters.h"
+
+#include "widgets/bars/BarUtils.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
@@ -307,6 +309,7 @@ void TzxWinXPLookAndFeelPainter::PaintExpandButton(TPainterCanvas& canvas, const
   option.state |= QStyle::State_Children;
   if (expanded) option.state |= QStyle::State_Open;
   Desktop().drawPrimitive(QStyle::PE_IndicatorBranch, &option, &TStylePainter(canvas).Get());
+  ExcludeClipRect(*canvas.Canvas, r);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "widgets/bars/LookAndFeelPainters.h"
 
 #include "platform/ThemeEngine.h"
+#include "widgets/bars/BarUtils.h"
 #include "widgets/bars/Office11Colors.h"
 #include "widgets/bars/ThemeManager.h"
 
@@ -310,21 +311,21 @@ void TzxCustomLookAndFeelPainter::PaintSortArrowLines(TPainterCanvas& canvas, co
   const QPoint e = SortArrowExtent();
   const int w = e.x(), h = e.y();
   if (w <= 0 || h <= 0) return;
-  const int dir = ascending ? -1 : 1;  // ascending points up: the base lies below the tip
+  const int dir = ascending ? 1 : -1;
   int x0 = (r.Left + r.Right) / 2;
   if (w % 2 == 0) --x0;
-  const int y0 = ascending ? (r.Top + r.Bottom + h) / 2 - 1 : (r.Top + r.Bottom - h) / 2;
+  const int y0 = ascending ? (r.Top + r.Bottom - h) / 2 : (r.Top + r.Bottom + h) / 2 - 1;
   const int g = w / 2, g2 = w % 2 == 0 ? g - 1 : g;
   TCanvas& dc = *canvas.Canvas;
-  // Tip at the far end from the base line.
-  const int tip = y0 + (h - 1) * dir;
   dc.Pen = TPen{light, 1, psSolid};
-  dc.MoveTo(x0 + g, y0);
-  dc.LineTo(x0, tip);
-  dc.Pen = TPen{dark, 1, psSolid};
-  dc.MoveTo(x0, tip);
-  dc.LineTo(x0 - g2, y0);
-  dc.LineTo(x0 + g + 1, y0);
+  dc.MoveTo(x0 + g, y0 + (h - 2) * dir);
+  dc.LineTo(x0 + g - g2, y0);
+  dc.LineTo(x0 + g, y0 + (h - 1) * dir);
+  if (!ascending) dc.Pen = TPen{dark, 1, psSolid};
+  dc.LineTo(x0 - g2, y0 + (h - 1) * dir);
+  if (ascending) dc.Pen = TPen{dark, 1, psSolid};
+  dc.LineTo(x0, y0);
+  dc.LineTo(x0 - g2, y0 + (h - w % 2) * dir);
 }
 
 void TzxCustomLookAndFeelPainter::PaintFooterSeparator(TPainterCanvas& canvas, const TRect& r) const {
@@ -388,11 +389,21 @@ void TzxCustomLookAndFeelPainter::PaintPlusGlyph(TPainterCanvas& canvas, const T
   const bool disabled = state == zxbsDisabled;
   const int row = r.Top + r.Height() / 2 - 1, column = r.Left + r.Width() / 2 - 1;
   TCanvas& dc = *canvas.Canvas;
+  const TColor first = disabled ? clBtnHighlight : DefaultColor(7);
   for (int pass = 0; pass < 2; ++pass) {
     const int d = pass == 0 ? 1 : 0;
     const TColor color = disabled ? (pass == 0 ? clBtnHighlight : clBtnShadow) : DefaultColor(7);
     Line(dc, r.Left + d, row + d, r.Right - 1 + d, row + d, color);
     Line(dc, column + d, r.Top + d, column + d, r.Bottom - 1 + d, color);
+    if (pass == 0) {
+      // The pixels just before the row's start and just above the column's top.
+      dc.SetPixel(r.Left + d - 1, row + d, first);
+      dc.SetPixel(column + d, r.Top + d - 1, first);
+    } else {
+      // The pixels at the row's right end and the column's bottom end.
+      dc.SetPixel(r.Right - 1, row, first);
+      dc.SetPixel(column, r.Bottom - 1, first);
+    }
   }
 }
 
@@ -440,6 +451,7 @@ void TzxStandardLookAndFeelPainter::PaintExpandButton(TPainterCanvas& canvas, co
   canvas.SetBrushColor(color == clDefault ? clBtnFace : color);
   canvas.FillRect(inner);
   PlusMinus(canvas, rect, clBtnText, expanded);
+  ExcludeClipRect(*canvas.Canvas, rect);
 }
 
 void TzxStandardLookAndFeelPainter::PaintCheckBorder(TPainterCanvas& canvas, const TRect& rect, TzxButtonState) const {
@@ -588,6 +600,7 @@ void TzxFlatLookAndFeelPainter::PaintExpandButton(TPainterCanvas& canvas, const 
   TRect inner = r;
   InflateRect(inner, -1, -1);
   PlusMinus(canvas, inner, clBtnText, expanded);
+  ExcludeClipRect(*canvas.Canvas, r);
 }
 
 void TzxFlatLookAndFeelPainter::PaintCheckBorder(TPainterCanvas& canvas, const TRect& rect,
@@ -698,6 +711,7 @@ void TzxUltraFlatLookAndFeelPainter::PaintButtonBorder(TPainterCanvas& canvas, c
 void TzxUltraFlatLookAndFeelPainter::PaintExpandButton(TPainterCanvas& canvas, const TRect& r, TColor color,
                                                        bool expanded) const {
   PaintSmallExpandButton(canvas, r, color == clDefault ? clBtnFace : color, clBtnShadow, expanded);
+  ExcludeClipRect(*canvas.Canvas, r);
 }
 
 void TzxUltraFlatLookAndFeelPainter::PaintCheckBorder(TPainterCanvas& canvas, const TRect& rect,

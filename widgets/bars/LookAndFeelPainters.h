@@ -132,6 +132,10 @@ class TzxCustomLookAndFeelPainter {
   // --- filter and small buttons ---
   virtual QPoint FilterCloseButtonExtent() const { return QPoint(16, 14); }
   virtual void PaintFilterCloseButton(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const;
+  // The check box of a filter row: the ordinary check box.
+  virtual void PaintFilterCheckBox(TPainterCanvas& canvas, const TRect& r, bool checked, TzxButtonState state) const {
+    PaintCheckBox(canvas, r, checked, state);
+  }
   virtual void PaintFilterDropDownButton(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
                                          bool active) const {}
   virtual void PaintGroupExpandButton(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,

@@ -295,6 +295,41 @@ TzbBarSubItem* BarDemoWindow::SubItem(const std::string& name, const std::string
 
 void BarDemoWindow::Add(TzbBarItemLinks& links, TzbBarItem* item, bool beginGroup) { AddLink(links, item, beginGroup); }
 
+TzbBar* BarDemoWindow::AddImageBar() {
+  auto square = [](QRgb colour) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 2; y < 14; ++y)
+      for (int x = 2; x < 14; ++x) image.setPixel(x, y, colour);
+    return image;
+  };
+  BarImages.Clear();
+  BarImages.Add(square(ImageBlue));
+  BarImages.Add(square(ImageGreen));
+  DisabledBarImages.Clear();
+  DisabledBarImages.Add(square(ImageGrey));
+  DisabledBarImages.Add(square(ImageGrey));
+  Manager->SetImages(&BarImages);
+  Manager->SetDisabledImages(&DisabledBarImages);
+  TzbBar* bar = Manager->Bars().Add();
+  bar->SetCaption("Bilder");
+  bar->ShowMark = false;
+  bar->SetRow(2);
+  bar->SetDockingStyle(dsTop);
+  const char* names[] = {"BildBlau", "BildGruen", "BildOhne"};
+  const int indexes[] = {0, 1, 5};
+  for (int i = 0; i < 3; ++i) {
+    TzbBarButton* b = Button(names[i], names[i]);
+    b->SetImageIndex(indexes[i]);
+    Add(bar->ItemLinks(), b);
+  }
+  Item("BildGruen")->SetEnabled(false);
+  bar->SetVisible(true);
+  QApplication::processEvents();
+  Screen->LayoutForm();
+  return bar;
+}
+
 TzbBar* BarDemoWindow::AddEditBar() {
   auto* edit = Manager->CreateItem<TzbBarEdit>();
   edit->Name = "Suche";

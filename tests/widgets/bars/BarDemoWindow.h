@@ -79,6 +79,14 @@ class BarDemoWindow {
   // floors and rooms, pictures from FieldImages) and the spin edit "Anzahl" (0 to 99).
   TzbBar* AddMoreFieldsBar();
   TzbSideBarImageList FieldImages{16, 16};  // a red circle, a green square, a blue triangle
+  // A toolbar "Bilder" in a new row of the top dock whose buttons draw their pictures from the
+  // manager's image lists (Images = BarImages, DisabledImages = DisabledBarImages): "BildBlau"
+  // (ImageIndex 0, a blue square), "BildGruen" (ImageIndex 1, a green square, disabled: index 1 of
+  // DisabledBarImages, a grey square) and "BildOhne" (ImageIndex 5, beyond the lists: no picture,
+  // its caption instead).
+  TzbBar* AddImageBar();
+  TzbSideBarImageList BarImages{16, 16}, DisabledBarImages{16, 16};
+  static constexpr QRgb ImageBlue = 0xFF1040C0, ImageGreen = 0xFF20A040, ImageGrey = 0xFF707070;
   // A toolbar "Suchfeld" in a new row of the top dock whose container item "Suchfeld" hosts the
   // line edit `HostedEdit` (object name "Suchtext", 120 x 20, a child of the form); at the end of
   // the "&Einstellungen" menu the in-place sub-item "Ansicht" (buttons "Kleine Symbole", "Liste",

@@ -3,6 +3,7 @@
 // (reviewed by eye; produced by this test with ZYN_UPDATE_GOLDEN=1 under QT_QPA_PLATFORM=offscreen).
 
 #include "widgets/bars/BarExtItems.h"
+#include "widgets/bars/SideBarImageList.h"
 
 #include "BarDemoWindow.h"
 #include "BarTestSupport.h"
@@ -63,9 +64,11 @@ TEST_F(BarExtItems, StaticSizesOnAToolbarAndInAMenu) {
   EXPECT_EQ(c.GetHeight(), manager->ButtonHeight() + 4);
   stat->SetShowCaption(true);
   stat->SetImageIndex(0);
-  manager->ImageCount = 1;
+  TzbSideBarImageList images(16, 16);
+  images.Add(test::TestGlyph());
+  manager->SetImages(&images);
   EXPECT_EQ(c.GetWidth(), text + manager->ButtonWidth() + 4 + 4);
-  manager->ImageCount = 0;
+  manager->SetImages(nullptr);
   stat->SetLeftIndent(-5);
   stat->SetRightIndent(7);
   EXPECT_EQ(stat->LeftIndent(), 0);

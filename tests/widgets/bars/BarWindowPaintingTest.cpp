@@ -119,7 +119,7 @@ class DemoWindowPainting : public ::testing::Test, public BarDemoWindow {
     QImage img(dock.Widget()->size(), QImage::Format_RGB32);
     img.fill(Qt::white);
     TCanvas dc(&img);
-    Manager->PainterClass().DrawDockBackground(dc, SolidBrush(clBtnFace), Rect(0, 0, img.width(), img.height()));
+    Manager->PainterClass().DrawDockBackgroundOf(dock, dc, SolidBrush(clBtnFace), Rect(0, 0, img.width(), img.height()));
     return img;
   }
   // The bar's window after the bar got its mark and moved to a dock or to floating (dsNone).

@@ -520,6 +520,39 @@ TEST_F(PersonalizedMenus, RestingOnTheExpandButtonExpandsTheMenu) {
   EXPECT_EQ(menu->ItemLinks().ShownLinks().size(), menu->ItemLinks().VisibleLinks().size());
 }
 
+TEST_F(PersonalizedMenus, AnExpandedMenuSetsItsLessUsedBlockApartWithALine) {
+  Manager->SetStyle(bmsEnhanced);  // the Standard painter's decoration (personalized menus need more than bmsStandard)
+  Key(Qt::Key_K, Qt::AltModifier);
+  TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+  ASSERT_TRUE(menu && menu->ShowsExpandButton());
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  ASSERT_FALSE(menu->ShowsExpandButton());
+  const auto& shown = menu->ItemLinks().ShownLinks();
+  const TzbBarItemLink* firstLess = nullptr;
+  const TzbBarItemLink* before = nullptr;
+  for (const TzbBarItemLink* link : shown) {
+    if (link->Control() && link->Control()->NonRecent) {
+      firstLess = link;
+      break;
+    }
+    before = link;
+  }
+  ASSERT_TRUE(firstLess && before);
+  const int separator = firstLess->GetBeginGroup() ? Manager->PainterClass().GetMenuSeparatorHeight() : 0;
+  // One pixel lower than the entries would stand without the block border ...
+  EXPECT_EQ(firstLess->ItemRect.Top, before->ItemRect.Bottom + separator + 1);
+  // ... where a shadow line runs across the entry's width.
+  const QImage img = menu->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const TRect r = firstLess->ItemRect;
+  const TPoint lineLeft = menu->ClientToScreen(Point(r.Left + 2, r.Top - separator - 1));
+  const TPoint lineMid = menu->ClientToScreen(Point((r.Left + r.Right) / 2, r.Top - separator - 1));
+  const QRgb shadow = ToQColor(clBtnShadow).rgb();
+  EXPECT_EQ(img.pixel(menu->Widget()->mapFromGlobal(QPoint(lineLeft.X, lineLeft.Y))), shadow);
+  EXPECT_EQ(img.pixel(menu->Widget()->mapFromGlobal(QPoint(lineMid.X, lineMid.Y))), shadow);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 TEST_F(PersonalizedMenus, CtrlDownExpandsTheMenu) {
   Key(Qt::Key_K, Qt::AltModifier);
   TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
