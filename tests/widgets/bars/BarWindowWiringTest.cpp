@@ -250,14 +250,16 @@ TEST_F(BarWindowWiring, AShortCutReachesTheMenuOfASplitButtonOnAToolbar) {
   auto* split = Manager->CreateItem<TzbBarButton>();
   split->SetCaption("Teilen");
   split->SetButtonStyle(bsDropDown);
-  TzbBarItemLinks menu(*Manager, TzbBarItemLinks::okPopupMenu, nullptr, nullptr);
+  auto popup = std::make_unique<TzbBarPopupMenu>(&Form);
+  popup->SetBarManager(Manager.get());
+  TzbBarItemLinks& menu = popup->ItemLinks();
   auto* inner = Manager->CreateItem<TzbBarButton>();
   inner->SetCaption("Innen");
   inner->SetShortCut(scCtrl | 'K');
   int clicks = 0;
   inner->OnClick = [&clicks](TzbBarItem&) { ++clicks; };
   test::AddLink(menu, inner);
-  split->DropDownMenu = &menu;
+  split->SetDropDownMenu(popup.get());
   test::AddLink(Toolbars[0]->ItemLinks(), split);
   EXPECT_TRUE(Toolbars[0]->ItemLinks().IsShortCut(scCtrl | 'K'));
   EXPECT_EQ(clicks, 1);
@@ -265,7 +267,7 @@ TEST_F(BarWindowWiring, AShortCutReachesTheMenuOfASplitButtonOnAToolbar) {
   split->SetButtonStyle(bsDefault);  // no longer a split button: its menu is not searched
   EXPECT_FALSE(Toolbars[0]->ItemLinks().IsShortCut(scCtrl | 'K'));
   EXPECT_EQ(clicks, 1);
-  split->DropDownMenu = nullptr;
+  split->SetDropDownMenu(nullptr);
 }
 
 TEST_F(BarWindowWiring, AnOpenMenuFollowsThePersonalizationOfTheBarItWasOpenedFrom) {
