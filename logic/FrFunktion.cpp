@@ -237,19 +237,8 @@ void TFrFunktion::BuildForm() {
   connect(OAusgang, &QComboBox::currentIndexChanged, this, [this] {
     if (!fUpdating) OAusgangChange();
   });
-  auto hint = [this](QComboBox* box) {
-    TEABaseFunction* f = SelectedFunction(box);
-    if (!f) return false;
-    box->setToolTip(ToQString(WrapHintText(f->FunctionHint, 45)));
-    return true;
-  };
-  connect(BEingang, &QComboBox::currentIndexChanged, this, [hint, this] {
-    // The input function's hint is shown at once, in place of any hint shown.
-    if (!hint(BEingang)) return;
-    CancelHint();
-    if (BEingang->isVisible()) ActivateHint(BEingang, BEingang->mapToGlobal(QPoint(0, 0)), BEingang->toolTip());
-  });
-  connect(BAusgang, &QComboBox::currentIndexChanged, this, [hint, this] { hint(BAusgang); });
+  connect(BEingang, &QComboBox::currentIndexChanged, this, &TFrFunktion::BEingangChange);
+  connect(BAusgang, &QComboBox::currentIndexChanged, this, &TFrFunktion::BAusgangChange);
   connect(EGrid, &QTableWidget::itemSelectionChanged, this, &TFrFunktion::EGridClick);
   connect(AGrid, &QTableWidget::itemSelectionChanged, this, &TFrFunktion::AGridClick);
   connect(BtnVerbinde, &QPushButton::clicked, this, &TFrFunktion::BtnVerbindeClick);
@@ -597,11 +586,31 @@ std::vector<TFrFunktion::TRow> TFrFunktion::SelectedOutputRows() const {
   return rows;
 }
 
+namespace {
+
+bool SetFunctionHint(QComboBox* box, TEABaseFunction* f) {
+  if (!f) return false;
+  box->setToolTip(ToQString(WrapHintText(f->FunctionHint, 45)));
+  return true;
+}
+
+}  // namespace
+
+void TFrFunktion::BEingangChange() {
+  // The input function's hint is shown at once, in place of any hint shown.
+  if (!SetFunctionHint(BEingang, SelectedFunction(BEingang))) return;
+  CancelHint();
+  if (BEingang->isVisible()) ActivateHint(BEingang, BEingang->mapToGlobal(QPoint(0, 0)), BEingang->toolTip());
+}
+
+void TFrFunktion::BAusgangChange() { SetFunctionHint(BAusgang, SelectedFunction(BAusgang)); }
+
 void TFrFunktion::EGridClick() {
   if (fUpdating) return;
   const TRow row = CurrentInputRow();
   FillFunctionCombo(BEingang, row.Object, fInListName, true);
   RefreshLinkList();
+  BEingangChange();
   if (LVerbindungen->count() > 0) {
     LVerbindungen->setCurrentRow(0);
   }
@@ -612,6 +621,7 @@ void TFrFunktion::AGridClick() {
   if (fUpdating) return;
   const std::vector<TRow> rows = SelectedOutputRows();
   if (!rows.empty()) FillFunctionCombo(BAusgang, rows.front().Object, fOutListName, false);
+  BAusgangChange();
 }
 
 void TFrFunktion::UpdateButtons() {
@@ -670,18 +680,18 @@ void TFrFunktion::AddInputLink(TKanal& source, std::unique_ptr<TVerbindung> link
   BtnDelete->setEnabled(true);
 }
 
-bool TFrFunktion::LinkRow(const TRow& in, const TRow& out, bool logical, TFrmVerknwahl* builder) {
-  if (!(logical ? LogicAllowed(in.Kind, out.Kind) : PlainAllowed(in.Kind, out.Kind))) return true;
+void TFrFunktion::LinkRow(const TRow& in, const TRow& out, bool logical, TFrmVerknwahl* builder) {
+  if (!(logical ? LogicAllowed(in.Kind, out.Kind) : PlainAllowed(in.Kind, out.Kind))) return;
   TEABaseFunction* source = SelectedFunction(BEingang);
   TEABaseFunction* target = SelectedFunction(BAusgang);
-  if (source == nullptr || target == nullptr || fInStm == nullptr || fOutStm == nullptr) return true;
+  if (source == nullptr || target == nullptr || fInStm == nullptr || fOutStm == nullptr) return;
   auto link = std::make_unique<TVerbindung>(false);
   if (GUniqueNames) link->InternalName = GUniqueNames->NewName();
   link->SetKind(0);
-  if (!SetSourceEndpoint(*link, *fInStm, *in.Object, *source)) return true;
-  if (!SetTargetEndpoint(*link, *fOutStm, *out.Object, *target)) return true;
+  if (!SetSourceEndpoint(*link, *fInStm, *in.Object, *source)) return;
+  if (!SetTargetEndpoint(*link, *fOutStm, *out.Object, *target)) return;
   auto* sourceObject = static_cast<TKanal*>(in.Object);
-  // False when the installer cancelled the parameter: no link, and no further one of this run.
+  // False when the installer cancelled the parameter: this row gets no link, the run goes on.
   auto askParameter = [&] {
     if (out.Kind == TLinkObjectKind::ModulKanal)
       return EditLinkParameters(*static_cast<TKanal*>(out.Object), *link, lsThen);
@@ -691,26 +701,25 @@ bool TFrFunktion::LinkRow(const TRow& in, const TRow& out, bool logical, TFrmVer
   };
   if (!logical) {
     const bool parameterFirst = in.Kind == TLinkObjectKind::Uhr && out.Kind == TLinkObjectKind::Gruppe;
-    if (parameterFirst && !askParameter()) return false;
+    if (parameterFirst && !askParameter()) return;
     if (sourceObject->Verbindungen().FindDuplicate(link.get()) >= 0) {
       TranslatedMessageDlg(ModelTranslate("Diese Verbindung existiert schon!"), mtWarning, mbOK);
-      return true;
+      return;
     }
-    if (!parameterFirst && !askParameter()) return false;
+    if (!parameterFirst && !askParameter()) return;
     AddInputLink(*sourceObject, std::move(link));
-    return true;
+    return;
   }
-  if (!askParameter()) return false;
+  if (!askParameter()) return;
   builder->Link = link.get();
   builder->ConvertAllowed = false;
   builder->SonstEdit->clear();
-  if (builder->Execute() != 1) return true;
+  if (builder->Execute() != 1) return;
   if (sourceObject->Verbindungen().FindDuplicate(link.get()) >= 0) {
     TranslatedMessageDlg(ModelTranslate("Diese Verknüpfung existiert schon!"), mtWarning, mbOK);
-    return true;
+    return;
   }
   AddInputLink(*sourceObject, std::move(link));
-  return true;
 }
 
 void TFrFunktion::BtnVerbindeClick() {
@@ -730,7 +739,7 @@ void TFrFunktion::BtnVerbindeClick() {
   const std::string reference = OutputCommandListName(*outs.front().Object, *GProjekt);
   for (const TRow& out : outs) {
     if (OutputCommandListName(*out.Object, *GProjekt) != reference) continue;
-    if (!LinkRow(in, out, false, nullptr)) break;
+    LinkRow(in, out, false, nullptr);
   }
 }
 
@@ -745,8 +754,7 @@ void TFrFunktion::BtnLogischClick() {
   } updates{LVerbindungen};
   TFrmVerknwahl builder(this);
   builder.Stm = fOutStm;
-  for (const TRow& out : outs)
-    if (!LinkRow(in, out, true, &builder)) break;
+  for (const TRow& out : outs) LinkRow(in, out, true, &builder);
 }
 
 // --- the link list ---
@@ -849,10 +857,10 @@ void TFrFunktion::ConvertClick() {
   if (builder.Execute() != 1) return;
   TKanal* parent = link->Parent;
   if (parent->Verbindungen().FindDuplicate(link) >= 0) {
-    const int row = LVerbindungen->currentRow();
+    // The entry goes before the link is freed: the list repaints while the warning is open.
+    delete LVerbindungen->takeItem(LVerbindungen->currentRow());
     parent->RemoveLink(link);
     TranslatedMessageDlg(ModelTranslate("Diese Verknüpfung existiert schon!"), mtWarning, mbOK);
-    delete LVerbindungen->takeItem(row);
   } else {
     LVerbindungen->currentItem()->setText(ToQString(link->GetDisplayText()));
   }
@@ -967,15 +975,21 @@ void TFrFunktion::ShowLinkList(TZYNBaseObject* object, bool generate, bool targe
   if (!targets && kind == TLinkObjectKind::Gruppe) return;
   TProjectCompile compile(*GProjekt);
   TCompileDriver& driver = compile.Driver();
-  bool generated = false;
+  // Links made for this list go again on every way out, also when making them failed half-way.
+  struct TGeneratedLinks {
+    TCompileDriver* Driver = nullptr;
+    ~TGeneratedLinks() {
+      if (Driver) Driver->RemoveGeneratedLinks();
+    }
+  } generated;
   if (generate) {
     TFrmCreateVerbindungen progress;
     progress.show();
     TCreateReport report(progress);
+    generated.Driver = &driver;
     try {
       if (GBasisDaten) GenerateTools(*GProjekt, *GBasisDaten, &report);
       driver.ImportVisuLinks();
-      generated = true;
       driver.CompileProject(false);
     } catch (const std::exception& e) {
       TranslatedMessageDlg(ModelTranslate("Die Verbindungen konnten nicht erzeugt werden.") + "\r" + e.what(), mtError,
@@ -1022,7 +1036,8 @@ void TFrFunktion::ShowLinkList(TZYNBaseObject* object, bool generate, bool targe
     for (const TLinkReportEntry& e : report) list.AddLink(e.Link);
     RunLogicDialog(list);
   }
-  if (generated) driver.RemoveGeneratedLinks();
+  if (generated.Driver) driver.RemoveGeneratedLinks();  // before the page lists links again
+  generated.Driver = nullptr;
   RefreshLinkList();
   BtnDelete->setEnabled(LVerbindungen->count() > 0);
 }

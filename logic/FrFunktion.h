@@ -79,6 +79,9 @@ class TFrFunktion : public QWidget, public IFrameMessage {
   void EinfuegenClick();
   void ConvertClick();
   void LVerbindungenDblClick();
+  // The function lists' hints: the selected command's description; the input one is shown at once.
+  void BEingangChange();
+  void BAusgangChange();
   // The hint of the entry at the row (-1: none), as the mouse over it shows it.
   void HintForRow(int row, const QPoint& globalPos);
   // The link lists of a row: the output grid's current row, or the input grid's.
@@ -119,8 +122,8 @@ class TFrFunktion : public QWidget, public IFrameMessage {
   std::vector<TRow> SelectedOutputRows() const;
   TEABaseFunction* SelectedFunction(QComboBox* box) const;
   // One plain or logical link from the current input row to the output row.
-  // False when the installer cancelled a parameter (the run of links ends there).
-  bool LinkRow(const TRow& in, const TRow& out, bool logical, class TFrmVerknwahl* builder);
+  // A cancelled parameter leaves only this row without a link.
+  void LinkRow(const TRow& in, const TRow& out, bool logical, class TFrmVerknwahl* builder);
   void AddInputLink(TKanal& source, std::unique_ptr<TVerbindung> link);
   void SetModified();
   void ShowLinkList(TZYNBaseObject* object, bool generate, bool targets);

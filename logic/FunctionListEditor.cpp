@@ -149,10 +149,7 @@ TFrFunctionEdit::TFrFunctionEdit(QWidget* parent) : QWidget(parent) {
       dialog(true, PageText("Exportiere Namensliste"), QStringLiteral("Ini-Dateien (*.ini);;Alle Dateien (*)"));
 }
 
-std::string TFrFunctionEdit::StartFolder() const {
-  if (!fDoc.FileName().empty()) return fDoc.FileName();
-  return GetSystemPathByIndex();
-}
+std::string TFrFunctionEdit::StartFolder() const { return GetSystemPathByIndex(); }
 
 void TFrFunctionEdit::ShowError(const std::string& ansi) {
   MessageDlg(this, ToQString(ansi), PageText("Funktionslisten"), MB_OK | MB_ICONERROR);
@@ -171,7 +168,7 @@ void TFrFunctionEdit::OpenClick() {
 
 void TFrFunctionEdit::SaveClick() {
   if (!fDoc.IsOpen()) return;
-  const std::string name = OnChooseSaveFile ? OnChooseSaveFile(fDoc.FileName()) : std::string();
+  const std::string name = OnChooseSaveFile ? OnChooseSaveFile(StartFolder()) : std::string();
   if (name.empty()) return;
   std::string error;
   if (!fDoc.SaveAs(name, error)) ShowError(error);

@@ -25,13 +25,13 @@ std::string FormatAddressItem(int address, const std::string& prefix, int maximu
 }
 
 std::string FormatChannelName(const std::string& prefix, int address, int number, const std::string& name, int digits) {
-  if (digits < 0 || digits > 20) return "Error";
+  if (digits < 0 || digits > 20) return ModelTranslate("Error");
   return prefix + "." + ZeroPad(address, 2) + "." + ZeroPad(number, digits) + "-" + name;
 }
 
 std::string FormatStmChannelName(int stmAdresse, const std::string& kennung, int modulAdresse,
                                  const std::string& channelName, int digits, int channelAddress) {
-  if (digits < 0 || digits > 20) return "Error";
+  if (digits < 0 || digits > 20) return ModelTranslate("Error");
   return ModelTranslate("STM.") + ZeroPad(stmAdresse, 2) + "." + kennung + "." + ZeroPad(modulAdresse, 2) + "." +
          ZeroPad(channelAddress, digits) + "-" + channelName;
 }

@@ -20,6 +20,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <map>
+#include <string_view>
 
 namespace zyn {
 
@@ -34,6 +35,30 @@ std::string Format(const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   return text;
+}
+
+// The conversions of a format ("%2.2d", "%s", ...) in their order; "%%" is none.
+std::string Conversions(const std::string& format) {
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') continue;
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < format.size() && std::string_view("0123456789.-+ #").find(format[end]) != std::string_view::npos) ++end;
+    out += end < format.size() ? format[end] : '?';
+    i = end;
+  }
+  return out;
+}
+
+// A node format through the translation table; a translation whose conversions differ from the
+// German format's would read the wrong arguments, so the German format stays then.
+std::string NodeFormat(const char* german) {
+  std::string translated = TranslateText(german);
+  return Conversions(translated) == Conversions(german) ? translated : std::string(german);
 }
 
 struct TEntryNode {
@@ -58,16 +83,17 @@ bool ChannelNode(const TZYNProjekt& p, int kind, const std::string& name, const 
     out.Object = a;
   }
   if (!channel || !stm || !modul) return false;
-  out.Text = Format("STM.%2.2d.%s.%2.2d.%2.2d-%s%s", stm->Adresse(), modul->ModulKennung.c_str(), modul->Adresse(),
+  out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d.%2.2d-%s%s").c_str(), stm->Adresse(), modul->ModulKennung.c_str(), modul->Adresse(),
                     channel->Adresse(), channel->DisplayName().c_str(), suffix.c_str());
   return true;
 }
 
-bool NumberedNode(TSteuermodul* stm, const std::string& code, int number, const std::string& display,
+// A flag, clock or group: `format` holds the control-module address, 0, the number, the name and
+// the suffix.
+bool NumberedNode(TSteuermodul* stm, const char* format, int number, const std::string& display,
                   const std::string& suffix, TEntryNode& out) {
   if (!stm) return false;
-  out.Text =
-      Format("STM.%2.2d.%s.%2.2d.%3.3d-%s%s", stm->Adresse(), code.c_str(), 0, number, display.c_str(), suffix.c_str());
+  out.Text = Format(NodeFormat(format).c_str(), stm->Adresse(), 0, number, display.c_str(), suffix.c_str());
   return true;
 }
 
@@ -93,7 +119,7 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
     case 2:
       if (TMerker* m = p.FindMerker(name, &stm)) {
         out.Object = m;
-        if (!NumberedNode(stm, "MRK", m->Adresse(), m->DisplayName(), suffix, out)) return false;
+        if (!NumberedNode(stm, "STM.%2.2d.MRK.%2.2d.%3.3d-%s%s", m->Adresse(), m->DisplayName(), suffix, out)) return false;
         text = prefix + m->InternalName() + suffix;
         return true;
       }
@@ -103,7 +129,7 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
       if (!u) u = p.FindUhrByDisplayName(name, &stm);
       if (!u) return false;
       out.Object = u;
-      if (!NumberedNode(stm, "UHR", u->Adresse(), u->DisplayName(), suffix, out)) return false;
+      if (!NumberedNode(stm, "STM.%2.2d.UHR.%2.2d.%3.3d-%s%s", u->Adresse(), u->DisplayName(), suffix, out)) return false;
       text = prefix + u->InternalName() + suffix;
       return true;
     }
@@ -111,15 +137,15 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
       if (TModul* m = p.FindModul(name, &stm)) {
         if (!stm) return false;
         out.Object = m;
-        out.Text = Format("STM.%2.2d.%s.%2.2d-%s", stm->Adresse(), m->ModulKlasse.c_str(), m->Adresse(),
-                          m->DisplayName().c_str());
+        out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d-%s").c_str(), stm->Adresse(), m->ModulKennung.c_str(),
+                          m->Adresse(), m->DisplayName().c_str());
         return true;
       }
       return false;
     case 5:
       if (TGruppe* g = p.FindGruppe(name, &stm)) {
         out.Object = g;
-        return NumberedNode(stm, ModelTranslate("GRP"), g->Adresse(), g->DisplayName(), suffix, out);
+        return NumberedNode(stm, "STM.%2.2d.GRP.%2.2d.%3.3d-%s%s", g->Adresse(), g->DisplayName(), suffix, out);
       }
       return false;
     default:

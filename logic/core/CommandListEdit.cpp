@@ -93,12 +93,10 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 bool TCommandListDocument::Open(const std::string& chosenName, std::string& error) {
-  std::string name = chosenName;
-  if (!FileExists(name)) {
-    const std::string xml = ChangeFileExt(chosenName, ".xml");
-    const std::string folder = ExtractFilePath(xml);
-    name = FindFileNoCase(folder, xml.substr(folder.size()));
-  }
+  // The collection is read from the chosen name with the extension ".xml".
+  const std::string xml = ChangeFileExt(chosenName, ".xml");
+  const std::string folder = ExtractFilePath(xml);
+  const std::string name = FindFileNoCase(folder, xml.substr(folder.size()));
   auto fresh = std::make_unique<TEAFunktionsContainer>();
   // The whole file must be a command-list collection: its element opened and closed.
   const bool ok = !name.empty() && fresh->LoadCheckedFile(name) == TXMLCollection::TFileState::Whole;

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <iterator>
 
@@ -83,11 +85,16 @@ TEST_F(CommandListEdit, OpenEditSaveReopenGivesTheEditAndTheModelReadsTheFile) {
   EXPECT_EQ(model.GetList(0)->GetFunction(0)->Dialog, 7);
   EXPECT_EQ(model.GetList(0)->GetFunction(1)->DisplayName, "neue Funktion");
 
-  // Saved under another name: exactly that name; reopened, the edit is there.
+  // Saved under another name: exactly that name. Choosing that name again reads the ".xml" file
+  // beside it, even though the chosen file exists; reopened so, the edit is there.
   ASSERT_TRUE(doc.SaveAs(Path("Kopie.zfl"), error)) << error;
   EXPECT_EQ(doc.FileName(), Path("Kopie.zfl"));
   TCommandListDocument again;
+  EXPECT_FALSE(again.Open(Path("Kopie.zfl"), error));
+  std::filesystem::rename(Path("Kopie.zfl"), Path("Kopie.xml"));
+  Written("Kopie.zfl");  // another collection under the chosen name is not read
   ASSERT_TRUE(again.Open(Path("Kopie.zfl"), error)) << error;
+  EXPECT_EQ(again.FileName(), Path("Kopie.xml"));
   EXPECT_EQ(again.Container()->GetList(0)->GetFunction(0)->DisplayName, Ansi("Einschalten über Taster"));
 
   // A command deleted from its list.

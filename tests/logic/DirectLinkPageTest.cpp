@@ -13,6 +13,7 @@
 #include "model/LinkMaintenance.h"
 #include "model/Merker.h"
 #include "model/Uhr.h"
+#include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/logic/LinkPageFixture.h"
@@ -27,7 +28,11 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QTest>
+#include <QToolTip>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace zyn::test {
 namespace {
@@ -222,6 +227,68 @@ TEST_F(LinkPageTest, ParameterIsAskedOnlyForANewLink) {
   EXPECT_EQ(page->LVerbindungen->count(), 1);
 }
 
+// A click on another input row with the same command list keeps the function list and shows
+// its hint again.
+TEST_F(LinkPageTest, InputRowClickShowsTheFunctionHintAlsoWhenTheListIsKept) {
+  SelectInput("INP", 0);
+  const int functions = page->BEingang->count();
+  ASSERT_GT(functions, 0);
+  ASSERT_FALSE(page->BEingang->toolTip().isEmpty());
+  QToolTip::hideText();
+  ASSERT_FALSE(QToolTip::isVisible());
+  page->EGrid->setCurrentCell(1, 0);
+  page->EGrid->selectRow(1);
+  EXPECT_EQ(page->BEingang->count(), functions);
+  EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
+  EXPECT_EQ(QToolTip::text(), page->BEingang->toolTip());
+  QToolTip::hideText();
+}
+
+// Cancelling the parameter of one selected output leaves only that output without a link.
+TEST_F(LinkPageTest, CancelledParameterSkipsOnlyItsRow) {
+  TKanal& input = *Stm(0).Module.FindModul("INP", 1)->FindEingang(0);
+  auto targets = [&input] {
+    std::vector<int> channels;
+    for (int i = 0; i < input.Verbindungen().Count(); ++i)
+      channels.push_back(input.Verbindungen().GetVerbindung(i)->Target().KanalNummer());
+    std::sort(channels.begin(), channels.end());
+    return channels;
+  };
+  auto parameter = [](int answer) {
+    return [answer](QDialog& d) {
+      EXPECT_NE(dynamic_cast<TFrmParameter*>(&d), nullptr);
+      return answer;
+    };
+  };
+  auto builderOk = [this](QDialog& d) {
+    auto& builder = dynamic_cast<TFrmVerknwahl&>(d);
+    dialogs.insert(dialogs.begin(), [](QDialog&) { return 1; });  // the state asked for the condition
+    builder.DropCondition(Stm(0).Module.FindModul("INP", 1)->FindEingang(2));
+    builder.BtnOK->click();
+    return 1;
+  };
+  SelectInput("INP", 0);
+  SelectOutputs("OUT", {0, 1, 2});
+  ASSERT_TRUE(Pick(page->BAusgang, QStringLiteral("Einschaltverzögerung")));
+  dialogs = {parameter(1), parameter(2), parameter(1)};
+  page->BtnVerbinde->click();
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(targets(), (std::vector<int>{1, 3}));  // output channels 1 and 3
+
+  SelectInput("INP", 1);
+  SelectOutputs("OUT", {0, 1, 2});
+  ASSERT_TRUE(Pick(page->BAusgang, QStringLiteral("Einschaltverzögerung")));
+  dialogs = {parameter(2), parameter(1), builderOk, parameter(1), builderOk};
+  page->BtnLogisch->click();
+  EXPECT_TRUE(dialogs.empty());
+  TKanal& second = *Stm(0).Module.FindModul("INP", 1)->FindEingang(1);
+  ASSERT_EQ(second.Verbindungen().Count(), 2);
+  std::vector<int> logical = {second.Verbindungen().GetVerbindung(0)->Target().KanalNummer(),
+                              second.Verbindungen().GetVerbindung(1)->Target().KanalNummer()};
+  std::sort(logical.begin(), logical.end());
+  EXPECT_EQ(logical, (std::vector<int>{2, 3}));
+}
+
 TEST_F(LinkPageTest, DuplicatesAndMixedCommandListsAreRefused) {
   SelectInput("INP", 0);
   // Outputs 1 and 2 switch, output 4 dims: only the switching outputs are linked.
@@ -308,6 +375,46 @@ TEST_F(LinkPageTest, ConvertWithOrConditionsAndTheHint) {
   EXPECT_EQ(std::count(hint.begin(), hint.end(), '\r'), 4);
   EXPECT_NE(hint.find("\r ODER "), std::string::npos);
   EXPECT_EQ(hint.find("SONST"), std::string::npos);
+}
+
+TEST_F(LinkPageTest, ConvertingIntoAnExistingLogicalLinkDropsItsEntryBeforeTheWarning) {
+  SelectInput("INP", 0);
+  SelectOutputs("OUT", {0});
+  auto condition = [this](QDialog& d) {
+    auto& builder = dynamic_cast<TFrmVerknwahl&>(d);
+    builder.DropCondition(Stm(0).Module.FindModul("INP", 1)->FindEingang(1));
+    builder.BtnOK->click();
+    return 1;
+  };
+  dialogs.push_back(condition);
+  page->BtnLogisch->click();
+  page->BtnVerbinde->click();
+  ASSERT_EQ(page->LVerbindungen->count(), 2);
+  TKanal& input = *Stm(0).Module.FindModul("INP", 1)->FindEingang(0);
+  TVerbindung* plain = nullptr;
+  for (int r = 0; r < 2; ++r)
+    if (page->LVerbindungen->LinkAt(r)->Kind() == 0) {
+      plain = page->LVerbindungen->LinkAt(r);
+      page->LVerbindungen->setCurrentRow(r);
+    }
+  ASSERT_NE(plain, nullptr);
+  // While the warning is open the list repaints every entry it still holds.
+  std::vector<TVerbindung*> listedDuringWarning;
+  SetMessageDlgHook([this, &listedDuringWarning](const QString& text, const QString&, unsigned) {
+    shown.push_back(text);
+    page->LVerbindungen->viewport()->repaint();
+    for (int r = 0; r < page->LVerbindungen->count(); ++r) listedDuringWarning.push_back(page->LVerbindungen->LinkAt(r));
+    return static_cast<int>(IDOK);
+  });
+  dialogs.push_back(condition);
+  page->ConvertClick();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Diese Verknüpfung existiert schon!"));
+  EXPECT_EQ(listedDuringWarning.size(), 1u);
+  EXPECT_EQ(input.Verbindungen().Count(), 1);
+  ASSERT_EQ(page->LVerbindungen->count(), 1);
+  EXPECT_EQ(page->LVerbindungen->LinkAt(0), input.Verbindungen().GetVerbindung(0));
+  EXPECT_EQ(page->LVerbindungen->LinkAt(0)->Kind(), 1);
 }
 
 TEST_F(LinkPageTest, DeleteCopyAndPasteThroughTheList) {

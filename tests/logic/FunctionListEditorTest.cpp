@@ -6,6 +6,7 @@
 #include "widgets/common/ZsSplitter.h"
 
 #include "model/base/Cp1252.h"
+#include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
@@ -18,6 +19,8 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace zyn {
 namespace {
@@ -105,10 +108,10 @@ TEST_F(FunctionListEditor, OpenEditSaveAndReopenGivesTheEdit) {
   page.DeleteClick();
   EXPECT_EQ(page.TreeView1->topLevelItemCount(), 1);
 
-  // Saved: the dialog offers the file that was opened.
+  // Saved: the dialog starts in the system path, not at the file that was opened.
   chosen = folder.File("Neu.zfl");
   page.SaveClick();
-  EXPECT_EQ(offered, folder.File("Befehle.xml"));
+  EXPECT_EQ(offered, GetSystemPathByIndex());
   EXPECT_TRUE(messages.size() == 2u) << messages.size();  // the two delete questions only
 
   TEAFunktionsContainer model;
@@ -122,10 +125,17 @@ TEST_F(FunctionListEditor, OpenEditSaveAndReopenGivesTheEdit) {
   EXPECT_EQ(model.GetList(0)->GetFunction(1)->FunctionHint, "Schaltet ein");
   EXPECT_EQ(model.GetList(0)->GetFunction(2)->DisplayName, "neue Funktion");
 
-  // Reopened in a fresh page: the edit is there.
+  // Reopened in a fresh page, whose open dialog starts in the system path too: choosing Neu.zfl
+  // reads Neu.xml, and the edit is there.
+  std::filesystem::rename(folder.File("Neu.zfl"), folder.File("Neu.xml"));
   TFrFunctionEdit again;
-  again.OnChooseOpenFile = [this](const std::string&) { return folder.File("Neu.zfl"); };
+  std::string openedAt;
+  again.OnChooseOpenFile = [this, &openedAt](const std::string& start) {
+    openedAt = start;
+    return folder.File("Neu.zfl");
+  };
   again.OpenClick();
+  EXPECT_EQ(openedAt, GetSystemPathByIndex());
   ASSERT_EQ(again.TreeView1->topLevelItemCount(), 1);
   EXPECT_EQ(again.TreeView1->topLevelItem(0)->child(1)->text(0), QStringLiteral("Einschalten über Taster"));
 }

@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <stdexcept>
+
 namespace zyn::test {
 namespace {
 
@@ -248,6 +250,26 @@ TEST_F(LinkDialogs, LinkListWithGroupsShowsTheGeneratedLinksAndRemovesThemAgain)
   EXPECT_TRUE(generated);
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(page->LVerbindungen->count(), 1);
+}
+
+
+// The links made for the list go again also when the list cannot be shown to its end.
+TEST_F(LinkDialogs, GeneratedLinksGoAgainWhenTheListFails) {
+  SelectInput("INP", 1);
+  SelectOutputs("Gruppen", {0});
+  page->BtnVerbinde->click();
+  TKanal& input = *Input(1);
+  ASSERT_EQ(input.Verbindungen().Count(), 1);
+  SelectOutputs("OUT", {0});
+  int generated = 0;
+  dialogs.push_back([&](QDialog&) -> int {
+    for (int i = 0; i < input.Verbindungen().Count(); ++i) generated += input.Verbindungen().GetVerbindung(i)->IsGenerated();
+    throw std::runtime_error("list failed");
+  });
+  EXPECT_THROW(page->ShowTargetLinkList(true), std::runtime_error);
+  EXPECT_GT(generated, 0);
+  ASSERT_EQ(input.Verbindungen().Count(), 1);
+  EXPECT_FALSE(input.Verbindungen().GetVerbindung(0)->IsGenerated());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "ModelTestSupport.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
+#include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,17 @@ TEST(GlobalRoutines, NamesAndNumbers) {
   EXPECT_EQ(FormatStmChannelName(1, "AUS", 4, "Licht", 2, 3), "STM.01.AUS.04.03-Licht");
   EXPECT_EQ(AddressDipText(6), "01100");
   EXPECT_EQ(AddressDipText(31), "11111");
+}
+
+// A digit count that cannot be formatted gives the word "Error" as the language table has it.
+TEST(GlobalRoutines, UnformattableNamesGiveTheTranslatedError) {
+  test::TempFolder dir;
+  {
+    const test::TLanguageTable table(dir.File("LANGUAGE.TXML"), {{"Error", "Fehler"}});
+    EXPECT_EQ(FormatChannelName("AUS", 4, 2, "Licht", -1), "Fehler");
+    EXPECT_EQ(FormatStmChannelName(1, "AUS", 4, "Licht", 99, 3), "Fehler");
+  }
+  EXPECT_EQ(FormatChannelName("AUS", 4, 2, "Licht", -1), "Error");
 }
 
 TEST(GlobalRoutines, SplitNameValueAndNumberPrefix) {

@@ -6,7 +6,10 @@
 #include "compiler/toollib/Ebene.h"
 #include "compiler/toollib/FuncNode.h"
 #include "tests/compiler/interpreter/DefaultToolsFixture.h"
+#include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -174,6 +177,34 @@ TEST_F(DefaultTools, TreeShowsLevelsToolsNodesAndBoundObjects) {
   EXPECT_EQ(libraryLines[0], Ansi("Taster schaltet Licht"));
   EXPECT_EQ(libraryLines[1], Ansi("  Taster"));
   EXPECT_EQ(libraryLines[7], Ansi("    180 Sekunden"));
+}
+
+// The place of a bound object is written by formats from the translation table; a translation
+// that would read other arguments than the German format is not used.
+TEST_F(DefaultTools, BoundObjectNodesTakeTheirFormatsFromTheTranslationTable) {
+  TZYNFunction& treppe = Place(system, "Treppenhauslicht");
+  Out(out, 2)->SetDisplayName("Licht Flur");
+  Bind(V(treppe, "LICHT"), Out(out, 2));
+  TZYNFunction& nacht = Place(system, "Nachtlicht");
+  Flag(12)->SetDisplayName("Nacht");
+  V(nacht, "NACHT").Add(Flag(12)->InternalName() + " : Ein");
+  TZYNFunction& sim = Place(system, "Anwesenheitssimulation");
+  Clock(1)->SetDisplayName("Urlaub");
+  V(sim, "UHR").Add("Urlaub");
+
+  test::TempFolder dir;
+  TTextTree tree;
+  {
+    const test::TLanguageTable table(
+        dir.File("LANGUAGE.TXML"), {{"STM.%2.2d.%s.%2.2d.%2.2d-%s%s", "CM %2.2d/%s/%2.2d/%2.2d %s%s"},
+                                    {"STM.%2.2d.MRK.%2.2d.%3.3d-%s%s", "CM %2.2d FLG %2.2d %3.3d %s%s"},
+                                    {"STM.%2.2d.UHR.%2.2d.%3.3d-%s%s", "CM %s %2.2d %3.3d %s%s"}});  // conversions differ
+    FillTree(stm0->Tools, tree, &p, &names);
+  }
+  const std::vector<std::string> lines = tree.Lines();
+  for (const char* line :
+       {"    CM 00/OUT/02/02 Licht Flur", "    CM 00 FLG 00 012 Nacht: Ein", "    STM.00.UHR.00.004-Urlaub"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 }  // namespace
