@@ -869,6 +869,7 @@ void TFrVisuEntwurf::DeleteControl(TVisuComponent* control) {
   if (!fCurrent || !control) return;
   // The control's index numbers stay taken: undo may bring it back.
   QWidget* w = control->Self();
+  if (w->parentWidget() != fCurrent) return;  // a part of a frame goes only with its frame
   w->setParent(nullptr);
   delete w;
   fCurrent->update();

@@ -3,9 +3,12 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "platform/QtText.h"
+#include "widgets/controls/ZCLApplication.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
@@ -265,11 +268,30 @@ void TNavigationButton::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QColor brush = VisuColor(Color);
   const QColor pen = Designing() && Trimmed(Ziel).empty() ? VisuColor(TVisuColors::clFuchsia) : brush;
+  p.setFont(VisuQFont(Font));
+  if (ZCLApplication().UseVisualStyles()) {
+    // The platform's push button: pressed, else hot, else normal, with the caption in it.
+    QStyleOptionButton option;
+    option.initFrom(this);
+    option.rect = rect();
+    option.text = ToQString(fCaption);
+    option.fontMetrics = p.fontMetrics();
+    option.palette.setColor(QPalette::Button, brush);
+    option.palette.setColor(QPalette::ButtonText, VisuColor(Font.Color));
+    option.state &= ~(QStyle::State_MouseOver | QStyle::State_Sunken | QStyle::State_Raised | QStyle::State_HasFocus);
+    if (fPressed)
+      option.state |= QStyle::State_Sunken;
+    else if (fHot)
+      option.state |= QStyle::State_MouseOver | QStyle::State_Raised;
+    else
+      option.state |= QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+    return;
+  }
   p.fillRect(rect(), brush);
   // Inside the 3-D frame, so that the designer's mark of a button without target stays visible.
   p.setPen(pen);
   p.drawRect(rect().adjusted(1, 1, -2, -2));
-  p.setFont(VisuQFont(Font));
   p.setPen(isEnabled() ? VisuColor(Font.Color) : palette().color(QPalette::Disabled, QPalette::WindowText));
   const int d = fPressed ? 1 : 0;
   DrawCentred(p, rect().translated(d, d), ToQString(fCaption), true);

@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 #include "platform/QtText.h"
 
+#include <QAbstractScrollArea>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -22,6 +23,11 @@ namespace zyn {
 
 TVisuDesignHooks::TVisuDesignHooks(QWidget* widget) : QObject(widget), fWidget(widget) {
   widget->installEventFilter(this);
+  // A list shows its lines in a viewport, which receives the clicks and the drops.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+    fViewport = area->viewport();
+    fViewport->installEventFilter(this);
+  }
 }
 
 void TVisuDesignHooks::SetMouse(TVisuMouseEvent down, TVisuMouseEvent up, TVisuMouseEvent move) {
@@ -34,19 +40,32 @@ void TVisuDesignHooks::SetDrag(TVisuDragOverEvent over, TVisuDragDropEvent drop)
   fOver = std::move(over);
   fDrop = std::move(drop);
   fWidget->setAcceptDrops(bool(fOver) || bool(fDrop));
+  if (fViewport) fViewport->setAcceptDrops(bool(fOver) || bool(fDrop));
+}
+
+void TVisuDesignHooks::CallMouse(const TVisuMouseEvent& handler, QObject* watched, QMouseEvent* e) {
+  if (!handler) return;
+  if (watched == fWidget) {
+    handler(fWidget, e);
+    return;
+  }
+  // The handlers work in the coordinates of the control, not of its viewport.
+  QMouseEvent mapped(e->type(), fViewport->mapTo(fWidget, e->position()), e->scenePosition(), e->globalPosition(),
+                     e->button(), e->buttons(), e->modifiers(), e->pointingDevice());
+  handler(fWidget, &mapped);
 }
 
 bool TVisuDesignHooks::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != fWidget) return false;
+  if (watched != fWidget && (!fViewport || watched != fViewport)) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-      if (fDown) fDown(fWidget, static_cast<QMouseEvent*>(event));
+      CallMouse(fDown, watched, static_cast<QMouseEvent*>(event));
       break;
     case QEvent::MouseButtonRelease:
-      if (fUp) fUp(fWidget, static_cast<QMouseEvent*>(event));
+      CallMouse(fUp, watched, static_cast<QMouseEvent*>(event));
       break;
     case QEvent::MouseMove:
-      if (fMove) fMove(fWidget, static_cast<QMouseEvent*>(event));
+      CallMouse(fMove, watched, static_cast<QMouseEvent*>(event));
       break;
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QObject>
+#include <QPointer>
 #include <QPainter>
 #include <QRect>
 
@@ -34,7 +35,10 @@ class TVisuDesignHooks : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void CallMouse(const TVisuMouseEvent& handler, QObject* watched, QMouseEvent* e);
+
   QWidget* fWidget;
+  QPointer<QWidget> fViewport;
   TVisuMouseEvent fDown, fUp, fMove;
   TVisuDragOverEvent fOver;
   TVisuDragDropEvent fDrop;

@@ -9,11 +9,46 @@
 
 #include <QFrame>
 #include <QMetaObject>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <functional>
 
 namespace zyn {
 
 namespace {
 const TDesignPolicy kFramePolicy{.focusIgnored = true, .mouseAlways = true};
+
+// Calls back when the left button is released over the watched widget: a click anywhere on it,
+// also on an empty area or a greyed item.
+class TReleaseFilter : public QObject {
+ public:
+  TReleaseFilter(QWidget* watched, std::function<void()> onClick) : QObject(watched), fOnClick(std::move(onClick)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+      fOnClick();
+    return false;
+  }
+
+ private:
+  std::function<void()> fOnClick;
+};
+
+// Every line of the connector list is 24 pixels high.
+class TFixedHeightDelegate : public QStyledItemDelegate {
+ public:
+  TFixedHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), fHeight(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), fHeight};
+  }
+
+ private:
+  int fHeight;
+};
 }  // namespace
 
 // ---- frame base ---------------------------------------------------------------------------------
@@ -25,7 +60,14 @@ TVisuFrameBase::TVisuFrameBase(QWidget* parent, int width, int height, bool pass
 }
 
 void TVisuFrameBase::SetDragDropHandler(TVisuDragOverEvent over, TVisuDragDropEvent drop) {
-  for (TVNButton* b : fNavButtons) b->Hooks().SetDrag(over, drop);
+  for (TVNButton* b : NavButtons()) b->Hooks().SetDrag(over, drop);
+}
+
+std::vector<TVNButton*> TVisuFrameBase::NavButtons() const {
+  std::vector<TVNButton*> buttons;
+  for (const QPointer<TVNButton>& b : fNavButtons)
+    if (b) buttons.push_back(b);
+  return buttons;
 }
 
 void TVisuFrameBase::DesigningChanged() {
@@ -103,7 +145,8 @@ TVisuConnectorFrame::TVisuConnectorFrame(QWidget* parent) : TVisuFrameBase(paren
   BtnDis = AddButton("BtnDis", "abmelden", 392, 156);
   AddBevel(8, 362, 552, 2);
   BtnHome = AddNavButton("BtnHome", "Hauptmenue", 432, 372);
-  QObject::connect(CLBSTMs, &QListWidget::itemClicked, this, [this] { ListClick(); });
+  CLBSTMs->setItemDelegate(new TFixedHeightDelegate(24, CLBSTMs));
+  new TReleaseFilter(CLBSTMs->viewport(), [this] { ListClick(); });
   QObject::connect(CLBSTMs, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (fFilling || !item->data(Qt::UserRole + 3).isValid()) return;
     const bool ticked = item->checkState() == Qt::Checked;
@@ -118,7 +161,7 @@ TVisuConnectorFrame::TVisuConnectorFrame(QWidget* parent) : TVisuFrameBase(paren
 
 void TVisuConnectorFrame::SetNavButtonText(const std::string& text) {
   fNavButtonText = text;
-  BtnHome->SetCaption(text);
+  if (BtnHome) BtnHome->SetCaption(text);
 }
 
 TLBSTMData TVisuConnectorFrame::ItemData(int row) const {
@@ -195,7 +238,8 @@ void TVisuConnectorFrame::UpdateReachable() {
   GetAvailableSTMs(this, count, numbers);
   for (int i = 0; i < CLBSTMs->count(); ++i) {
     TLBSTMData d = ItemData(i);
-    // A connected control module is reachable, whatever the last query said.
+    // A connected control module stays reachable, whatever the last query said: otherwise a click on the
+    // list would grey it out and it could no longer be disconnected.
     d.Reachable = Reported(count, numbers, d.Number) || d.Connected;
     SetItem(i, d);
   }
@@ -342,7 +386,8 @@ void TVisuMenuFrame::SetButtonsByLevel() {
   if (level < 0 || level > 3) return;
   QWidget* buttons[9] = {BtnLogin,         BtnLogout, BtnAdmin, BtnConnect, BtnConnectAll,
                          BtnDisConnectAll, BtnOption, BtnStart, BtnClose};
-  for (int i = 0; i < 9; ++i) buttons[i]->setEnabled(kTable[level][i]);
+  for (int i = 0; i < 9; ++i)
+    if (buttons[i]) buttons[i]->setEnabled(kTable[level][i]);
 }
 
 void TVisuMenuFrame::LogoutClick() {
@@ -370,23 +415,23 @@ void TVisuMenuFrame::SetSTMConnectEvents(TSTMAllEvent connectAll, TSTMAllEvent d
 
 bool TVisuMenuFrame::ReadProperty(std::string_view name, const TFilerValue& v) {
   if (name == "AdminZiel")
-    BtnAdmin->Target = v.AsString();
+    SetNavTarget(BtnAdmin, v.AsString());
   else if (name == "ConnectZiel")
-    BtnConnect->Target = v.AsString();
+    SetNavTarget(BtnConnect, v.AsString());
   else if (name == "LoginZiel")
-    BtnLogin->Target = v.AsString();
+    SetNavTarget(BtnLogin, v.AsString());
   else if (name == "StartZiel")
-    BtnStart->Target = v.AsString();
+    SetNavTarget(BtnStart, v.AsString());
   else
     return TVisuComponent::ReadProperty(name, v);
   return true;
 }
 
 void TVisuMenuFrame::WriteProperties(std::vector<TPropertyRecord>& out) const {
-  PutText(out, "AdminZiel", BtnAdmin->Target);
-  PutText(out, "ConnectZiel", BtnConnect->Target);
-  PutText(out, "LoginZiel", BtnLogin->Target);
-  PutText(out, "StartZiel", BtnStart->Target);
+  PutText(out, "AdminZiel", NavTarget(BtnAdmin));
+  PutText(out, "ConnectZiel", NavTarget(BtnConnect));
+  PutText(out, "LoginZiel", NavTarget(BtnLogin));
+  PutText(out, "StartZiel", NavTarget(BtnStart));
 }
 
 }  // namespace zyn

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 
 class QCheckBox;
@@ -16,6 +17,12 @@ namespace zyn {
 
 // What the frames of a page share: the designer side (mouse handlers become the frame's own,
 // drag handlers go to its navigation buttons), an ignored focus, and the navigate handler.
+// The target of a frame's navigation button; empty once the button is gone.
+inline std::string NavTarget(const QPointer<TVNButton>& button) { return button ? button->Target : std::string(); }
+inline void SetNavTarget(const QPointer<TVNButton>& button, const std::string& target) {
+  if (button) button->Target = target;
+}
+
 class TVisuFrameBase : public QWidget, public TVisuComponent, public TVisuDesignerBase, public INavigator {
  public:
   TVisuFrameBase(QWidget* parent, int width, int height, bool passDesigning);
@@ -24,7 +31,8 @@ class TVisuFrameBase : public QWidget, public TVisuComponent, public TVisuDesign
   void SetEvent(TNavigateEvent handler) override { fNavigate = std::move(handler); }
   void SetNavEnabled(bool) override {}
   void SetTarget(const std::string&) override {}
-  const std::vector<TVNButton*>& NavButtons() const { return fNavButtons; }
+  // The frame's navigation buttons that still exist.
+  std::vector<TVNButton*> NavButtons() const;
 
  protected:
   void DesigningChanged() override;
@@ -39,7 +47,7 @@ class TVisuFrameBase : public QWidget, public TVisuComponent, public TVisuDesign
 
  private:
   bool fPassDesigning;
-  std::vector<TVNButton*> fNavButtons;
+  std::vector<QPointer<TVNButton>> fNavButtons;
 };
 
 // One control module of the connector list.
@@ -57,10 +65,10 @@ class TVisuConnectorFrame : public TVisuFrameBase, public ISTMInfo, public ISTMC
   QListWidget* CLBSTMs;
   QPushButton* BtnConn;
   QPushButton* BtnDis;
-  TVNButton* BtnHome;
+  QPointer<TVNButton> BtnHome;
 
-  std::string HomeZiel() const { return BtnHome->Target; }
-  void SetHomeZiel(const std::string& target) { BtnHome->Target = target; }
+  std::string HomeZiel() const { return NavTarget(BtnHome); }
+  void SetHomeZiel(const std::string& target) { SetNavTarget(BtnHome, target); }
   const std::string& NavButtonText() const { return fNavButtonText; }
   void SetNavButtonText(const std::string& text);
   // The list's entries in order.
@@ -104,7 +112,7 @@ class TVisuMenuFrame : public TVisuFrameBase, public IUserLogin, public ISTMConn
   explicit TVisuMenuFrame(QWidget* parent = nullptr);
   ZYN_VISU_CLASS(TVisuMenuFrame)
 
-  TVNButton *BtnLogin, *BtnAdmin, *BtnConnect, *BtnOption, *BtnStart;
+  QPointer<TVNButton> BtnLogin, BtnAdmin, BtnConnect, BtnOption, BtnStart;
   QPushButton *BtnLogout, *BtnConnectAll, *BtnDisConnectAll, *BtnClose;
 
   void SetUserManager(IUserManager* manager) override;

@@ -159,8 +159,7 @@ TVisuUserLogin2::TVisuUserLogin2(QWidget* parent) : TVisuLoginBase(parent, 505, 
 
 void TVisuUserLogin2::DisableButtons() {
   if (Designing()) return;
-  BtnStart->setEnabled(false);
-  BtnMenu->setEnabled(false);
+  for (TVNButton* b : NavButtons()) b->setEnabled(false);
 }
 
 bool TVisuUserLogin2::eventFilter(QObject* watched, QEvent* event) {
@@ -202,26 +201,25 @@ void TVisuUserLogin2::PasswordInserted() {
   }
   if (fManager) fManager->SetCurrentUser(name, user->UserLevel);
   if (user->UserLevel == 0) {
-    BtnStart->setEnabled(true);
-    BtnMenu->setEnabled(true);
+    for (TVNButton* b : NavButtons()) b->setEnabled(true);
   } else if (user->UserLevel > 0) {
-    BtnStart->setEnabled(true);
+    if (BtnStart) BtnStart->setEnabled(true);
   }
 }
 
 bool TVisuUserLogin2::ReadProperty(std::string_view name, const TFilerValue& v) {
   if (name == "MenuZiel")
-    BtnMenu->Target = v.AsString();
+    SetNavTarget(BtnMenu, v.AsString());
   else if (name == "Startziel")
-    BtnStart->Target = v.AsString();
+    SetNavTarget(BtnStart, v.AsString());
   else
     return TVisuComponent::ReadProperty(name, v);
   return true;
 }
 
 void TVisuUserLogin2::WriteProperties(std::vector<TPropertyRecord>& out) const {
-  PutText(out, "MenuZiel", BtnMenu->Target);
-  PutText(out, "Startziel", BtnStart->Target);
+  PutText(out, "MenuZiel", NavTarget(BtnMenu));
+  PutText(out, "Startziel", NavTarget(BtnStart));
 }
 
 // ---- TVisuUserLogin1 ----------------------------------------------------------------------------
@@ -276,7 +274,7 @@ void TVisuUserLogin1::LoginClick() {
     return;
   }
   if (fManager) fManager->SetCurrentUser(name, user->UserLevel);
-  if (fNavigate) fNavigate(this, VNBtnLogin->Target);
+  if (fNavigate) fNavigate(this, NavTarget(VNBtnLogin));
 }
 
 void TVisuUserLogin1::BtnCloseAppClick() { QMetaObject::invokeMethod(window(), "close", Qt::QueuedConnection); }

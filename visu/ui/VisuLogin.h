@@ -58,8 +58,8 @@ class TVisuUserLogin2 : public TVisuLoginBase {
   QComboBox* CBUser;
   QLineEdit* EDPwd;
   TNumberBlk* NumberBlk1;
-  TVNButton* BtnStart;
-  TVNButton* BtnMenu;
+  QPointer<TVNButton> BtnStart;
+  QPointer<TVNButton> BtnMenu;
 
   void SetUserManager(IUserManager* manager) override;
   // The user list got the focus: filled with the user names when empty.
@@ -83,7 +83,7 @@ class TVisuUserLogin1 : public TVisuLoginBase {
 
   QLineEdit* EDUser;
   QLineEdit* EDPwd;
-  TVNButton* VNBtnLogin;
+  QPointer<TVNButton> VNBtnLogin;
   bool StandAlone = false;
 
   void SetUserManager(IUserManager* manager) override;

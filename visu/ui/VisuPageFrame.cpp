@@ -332,9 +332,12 @@ void TVisuDesignFrame::DesignMouseDown(QWidget* sender, QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     fDragStart = at;
     fDragging = true;
-    fDragged = dynamic_cast<IVisuDesigner*>(sender);
+    fDragged = dynamic_cast<IVisuDesigner*>(sender) ? sender : nullptr;
   } else if (e->button() == Qt::RightButton) {
-    fPopup = dynamic_cast<TVisuComponent*>(sender);
+    // The menu acts on the control placed on the page: the frame, not one of its own buttons.
+    QWidget* control = sender;
+    while (control && control->parentWidget() != this) control = control->parentWidget();
+    fPopup = control;
     if (ControlMenu) PopupContextMenu(*ControlMenu, sender->mapToGlobal(at));
   }
 }
@@ -342,7 +345,7 @@ void TVisuDesignFrame::DesignMouseDown(QWidget* sender, QMouseEvent* e) {
 void TVisuDesignFrame::DesignMouseMove(QWidget* sender, QMouseEvent* e) {
   if (!fDragging || !(e->buttons() & Qt::LeftButton) || sender == this) return;
   auto* d = dynamic_cast<IVisuDesigner*>(sender);
-  if (!d || d != fDragged) return;
+  if (!d || sender != fDragged) return;
   const QPoint at = e->position().toPoint();
   const QPoint before = sender->pos();
   d->SetPosition(at.x() + sender->x() - fDragStart.x(), at.y() + sender->y() - fDragStart.y());

@@ -7,6 +7,7 @@
 #include "visu/VisuPage.h"
 #include "visu/ui/VisuComponent.h"
 
+#include <QPointer>
 #include <QImage>
 #include <QMenu>
 #include <QWidget>
@@ -102,8 +103,9 @@ class TVisuDesignFrame : public TVisuBaseFrame {
   void SetDragDropHandlers(TVisuDragOverEvent over, TVisuDragDropEvent drop);
   // Inserts a control of the palette index at (x, y) as a click with InsertComponent would.
   TVisuComponent* InsertControl(int index, int x, int y);
-  // The control the control menu was opened for.
-  TVisuComponent* PopupComponent() const { return fPopup; }
+  // The control of the page the control menu was opened for (a frame for a click on one of its parts);
+  // nullptr once it is freed.
+  TVisuComponent* PopupComponent() const { return dynamic_cast<TVisuComponent*>(fPopup.data()); }
 
   void DesignMouseDown(QWidget* sender, QMouseEvent* event);
   void DesignMouseMove(QWidget* sender, QMouseEvent* event);
@@ -115,8 +117,8 @@ class TVisuDesignFrame : public TVisuBaseFrame {
   TVisuDesignHooks* fHooks;
   QPoint fDragStart;
   bool fDragging = false;
-  IVisuDesigner* fDragged = nullptr;
-  TVisuComponent* fPopup = nullptr;
+  QPointer<QWidget> fDragged;
+  QPointer<QWidget> fPopup;
 };
 
 // The control of a palette index (0 to 20) with the owner as parent; nullptr for other indexes.

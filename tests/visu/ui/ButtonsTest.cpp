@@ -3,8 +3,10 @@
 #include "tests/visu/ui/VisuUiFixture.h"
 #include "visu/VisuTelegram.h"
 #include "visu/ui/VisuButtons.h"
+#include "widgets/controls/ZCLApplication.h"
 
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -132,6 +134,39 @@ TEST_F(ButtonsTest, NavigationButtonNavigatesAndFollowsItsTarget) {
   EXPECT_TRUE(runTime.isEnabled());
   runTime.SetDesigning(false);
   EXPECT_FALSE(runTime.isEnabled());
+}
+
+TEST_F(ButtonsTest, NavigationButtonLooksLikeThePlatformsPushButtonWithVisualStyles) {
+  ASSERT_TRUE(ZCLApplication().UseVisualStyles());
+  TNavigationButton b;
+  b.resize(90, 30);
+  b.SetCaption("Weiter");
+  b.SetTarget("Seite2");
+  QPushButton reference(QStringLiteral("Weiter"));
+  reference.resize(90, 30);
+  reference.setFont(VisuQFont(b.Font));
+  QPalette colours = reference.palette();
+  colours.setColor(QPalette::Button, VisuColor(b.Color));
+  colours.setColor(QPalette::ButtonText, VisuColor(b.Font.Color));
+  reference.setPalette(colours);
+  EXPECT_EQ(Render(&b), Render(&reference));  // normal
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QApplication::sendEvent(&b, &enter);
+  reference.setAttribute(Qt::WA_UnderMouse, true);
+  EXPECT_EQ(Render(&b), Render(&reference));  // hot
+  QTest::mousePress(&b, Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(b.Pressed());
+  reference.setDown(true);
+  const QImage pressed = Render(&b);
+  EXPECT_EQ(pressed, Render(&reference));
+  QTest::mouseRelease(&b, Qt::LeftButton, {}, QPoint(5, 5));
+
+  // Without visual styles the classic button: a white edge upper left, dark lower right.
+  ZCLApplication().SetVisualStyles(false);
+  const QImage classic = Render(&b);
+  ZCLApplication().SetVisualStyles(true);
+  EXPECT_EQ(classic.pixelColor(0, 10), QColor(Qt::white));
+  EXPECT_EQ(classic.pixelColor(89, 10), VisuColor(static_cast<int32_t>(0xFF000015u)));
 }
 
 TEST_F(ButtonsTest, SegmentShowsItsPatternOnlyUnderTheMouse) {

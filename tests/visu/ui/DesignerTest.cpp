@@ -27,6 +27,8 @@
 #include "visu/ui/UserAdminFrame.h"
 #include "visu/ui/VisuButtons.h"
 #include "visu/ui/VisuControls.h"
+#include "visu/ui/VisuFrames.h"
+#include "visu/ui/VisuLogger.h"
 #include "visu/ui/VisuPageFrame.h"
 #include "visu/ui/VisuPropertyDialogs.h"
 #include "widgets/controls/ZCLSpinEdit.h"
@@ -464,6 +466,94 @@ TEST_F(VisuDesignerTest, UndoOfPlacementMoveAndDeletionRestoresThePage) {
   d.Undo();
   EXPECT_TRUE(page->Bitmap().isNull());
   EXPECT_EQ(page->MakeRecord(), empty);
+}
+
+namespace {
+QAction* MenuAction(QMenu* menu, const char* text) {
+  for (QAction* a : menu->actions())
+    if (a->text() == QString::fromUtf8(text)) return a;
+  return nullptr;
+}
+}  // namespace
+
+TEST_F(VisuDesignerTest, TheControlMenuOfAFramesButtonActsOnTheWholeFrame) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuDesignFrame* page = d.CurrentPage();
+  auto* menu = dynamic_cast<TVisuMenuFrame*>(Insert(13, 10, 10)->Self());
+  ASSERT_TRUE(menu);
+  Insert(1, 700, 10);
+  d.Undo();  // the page is set up again: the frame's buttons take the designer's mouse too
+  ASSERT_EQ(page->Controls().size(), 1u);
+  menu = dynamic_cast<TVisuMenuFrame*>(page->Controls().front()->Self());
+  ASSERT_TRUE(menu && menu->BtnAdmin && menu->BtnAdmin->Hooks().HasMouse());
+  QAction* del = MenuAction(d.ControlMenu, "Löschen");
+  ASSERT_TRUE(del);
+
+  // A direct request to free one of the frame's own buttons is refused.
+  d.DeleteControl(menu->BtnAdmin);
+  ASSERT_TRUE(menu->BtnAdmin);
+
+  QTest::mousePress(menu->BtnAdmin, Qt::RightButton, {}, QPoint(4, 4));
+  EXPECT_EQ(page->PopupComponent(), static_cast<TVisuComponent*>(menu));
+  d.ControlMenu->hide();
+  QTest::mouseRelease(menu->BtnAdmin, Qt::RightButton, {}, QPoint(4, 4));
+  del->trigger();
+  EXPECT_TRUE(page->Controls().empty());
+  EXPECT_EQ(page->PopupComponent(), nullptr);  // the freed frame is not offered again
+  del->trigger();
+  d.Undo();
+  ASSERT_EQ(page->Controls().size(), 1u);
+
+  // Undo frees every control; the one the menu was opened for is not kept.
+  QWidget* frame = page->Controls().front()->Self();
+  QTest::mousePress(frame, Qt::RightButton, {}, QPoint(2, 2));
+  d.ControlMenu->hide();
+  QTest::mouseRelease(frame, Qt::RightButton, {}, QPoint(2, 2));
+  EXPECT_NE(page->PopupComponent(), nullptr);
+  d.Undo();
+  EXPECT_EQ(page->PopupComponent(), nullptr);
+  del->trigger();
+  EXPECT_TRUE(page->Controls().empty());
+}
+
+TEST_F(VisuDesignerTest, AFrameWithoutOneOfItsButtonsIsStillWrittenAndNavigates) {
+  TVisuMenuFrame menu;
+  menu.BtnStart->Target = "Start";
+  delete menu.BtnAdmin.data();
+  EXPECT_FALSE(menu.BtnAdmin);
+  EXPECT_EQ(menu.NavButtons().size(), 4u);
+  const TComponentRecord rec = menu.MakeRecord();
+  TVisuMenuFrame again;
+  again.ReadRecord(rec);
+  EXPECT_EQ(again.BtnStart->Target, "Start");
+  TVisuConnectorFrame connector;
+  delete connector.BtnHome.data();
+  connector.SetHomeZiel("Menue");
+  EXPECT_EQ(connector.HomeZiel(), "");
+  connector.SetDragDropHandler({}, {});
+}
+
+TEST_F(VisuDesignerTest, ALoggerIsDraggedAndGetsItsMenuThroughItsList) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuDesignFrame* page = d.CurrentPage();
+  auto* logger = dynamic_cast<TVisuLogger*>(Insert(0, 40, 40)->Self());
+  ASSERT_TRUE(logger);
+  logger->show();
+  QWidget* list = logger->viewport();
+  ASSERT_NE(list, logger);
+  QTest::mousePress(list, Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_EQ(page->PopupComponent(), static_cast<TVisuComponent*>(logger));
+  d.ControlMenu->hide();
+  QTest::mouseRelease(list, Qt::RightButton, {}, QPoint(5, 5));
+
+  QTest::mousePress(list, Qt::LeftButton, {}, QPoint(5, 5));
+  QMouseEvent move(QEvent::MouseMove, QPointF(25, 15), list->mapToGlobal(QPointF(25, 15)),
+                   list->mapToGlobal(QPointF(25, 15)), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(list, &move);
+  QTest::mouseRelease(list, Qt::LeftButton, {}, QPoint(25, 15));
+  EXPECT_EQ(logger->pos(), QPoint(60, 50));
 }
 
 TEST_F(VisuDesignerTest, CancelInPropertyDialogLeavesThePageUnchanged) {

@@ -10,6 +10,8 @@
 #include "visu/ui/VisuControls.h"
 #include "visu/ui/VisuLogger.h"
 
+#include "widgets/controls/ZCLApplication.h"
+
 #include <gtest/gtest.h>
 
 namespace zyn::test {
@@ -38,7 +40,12 @@ TEST_F(GoldenImageTest, EveryControlKindPaintsAsItsPicture) {
       seg->SetPatternColor(TVisuColors::clBlack);
     }
     if (auto* t = dynamic_cast<TVisuText*>(c)) t->SetCaption("Erdgeschoss");
-    CompareWithGolden(Render(c->Self()), QString::fromStdString(cls));
+    // The navigation button's picture is its classic look; with visual styles it is the platform's button.
+    const bool classic = dynamic_cast<TNavigationButton*>(c) != nullptr;
+    if (classic) ZCLApplication().SetVisualStyles(false);
+    const QImage picture = Render(c->Self());
+    ZCLApplication().SetVisualStyles(true);
+    CompareWithGolden(picture, QString::fromStdString(cls));
   }
 }
 
@@ -66,7 +73,11 @@ TEST_F(GoldenImageTest, DesignerLooks) {
   nav->move(170, 0);
   nav->SetCaption("Ohne Ziel");
   nav->SetDesigning(true);
-  CompareWithGolden(Render(&host), QStringLiteral("designer_looks"));
+  // The classic look, with the designer's mark of a navigation button without target.
+  ZCLApplication().SetVisualStyles(false);
+  const QImage looks = Render(&host);
+  ZCLApplication().SetVisualStyles(true);
+  CompareWithGolden(looks, QStringLiteral("designer_looks"));
 }
 
 }  // namespace

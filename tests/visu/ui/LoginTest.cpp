@@ -251,6 +251,41 @@ TEST_F(LoginTest, ConnectorListsReachableAndConnectedControlModules) {
   EXPECT_EQ(targets, (std::vector<std::string>{"Menue"}));
 }
 
+TEST_F(LoginTest, AClickAnywhereOnTheConnectorListChecksTheControlModulesAgain) {
+  TVisuConnectorFrame frame;
+  frame.show();
+  QWidget* list = frame.CLBSTMs->viewport();
+  // No information handlers: the empty list disables both buttons when clicked.
+  frame.BtnConn->setEnabled(true);
+  frame.BtnDis->setEnabled(true);
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, 20));
+  EXPECT_FALSE(frame.BtnConn->isEnabled());
+  EXPECT_FALSE(frame.BtnDis->isEnabled());
+
+  std::vector<int32_t> used{4, 5}, available{4}, connected;
+  auto answer = [](std::vector<int32_t>& from) {
+    return [&from](QObject*, int& count, std::vector<int32_t>& numbers) {
+      numbers = from;
+      count = int(from.size());
+    };
+  };
+  frame.SetSTMInfoEvents(answer(available), answer(connected), answer(used));
+  ASSERT_EQ(frame.CLBSTMs->count(), 2);
+  EXPECT_EQ(frame.CLBSTMs->visualItemRect(frame.CLBSTMs->item(0)).height(), 24);
+  EXPECT_TRUE(frame.BtnConn->isEnabled());
+  // Module 4 is gone from the bus; a click on the greyed module 5 greys module 4 as well.
+  available.clear();
+  QTest::mouseClick(list, Qt::LeftButton, {}, frame.CLBSTMs->visualItemRect(frame.CLBSTMs->item(1)).center());
+  EXPECT_FALSE(frame.Items()[0].Reachable);
+  EXPECT_FALSE(frame.BtnConn->isEnabled());
+  EXPECT_FALSE(frame.BtnDis->isEnabled());
+  // Back on the bus: a click below the last item finds it reachable again.
+  available = {4};
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(20, list->height() - 5));
+  EXPECT_TRUE(frame.Items()[0].Reachable);
+  EXPECT_TRUE(frame.BtnConn->isEnabled());
+}
+
 TEST_F(LoginTest, AdministrationAddsEditsAndDeletesUsers) {
   auto* users = new TUserDataList;
   users->AddDefaultUser();
