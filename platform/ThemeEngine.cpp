@@ -47,6 +47,7 @@ constexpr TColor kGripDark = RGB(193, 190, 179);
 constexpr TColor kBlue = RGB(49, 106, 197);
 constexpr TColor kEditFrame = RGB(127, 157, 185);
 constexpr TColor kChunk = RGB(49, 211, 49);
+constexpr TColor kButtonFrame = RGB(0, 60, 116);
 
 struct TGlobal {
   std::unique_ptr<TThemeEngine> engine = std::make_unique<TBuiltInThemeEngine>();
@@ -115,6 +116,30 @@ void ToolButton(TCanvas& c, const TRect& r, int state) {
   }
 }
 
+// The push button: a rounded dark frame one pixel inside the rectangle (the outer ring stays
+// transparent), a light face, an orange inner ring when hot, a blue one for the default button.
+void PushButton(TCanvas& c, const TRect& r, int state) {
+  const TRect frame = Rect(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1);
+  if (frame.Width() < 3 || frame.Height() < 3) return;
+  const TRect face = Rect(frame.Left + 1, frame.Top + 1, frame.Right - 1, frame.Bottom - 1);
+  if (state == 4) {
+    Fill(c, face, RGB(245, 244, 234));
+    RoundFrame(c, frame, RGB(201, 199, 186));
+    return;
+  }
+  if (state == 3)
+    VerticalBlend(c, face, RGB(226, 225, 218), RGB(242, 241, 238));
+  else
+    VerticalBlend(c, face, RGB(255, 255, 255), RGB(236, 235, 230));
+  RoundFrame(c, frame, kButtonFrame);
+  if (state == 2 || state == 5) {
+    const TColor ring = state == 2 ? RGB(248, 179, 48) : RGB(137, 173, 228);
+    const TRect inner = Rect(face.Left, face.Top, face.Right, face.Bottom);
+    c.Brush = TBrush{ring, bsSolid, QImage()};
+    c.FrameRect(inner);
+  }
+}
+
 void GripDots(TCanvas& c, const TRect& r, bool vertical) {
   // 2 x 2 dots every 4 pixels with a light pixel below and right.
   const int len = vertical ? r.Width() : r.Height();
@@ -163,6 +188,13 @@ void TBuiltInThemeEngine::CloseThemeData(HTHEME theme) {
 bool TBuiltInThemeEngine::DrawThemeBackground(HTHEME theme, TCanvas& c, int part, int state, const TRect& r) {
   if (theme <= 0 || IsRectEmpty(r)) return false;
   switch (static_cast<int>(theme) - 1) {
+    case kButton:
+      if (part == 1) {
+        PushButton(c, r, state);
+        return true;
+      }
+      Fill(c, r, kFace);
+      return true;
     case kToolBar:
       if (part == 1 || part == 3) {
         ToolButton(c, r, state);
@@ -339,7 +371,8 @@ bool TBuiltInThemeEngine::GetThemeBackgroundContentRect(HTHEME theme, int part, 
 }
 
 bool TBuiltInThemeEngine::IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int) {
-  return theme - 1 == kToolBar || (theme - 1 == kProgress && (part == 1 || part == 2));
+  return theme - 1 == kToolBar || (theme - 1 == kButton && part == 1) ||
+         (theme - 1 == kProgress && (part == 1 || part == 2));
 }
 
 bool TBuiltInThemeEngine::GetCurrentThemeName(QString& fileName, QString& colorName, QString& sizeName) {

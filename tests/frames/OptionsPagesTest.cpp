@@ -9,6 +9,8 @@
 #include "project/Global.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
+#include "platform/ThemeEngine.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLDockSpeedButton.h"
 #include "widgets/controls/ZCLSpinEdit.h"
@@ -140,6 +142,38 @@ TEST_F(OptionsPagesTest, FolderLabelsLeadToTheirEditsAndBrowseButtonsAreWhole) {
     EXPECT_EQ(button->GlyphKind(), gkEllipsis) << i;
     EXPECT_TRUE(button->Caption().isEmpty()) << button->Caption().toStdString();
   }
+}
+
+// With visual styles the folder buttons wear the style like their edits: the theme's push-button
+// frame, not the classic raised edge beside a themed edit.
+TEST_F(OptionsPagesTest, FolderButtonsWearTheVisualStyleLikeTheirEdits) {
+  auto* page = ShowPage<TFrOptionen>("FrOptionen");
+  TThemeEngine* engine = GetThemeEngine();
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(ZCLApplication().UseVisualStyles());
+  const auto themePicture = [&](const char* cls, int state, const QSize& size, const TRect& r) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    const HTHEME theme = engine->OpenThemeData(QString::fromLatin1(cls));
+    {
+      TCanvas c(&image);
+      engine->DrawThemeBackground(theme, c, 1, state, r);
+    }
+    engine->CloseThemeData(theme);
+    return image;
+  };
+  page->PageControl1->setCurrentIndex(1);
+  TZCLDockSpeedButton* button = page->BrowseButtons[0];
+  TZCLEdit* edit = page->PPE;
+  ASSERT_TRUE(button->isVisible());
+  const QImage buttonImage = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage editImage = edit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage buttonTheme = themePicture("BUTTON", 1, button->size(), Rect(-1, -1, 23, 22));
+  const QImage editTheme = themePicture("EDIT", 1, edit->size(), Rect(0, 0, edit->width(), edit->height()));
+  EXPECT_EQ(editImage.pixelColor(10, 0), editTheme.pixelColor(10, 0));
+  for (const QPoint at : {QPoint(11, 0), QPoint(0, 10), QPoint(21, 10), QPoint(11, 20)})
+    EXPECT_EQ(buttonImage.pixelColor(at), buttonTheme.pixelColor(at)) << at.x() << "," << at.y();
+  EXPECT_NE(FromQColor(buttonImage.pixelColor(11, 0)), ColorToRGB(clBtnHighlight));
 }
 
 // A folder's button follows its edit: disabled, hidden, moved with it.

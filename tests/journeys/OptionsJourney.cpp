@@ -107,6 +107,14 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
     for (const QPoint& p : {QPoint(0, middle), QPoint(edit->width() - 1, middle), QPoint(edit->width() / 2, 0)})
       EXPECT_EQ(shown.pixelColor(p), drawn.pixelColor(p)) << p.x() << "," << p.y() << " " << Screenshot("options_bevel");
     EXPECT_NE(shown.pixelColor(0, middle), shown.pixelColor(textBox.right(), textBox.bottom()));
+    // The "..." button beside it wears the style too: the theme's button, not the classic raised
+    // edge.
+    EXPECT_TRUE(button->UsesVisualStyles());
+    const QImage buttonShown = OnScreen(button);
+    const QImage buttonDrawn = button->grab().toImage();
+    const QPoint top(button->width() / 2, 0);
+    EXPECT_EQ(buttonShown.pixelColor(top), buttonDrawn.pixelColor(top)) << Screenshot("options_button");
+    EXPECT_NE(FromQColor(buttonShown.pixelColor(top)), ColorToRGB(clBtnHighlight)) << Screenshot("options_button");
   }
 
   // A folder below the one shown, chosen in the dialog that the "..." button opens.

@@ -29,6 +29,7 @@ void TZCLShapeFill::SetBitmap(const QImage& value) {
 }
 
 void TZCLFillObject::SetBrush(const TBrush& value) {
+  if (value.Color == fBrush.Color && value.Style == fBrush.Style && value.Bitmap == fBrush.Bitmap) return;
   fBrush = value;
   Changed();
 }

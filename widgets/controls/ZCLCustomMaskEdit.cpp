@@ -24,6 +24,14 @@ QTime ParseTime(const QString& text) {
   return QTime();
 }
 
+// The platform's time separator: the first character of its short time format that is no field
+// letter, no space and no quote (":" when there is none).
+QChar TimeSeparator() {
+  for (const QChar c : QLocale().timeFormat(QLocale::ShortFormat))
+    if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\'')) return c;
+  return QLatin1Char(':');
+}
+
 int DigitValue(QChar c) { return static_cast<int>(kDigits.indexOf(c.toUpper())); }
 
 struct MaskPosition {
@@ -226,7 +234,20 @@ void TZCLCustomMaskEdit::SetDataType(TZCLMaskDataType value) {
   if (value == FDataType) return;
   FDataType = value;
   if (value == mdFixed || value == mdNumber || value == mdCurrency) FBase = 10;
-  switch (value) {
+  try {
+    ResetText();
+  } catch (const std::exception&) {
+    ValidationError();
+    // The date and time types show today's date or the current time then.
+    if (FDataType == mdDate)
+      SetText(FDateFormat.FormatDate(QDate::currentDate(), true));
+    else if (FDataType == mdTime)
+      SetText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+  }
+}
+
+void TZCLCustomMaskEdit::ResetText() {
+  switch (FDataType) {
     case mdInteger:
     case mdUnsignedInteger:
     case mdFloat:
@@ -500,7 +521,7 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
       TypeDateChar(ch);
       return;
     case mdTime:
-      if (ch.isDigit() || (!ch.isLetterOrNumber() && !ch.isSpace())) InsertTyped(ch);
+      if ((ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == TimeSeparator()) InsertTyped(ch);
       return;
     case mdCustomMask: {
       // A mask is typed over: the application-wide input mode turns to overwrite.
@@ -987,7 +1008,32 @@ void TZCLCustomMaskEdit::CheckOnExit() {
 
 void TZCLCustomMaskEdit::Loaded() {
   TZCLCustomEdit::Loaded();
+  if (FDataType == mdFloat || FDataType == mdFixed || FDataType == mdNumber) {
+    // A stored float text that does not convert (written with another decimal separator): its
+    // first character outside the base's digits becomes the decimal separator; a leading sign
+    // stays.
+    bool ok = true;
+    QString body = TextWithoutSuffix();
+    ParseFloat(body, &ok);
+    if (!ok) {
+      for (int i = 0; i < body.size(); ++i) {
+        if (IsBaseDigit(body[i]) || (i == 0 && body[i] == QLatin1Char('-'))) continue;
+        body[i] = FDecimalSeparator;
+        SetTextKeepSuffix(body);
+        break;
+      }
+    }
+  }
   if (FDataType == mdCustomMask && FText.isEmpty()) SetText(MaskTemplate());
+  if (FDataType == mdDate) FSelectionAllowed = false;
+  if (FDataType == mdCurrency && FCurrencySettings.SystemDefaults() == cmSystem) {
+    // The stored text is read with the settings it was written with, then written with the
+    // platform's settings of now.
+    bool ok = false;
+    const std::int64_t amount = FCurrencySettings.Read(FText, &ok);
+    FCurrencySettings.LoadSystemDefaults();
+    if (ok) SetText(FCurrencySettings.Format(amount));
+  }
 }
 
 }  // namespace zyn

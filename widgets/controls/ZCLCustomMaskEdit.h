@@ -111,6 +111,8 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   void focusInEvent(QFocusEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void Loaded() override;
+  // Writes the data type's initial text (SetDataType).
+  void ResetText();
   // The checks of focus loss: date and time texts, required mask positions, the range.
   void CheckOnExit();
   void AfterChange() override;

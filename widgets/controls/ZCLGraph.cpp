@@ -482,8 +482,66 @@ void DrawClassicButtonFrame(TCanvas& canvas, bool hot, TRect& r, TColor color, u
   if (pressed) OffsetRect(r, 1, 1);
 }
 
+int ButtonThemeState(bool hot, unsigned flags, int state, TZCLUserButtonStyle style) {
+  const bool hotLook = hot || (flags & bfHotLook);
+  const bool pressed = IsPressedState(state);
+  const bool disabled = state == bstDisabled || state == bstDisabledDown;
+  int result = 1;
+  switch (style) {
+    case ubsWin31:
+    case ubsWin40:
+    case ubsDelphi:
+    case ubsIntegrated:
+    case ubsWin40Ext:
+      result = hotLook ? 2 : (flags & bfDefault) ? 5 : 1;
+      if (pressed) result = 3;
+      break;
+    case ubsCombo:
+      result = hotLook ? 2 : 1;
+      if (pressed) result = 3;
+      break;
+    default:
+      result = hotLook ? (state == bstDown ? 6 : 2) : (state == bstDown ? 5 : 1);
+      if (state == bstPushed || state == bstDropped || state == bstDisabledDown) result = 3;
+      break;
+  }
+  if (disabled) result = 4;
+  return result;
+}
+
 void DrawButtonFrame(TCanvas& canvas, bool hot, TColor color, unsigned flags, int state, TZCLUserButtonStyle style,
                      TRect& r) {
+  DrawButtonFrame(canvas, hot, 0, color, flags, state, style, r);
+}
+
+void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsigned flags, int state,
+                     TZCLUserButtonStyle style, TRect& r) {
+  TThemeEngine* engine = GetThemeEngine();
+  if ((flags & bfVisualStyles) && theme && engine) {
+    int part = 1;
+    const bool toolStyle = (style >= ubsDelphiFlat && style <= ubsExplorerColored) || style == ubsOffice ||
+                           style == ubsOfficeTransp;
+    if (toolStyle && (flags & bfSplitMain)) part = (flags & bfSplitPart) ? 4 : 3;
+    const int themeState = ButtonThemeState(hot, flags, state, style);
+    switch (style) {
+      case ubsWin31:
+      case ubsWin40:
+      case ubsDelphi:
+      case ubsIntegrated:
+      case ubsWin40Ext:
+        InflateRect(r, 1, 1);
+        break;
+      default:
+        break;
+    }
+    engine->DrawThemeBackground(theme, canvas, part, themeState, r);
+    InflateRect(r, -3, -3);
+    if (flags & bfFocused) {
+      canvas.Font.Color = clBlack;
+      canvas.DrawFocusRect(r);
+    }
+    return;
+  }
   if (style == ubsOffice || style == ubsOfficeTransp) {
     const bool pressed = IsPressedState(state);
     TColor fill = color;
@@ -520,12 +578,22 @@ QImage MakeGrayGlyph(const QImage& source) {
   const QRgb background = result.pixel(0, 0);
   const QRgb white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
   const QRgb light = ToQColor(clBtnHighlight).rgb(), shadow = ToQColor(clBtnShadow).rgb();
+  // The mean of R + G + B over the picture's pixels sets the thresholds of all of them.
+  long long total = 0, count = 0;
+  for (int y = 0; y < result.height(); ++y)
+    for (int x = 0; x < result.width(); ++x) {
+      const QRgb p = result.pixel(x, y);
+      if (p == background) continue;
+      total += qRed(p) + qGreen(p) + qBlue(p);
+      ++count;
+    }
+  if (count == 0) return result;
+  const int c = -static_cast<int>(std::lround(200 - static_cast<double>(total) / count));
   for (int y = 0; y < result.height(); ++y) {
     for (int x = 0; x < result.width(); ++x) {
       const QRgb p = result.pixel(x, y);
       if (p == background) continue;
       const int sum = qRed(p) + qGreen(p) + qBlue(p);
-      const int c = -static_cast<int>(std::lround(200 - sum / 3.0));
       QRgb v = black;
       if (sum > c + 550)
         v = white;

@@ -4,6 +4,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/Colors.h"
+#include "platform/ThemeEngine.h"
 #include "platform/Types.h"
 
 #include <QFont>
@@ -114,6 +115,12 @@ void DrawClassicButtonFrame(TCanvas& canvas, bool hot, TRect& r, TColor color, u
                             TZCLUserButtonStyle style);
 void DrawButtonFrame(TCanvas& canvas, bool hot, TColor color, unsigned flags, int state, TZCLUserButtonStyle style,
                      TRect& r);
+// With bfVisualStyles and a theme handle the theme's background painter draws the frame (part and
+// state from the style, the state byte and the flags); otherwise as above.
+void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsigned flags, int state,
+                     TZCLUserButtonStyle style, TRect& r);
+// The theme state of a button frame.
+int ButtonThemeState(bool hot, unsigned flags, int state, TZCLUserButtonStyle style);
 bool HasHotLook(TZCLUserButtonStyle style);
 bool IsFlatStyle(TZCLUserButtonStyle style);
 int ContentInset(TZCLUserButtonStyle style);

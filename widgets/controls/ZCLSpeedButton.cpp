@@ -2,6 +2,7 @@
 
 #include "widgets/controls/ZCLGlyph.h"
 #include "widgets/controls/ZCLGlyphTextLayout.h"
+#include "platform/ThemeEngine.h"
 
 #include <QGuiApplication>
 #include <QKeySequence>
@@ -320,11 +321,55 @@ TZCLCustomSpeedButton::TZCLCustomSpeedButton(QWidget* parent) : TZCLBaseGraphicB
   resize(23, 22);
 }
 
-bool TZCLCustomSpeedButton::FlatFace() const { return IsFlatStyle(FButtonStyle); }
+TZCLCustomSpeedButton::~TZCLCustomSpeedButton() { CloseTheme(); }
+
+bool TZCLCustomSpeedButton::UsesVisualStyles() const {
+  const TThemeEngine* engine = GetThemeEngine();
+  return CtlXP() && ZCLApplication().UseVisualStyles() && engine && engine->IsThemeActive();
+}
+
+QString TZCLCustomSpeedButton::ThemeClassOf(TZCLUserButtonStyle style) {
+  switch (style) {
+    case ubsWin31:
+    case ubsWin40:
+    case ubsDelphi:
+    case ubsIntegrated:
+    case ubsWin40Ext:
+      return QStringLiteral("BUTTON");
+    case ubsCombo:
+      return QStringLiteral("COMBOBOX");
+    default:
+      return QStringLiteral("TOOLBAR");
+  }
+}
+
+void TZCLCustomSpeedButton::OpenTheme() {
+  if (FTheme || !UsesVisualStyles()) return;
+  FTheme = GetThemeEngine()->OpenThemeData(ThemeClassOf(FButtonStyle));
+}
+
+void TZCLCustomSpeedButton::CloseTheme() {
+  TThemeEngine* engine = GetThemeEngine();
+  if (FTheme && engine) engine->CloseThemeData(FTheme);
+  FTheme = 0;
+}
+
+void TZCLCustomSpeedButton::changeEvent(QEvent* event) {
+  // A switched visual style: the theme data is opened again when the button paints next.
+  if (event->type() == QEvent::ThemeChange || event->type() == QEvent::StyleChange) {
+    CloseTheme();
+    update();
+  }
+  TZCLBaseGraphicButton::changeEvent(event);
+}
+
+bool TZCLCustomSpeedButton::FlatFace() const { return IsFlatStyle(FButtonStyle) || UsesVisualStyles(); }
 
 void TZCLCustomSpeedButton::SetButtonStyle(TZCLUserButtonStyle value) {
   if (value == FButtonStyle) return;
+  CloseTheme();
   FButtonStyle = value;
+  OpenTheme();
   // The flat-style manner: a grey normal image that takes its colours when hot.
   fGlyph->SetStyle(value == ubsFlatUnColored || value == ubsNavigator || value == ubsExplorer ? 1 : 0);
   update();
@@ -372,7 +417,8 @@ void TZCLCustomSpeedButton::PaintContent(TCanvas& canvas, const TRect& r, int st
 }
 
 bool TZCLCustomSpeedButton::FaceTransparent() const {
-  return FButtonStyle == ubsExplorer || FButtonStyle == ubsExplorerColored || FButtonStyle == ubsOfficeTransp;
+  return FButtonStyle == ubsExplorer || FButtonStyle == ubsExplorerColored || FButtonStyle == ubsOfficeTransp ||
+         UsesVisualStyles();
 }
 
 void TZCLCustomSpeedButton::Paint(TCanvas& canvas) {
@@ -385,27 +431,32 @@ void TZCLCustomSpeedButton::Paint(TCanvas& canvas) {
   }
   const TRect whole = Rect(0, 0, width(), height());
   PaintBackground(canvas, whole, Color());
-  const bool hot =
-      FState == bstHot || (FPressed && underMouse() && (FButtonStyle == ubsOffice || FButtonStyle == ubsOfficeTransp));
-  const unsigned flags = hot ? 0x45u : 0x05u;
+  if (!UsesVisualStyles()) CloseTheme();
+  OpenTheme();
+  const bool themed = FTheme != 0;
+  const bool latchedHot =
+      FButtonStyle == ubsOffice || FButtonStyle == ubsOfficeTransp || themed;  // a latched button may look hot
+  const bool hot = FState == bstHot || (FPressed && underMouse() && latchedHot);
+  const unsigned flags = (hot ? 0x45u : 0x05u) | (themed ? unsigned(bfVisualStyles) : 0u);
   int state = FState;
   TRect main = whole;
   if (IsSplit()) {
     main.Right -= FDropDownComboWidth;
     int mainState = state == bstDropped ? (HasHotLook(FButtonStyle) ? bstHot : bstUp) : state;
-    DrawButtonFrame(canvas, hot, Color(), flags, mainState, FButtonStyle, main);
+    DrawButtonFrame(canvas, hot, FTheme, Color(), flags | bfSplitMain, mainState, FButtonStyle, main);
     TRect part = Rect(whole.Right - FDropDownComboWidth, 0, whole.Right, whole.Bottom);
     int partState = state == bstPushed ? (HasHotLook(FButtonStyle) ? bstHot : bstUp) : state;
-    DrawButtonFrame(canvas, hot, Color(), flags, partState, FButtonStyle, part);
-    if (FButtonStyle != ubsCombo)
+    DrawButtonFrame(canvas, hot, FTheme, Color(), flags | bfSplitMain | bfSplitPart, partState, FButtonStyle, part);
+    if (FButtonStyle != ubsCombo && !(themed && IsFlatStyle(FButtonStyle)))
       DrawSmallArrow(canvas, part.Left + (part.Width() - 5) / 2, part.Top + (part.Height() - 3) / 2, 3, clBtnText, true,
                      isEnabled());
   } else {
-    DrawButtonFrame(canvas, hot, Color(), flags, state, FButtonStyle, main);
+    DrawButtonFrame(canvas, hot, FTheme, Color(), flags, state, FButtonStyle, main);
   }
   if (FButtonStyle == ubsCombo) {
-    DrawSmallArrow(canvas, main.Left + (main.Width() - 7) / 2, main.Top + (main.Height() - 4) / 2, 4, clBtnText, true,
-                   isEnabled());
+    if (!themed)
+      DrawSmallArrow(canvas, main.Left + (main.Width() - 7) / 2, main.Top + (main.Height() - 4) / 2, 4, clBtnText,
+                     true, isEnabled());
     return;
   }
   // The content lies inside the style's frame, one pixel further right and down while pressed.

@@ -151,6 +151,15 @@ class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
   Q_OBJECT
  public:
   explicit TZCLCustomSpeedButton(QWidget* parent = nullptr);
+  ~TZCLCustomSpeedButton() override;
+
+  // Whether the button paints with the platform's visual styles: CtlXP and the application allow
+  // them and the style is there.
+  bool UsesVisualStyles() const;
+  // The theme data of the style's class while the button paints themed (0 otherwise).
+  HTHEME Theme() const { return FTheme; }
+  // The theme class of a button style: "BUTTON", the combo box's or "TOOLBAR".
+  static QString ThemeClassOf(TZCLUserButtonStyle style);
 
   TZCLUserButtonStyle ButtonStyle() const { return FButtonStyle; }
   void SetButtonStyle(TZCLUserButtonStyle value);
@@ -164,12 +173,17 @@ class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
   void Paint(TCanvas& canvas) override;
   bool FaceTransparent() const override;
   void PaintContent(TCanvas& canvas, const TRect& r, int state);
+  // The theme data of the style's class, opened when the button paints themed; closed again.
+  void OpenTheme();
+  void CloseTheme();
+  void changeEvent(QEvent* event) override;
   // A custom glyph comes from the linked image list when one is set.
   void ImageChanged() override;
 
   TZCLUserButtonStyle FButtonStyle = ubsWin40;
   TZCLGlyphKind FGlyphKind = gkCustom;
   bool FDesignFrame = true;
+  HTHEME FTheme = 0;
 };
 
 class TZCLSpeedButton : public TZCLCustomSpeedButton {

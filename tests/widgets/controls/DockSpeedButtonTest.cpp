@@ -1,3 +1,4 @@
+#include "ClassicLook.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLDockSpeedButton.h"
@@ -149,6 +150,7 @@ TEST_F(DockSpeedButtonTest, PressFocusesTheEditBeforeTheClick) {
 }
 
 TEST_F(DockSpeedButtonTest, PaintsTheRaisedFaceAndTheEllipsis) {
+  TClassicLook classic;
   fButton->SetControl(fEdit);
   const QImage image = Render(fButton);
   EXPECT_EQ(FromQColor(image.pixelColor(0, 0)), ColorToRGB(clBtnHighlight));

@@ -129,6 +129,11 @@ TEST(Effects, ShapeFillIsTheBaseOfTheFillObject) {
   EXPECT_EQ(changes, 2);
   fill.SetBrush(TBrush{clRed, bsSolid, QImage()});
   EXPECT_EQ(changes, 3);
+  fill.SetBrush(TBrush{clRed, bsSolid, QImage()});  // the same brush again: no change
+  EXPECT_EQ(changes, 3);
+  fill.SetBrush(TBrush{clRed, bsCross, QImage()});
+  EXPECT_EQ(changes, 4);
+  changes = 3;
   fill.SetOffsetX(4);
   fill.SetOffsetY(5);
   EXPECT_EQ(changes, 3);

@@ -216,5 +216,85 @@ TEST_F(GraphTest, DisabledGlyphIsEmbossed) {
   EXPECT_EQ(FromQColor(disabled.pixelColor(0, 0)), clFuchsia);
 }
 
+// The grey image compares each pixel with the mean of the whole picture, not with itself: a dark
+// pixel beside lighter ones turns into the shadow, the lighter ones into the highlight.
+TEST_F(GraphTest, GrayGlyphThresholdsFollowThePicturesMean) {
+  QImage source(4, 2, QImage::Format_RGB32);
+  source.fill(QColor(255, 0, 255));  // the background, as pixel (0, 0)
+  const QColor dark(30, 30, 30), mid(100, 100, 100);  // sums 90 and 300, mean 195
+  source.setPixelColor(1, 0, dark);
+  source.setPixelColor(2, 0, dark);
+  source.setPixelColor(1, 1, mid);
+  source.setPixelColor(2, 1, mid);
+  const QImage gray = MakeGrayGlyph(source);
+  EXPECT_EQ(FromQColor(gray.pixelColor(0, 0)), RGB(255, 0, 255));
+  EXPECT_EQ(FromQColor(gray.pixelColor(1, 0)), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(FromQColor(gray.pixelColor(2, 0)), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(FromQColor(gray.pixelColor(1, 1)), ColorToRGB(clBtnHighlight));
+  // Alone, the dark pixel is the mean itself: shadow as well; a white one beside black is white.
+  QImage pair(3, 1, QImage::Format_RGB32);
+  pair.setPixelColor(0, 0, QColor(255, 0, 255));
+  pair.setPixelColor(1, 0, Qt::white);
+  pair.setPixelColor(2, 0, Qt::black);
+  const QImage grayPair = MakeGrayGlyph(pair);
+  EXPECT_EQ(FromQColor(grayPair.pixelColor(1, 0)), clWhite);
+  EXPECT_EQ(FromQColor(grayPair.pixelColor(2, 0)), clBlack);
+}
+
+// With the visual-styles flag and a theme handle the frame is the theme's picture of the button
+// (the push-button styles one pixel larger all round); without either it is the classic frame.
+TEST_F(GraphTest, ThemedButtonFrameIsTheThemesPicture) {
+  TThemeEngine* engine = GetThemeEngine();
+  ASSERT_NE(engine, nullptr);
+  const HTHEME button = engine->OpenThemeData(QStringLiteral("BUTTON"));
+  ASSERT_NE(button, 0);
+  QImage themed(22, 21, QImage::Format_RGB32), expected(22, 21, QImage::Format_RGB32),
+      classic(22, 21, QImage::Format_RGB32);
+  for (QImage* i : {&themed, &expected, &classic}) i->fill(Qt::magenta);
+  TRect r = Rect(0, 0, 22, 21);
+  {
+    TCanvas c(&themed);
+    DrawButtonFrame(c, false, button, clBtnFace, 0x205, bstUp, ubsWin40, r);
+  }
+  EXPECT_EQ(r, Rect(2, 2, 20, 19));  // inflated by 1, then 3 inside
+  {
+    TCanvas c(&expected);
+    engine->DrawThemeBackground(button, c, 1, 1, Rect(-1, -1, 23, 22));
+  }
+  EXPECT_EQ(themed, expected);
+  TRect classicRect = Rect(0, 0, 22, 21);
+  {
+    TCanvas c(&classic);
+    DrawButtonFrame(c, false, button, clBtnFace, 0x005, bstUp, ubsWin40, classicRect);  // no visual styles
+  }
+  EXPECT_NE(themed, classic);
+  EXPECT_EQ(FromQColor(classic.pixelColor(0, 0)), ColorToRGB(clBtnHighlight));
+  engine->CloseThemeData(button);
+}
+
+TEST(ButtonThemeState, ByStyleStateAndFlags) {
+  struct Case {
+    TZCLUserButtonStyle style;
+    bool hot;
+    unsigned flags;
+    int state;
+    int expected;
+  };
+  const Case cases[] = {
+      {ubsWin40, false, 0, bstUp, 1},          {ubsWin40, true, 0, bstUp, 2},
+      {ubsWin40, false, bfHotLook, bstUp, 2},  {ubsWin40, false, bfDefault, bstUp, 5},
+      {ubsWin40, false, 0, bstPushed, 3},      {ubsWin40, true, 0, bstDown, 3},
+      {ubsWin40, false, 0, bstDisabled, 4},    {ubsWin40, false, 0, bstDisabledDown, 4},
+      {ubsCombo, false, bfDefault, bstUp, 1},  {ubsCombo, true, 0, bstDropped, 3},
+      {ubsFlat, false, 0, bstUp, 1},           {ubsFlat, true, 0, bstUp, 2},
+      {ubsFlat, true, 0, bstDown, 6},          {ubsFlat, false, 0, bstDown, 5},
+      {ubsExplorer, false, 0, bstPushed, 3},   {ubsOffice, true, 0, bstDropped, 3},
+      {ubsOffice, false, 0, bstDisabled, 4},   {ubsOfficeTransp, false, 0, bstDisabledDown, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ButtonThemeState(c.hot, c.flags, c.state, c.style), c.expected)
+        << c.style << " " << c.hot << " " << c.flags << " " << c.state;
+}
+
 }  // namespace
 }  // namespace zyn

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QWheelEvent>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -15,6 +16,8 @@ using namespace zyn::test;
 class MaskEdit : public TZCLCustomMaskEdit {
  public:
   using TZCLCustomMaskEdit::TZCLCustomMaskEdit;
+  bool SelectionAllowed() const { return FSelectionAllowed; }
+  void AllowSelection() { FSelectionAllowed = true; }
 };
 
 class MaskEditTest : public ::testing::Test {
@@ -389,6 +392,74 @@ TEST_F(MaskEditTest, DateTimeValueByType) {
   EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), 0.75);
   fEdit->SetDataType(mdCustomMask);
   EXPECT_EQ(fEdit->DateTimeValue(), 0.0);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The time type takes digits and the time separator only.
+TEST_F(MaskEditTest, TimeTypingTakesDigitsAndTheTimeSeparator) {
+  fEdit->SetDataType(mdTime);
+  fEdit->SetText(QString());
+  Type(fEdit, QStringLiteral("1/-.2x 3:4"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("123:4"));
+}
+
+// A failure while the data type resets the text reports a validation error; the time type then
+// shows the current time.
+TEST_F(MaskEditTest, AFailingResetReportsAValidationError) {
+  fEdit->SetText(QStringLiteral("keine Zeit"));
+  bool fail = true;
+  fEdit->OnChange = [&](QObject*) {
+    if (fail) {
+      fail = false;
+      throw std::runtime_error("refused");
+    }
+  };
+  EXPECT_NO_THROW(fEdit->SetDataType(mdTime));
+  EXPECT_EQ(fErrors, 1);
+  EXPECT_EQ(fEdit->DataType(), mdTime);
+  fEdit->AsTime();
+  EXPECT_EQ(fErrors, 1);  // the text is a time: no error on reading
+}
+
+// At the end of loading: a float text written with another decimal separator is mended, the date
+// type turns selection off, a currency text is written again with the platform's settings.
+TEST_F(MaskEditTest, LoadingEndsWithMendedTexts) {
+  const QChar separator = fEdit->DecimalSeparator();
+  QChar other;  // neither the decimal nor the thousands separator: the text does not convert
+  for (const QChar c : QStringLiteral(".,'"))
+    if (c != separator && c != fEdit->ThousandSeparator()) {
+      other = c;
+      break;
+    }
+  fEdit->BeginLoading();
+  fEdit->SetDataType(mdFloat);
+  fEdit->SetText(QStringLiteral("-3") + other + QStringLiteral("25"));
+  fEdit->EndLoading();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("-3") + separator + QStringLiteral("25"));
+  EXPECT_DOUBLE_EQ(fEdit->AsFloat(), -3.25);
+
+  auto* date = new MaskEdit(fWindow.get());
+  date->BeginLoading();
+  date->SetDataType(mdDate);
+  date->AllowSelection();
+  date->EndLoading();
+  EXPECT_FALSE(date->SelectionAllowed());
+
+  auto* money = new MaskEdit(fWindow.get());
+  money->BeginLoading();
+  money->SetDataType(mdCurrency);
+  ASSERT_EQ(money->CurrencySettings().SystemDefaults(), cmSystem);
+  money->CurrencySettings().SetSeparators(QLatin1Char('#'), QLatin1Char('~'));
+  money->SetText(QStringLiteral("12#50"));
+  money->EndLoading();
+  const TZCLCurrencySettings platform;
+  EXPECT_EQ(money->Text(), platform.Format(125000));
+  EXPECT_EQ(money->CurrencySettings().DecimalSeparator(), platform.DecimalSeparator());
 }
 
 }  // namespace

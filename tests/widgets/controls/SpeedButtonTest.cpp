@@ -1,3 +1,4 @@
+#include "ClassicLook.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLGlyph.h"
 #include "widgets/controls/ZCLSpeedButton.h"
@@ -153,6 +154,7 @@ TEST_F(SpeedButtonTest, ExplorerStyleShowsAGreyGlyphUntilHot) {
 }
 
 TEST_F(SpeedButtonTest, PushedFaceIsSunken) {
+  TClassicLook classic;
   const QImage up = Render(fButtons[0]);
   EXPECT_EQ(FromQColor(up.pixelColor(0, 0)), ColorToRGB(clBtnHighlight));
   Mouse(fButtons[0], QEvent::MouseButtonPress, QPoint(5, 5));
@@ -199,6 +201,60 @@ TEST_F(SpeedButtonTest, AcceleratorClicksTogglesOrDropsDown) {
   fButtons[0]->setEnabled(true);
   fButtons[0]->hide();
   EXPECT_FALSE(fButtons[0]->DialogChar(QLatin1Char('S')));
+}
+
+// With visual styles the face is the theme's: the push-button styles open the button class, the
+// others the toolbar's; the face leaves the background to the parent, and the style's change
+// closes the old theme data and opens the new.
+TEST_F(SpeedButtonTest, ThemedButtonPaintsTheThemesFace) {
+  auto* engine = dynamic_cast<TBuiltInThemeEngine*>(GetThemeEngine());
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(ZCLApplication().UseVisualStyles());
+  TZCLSpeedButton* b = fButtons[0];
+  b->setGeometry(10, 10, 22, 21);
+  const QImage themed = Render(b);
+  ASSERT_NE(b->Theme(), 0);
+  QImage expected(22, 21, QImage::Format_RGB32);
+  expected.fill(ToQColor(clBtnFace));
+  {
+    TCanvas c(&expected);
+    engine->DrawThemeBackground(b->Theme(), c, 1, 1, Rect(-1, -1, 23, 22));
+  }
+  for (const QPoint at : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(11, 0), QPoint(21, 10), QPoint(11, 20)})
+    EXPECT_EQ(themed.pixelColor(at), expected.pixelColor(at)) << at.x() << "," << at.y();
+  EXPECT_NE(FromQColor(themed.pixelColor(11, 0)), ColorToRGB(clBtnHighlight));
+  EXPECT_TRUE(b->TransparentCapable());  // the themed face leaves the background to the parent
+  {
+    TClassicLook classic;
+    const QImage plain = Render(b);
+    EXPECT_EQ(FromQColor(plain.pixelColor(11, 0)), ColorToRGB(clBtnHighlight));
+    EXPECT_NE(plain, themed);
+    EXPECT_FALSE(b->TransparentCapable());
+  }
+  Render(b);  // painted themed again: the theme data is open again
+  ASSERT_NE(b->Theme(), 0);
+  const int open = engine->OpenHandleCount();
+  b->SetButtonStyle(ubsFlat);
+  EXPECT_EQ(engine->OpenHandleCount(), open);  // closed and opened again
+  const HTHEME toolbar = engine->OpenThemeData(QStringLiteral("TOOLBAR"));
+  EXPECT_EQ(b->Theme(), toolbar);
+  engine->CloseThemeData(toolbar);
+  EXPECT_EQ(TZCLCustomSpeedButton::ThemeClassOf(ubsCombo), QStringLiteral("COMBOBOX"));
+  EXPECT_EQ(TZCLCustomSpeedButton::ThemeClassOf(ubsWin40Ext), QStringLiteral("BUTTON"));
+  // Hot on the toolbar: the theme's hot tool button, not the flat style's raised edge.
+  b->SetState(bstHot);
+  const QImage hot = Render(b);
+  QImage hotExpected(22, 21, QImage::Format_RGB32);
+  hotExpected.fill(ToQColor(clBtnFace));
+  {
+    TCanvas c(&hotExpected);
+    engine->DrawThemeBackground(b->Theme(), c, 1, 2, Rect(0, 0, 22, 21));
+  }
+  EXPECT_EQ(hot.pixelColor(1, 0), hotExpected.pixelColor(1, 0));
+  EXPECT_EQ(hot.pixelColor(10, 1), hotExpected.pixelColor(10, 1));
+  delete b;
+  fButtons[0] = nullptr;
+  EXPECT_EQ(engine->OpenHandleCount(), open - 1);  // the destroyed button closed its theme data
 }
 
 }  // namespace
