@@ -98,7 +98,8 @@ void TTransferRun::ResetStatus() {
 }
 
 bool TTransferRun::PortLost() {
-  if (!fComm.Exchange().Lost()) return false;
+  // A port that could not be opened is this run's open failure, counted where the open is told.
+  if (!fComm.Exchange().Lost() || fComm.Exchange().NotOpened()) return false;
   // Noticed between telegrams no wait told it yet: it is an error of the run all the same.
   fComm.Exchange().ReportLost();
   return true;

@@ -197,6 +197,11 @@ void TZYNExchange::PortNotOpened(const std::string& reason) {
   Debug("port not opened");
 }
 
+bool TZYNExchange::NotOpened() const {
+  std::lock_guard<std::mutex> guard(fMutex);
+  return !fNotOpenedText.empty();
+}
+
 void TZYNExchange::PortOpened() {
   std::lock_guard<std::mutex> guard(fMutex);
   fNotOpenedText.clear();

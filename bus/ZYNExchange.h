@@ -188,6 +188,8 @@ class TZYNExchange {
   // caller reports the reason (model text; also LostText) where it reports the failure.
   void PortNotOpened(const std::string& reason);
   bool Lost() const;
+  // Whether the loss is a port that could not be opened (not one that went away after its open).
+  bool NotOpened() const;
   // Waits (through the one bus wait) until the port is lost or the deadline passes; true when lost.
   bool WaitForLoss(Clock::time_point deadline);
   // The German message of a lost port, naming the device (Windows-1252).

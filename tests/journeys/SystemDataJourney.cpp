@@ -47,8 +47,18 @@ TEST_F(SystemData, TheEditorKeepsADamagedLibraryAndAnEmptyOneIsWrittenOnlyWhenCo
   ASSERT_TRUE(fs::exists(library));
   const std::string whole = ReadWholeFile(library);
   const std::string damaged = whole.substr(0, whole.size() / 2);
+  EndProgram();
   ASSERT_TRUE(WriteWholeFile(library, damaged));
   const std::string copy = library + ".besch\xC3\xA4" "digt";
+  // The programme starts with the damaged library: it says so, and the library is empty.
+  QString startMessage;
+  OnDialog(QStringLiteral("ist besch"), [&](QWidget* box) {
+    startMessage = DialogText(box);
+    ClickButton(box, QStringLiteral("OK"));
+  });
+  StartProgram();
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(startMessage.contains(QStringLiteral("userfuncs.zyb"))) << startMessage.toStdString();
 
   // The editor reads the damaged library: the error names the copy kept beside it.
   QString error;
