@@ -525,10 +525,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     SelectingRef() = nullptr;
   Invalidate();
   fLastMouse = BarCursorPos();
-  if (control)
-    UpdateBarHint(*fManager, this, control);
-  else
-    HideBarHint(*fManager);
+  UpdateBarHint(*fManager, this, control);
 }
 
 void TCustomzbBarControl::SelectItem(TzbBarItemControl* control) {

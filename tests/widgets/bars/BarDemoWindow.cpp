@@ -170,7 +170,8 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
   for (const TToolbarLayout& layout : layouts) {
     TzbBar* bar = m.Bars().Add();
     bar->SetCaption(A(layout.Caption));
-    bar->ShowMark = false;
+    // The last toolbar shows its mark (quick customization); the others end at their last button.
+    bar->ShowMark = std::string(layout.Caption) == "Programmiermenü";
     bar->SetRow(1);
     bar->SetDockedLeft(left);
     left += 120;
