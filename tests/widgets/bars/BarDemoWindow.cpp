@@ -10,6 +10,7 @@
 #include "widgets/bars/BarTreeItems.h"
 #include "platform/QtText.h"
 #include "widgets/bars/SideBarGroup.h"
+#include "widgets/bars/BarCategories.h"
 #include "widgets/bars/SideBarGroups.h"
 #include "widgets/bars/SideBarItem.h"
 #include "widgets/bars/SideBarItems.h"
@@ -135,10 +136,12 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
   neu->HelpContext = 101;
   inhalt->HelpContext = 301;
 
-  // Design states of the program: saving and the component pages start disabled.
-  speichern->SetEnabled(false);
-  speichernUnter->SetEnabled(false);
-  schliessen->SetEnabled(false);
+  // Design states of the program: the group "Speichern" (saving and closing the project) starts
+  // disabled.
+  TzbBarGroup* saving = m.CreateGroup();
+  saving->Name = "Speichern";
+  for (TzbBarItem* item : std::initializer_list<TzbBarItem*>{speichern, speichernUnter, schliessen}) saving->Add(item);
+  saving->SetEnabled(false);
 
   // Bars.
   MainMenu = AddDemoMainMenu(m);

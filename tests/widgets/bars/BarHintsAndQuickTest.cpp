@@ -2,9 +2,11 @@
 // the demo form.
 
 #include "BarDemoWindow.h"
+#include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarQuickControl.h"
+#include "widgets/bars/BarQuickItems.h"
 
 #include <QApplication>
 #include <QTest>
@@ -84,6 +86,26 @@ TEST_F(BarHintsAndQuick, AToolbarMadeAfterTheLoadedStepOffersNoReset) {
   for (int i = 0; i < entries->Count(); ++i) EXPECT_NE(entries->Items(i)->Item()->Caption(), "&Reset Toolbar");
   EXPECT_EQ(entries->Items(entries->Count() - 1)->Item()->Caption(), "&Customize...");
   EXPECT_TRUE(entries->Items(entries->Count() - 1)->StoredBeginGroup());
+}
+
+// The demo form's group "Speichern" switches its items together; switching it while the
+// quick-customization window is open leaves that window standing.
+TEST_F(BarHintsAndQuick, TheSavingGroupSwitchesItsItemsAndLeavesTheOpenQuickWindowStanding) {
+  ASSERT_EQ(Manager->GetGroupCount(), 1);
+  TzbBarGroup* saving = Manager->GetGroup(0);
+  EXPECT_EQ(saving->Name, "Speichern");
+  EXPECT_FALSE(Item("Speichern1")->GetEnabled());
+  TzbBarItemLinks* entries = OpenAddRemove(Toolbars[4]);
+  ASSERT_NE(entries, nullptr);
+  TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+  ASSERT_NE(quick, nullptr);
+  saving->SetEnabled(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(Item("Speichern1")->GetEnabled());
+  EXPECT_EQ(TzbBarQuickControl::Current(), quick);
+  EXPECT_EQ(&quick->AddRemoveItem()->ItemLinks(), entries);
+  EXPECT_GT(entries->Count(), 0);
+  EXPECT_NE(entries->Items(0)->Control(), nullptr);
 }
 
 }  // namespace
