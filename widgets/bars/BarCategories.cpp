@@ -2,6 +2,7 @@
 
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarQuickControl.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -177,7 +178,9 @@ bool TzbBarGroup::Contains(const TzbBarGroup* group) const {
 
 void TzbBarGroup::SetEnabled(bool value) {
   fEnabled = value;
-  TzbBarLockScope lock(*fManager);
+  // An open quick-customization window must not be built anew under it.
+  const bool lockRedraw = !TzbBarQuickControl::Current() && !fManager->IsLoading() && !fManager->IsDestroying();
+  TzbBarLockScope lock(*fManager, lockRedraw);
   for (const TMember& m : fMembers) {
     if (m.Item) m.Item->SetEnabled(value);
     if (m.Group) m.Group->SetEnabled(value);
@@ -186,7 +189,7 @@ void TzbBarGroup::SetEnabled(bool value) {
 
 void TzbBarGroup::SetVisible(TzbBarItemVisible value) {
   fVisible = value;
-  TzbBarLockScope lock(*fManager);
+  TzbBarLockScope lock(*fManager, !fManager->IsLoading() && !fManager->IsDestroying());
   for (const TMember& m : fMembers) {
     if (m.Item) m.Item->SetVisible(value);
     if (m.Group) m.Group->SetVisible(value);

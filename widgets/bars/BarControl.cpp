@@ -528,10 +528,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     SelectingRef() = nullptr;
   Invalidate();
   fLastMouse = BarCursorPos();
-  if (control)
-    UpdateBarHint(*fManager, this, control);
-  else
-    HideBarHint(*fManager);
+  UpdateBarHint(*fManager, this, control);
   Hint.clear();
   if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
     const std::string& hint = control->Link().Item()->Hint();

@@ -26,7 +26,12 @@ namespace {
 
 class TzbBarHintWindow : public QWidget {
  public:
-  TzbBarHintWindow() { MakeNonActivatingPopup(this); }
+  TzbBarHintWindow() {
+    MakeNonActivatingPopup(this);
+    // Clicks and the mouse pass through the hint to what lies below it.
+    setWindowFlag(Qt::WindowTransparentForInput);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+  }
   QString Text;
 
  protected:
@@ -64,6 +69,7 @@ THintState& HintState() {
 }
 
 void ShowHintNow();
+void HideHint(bool show);
 
 QTimer* MakeTimer(QPointer<QTimer>& slot, void (*fire)()) {
   if (!slot) {
@@ -136,7 +142,12 @@ void UpdateBarHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarIt
   if (manager.IsCustomizing() || !manager.ShowHint) return;
   const bool wanted = control && window && !window->IsActive() && control->ShowsHint();
   if (!wanted) {
-    HideBarHint(manager);
+    // An item of a window not in menu mode that has no hint withdraws it; no item (or menu mode)
+    // hides it with the grace for the next item.
+    if (control && window && !window->IsActive())
+      HideBarHint(manager);
+    else
+      HideHint(true);
     return;
   }
   if (s.Timer) s.Timer->stop();
@@ -153,7 +164,13 @@ void UpdateBarHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarIt
   MakeTimer(s.Timer, HintTimerFired)->start(TzbBarHintDelays::Show);
 }
 
-void HideBarHint(TzbBarManager& manager) {
+void HideBarHint(TzbBarManager&) { HideHint(false); }
+
+namespace {
+
+// Hides the hint; when a hint was wanted for another place (show) a hint asked for within the
+// grace shows at once.
+void HideHint(bool show) {
   THintState& s = HintState();
   if (s.Timer) s.Timer->stop();
   const bool wasShown = s.Window && s.Window->isVisible();
@@ -163,10 +180,14 @@ void HideBarHint(TzbBarManager& manager) {
   s.Shown = false;
   if (wasShown) {
     s.Window->hide();
-    s.RecentlyHidden = true;
-    MakeTimer(s.RecentTimer, RecentTimerFired)->start(TzbBarHintDelays::RecentlyHidden);
+    if (show) {
+      s.RecentlyHidden = true;
+      MakeTimer(s.RecentTimer, RecentTimerFired)->start(TzbBarHintDelays::RecentlyHidden);
+    }
   }
 }
+
+}  // namespace
 
 void ShowBarHintText(TzbBarManager& manager, const std::string& text) {
   THintState& s = HintState();

@@ -319,10 +319,32 @@ void TzbBarItemControl::Changed(TzbControlChange change) {
     case TzbControlChange::ButtonStyle:
       fParent->RebuildLayout();
       break;
+    case TzbControlChange::Caption:
+      // A caption stretched over the rest of its line keeps its size; others take a new one.
+      if (EffectiveAlign() == iaClient)
+        fParent->RepaintControl(*this);
+      else
+        fParent->RebuildLayout();
+      break;
+    case TzbControlChange::Glyph:
+      ImageChanged();
+      break;
+    case TzbControlChange::ShortCut:
+      // Menus show the shortcut texts beside the captions; bars do not show them.
+      if (fParent->IsMenu()) fParent->RebuildLayout();
+      break;
     default:
       fParent->RepaintControl(*this);
       break;
   }
+}
+
+void TzbBarItemControl::ImageChanged() { fParent->RepaintControl(*this); }
+
+TzbBarItemAlign TzbBarItemControl::EffectiveAlign() const {
+  const TzbBarItem* item = fLink->Item();
+  if (!item || item->Align() == iaLeft || fParent->IsMenu() || !LastInLine) return iaLeft;
+  return item->Align();
 }
 
 }  // namespace zyn

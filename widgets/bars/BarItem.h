@@ -201,6 +201,10 @@ class TzbBarItemControl {
   // An item change; the base repaints (and relayouts for visibility and layout changes).
   virtual void Changed(TzbControlChange change);
   int ChangeCount = 0;
+  // The glyph or image index changed: the base repaints.
+  virtual void ImageChanged();
+  // The item's alignment when it is the last control of its line on a bar, else iaLeft.
+  TzbBarItemAlign EffectiveAlign() const;
 
   // --- on screen: sizes, painting and clicks (the kinds answer; BarItemControls.cpp) ---
   virtual int GetWidth() const { return 0; }

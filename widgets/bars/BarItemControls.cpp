@@ -238,6 +238,15 @@ void TzbBarButtonControl::AdjustPaintStyle(TzbBarPaintStyle& ps) const {
   if (ps == psStandard && !HasImage()) ps = psCaption;
 }
 
+void TzbBarButtonControl::ImageChanged() {
+  if (Link().RealPaintStyle() == psStandard)
+    Parent().RebuildLayout();
+  else
+    TzbBarItemControl::ImageChanged();
+}
+
+void TzbBarSubItemControl::ImageChanged() { Parent().RebuildLayout(); }
+
 bool TzbBarButtonControl::HasImage() const {
   return !Link().RealGlyph().isNull() || Item().IsImageAssigned(Parent().Manager().ImageCount());
 }

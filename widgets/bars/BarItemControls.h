@@ -40,6 +40,8 @@ class TzbBarButtonControl : public TzbBarItemControl {
   // On bars a standard button without picture shows its caption.
   virtual void AdjustPaintStyle(TzbBarPaintStyle& ps) const;
   bool HasImage() const;
+  // A standard-style button's size depends on its picture: the window relayouts; others repaint.
+  void ImageChanged() override;
   void DropDown(bool byMouse);
   void CloseDropDown();
   TzbBarSubMenuControl* GetDroppedDownWindow() const override;
@@ -66,6 +68,8 @@ class TzbBarSubItemControl : public TzbBarItemControl {
   bool CanCloseMenus() const override { return false; }
   bool HasSubMenu() const override { return true; }
   bool KeyDown(int key) override;
+  // A sub-item's size depends on its picture: the window relayouts.
+  void ImageChanged() override;
   // The open menu of the sub-item when this control opened it, else nil.
   TzbBarSubMenuControl* GetSubMenuWindow() const;
   // The delay before a sub-menu opens or closes under a resting mouse (milliseconds).

@@ -159,10 +159,9 @@ void TzbBarItemLink::SetUserDefine(TzbBarUserDefines value) {
   if (!(value & UserDefineBit(udGlyph))) fUserGlyph = QImage();
   if (!(value & UserDefineBit(udPaintStyle))) fUserPaintStyle = psStandard;
   if (!(value & UserDefineBit(udWidth))) fUserWidth = 0;
-  if (fControl) {
-    fControl->Changed(TzbControlChange::Caption);
-    fControl->Changed(TzbControlChange::Glyph);
-  }
+  // The window may build its controls anew on the first change.
+  if (fControl) fControl->Changed(TzbControlChange::Caption);
+  if (fControl) fControl->Changed(TzbControlChange::Glyph);
   Changed();
 }
 

@@ -679,6 +679,11 @@ void TzbBarManager::ResetUsageData() {
     if (fDesignState->NodeExists(BarNode(n))) ReadUsage(fBars->Items(n)->ItemLinks(), r, BarNode(n));
 }
 
+bool TzbBar::IsLoaded() const {
+  const TzbBarLayoutStore* design = Manager().DesignState();
+  return design && design->NodeExists(BarNode(Index()));
+}
+
 void TzbBar::Reset() {
   TzbBarManager& m = Manager();
   const TzbBarLayoutStore* design = m.DesignState();

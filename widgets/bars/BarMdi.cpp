@@ -3,6 +3,7 @@
 #include "platform/MdiWindows.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarControl.h"
+#include "widgets/bars/BarItemAction.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarScreen.h"
 #include "widgets/bars/BarToolbarControl.h"
@@ -33,16 +34,7 @@ std::vector<TzbBarMdiClient*>& Clients() {
 TShortCut ParseShortCutText(QString text) {
   text.replace(QStringLiteral("Strg"), QStringLiteral("Ctrl"))
       .replace(QStringLiteral("Umschalt"), QStringLiteral("Shift"));
-  const QKeySequence seq = QKeySequence::fromString(text, QKeySequence::PortableText);
-  if (seq.isEmpty()) return 0;
-  const QKeyCombination k = seq[0];
-  const int vk = VirtualKeyOf(k.key());
-  if (!vk) return 0;
-  TShortCut sc = static_cast<TShortCut>(vk);
-  if (k.keyboardModifiers() & Qt::ShiftModifier) sc |= scShift;
-  if (k.keyboardModifiers() & Qt::ControlModifier) sc |= scCtrl;
-  if (k.keyboardModifiers() & Qt::AltModifier) sc |= scAlt;
-  return sc;
+  return ShortCutOfSequence(QKeySequence::fromString(text, QKeySequence::PortableText));
 }
 
 // Runs a menu entry's action once the click that chose it is over (the command may merge the menus

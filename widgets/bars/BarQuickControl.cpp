@@ -291,10 +291,11 @@ void TzbBarQuickControl::FillAddRemove(TzbBarQuickSubItem& sub) {
     entry->SetUserCaption(link->RealCaption());
     if (const QImage glyph = link->RealGlyph(); !glyph.isNull()) entry->SetUserGlyph(glyph);
   }
-  // "&Reset Toolbar" where the manager kept the form's design state (its loaded step) and both
-  // the manager and the bar allow resets; then "&Customize...", where the manager allows it.
+  // "&Reset Toolbar" where the manager kept the form's design state (its loaded step), the form
+  // defined the bar and both the manager and the bar allow resets; then "&Customize...", where
+  // the manager allows it.
   TzbBar* bar = fOwner->Bar();
-  const bool reset = fManager->CanReset() && fManager->AllowReset && bar->AllowReset;
+  const bool reset = fManager->CanReset() && bar->AllowReset && bar->IsLoaded();
   if (reset) {
     auto* button = fManager->CreateItem<TzbBarQuickCustExtButton>();
     button->SetCaption(BarText("&Reset Toolbar"));

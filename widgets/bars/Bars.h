@@ -132,6 +132,9 @@ class TzbBar {
   // place and visibility too, else the links only; nested sub-menus follow.
   void Reset();
   void ResetWithConfirmation();
+  // Whether the form defined the bar (the manager kept its state from the loaded step): only such
+  // a bar can be reset.
+  bool IsLoaded() const;
   void ApplyLoaded();  // the manager's Loaded step
 
   // --- dock controls the form placed (BarUserDockControl.cpp) ---

@@ -257,16 +257,19 @@ void TzbSideBar::ClearPointerState() {
   fHotGroupPressed = false;
 }
 
-void TzbSideBar::SetActiveGroup(TzbSideGroup* group) {
+void TzbSideBar::SetActiveGroup(TzbSideGroup* group) { ChangeActiveGroup(group, false); }
+
+void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone) {
   // The stored items take their actions' state first.
   if (fStore)
     for (int i = 0; i < fStore->Count(); ++i)
       if (TzbSideBarItemActionLink* link = fStore->GetItem(i)->ActionLink()) link->Update();
   if (group && !group->Visible()) group = nullptr;
+  // Nothing to do for the open group, or for none while none is open; the open group that was
+  // hidden since gives way to the given one (the first visible group for none).
   if (group == fActiveGroup) {
-    // Nothing to do unless the open group was hidden, or none is open while one could be.
-    if (fDestroying) return;
-    if (fActiveGroup ? fActiveGroup->Visible() : GetVisibleGroupCount() == 0) return;
+    if (fDestroying || (fActiveGroup && fActiveGroup->Visible())) return;
+    if (!fActiveGroup && (!activeGone || GetVisibleGroupCount() == 0)) return;
   }
   CaptureAnimationStart();
   ++fGroupChangeDepth;
@@ -822,7 +825,7 @@ void TzbSideBar::GroupRemoved(const TzbSideGroup* group, bool wasActive) {
   if (fDestroying) return;
   if (wasActive) {
     fActiveGroup = nullptr;
-    SetActiveGroup(nullptr);
+    ChangeActiveGroup(nullptr, true);
   }
   fActiveGroupIndex = IndexOfVisibleGroup(fActiveGroup);
   LayoutChanged();
@@ -831,7 +834,7 @@ void TzbSideBar::GroupRemoved(const TzbSideGroup* group, bool wasActive) {
 void TzbSideBar::GroupsUpdated() {
   if (fLoading || fDestroying || fGroups->Count() == 0) return;
   if (!fActiveGroup || fActiveGroup->IsDestroying())
-    SetActiveGroup((*fGroups)[0]);
+    ChangeActiveGroup((*fGroups)[0], true);
   else
     LayoutChanged();
 }

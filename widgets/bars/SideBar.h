@@ -191,6 +191,9 @@ class TzbSideBar : public QWidget {
   void GroupRemoving(TzbSideGroup& group);
   void GroupRemoved(const TzbSideGroup* group, bool wasActive);
   void GroupsUpdated();
+  // SetActiveGroup; with activeGone the active group is gone (or there is none while groups
+  // exist): nil or a hidden group opens the first visible group even when none was open.
+  void ChangeActiveGroup(TzbSideGroup* group, bool activeGone);
   void GroupCaptionChanged(TzbSideGroup& group);
   void StoreDestroyed();
 

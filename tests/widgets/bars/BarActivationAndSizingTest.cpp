@@ -245,6 +245,7 @@ TEST_F(BarSizing, GetMaxWidthAndGetMaxHeightIncludeTheWindowButtons) {
 TEST_F(BarSizing, CalcWrappedSizeStartsTheGroupAfterASplitGroupOnANewLine) {
   // "Programmiermenü": the group of three buttons, then the group of "Einschaltbedingungen".
   TzbBar* bar = Toolbars[4];
+  bar->ShowMark = false;  // the lines hold the buttons alone
   DoubleClick(GripOf(bar));
   TzbBarControl* w = WindowOf(bar);
   ASSERT_TRUE(w && w->IsFloating());

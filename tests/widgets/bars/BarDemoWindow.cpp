@@ -10,6 +10,7 @@
 #include "widgets/bars/BarTreeItems.h"
 #include "platform/QtText.h"
 #include "widgets/bars/SideBarGroup.h"
+#include "widgets/bars/BarCategories.h"
 #include "widgets/bars/SideBarGroups.h"
 #include "widgets/bars/SideBarItem.h"
 #include "widgets/bars/SideBarItems.h"
@@ -135,10 +136,12 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
   neu->HelpContext = 101;
   inhalt->HelpContext = 301;
 
-  // Design states of the program: saving and the component pages start disabled.
-  speichern->SetEnabled(false);
-  speichernUnter->SetEnabled(false);
-  schliessen->SetEnabled(false);
+  // Design states of the program: the group "Speichern" (saving and closing the project) starts
+  // disabled.
+  TzbBarGroup* saving = m.CreateGroup();
+  saving->Name = "Speichern";
+  for (TzbBarItem* item : std::initializer_list<TzbBarItem*>{speichern, speichernUnter, schliessen}) saving->Add(item);
+  saving->SetEnabled(false);
 
   // Bars.
   MainMenu = AddDemoMainMenu(m);
@@ -170,7 +173,8 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
   for (const TToolbarLayout& layout : layouts) {
     TzbBar* bar = m.Bars().Add();
     bar->SetCaption(A(layout.Caption));
-    bar->ShowMark = false;
+    // The last toolbar shows its mark (quick customization); the others end at their last button.
+    bar->ShowMark = std::string(layout.Caption) == "Programmiermenü";
     bar->SetRow(1);
     bar->SetDockedLeft(left);
     left += 120;

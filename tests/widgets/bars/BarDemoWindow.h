@@ -57,7 +57,7 @@ class BarDemoWindow {
   std::unique_ptr<TzbBarManager> Manager;
   std::unique_ptr<TzbBarScreen> Screen;
   TzbBar* MainMenu = nullptr;
-  std::vector<TzbBar*> Toolbars;  // "Dateimenü", "Bearbeiten", "VADAzivu", "Hilfe", "Programmiermenü"
+  std::vector<TzbBar*> Toolbars;  // "Dateimenü", "Bearbeiten", "VADAzivu", "Hilfe", "Programmiermenü" (with its mark)
   TzbSideBar* SideBar = nullptr;  // in the client area, owned by it
   static constexpr int SideBarWidth = 150;
   // The dock control in the middle of the client area; it goes after the manager (which keeps

@@ -256,6 +256,7 @@ TEST_F(BarItemKinds, AWindowItemGivesAndTakesTheTextOfTheControlBeingEdited) {
 }
 
 TEST_F(BarItemKinds, GroupsListMoveAndPlaceTheirMembers) {
+  const int base = Manager->GetGroupCount();  // the demo form's own groups come first
   TzbBarGroup* first = Manager->CreateGroup();
   TzbBarGroup* second = Manager->CreateGroup();
   TzbBarItem* neu = Item("Neu1");
@@ -275,12 +276,12 @@ TEST_F(BarItemKinds, GroupsListMoveAndPlaceTheirMembers) {
   EXPECT_EQ(first->Items(0).Item, beenden);
   EXPECT_THROW(second->Add(first), std::runtime_error);
   // Index is the place in the manager's group list; setting it moves the group.
-  EXPECT_EQ(first->Index(), 0);
-  EXPECT_EQ(second->Index(), 1);
-  first->SetIndex(1);
-  EXPECT_EQ(Manager->GetGroup(0), second);
-  EXPECT_EQ(Manager->GetGroup(1), first);
-  EXPECT_EQ(first->Index(), 1);
+  EXPECT_EQ(first->Index(), base);
+  EXPECT_EQ(second->Index(), base + 1);
+  first->SetIndex(base + 1);
+  EXPECT_EQ(Manager->GetGroup(base), second);
+  EXPECT_EQ(Manager->GetGroup(base + 1), first);
+  EXPECT_EQ(first->Index(), base + 1);
   first->SetEnabled(false);
   EXPECT_FALSE(beenden->GetEnabled());
   first->SetEnabled(true);

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeySequence>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -361,6 +362,76 @@ TEST_F(BarModel, AnItemFollowsItsActionAndGivesItsValuesToOne) {
   manager->FreeItem(b);
   target.trigger();  // the item is gone: nothing runs
   EXPECT_EQ(own, 2);
+}
+
+// An action's later changes reach only the properties the item still shares with it; a value the
+// item was given itself stays. The shortcut and help context come and go with the other values.
+TEST_F(BarModel, AnActionsChangesOverwriteNoValueTheItemWasGivenItself) {
+  auto* b = manager->CreateItem<TzbBarButton>();
+  QAction action(QStringLiteral("&Drucken"));
+  action.setCheckable(true);
+  action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+  action.setProperty("HelpContext", 120);
+  action.setProperty("ImageIndex", 2);
+  b->SetAction(&action);
+  EXPECT_EQ(b->ShortCut(), scCtrl | 'P');
+  EXPECT_EQ(b->HelpContext, 120);
+  EXPECT_EQ(b->Hint(), "");
+  // The item's own values.
+  b->SetCaption("&Ausgabe");
+  b->SetHint("Gibt das Projekt aus");
+  b->SetShortCut(scCtrl | 'A');
+  b->HelpContext = 7;
+  b->SetEnabled(false);
+  b->SetImageIndex(4);
+  b->SetVisible(ivInCustomizing);
+  b->SetDown(true);
+  action.setText(QStringLiteral("&Seite drucken"));
+  action.setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P));
+  action.setProperty("HelpContext", 121);
+  action.setProperty("ImageIndex", 3);
+  action.setVisible(false);
+  EXPECT_EQ(b->Caption(), "&Ausgabe");
+  EXPECT_EQ(b->Hint(), "Gibt das Projekt aus");
+  EXPECT_EQ(b->ShortCut(), scCtrl | 'A');
+  EXPECT_EQ(b->HelpContext, 7);
+  EXPECT_FALSE(b->GetEnabled());
+  EXPECT_EQ(b->ImageIndex(), 4);
+  EXPECT_EQ(b->Visible(), ivInCustomizing);
+  EXPECT_TRUE(b->Down());
+
+  // Values still shared follow the action.
+  auto* c = manager->CreateItem<TzbBarButton>();
+  QAction other(QStringLiteral("&Neu"));
+  other.setToolTip(QStringLiteral("Legt an"));
+  other.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+  other.setProperty("HelpContext", 30);
+  c->SetAction(&other);
+  other.setProperty("HelpContext", 31);
+  other.setText(QStringLiteral("&Neues Projekt"));
+  other.setToolTip(QStringLiteral("Legt ein Projekt an"));
+  other.setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+  other.setEnabled(false);
+  other.setVisible(false);
+  EXPECT_EQ(c->Caption(), "&Neues Projekt");
+  EXPECT_EQ(c->Hint(), "Legt ein Projekt an");
+  EXPECT_EQ(c->ShortCut(), scCtrl | scAlt | 'N');
+  EXPECT_EQ(c->HelpContext, 31);
+  EXPECT_FALSE(c->GetEnabled());
+  EXPECT_EQ(c->Visible(), ivNever);
+  // A tool tip that is only the text is no hint: the item's own hint stays.
+  c->SetHint("Eigener Hinweis");
+  other.setToolTip(QString());
+  other.setText(QStringLiteral("Neu"));
+  EXPECT_EQ(c->Hint(), "Eigener Hinweis");
+
+  // An action made from the item carries its shortcut and help context.
+  QAction copy;
+  c->AssignTo(copy);
+  EXPECT_EQ(copy.shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
+  EXPECT_EQ(copy.property("HelpContext").toInt(), 31);
+  c->SetAction(nullptr);
+  b->SetAction(nullptr);
 }
 
 TEST_F(BarModel, SubItemsCannotContainThemselves) {

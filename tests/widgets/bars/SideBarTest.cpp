@@ -118,6 +118,29 @@ TEST_F(SideBarTest, ActiveGroupIndexCountsVisibleGroupsOnly) {
   EXPECT_EQ(bar.ActiveGroup(), Group(1));
 }
 
+// Without an open group, asking for none opens none; removing the open group opens the first
+// visible one.
+TEST_F(SideBarTest, NoGroupAskedForWhileNoneIsOpenOpensNone) {
+  MakeGroups(3);
+  ASSERT_EQ(bar.ActiveGroup(), Group(0));
+  Group(1)->SetVisible(false);
+  Group(2)->SetVisible(false);
+  bar.Groups().Delete(0);  // the open group goes while no other one shows
+  ASSERT_EQ(bar.ActiveGroup(), nullptr);
+  Group(0)->SetVisible(true);
+  activeChanges = 0;
+  bar.SetActiveGroup(nullptr);
+  EXPECT_EQ(bar.ActiveGroup(), nullptr);
+  EXPECT_EQ(activeChanges, 0);
+  bar.SetActiveGroup(Group(1));  // hidden: counts as none
+  EXPECT_EQ(bar.ActiveGroup(), nullptr);
+  bar.SetActiveGroup(Group(0));
+  EXPECT_EQ(bar.ActiveGroup(), Group(0));
+  Group(1)->SetVisible(true);
+  bar.Groups().Delete(0);
+  EXPECT_EQ(bar.ActiveGroup(), Group(0));  // the former second group, the first visible one
+}
+
 TEST_F(SideBarTest, HidingTheOpenGroupKeepsItUntilTheIndexIsSetAgain) {
   MakeGroups(3);
   bar.SetActiveGroupIndex(2);

@@ -1,0 +1,112 @@
+// The hint window of the toolbar buttons and the quick-customization window of a toolbar's mark on
+// the demo form.
+
+#include "BarDemoWindow.h"
+#include "widgets/bars/BarCategories.h"
+#include "widgets/bars/BarHint.h"
+#include "widgets/bars/BarItemLinks.h"
+#include "widgets/bars/BarQuickControl.h"
+#include "widgets/bars/BarQuickItems.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace zyn {
+namespace {
+
+using test::BarDemoWindow;
+
+class BarHintsAndQuick : public ::testing::Test, public BarDemoWindow {
+ protected:
+  // Clicks the mark of the bar's window and opens "&Add or Remove Buttons"; its entries.
+  TzbBarItemLinks* OpenAddRemove(TzbBar* bar) {
+    TzbBarControl* window = WindowOf(bar);
+    const TRect m = window->MarkRect(), w = window->WindowRect();
+    Click(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+    TzbBarItemLinks* quick = window->QuickLinks();
+    if (!quick || quick->Count() == 0) return nullptr;
+    ClickControl(*quick->Items(quick->Count() - 1)->Control());
+    return window->AddRemoveItem() ? &window->AddRemoveItem()->ItemLinks() : nullptr;
+  }
+};
+
+// The hint lets clicks through to what lies below it; a hint that hid itself after its time gives
+// the next button no early hint (the grace follows only a hint that moved elsewhere).
+TEST_F(BarHintsAndQuick, AHintThatHidItselfAfterItsTimeLetsTheNextHintWaitForTheDelay) {
+  struct TDelays {
+    int Hide = TzbBarHintDelays::Hide, Recent = TzbBarHintDelays::RecentlyHidden;
+    ~TDelays() { TzbBarHintDelays::Hide = Hide, TzbBarHintDelays::RecentlyHidden = Recent; }
+  } saved;
+  TzbBarHintDelays::Hide = 200;
+  TzbBarHintDelays::RecentlyHidden = 60000;
+  Move(CenterOf(*ControlIn(WindowOf(Toolbars[3]), "Inhalt1")));
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+  EXPECT_TRUE(BarHintWindow()->windowFlags() & Qt::WindowTransparentForInput);
+  EXPECT_TRUE(BarHintWindow()->testAttribute(Qt::WA_TransparentForMouseEvents));
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() == nullptr; }));
+  Move(CenterOf(*ControlIn(WindowOf(Toolbars[0]), "Neu1")));
+  EXPECT_EQ(BarHintWindow(), nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+  EXPECT_EQ(BarHintText(), "Neu");
+}
+
+// The demo form's last toolbar has its mark: it opens the quick-customization window, whose
+// "&Add or Remove Buttons" lists the bar's buttons; unticking one hides it on the bar.
+TEST_F(BarHintsAndQuick, TheDemoFormsProgrammingBarOpensItsQuickCustomizationFromItsMark) {
+  TzbBar* bar = Toolbars[4];
+  ASSERT_TRUE(WindowOf(bar)->MarkExists());
+  TzbBarItemLinks* entries = OpenAddRemove(bar);
+  ASSERT_NE(entries, nullptr);
+  ASSERT_GE(entries->Count(), bar->ItemLinks().Count());
+  TzbBarItemLink* first = bar->ItemLinks().Items(0);
+  ASSERT_TRUE(first->Visible());
+  ClickControl(*entries->Items(0)->Control());
+  EXPECT_FALSE(first->Visible());
+}
+
+// A toolbar made after the form's loaded step was never defined by it: its mark offers no
+// "&Reset Toolbar", and "&Customize..." begins the group.
+TEST_F(BarHintsAndQuick, AToolbarMadeAfterTheLoadedStepOffersNoReset) {
+  Manager->CanCustomize = true;
+  ASSERT_TRUE(Manager->CanReset());
+  TzbBar* bar = Manager->Bars().Add();
+  bar->SetCaption("Eigene");
+  bar->SetRow(2);
+  bar->SetDockingStyle(dsTop);
+  for (const char* name : {"Neu1", "Inhalt1"}) test::AddLink(bar->ItemLinks(), Item(name));
+  bar->ShowMark = true;
+  bar->SetVisible(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(WindowOf(bar)->MarkExists());
+  TzbBarItemLinks* entries = OpenAddRemove(bar);
+  ASSERT_NE(entries, nullptr);
+  ASSERT_GT(entries->Count(), 0);
+  for (int i = 0; i < entries->Count(); ++i) EXPECT_NE(entries->Items(i)->Item()->Caption(), "&Reset Toolbar");
+  EXPECT_EQ(entries->Items(entries->Count() - 1)->Item()->Caption(), "&Customize...");
+  EXPECT_TRUE(entries->Items(entries->Count() - 1)->StoredBeginGroup());
+}
+
+// The demo form's group "Speichern" switches its items together; switching it while the
+// quick-customization window is open leaves that window standing.
+TEST_F(BarHintsAndQuick, TheSavingGroupSwitchesItsItemsAndLeavesTheOpenQuickWindowStanding) {
+  ASSERT_EQ(Manager->GetGroupCount(), 1);
+  TzbBarGroup* saving = Manager->GetGroup(0);
+  EXPECT_EQ(saving->Name, "Speichern");
+  EXPECT_FALSE(Item("Speichern1")->GetEnabled());
+  TzbBarItemLinks* entries = OpenAddRemove(Toolbars[4]);
+  ASSERT_NE(entries, nullptr);
+  TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+  ASSERT_NE(quick, nullptr);
+  saving->SetEnabled(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(Item("Speichern1")->GetEnabled());
+  EXPECT_EQ(TzbBarQuickControl::Current(), quick);
+  EXPECT_EQ(&quick->AddRemoveItem()->ItemLinks(), entries);
+  EXPECT_GT(entries->Count(), 0);
+  EXPECT_NE(entries->Items(0)->Control(), nullptr);
+}
+
+}  // namespace
+}  // namespace zyn
