@@ -4,7 +4,9 @@
 #include "frames/ListPage.h"
 #include "frames/PageText.h"
 #include "logic/LogicDialogs.h"
+#include "display/DispObserver.h"
 #include "model/BasisDaten.h"
+#include "model/Gruppe.h"
 #include "model/GlobalRoutines.h"
 #include "model/Kennlinien.h"
 #include "model/ModelText.h"
@@ -44,6 +46,40 @@
 namespace zyn {
 
 namespace {
+
+// What goes with the module of the project: the links of other channels aimed at its outputs, the
+// groups that hold one of its outputs and the display variables bound to it, as
+// "2 Verbindungen, 1 Gruppe, 1 Displayvariable"; empty when nothing uses it.
+std::string WhatGoesWith(const TModul& modul, int stmAddress, int& count) {
+  int links = 0;
+  TLinkReport report;
+  for (int k = 0; k < modul.Ausgaenge().Count(); ++k)
+    links += GProjekt->FindLinks(report, modul.BasisKlasse, stmAddress, modul.Adresse(), modul.Ausgaenge().GetItem(k)->Adresse());
+  int groups = 0;
+  for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
+    const TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(i);
+    for (int g = 0; g < stm.Gruppen.Count(); ++g) {
+      const TGruppe& gruppe = *stm.Gruppen.GetGruppe(g);
+      for (int m = 0; m < gruppe.Members().Count(); ++m)
+        if (gruppe.GetGruppenObjekt(m)->Modul == modul.InternalName()) {
+          ++groups;
+          break;
+        }
+    }
+  }
+  const int variables = GDisplayObserver ? GDisplayObserver->CountEntries(modul.InternalName()) : 0;
+  count = links + groups + variables;
+  std::string text;
+  const auto part = [&](int n, const char* one, const char* many) {
+    if (n == 0) return;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(n) + " " + ModelTranslate(n == 1 ? one : many);
+  };
+  part(links, "Verbindung", "Verbindungen");
+  part(groups, "Gruppe", "Gruppen");
+  part(variables, "Displayvariable", "Displayvariablen");
+  return text;
+}
 
 const TObjectPageTexts kModulTexts{"",
                               "",
@@ -366,7 +402,12 @@ void TFrModulBearb::DeleteObject() {
   if (links > 0)
     question =
         FormatNumbers(ModelTranslate("Das Modul verwaltet %d programmierte Verbindungen"), {links}) + "\r" + question;
-  if (!ConfirmDelete(question, links)) return;
+  // Links, groups and display variables of the project that use the module go with it (or lose
+  // their binding): the question names them.
+  int used = 0;
+  const std::string goes = live && CurrentStm() ? WhatGoesWith(*live, CurrentStm()->Adresse(), used) : std::string();
+  if (used > 0) question = ModelTranslate("Mit dem Modul gehen:") + " " + goes + "\r" + question;
+  if (!ConfirmDelete(question, links + used)) return;
   QTreeWidgetItem* node = NodeOf(modul);
   const int position = IndexOfNodeData(MTV, modul);
   WhileUpdating([&] {

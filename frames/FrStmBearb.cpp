@@ -128,8 +128,11 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
     Changed();
   });
   OnChooseExportFile = [this](const std::string& folder) {
-    return FromQString(QFileDialog::getSaveFileName(this, PageText("Steuermodul exportieren"), ToQString(folder),
-                                                    PageText("ZYN Steuermodul") + " (*.stm)"));
+    // File names are UTF-8 below the window.
+    // File names are UTF-8 below the window.
+    return QFileDialog::getSaveFileName(this, PageText("Steuermodul exportieren"), QString::fromStdString(folder),
+                                        PageText("ZYN Steuermodul") + " (*.stm)")
+        .toStdString();
   };
   ConverterLibrary = QCoreApplication::applicationDirPath().toStdString() + "/libzynconvert.so";
   OnChooseImportFile = [this](const std::string& folder, int& filter) {
@@ -138,7 +141,8 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
     if (ConverterPresent()) filters += ";;" + project;
     QString chosen;
     const QString file =
-        QFileDialog::getOpenFileName(this, PageText("Steuermodul importieren"), ToQString(folder), filters, &chosen);
+        QFileDialog::getOpenFileName(this, PageText("Steuermodul importieren"), QString::fromStdString(folder), filters,
+                                     &chosen);
     filter = chosen == project ? 2 : 1;
     return file.toStdString();
   };
@@ -392,7 +396,7 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
     TSteuermodul* stm = GProjekt->Steuermodule.GetSteuermodul(i);
     stm->CheckTools(*GProjekt);
-    stm->RefreshLinkTexts(*GProjekt);
+    RefreshImportedLinkTexts(*stm, *GProjekt);
   }
   GProjekt->Tools.CheckAfterLoad(*GProjekt);
   MTV->setEnabled(true);

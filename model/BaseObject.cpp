@@ -21,7 +21,9 @@ void TZYNBaseObject::AttachObserver(TCustomObserver* observer) {
 void TZYNBaseObject::SetDisplayName(const std::string& value) {
   if (value == fDisplayName) return;
   fObservers.BroadcastViewChanged(this, fDisplayName, value);
+  const std::string oldText = fDisplayName;
   fDisplayName = value;
+  DisplayNameChanged(oldText);
 }
 
 void TZYNBaseObject::AssignNewName(TUniqueNames& registry) {

@@ -51,6 +51,8 @@ class TZYNBaseObject : public TBaseObject {
   virtual void WriteData(TWriter& writer) const;
 
  protected:
+  // Called after a changed display name is stored (not for plain assignments).
+  virtual void DisplayNameChanged(const std::string& oldText) { (void)oldText; }
   // Plain assignment without notification (readers, placeholder texts).
   void AssignDisplayName(const std::string& value) { fDisplayName = value; }
 

@@ -34,6 +34,10 @@ void TKanal::SetAdresse(int32_t value) {
   fAdresse = value;
 }
 
+void TKanal::DisplayNameChanged(const std::string& oldText) {
+  if (Modul != nullptr) Modul->Observers().BroadcastViewChanged(this, oldText, DisplayName());
+}
+
 std::string TKanal::DefaultText() const {
   const size_t percent = StoredDefaultText.find('%');
   if (percent == std::string::npos) return std::string();

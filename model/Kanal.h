@@ -82,6 +82,11 @@ class TKanal : public TZYNBaseObject {
   void ReadData(TReader& reader) override;
   void WriteData(TWriter& writer) const override;
 
+ protected:
+  // A renamed channel tells the observers of its module (sender: the channel), so that every
+  // copy of its name follows.
+  void DisplayNameChanged(const std::string& oldText) override;
+
  private:
   int32_t fAdresse = 0;
   bool fReserviert = false;

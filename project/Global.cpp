@@ -381,6 +381,11 @@ void HookObserverReactions(TReactionRunner run) {
       if (auto* g = dynamic_cast<TGruppe*>(s); g && g->Steuermodul)
         guarded([g] { GProjekt->GruppeDeleted(g->Steuermodul->Adresse(), *g); });
     };
+  if (GModulObserver)
+    GModulObserver->OnViewChanged = [guarded](TBaseObject* s, const std::string&, const std::string& newText) {
+      if (auto* k = dynamic_cast<TKanal*>(s))
+        guarded([name = k->InternalName(), newText] { GProjekt->ChannelRenamed(name, newText); });
+    };
   for (auto* o : {GModulObserver.get(), GUhrenObserver.get(), GMerkerObserver.get(), GTextObserver.get(),
                   GGruppenObserver.get()}) {
     if (o == nullptr) continue;
@@ -399,6 +404,7 @@ void ClearObserverEvents() {
     (*o)->OnClientValueChanged = nullptr;
     (*o)->OnClientValuesChanged = nullptr;
     (*o)->OnClientDeleted = nullptr;
+    (*o)->OnViewChanged = nullptr;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "compiler/toollib/ZYNFunction.h"
 #include "display/DispObserver.h"
+#include "display/DispVerbindungen.h"
 #include "display/DisplayProjekt.h"
 #include "model/BasisDaten.h"
 #include "model/base/Cp1252.h"
@@ -635,6 +636,36 @@ void TZYNProjekt::ModulDeleted(int stm, const TModul& modul) {
   ForEachToolList([&](TZYNFunktionsListe& tools) { tools.RemoveModulReferences(const_cast<TModul*>(&modul)); });
   if (DisplayObserver) DisplayObserver->RemoveModule(modul.InternalName());
   fVisu->ModuleDeleted(stm, modul.BusKey());
+}
+
+void TZYNProjekt::ChannelRenamed(const std::string& internalName, const std::string& newName) {
+  bool changed = false;
+  ForEachObject([&](TSteuermodul& s) {
+    for (int g = 0; g < s.Gruppen.Count(); ++g) {
+      const TGruppe& gruppe = *s.Gruppen.GetGruppe(g);
+      for (int i = 0; i < gruppe.Members().Count(); ++i) {
+        TGruppenObjekt* member = gruppe.GetGruppenObjekt(i);
+        if (member->Kanal != internalName || member->DisplayName() == newName) continue;
+        member->SetDisplayName(newName);
+        changed = true;
+      }
+    }
+  });
+  TXMLDispatcherObjectList& list = fVisu->DispatcherList;
+  for (int32_t i = 0; i < list.Count(); ++i) {
+    TXMLDispatcherObject& entry = list.Item(i);
+    if (entry.InternalName != internalName || entry.KanalName == newName) continue;
+    entry.KanalName = newName;
+    changed = true;
+  }
+  if (DisplayObserver)
+    for (size_t i = 0; i < DisplayObserver->Count(); ++i) {
+      TVarVerbindung* link = DisplayObserver->Link(i);
+      if (link == nullptr || link->KanalInternalName != internalName || link->KanalName == newName) continue;
+      link->KanalName = newName;
+      changed = true;
+    }
+  if (changed) Modified = true;
 }
 
 void TZYNProjekt::ObjectAddressChanged(int stm, int kind, const TModul* modul, int oldAddress, int newAddress) {

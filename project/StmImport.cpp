@@ -8,7 +8,10 @@
 #include "model/base/TextUtils.h"
 #include "project/Projekt.h"
 
+#include <array>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace zyn {
 
@@ -109,6 +112,59 @@ int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names) {
   return static_cast<int>(renamed.size());
 }
 
+namespace {
+
+using TStoredLinkTexts = std::map<const TVerbindung*, std::array<std::pair<std::string, std::string>, 3>>;
+
+// Every channel (inputs, outputs, feedback channels, flags, clocks) of the control module.
+template <class F>
+void ForEachChannel(TSteuermodul& stm, F f) {
+  ForEachNamed(stm, [&](TZYNBaseObject& o) {
+    if (auto* channel = dynamic_cast<TKanal*>(&o)) f(*channel);
+  });
+}
+
+// The command texts every link end of the control module stores (source, target, else target).
+TStoredLinkTexts StoredLinkTexts(TSteuermodul& stm) {
+  TStoredLinkTexts texts;
+  ForEachChannel(stm, [&](TKanal& channel) {
+    for (int i = 0; i < channel.Verbindungen().Count(); ++i) {
+      const TVerbindung* link = channel.Verbindungen().GetVerbindung(i);
+      auto& ends = texts[link];
+      const TLinkEndpoint e[3] = {link->Source(), link->Target(), link->ElseTarget()};
+      for (int k = 0; k < 3; ++k) ends[static_cast<size_t>(k)] = {e[k].FunctionText(), e[k].FunctionName()};
+    }
+  });
+  return texts;
+}
+
+// Puts back every stored command text that was not empty; the lists sort their links again.
+void RestoreLinkTexts(TSteuermodul& stm, const TStoredLinkTexts& texts) {
+  ForEachChannel(stm, [&](TKanal& channel) {
+    for (int i = 0; i < channel.Verbindungen().Count(); ++i) {
+      TVerbindung* link = channel.Verbindungen().GetVerbindung(i);
+      const auto at = texts.find(link);
+      if (at == texts.end()) continue;
+      TLinkEndpoint e[3] = {link->Source(), link->Target(), link->ElseTarget()};
+      for (int k = 0; k < 3; ++k) {
+        const auto& [text, name] = at->second[static_cast<size_t>(k)];
+        if (Trim(text).empty()) continue;
+        e[k].SetFunctionText(text);
+        e[k].SetFunctionName(name);
+      }
+    }
+    channel.Verbindungen().RefreshKeys();
+  });
+}
+
+}  // namespace
+
+void RefreshImportedLinkTexts(TSteuermodul& stm, const TZYNProjekt& projekt) {
+  const TStoredLinkTexts stored = StoredLinkTexts(stm);
+  stm.RefreshLinkTexts(projekt);
+  RestoreLinkTexts(stm, stored);
+}
+
 TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermodul> stm, int address,
                                 TUniqueNames& names) {
   const int old = stm->Adresse();
@@ -117,7 +173,7 @@ TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermod
   TSteuermodul* added = projekt.Steuermodule.Add(std::move(stm));
   added->RenumberLinks(old);
   added->CheckTools(projekt);
-  added->RefreshLinkTexts(projekt);
+  RefreshImportedLinkTexts(*added, projekt);
   return added;
 }
 

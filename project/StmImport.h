@@ -17,10 +17,15 @@ class TZYNProjekt;
 // renewed.
 int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names);
 
+// Renews the command texts of the control module's links from the installed command lists where
+// an end stored none; an end with a stored text keeps its text and its command name, so that an
+// imported link keeps the meaning it was made with.
+void RefreshImportedLinkTexts(TSteuermodul& stm, const TZYNProjekt& projekt);
+
 // Adds the control module read from a file to the project at `address`: every name renewed
 // (above), its links that named its former
 // number renumbered to the new one (flags, clocks and channels alike), its tools checked and the
-// command texts of its links renewed. The caller has made sure the address is free.
+// command texts of its links renewed where they stored none (RefreshImportedLinkTexts). The caller has made sure the address is free.
 TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermodul> stm, int address,
                                 TUniqueNames& names);
 

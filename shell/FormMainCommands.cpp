@@ -133,7 +133,7 @@ void TMainForm::OpenCommand() {
   if (GProjekt) return;
   const QString name =
       QFileDialog::getOpenFileName(this, ToQString(TranslateText(Ansi("ZYN Projekt öffnen"))),
-                                   ToQString(GOptionFile ? GetProjectPath() : std::string()),
+                                   QString::fromStdString(GOptionFile ? GetProjectPath() : std::string()),
                                    ToQString(TranslateText("ZYN Projekte")) + QStringLiteral(" (*.zpf *.zcf)"));
   if (name.isEmpty()) return;
   const std::string file = name.toStdString();

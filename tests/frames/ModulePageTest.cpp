@@ -160,10 +160,13 @@ TEST_F(ModulePageTest, DeletingAModuleThatLinksUseRemovesThoseLinksOnApply) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Das Modul verwaltet 2 programmierte Verbindungen\n")));
   EXPECT_EQ(page->WorkList().Count(), 2);
-  // The output module is the target of a link; deleting it asks nothing and removes its class node.
+  // The output module is the target of a link: the question names what goes with it, also with
+  // the option off; "Ja" removes it and its class node.
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1)->child(0));
+  answers = {IDYES};
   page->BtnDelete->click();
-  EXPECT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Mit dem Modul gehen: 1 Verbindung\n"))) << shown[1].toStdString();
   EXPECT_EQ(page->MTV->topLevelItemCount(), 1);
   page->BtnOK->click();
   auto saved = SaveAndReload();

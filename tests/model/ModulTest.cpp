@@ -192,7 +192,8 @@ TEST(ModulListe, MergeTakesTheCopysModulesOrderAndMap) {
   copy.FindByInternalName(name0)->Ausgaenge().GetAusgang(1)->SetDisplayName("Licht");
 
   live.MergeFrom(copy, &observer);
-  EXPECT_EQ(calls, (std::vector<std::string>{"deleted", "view M2>Zwei", "value 0>9", "registered Neu"}));
+  // The renamed output tells its module's observers too, so that the copies of its name follow.
+  EXPECT_EQ(calls, (std::vector<std::string>{"deleted", "view M2>Zwei", "view >Licht", "value 0>9", "registered Neu"}));
   ASSERT_EQ(live.Count(), 3);
   EXPECT_EQ(live.GetModul(0)->InternalName(), name2);
   EXPECT_EQ(live.GetModul(1)->InternalName(), name0);

@@ -3,15 +3,21 @@
 // the objects are changed as the object pages change them: on an edit copy that the live list
 // takes back with MergeFrom.
 
+#include "display/DispObserver.h"
+#include "display/DispVerbindungen.h"
 #include "model/ObjektListen.h"
 #include "model/Observer.h"
 #include "project/Global.h"
 #include "tests/project/ProjectFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProjectFileNames.h"
+#include "visu/VisuProject.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace zyn {
 namespace {
@@ -210,6 +216,55 @@ TEST_F(ObserverPath, ModulesSwappedInOneMergeKeepTheirLinksAndGroupAddresses) {
   EXPECT_EQ(toA->Source().ModulAdresse(), 0);  // the input module stays
   EXPECT_EQ(gruppe->Members().GetGruppenObjekt(0)->AdressString, outA->ModulKennung + ".01.00");
   EXPECT_EQ(gruppe->Members().GetGruppenObjekt(1)->AdressString, outB->ModulKennung + ".00.01");
+}
+
+// The module page renames an output that a group, the visualisation's channel list and a display
+// variable use: each copy of the name follows at once, and the saved project and the exported
+// channel list hold the new name.
+TEST_F(ObserverPath, RenamedOutputReachesGroupVisualisationAndDisplayAndTheSavedFiles) {
+  GProjekt->DisplayObserver = GDisplayObserver;
+  const TAusgang& out = *outA->Ausgaenge().GetItem(0);
+  ASSERT_EQ(gruppe->Members().GetGruppenObjekt(0)->Kanal, out.InternalName());
+  gruppe->Members().GetGruppenObjekt(0)->SetDisplayName("Alt");
+  auto entry = std::make_unique<TXMLDispatcherObject>();
+  entry->InternalName = out.InternalName();
+  entry->KanalName = "Alt";
+  GProjekt->VisuProject().DispatcherList.Add(std::move(entry));
+  TVarVerbindung variable(nullptr);
+  variable.KanalInternalName = out.InternalName();
+  variable.ModulInternalName = outA->InternalName();
+  variable.KanalName = "Alt";
+  GDisplayObserver->AddLink(&variable);
+
+  TModulListe copy;
+  copy.CopyFrom(s->Module);
+  copy.FindByInternalName(outA->InternalName())->Ausgaenge().GetItem(0)->SetDisplayName("K\xfc" "che & <Licht>");
+  s->Module.MergeFrom(copy, GModulObserver.get());
+
+  const std::string renamed = "K\xfc" "che & <Licht>";
+  EXPECT_EQ(out.DisplayName(), renamed);
+  EXPECT_EQ(gruppe->Members().GetGruppenObjekt(0)->DisplayName(), renamed);
+  EXPECT_EQ(variable.KanalName, renamed);
+  EXPECT_TRUE(GProjekt->Modified);
+
+  const std::string file = (fs::path(folder.Dir()) / "renamed.zpf").string();
+  ASSERT_TRUE(GProjekt->SaveProjectFile(file, false));
+  bool memberSeen = false;
+  for (const test::TNamedRecord& r : test::ReadProjectFileNames(file))
+    if (r.Kind == "Gruppenobjekt") {
+      memberSeen = true;
+      EXPECT_EQ(r.DisplayName, "K\xc3\xbc" "che & <Licht>");  // the file holds UTF-8
+      break;
+    }
+  EXPECT_TRUE(memberSeen);
+
+  const std::string dol = (fs::path(folder.Dir()) / "ZYNVisu.dol").string();
+  GProjekt->VisuProject().SaveDispatcherList(dol);
+  std::ifstream in(dol, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("<KanalName>K\xfc" "che &amp; &lt;Licht&gt;</KanalName>"), std::string::npos) << text.str();
+  GDisplayObserver->ForgetLink(&variable);
 }
 
 }  // namespace

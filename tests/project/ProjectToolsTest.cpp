@@ -6,6 +6,7 @@
 #include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "model/Gruppe.h"
+#include "model/Verbindung.h"
 #include "model/base/Errors.h"
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
@@ -358,6 +359,68 @@ TEST_F(ProjectToolsTest, ImportedControlModuleTakesNewNamesForEveryObjectAndTool
   const TGruppenObjekt& copiedMember = *copy.Gruppen.GetGruppe(0)->GetGruppenObjekt(0);
   EXPECT_EQ(copiedMember.Steuermodul, copy.InternalName());
   EXPECT_EQ(copiedMember.Kanal, FirstOutput(copy)->InternalName());
+}
+
+// A link whose input event was stored as "Taste gedrückt" (command 1, which the installed list
+// calls "EIN") keeps its command and its texts through export and import, in the project and in
+// the saved file; an end stored without a text takes the installed list's.
+TEST_F(ProjectToolsTest, ImportedLinkKeepsItsCommandAndItsText) {
+  TSteuermodul& stm0 = *p.Steuermodule.GetSteuermodul(0);
+  TEingang& input = *FirstInput(stm0);
+  input.BefehlsListe = "Eingangsfunktionen Taster";
+  TAusgang& output = *FirstOutput(stm0);
+  auto link = std::make_unique<TVerbindung>();
+  TLinkEndpoint source = link->Source();
+  source.SetObjType(input.Modul->BasisKlasse);
+  source.SetModulKennung(input.Modul->ModulKennung);
+  source.SetModulAdresse(input.Modul->Adresse());
+  source.SetKanalNummer(input.Adresse());
+  source.SetFunctionNumber(1);
+  source.SetFunctionText("Taste gedr\xfc" "ckt");
+  source.SetFunctionName("TASTE");
+  TLinkEndpoint target = link->Target();
+  target.SetObjType(output.Modul->BasisKlasse);
+  target.SetModulKennung(output.Modul->ModulKennung);
+  target.SetModulAdresse(output.Modul->Adresse());
+  target.SetKanalNummer(output.Adresse());
+  target.SetFunctionNumber(1);
+  input.Verbindungen().Add(std::move(link));
+
+  TMemoryStream exported;
+  {
+    TWriter writer(exported, 1024);
+    stm0.WriteData(writer);
+    writer.FlushBuffer();
+  }
+  exported.Seek(0, TSeekOrigin::Begin);
+  auto read = std::make_unique<TSteuermodul>();
+  {
+    TReader reader(exported, 1024);
+    read->ReadData(reader);
+  }
+  p.Steuermodule.Remove(p.Steuermodule.GetSteuermodul(1));
+  TSteuermodul* imported = ImportSteuermodul(p, std::move(read), 1, names);
+  ASSERT_TRUE(p.SaveProjectFile(File("import.zpf"), false));
+
+  TZYNProjekt q;
+  q.BasisDaten = &basis;
+  q.LoadProjectFile(File("import.zpf"));
+  for (TSteuermodul* stm : {imported, q.Steuermodule.FindByAddress(1)}) {
+    TEingang& copy = *FirstInput(*stm);
+    ASSERT_EQ(copy.Verbindungen().Count(), input.Verbindungen().Count());
+    const TVerbindung* found = nullptr;
+    for (int i = 0; i < copy.Verbindungen().Count(); ++i)
+      if (copy.Verbindungen().GetVerbindung(i)->Target().KanalNummer() == output.Adresse() &&
+          copy.Verbindungen().GetVerbindung(i)->Source().FunctionNumber() == 1)
+        found = copy.Verbindungen().GetVerbindung(i);
+    ASSERT_NE(found, nullptr);
+    const TVerbindung& l = *found;
+    EXPECT_EQ(l.Source().FunctionNumber(), 1);
+    EXPECT_EQ(l.Source().FunctionText(), "Taste gedr\xfc" "ckt");
+    EXPECT_EQ(l.Source().FunctionName(), "TASTE");
+    EXPECT_EQ(l.Target().FunctionNumber(), 1);
+    EXPECT_FALSE(l.Target().FunctionText().empty());
+  }
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "project/Steuermodul.h"
 #include "shell/GlobalGui.h"
 #include "shell/MessageHandler.h"
+#include "shell/Translation.h"
 #include "visu/VisuDesignRules.h"
 #include "visu/VisuProject.h"
 #include "visu/ui/VisuButtons.h"
@@ -310,7 +311,11 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     aClearBitmap->setEnabled(page && !fCurrent->Bitmap().isNull());
   });
   connect(aNew, &QAction::triggered, this, [this] { NewPage(); });
-  connect(aDelete, &QAction::triggered, this, [this] { DeletePage(); });
+  connect(aDelete, &QAction::triggered, this, [this] {
+    if (fCurrent && ConfirmDeletion(Ansi("Soll die Seite \"") + fCurrent->DisplayNameText +
+                                    Ansi("\" wirklich gelöscht werden?")))
+      DeletePage();
+  });
   connect(aStart, &QAction::triggered, this, [this] { SetAsStartPage(); });
   connect(aExport, &QAction::triggered, this, [this] {
     if (!fCurrent) return;
@@ -365,7 +370,10 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     if (fCurrent) CenterControl(fCurrent->PopupComponent());
   });
   connect(aDel, &QAction::triggered, this, [this] {
-    if (fCurrent) DeleteControl(fCurrent->PopupComponent());
+    TVisuComponent* control = fCurrent ? fCurrent->PopupComponent() : nullptr;
+    if (control && ConfirmDeletion(Ansi("Soll das Steuerelement \"") + control->Name() +
+                                   Ansi("\" wirklich gelöscht werden?")))
+      DeleteControl(control);
   });
 }
 
@@ -562,6 +570,10 @@ TVisuDesignFrame* TFrVisuEntwurf::NewPage() {
   page->DisplayNameText = TranslateText("Neue Seite");
   AddNewPage(page);
   return page;
+}
+
+bool TFrVisuEntwurf::ConfirmDeletion(const std::string& question) {
+  return TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) == 6;
 }
 
 void TFrVisuEntwurf::DeletePage() {

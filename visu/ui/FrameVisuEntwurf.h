@@ -91,6 +91,8 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
   void ShowProperties(TVisuComponent* control);
   void CenterControl(TVisuComponent* control);
   void DeleteControl(TVisuComponent* control);
+  // The question before a page or a control is deleted (Yes and No); true for Yes.
+  bool ConfirmDeletion(const std::string& question);
 
   // Undo of the last change on the current page (placing, moving, deleting, properties).
   bool CanUndo() const;

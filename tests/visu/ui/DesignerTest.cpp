@@ -749,6 +749,29 @@ TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
   EXPECT_EQ(d.CurrentPage(), nullptr);
 }
 
+// "Seite löschen" of the page menu asks first, naming the page: "Nein" keeps it, "Ja" deletes it.
+TEST_F(VisuDesignerTest, DeletingAPageFromThePageMenuAsksFirst) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  d.NewPage();
+  d.SelectPage(1);
+  const std::string name = d.CurrentPage()->DisplayName();
+  QAction* remove = nullptr;
+  for (QAction* a : d.PageMenu->actions())
+    if (a->text() == QStringLiteral("Seite löschen")) remove = a;
+  ASSERT_NE(remove, nullptr);
+  for (const auto& [answer, pagesLeft] : {std::pair{int(IDNO), 2}, std::pair{int(IDYES), 1}}) {
+    QString question;
+    SetMessageDlgHook([&, answer = answer](const QString& text, const QString&, unsigned) {
+      question = text;
+      return answer;
+    });
+    remove->trigger();
+    EXPECT_TRUE(question.contains(QString::fromStdString(name))) << question.toStdString();
+    EXPECT_EQ(Visu().PageCount(), pagesLeft) << answer;
+  }
+}
+
 // The right button on a page opens the page menu on its press; its release, also where the menu
 // takes it for the end of a drag (away from where it believes it opened), leaves the menu open;
 // a click on an entry then chooses it.
