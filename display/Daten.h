@@ -240,6 +240,8 @@ class TZustandVar : public TBasis {
   std::unique_ptr<TBasis> Clone() const override;
 
   int ZustandIndex = 0;
+  // The shown state: on shows the first text of the pair, off the second. Not stored; off after creation.
+  bool ZustandEin = false;
 };
 
 class TGrafik : public TBasis {

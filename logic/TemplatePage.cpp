@@ -69,6 +69,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -687,7 +688,43 @@ void TFrBasis::FillObjects(TSteuermodul& stm, bool withStmNode) {
     AddItem(GTV, group(GTV, T("Gruppen")), FormatChannelName(T("GRP"), 0, gruppe->Adresse(), gruppe->DisplayName(), 3),
             TToolObject(gruppe));
   }
-  for (QTreeWidget* tree : {ATV, MTV}) tree->sortItems(0, Qt::AscendingOrder);
+}
+
+void TFrBasis::GiveBack(const std::vector<TToolObject>& released) {
+  const auto nodeWith = [&](QTreeWidget* tree, const TNodeData& data) -> QTreeWidgetItem* {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if (Data(*it) == data) return *it;
+    return nullptr;
+  };
+  std::vector<QTreeWidgetItem*> parents;
+  bool refill = false;
+  for (const TToolObject& object : released) {
+    QTreeWidget* tree = nullptr;
+    QTreeWidgetItem* parent = nullptr;
+    std::string text;
+    if (TAusgang* a = ObjectAs<TAusgang>(object)) {
+      if (a->DisplayName().empty() || !a->Modul) continue;
+      tree = ATV;
+      parent = nodeWith(ATV, TToolObject(a->Modul));
+      text = FormatChannelName(a->Modul->ModulKennung, a->Modul->Adresse(), a->Adresse(), a->DisplayName(), 2);
+    } else if (TMerker* m = ObjectAs<TMerker>(object)) {
+      if (!m->Steuermodul) continue;
+      tree = MTV;
+      parent = nodeWith(MTV, &m->Steuermodul->Merker);
+      text = FormatChannelName(T("MRK"), 0, m->Adresse(), m->DisplayName(), 3);
+    } else {
+      continue;
+    }
+    if (nodeWith(tree, object)) continue;  // shown already
+    if (!parent) {
+      refill = true;  // its node is not in the tree yet
+      continue;
+    }
+    AddItem(tree, parent, text, object);
+    if (std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+  }
+  for (QTreeWidgetItem* parent : parents) parent->sortChildren(0, Qt::AscendingOrder);
+  if (refill) RefillObjectTrees();
 }
 
 void TFrBasis::FillFunctionTree(const TZYNFunktionsListe& list, QTreeWidgetItem* under) {
@@ -702,11 +739,17 @@ void TFrBasis::AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under) 
   ref->InternalName = tool.InternalName;
   ref->FunctionKey = tool.InternalName;
   const QString group = ToQString(tool.Info.FunctionGroup);
+  // Below the given node among its children; without one, the first such node of the whole tree.
   QTreeWidgetItem* category = nullptr;
-  const int count = under ? under->childCount() : FTV->topLevelItemCount();
-  for (int c = 0; c < count && !category; ++c) {
-    QTreeWidgetItem* node = under ? under->child(c) : FTV->topLevelItem(c);
-    if (node->text(0) == group && std::holds_alternative<std::monostate>(Data(node))) category = node;
+  const auto isCategory = [&](QTreeWidgetItem* node) {
+    return node->text(0) == group && std::holds_alternative<std::monostate>(Data(node));
+  };
+  if (under) {
+    for (int c = 0; c < under->childCount() && !category; ++c)
+      if (isCategory(under->child(c))) category = under->child(c);
+  } else {
+    for (QTreeWidgetItemIterator it(FTV); *it && !category; ++it)
+      if (isCategory(*it)) category = *it;
   }
   if (!category) category = AddItem(FTV, under, tool.Info.FunctionGroup, {});
   AddItem(FTV, category, tool.GetFunctionName(), TToolObject(ref.get()));
@@ -1015,7 +1058,7 @@ void TFrBasis::Delete(QTreeWidgetItem* item) {
     TToolRemoval removal;
     DeleteTool(*GProjekt, victim, &removal);
     RefreshAllTools();
-    if (!removal.Released.empty()) RefillObjectTrees();
+    GiveBack(removal.Released);
   } else {
     QTreeWidgetItem* slotItem = SlotItem(item);
     QTreeWidgetItem* toolItem = ToolItem(item);
@@ -1027,7 +1070,7 @@ void TFrBasis::Delete(QTreeWidgetItem* item) {
     const int slotIndex = toolItem->indexOfChild(slotItem);
     RefreshTool(toolItem);
     if (QTreeWidgetItem* s = toolItem->child(slotIndex)) s->setExpanded(true);
-    if (reserved) RefillObjectTrees();
+    if (reserved) GiveBack({object});
     TestTool(toolItem);
   }
   Modified();

@@ -136,6 +136,9 @@ class TFrBasis : public QWidget, public IFrameMessage {
   void RefreshTool(QTreeWidgetItem* toolItem);
   void RefreshAllTools();
   void RefillObjectTrees();
+  // Puts released outputs and flags back below their module or flag-list node, whose children are
+  // then sorted by text.
+  void GiveBack(const std::vector<TToolObject>& released);
   void UpdateSheets();
   void UpdatePictures();
   void SetSheetStyle(bool multiLine, bool buttons);

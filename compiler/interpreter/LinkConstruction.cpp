@@ -546,7 +546,7 @@ void TConstruction::File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& o
   }
   if (c.LinkList != nullptr) {
     link->CheckLogic();
-    if (c.LinkList->FindDuplicate(link.get()) < 0) c.LinkList->Add(std::move(link));
+    c.LinkList->Add(std::move(link));  // a trial list accepts duplicates
     return;
   }
   if (byText) {

@@ -125,10 +125,8 @@ class TSimulation {
 };
 
 void TSimulation::File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& own) {
-  // A trial expansion only reads the project: the duplicate test then looks at the trial list,
-  // because the test of a list also puts the conditions of its links in order.
-  TVerbindungsListe& compare = c.LinkList ? *c.LinkList : own;
-  if (compare.FindDuplicate(link.get()) >= 0) return;
+  // A trial expansion only reads the project, and its list accepts duplicates.
+  if (!c.LinkList && own.FindDuplicate(link.get()) >= 0) return;
   if (c.LinkList) {
     link->CheckLogic();
     c.LinkList->Add(std::move(link));

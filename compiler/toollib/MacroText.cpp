@@ -190,7 +190,7 @@ void Script(TMacroWriter& w, const TZYNFunction& tool) {
   bool first = true;
   for (size_t n = 0; n < script.size(); ++n) {
     const std::string& line = script[n];
-    const bool block = line.find("BLOCK") != std::string::npos;
+    const bool block = line == "BLOCK";
     if (block) {
       const std::string next = n + 1 < script.size() && script[n + 1].size() > 3 ? script[n + 1].substr(3) : "";
       if (first || next != previous) w.Comment("Eingang: " + Quoted(next));

@@ -9,6 +9,7 @@
 #include "model/EAFunktionen.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
@@ -478,11 +479,12 @@ void TFrmFEdit::DeleteTool() {
   LoadTool();
 }
 
-// The memo's script replaces the tool's script when it was edited and passes the check.
-bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence) {
-  if (!fScriptEdited) return true;
-  std::vector<std::string> memo;
-  for (QTextBlock b = Memo->document()->begin(); b.isValid(); b = b.next()) memo.push_back(FromQString(b.text()));
+// The memo's script replaces the tool's script when it was edited (or always is set) and passes the check.
+bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence, bool always) {
+  if (!fScriptEdited && !always) return true;
+  std::vector<std::string> memo;  // an empty memo has no lines
+  if (!Memo->document()->isEmpty())
+    for (QTextBlock b = Memo->document()->begin(); b.isValid(); b = b.next()) memo.push_back(FromQString(b.text()));
   const std::vector<std::string> script = MemoToScript(memo);
   const std::vector<TScriptProblem> problems = CheckScript(tool, script);
   if (!problems.empty()) {
@@ -506,14 +508,14 @@ bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence) {
 
 bool TFrmFEdit::SaveChanges() {
   const std::string name =
-      ChooseFile(true, EdText("Änderungen speichern"), QString::fromUtf8(kLibraryFilter), fFileName);
+      ChooseFile(true, EdText("Änderungen speichern"), QString::fromUtf8(kLibraryFilter), UserConfigFolder());
   if (name.empty()) return false;
   return SaveTo(WithDefaultExtension(name, "zyb"));
 }
 
 bool TFrmFEdit::SaveTo(const std::string& fileName) {
   TZYNFunction* tool = Selected();
-  if (tool && !TakeScript(*tool, Ansi("Die Funktionsbibliothek wurde nicht gespeichert."))) return false;
+  if (tool && !TakeScript(*tool, Ansi("Die Funktionsbibliothek wurde nicht gespeichert."), true)) return false;
   for (int i = 0; i < fLibrary->Count(); ++i) {
     const TZYNFunction& t = *fLibrary->GetFunction(i);
     const std::vector<TScriptProblem> problems = CheckScript(t, t.Script);

@@ -119,7 +119,8 @@ class TFrmFEdit : public QDialog {
   void FillMacroText();
   void InfoChanged();
   void Changed();
-  bool TakeScript(TZYNFunction& tool, const std::string& consequence);
+  // always: also when the memo was not edited (saving takes the memo and dates the tool).
+  bool TakeScript(TZYNFunction& tool, const std::string& consequence, bool always = false);
 
   std::string fFileName;
   const TEAFunktionsContainer* fCommands;

@@ -218,6 +218,10 @@ void TView::DrawTextInverse(const std::string& text, int x, int y) {
   }
 }
 
+std::string TView::StateText(const TZustandVar& v) const {
+  return ZustandVarText(Display->ZustandsListe, v.ZustandIndex, v.ZustandEin);
+}
+
 void TView::DrawObject(TBasis& o) {
   const int s = fScale;
   switch (o.Art()) {
@@ -226,7 +230,7 @@ void TView::DrawObject(TBasis& o) {
       break;
     case TObjektArt::ZustandVar:
       if (Display)
-        DrawTextAt(ZustandVarText(Display->ZustandsListe, static_cast<TZustandVar&>(o).ZustandIndex, true), o.X, o.Y);
+        DrawTextAt(StateText(static_cast<TZustandVar&>(o)), o.X, o.Y);
       break;
     case TObjektArt::Grafik: {
       const TMonoBitmap& b = static_cast<TGrafik&>(o).Bitmap;
@@ -638,8 +642,7 @@ void TView::ShowSelection() {
     if (o->Art() == TObjektArt::Text)
       DrawTextInverse(static_cast<TText*>(o)->Text, o->X, o->Y);
     else if (o->Art() == TObjektArt::ZustandVar)
-      DrawTextInverse(ZustandVarText(Display->ZustandsListe, static_cast<TZustandVar*>(o)->ZustandIndex, true), o->X,
-                      o->Y);
+      DrawTextInverse(StateText(*static_cast<TZustandVar*>(o)), o->X, o->Y);
     DrawKeyBar(o->Buttons);
     DrawKeyBar(Screen->DefaultButtons);
     fSelectedObject = o;

@@ -126,6 +126,8 @@ class TView : public QWidget {
   void Render();
   void DrawRaster();
   void DrawObject(TBasis& object);
+  // The text of the state variable's shown state (first text of its pair when on, else the second).
+  std::string StateText(const TZustandVar& variable) const;
   void DrawTextAt(const std::string& text, int x, int y);
   void DrawTextInverse(const std::string& text, int x, int y);
   void DrawKeyBar(TButtonListe& keys);

@@ -40,8 +40,10 @@ void TGmShadow::Draw(QPainter& painter, const QRect& page) const {
   if (!fVisible || fWidth <= 0) return;
   const QRect& r = page;
   const int w = fWidth;
-  painter.fillRect(QRect(QPoint(r.right() + 1, r.top() + w), QPoint(r.right() + w, r.bottom() + 1)), fColor);
-  painter.fillRect(QRect(QPoint(r.left() + w, r.bottom() + 1), QPoint(r.right() + w, r.bottom() + w)), fColor);
+  // Both strips lie one pixel off the page: a one-pixel gap to its right and bottom edges.
+  painter.fillRect(QRect(QPoint(r.right() + 2, r.top() + w + 1), QPoint(r.right() + w + 1, r.bottom() + 1)), fColor);
+  painter.fillRect(QRect(QPoint(r.left() + w + 1, r.bottom() + 2), QPoint(r.right() + w + 1, r.bottom() + w + 1)),
+                   fColor);
 }
 
 void TGmPageGrid::Draw(QPainter& painter, double pageWidth, double pageHeight, double ppi) const {
@@ -225,7 +227,15 @@ void TGmPaperImage::paintEvent(QPaintEvent*) {
     painter.restore();
   }
   PaintExtras(painter);
-  if (AfterPaint) AfterPaint(painter);
+  if (AfterPaint) {
+    // The callback draws on the sheet only, in the control's own pixels.
+    painter.save();
+    painter.resetTransform();
+    painter.setClipRect(r);
+    painter.setBrush(Qt::NoBrush);
+    AfterPaint(painter);
+    painter.restore();
+  }
 }
 
 void TGmPaperImage::StartRubberBand(const QPoint& at) {

@@ -22,6 +22,8 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestHome.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -496,6 +498,57 @@ TEST_F(TemplatePage, ReservedOutputsLeaveTheOutputTreeUntilReleased) {
   });
   ASSERT_NE(module, nullptr);
   for (int i = 1; i < module->childCount(); ++i) EXPECT_LT(module->child(i - 1)->text(0), module->child(i)->text(0));
+}
+
+// The object trees list their groups in the order of the modules; only the node an object comes
+// back to is sorted again.
+TEST_F(TemplatePage, ObjectTreesKeepTheModuleOrderAndSortOnlyWhereObjectsComeBack) {
+  NameEveryChannel();
+  page->ShowTab(0);
+  std::vector<QString> inModuleOrder;
+  for (int m = 0; m < stm0->Module.Count(); ++m) {
+    TModul* modul = stm0->Module.GetModul(m);
+    bool used = false;
+    for (int c = 0; c < modul->Ausgaenge().Count(); ++c) used = used || Out(modul, c)->Used();
+    const TModulClass* cls = basis.Katalog.FindClass(modul->ModulKlasse);
+    const QString name = ToQString(cls ? cls->DisplayName : modul->ModulKlasse);
+    if (used && std::find(inModuleOrder.begin(), inModuleOrder.end(), name) == inModuleOrder.end())
+      inModuleOrder.push_back(name);
+  }
+  ASSERT_FALSE(std::is_sorted(inModuleOrder.begin(), inModuleOrder.end())) << "the fixture shows no order";
+  const auto groups = [this] {
+    std::vector<QString> shown;
+    for (int i = 0; i < page->ATV->topLevelItemCount(); ++i) shown.push_back(page->ATV->topLevelItem(i)->text(0));
+    return shown;
+  };
+  EXPECT_EQ(groups(), inModuleOrder);
+  // A tool that reserved an output gives it back when deleted: the groups keep their order.
+  TZYNFunction& treppe = Place("Treppenhauslicht");
+  std::get<TFuncNode*>(page->Data(SlotNode(treppe, "LICHT")))->NodeFlags |= flReserve;
+  Bind(treppe, "LICHT", Out(out, 2));
+  page->Delete(ToolNode(treppe));
+  EXPECT_FALSE(Out(out, 2)->Reserviert());
+  EXPECT_EQ(groups(), inModuleOrder);
+}
+
+// A usable tool placed on the project-wide view joins the first node of its group in the whole
+// "Funktionen" tree, also when that node lies below "Übergreifend".
+TEST_F(TemplatePage, AUsableToolJoinsTheFirstNodeOfItsGroupAnywhereInTheTree) {
+  const int across = page->TC->count() - 1;
+  page->ShowTab(across);
+  auto* library = std::get<TZYNFunction*>(page->Data(Template("Treppenhauslicht")));
+  library->Info.CanBeSubFunc = 1;
+  const QString group = ToQString(library->Info.FunctionGroup);
+  Place("Treppenhauslicht");
+  page->ShowTab(across);  // refilled: the group's node lies below "Übergreifend"
+  Place("Treppenhauslicht");
+  std::vector<QTreeWidgetItem*> nodes;
+  for (QTreeWidgetItemIterator it(page->FTV); *it; ++it)
+    if ((*it)->text(0) == group && std::holds_alternative<std::monostate>(page->Data(*it))) nodes.push_back(*it);
+  ASSERT_EQ(nodes.size(), 1u);
+  ASSERT_NE(nodes[0]->parent(), nullptr);
+  EXPECT_EQ(nodes[0]->parent()->text(0), QString::fromUtf8("Übergreifend"));
+  EXPECT_EQ(nodes[0]->childCount(), 2);
 }
 
 // A tool used inside another one through the "Funktionen" tree: deleting it takes the reference

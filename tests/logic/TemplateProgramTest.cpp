@@ -131,6 +131,28 @@ TEST_F(TemplateProgram, DefaultToolsPlacedOnThePageGenerateTheDescribedLinksComp
   EXPECT_TRUE(AllLinks().empty());
 }
 
+// Two tools with the same bindings: the preview's trial list keeps every link of both, while the
+// project's own link lists take each link once.
+TEST_F(TemplateProgram, ThePreviewListKeepsDuplicateLinksTheProjectDoesNot) {
+  TVerbindungsListe scratch;
+  std::vector<std::string> log;
+  std::string error;
+  for (int n = 0; n < 2; ++n) {
+    TZYNFunction& taster = PlaceOnPage(system, "Taster schaltet Licht");
+    Drop(taster, "TASTER", In(inp, 0));
+    Drop(taster, "LICHT", Out(out, 0));
+    ASSERT_TRUE(PreviewToolLinks(taster, p, basis, &report, scratch, log, error)) << error;
+  }
+  ASSERT_GT(scratch.Count(), 0);
+  EXPECT_EQ(scratch.Count() % 2, 0);
+  const int once = scratch.Count() / 2;
+  for (int i = 0; i < once; ++i)
+    EXPECT_EQ(scratch.GetVerbindung(i)->GetDisplayText(), scratch.GetVerbindung(i + once)->GetDisplayText()) << i;
+  EXPECT_TRUE(AllLinks().empty());
+  ASSERT_EQ(GenerateTools(p, basis, &report), 0);
+  EXPECT_EQ(static_cast<int>(AllLinks().size()), once);
+}
+
 TEST_F(TemplateProgram, ToolWithAnEmptySlotShowsNoPreviewAndGeneratesNothing) {
   TZYNFunction& taster = PlaceOnPage(system, "Taster schaltet Licht");
   Drop(taster, "TASTER", In(inp, 0));

@@ -272,7 +272,8 @@ TEST(MacroText, DescribesTheWholeTool) {
   node->NodeVar = tool.Variables.Find("TASTER");
   node->NodeFlags = flSingle;
   tool.Nodes.Add(std::move(node));
-  tool.Script = {"BLOCK 1", "IF %TASTER% : EIN", "THEN %L% : EIN", "END.", "BLOCK 2", "IF %TASTER% : EIN", "END."};
+  tool.Script = {"BLOCK", "IF %TASTER% : EIN", "THEN %L% : EIN", "END.", "BLOCK", "IF %TASTER% : EIN", "END.",
+                 "BLOCK 3", "IF %ZEIT% : AUS", "END."};
   const std::vector<std::string> lines = MacroTextLines(tool);
 
   EXPECT_EQ(lines[0], ";" + std::string(79, '*'));
@@ -300,6 +301,10 @@ TEST(MacroText, DescribesTheWholeTool) {
   int comments = 0;
   for (const std::string& l : lines) comments += l == "\t;- Eingang: \"%TASTER% : EIN\"";
   EXPECT_EQ(comments, 1);
+  // Only a line that is exactly "BLOCK" heads a block: "BLOCK 3" is an ordinary line, no comment.
+  EXPECT_EQ(LineWith(lines, "\t\tBLOCK"), "\t\tBLOCK");
+  EXPECT_EQ(LineWith(lines, "\t\t\tBLOCK 3"), "\t\t\tBLOCK 3");
+  EXPECT_EQ(LineWith(lines, "\t;- Eingang: \"%ZEIT%"), "<keine Zeile \t;- Eingang: \"%ZEIT%>");
   EXPECT_EQ(LineWith(lines, "\t\t\tTHEN"), "\t\t\tTHEN %L% : EIN");
   EXPECT_EQ(lines[lines.size() - 2], "\tEND.");
   EXPECT_EQ(lines.back(), "FUNCTION END.");

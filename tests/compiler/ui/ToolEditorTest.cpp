@@ -9,6 +9,7 @@
 #include "compiler/ui/FormFEdit.h"
 #include "compiler/ui/FormFEditDialogs.h"
 #include "model/base/Cp1252.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
 
@@ -30,8 +31,11 @@ class ToolEditorTest : public EditorTest {
     original = Bytes(file);
     ASSERT_TRUE(library.LoadFromFile(file));
     editor = std::make_unique<TFrmFEdit>(library, file, nullptr);
+    // The save dialog opens in the configuration folder; "confirmed" gives the library's own file.
     editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
-      return chosen.empty() ? suggested : chosen;
+      offered = suggested;
+      if (!chosen.empty()) return chosen;
+      return suggested.empty() ? std::string() : file;
     };
   }
   void TearDown() override {
@@ -44,25 +48,73 @@ class ToolEditorTest : public EditorTest {
     ADD_FAILURE() << utf8Name;
     return 0;
   }
+  // The tools' bytes of a library file, in order; `tool`, saved from the memo, is given back its
+  // original date and script.
+  std::string ToolBytes(const std::string& path, int tool = -1) {
+    TZYNFunktionsListe list, before;
+    EXPECT_TRUE(list.LoadFromFile(path));
+    if (tool >= 0) {
+      const std::string copy = file + ".vorher";
+      EXPECT_TRUE(WriteWholeFile(copy, original));
+      EXPECT_TRUE(before.LoadFromFile(copy));
+      // Saving took the memo: the script upper-cased, the date of today.
+      TZYNFunction& saved = *list.GetFunction(tool);
+      const TZYNFunction& was = *before.GetFunction(tool);
+      EXPECT_EQ(saved.Info.LastModified, TodayText());
+      EXPECT_EQ(saved.Script, MemoToScript(was.Script));
+      saved.Info.LastModified = was.Info.LastModified;
+      saved.Script = was.Script;
+    }
+    std::string all;
+    for (int i = 0; i < list.Count(); ++i) all += Raw(*list.GetFunction(i));
+    return all;
+  }
+  std::string OriginalToolBytes() {
+    const std::string copy = file + ".original";
+    EXPECT_TRUE(WriteWholeFile(copy, original));
+    return ToolBytes(copy);
+  }
   static std::string Raw(const TZYNFunction& tool) {
     TMemoryStream s;
     tool.SaveToStream(s);
     return std::string(s.Bytes().begin(), s.Bytes().end());
   }
 
-  std::string file, original, chosen;
+  std::string file, original, chosen, offered;
   TZYNFunktionsListe library;
   std::unique_ptr<TFrmFEdit> editor;
 };
 
-TEST_F(ToolEditorTest, OpenAndSaveWithoutAChangeGivesTheFileBackByteForByte) {
+TEST_F(ToolEditorTest, OpenAndSaveWithoutAChangeGivesTheFileBackButTheSelectedToolsDate) {
   ASSERT_GT(editor->Library().Count(), 3);
   for (int i = 0; i < editor->LB->count(); ++i) editor->SelectTool(i);  // looking changes nothing
+  const int selected = editor->LB->currentRow();
   editor->PC->setCurrentWidget(editor->ListMemo);
   EXPECT_FALSE(editor->Modified());
   ASSERT_TRUE(editor->SaveChanges());
-  EXPECT_EQ(Bytes(file), original);
+  EXPECT_EQ(offered, UserConfigFolder());
   EXPECT_TRUE(shown.empty());
+  // Saving takes the memo of the selected tool and dates it today, also without an edit of its
+  // script; every other byte stays.
+  TZYNFunktionsListe before, saved;
+  const std::string copy = file + ".before";
+  ASSERT_TRUE(WriteWholeFile(copy, original));
+  ASSERT_TRUE(before.LoadFromFile(copy));
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  ASSERT_EQ(saved.Count(), before.Count());
+  for (int i = 0; i < saved.Count(); ++i) {
+    TZYNFunction& t = *saved.GetFunction(i);
+    if (i == selected) {
+      EXPECT_EQ(t.Info.LastModified, TodayText());
+      EXPECT_EQ(t.Script, before.GetFunction(i)->Script);
+      t.Info.LastModified = before.GetFunction(i)->Info.LastModified;
+    }
+    EXPECT_EQ(Raw(t), Raw(*before.GetFunction(i))) << i;
+  }
+  // Saved once more unchanged on the same day, the file stays as it is.
+  const std::string first = Bytes(file);
+  ASSERT_TRUE(editor->SaveChanges());
+  EXPECT_EQ(Bytes(file), first);
 }
 
 TEST_F(ToolEditorTest, ChangingOneVariableChangesOnlyItsBytes) {
@@ -81,11 +133,12 @@ TEST_F(ToolEditorTest, ChangingOneVariableChangesOnlyItsBytes) {
   EXPECT_TRUE(editor->Modified());
   ASSERT_TRUE(editor->SaveChanges());
 
-  const std::string saved = Bytes(file);
-  ASSERT_EQ(saved.size(), original.size());
+  // The selected tool is dated today; apart from that only the maximum's bytes differ.
+  const std::string saved = ToolBytes(file, tool), was = OriginalToolBytes();
+  ASSERT_EQ(saved.size(), was.size());
   size_t first = std::string::npos, last = 0;
   for (size_t i = 0; i < saved.size(); ++i)
-    if (saved[i] != original[i]) {
+    if (saved[i] != was[i]) {
       first = std::min(first, i);
       last = i;
     }
@@ -122,7 +175,7 @@ TEST_F(ToolEditorTest, AVariableEditThatFailsItsCheckIsRefusedWithItsReason) {
   EXPECT_TRUE(Shown("Mindestwert ist größer als der Maximalwert"));
   EXPECT_FALSE(editor->Modified());
   ASSERT_TRUE(editor->SaveChanges());
-  EXPECT_EQ(Bytes(file), original);
+  EXPECT_EQ(ToolBytes(file, tool), OriginalToolBytes());
 }
 
 TEST_F(ToolEditorTest, AScriptErrorIsShownWithItsLineAndTheLibraryIsNotSaved) {
@@ -254,9 +307,7 @@ TEST_F(ToolEditorTest, ADamagedLibraryIsKeptAndAnEmptyOneIsSavedOnlyWhenConfirme
   ASSERT_TRUE(WriteWholeFile(file, damaged));
   library.Clear();  // as the programme starts with a library file that does not read
   editor = std::make_unique<TFrmFEdit>(library, file, nullptr);
-  editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
-    return suggested;
-  };
+  editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string&) { return file; };
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(Shown("konnte nicht gelesen werden"));
   EXPECT_TRUE(Shown("funcs.zyb.beschädigt"));

@@ -195,6 +195,46 @@ TEST_F(DesignerTest, ScreenViewOfTheSampleDisplayMatchesItsPicture) {
   EXPECT_EQ(d.View->height(), 640);
 }
 
+// A state variable shows the second text of its pair while its shown state is off (after creation),
+// the first while it is on; in the designer and as the emulator's inverted selection alike.
+TEST_F(DesignerTest, AStateVariableShowsTheTextOfItsShownState) {
+  Display().ZustandsListe.Add("Hell", "Dunkel");
+  TDisplay& d = Designer();
+  TView& view = *d.View;
+  const int s = view.Scale();
+  const QRect cells(12 * s, 16 * s, 36 * s, 8 * s);
+  const auto picture = [&](TBasis& object, bool selected) {
+    object.Buttons.Add(std::make_unique<TFunktButton>("F2"));
+    view.DrawScreen();
+    QImage designer = view.Picture().copy(cells);
+    if (selected) {
+      view.ResetEmulator();
+      view.StepEmulator(true);
+      view.ShowSelection();
+      EXPECT_EQ(view.SelectedObject(), &object);
+      designer = view.Picture().copy(cells);
+    }
+    return designer;
+  };
+  const auto asText = [&](const std::string& text, bool selected) {
+    TText* t = AddText(Start(), text, 2, 2);
+    const QImage shown = picture(*t, selected);
+    view.DeleteObject(t);
+    return shown;
+  };
+  for (const bool selected : {false, true}) {
+    const QImage on = asText("Hell", selected), off = asText("Dunkel", selected);
+    ASSERT_NE(on, off);
+    TZustandVar* variable = AddStateVariable(Start(), 2, 2, 1);
+    EXPECT_FALSE(variable->ZustandEin);
+    EXPECT_EQ(picture(*variable, selected), off) << selected;
+    variable->ZustandEin = true;
+    variable->Buttons.Clear();
+    EXPECT_EQ(picture(*variable, selected), on) << selected;
+    view.DeleteObject(variable);
+  }
+}
+
 TEST_F(DesignerTest, PointingAtALinkedTextShowsItsChannel) {
   TText* text = AddText(Start(), "Flur", 0, 0);
   TDisplay& d = Designer();

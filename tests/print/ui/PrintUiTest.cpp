@@ -1184,5 +1184,49 @@ TEST_F(DocPage, TheViewAndThumbnailMenusReachTheSettings) {
   EXPECT_EQ(fPage.StatusPanel->text(), QString("Seite 5 von %1").arg(p.PageCount()));
 }
 
+TEST_F(PrintUi, TheShadowLiesOnePixelOffThePageAndAfterPaintDrawsOnTheSheetOnly) {
+  TGmPreview preview;
+  preview.resize(700, 700);
+  preview.show();
+  FillPages(preview.Pages(), 1);
+  preview.Refresh();
+  preview.SetZoom(20);
+  preview.Shadow().SetColor(Qt::red);
+  preview.Shadow().SetWidth(3);
+  QApplication::processEvents();
+  TGmPaperImage& paper = *preview.PaperImage();
+  bool called = false;
+  paper.AfterPaint = [&](QPainter& p) {
+    called = true;
+    p.fillRect(QRect(0, 0, paper.width(), paper.height()), Qt::blue);
+  };
+  const QImage shot = paper.grab().toImage();
+  ASSERT_TRUE(called);
+  const QRect r = paper.PageRect();
+  const auto red = [&](int x, int y) { return shot.pixel(x, y) == qRgb(255, 0, 0); };
+  const auto blue = [&](int x, int y) { return shot.pixel(x, y) == qRgb(0, 0, 255); };
+  const int midY = r.center().y(), midX = r.center().x();
+  // Right strip: a gap of one pixel, then three red columns.
+  EXPECT_FALSE(red(r.right() + 1, midY));
+  for (int x = r.right() + 2; x <= r.right() + 4; ++x) EXPECT_TRUE(red(x, midY)) << x;
+  EXPECT_FALSE(red(r.right() + 5, midY));
+  EXPECT_FALSE(red(r.right() + 2, r.top() + 3)) << "the strip starts width + 1 below the page top";
+  EXPECT_TRUE(red(r.right() + 2, r.top() + 4));
+  // Bottom strip likewise, from width + 1 right of the page's left edge.
+  EXPECT_FALSE(red(midX, r.bottom() + 1));
+  for (int y = r.bottom() + 2; y <= r.bottom() + 4; ++y) EXPECT_TRUE(red(midX, y)) << y;
+  EXPECT_FALSE(red(midX, r.bottom() + 5));
+  EXPECT_FALSE(red(r.left() + 3, r.bottom() + 2));
+  EXPECT_TRUE(red(r.left() + 4, r.bottom() + 2));
+  EXPECT_TRUE(red(r.right() + 4, r.bottom() + 4));
+  // The after-paint callback is clipped to the sheet.
+  EXPECT_TRUE(blue(midX, midY));
+  EXPECT_TRUE(blue(r.left(), r.top()));
+  EXPECT_TRUE(blue(r.right(), r.bottom()));
+  EXPECT_FALSE(blue(r.left() - 1, midY));
+  EXPECT_FALSE(blue(r.right() + 1, midY));
+  EXPECT_FALSE(blue(midX, r.bottom() + 1));
+}
+
 }  // namespace
 }  // namespace zyn
