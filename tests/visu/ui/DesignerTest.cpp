@@ -498,7 +498,13 @@ TEST_F(VisuDesignerTest, TheControlMenuOfAFramesButtonActsOnTheWholeFrame) {
   EXPECT_EQ(page->PopupComponent(), static_cast<TVisuComponent*>(menu));
   d.ControlMenu->hide();
   QTest::mouseRelease(menu->BtnAdmin, Qt::RightButton, {}, QPoint(4, 4));
+  QString question;
+  SetMessageDlgHook([&question](const QString& text, const QString&, unsigned) {
+    question = text;
+    return int(IDYES);
+  });
   del->trigger();
+  EXPECT_TRUE(question.contains(QStringLiteral("Steuerelement"))) << question.toStdString();  // asked first
   EXPECT_TRUE(page->Controls().empty());
   EXPECT_EQ(page->PopupComponent(), nullptr);  // the freed frame is not offered again
   del->trigger();
