@@ -222,10 +222,11 @@ void TGmPage::SetRichText(TGmRichEdit& source, int first, int last, TGmMeasureme
   TGmResourceTable* table = fList ? &fList->Resources() : nullptr;
   if (!table) return;
   if (fRtf.RichEdit && fRtf.RichEdit != &source) table->RichEdits().Release(*fRtf.RichEdit);
+  fRtf.ResourceTable = table;
   fRtf.RichEdit = table->RichEdits().Add(source);
   fRtf.First = first;
   fRtf.Last = last;
-  fRtf.Rect = ConvertGmRect(rect, unit, gmInches);
+  fRtf.Rect.SetInches(ConvertGmRect(rect, unit, gmInches));
   Changed();
 }
 
@@ -256,8 +257,9 @@ void TGmPage::Draw(QPainter& painter, TGmExtended ppiX, TGmExtended ppiY, bool f
   ctx.PageCount = fList ? fList->Count() : 1;
   ctx.ForScreen = forScreen;
   if (fRtf.RichEdit) {
-    const QRect r(QPoint(GmPixels(fRtf.Rect.Left, ppiX), GmPixels(fRtf.Rect.Top, ppiY)),
-                  QPoint(GmPixels(fRtf.Rect.Right, ppiX) - 1, GmPixels(fRtf.Rect.Bottom, ppiY) - 1));
+    const TGmRect inches = fRtf.Rect.AsInches();
+    const QRect r(QPoint(GmPixels(inches.Left, ppiX), GmPixels(inches.Top, ppiY)),
+                  QPoint(GmPixels(inches.Right, ppiX) - 1, GmPixels(inches.Bottom, ppiY) - 1));
     fRtf.RichEdit->FormatRange(painter, r, ppiX, ppiY, fRtf.First, fRtf.Last);
   }
   for (const auto& o : fObjects.Items()) o->DrawObject(painter, ctx);
@@ -277,7 +279,7 @@ void TGmPage::SaveToStream(TStream& stream) const {
     v.WriteInteger("RE", fList->Resources().RichEdits().IndexOfItem(fRtf.RichEdit));
     v.WriteInteger("RF", fRtf.First);
     v.WriteInteger("RL", fRtf.Last);
-    v.WriteRect("RR", fRtf.Rect);
+    v.WriteRect("RR", fRtf.Rect.AsInches());
   }
   TGmWriter w(stream);
   w.WriteValueList(v);
@@ -298,11 +300,12 @@ void TGmPage::LoadFromStream(TStream& stream, TGmResourceTable& table) {
   fShowFooter = v.ReadBool("SF", true);
   const int rich = v.ReadInteger("RE", -1);
   if (rich != -1) {
+    fRtf.ResourceTable = &table;
     fRtf.RichEdit = table.RichEdits().Item(rich);
     if (!fRtf.RichEdit) throw EReadError(Ansi("Verweis auf fehlenden formatierten Text im Seitendatenstrom"));
     fRtf.First = v.ReadInteger("RF", 0);
     fRtf.Last = v.ReadInteger("RL", -1);
-    fRtf.Rect = v.ReadRect("RR", {});
+    fRtf.Rect.SetInches(v.ReadRect("RR", {}));
   }
   // Each object takes at least its type number and a block length.
   const std::int32_t n = r.ReadCount(8);

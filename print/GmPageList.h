@@ -158,13 +158,14 @@ class TGmMarginValues {
   TGmMargins& fMargins;
 };
 
-// Rich text to be formatted onto a page: characters first to last of a shared rich edit, in a
-// rectangle of the page (inches).
+// Rich text to be formatted onto a page: characters first to last of a shared rich edit of the
+// page list's resource table, in a rectangle of the page (a value rectangle, read in inches).
 struct TGmPageRtfInfo {
+  TGmResourceTable* ResourceTable = nullptr;  // the table the rich edit is shared in (not owned)
+  TGmValueRect Rect;
   TGmRichEdit* RichEdit = nullptr;
   int First = 0;
   int Last = -1;  // -1: to the end
-  TGmRect Rect;
 };
 
 class TGmPage {

@@ -130,6 +130,8 @@ TEST_F(RichText, PagesFormatTheirRichTextInItsRectangle) {
            "um in einem schmalen Rechteck mehrere Zeilen zu brauchen.\\par Zweiter Absatz}"));
   pages.GetPage(1)->SetRichText(source, 0, -1, gmInches, {1, 1, 3, 4});
   EXPECT_EQ(pages.Resources().RichEdits().Count(), 1);
+  EXPECT_EQ(pages.GetPage(1)->RtfInfo().ResourceTable, &pages.Resources());
+  EXPECT_EQ(pages.GetPage(1)->RtfInfo().Rect.AsInches(), GmRect(1, 1, 3, 4));
   const QImage img = RenderPage(*pages.GetPage(1), 50);
   auto inked = [&](int x0, int y0, int x1, int y1) {
     for (int y = y0; y < y1; ++y)
@@ -155,6 +157,8 @@ TEST_F(RichText, PagesFormatTheirRichTextInItsRectangle) {
   s.SetPosition(0);
   TGmPageList back;
   back.LoadFromStream(s);
+  EXPECT_EQ(back.GetPage(1)->RtfInfo().ResourceTable, &back.Resources());
+  EXPECT_EQ(back.GetPage(1)->RtfInfo().Rect.AsInches(), GmRect(1, 1, 3, 4));
   EXPECT_TRUE(RenderPage(*back.GetPage(1), 50) == img);
 }
 
