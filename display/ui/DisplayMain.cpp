@@ -226,6 +226,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
     ScrollLongNames(tree);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setDragEnabled(false);
+    tree->setAcceptDrops(true);  // a channel tree takes only drags that come from a channel tree
     FoldTabs->addTab(tree, TranslatedText(caption));
     // Pressing selects the channel to drag (or none, on empty space); the drag starts once the
     // pressed mouse has moved a pixel.
@@ -413,6 +414,20 @@ bool TDisplay::eventFilter(QObject* watched, QEvent* event) {
       RunDrag(this, TViewDrag::Channel);
       return true;
     }
+  }
+  if (channelTree && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+                      event->type() == QEvent::Drop)) {
+    // Each channel tree accepts only drags that come from a tree (a channel's drag); a drop there
+    // changes nothing.
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QMimeData* mime = drop->mimeData();
+    const QString format = QString::fromLatin1(DesignerDragMime);
+    if (mime && mime->hasFormat(format) && mime->data(format).toInt() == static_cast<int>(TViewDrag::Channel))
+      drop->acceptProposedAction();
+    else
+      drop->ignore();
+    if (event->type() == QEvent::DragMove) ClearCoordinates();
+    return true;
   }
   if (event->type() == QEvent::MouseMove || event->type() == QEvent::DragMove) ClearCoordinates();
   return QWidget::eventFilter(watched, event);

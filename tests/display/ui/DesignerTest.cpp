@@ -27,6 +27,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -193,6 +195,32 @@ TEST_F(DesignerTest, ScreenViewOfTheSampleDisplayMatchesItsPicture) {
   d.SetZoomIndex(3);
   EXPECT_EQ(d.View->width(), 1200);
   EXPECT_EQ(d.View->height(), 640);
+}
+
+// The channel trees take only a channel's drag (one that came from a channel tree); a tool of the
+// view or any other drag is refused there, and a channel dropped on a tree changes nothing.
+TEST_F(DesignerTest, TheChannelTreesTakeOnlyAChannelsDrag) {
+  TDisplay& d = Designer();
+  for (QTreeWidget* tree : {d.TVInputs, d.TVOutputs}) {
+    const int nodes = tree->topLevelItemCount();
+    for (const auto& [kind, taken] : {std::pair{TViewDrag::Channel, true}, std::pair{TViewDrag::Text, false},
+                                      std::pair{TViewDrag::Move, false}}) {
+      QMimeData mime;
+      mime.setData(QString::fromLatin1(DesignerDragMime), QByteArray::number(static_cast<int>(kind)));
+      QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tree->viewport(), &enter);
+      EXPECT_EQ(enter.isAccepted(), taken) << static_cast<int>(kind);
+      QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(tree->viewport(), &drop);
+      EXPECT_EQ(drop.isAccepted(), taken) << static_cast<int>(kind);
+      EXPECT_EQ(tree->topLevelItemCount(), nodes);
+    }
+    QMimeData plain;
+    plain.setText(QStringLiteral("Taster"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &plain, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(tree->viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
+  }
 }
 
 // A state variable shows the second text of its pair while its shown state is off (after creation),
