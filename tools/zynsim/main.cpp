@@ -85,6 +85,9 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
   std::string cmd;
   in >> cmd;
   if (cmd.empty()) return true;
+  // Taking the line away stops the port's reader, which may be waiting for the simulator to answer
+  // a frame: not under the simulator's lock.
+  if (cmd == "hangup") return port ? (port->Hangup(), true) : false;
   auto lock = sim.Lock();
   TSimFaults& f = sim.Faults();
   int n = 0;
@@ -244,7 +247,6 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
   }
   if (cmd == "clear") return f = TSimFaults{}, true;
   if (cmd == "quit") return gStop = 1, true;
-  if (cmd == "hangup" && port) return port->Hangup(), true;
   return false;
 }
 
