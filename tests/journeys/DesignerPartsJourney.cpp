@@ -129,18 +129,20 @@ TEST_F(DesignerParts, HintsFollowTheirOptionAndTheDesignersPanelFoldsAndItsScree
   const int s = view.Scale();
   QRect outline;
   int framePixels = 0;
-  // Seen while the drag passes over the view near its end: the outline of the text's size at the
-  // pointer less the grab offset (the text was taken 2 pixels right of and below its corner).
-  When([&] { return view.FocusRect().isValid() && view.FocusRect().left() >= 40 * s; },
-       [&] {
-         outline = view.FocusRect();
-         const QImage shown = view.grab().toImage();
-         for (int x = outline.left(); x < outline.right(); ++x)
-           framePixels += shown.pixel(x, outline.top()) != view.Picture().pixel(x, outline.top());
-       },
-       "the outline of the dragged text near its target");
-  Drag(&view, view.mapFromGlobal(At(2, 2)), &view, view.mapFromGlobal(At(44, 26)));
-  ASSERT_TRUE(WaitForSteps()) << "no outline was drawn while the text was dragged";
+  // Seen while the drag rests at its target, before the button goes up: the outline of the text's
+  // size at the pointer less the grab offset (the text was taken 2 pixels right of and below its
+  // corner).
+  bool seen = false;
+  Drag(&view, view.mapFromGlobal(At(2, 2)), &view, view.mapFromGlobal(At(44, 26)), [&] {
+    if (!view.FocusRect().isValid() || view.FocusRect().left() < 40 * s) return false;
+    outline = view.FocusRect();
+    const QImage shown = view.grab().toImage();
+    framePixels = 0;
+    for (int x = outline.left(); x < outline.right(); ++x)
+      framePixels += shown.pixel(x, outline.top()) != view.Picture().pixel(x, outline.top());
+    return seen = true;
+  });
+  ASSERT_TRUE(seen) << "no outline was drawn near the target while the text was dragged";
   EXPECT_EQ(outline.size(), QSize(30 * s, 8 * s));
   EXPECT_GT(framePixels, 0) << "the outline is not in the picture";
   ASSERT_TRUE(WaitFor([&] { return view.FocusRect().isEmpty(); })) << "the outline stayed after the drop";

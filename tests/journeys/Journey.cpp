@@ -343,7 +343,7 @@ std::function<bool()> TJourney::DragStarts() {
   return [earlier = JourneyDragObjects()] { return JourneyDragSince(earlier) != nullptr; };
 }
 
-void TJourney::Drag(const QPoint& from, const QPoint& to) {
+void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bool()>& heldAtTarget) {
   const auto xy = [](const QPoint& p) { return QStringList{QString::number(p.x()), QString::number(p.y())}; };
   const std::vector<QPointer<QDrag>> earlier = JourneyDragObjects();
   // The widget under the target point, found now: while the drag runs, its picture lies there.
@@ -364,6 +364,7 @@ void TJourney::Drag(const QPoint& from, const QPoint& to) {
           auto* target = drag ? qobject_cast<QWidget*>(drag->target()) : nullptr;
           return !drag || (under && target && (target == under || target->isAncestorOf(under)));
         }, 3000);
+        if (heldAtTarget) WaitFor(heldAtTarget, 5000);
         XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
         dropped = true;
       },
@@ -387,10 +388,11 @@ void TJourney::Drag(const QPoint& from, const QPoint& to) {
   }
 }
 
-void TJourney::Drag(QWidget* from, const QPoint& fromLocal, QWidget* to, const QPoint& toLocal) {
+void TJourney::Drag(QWidget* from, const QPoint& fromLocal, QWidget* to, const QPoint& toLocal,
+                    const std::function<bool()>& heldAtTarget) {
   ASSERT_TRUE(from && to);
   ASSERT_TRUE(WaitFor([&] { return from->isVisible() && to->isVisible(); }));
-  Drag(from->mapToGlobal(fromLocal), to->mapToGlobal(toLocal));
+  Drag(from->mapToGlobal(fromLocal), to->mapToGlobal(toLocal), heldAtTarget);
 }
 
 void TJourney::Choose(QComboBox* box, const QString& text) {

@@ -96,8 +96,11 @@ class TJourney : public ::testing::Test {
   void Choose(QComboBox* box, const QString& text);
   // Drags with the left button held from one point to another, as a user drags: pressed, moved a
   // little (a drag starts), then, once the drag runs, moved to the target and released there.
-  void Drag(const QPoint& from, const QPoint& to);
-  void Drag(QWidget* from, const QPoint& fromLocal, QWidget* to, const QPoint& toLocal);
+  // With heldAtTarget, the button stays down at the target until it holds (a look shown while the
+  // drag rests there, seen as a user sees it before letting go; 5 s at most).
+  void Drag(const QPoint& from, const QPoint& to, const std::function<bool()>& heldAtTarget = {});
+  void Drag(QWidget* from, const QPoint& fromLocal, QWidget* to, const QPoint& toLocal,
+            const std::function<bool()>& heldAtTarget = {});
   // Presses the left button at from, moves to to and releases it there (drawing, a rubber band).
   void Stroke(const QPoint& from, const QPoint& to);
   // A condition that holds once a drag and drop started from now on runs (its own event loop waits
