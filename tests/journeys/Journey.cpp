@@ -978,6 +978,10 @@ void TJourney::AlwaysAnswer(const QString& match, const QString& buttonText) {
   fExpected.push_back({match, [this, buttonText](QWidget* dialog) { ClickButton(dialog, buttonText); }, true});
 }
 
+void TJourney::AlwaysOnDialog(const QString& match, std::function<void(QWidget*)> handler) {
+  fExpected.push_back({match, std::move(handler), true});
+}
+
 void TJourney::AnswerFileDialog(const QString& caption, const std::string& file, std::shared_ptr<QStringList> filters) {
   OnDialog(caption, [this, file, filters](QWidget* dialog) {
     auto* chooser = qobject_cast<QFileDialog*>(dialog);

@@ -220,6 +220,8 @@ class TJourney : public ::testing::Test {
   void AllowDialog(const QString& match);
   // Answers every dialog that holds match with the button text, for the rest of the journey.
   void AlwaysAnswer(const QString& match, const QString& buttonText);
+  // Every dialog that matches, each time it comes, goes to the handler.
+  void AlwaysOnDialog(const QString& match, std::function<void(QWidget*)> handler);
   // Expects a file dialog whose caption holds caption and answers it with file, typed into its
   // name field and taken with Return; the file types it offered go to filters when given.
   void AnswerFileDialog(const QString& caption, const std::string& file,

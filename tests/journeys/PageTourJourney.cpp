@@ -13,20 +13,33 @@
 
 #include <QApplication>
 
+#include <utility>
+
 namespace zyn::test {
 namespace {
 
 class PageTour : public TJourney {
  protected:
+  int fUnreachedBoxes = 0;  // "Das Steuermodul konnte nicht angesprochen werden" answered so far
   // Keys a user presses on a page without meaning to change anything: through the controls, in
   // lists, a letter taken back, and Escape. Once the programme took the last key, the programme
   // still runs, the page is still shown and no dialog stayed open.
   void PressKeysOnPage(const std::string& page) {
-    Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Up"),
-          QStringLiteral("Right"), QStringLiteral("Left"), QStringLiteral("x"), QStringLiteral("BackSpace"),
-          QStringLiteral("Escape")});
-    EXPECT_TRUE(WaitForKeyHandled(Qt::Key_Escape)) << "the keys never reached the programme";
-    EXPECT_TRUE(WaitForDialogsHandled());
+    // A key that changes a tab may bring up a box (a control module that cannot be reached): as a
+    // user does, the next keys come once the programme took the key before and its box is answered.
+    const std::pair<QStringList, int> groups[] = {
+        {{QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Down"), QStringLiteral("Up")}, Qt::Key_Up},
+        {{QStringLiteral("Right")}, Qt::Key_Right},
+        {{QStringLiteral("Left")}, Qt::Key_Left},
+        {{QStringLiteral("x"), QStringLiteral("BackSpace"), QStringLiteral("Escape")}, Qt::Key_Escape}};
+    for (const auto& [keys, last] : groups) {
+      const int before = fUnreachedBoxes;
+      Keys(keys);
+      // A modal box that came up at the key takes its release: the box answered counts as taken.
+      EXPECT_TRUE(WaitFor([&, last = last] { return fUnreachedBoxes > before || WaitForKeyHandled(last, 0); }, 10000))
+          << "the keys never reached the programme: " << keys.join(' ').toStdString();
+      EXPECT_TRUE(WaitForDialogsHandled());
+    }
     EXPECT_TRUE(Main().isVisible());
     EXPECT_EQ(CurrentPage(), page) << "the keys took the page away";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "a dialog stayed open";
@@ -66,7 +79,10 @@ TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
   OpenFixtureProject("Servicehaus.zpf");
   ASSERT_FALSE(HasFailure()) << "the project did not open";
   // No bus is there: a page that a key makes read the second control module says so.
-  AlwaysAnswer(QStringLiteral("Das Steuermodul konnte nicht angesprochen werden"), QStringLiteral("Abbrechen"));
+  AlwaysOnDialog(QStringLiteral("Das Steuermodul konnte nicht angesprochen werden"), [this](QWidget* box) {
+    ClickButton(box, QStringLiteral("Abbrechen"));
+    ++fUnreachedBoxes;
+  });
   // Questions a user answers on the way: edits made by the keys are not kept.
   AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
   AlwaysAnswer(QStringLiteral("gespeichert werden"), QStringLiteral("Nein"));
