@@ -3,6 +3,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/SerialDevice.h"
+#include "model/base/Streams.h"
 #include "model/base/Translator.h"
 
 #include <array>
