@@ -21,6 +21,7 @@
 #include "project/Steuermodul.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 #include "tools/zynsim/core/SimFrameCodec.h"
 #include "tools/zynsim/core/SimPort.h"
 #include "widgets/common/WeekdayBox.h"
@@ -202,19 +203,8 @@ TEST_F(ClockPagesTest, SetClockFindsTheModulesAndGivesTheChosenOnesThePcTime) {
 // The search window names each address in the translated text, and a click on "Suchen" while
 // the search runs starts no second search on the link.
 TEST_F(ClockPagesTest, SearchNamesEachAddressAndRunsOnlyOnce) {
-  struct Untranslated {
-    ~Untranslated() { GLanguageFile.reset(); }
-  } untranslated;
-  {
-    TLanguageContainer table;
-    TLanguageEntry* e = table.Add();
-    e->Native = "Steuermodul %2.2d";
-    e->Translated = "Control module %2.2d";
-    e->SourceType = stForm;
-    e->IsTranslated = true;
-    table.SaveToFile(folder.File("LANGUAGE.TXML"));
-    LoadLanguageFile(folder.File("LANGUAGE.TXML"));
-  }
+  const test::TLanguageTable table(folder.File("LANGUAGE.TXML"),
+                                   {{"Steuermodul %2.2d", "Control module %2.2d"}});
   TFrSetClock page;
   page.show();
   page.FrameActivate();

@@ -2,8 +2,11 @@
 
 #include "model/base/Cp1252.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace zyn {
 namespace {
@@ -14,21 +17,11 @@ class Translation : public ::testing::Test {
   void TearDown() override { GLanguageFile.reset(); }
 
   // Writes a language file of (native, translated) rows and loads it.
-  void LoadTable(const std::vector<std::pair<std::string, std::string>>& rows) {
-    TLanguageContainer table;
-    for (const auto& [native, translated] : rows) {
-      TLanguageEntry* e = table.Add();
-      e->Native = native;
-      e->Translated = translated;
-      e->SourceType = stForm;
-      e->IsTranslated = !translated.empty();
-    }
-    table.SaveToFile(file);
-    LoadLanguageFile(file);
-  }
+  void LoadTable(const std::vector<std::pair<std::string, std::string>>& rows) { table.emplace(file, rows); }
 
   test::TempFolder dir;
   std::string file = dir.File("LANGUAGE.TXML");
+  std::optional<test::TLanguageTable> table;
 };
 
 TEST_F(Translation, WithoutLanguageFileEveryTextStays) {

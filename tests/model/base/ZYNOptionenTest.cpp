@@ -4,6 +4,7 @@
 #include "model/base/ProgramPaths.h"
 #include "model/base/Translator.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -273,19 +274,11 @@ TEST_F(Options, AccessorsWithoutOptionsReadNothing) {
 }
 
 TEST_F(Options, DefaultTextsPassThroughTheTranslation) {
-  TLanguageContainer table;
-  const std::pair<std::string, std::string> rows[] = {
-      {"Ein", "On"},
-      {Ansi("zurück"), "back"},
-      {"keine Updates installiert!", "no updates installed!"},
-      {"Erzeugt mit ZYN- Systemsoftware V2.0", "Made with ZYN system software V2.0"}};
-  for (const auto& [native, translated] : rows) {
-    TLanguageEntry* e = table.Add();
-    e->Native = native;
-    e->Translated = translated;
-  }
-  table.SaveToFile(dir.File("LANGUAGE.TXML"));
-  LoadLanguageFile(dir.File("LANGUAGE.TXML"));
+  const test::TLanguageTable table(dir.File("LANGUAGE.TXML"),
+                                   {{"Ein", "On"},
+                                    {Ansi("zurück"), "back"},
+                                    {"keine Updates installiert!", "no updates installed!"},
+                                    {"Erzeugt mit ZYN- Systemsoftware V2.0", "Made with ZYN system software V2.0"}});
   ASSERT_NE(GLanguageFile, nullptr);
 
   Start();
