@@ -64,6 +64,22 @@ void FillPages(TGmPageList& list, int n) {
   }
 }
 
+// The text "Blatt 1" stands at 20 mm, 20 mm of the first page: a point inside it, in inches.
+const QPointF kFirstText(25 / 25.4, 22 / 25.4);
+
+// Shows the preview at 100 % with `pages` pages on the first one and answers the paper point of
+// the text "Blatt 1".
+QPoint ShowFirstPage(TGmPreview& preview, int pages) {
+  preview.resize(500, 600);
+  preview.show();
+  FillPages(preview.Pages(), pages);
+  preview.FirstPage();
+  preview.SetZoom(100);
+  QApplication::processEvents();
+  return preview.PaperImage()->PageRect().topLeft() +
+         QPoint(static_cast<int>(kFirstText.x() * 96), static_cast<int>(kFirstText.y() * 96));
+}
+
 class PrintUi : public test::AppTest {
  protected:
   void SetUp() override { ASSERT_TRUE(fDir.isValid()); }
@@ -239,23 +255,14 @@ TEST_F(PrintUi, PreviewZoomNavigationAndScrollPosition) {
 
 TEST_F(PrintUi, ASelectedObjectIsFramedAndDraggedOnItsPage) {
   TGmPreview preview;
-  preview.resize(500, 600);
-  preview.show();
-  FillPages(preview.Pages(), 1);
-  preview.Refresh();
-  preview.SetZoom(100);
-  QApplication::processEvents();
-  // The text "Blatt 1" stands at 20 mm, 20 mm.
-  const QPointF at(25 / 25.4, 22 / 25.4);
-  TGmVisibleObject* object = preview.ObjectAt(at);
+  const QPoint start = ShowFirstPage(preview, 1);
+  TGmVisibleObject* object = preview.ObjectAt(kFirstText);
   ASSERT_NE(object, nullptr);
   EXPECT_EQ(preview.ObjectAt(QPointF(7, 10)), nullptr);
   TGmVisibleObject* reported = nullptr;
   preview.OnObjectMouseDown = [&](Qt::MouseButton, QPointF, TGmVisibleObject* o) { reported = o; };
   preview.SelectObject(object);
   TGmPaperImage* paper = preview.PaperImage();
-  const QPoint start =
-      paper->PageRect().topLeft() + QPoint(static_cast<int>(at.x() * 96), static_cast<int>(at.y() * 96));
   const auto* text = dynamic_cast<TGmBaseTextObject*>(object);
   ASSERT_NE(text, nullptr);
   const double left = static_cast<double>(text->Left(gmMillimeters));
@@ -275,19 +282,11 @@ TEST_F(PrintUi, ASelectedObjectIsFramedAndDraggedOnItsPage) {
 // drag reads nothing freed (the tests run under the address sanitizer).
 TEST_F(PrintUi, StartingADocumentDropsTheSelectedObject) {
   TGmPreview preview;
-  preview.resize(500, 600);
-  preview.show();
-  FillPages(preview.Pages(), 2);
-  preview.FirstPage();
-  preview.SetZoom(100);
-  QApplication::processEvents();
-  const QPointF at(25 / 25.4, 22 / 25.4);
-  TGmVisibleObject* object = preview.ObjectAt(at);
+  const QPoint start = ShowFirstPage(preview, 2);
+  TGmVisibleObject* object = preview.ObjectAt(kFirstText);
   ASSERT_NE(object, nullptr);
   preview.SelectObject(object);
   TGmPaperImage* paper = preview.PaperImage();
-  const QPoint start =
-      paper->PageRect().topLeft() + QPoint(static_cast<int>(at.x() * 96), static_cast<int>(at.y() * 96));
   QTest::mousePress(paper, Qt::LeftButton, {}, start);  // a drag of the selected object begins
 
   TDocLayout layout(preview.Pages());
