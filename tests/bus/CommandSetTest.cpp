@@ -20,8 +20,22 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
+// A fault of the simulator, named for the test's message.
+struct FaultCase {
+  const char* name;
+  void (*apply)(sim::TSimFaults&);
+};
+
 class CommandSetTest : public SimFixture {
  protected:
+  // Clears the simulator's faults and sets the one of `apply`, taking effect after `after` frames.
+  void ArmFault(int after, void (*apply)(sim::TSimFaults&)) {
+    auto lock = sim.Lock();
+    sim.Faults() = {};
+    sim.Faults().After = after;
+    apply(sim.Faults());
+  }
+
   // Runs f on the simulator's control module n under its lock.
   template <typename F>
   auto Module(int n, F&& f) {
@@ -104,7 +118,7 @@ TEST_F(CommandSetTest, ExactTelegramsOfTheOperations) {
        [](TZYNComm& c) { return c.SetA_Steuermodul(0), c.SendPowerOnRelease(); },
        {{0xFE, 0, 0xFD, 0x00}}},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     ClearReceived();
     EXPECT_TRUE(c.op(comm)) << c.name;
     EXPECT_EQ(Received(), c.telegrams) << c.name;
@@ -122,7 +136,7 @@ TEST_F(CommandSetTest, FirmwareVersionAndNumber) {
                         {'5', '1', "V1.51", 51},
                         {'5', '0', "V2.50", 250},
                         {'x', '1', "", 0}};
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     Module(0, [&](auto& m) { m.Version = {c.hi, c.lo}; });
     EXPECT_EQ(comm.ReadFirmwareVersion(), c.text);
     EXPECT_EQ(comm.GetFirmwareNumber(), c.number);
@@ -328,7 +342,7 @@ TEST_F(CommandSetTest, MemoryChecksReportTheContent) {
       {"broken parallel EEPROM", true, false, false, false, false, true, true},
       {"broken serial EEPROM", false, true, false, true, true, false, false},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     Module(0, [&](auto& m) {
       m.ParallelEepromBroken = c.parallelBroken;
       m.SerialEepromBroken = c.serialBroken;
@@ -410,33 +424,19 @@ TEST_F(CommandSetTest, ReadsOutsideTheProgramMemoryAreRefusedWithoutATelegram) {
 TEST_F(CommandSetTest, MissingOrRefusedBlockFailsTheWholeTransfer) {
   ASSERT_TRUE(comm.EnterServiceMode());
   const Bytes image = Image(1000, 5);
-  struct Case {
-    const char* name;
-    void (*apply)(sim::TSimFaults&);
-  };
-  const Case cases[] = {
+  const FaultCase cases[] = {
       {"missing", [](sim::TSimFaults& f) { f.Silent = -1; }},
       {"refused", [](sim::TSimFaults& f) { f.Status = -1; }},
       {"truncated", [](sim::TSimFaults& f) { f.Truncate = -1; }},
   };
   comm.SetP_RecTimeout(kShortTimeout);
-  for (const Case& c : cases) {
-    {
-      auto lock = sim.Lock();
-      sim.Faults() = {};
-      sim.Faults().After = 10;
-      c.apply(sim.Faults());
-      sim.ClearReceived();
-    }
+  for (const auto& c : cases) {
+    ArmFault(10, c.apply);
+    ClearReceived();
     EXPECT_FALSE(comm.WriteModuleMemory(image.data(), 0x4000, 1000, 1)) << c.name;
     // No block after the one that failed.
     EXPECT_EQ(Sends(), 11u) << c.name;
-    {
-      auto lock = sim.Lock();
-      sim.Faults() = {};
-      sim.Faults().After = 1;
-      c.apply(sim.Faults());
-    }
+    ArmFault(1, c.apply);
     Bytes back(1000, 0x55);
     EXPECT_FALSE(comm.ReadModuleMemory(back.data(), 0x4000, 1000)) << c.name;
   }
@@ -447,22 +447,16 @@ TEST_F(CommandSetTest, MissingOrRefusedBlockFailsTheWholeTransfer) {
 TEST_F(CommandSetTest, ARefusedOrUnansweredBlockIsSentAgain) {
   ASSERT_TRUE(comm.EnterServiceMode());
   const Bytes image = Image(1000, 9);
-  struct Case {
-    const char* name;
-    void (*apply)(sim::TSimFaults&);
-  };
-  const Case cases[] = {
+  const FaultCase cases[] = {
       {"refused once", [](sim::TSimFaults& f) { f.Status = 1; }},
       {"refused as often as the repetitions", [](sim::TSimFaults& f) { f.Status = kRepeats; }},
       {"unanswered through its repetitions", [](sim::TSimFaults& f) { f.Silent = kRepeats + 1; }},
   };
   comm.SetP_RecTimeout(kShortTimeout);
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
+    ArmFault(10, c.apply);
     {
       auto lock = sim.Lock();
-      sim.Faults() = {};
-      sim.Faults().After = 10;
-      c.apply(sim.Faults());
       std::fill(sim.ControlModule(0).Memory.begin() + 0x4000, sim.ControlModule(0).Memory.begin() + 0x4000 + 1000, 0);
     }
     EXPECT_TRUE(comm.WriteModuleMemory(image.data(), 0x4000, 1000, 1)) << c.name;
@@ -642,7 +636,7 @@ TEST_F(CommandSetTest, OperationsOnAModuleThatStaysSilentFail) {
       {"production data", [&] { return comm.WriteProductionData(production); }, 1},
       {"firmware number", [&] { return comm.GetFirmwareNumber() != 0; }, 1},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     comm.CloseLink();
     comm.OpenLink();
     comm.SetP_RecTimeout(kShort);
