@@ -62,7 +62,7 @@ int TZCL3DCaption::Depth() const {
   }
 }
 
-QString TZCL3DCaption::Description() const {
+QString TZCL3DCaption::GetDescription() const {
   static const char* names[] = {"Disabled", "sunken", "raised",  "sunken shadow", "raised shadow", "PColor sunken",
                                 "",         "shadow", "outline", "extrude",       "extrude enh"};
   return QStringLiteral("{%1}").arg(QString::fromLatin1(names[fStyle]));
@@ -94,8 +94,8 @@ void TZCLFxCaption::SetPos(int index, int value) {
   Changed();
 }
 
-QString TZCLFxCaption::Description() const {
-  QString d = TZCL3DCaption::Description();
+QString TZCLFxCaption::GetDescription() const {
+  QString d = TZCL3DCaption::GetDescription();
   if (fAngle == 0) return d;
   if (d == QLatin1String("{Disabled}"))
     d = QStringLiteral("{");

@@ -41,7 +41,7 @@ class TZCL3DCaption : public TZCLObject {
   void SetTracing(int value);
   // The pixels the style adds to the text's extent.
   int Depth() const;
-  QString Description() const override;
+  QString GetDescription() const override;
   virtual void Assign(const TZCL3DCaption& other);
 
  private:
@@ -63,7 +63,7 @@ class TZCLFxCaption : public TZCL3DCaption {
   int PosX() const { return fPos[0]; }
   int PosY() const { return fPos[1]; }
   void SetPos(int index, int value);
-  QString Description() const override;
+  QString GetDescription() const override;
   void Assign(const TZCL3DCaption& other) override;
 
  private:

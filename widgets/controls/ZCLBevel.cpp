@@ -146,7 +146,7 @@ void TZCLBevel::SetUseWindowBorder(bool value) {
   Changed();
 }
 
-QString TZCLBevel::Description() const {
+QString TZCLBevel::GetDescription() const {
   static const char* names[] = {"Custom style", "Standard style", "Edged style", "Windows style"};
   return QStringLiteral("{%1}").arg(QString::fromLatin1(names[fMode]));
 }

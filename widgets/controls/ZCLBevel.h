@@ -50,7 +50,7 @@ class TZCLBevel : public TZCLObject {
 
   int BevelExtent() const { return fExtent; }
   int BevelExtentRight() const { return fExtentRight; }
-  QString Description() const override;
+  QString GetDescription() const override;
 
   // Paints the frame into r and returns the rectangle inside it.
   TRect PaintBevel(TCanvas& canvas, const TRect& r, bool transparent);

@@ -70,7 +70,7 @@ void TZCLFillObject::SetOptions(unsigned value) {
   Changed();
 }
 
-QString TZCLShapeFill::Description() const {
+QString TZCLShapeFill::GetDescription() const {
   static const char* names[] = {"Disabled", "BitmapBrush", "Brush", "Bitmap", "BitmapList", "Gradient"};
   return QStringLiteral("{%1}").arg(QString::fromLatin1(names[fStyle]));
 }
@@ -180,7 +180,7 @@ void TZCLAlphaObject::SetStrength(double value) {
   Changed();
 }
 
-QString TZCLAlphaObject::Description() const {
+QString TZCLAlphaObject::GetDescription() const {
   if (fFill->Style() == sfNone) return QStringLiteral("{Disabled}");
   const QString kind = fFill->Style() == sfGradient                                     ? QStringLiteral("grad")
                        : (fFill->Style() == sfBrush || fFill->Style() == sfBrushBitmap) ? QStringLiteral("brush")
@@ -299,7 +299,7 @@ bool TZCLBitmapEffectObject::IsActive() const {
   return fFlags[0] || fFlags[1] || fFlags[2] || fFlags[3] || fAlpha->IsActive() || fBrightness != 0;
 }
 
-QString TZCLBitmapEffectObject::Description() const {
+QString TZCLBitmapEffectObject::GetDescription() const {
   QStringList parts;
   if (fAlpha->IsActive()) parts << QStringLiteral("alpha");
   const char* names[] = {"FV", "FH", "GS", "INV"};

@@ -40,7 +40,7 @@ class TZCLShapeFill : public TZCLObject {
   QImage ListBitmap;  // the image taken from an image list
   TZCLGradient& Gradient() { return *fGradient; }
   const TZCLGradient& Gradient() const { return *fGradient; }
-  QString Description() const override;
+  QString GetDescription() const override;
 
  protected:
   TZCLFillStyle fStyle = sfBrush;
@@ -97,7 +97,7 @@ class TZCLAlphaObject : public TZCLObject {
   TZCLFillObject& FillObject() { return *fFill; }
   const TZCLFillObject& FillObject() const { return *fFill; }
   bool IsActive() const { return fFill->Style() != sfNone && fStrength != 1.0; }
-  QString Description() const override;
+  QString GetDescription() const override;
 
  private:
   void TakeListBitmap();
@@ -128,7 +128,7 @@ class TZCLBitmapEffectObject : public TZCLObject {
   void SetBrightness(TZCLBrightness value);  // -255 .. 255
   TZCLAlphaObject& AlphaBlend() { return *fAlpha; }
   bool IsActive() const;
-  QString Description() const override;
+  QString GetDescription() const override;
   // Copies the source rectangle into target at (0, 0) and applies the effects.
   void ApplyEffects(const QImage& source, const TRect& sourceRect, QImage& target);
   void Changed() override;

@@ -34,7 +34,7 @@ void TZCLColorObject::SetColor(TColor value) {
   Changed();
 }
 
-QString TZCLColorObject::Description() const { return ColorToString(fColor); }
+QString TZCLColorObject::GetDescription() const { return ColorToString(fColor); }
 
 void TZCLCtlSettings::Set(int index, bool value) {
   bool& field = index == 0 ? fTransparent : fCtlXP;
@@ -43,7 +43,7 @@ void TZCLCtlSettings::Set(int index, bool value) {
   Changed();
 }
 
-QString TZCLCtlSettings::Description() const {
+QString TZCLCtlSettings::GetDescription() const {
   auto b = [](bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); };
   return QStringLiteral("Transp.: ") + b(fTransparent) + QStringLiteral(", CtlXP: ") + b(fCtlXP);
 }

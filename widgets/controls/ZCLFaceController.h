@@ -64,7 +64,7 @@ class TZCLColorObject : public TZCLObject {
  public:
   TColor Color() const { return fColor; }
   void SetColor(TColor value);
-  QString Description() const override;
+  QString GetDescription() const override;
 
  private:
   TColor fColor = clBtnFace;
@@ -76,7 +76,7 @@ class TZCLCtlSettings : public TZCLObject {
   void Set(int index, bool value);
   bool Transparent() const { return fTransparent; }
   bool CtlXP() const { return fCtlXP; }
-  QString Description() const override;
+  QString GetDescription() const override;
 
  private:
   bool fTransparent = false;

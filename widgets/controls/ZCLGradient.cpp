@@ -63,7 +63,7 @@ void TZCLGradient::SetColorList(const std::vector<TColor>& keys) {
   Update();
 }
 
-QString TZCLGradient::Description() const {
+QString TZCLGradient::GetDescription() const {
   static const char* names[] = {"horizontal", "vertical",    "square",       "elliptic",      "top left",
                                 "top right",  "bottom left", "bottom right", "top left diag", "top right diag"};
   return QString::fromLatin1(names[fStyle]) + QStringLiteral(", Col: ") + QString::number(fColorCount) +

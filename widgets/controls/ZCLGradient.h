@@ -28,7 +28,7 @@ class TZCLGradient : public TZCLObject {
   const std::vector<TColor>& ColorList() const { return fKeys; }
   void SetColorList(const std::vector<TColor>& keys);
   const std::vector<TColor>& Table() const { return fTable; }
-  QString Description() const override;
+  QString GetDescription() const override;
   void Paint(TCanvas& canvas, const TRect& r) const { GradientFill(canvas, r, fStyle, fTable); }
   void Assign(const TZCLGradient& other);
 

@@ -29,7 +29,7 @@ class TZCLObject {
   virtual void Changed();
   // The handler an object gives its own sub-objects as their OnChange.
   void SubObjectChanged(QObject*) { Changed(); }
-  virtual QString Description() const { return QString(); }
+  virtual QString GetDescription() const { return QString(); }
 
   QObject* Owner() const { return fOwner; }
   void SetOwner(QObject* owner) { fOwner = owner; }

@@ -2,35 +2,108 @@
 
 #include "widgets/controls/ZCLApplication.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace zyn {
 
-TZCLWndProcComponent::TZCLWndProcComponent(QWidget* owner) : TZCLCustomComponent(owner), fOwner(owner) {}
+namespace {
 
-TZCLWndProcComponent::~TZCLWndProcComponent() { RemoveHook(); }
+// The kind of form a control is: the widget of an MDI sub-window is an MDI child, a main
+// window whose central widget is an MDI area an MDI parent.
+TZCLWndProcComponent::TFormKind FormKindOf(QWidget* owner) {
+  if (!owner) return TZCLWndProcComponent::fkNone;
+  if (qobject_cast<QMdiSubWindow*>(owner) || qobject_cast<QMdiSubWindow*>(owner->parentWidget()))
+    return TZCLWndProcComponent::fkMDIChild;
+  if (auto* main = qobject_cast<QMainWindow*>(owner); main && qobject_cast<QMdiArea*>(main->centralWidget()))
+    return TZCLWndProcComponent::fkMDIParent;
+  return TZCLWndProcComponent::fkNone;
+}
+
+}  // namespace
+
+TZCLWndProcComponent::TZCLWndProcComponent(QWidget* owner)
+    : TZCLCustomComponent(owner), fOwner(owner), fFormKind(FormKindOf(owner)) {}
+
+TZCLWndProcComponent::~TZCLWndProcComponent() {
+  fDestroying = true;
+  RemoveHook();
+}
 
 void TZCLWndProcComponent::SetHookEnabled(bool value) {
   if (value == fHookEnabled) return;
   fHookEnabled = value;
   if (!value) RemoveHook();
+  EnabledToggled();
+}
+
+void TZCLWndProcComponent::SetActiveAtDesignTime(bool value) {
+  if (value == fActiveAtDesignTime) return;
+  fActiveAtDesignTime = value;
+  DesignActivationChanged();
+}
+
+QWidget* TZCLWndProcComponent::ClientWindow() const {
+  auto* main = qobject_cast<QMainWindow*>(fOwner.data());
+  auto* area = main ? qobject_cast<QMdiArea*>(main->centralWidget()) : nullptr;
+  return area ? area->viewport() : nullptr;
+}
+
+void TZCLWndProcComponent::Hook() {
+  fDestroying = false;
+  if (fHookApplication && QCoreApplication::instance()) {
+    QCoreApplication::instance()->installEventFilter(this);
+    fApplicationHooked = true;
+  }
+  QWidget* target = fOwner;
+  if (fFormKind == fkMDIParent && !fMDIHandling)
+    if (QWidget* client = ClientWindow()) target = client;
+  target->installEventFilter(this);
+  fHooked = target;
+  fInstalled = true;
 }
 
 bool TZCLWndProcComponent::InstallHook() {
   if (!fHookEnabled || !fOwner || fInstalled) return fInstalled;
-  fOwner->installEventFilter(this);
-  fInstalled = true;
+  try {
+    Hook();
+  } catch (...) {
+    RemoveHook();
+    return false;
+  }
   return true;
 }
 
 void TZCLWndProcComponent::RemoveHook() {
-  if (!fInstalled) return;
+  if (!fSuppressRestore && fInstalled && fOwner && fHooked) fHooked->removeEventFilter(this);
   fInstalled = false;
-  if (fOwner) fOwner->removeEventFilter(this);
+  fHooked = nullptr;
+  if (fApplicationHooked) {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+    fApplicationHooked = false;
+  }
+  fSuppressRestore = false;
+  fDestroying = false;
+}
+
+void TZCLWndProcComponent::Notification(QObject* component, bool removing) {
+  if (removing && component == this) RemoveHook();
 }
 
 bool TZCLWndProcComponent::eventFilter(QObject* watched, QEvent* event) {
-  if (fInstalled && watched == fOwner && WindowProcedure(event)) return true;
+  if (fApplicationHooked && watched == QCoreApplication::instance()) {
+    if (HookApplicationMessage(event)) return true;
+  } else if (fInstalled && watched == fHooked && !fDestroying) {
+    // The owner lets go of this component (it is given another parent): the hook goes with it.
+    if (event->type() == QEvent::ChildRemoved && static_cast<QChildEvent*>(event)->child() == this) {
+      Notification(this, true);
+      return false;
+    }
+    if (WindowProcedure(event)) return true;
+  }
   return TZCLCustomComponent::eventFilter(watched, event);
 }
 

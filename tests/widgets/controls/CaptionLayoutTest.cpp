@@ -13,11 +13,11 @@ TEST(Caption, AngleAndDescriptions) {
   TZCLFxCaption fx;
   fx.SetAngle(360);
   EXPECT_EQ(fx.Angle(), 0);
-  EXPECT_EQ(fx.Description(), QStringLiteral("{Disabled}"));
+  EXPECT_EQ(fx.GetDescription(), QStringLiteral("{Disabled}"));
   fx.SetAngle(45);
-  EXPECT_EQ(fx.Description(), QStringLiteral("{ rot: 45°}"));
+  EXPECT_EQ(fx.GetDescription(), QStringLiteral("{ rot: 45°}"));
   fx.SetStyle(tdRaised);
-  EXPECT_EQ(fx.Description(), QStringLiteral("{raised, rot: 45°}"));
+  EXPECT_EQ(fx.GetDescription(), QStringLiteral("{raised, rot: 45°}"));
   fx.SetAngle(400);
   EXPECT_EQ(fx.Angle(), 45);
   TZCLFxCaption copy;

@@ -15,7 +15,7 @@ TEST(Gradient, TwoColorTableAndKeyList) {
   g.SetColorCount(3);
   ASSERT_EQ(g.Table().size(), 3u);
   EXPECT_EQ(g.Table()[1], 0x808080);
-  EXPECT_EQ(g.Description(), QStringLiteral("vertical, Col: 3, 2 col mode"));
+  EXPECT_EQ(g.GetDescription(), QStringLiteral("vertical, Col: 3, 2 col mode"));
   g.SetTwoColors(false);
   EXPECT_TRUE(g.Table().empty());  // fewer than two keys paint nothing
   g.SetColorCount(8);
@@ -68,11 +68,11 @@ TEST(Effects, EffectObjectAppliesInOrderAndDescribes) {
   EnsureApp();
   TZCLBitmapEffectObject fx;
   EXPECT_FALSE(fx.IsActive());
-  EXPECT_EQ(fx.Description(), QStringLiteral("{Disabled}"));
+  EXPECT_EQ(fx.GetDescription(), QStringLiteral("{Disabled}"));
   fx.SetFlag(3, true);
   fx.SetBrightness(-20);
   EXPECT_TRUE(fx.IsActive());
-  EXPECT_EQ(fx.Description(), QStringLiteral("{INV,B}"));
+  EXPECT_EQ(fx.GetDescription(), QStringLiteral("{INV,B}"));
   QImage source(4, 4, QImage::Format_RGB32);
   source.fill(QColor(10, 10, 10));
   QImage target;
@@ -81,7 +81,7 @@ TEST(Effects, EffectObjectAppliesInOrderAndDescribes) {
   EXPECT_EQ(qRed(target.pixel(0, 0)), 225);  // inverted to 245, then 20 darker
   fx.AlphaBlend().FillObject().SetStyle(sfBrush);
   fx.AlphaBlend().FillObject().SetBrush(TBrush{clBlack, bsSolid, QImage()});
-  EXPECT_EQ(fx.AlphaBlend().Description(), QStringLiteral("{Enabled (brush), strength: 0.600}"));
+  EXPECT_EQ(fx.AlphaBlend().GetDescription(), QStringLiteral("{Enabled (brush), strength: 0.600}"));
   fx.ApplyEffects(source, Rect(1, 1, 3, 3), target);
   EXPECT_EQ(qRed(target.pixel(0, 0)), 135);  // 0 + round(0.6 * 225)
 }
@@ -115,10 +115,10 @@ TEST(Effects, ShapeFillIsTheBaseOfTheFillObject) {
   TZCLShapeFill shape;
   EXPECT_EQ(shape.Style(), sfBrush);
   EXPECT_EQ(shape.TileMode(), tmTile);
-  EXPECT_EQ(shape.Description(), QStringLiteral("{Brush}"));
+  EXPECT_EQ(shape.GetDescription(), QStringLiteral("{Brush}"));
   TZCLFillObject fill;
   EXPECT_EQ(fill.Style(), sfNone);
-  EXPECT_EQ(fill.Description(), QStringLiteral("{Disabled}"));
+  EXPECT_EQ(fill.GetDescription(), QStringLiteral("{Disabled}"));
   TZCLShapeFill& base = fill;
   int changes = 0;
   fill.OnChange = [&](QObject*) { ++changes; };

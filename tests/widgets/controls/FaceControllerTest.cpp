@@ -66,7 +66,7 @@ TEST(FaceController, StoredKindOfNoEntryReadsAsNormal) {
   state.ReadKind({0, 0, 0, 0, 0, 1, 2, 9, 9});
   EXPECT_EQ(state.Kind, StateEntries()[1].Kind);
   TZCLCtlSettings settings;
-  EXPECT_EQ(settings.Description(), QStringLiteral("Transp.: False, CtlXP: True"));
+  EXPECT_EQ(settings.GetDescription(), QStringLiteral("Transp.: False, CtlXP: True"));
 }
 
 // Removing, clearing or replacing settings leaves no state pointing at a freed setting (under the
@@ -121,11 +121,11 @@ TEST(FaceController, StatesAreAssignedThroughTheirSetter) {
 
 TEST(FaceController, ColourObjectNamesItsColour) {
   TZCLColorObject color;
-  EXPECT_EQ(color.Description(), QStringLiteral("clBtnFace"));
+  EXPECT_EQ(color.GetDescription(), QStringLiteral("clBtnFace"));
   color.SetColor(clRed);
-  EXPECT_EQ(color.Description(), QStringLiteral("clRed"));
+  EXPECT_EQ(color.GetDescription(), QStringLiteral("clRed"));
   color.SetColor(0x123456);
-  EXPECT_EQ(color.Description(), QStringLiteral("$00123456"));
+  EXPECT_EQ(color.GetDescription(), QStringLiteral("$00123456"));
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ TEST(Bevel, ChangesNotifyOnceInsideAnUpdateBracket) {
   EXPECT_EQ(changes, 0);
   bevel.EndUpdate();
   EXPECT_EQ(changes, 1);
-  EXPECT_EQ(bevel.Description(), QStringLiteral("{Standard style}"));
+  EXPECT_EQ(bevel.GetDescription(), QStringLiteral("{Standard style}"));
 }
 
 TEST_F(GraphTest, BevelFramesPaintTheirWidths) {

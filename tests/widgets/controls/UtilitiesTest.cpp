@@ -165,6 +165,10 @@ TEST(Application, PatternBitmapAndInputMode) {
 
 #include "widgets/controls/ZCLWndProcComponent.h"
 
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace zyn {
 namespace {
 
@@ -172,6 +176,8 @@ class Counter : public TZCLWndProcComponent {
  public:
   using TZCLWndProcComponent::TZCLWndProcComponent;
   int resizes = 0;
+  int applicationEvents = 0;
+  int toggles = 0;
   bool swallow = false;
 
  protected:
@@ -179,6 +185,11 @@ class Counter : public TZCLWndProcComponent {
     if (event->type() == QEvent::Resize) ++resizes;
     return swallow && event->type() == QEvent::EnabledChange;
   }
+  bool HookApplicationMessage(QEvent* event) override {
+    if (event->type() == QEvent::User) ++applicationEvents;
+    return false;
+  }
+  void EnabledToggled() override { ++toggles; }
 };
 
 TEST(WndProcComponent, HearsTheOwnerUntilRemoved) {
@@ -202,6 +213,57 @@ TEST(WndProcComponent, HearsTheOwnerUntilRemoved) {
   QEvent change(QEvent::StyleChange);
   QApplication::sendEvent(&owner, &change);
   EXPECT_EQ(theme.ThemeChanges(), 1);
+}
+
+// An MDI parent form without MDI handling is heard through its client area, with it like any
+// form; an MDI child knows its kind; the application's own events reach HookApplicationMessage
+// only while hooked; a component the owner lets go of hears no more.
+TEST(WndProcComponent, HooksTheRightWindowAndLetsGoWhenRemoved) {
+  zyn::test::EnsureApp();
+  QMainWindow parent;
+  auto* area = new QMdiArea(&parent);
+  parent.setCentralWidget(area);
+  auto* clientHook = new Counter(&parent);
+  auto* formHook = new Counter(&parent);
+  formHook->SetMDIHandling(true);
+  EXPECT_EQ(clientHook->FormKind(), TZCLWndProcComponent::fkMDIParent);
+  ASSERT_TRUE(clientHook->InstallHook());
+  ASSERT_TRUE(formHook->InstallHook());
+  EXPECT_EQ(clientHook->HookedWindow(), area->viewport());
+  EXPECT_EQ(formHook->HookedWindow(), &parent);
+  QWidget child;
+  QMdiSubWindow* sub = area->addSubWindow(&child);
+  Counter childHook(&child);
+  EXPECT_EQ(childHook.FormKind(), TZCLWndProcComponent::fkMDIChild);
+  EXPECT_EQ(Counter(sub).FormKind(), TZCLWndProcComponent::fkMDIChild);
+
+  Counter appHook(&parent);
+  appHook.SetHookApplication(true);
+  QEvent user(QEvent::User);
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &user);
+  EXPECT_EQ(appHook.applicationEvents, 0);
+  ASSERT_TRUE(appHook.InstallHook());
+  EXPECT_TRUE(appHook.ApplicationHooked());
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &user);
+  EXPECT_EQ(appHook.applicationEvents, 1);
+  appHook.RemoveHook();
+  EXPECT_FALSE(appHook.ApplicationHooked());
+  QCoreApplication::sendEvent(QCoreApplication::instance(), &user);
+  EXPECT_EQ(appHook.applicationEvents, 1);
+
+  QWidget owner;
+  auto* hook = new Counter(&owner);
+  ASSERT_TRUE(hook->InstallHook());
+  hook->setParent(nullptr);  // the owner lets go of it
+  EXPECT_FALSE(hook->Installed());
+  owner.resize(50, 50);
+  owner.show();
+  QApplication::processEvents();
+  EXPECT_EQ(hook->resizes, 0);
+  hook->SetHookEnabled(false);
+  hook->SetHookEnabled(false);
+  EXPECT_EQ(hook->toggles, 1);
+  delete hook;
 }
 
 }  // namespace
