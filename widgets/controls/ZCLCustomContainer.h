@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -173,6 +174,14 @@ class TZCLCustomImageList : public TZCLCustomContainer {
   virtual void Draw(TCanvas& canvas, int x, int y, int list, int image) const = 0;
   // Draws into r with the bitmap placement flags; answers where the image landed.
   virtual TRect DrawInRect(TCanvas& canvas, const TRect& r, int list, int image, unsigned flags) const = 0;
+  // A canvas painting into the list's strip (a bitmap list: into its bitmap); null out of range.
+  virtual std::unique_ptr<TCanvas> GetCanvas(int list) = 0;
+  // The colour table of the strip (the bitmap); empty out of range or without a palette.
+  virtual QList<QRgb> GetPalette(int list) const = 0;
+  // Draws into r clipped to r moved by the packed clip offset (x low, y high 16 bits), with the
+  // placement flags and the caller's colour; answers where the image landed.
+  virtual TRect DrawExt(TCanvas& canvas, const TRect& r, int list, int image, std::uint32_t clipOffset,
+                        unsigned flags, TColor color) const = 0;
 
  private:
   TZCLSavePixelFormat fDefaultPixelFormat = spfDefault;

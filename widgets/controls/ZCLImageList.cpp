@@ -138,6 +138,11 @@ void TZCLImageListItem::WriteBody(TZCLByteWriter& w) const {
   if (fMasked) WriteDataBlock(w, BitmapBlock(MaskStrip(), spfMono));
 }
 
+QImage TZCLImageListItem::Mask(int index) const {
+  if (index < 0 || index >= ImageCount()) return QImage();
+  return MaskStrip().copy(index * fWidth, 0, fWidth, fHeight);
+}
+
 QImage TZCLImageListItem::MaskStrip() const {
   QImage mask(ImageCount() * fWidth, fHeight, QImage::Format_RGB32);
   mask.fill(Qt::white);
@@ -211,9 +216,12 @@ bool TZCLImageList::IsMasked(int list) const {
 }
 
 TColor TZCLImageList::GetPixelAt(const TPoint& p, int list, int image) const {
-  const QImage bitmap = GetBitmap(list, image);
-  if (!bitmap.valid(p.X, p.Y)) return 0xFFFFFF;
-  return FromQColor(bitmap.pixelColor(p.X, p.Y));
+  const TZCLImageListItem* item = Item(list);
+  if (!item || image < 0 || image >= item->ImageCount()) return 0xFFFFFF;
+  // The point counts from the image's left edge in the strip.
+  const int x = item->ImageRect(image).Left + p.X;
+  if (!item->Strip().valid(x, p.Y)) return 0xFFFFFF;
+  return FromQColor(item->Strip().pixelColor(x, p.Y));
 }
 
 void TZCLImageList::Draw(TCanvas& canvas, int x, int y, int list, int image) const {
@@ -224,10 +232,32 @@ TRect TZCLImageList::DrawInRect(TCanvas& canvas, const TRect& r, int list, int i
   const TZCLImageListItem* item = Item(list);
   if (!item || !IsValidImage(list, image)) return r;
   const QImage bitmap = item->Image(image);
-  // A masked item leaves its transparent pixels out; an unmasked one passes its transparent colour
-  // to the caller's flags.
-  if (item->Masked()) return DrawBitmapRect(canvas, r, bitmap, flags | bdfColorMask, item->TransparentColor(image));
+  // A masked item draws through its mask; an unmasked one passes its transparent colour with the
+  // caller's flags.
+  if (item->Masked())
+    return DrawBitmapRect(canvas, r, bitmap, flags | bdfMasked, item->TransparentColor(image), item->Mask(image));
   return DrawBitmapRect(canvas, r, bitmap, flags, item->TransparentColor(image));
+}
+
+TRect TZCLImageList::DrawExt(TCanvas& canvas, const TRect& r, int list, int image, std::uint32_t clipOffset,
+                             unsigned flags, TColor color) const {
+  const TZCLImageListItem* item = Item(list);
+  if (!item || !IsValidImage(list, image)) return r;
+  const QImage bitmap = item->Image(image);
+  if (item->Masked())
+    return DrawBitmapClipped(canvas, r, bitmap, flags | bdfMasked, 0, clipOffset, item->Mask(image));
+  return DrawBitmapClipped(canvas, r, bitmap, flags, color, clipOffset);
+}
+
+std::unique_ptr<TCanvas> TZCLImageList::GetCanvas(int list) {
+  TZCLImageListItem* item = Item(list);
+  if (!item || item->Strip().isNull()) return nullptr;
+  return std::make_unique<TCanvas>(&item->Strip());
+}
+
+QList<QRgb> TZCLImageList::GetPalette(int list) const {
+  const TZCLImageListItem* item = Item(list);
+  return item ? item->Strip().colorTable() : QList<QRgb>();
 }
 
 TColor TZCLImageList::GetTransparentColor(int list, int image) const {

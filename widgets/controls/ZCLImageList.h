@@ -47,6 +47,11 @@ class TZCLImageListItem : public TZCLListItem {
   std::uint8_t GetFlags() const override { return TZCLListItem::GetFlags() | PixelFormatFlags(PixelFormat); }
   // The mask strip: black where an image shows, white where it is transparent.
   QImage MaskStrip() const;
+  // The mask of image index: black where it shows, white where it is transparent.
+  QImage Mask(int index) const;
+  // The strip the images sit in side by side.
+  QImage& Strip() { return fStrip; }
+  const QImage& Strip() const { return fStrip; }
   void Assign(const TZCLListItem& other) override;
 
  protected:
@@ -79,6 +84,10 @@ class TZCLImageList : public TZCLCustomImageList {
   TColor GetPixelAt(const TPoint& p, int list, int image) const override;
   void Draw(TCanvas& canvas, int x, int y, int list, int image) const override;
   TRect DrawInRect(TCanvas& canvas, const TRect& r, int list, int image, unsigned flags) const override;
+  std::unique_ptr<TCanvas> GetCanvas(int list) override;
+  QList<QRgb> GetPalette(int list) const override;
+  TRect DrawExt(TCanvas& canvas, const TRect& r, int list, int image, std::uint32_t clipOffset, unsigned flags,
+                TColor color) const override;
 };
 
 class TZCLContainer : public TZCLBaseController {

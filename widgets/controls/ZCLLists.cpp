@@ -175,6 +175,24 @@ void TZCLBitmapList::Draw(TCanvas& canvas, int x, int y, int list, int) const {
   if (b && !b->isNull()) DrawBitmapRect(canvas, Bounds(x, y, b->width(), b->height()), *b, 0, 0);
 }
 
+TRect TZCLBitmapList::DrawExt(TCanvas& canvas, const TRect& r, int list, int, std::uint32_t clipOffset,
+                              unsigned flags, TColor color) const {
+  const QImage* b = BitmapOf(*this, list);
+  if (!b || b->isNull()) return r;
+  return DrawBitmapClipped(canvas, r, *b, flags, color, clipOffset);
+}
+
+std::unique_ptr<TCanvas> TZCLBitmapList::GetCanvas(int list) {
+  TZCLBitmapListItem* item = Item(list);
+  if (!item || item->Bitmap.isNull()) return nullptr;
+  return std::make_unique<TCanvas>(&item->Bitmap);
+}
+
+QList<QRgb> TZCLBitmapList::GetPalette(int list) const {
+  const QImage* b = BitmapOf(*this, list);
+  return b ? b->colorTable() : QList<QRgb>();
+}
+
 TRect TZCLBitmapList::DrawInRect(TCanvas& canvas, const TRect& r, int list, int image, unsigned flags) const {
   const QImage* b = BitmapOf(*this, list);
   if (!b || b->isNull()) return r;

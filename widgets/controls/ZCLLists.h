@@ -90,6 +90,10 @@ class TZCLBitmapList : public TZCLCustomImageList {
   TColor GetPixelAt(const TPoint& p, int list, int image) const override;
   void Draw(TCanvas& canvas, int x, int y, int list, int image) const override;
   TRect DrawInRect(TCanvas& canvas, const TRect& r, int list, int image, unsigned flags) const override;
+  std::unique_ptr<TCanvas> GetCanvas(int list) override;
+  QList<QRgb> GetPalette(int list) const override;
+  TRect DrawExt(TCanvas& canvas, const TRect& r, int list, int image, std::uint32_t clipOffset, unsigned flags,
+                TColor color) const override;
 };
 
 }  // namespace zyn

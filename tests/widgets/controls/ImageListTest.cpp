@@ -91,6 +91,49 @@ TEST(ImageList, BothListsAnswerTheImageInterface) {
   TCanvas canvas(&target);
   EXPECT_EQ(lists[1]->DrawInRect(canvas, Rect(0, 0, 20, 20), 0, 0, 0x8), Rect(5, 6, 15, 14));
   EXPECT_EQ(FromQColor(target.pixelColor(6, 7)), clRed);
+  // The point of GetPixelAt counts from the image's left edge in the strip.
+  EXPECT_EQ(lists[0]->GetPixelAt(TPoint{3, 2}, 0, 1), FromQColor(QColor(qRgb(10, 3, 2))));
+  EXPECT_EQ(lists[0]->GetPixelAt(TPoint{3, 2}, 0, 5), 0xFFFFFF);
+  // DrawExt draws only inside the rectangle moved by the clip offset (x low, y high word).
+  target.fill(Qt::white);
+  lists[1]->DrawExt(canvas, Rect(0, 0, 10, 8), 0, 0, (4u << 16) | 5u, 0, 0);
+  EXPECT_EQ(FromQColor(target.pixelColor(2, 2)), clWhite);   // left of and above the clip
+  EXPECT_EQ(FromQColor(target.pixelColor(6, 5)), clRed);     // inside both
+  // The canvas of a list paints into its strip; the palette of a true-colour strip is empty.
+  if (auto strip = images.GetCanvas(0)) {
+    strip->Brush.Color = clBlue;
+    strip->FillRect(Rect(16, 0, 17, 1));
+  }
+  EXPECT_EQ(FromQColor(images.GetBitmap(0, 1).pixelColor(0, 0)), clBlue);
+  EXPECT_EQ(images.GetCanvas(3), nullptr);
+  EXPECT_TRUE(images.GetPalette(0).isEmpty());
+  QImage indexed(4, 4, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  b->Bitmap = indexed;
+  EXPECT_EQ(bitmaps.GetPalette(0).size(), 2);
+}
+
+// A masked item's transparent pixels are left out of DrawInRect and DrawExt.
+TEST(ImageList, AMaskedItemDrawsThroughItsMask) {
+  EnsureApp();
+  TZCLImageList list;
+  auto* item = list.Item(list.AddItem());
+  item->SetMasked(true);
+  QImage strip(16, 16, QImage::Format_RGB32);
+  strip.fill(QColor(255, 0, 255));  // the bottom-left colour: transparent
+  strip.setPixelColor(4, 4, Qt::red);
+  item->AddBitmap(strip);
+  QImage target(16, 16, QImage::Format_RGB32);
+  TCanvas canvas(&target);
+  for (int pass = 0; pass < 2; ++pass) {
+    target.fill(Qt::white);
+    if (pass == 0)
+      list.DrawInRect(canvas, Rect(0, 0, 16, 16), 0, 0, 0);
+    else
+      list.DrawExt(canvas, Rect(0, 0, 16, 16), 0, 0, 0, 0, clBlack);
+    EXPECT_EQ(FromQColor(target.pixelColor(4, 4)), clRed) << pass;
+    EXPECT_EQ(FromQColor(target.pixelColor(8, 8)), clWhite) << pass;
+  }
 }
 
 TEST(ImageList, AlphaObjectFollowsItsImageListThroughTheChangeLink) {
