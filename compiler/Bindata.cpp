@@ -78,7 +78,7 @@ void TBinData::FinalizeImage(const std::string& projektGuid, const std::string& 
   };
 
   if (hasClocks) {
-    Image.WriteWordBE(kHdrClockTable, static_cast<uint16_t>(kModuleBase + e));
+    Image.WriteWordBE(HdrClockTable, static_cast<uint16_t>(kModuleBase + e));
     for (const TRelocation& r : Clocks.Relocations()) Clocks.AddToWordBE(r.Offset, n);
   }
   for (const TRelocation& r : Image.Relocations()) Image.AddToWordBE(r.Offset, n);
@@ -98,35 +98,35 @@ void TBinData::FinalizeImage(const std::string& projektGuid, const std::string& 
   AppendArea(Texts);
   AppendArea(Clocks);
 
-  for (size_t b = 0; b < kHdrPorBlocks.size(); ++b) {
-    Image.WriteWordBE(kHdrPorBlocks[b], static_cast<uint16_t>(kModuleBase + Image.Length() + b * 0x100));
+  for (size_t b = 0; b < HdrPorBlock.size(); ++b) {
+    Image.WriteWordBE(HdrPorBlock[b], static_cast<uint16_t>(kModuleBase + Image.Length() + b * 0x100));
   }
   AppendArea(PorArea);
 
-  Image.WriteWordBE(kHdrMenuTexts, Image.NextAddress());
+  Image.WriteWordBE(HdrMenuTexts, Image.NextAddress());
   Image.AppendText(kDayNames);
   for (const char* text : MenuTexts()) Image.AppendText(text);
   Image.Align();
 
-  Image.WriteWordBE(kHdrClassBlock, Image.NextAddress());
+  Image.WriteWordBE(HdrClassBlock, Image.NextAddress());
   Image.AppendBytes(ClassBlock.Data(), kClassBlockSize);
   Image.Align();
 
-  Image.WriteWordBE(kHdrIdentity, Image.NextAddress());
+  Image.WriteWordBE(HdrIdentity, Image.NextAddress());
   Image.AppendChars(projektGuid);
   Image.Align();
   Image.AppendChars(programTitle);
   Image.Align();
 
-  Image.WriteWordBE(kHdrEnd, Image.NextAddress());
-  Image.WriteWordBE(kHdrLength, static_cast<uint16_t>(Image.Length()));
+  Image.WriteWordBE(HdrEnd, Image.NextAddress());
+  Image.WriteWordBE(HdrLength, static_cast<uint16_t>(Image.Length()));
   ImageCrc();
 }
 
 void TBinData::ImageCrc() {
   // Over the contents and the 0xFF that follows them.
   const uint16_t crc = ImageCrc16(Image.Data(), Image.Length() + 1);
-  Image.WriteWordBE(kHdrChecksum, crc);
+  Image.WriteWordBE(HdrChecksum, crc);
   Image.ImageChecksum = crc;
 }
 

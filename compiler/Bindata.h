@@ -18,16 +18,16 @@ namespace zyn {
 class TStream;
 
 // Header word offsets.
-constexpr size_t kHdrLength = 0;
-constexpr size_t kHdrChecksum = 2;
-constexpr size_t kHdrModuleChain = 4;
-constexpr size_t kHdrEnd = 6;
-constexpr size_t kHdrClockTable = 8;
-constexpr size_t kHdrMenuTexts = 24;
-constexpr size_t kHdrDcf77Mask = 30;
-constexpr size_t kHdrClassBlock = 32;
-constexpr size_t kHdrIdentity = 34;
-constexpr std::array<size_t, 6> kHdrPorBlocks = {14, 16, 18, 48, 50, 52};
+constexpr size_t HdrLength = 0;
+constexpr size_t HdrChecksum = 2;
+constexpr size_t HdrModuleChain = 4;
+constexpr size_t HdrEnd = 6;
+constexpr size_t HdrClockTable = 8;
+constexpr size_t HdrMenuTexts = 24;
+constexpr size_t HdrDcf77Mask = 30;
+constexpr size_t HdrClassBlock = 32;
+constexpr size_t HdrIdentity = 34;
+constexpr std::array<size_t, 6> HdrPorBlock = {14, 16, 18, 48, 50, 52};
 
 class TBinData;
 // The images of one compile run by control-module address; nullptr where the project has none.
@@ -57,7 +57,7 @@ class TBinData {
   // After every image of the run is finalised: the jumps into other control modules and the
   // continuations into flag lists (both outside the checksum).
   void ResolveCrossReferences(const TStmImages& images);
-  void SetDcf77Mask(uint16_t mask) { Image.WriteWordBE(kHdrDcf77Mask, mask); }
+  void SetDcf77Mask(uint16_t mask) { Image.WriteWordBE(HdrDcf77Mask, mask); }
 
   size_t ImageLength() const { return Image.Length(); }
   uint32_t ImageChecksum() const { return Image.ImageChecksum; }

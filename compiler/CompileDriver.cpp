@@ -348,7 +348,7 @@ std::string TCompileDriver::ProgramFileName(const std::string& projectFile) {
   const size_t slash = projectFile.find_last_of("/\\");
   const size_t dot = projectFile.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  return (hasExtension ? projectFile.substr(0, dot) : projectFile) + ".prg";
+  return (hasExtension ? projectFile.substr(0, dot) : projectFile) + StmProgramFile;
 }
 
 }  // namespace zyn

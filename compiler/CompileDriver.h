@@ -15,6 +15,10 @@
 
 namespace zyn {
 
+// The program file: the 32768-byte images of all control modules of the project, one after the
+// other in the order of the project's list, with no header; named as the project with this extension.
+inline constexpr const char* StmProgramFile = ".prg";
+
 class TZYNProjekt;
 class TKanal;
 class ICompileProgress;

@@ -20,7 +20,7 @@ inline uint16_t ImageWord(const TBinData& image, size_t at) {
 // when the link table has no such entry.
 inline std::vector<uint8_t> EventListBytes(const TBinData& image, int key, int eventByte, size_t count = 6) {
   const uint8_t* b = image.Bytes();
-  uint16_t module = ImageWord(image, kHdrModuleChain);
+  uint16_t module = ImageWord(image, HdrModuleChain);
   if (module == 0xFFFF) return {};
   while (module != 0 && module >= 0x4000 && module - 0x4000u + 3 <= kImageSize) {
     size_t p = module - 0x4000u;
@@ -38,7 +38,7 @@ inline std::vector<uint8_t> EventListBytes(const TBinData& image, int key, int e
 
 // Whether the image asks the control module to report the output (module key, channel 0..15).
 inline bool OutputReported(const TBinData& image, int key, int channel) {
-  const size_t block = ImageWord(image, channel < 8 ? kHdrPorBlocks[2] : kHdrPorBlocks[5]) - 0x4000u;
+  const size_t block = ImageWord(image, channel < 8 ? HdrPorBlock[2] : HdrPorBlock[5]) - 0x4000u;
   return (image.Bytes()[block + static_cast<size_t>(key)] >> (channel % 8)) & 1;
 }
 

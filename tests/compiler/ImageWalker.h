@@ -134,7 +134,7 @@ inline std::vector<std::string> TImageWalker::Check(int stm) {
 
   // The transfer writes bytes 0..L-1 and then the project-information block at 0xBD00: the
   // contents must end at that block at the latest.
-  const size_t length = Word(stm, kHdrLength);
+  const size_t length = Word(stm, HdrLength);
   if (length != image.ImageLength()) problems.push_back("header length differs from the image length");
   if (kModuleBase + length > 0xBD00) problems.push_back("contents reach into the project-information block");
 
@@ -150,7 +150,7 @@ inline std::vector<std::string> TImageWalker::Check(int stm) {
   const size_t textEnd = textBegin + image.Texts.Length();
 
   // Link table.
-  uint16_t module = Word(stm, kHdrModuleChain);
+  uint16_t module = Word(stm, HdrModuleChain);
   if (module != 0xFFFF) {
     while (module != 0) {
       size_t p = module - kModuleBase;
@@ -163,7 +163,7 @@ inline std::vector<std::string> TImageWalker::Check(int stm) {
     }
   }
   // Clock table.
-  const uint16_t clocks = Word(stm, kHdrClockTable);
+  const uint16_t clocks = Word(stm, HdrClockTable);
   if (clocks != 0xFFFF) {
     const size_t p = clocks - kModuleBase;
     for (int i = 0; i < b[p]; ++i) {
