@@ -1,5 +1,7 @@
 #include "bus/VaComm.h"
 
+#include "bus/SerialSpeed.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -88,70 +90,100 @@ TVaParity ParityOf(const termios& tio) {
 
 }  // namespace
 
-TVaComm::TVaComm() {
+TVaCustomComm::TVaCustomComm() {
   fBuffers.OnChange = [this] {
     if (IsOpen()) throw EVaCommError(kPortOpen);
+    ApplyBuffers();
+    ApplyDcb();
   };
-  fEventChars.OnChange = [this] { ApplySettings(); };
-  fFlowControl.OnChange = [this] { ApplySettings(); };
+  fEventChars.OnChange = [this] { ApplyDcb(); };
+  fFlowControl.OnChange = [this] { ApplyDcb(); };
 }
 
-void TVaComm::SetParity(TVaParity v) {
-  // A setting the device refuses leaves the one before it.
-  const TVaParity previous = fParity;
-  fParity = v;
+TVaCustomComm::~TVaCustomComm() {
+  fCloseDelay = 0;
+  OnClose = nullptr;
+  Close();
+}
+
+void TVaCustomComm::Loaded() {
+  if (fAutoOpen) Open();
+}
+
+namespace {
+// Sets a line setting and applies it; a setting the device refuses leaves the one before it.
+template <typename T, typename Apply>
+void SetApplied(T& field, T value, Apply apply) {
+  const T previous = field;
+  field = value;
   try {
-    ApplySettings();
+    apply();
   } catch (...) {
-    fParity = previous;
+    field = previous;
+    throw;
+  }
+}
+}  // namespace
+
+void TVaCustomComm::SetParity(TVaParity v) { SetApplied(fParity, v, [this] { ApplyDcb(); }); }
+void TVaCustomComm::SetDatabits(TVaDatabits v) { SetApplied(fDatabits, v, [this] { ApplyDcb(); }); }
+void TVaCustomComm::SetStopbits(TVaStopbits v) { SetApplied(fStopbits, v, [this] { ApplyDcb(); }); }
+void TVaCustomComm::SetOptions(unsigned options) { SetApplied(fOptions, options, [this] { ApplyDcb(); }); }
+
+void TVaCustomComm::SetBaudrate(TVaBaudrate rate) {
+  const int user = fUserBaudrate;
+  if (rate != brUser) fUserBaudrate = 0;
+  try {
+    SetApplied(fBaudrate, rate, [this] { ApplyDcb(); });
+  } catch (...) {
+    fUserBaudrate = user;
     throw;
   }
 }
 
-void TVaComm::SetDatabits(TVaDatabits v) {
-  // A setting the device refuses leaves the one before it.
-  const TVaDatabits previous = fDatabits;
-  fDatabits = v;
+void TVaCustomComm::SetUserBaudrate(int bps) {
+  const TVaBaudrate rate = fBaudrate;
+  fBaudrate = brUser;
   try {
-    ApplySettings();
+    SetApplied(fUserBaudrate, bps, [this] { ApplyDcb(); });
   } catch (...) {
-    fDatabits = previous;
+    fBaudrate = rate;
     throw;
   }
 }
 
-void TVaComm::SetStopbits(TVaStopbits v) {
-  // A setting the device refuses leaves the one before it.
-  const TVaStopbits previous = fStopbits;
-  fStopbits = v;
-  try {
-    ApplySettings();
-  } catch (...) {
-    fStopbits = previous;
-    throw;
-  }
+int TVaCustomComm::BaudValueOf(TVaBaudrate rate) {
+  static const int values[] = {0,     110,   300,   600,   1200,  2400,   4800,   9600,
+                               14400, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+  return values[rate];
 }
 
-void TVaComm::SetOptions(unsigned options) {
-  // A setting the device refuses leaves the one before it.
-  const unsigned previous = fOptions;
-  fOptions = options;
-  try {
-    ApplySettings();
-  } catch (...) {
-    fOptions = previous;
-    throw;
-  }
+void TVaCustomComm::SetBaudrate(int bps) {
+  for (int r = br110; r <= br256000; ++r)
+    if (BaudValueOf(static_cast<TVaBaudrate>(r)) == bps) return SetBaudrate(static_cast<TVaBaudrate>(r));
+  SetUserBaudrate(bps);
 }
 
-void TVaComm::SetEventPriority(TThreadPriority p) { fEventPriority = p; }
+int TVaCustomComm::BaudValue() const { return fBaudrate == brUser ? fUserBaudrate : BaudValueOf(fBaudrate); }
 
-void TVaComm::SetDirectWrite(bool v) {
+void TVaCustomComm::SetEventPriority(TThreadPriority p) { fEventPriority = p; }
+
+void TVaCustomComm::SetDirectWrite(bool v) {
   if (IsOpen()) throw EVaCommError(kPortOpen);
   fDirectWrite = v;
 }
 
-TVaLineState TVaComm::ReadBack() const {
+void TVaCustomComm::SetMonitorEvents(TVaCommEvents events) {
+  if (IsOpen()) throw EVaCommError(kPortOpen);
+  fMonitorEvents = events;
+}
+
+void TVaCustomComm::SetUpdateDCB(bool v) {
+  if (IsOpen()) throw EVaCommError(kPortOpen);
+  fUpdateDCB = v;
+}
+
+TVaLineState TVaCustomComm::ReadBack() const {
   TVaLineState state;
   const int fd = fFd.load();
   termios tio{};
@@ -159,6 +191,7 @@ TVaLineState TVaComm::ReadBack() const {
   const speed_t speed = ::cfgetospeed(&tio);
   for (int baud : {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200, 230400})
     if (SpeedOf(baud) == speed) state.Baudrate = baud;
+  if (state.Baudrate == 0) state.Baudrate = std::max(SerialDeviceSpeed(fd), 0);  // a device's own speed
   switch (tio.c_cflag & CSIZE) {
     case CS5:
       state.Databits = TVaDatabits::db5;
@@ -184,18 +217,23 @@ TVaLineState TVaComm::ReadBack() const {
   return state;
 }
 
-TVaComm::~TVaComm() {
-  fCloseDelay = 0;
-  OnClose = nullptr;
-  Close();
-}
-
-void TVaComm::SetDeviceName(const std::string& name) {
+void TVaCustomComm::SetDeviceName(const std::string& name) {
   if (IsOpen()) throw EVaCommError(kPortOpen);
   fDeviceName = name;
 }
 
-std::string TVaComm::DevicePath(const std::string& deviceName) {
+void TVaCustomComm::SetPortNum(int n) {
+  if (IsOpen()) throw EVaCommError(kPortOpen);
+  fPortNum = n;
+}
+
+std::string TVaCustomComm::FormattedDeviceName() const {
+  const size_t at = fDeviceName.find("%d");
+  if (at == std::string::npos) return fDeviceName;
+  return fDeviceName.substr(0, at) + std::to_string(fPortNum) + fDeviceName.substr(at + 2);
+}
+
+std::string TVaCustomComm::DevicePath(const std::string& deviceName) {
   if (deviceName.size() > 3 && (deviceName.compare(0, 3, "COM") == 0)) {
     const std::string digits = deviceName.substr(3);
     if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6) {
@@ -206,36 +244,18 @@ std::string TVaComm::DevicePath(const std::string& deviceName) {
   return deviceName;
 }
 
-void TVaComm::SetBaudrate(int baud) {
-  fBaudrate = baud;
-  if (IsOpen()) ApplySettings();
-}
-
-void TVaComm::Open() {
+void TVaCustomComm::Open() {
   if (IsOpen()) throw EVaCommError(kPortOpen);
-  const std::string path = DevicePath(fDeviceName);
-  fOpenErrno = 0;
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    const int code = errno;
-    fOpenErrno = code;
-    if (code == ENOENT) throw EVaCommError("Specified device not found (" + fDeviceName + ").");
-    throw EVaCommError("Can't open specified device " + fDeviceName + Format(" (Error %d, %s)", code));
-  }
-  // Exclusive: no second process (flock) and no second open of the terminal (TIOCEXCL).
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
-    // Another program holds the port: flock answers EWOULDBLOCK, which counts as busy.
-    const int code = errno == EWOULDBLOCK ? EBUSY : errno;
-    fOpenErrno = code;
-    ::close(fd);
-    throw EVaCommError("Can't open specified device " + fDeviceName + Format(" (Error %d, %s)", code));
-  }
-  fFd = fd;
+  OpenDevice();
+  if (!IsOpen()) return;
   try {
-    ApplySettings();
-    StartThread();
+    ApplyDcb();
+    ApplyBuffers();
+    ApplyTimeouts();
+    ApplyEventMask();
+    StartThreads();
   } catch (...) {
-    StopThread();
+    StopThreads();
     CloseHandle();
     throw;
   }
@@ -247,12 +267,35 @@ void TVaComm::Open() {
   }
 }
 
-void TVaComm::ApplySettings() {
+void TVaCustomComm::OpenDevice() {
+  const std::string name = FormattedDeviceName();
+  const std::string path = DevicePath(name);
+  fOpenErrno = 0;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    const int code = errno;
+    fOpenErrno = code;
+    if (code == ENOENT) throw EVaCommError("Specified device not found (" + name + ").");
+    throw EVaCommError("Can't open specified device " + name + Format(" (Error %d, %s)", code));
+  }
+  // Exclusive: no second process (flock) and no second open of the terminal (TIOCEXCL).
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::ioctl(fd, TIOCEXCL) != 0) {
+    // Another program holds the port: flock answers EWOULDBLOCK, which counts as busy.
+    const int code = errno == EWOULDBLOCK ? EBUSY : errno;
+    fOpenErrno = code;
+    ::close(fd);
+    throw EVaCommError("Can't open specified device " + name + Format(" (Error %d, %s)", code));
+  }
+  fFd = fd;
+}
+
+void TVaCustomComm::ApplyDcb() {
   const int fd = fFd.load();
-  if (fd < 0) return;
-  const speed_t speed = SpeedOf(fBaudrate);
+  if (fd < 0 || !fUpdateDCB) return;
+  const int bps = BaudValue();
+  const speed_t standard = SpeedOf(bps);
   termios tio{};
-  if (speed == B0) throw EVaCommError(Format("Error writing dcb (%d), %s", EINVAL));
+  if (bps <= 0) throw EVaCommError(Format("Error writing dcb (%d), %s", EINVAL));
   // 4 data bits, and 1.5 stop bits with more than 5 data bits, are beyond a POSIX line.
   if (fDatabits == TVaDatabits::db4 || (fStopbits == TVaStopbits::sb15 && fDatabits != TVaDatabits::db5))
     throw EVaCommError(Format("Error writing dcb (%d), %s", EINVAL));
@@ -297,9 +340,12 @@ void TVaComm::ApplySettings() {
   tio.c_cc[VSTOP] = fEventChars.XoffChar();
   tio.c_cc[VMIN] = 0;
   tio.c_cc[VTIME] = 0;
-  ::cfsetispeed(&tio, speed);
-  ::cfsetospeed(&tio, speed);
+  ::cfsetispeed(&tio, standard == B0 ? B38400 : standard);
+  ::cfsetospeed(&tio, standard == B0 ? B38400 : standard);
   if (::tcsetattr(fd, TCSANOW, &tio) != 0) throw EVaCommError(Format("Error writing dcb (%d), %s", errno));
+  // A rate beyond the standard speeds: the device's own speed, where its driver takes one.
+  if (standard == B0 && SetSerialDeviceSpeed(fd, bps) != bps)
+    throw EVaCommError(Format("Error writing dcb (%d), %s", EINVAL));
   // Read back: a device that silently keeps other settings is an error, not a quiet 8N1.
   const TVaLineState back = ReadBack();
   const bool parityOk = back.Parity == fParity;
@@ -315,20 +361,54 @@ void TVaComm::ApplySettings() {
   }
 }
 
-void TVaComm::StartThread() {
-  fWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-  if (fWakeFd < 0) throw EVaCommError(Format("Error creating event thread (%d), %s", errno));
-  fStop = false;
+void TVaCustomComm::ApplyBuffers() {
+  // The terminal driver keeps queues of its own size: ReadSize and WriteSize bound what the port
+  // itself holds (the write thread's buffer, the input queue's 80 % mark).
+}
+
+void TVaCustomComm::ApplyTimeouts() {
+  const int fd = fFd.load();
+  if (fd < 0) return;
+  // A read returns at once with what is in the input queue.
+  termios tio{};
+  if (::tcgetattr(fd, &tio) != 0) throw EVaCommError(Format("Error setting timeouts (%d), %s", errno));
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  if (::tcsetattr(fd, TCSANOW, &tio) != 0) throw EVaCommError(Format("Error setting timeouts (%d), %s", errno));
+}
+
+void TVaCustomComm::ApplyEventMask() {
+  static const unsigned bits[] = {EV_BREAK, EV_CTS,     EV_DSR,    EV_ERR,     EV_RING,     EV_RLSD,  EV_RXCHAR,
+                                  EV_TXEMPTY, EV_RXFLAG, EV_PERR, EV_RX80FULL, EV_EVENT1, EV_EVENT2};
+  unsigned mask = 0;
+  for (unsigned e = ceBreak; e <= ceEvent2; ++e)
+    if (fMonitorEvents & (1u << e)) mask |= bits[e];
+  // The write thread reports an empty output itself after each write.
+  if (!fDirectWrite) mask &= ~EV_TXEMPTY;
+  fEventMask = mask;
+}
+
+void TVaCustomComm::StartThreads() {
+  const int fd = fFd.load();
   {
-    // The counters of the line errors start from what the device counted so far.
-    const int fd = fFd.load();
+    // The counters of the line errors and the modem lines start from what the device holds now.
     serial_icounter_struct counts{};
     if (::ioctl(fd, TIOCGICOUNT, &counts) == 0) {
       fErrorCounts[0] = counts.frame, fErrorCounts[1] = counts.parity;
       fErrorCounts[2] = counts.overrun + counts.buf_overrun, fErrorCounts[3] = counts.brk;
     }
+    int lines = 0;
+    fLines = ::ioctl(fd, TIOCMGET, &lines) == 0 ? lines : -1;
+    fPendingErrors = 0;
+    fRxFull = false;
+    fWritten = false;
   }
-  fThread = std::thread([this] { EventLoop(); });
+  fStop = false;
+  if (fEventMask != 0) {
+    fWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (fWakeFd < 0) throw EVaCommError(Format("Error creating event thread (%d), %s", errno));
+    fThread = std::thread([this] { EventLoop(); });
+  }
   if (!fDirectWrite) {
     {
       std::lock_guard<std::mutex> lock(fQueueLock);
@@ -339,7 +419,7 @@ void TVaComm::StartThread() {
   }
 }
 
-void TVaComm::StopThread() {
+void TVaCustomComm::StopThreads() {
   {
     std::lock_guard<std::mutex> lock(fQueueLock);
     fWriterStop = true;
@@ -361,7 +441,61 @@ void TVaComm::StopThread() {
   fWakeFd = -1;
 }
 
-void TVaComm::EventLoop() {
+unsigned TVaCustomComm::PolledEvents() {
+  const int fd = fFd.load();
+  if (fd < 0) return 0;
+  unsigned mask = 0;
+  // The modem lines: a change of CTS, DSR or the carrier; the ring indicator's trailing edge.
+  if (fLines >= 0 && (fEventMask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING))) {
+    int lines = 0;
+    if (::ioctl(fd, TIOCMGET, &lines) == 0) {
+      const int changed = lines ^ fLines;
+      if (changed & TIOCM_CTS) mask |= EV_CTS;
+      if (changed & TIOCM_DSR) mask |= EV_DSR;
+      if (changed & TIOCM_CD) mask |= EV_RLSD;
+      if ((changed & TIOCM_RNG) && !(lines & TIOCM_RNG)) mask |= EV_RING;
+      fLines = lines;
+    } else {
+      fLines = -1;
+    }
+  }
+  // The line errors and breaks the device counted.
+  serial_icounter_struct counts{};
+  if (::ioctl(fd, TIOCGICOUNT, &counts) == 0) {
+    const int now[4] = {counts.frame, counts.parity, counts.overrun + counts.buf_overrun, counts.brk};
+    static const unsigned flags[4] = {CE_FRAME, CE_RXPARITY, CE_OVERRUN, CE_BREAK};
+    unsigned errors = 0;
+    for (int i = 0; i < 4; ++i) {
+      if (now[i] > fErrorCounts[i]) errors |= flags[i];
+      fErrorCounts[i] = now[i];
+    }
+    if (errors) {
+      fPendingErrors.fetch_or(errors);
+      if (const auto display = Display()) display->LineError(errors);
+      if (errors & (CE_FRAME | CE_RXPARITY | CE_OVERRUN)) mask |= EV_ERR;
+      if (errors & CE_BREAK) mask |= EV_BREAK | EV_ERR;
+    }
+  }
+  // The input queue reached 80 % of its size.
+  if (fEventMask & EV_RX80FULL) {
+    int waiting = 0;
+    const bool full = ::ioctl(fd, FIONREAD, &waiting) == 0 &&
+                      static_cast<uint64_t>(waiting) * 10 >= static_cast<uint64_t>(fBuffers.ReadSize()) * 8;
+    if (full && !fRxFull) mask |= EV_RX80FULL;
+    fRxFull = full;
+  }
+  // The last byte written has left the output queue.
+  if ((fEventMask & EV_TXEMPTY) && fWritten) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) == 0 && queued == 0) {
+      fWritten = false;
+      mask |= EV_TXEMPTY;
+    }
+  }
+  return mask & fEventMask;
+}
+
+void TVaCustomComm::EventLoop() {
   ApplyPriority(fEventPriority);
   const int fd = fFd.load();
   auto lost = [this](const std::string& why) {
@@ -373,9 +507,26 @@ void TVaComm::EventLoop() {
       }
     }
   };
+  auto dispatch = [this](unsigned mask) {
+    // A handler's exception goes to the owner's handler; the thread goes on.
+    try {
+      if (mask & EV_RXCHAR) HandleRxChar();
+      mask &= ~EV_RXCHAR;
+      if (mask) HandleEvents(mask);
+    } catch (const std::exception& e) {
+      if (OnThreadError) OnThreadError(e.what());
+    } catch (...) {
+      if (OnThreadError) OnThreadError("Unknown error");
+    }
+  };
+  // The lines, counters and queues are looked at every 50 ms while such an event is asked for.
+  const unsigned polled = EV_CTS | EV_DSR | EV_RLSD | EV_RING | EV_BREAK | EV_ERR | EV_RX80FULL | EV_TXEMPTY;
   while (!fStop) {
-    pollfd fds[2] = {{fd, POLLIN, 0}, {fWakeFd, POLLIN, 0}};
-    const int ready = ::poll(fds, 2, -1);
+    const bool lines = fLines >= 0 && (fEventMask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING));
+    const bool look = lines || (fEventMask & (polled & ~(EV_CTS | EV_DSR | EV_RLSD | EV_RING)));
+    const short wanted = (fEventMask & EV_RXCHAR) ? POLLIN : 0;
+    pollfd fds[2] = {{fd, wanted, 0}, {fWakeFd, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, look ? 50 : -1);
     if (fStop) break;
     if (ready < 0) {
       if (errno == EINTR) continue;
@@ -391,34 +542,82 @@ void TVaComm::EventLoop() {
       lost(e.what());
       break;
     }
-    if (count <= 0) {
+    if (count <= 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       // A hang-up or an error of the line with nothing left to read: the line is gone (the
       // port is opened with CLOCAL, so a serial line without carrier never hangs up).
-      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        lost("hang-up");
-        break;
-      }
-      if (fds[0].revents) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      continue;
+      lost("hang-up");
+      break;
     }
-    if (const auto display = Display()) display->Received(static_cast<size_t>(count));
-    try {
-      if (OnRxChar) {
-        OnRxChar(count);
-      } else {
-        uint8_t sink[4096];
-        ReadBuf(sink, sizeof sink);
-      }
-      CheckLineErrors();
-    } catch (const std::exception& e) {
-      if (OnThreadError) OnThreadError(e.what());
-    } catch (...) {
-      if (OnThreadError) OnThreadError("Unknown error");
-    }
+    unsigned mask = count > 0 ? EV_RXCHAR : 0;
+    if (count > 0)
+      if (const auto display = Display()) display->Received(static_cast<size_t>(count));
+    mask |= PolledEvents();
+    if (mask) dispatch(mask);
+    else if (fds[0].revents) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
-void TVaComm::CloseHandle() {
+void TVaCustomComm::HandleRxChar() {
+  const int n = InQueueCount();
+  if (n <= 0) return;
+  std::vector<std::pair<int, TVaDataHandler>> handlers;
+  {
+    std::lock_guard<std::mutex> guard(fHandlerLock);
+    handlers = fDataHandlers;
+  }
+  if (!handlers.empty()) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(n));
+    const size_t got = ReadBuf(bytes.data(), bytes.size());
+    for (const auto& [id, handler] : handlers) handler(bytes.data(), got);
+    if (OnRxBuf) OnRxBuf(bytes.data(), got);
+    return;
+  }
+  if (OnRxChar) {
+    OnRxChar(n);
+  } else {
+    // Nobody takes the bytes: they are read away so that the queue does not fill.
+    uint8_t sink[4096];
+    ReadBuf(sink, sizeof sink);
+  }
+}
+
+void TVaCustomComm::HandleEvents(unsigned mask) {
+  if (mask & EV_ERR) {
+    const TVaCommStatus status = GetStatus();
+    if (status.Errors != 0 && OnError) OnError(status.Errors);
+  }
+  const std::pair<unsigned, std::function<void()>*> events[] = {
+      {EV_RXFLAG, &OnRxFlag}, {EV_CTS, &OnCts},         {EV_DSR, &OnDsr},        {EV_RING, &OnRing},
+      {EV_RLSD, &OnRlsd},     {EV_TXEMPTY, &OnTxEmpty}, {EV_BREAK, &OnBreak},    {EV_PERR, &OnPErr},
+      {EV_RX80FULL, &OnRx80Full}, {EV_EVENT1, &OnEvent1}, {EV_EVENT2, &OnEvent2}};
+  for (const auto& [bit, handler] : events)
+    if ((mask & bit) && *handler) (*handler)();
+}
+
+TVaCommStatus TVaCustomComm::GetStatus() {
+  std::lock_guard<std::mutex> guard(fReadLock);
+  TVaCommStatus status;
+  const int fd = fFd.load();
+  if (fd < 0) return status;
+  if (::ioctl(fd, FIONREAD, &status.InQueue) != 0)
+    throw EVaCommError(Format("Error retrieving statistics (%d), %s", errno));
+  if (::ioctl(fd, TIOCOUTQ, &status.OutQueue) != 0) status.OutQueue = 0;
+  status.Errors = fPendingErrors.exchange(0);
+  return status;
+}
+
+int TVaCustomComm::RegisterDataHandler(TVaDataHandler handler) {
+  std::lock_guard<std::mutex> guard(fHandlerLock);
+  fDataHandlers.emplace_back(fNextHandler, std::move(handler));
+  return fNextHandler++;
+}
+
+void TVaCustomComm::UnregisterDataHandler(int id) {
+  std::lock_guard<std::mutex> guard(fHandlerLock);
+  std::erase_if(fDataHandlers, [id](const auto& h) { return h.first == id; });
+}
+
+void TVaCustomComm::CloseHandle() {
   std::lock_guard<std::mutex> read(fReadLock);
   std::lock_guard<std::mutex> write(fWriteLock);
   const int fd = fFd.exchange(-1);
@@ -428,9 +627,9 @@ void TVaComm::CloseHandle() {
   ::close(fd);
 }
 
-void TVaComm::Close() {
+void TVaCustomComm::Close() {
   if (!IsOpen()) return;
-  StopThread();
+  StopThreads();
   CloseHandle();
   if (OnClose) {
     try {
@@ -441,7 +640,7 @@ void TVaComm::Close() {
   if (fCloseDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fCloseDelay));
 }
 
-size_t TVaComm::WriteBuf(const uint8_t* data, size_t count) {
+size_t TVaCustomComm::WriteBuf(const uint8_t* data, size_t count) {
   if (fDirectWrite) return WriteDirect(data, count);
   if (!IsOpen()) return 0;
   // Through the write thread: wait for room up to the write time limit.
@@ -456,13 +655,13 @@ size_t TVaComm::WriteBuf(const uint8_t* data, size_t count) {
   return count;
 }
 
-bool TVaComm::Flush() {
+bool TVaCustomComm::Flush() {
   std::unique_lock<std::mutex> lock(fQueueLock);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fBuffers.WriteTimeout());
   return fQueueCond.wait_until(lock, deadline, [&] { return fQueue.empty() || fWriterStop; }) && fQueue.empty();
 }
 
-void TVaComm::WriteLoop() {
+void TVaCustomComm::WriteLoop() {
   ApplyPriority(fWritePriority);
   std::unique_lock<std::mutex> lock(fQueueLock);
   for (;;) {
@@ -477,13 +676,27 @@ void TVaComm::WriteLoop() {
     } catch (const std::exception&) {
       failed = true;
     }
-    if (failed && OnError) OnError(0);
+    // The write thread tells an empty output (or a failed write) itself.
+    try {
+      if (failed) {
+        HandleEvents(EV_ERR);
+      } else if (fMonitorEvents & CommEvent(ceTxEmpty)) {
+        bool empty = false;
+        {
+          std::lock_guard<std::mutex> queue(fQueueLock);
+          empty = fQueue.empty();
+        }
+        if (empty) HandleEvents(EV_TXEMPTY);
+      }
+    } catch (const std::exception& e) {
+      if (OnThreadError) OnThreadError(e.what());
+    }
     lock.lock();
     fQueueCond.notify_all();
   }
 }
 
-size_t TVaComm::WriteDirect(const uint8_t* data, size_t count) {
+size_t TVaCustomComm::WriteDirect(const uint8_t* data, size_t count) {
   std::lock_guard<std::mutex> guard(fWriteLock);
   const int fd = fFd.load();
   if (fd < 0) return 0;
@@ -491,7 +704,7 @@ size_t TVaComm::WriteDirect(const uint8_t* data, size_t count) {
   size_t done = 0;
   // What went on the line, also when the rest does not.
   struct TTell {
-    const TVaComm& comm;
+    const TVaCustomComm& comm;
     const size_t& done;
     ~TTell() {
       if (const auto display = comm.Display(); display && done > 0) display->Sent(done);
@@ -501,6 +714,7 @@ size_t TVaComm::WriteDirect(const uint8_t* data, size_t count) {
     const ssize_t n = ::write(fd, data + done, count - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
+      fWritten = true;
       continue;
     }
     if (n < 0 && errno != EAGAIN && errno != EINTR) throw EVaCommError(Format("Write error (%d), %s", errno));
@@ -513,34 +727,17 @@ size_t TVaComm::WriteDirect(const uint8_t* data, size_t count) {
   return done;
 }
 
-void TVaComm::CheckLineErrors() {
-  const int fd = fFd.load();
-  serial_icounter_struct counts{};
-  // Devices that keep no counters (a pseudo-terminal) report nothing.
-  const auto display = Display();
-  if (fd < 0 || (!OnError && !display) || ::ioctl(fd, TIOCGICOUNT, &counts) != 0) return;
-  const int now[4] = {counts.frame, counts.parity, counts.overrun + counts.buf_overrun, counts.brk};
-  unsigned errors = 0;
-  for (int i = 0; i < 4; ++i) {
-    if (now[i] > fErrorCounts[i]) errors |= 1u << i;
-    fErrorCounts[i] = now[i];
-  }
-  if (!errors) return;
-  if (display) display->LineError(errors);
-  if (OnError) OnError(errors);
-}
-
-void TVaComm::SetDisplay(std::shared_ptr<IVaDisplay> display) {
+void TVaCustomComm::SetDisplay(std::shared_ptr<IVaDisplay> display) {
   std::lock_guard<std::mutex> guard(fDisplayLock);
   fDisplay = std::move(display);
 }
 
-std::shared_ptr<IVaDisplay> TVaComm::Display() const {
+std::shared_ptr<IVaDisplay> TVaCustomComm::Display() const {
   std::lock_guard<std::mutex> guard(fDisplayLock);
   return fDisplay;
 }
 
-size_t TVaComm::ReadBuf(uint8_t* buffer, size_t maximum) {
+size_t TVaCustomComm::ReadBuf(uint8_t* buffer, size_t maximum) {
   std::lock_guard<std::mutex> guard(fReadLock);
   const int fd = fFd.load();
   if (fd < 0 || maximum == 0) return 0;
@@ -550,7 +747,7 @@ size_t TVaComm::ReadBuf(uint8_t* buffer, size_t maximum) {
   throw EVaCommError(Format("Read error (%d), %s", errno));
 }
 
-int TVaComm::InQueueCount() {
+int TVaCustomComm::InQueueCount() {
   std::lock_guard<std::mutex> guard(fReadLock);
   const int fd = fFd.load();
   if (fd < 0) return 0;
@@ -559,13 +756,13 @@ int TVaComm::InQueueCount() {
   return count;
 }
 
-void TVaComm::FlushInput() {
+void TVaCustomComm::FlushInput() {
   std::lock_guard<std::mutex> guard(fReadLock);
   const int fd = fFd.load();
   if (fd >= 0) ::tcflush(fd, TCIFLUSH);
 }
 
-bool TVaComm::SetRtsLine(bool on) {
+bool TVaCustomComm::SetRtsLine(bool on) {
   if (fFlowControl.ControlRts() == TVaControlRts::rtsHandshake || fFlowControl.ControlRts() == TVaControlRts::rtsToggle)
     throw EVaCommError("RTS line updates not allowed when flowcontrol is set to Handshake or Toggle.");
   const int fd = fFd.load();

@@ -39,6 +39,64 @@ enum class TVaControlRts { rtsDisabled, rtsEnabled, rtsHandshake, rtsToggle };
 // normal needs the right to; without it the thread stays at normal priority).
 enum class TThreadPriority { tpIdle, tpLowest, tpLower, tpNormal, tpHigher, tpHighest, tpTimeCritical };
 
+// The baud rates of the port; brUser takes UserBaudrate. Rates beyond the standard POSIX speeds
+// (14400, 56000, 128000, 256000, a user rate) are set as a device's own speed where the driver
+// takes one, else the device refuses them ("Error writing dcb").
+enum TVaBaudrate {
+  brUser,
+  br110,
+  br300,
+  br600,
+  br1200,
+  br2400,
+  br4800,
+  br9600,
+  br14400,
+  br19200,
+  br38400,
+  br56000,
+  br57600,
+  br115200,
+  br128000,
+  br256000
+};
+
+// The events the port's event thread waits for (MonitorEvents holds them as bits 1 << event).
+enum TVaCommEvent : unsigned {
+  ceBreak,
+  ceCts,
+  ceDsr,
+  ceError,
+  ceRing,
+  ceRlsd,
+  ceRxChar,
+  ceTxEmpty,
+  ceRxFlag,
+  cePErr,
+  ceRx80Full,
+  ceEvent1,
+  ceEvent2
+};
+using TVaCommEvents = unsigned;
+constexpr TVaCommEvents CommEvent(TVaCommEvent e) { return 1u << e; }
+
+// The event mask bits the thread dispatches (as the serial line reports them).
+enum : unsigned {
+  EV_RXCHAR = 0x0001,
+  EV_RXFLAG = 0x0002,
+  EV_TXEMPTY = 0x0004,
+  EV_CTS = 0x0008,
+  EV_DSR = 0x0010,
+  EV_RLSD = 0x0020,
+  EV_BREAK = 0x0040,
+  EV_ERR = 0x0080,
+  EV_RING = 0x0100,
+  EV_PERR = 0x0200,
+  EV_RX80FULL = 0x0400,
+  EV_EVENT1 = 0x0800,
+  EV_EVENT2 = 0x1000
+};
+
 // A settings object whose setters tell its owner about a change: at once, or once at the end of
 // an update (BeginUpdate / EndUpdate, as Assign does).
 class TVaPersistent {
@@ -153,8 +211,15 @@ struct TVaLineState {
   uint8_t XonChar = 0, XoffChar = 0;
 };
 
-// Error flags of OnError.
-enum TVaCommErrors : unsigned { ceFrame = 1, ceParity = 2, ceOverrun = 4, ceBreak = 8 };
+// Error flags of OnError and GetStatus.
+enum TVaCommErrors : unsigned { CE_OVERRUN = 0x2, CE_RXPARITY = 0x4, CE_FRAME = 0x8, CE_BREAK = 0x10 };
+
+// What GetStatus answers: the line errors since the last query and the queues' fill.
+struct TVaCommStatus {
+  unsigned Errors = 0;
+  int InQueue = 0;
+  int OutQueue = 0;
+};
 
 // A traffic display the port tells about every batch of events: bytes received (as they wait to
 // be read), bytes written, line errors (TVaCommErrors bits) and the line going away. Called on the
@@ -191,24 +256,50 @@ class TVaTraffic : public IVaDisplay {
   std::atomic<bool> fLost{false};
 };
 
-class TVaComm {
+// The base of the port components.
+class TVaComponent {
  public:
-  TVaComm();
-  ~TVaComm();
-  TVaComm(const TVaComm&) = delete;
-  TVaComm& operator=(const TVaComm&) = delete;
+  virtual ~TVaComponent() = default;
+  // Loading the owner's settings finished.
+  virtual void Loaded() {}
+};
 
-  // "COM<n>" or a device path; refused while open.
+// The port's behaviour; TVaComm is what the bus link creates.
+class TVaCustomComm : public TVaComponent {
+ public:
+  TVaCustomComm();
+  ~TVaCustomComm() override;
+  TVaCustomComm(const TVaCustomComm&) = delete;
+  TVaCustomComm& operator=(const TVaCustomComm&) = delete;
+
+  // Open when loading finishes (Loaded).
+  bool AutoOpen() const { return fAutoOpen; }
+  void SetAutoOpen(bool v) { fAutoOpen = v; }
+  void Loaded() override;
+
+  // "COM<n>" or a device path, formatted with PortNum when it holds "%d"; refused while open.
   void SetDeviceName(const std::string& name);
   const std::string& DeviceName() const { return fDeviceName; }
+  void SetPortNum(int n);
+  int PortNum() const { return fPortNum; }
+  // DeviceName formatted with PortNum.
+  std::string FormattedDeviceName() const;
   // The system's error number of the last failed Open (EACCES, EBUSY, ...), 0 after a good one.
   int OpenErrno() const { return fOpenErrno; }
   // The Linux device a name stands for.
   static std::string DevicePath(const std::string& deviceName);
 
-  // Baud rate in bits per second (110 ... 230400); applied at once when open.
-  void SetBaudrate(int baud);
-  int Baudrate() const { return fBaudrate; }
+  // The baud rate; applied at once when open. A rate other than brUser clears UserBaudrate;
+  // setting UserBaudrate selects brUser.
+  void SetBaudrate(TVaBaudrate rate);
+  TVaBaudrate Baudrate() const { return fBaudrate; }
+  void SetUserBaudrate(int bps);
+  int UserBaudrate() const { return fUserBaudrate; }
+  // Bits per second: the table's rate, or brUser with that rate when it is none of the table's.
+  void SetBaudrate(int bps);
+  // The rate in bits per second in effect.
+  int BaudValue() const;
+  static int BaudValueOf(TVaBaudrate rate);
 
   // Time limit of a direct write in milliseconds (Buffers().WriteTimeout).
   void SetWriteTimeout(int ms) { fBuffers.SetWriteTimeout(static_cast<uint32_t>(std::max(ms, 0))); }
@@ -227,6 +318,12 @@ class TVaComm {
   TVaBuffers& Buffers() { return fBuffers; }
   TVaEventChars& EventChars() { return fEventChars; }
   TVaFlowControl& FlowControl() { return fFlowControl; }
+  // The events the event thread waits for (CommEvent bits); refused while open.
+  void SetMonitorEvents(TVaCommEvents events);
+  TVaCommEvents MonitorEvents() const { return fMonitorEvents; }
+  // Apply the settings to the open device (ApplyDcb); refused while open.
+  void SetUpdateDCB(bool v);
+  bool UpdateDCB() const { return fUpdateDCB; }
   void SetEventPriority(TThreadPriority p);
   TThreadPriority EventPriority() const { return fEventPriority; }
   void SetWritePriority(TThreadPriority p) { fWritePriority = p; }
@@ -253,6 +350,9 @@ class TVaComm {
   size_t ReadBuf(uint8_t* buffer, size_t maximum);
   // Bytes waiting in the input queue.
   int InQueueCount();
+  // The line errors counted since the last query and the queues' fill; "Error retrieving
+  // statistics (%d), %s" when the device does not answer.
+  TVaCommStatus GetStatus();
   // Discards what is waiting in the input queue.
   void FlushInput();
   // Sets or clears RTS. Returns false when the device has no modem lines (a pseudo-terminal).
@@ -262,31 +362,55 @@ class TVaComm {
   void SetDisplay(std::shared_ptr<IVaDisplay> display);
   std::shared_ptr<IVaDisplay> Display() const;
 
+  // Handlers that take the received bytes themselves: with one registered, the event thread reads
+  // what arrived and passes it to every handler and to OnRxBuf instead of calling OnRxChar.
+  using TVaDataHandler = std::function<void(const uint8_t* data, size_t count)>;
+  int RegisterDataHandler(TVaDataHandler handler);
+  void UnregisterDataHandler(int id);
+
   std::function<void()> OnOpen;
   std::function<void()> OnClose;
   // Bytes arrived (count waiting); called on the event thread, which must read them itself.
   std::function<void(int count)> OnRxChar;
+  // Bytes read for the registered data handlers; event thread.
+  std::function<void(const uint8_t* data, size_t count)> OnRxBuf;
   // An exception thrown by a handler on the event thread (its message); the thread goes on.
   std::function<void(const std::string&)> OnThreadError;
   // The line is gone (an adapter pulled out, the other side of a pseudo-terminal closed, a
   // hang-up): called once on the event thread, which then ends; writes fail from then on.
   std::function<void(const std::string&)> OnLineLost;
-  // Line errors counted by the device since the last read (TVaCommErrors bits); event thread.
+  // Line errors counted by the device since the last query (TVaCommErrors bits); event thread.
   std::function<void(unsigned errors)> OnError;
+  // The line events of MonitorEvents, each called on the event thread when its bit came.
+  std::function<void()> OnCts, OnDsr, OnRlsd, OnRing, OnBreak, OnRxFlag, OnTxEmpty, OnPErr, OnRx80Full, OnEvent1,
+      OnEvent2;
+
+ protected:
+  // The steps of Open, in their order.
+  void OpenDevice();
+  void ApplyDcb();
+  void ApplyBuffers();
+  void ApplyTimeouts();
+  void ApplyEventMask();
+  void StartThreads();
+  void StopThreads();
+  // Dispatch of the event thread: bytes waiting, then the other events of the mask.
+  void HandleRxChar();
+  void HandleEvents(unsigned mask);
 
  private:
-  void ApplySettings();
-  void StartThread();
-  void StopThread();
   void EventLoop();
   void CloseHandle();
-
+  // The events of the mask the device tells by its lines and counters since the last look.
+  unsigned PolledEvents();
   void WriteLoop();
   size_t WriteDirect(const uint8_t* data, size_t count);
-  void CheckLineErrors();
 
-  std::string fDeviceName = "COM1";
-  int fBaudrate = 1200;
+  bool fAutoOpen = false;
+  std::string fDeviceName = "COM%d";
+  int fPortNum = 0;
+  TVaBaudrate fBaudrate = br1200;
+  int fUserBaudrate = 0;
   TVaParity fParity = TVaParity::paNone;
   TVaDatabits fDatabits = TVaDatabits::db8;
   TVaStopbits fStopbits = TVaStopbits::sb1;
@@ -294,15 +418,22 @@ class TVaComm {
   TVaBuffers fBuffers;
   TVaEventChars fEventChars;
   TVaFlowControl fFlowControl;
+  TVaCommEvents fMonitorEvents = CommEvent(ceError) | CommEvent(ceRxChar) | CommEvent(ceTxEmpty);
+  bool fUpdateDCB = true;
+  unsigned fEventMask = 0;  // the EV_ bits in effect
   TThreadPriority fEventPriority = TThreadPriority::tpNormal;
   TThreadPriority fWritePriority = TThreadPriority::tpHighest;
-  bool fDirectWrite = true;
+  bool fDirectWrite = false;
   std::thread fWriter;
   std::mutex fQueueLock;
   std::condition_variable fQueueCond;
   std::vector<uint8_t> fQueue;
   bool fWriterStop = false;
   int fErrorCounts[4] = {0, 0, 0, 0};
+  std::atomic<unsigned> fPendingErrors{0};
+  int fLines = -1;  // the modem lines at the last look; -1 without modem lines
+  bool fRxFull = false;
+  std::atomic<bool> fWritten{false};
   int fCloseDelay = 300;
   std::atomic<int> fFd{-1};
   int fOpenErrno = 0;
@@ -313,6 +444,15 @@ class TVaComm {
   std::mutex fWriteLock;
   mutable std::mutex fDisplayLock;
   std::shared_ptr<IVaDisplay> fDisplay;
+  std::mutex fHandlerLock;
+  std::vector<std::pair<int, TVaDataHandler>> fDataHandlers;
+  int fNextHandler = 1;
+};
+
+// The serial port component of the bus link.
+class TVaComm : public TVaCustomComm {
+ public:
+  using TVaCustomComm::TVaCustomComm;
 };
 
 }  // namespace zyn

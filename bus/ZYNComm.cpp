@@ -25,6 +25,7 @@ TZYNComm::TZYNComm()
   // the event thread above normal.
   fPort->SetOptions(coParityCheck);
   fPort->SetDirectWrite(true);
+  fPort->SetMonitorEvents(CommEvent(ceCts) | CommEvent(ceRxChar));
   fPort->SetEventPriority(TThreadPriority::tpHigher);
   fPort->OnRxChar = [this](int) { HandleReceivedBytes(); };
   fPort->OnThreadError = [this](const std::string& text) { Debug("port: " + text); };

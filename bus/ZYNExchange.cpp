@@ -253,7 +253,7 @@ uint16_t TZYNExchange::EffectiveTimeout(const TZYNRequest& request) const {
   if (answer == 0) answer = std::min<size_t>(request.Answer.MaxLength, kUnknownAnswerLength);
   answer = std::min<size_t>(answer, fRecBuffSize);
   const size_t wireBytes = MaxWireBytes(request.Bytes.size() + 2) + MaxWireBytes(answer);
-  const int baud = std::max(fPort.Baudrate(), 1);
+  const int baud = std::max(fPort.BaudValue(), 1);
   const int wireMs = static_cast<int>(std::ceil(static_cast<double>(wireBytes) * kBitsPerByte * 1000.0 / baud));
   return static_cast<uint16_t>(std::clamp(std::max(base, wireMs + kLatencyMs), 1, 65535));
 }

@@ -99,6 +99,7 @@ TEST(VaComm, WriteGivesUpAfterItsTimeLimitWhenNobodyReads) {
   port.SetBaudrate(19200);
   port.SetWriteTimeout(20);
   port.SetCloseDelay(0);
+  port.SetDirectWrite(true);  // on the caller's thread, as the link writes
   port.Open();
   EXPECT_FALSE(port.SetRtsLine(true));  // no modem lines, no exception
   const std::vector<uint8_t> big(1 << 20, 0x55);

@@ -1,0 +1,192 @@
+// The serial port component's settings and events on a pseudo-terminal: the defaults, what is
+// refused while the port is open, the baud rates beyond the standard speeds, the data handlers
+// and the empty-output event.
+
+#include "bus/VaComm.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <mutex>
+#include <stdlib.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+// The master side of a new pseudo-terminal, -1 when none can be had.
+int OpenMaster() {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  if (master >= 0 && (grantpt(master) != 0 || unlockpt(master) != 0)) {
+    close(master);
+    return -1;
+  }
+  return master;
+}
+
+// Waits up to five seconds for a condition.
+template <typename F>
+bool Eventually(F condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+class VaCommSettings : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    master = OpenMaster();
+    ASSERT_GE(master, 0);
+    port.SetDeviceName(ptsname(master));
+    port.SetCloseDelay(0);
+  }
+  void TearDown() override {
+    port.Close();
+    if (master >= 0) close(master);
+  }
+  // Reads what the port wrote, up to n bytes.
+  std::vector<uint8_t> Drain(size_t n) {
+    std::vector<uint8_t> bytes(n);
+    const ssize_t got = read(master, bytes.data(), n);
+    bytes.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return bytes;
+  }
+
+  int master = -1;
+  TVaComm port;
+};
+
+TEST(VaCommDefaults, AsTheComponentStarts) {
+  TVaComm port;
+  EXPECT_FALSE(port.AutoOpen());
+  EXPECT_EQ(port.DeviceName(), "COM%d");
+  EXPECT_EQ(port.PortNum(), 0);
+  EXPECT_EQ(port.Baudrate(), br1200);
+  EXPECT_EQ(port.UserBaudrate(), 0);
+  EXPECT_EQ(port.MonitorEvents(), CommEvent(ceError) | CommEvent(ceRxChar) | CommEvent(ceTxEmpty));
+  EXPECT_FALSE(port.DirectWrite());
+  EXPECT_TRUE(port.UpdateDCB());
+  EXPECT_EQ(port.EventPriority(), TThreadPriority::tpNormal);
+  EXPECT_EQ(port.WritePriority(), TThreadPriority::tpHighest);
+  port.SetPortNum(3);
+  EXPECT_EQ(port.FormattedDeviceName(), "COM3");
+  port.SetDeviceName("COM2");  // the link's name: no placeholder
+  EXPECT_EQ(port.FormattedDeviceName(), "COM2");
+  // A rate by bits per second: the table's, or the user rate.
+  port.SetBaudrate(19200);
+  EXPECT_EQ(port.Baudrate(), br19200);
+  port.SetBaudrate(31250);
+  EXPECT_EQ(port.Baudrate(), brUser);
+  EXPECT_EQ(port.UserBaudrate(), 31250);
+  port.SetBaudrate(br9600);
+  EXPECT_EQ(port.UserBaudrate(), 0);
+  EXPECT_EQ(port.BaudValue(), 9600);
+}
+
+TEST_F(VaCommSettings, SettingsThatNeedAClosedPortAreRefusedAndTheNameIsFormatted) {
+  port.SetDeviceName(std::string(ptsname(master)));
+  port.Open();
+  const std::function<void()> refused[] = {
+      [&] { port.SetDeviceName("COM1"); },       [&] { port.SetPortNum(2); },
+      [&] { port.SetMonitorEvents(0); },         [&] { port.SetDirectWrite(true); },
+      [&] { port.SetUpdateDCB(false); },         [&] { port.Buffers().SetReadSize(1); },
+  };
+  for (const auto& change : refused) {
+    try {
+      change();
+      ADD_FAILURE() << "a change while open was taken";
+    } catch (const EVaCommError& e) {
+      EXPECT_STREQ(e.what(), "Can't perform this operation while port is open");
+    }
+    EXPECT_TRUE(port.IsOpen());
+  }
+  port.Close();
+  // The device name with a placeholder takes the port number.
+  const std::string path = ptsname(master);
+  const std::string stem = path.substr(0, path.find_last_of('/') + 1);
+  port.SetDeviceName(stem + "%d");
+  port.SetPortNum(std::stoi(path.substr(stem.size())));
+  port.Open();
+  EXPECT_TRUE(port.IsOpen());
+}
+
+TEST_F(VaCommSettings, RatesBeyondTheStandardSpeedsReachTheDevice) {
+  port.Open();
+  port.SetBaudrate(br14400);
+  EXPECT_EQ(port.ReadBack().Baudrate, 14400);
+  port.SetUserBaudrate(31250);
+  EXPECT_EQ(port.Baudrate(), brUser);
+  EXPECT_EQ(port.ReadBack().Baudrate, 31250);
+  port.SetBaudrate(br19200);
+  EXPECT_EQ(port.ReadBack().Baudrate, 19200);
+  // Without UpdateDCB a change is kept but the device keeps what it holds.
+  port.Close();
+  port.SetUpdateDCB(false);
+  port.Open();
+  port.SetParity(TVaParity::paEven);
+  EXPECT_EQ(port.Parity(), TVaParity::paEven);
+  EXPECT_EQ(port.ReadBack().Parity, TVaParity::paNone);
+}
+
+TEST_F(VaCommSettings, DataHandlersTakeTheBytesInsteadOfOnRxChar) {
+  std::mutex lock;
+  std::vector<uint8_t> handled, buffered;
+  int rxChar = 0;
+  port.OnRxChar = [&](int) { ++rxChar; };
+  port.OnRxBuf = [&](const uint8_t* data, size_t n) {
+    std::lock_guard<std::mutex> g(lock);
+    buffered.insert(buffered.end(), data, data + n);
+  };
+  port.RegisterDataHandler([&](const uint8_t* data, size_t n) {
+    std::lock_guard<std::mutex> g(lock);
+    handled.insert(handled.end(), data, data + n);
+  });
+  port.Open();
+  const uint8_t bytes[] = {1, 2, 3, 0xC0};
+  ASSERT_EQ(write(master, bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+  EXPECT_TRUE(Eventually([&] {
+    std::lock_guard<std::mutex> g(lock);
+    return handled.size() == sizeof bytes && buffered.size() == sizeof bytes;
+  }));
+  EXPECT_EQ(rxChar, 0);
+}
+
+// The empty output is told on the event thread (direct writes) or by the write thread.
+TEST_F(VaCommSettings, AnEmptyOutputIsToldAfterAWrite) {
+  for (const bool direct : {true, false}) {
+    SCOPED_TRACE(direct ? "direct" : "write thread");
+    std::atomic<int> empty{0};
+    port.OnTxEmpty = [&] { ++empty; };
+    port.SetDirectWrite(direct);
+    port.SetMonitorEvents(CommEvent(ceRxChar) | CommEvent(ceTxEmpty));
+    port.Open();
+    const uint8_t bytes[] = {0x11, 0x22, 0x33};
+    ASSERT_EQ(port.WriteBuf(bytes, sizeof bytes), sizeof bytes);
+    std::vector<uint8_t> got;
+    EXPECT_TRUE(Eventually([&] {
+      const auto more = Drain(16);
+      got.insert(got.end(), more.begin(), more.end());
+      return got.size() == sizeof bytes;
+    }));
+    EXPECT_TRUE(Eventually([&] { return empty.load() > 0; }));
+    port.Close();
+  }
+}
+
+TEST_F(VaCommSettings, LoadedOpensAPortThatOpensByItself) {
+  port.Loaded();
+  EXPECT_FALSE(port.IsOpen());
+  port.SetAutoOpen(true);
+  port.Loaded();
+  EXPECT_TRUE(port.IsOpen());
+}
+
+}  // namespace
+}  // namespace zyn
