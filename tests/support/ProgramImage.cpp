@@ -171,7 +171,7 @@ std::vector<TImageClock> TProgramImage::Clocks() const {
   for (int i = 0; i < fBytes.at(p); ++i) {
     const size_t e = p + 1 + 10 * static_cast<size_t>(i);
     clocks.push_back({fBytes.at(e), fBytes.at(e + 1), fBytes.at(e + 2), fBytes.at(e + 5), fBytes.at(e + 6),
-                      fBytes.at(e + 7)});
+                      fBytes.at(e + 7), Word(e + 3), Word(e + 8)});
   }
   return clocks;
 }

@@ -40,6 +40,8 @@ struct TImageEvent {
 struct TImageClock {
   int OnDays = 0, OnHour = 0, OnMinute = 0;
   int OffDays = 0, OffHour = 0, OffMinute = 0;
+  // The module addresses of the lists run at the switch-on and the switch-off; 0 for none.
+  uint16_t OnList = 0, OffList = 0;
 };
 
 class TProgramImage {
