@@ -613,7 +613,10 @@ std::vector<std::string> TFrNeu::ProjectRecord() const {
   std::vector<std::string> v(pdColumnCount);
   v[pdProjektnum] = FromQString(PEdit_NR->text().trimmed());
   v[pdProjektnam] = FromQString(PEdit_PN->text());
-  v[pdKundennumm] = fKundenNr;
+  // The customer the project takes (the customer tab's record, which choosing in the lookup box
+  // moves to): a customer typed in and posted on the tab is the project's customer in its row too.
+  const std::vector<std::string>& customer = std::as_const(*DBNavigator1).Buffer();
+  v[pdKundennumm] = customer.size() > kdNummer && !customer[kdNummer].empty() ? customer[kdNummer] : fKundenNr;
   ShortToDbfDate(FromQString(PEAuftrag->text()), v[pdAuftragsda]);
   ShortToDbfDate(FromQString(PETermin->text()), v[pdTermin]);
   v[pdProjektlei] = FromQString(PEdit_LEITER->text());

@@ -435,7 +435,7 @@ TEST_F(ProjectFilePagesTest, CustomerPageNumbersChecksAndWritesReadableRecords) 
   form->FM->SetCurrentFrame(QString());  // closes the table
 
   const std::string out = ReadWithDbfread(KundenTableFile(dir.Path() + "db/"));
-  if (out.find("No module") != std::string::npos) GTEST_SKIP() << out;
+  ASSERT_EQ(out.find("No module"), std::string::npos) << "python3-dbfread is missing: " << out;
   EXPECT_NE(out.find("1 Müller Elektro " + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString() +
                      " 'Rückruf\\nbis Freitag"),
             std::string::npos)
@@ -540,10 +540,16 @@ TEST_F(ProjectFilePagesTest, ARefusedCustomerRecordStopsTheNewProject) {
   form->FM->SetCurrentFrame(QString());  // closes the tables
 
   const std::string out = ReadWithDbfread(KundenTableFile(dir.Path() + "db/"));
-  if (out.find("No module") != std::string::npos) GTEST_SKIP() << out;
+  ASSERT_EQ(out.find("No module"), std::string::npos) << "python3-dbfread is missing: " << out;
   EXPECT_NE(out.find("0 ohne Kundendaten"), std::string::npos) << out;
   EXPECT_NE(out.find("1 Bau AG"), std::string::npos) << out;
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2) << out;  // no record without a name
+  // The project's row names the customer the project took, not the table's own record "0".
+  const std::string projects = CommandOutput(
+      "/usr/bin/python3 -c \"import sys, dbfread; [print(r['PROJEKTNUM'], r['KUNDENNUMM']) for r in "
+      "dbfread.DBF(sys.argv[1], encoding='cp1252')]\" " +
+      ProjekteTableFile(dir.Path() + "db/"));
+  EXPECT_EQ(projects, "4713 1\n");
 }
 
 }  // namespace

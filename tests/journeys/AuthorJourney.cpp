@@ -19,10 +19,12 @@
 #include "logic/LinkListView.h"
 #include "logic/LogicDialogs.h"
 #include "logic/TemplatePage.h"
+#include "tests/journeys/IndependentReaders.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/Mkgrid.h"
+#include "widgets/common/PageTabBar.h"
 #include "widgets/common/TimeEdit.h"
 #include "widgets/common/WeekdayBox.h"
 #include "widgets/common/ZYNDayMask.h"
@@ -35,7 +37,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProcess>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTabBar>
@@ -52,27 +53,6 @@
 
 namespace zyn::test {
 namespace {
-
-// The output of a programme of the system, read as UTF-8.
-QString AuthorToolOutput(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  EXPECT_TRUE(p.waitForFinished(60000)) << program.toStdString() << " did not end";
-  EXPECT_EQ(p.exitCode(), 0) << program.toStdString() << ": " << p.readAllStandardError().toStdString();
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Every row of every dBase table of the folder, one line each ("table: value|value|..."), as the
-// dBase reader of python3-dbfread reads them (Windows-1252).
-QString AuthorDbfRows(const std::string& folder) {
-  static const char* script =
-      "import sys, glob, os, dbfread\n"
-      "for f in sorted(glob.glob(os.path.join(sys.argv[1], '*.dbf')) + glob.glob(os.path.join(sys.argv[1], '*.DBF'))):\n"
-      "    for r in dbfread.DBF(f, encoding='cp1252', char_decode_errors='replace'):\n"
-      "        print(os.path.basename(f) + ': ' + '|'.join(str(v).strip() for v in r.values()))\n";
-  return AuthorToolOutput(QStringLiteral("/usr/bin/python3"),
-                          {QStringLiteral("-c"), QString::fromLatin1(script), QString::fromStdString(folder)});
-}
 
 // Whether the project file holds the text as one whole string value of the value stream: an
 // ASCII text as tag 6, its length byte and its characters; a text with a character beyond ASCII as
@@ -109,6 +89,9 @@ const QStringList kAuthorOutputs = {QStringLiteral("Licht Flur"), QStringLiteral
                                     QStringLiteral("Licht Garten")};
 const QStringList kAuthorDimmers = {QStringLiteral("Wohnzimmer Decke"), QStringLiteral("Wohnzimmer Wand")};
 const QStringList kAuthorBlinds = {QStringLiteral("Rollade Süd"), QStringLiteral("Rollade West")};
+// The second control module's.
+const QStringList kAuthorUpstairsInputs = {QStringLiteral("Taster Diele")};
+const QStringList kAuthorUpstairsOutputs = {QStringLiteral("Licht Diele")};
 
 class Author : public TJourney {
  protected:
@@ -150,15 +133,14 @@ class Author : public TJourney {
     Click(tree->viewport(), tree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; })) << node->text(0).toStdString();
   }
-  // The sheet of a tab widget whose tabs do not all fit: its tab clicked where it shows, the bar's
-  // right arrow clicked first while too little of it shows.
-  void ClickSheet(QTabWidget* sheets, const QString& text) {
-    QTabBar* bar = sheets->tabBar();
+  // The tab of a bar whose tabs do not all fit: clicked where it shows, the bar's right arrow
+  // clicked first while too little of it shows.
+  void ClickSheet(QTabBar* bar, const QString& text) {
     int index = -1;
     for (int i = 0; i < bar->count(); ++i)
       if (bar->tabText(i).remove(QLatin1Char('&')) == text) index = i;
     ASSERT_GE(index, 0) << "no sheet " << text.toStdString();
-    for (int tries = 0; tries < 12 && sheets->currentIndex() != index; ++tries) {
+    for (int tries = 0; tries < 12 && bar->currentIndex() != index; ++tries) {
       int right = bar->width();
       QToolButton* arrow = nullptr;
       for (QToolButton* b : bar->findChildren<QToolButton*>())
@@ -169,7 +151,7 @@ class Author : public TJourney {
       const QRect shown = bar->tabRect(index).intersected(QRect(0, 0, right, bar->height()));
       if (shown.width() >= 8) {
         Click(bar, shown.center());
-        WaitFor([&] { return sheets->currentIndex() == index; }, 3000);
+        WaitFor([&] { return bar->currentIndex() == index; }, 3000);
       } else {
         ASSERT_TRUE(arrow && arrow->isEnabled()) << "the sheet " << text.toStdString() << " cannot be reached";
         const QRect before = bar->tabRect(index);
@@ -177,7 +159,7 @@ class Author : public TJourney {
         WaitFor([&] { return bar->tabRect(index) != before; }, 3000);
       }
     }
-    ASSERT_EQ(sheets->currentIndex(), index) << "the sheet " << text.toStdString() << " was not shown";
+    ASSERT_EQ(bar->currentIndex(), index) << "the sheet " << text.toStdString() << " was not shown";
   }
 
   // --- the author's steps ---
@@ -316,6 +298,51 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no logical link was made";
   }
 
+  // A plain link of the chosen ends with the command, no parameter to type.
+  void Link(TFrFunktion* links, const QString& inputKind, const QString& input, const QString& outputKind,
+            const QString& output, const QString& command) {
+    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OEingang, inputKind));
+    ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->EGrid, input));
+    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OAusgang, outputKind));
+    ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->AGrid, output));
+    if (!command.isEmpty()) ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->BAusgang, command));
+    const int before = links->LVerbindungen->count();
+    ASSERT_TRUE(WaitFor([&] { return links->BtnVerbinde->isEnabled(); }));
+    Click(links->BtnVerbinde);
+    ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == before + 1; }))
+        << "no link from " << input.toStdString() << " to " << output.toStdString();
+  }
+
+  // The clocks switch lights on; "Taster Bad" switches the group "Außenlicht" on.
+  void LinkClocksAndGroup(TFrFunktion* links) {
+    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Uhren"), QStringLiteral("Morgenlicht"), QStringLiteral("Schaltmodul"),
+                                 kAuthorOutputs[2], QStringLiteral("EIN")));
+    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Uhren"), QStringLiteral("Wochenende"), QStringLiteral("Schaltmodul"),
+                                 kAuthorOutputs[1], QStringLiteral("EIN")));
+    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Eingangsmodul"), kAuthorInputs[2], QStringLiteral("Gruppen"),
+                                 QStringLiteral("Außenlicht"), QString()));
+  }
+
+  // The second control module: an input and an output module of its own on the module page (its
+  // tab chosen), and a link between them on the link page (its tab chosen).
+  void FillSecondControlModule(const QString& name) {
+    SideBarClick("FrModulBearb");
+    ASSERT_TRUE(WaitForPage("FrModulBearb"));
+    auto* page = PageAs<TFrModulBearb>("FrModulBearb");
+    ASSERT_NO_FATAL_FAILURE(ClickSheet(page->TC, name));
+    fSecondInputAddress = AddModuleWithNames(QStringLiteral("Eingangsmodule"), QStringLiteral("Eingänge"), kAuthorUpstairsInputs);
+    fSecondOutputAddress = AddModuleWithNames(QStringLiteral("Ausgangsmodule"), QStringLiteral("Ausgänge"), kAuthorUpstairsOutputs);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+    TFrFunktion* links = ShowLinkPage();
+    ASSERT_TRUE(links);
+    ASSERT_NO_FATAL_FAILURE(ClickSheet(links->TC, name));
+    ASSERT_TRUE(WaitFor([&] { return RowWith(links->EGrid, kAuthorUpstairsInputs[0]) >= 0; }))
+        << "the link page does not show the second control module's inputs";
+    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Eingangsmodul"), kAuthorUpstairsInputs[0], QStringLiteral("Schaltmodul"),
+                                 kAuthorUpstairsOutputs[0], QStringLiteral("EIN")));
+  }
+
   // The library tool "Taster schaltet Licht" dragged onto the program tree, named "Gartenlicht",
   // its push button and its light dragged onto their slots.
   void PlaceTool() {
@@ -337,7 +364,7 @@ class Author : public TJourney {
       QTreeWidget* tree = binding.Tree;
       const QString& object = binding.Object;
       const QString& slotName = binding.Slot;
-      ASSERT_NO_FATAL_FAILURE(ClickSheet(basis->FPage, sheet));
+      ASSERT_NO_FATAL_FAILURE(ClickSheet(basis->FPage->tabBar(), sheet));
       ASSERT_TRUE(WaitFor([&] { return tree->isVisible() && tree->topLevelItemCount() > 0; }));
       ASSERT_NO_FATAL_FAILURE(ExpandTree(tree));
       QTreeWidgetItem* node = NodeWith(tree, object);
@@ -419,6 +446,8 @@ class Author : public TJourney {
 
   int fInputAddress = -1;
   int fOutputAddress = -1;
+  int fSecondInputAddress = -1;
+  int fSecondOutputAddress = -1;
 };
 
 // --- the independent readers ---
@@ -438,6 +467,9 @@ void ExpectAuthorRecords(const std::string& projectFile) {
   EXPECT_EQ(named["Steuermodul 0"].size(), 1);
   expect("Steuermodul 1", {QStringLiteral("Obergeschoss")});
   EXPECT_EQ(named["Modul 0"].size(), 4) << named["Modul 0"].join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(named["Modul 1"].size(), 2) << named["Modul 1"].join(QStringLiteral(", ")).toStdString();
+  expect("Eingang 1", kAuthorUpstairsInputs);
+  expect("Ausgang 1", kAuthorUpstairsOutputs);
   expect("Eingang 0", kAuthorInputs);
   expect("Ausgang 0", kAuthorOutputs + kAuthorDimmers + kAuthorBlinds);
   expect("Merker 0", {QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend")});
@@ -467,6 +499,16 @@ void ExpectAuthorRecords(const std::string& projectFile) {
                           [](const std::string& t) { return AuthorRecordText(t).contains(QStringLiteral("Guten Tag")); }));
 }
 
+// The number of the flag, as the project file's records hold it.
+int AuthorFlagNumber(const std::string& projectFile, const QString& name) {
+  std::vector<TNamedRecord> records;
+  EXPECT_NO_THROW(records = ReadProjectFileNames(projectFile));
+  for (const TNamedRecord& r : records)
+    if (r.Kind == "Merker" && AuthorRecordText(r.DisplayName) == name && !r.Numbers.empty()) return static_cast<int>(r.Numbers[0]);
+  ADD_FAILURE() << "no flag " << name.toStdString() << " in the project file";
+  return -1;
+}
+
 // The first module block of the list that commands the output channel of the module: its
 // command byte (channel in the upper three bits, command below) and the bytes after it.
 const TImageOp* AuthorBlockFor(const std::vector<TImageOp>& ops, int key, int channel) {
@@ -475,8 +517,33 @@ const TImageOp* AuthorBlockFor(const std::vector<TImageOp>& ops, int key, int ch
   return nullptr;
 }
 
-// The program file's first image: the links made, the clocks and the power-on state.
-void ExpectAuthorImage(const std::string& programFile, int inputAddress, int outputAddress) {
+// The command (the low five bits of the command byte) the list gives the output channel of the
+// module; -1 when it gives it none.
+int AuthorCommandFor(const std::vector<TImageOp>& ops, int key, int channel) {
+  const TImageOp* op = AuthorBlockFor(ops, key, channel);
+  return op ? op->Bytes[2] & 0x1F : -1;
+}
+
+// The addresses the module page gave the modules, and the number of the condition's flag.
+struct TAuthorAddresses {
+  int Input = -1, Output = -1, SecondInput = -1, SecondOutput = -1, Flag = -1;
+};
+
+// The operations of a clock's switch-on and switch-off lists.
+std::vector<TImageOp> AuthorClockLists(const TProgramImage& image, const TImageClock& clock) {
+  std::vector<TImageOp> ops;
+  for (uint16_t list : {clock.OnList, clock.OffList}) {
+    if (list == 0) continue;
+    const std::vector<TImageOp> some = image.ListAt(list);
+    ops.insert(ops.end(), some.begin(), some.end());
+  }
+  return ops;
+}
+
+// The program file's images, each read on its own: the links made in each control module, the
+// clocks and the power-on state.
+void ExpectAuthorImage(const std::string& programFile, const TAuthorAddresses& at) {
+  const int inputAddress = at.Input, outputAddress = at.Output, flagNumber = at.Flag;
   std::vector<TProgramImage> images;
   ASSERT_NO_THROW(images = TProgramImage::ReadProgramFile(programFile));
   ASSERT_EQ(images.size(), 2u) << "one image per control module";
@@ -503,22 +570,20 @@ void ExpectAuthorImage(const std::string& programFile, int inputAddress, int out
   const std::vector<TImageOp> kitchen = listsOf(1);
   const auto header = std::find_if(kitchen.begin(), kitchen.end(), [](const TImageOp& op) { return op.Code == 131; });
   ASSERT_NE(header, kitchen.end()) << "no logical link with an else part on the second push button";
-  const TImageOp* then = nullptr;
-  const TImageOp* otherwise = nullptr;
   std::vector<TImageOp> thenList, elseList;
+  // The condition: WENN the flag "Anwesend" is on (type 25, state "ein": bit 7 clear, its number),
+  // then the closing 0.
+  std::vector<TImageOp> condition;
+  ASSERT_NO_THROW(condition = image.ListAt(header->Word(0)));
+  ASSERT_EQ(condition.size(), 1u) << "not one condition";
+  EXPECT_EQ(condition[0].Code, 25) << "not the flag, or not its state \"ein\"";
+  EXPECT_EQ(condition[0].Bytes, std::vector<uint8_t>{static_cast<uint8_t>(flagNumber)}) << "not the flag \"Anwesend\"";
   ASSERT_NO_THROW(thenList = image.ListAt(header->Word(2)));
   ASSERT_NO_THROW(elseList = image.ListAt(header->Word(4)));
-  then = AuthorBlockFor(thenList, outputKey, 1);
-  otherwise = AuthorBlockFor(elseList, outputKey, 2);
-  ASSERT_TRUE(then) << "the then-list does not switch the kitchen light";
-  ASSERT_TRUE(otherwise) << "the else-list does not switch the bathroom light";
-  EXPECT_EQ(then->Bytes[2] & 0x1F, 1);
-  EXPECT_EQ(otherwise->Bytes[2] & 0x1F, 1);
+  EXPECT_EQ(AuthorCommandFor(thenList, outputKey, 1), 1) << "the then-list does not switch the kitchen light on";
+  EXPECT_EQ(AuthorCommandFor(elseList, outputKey, 2), 1) << "the else-list does not switch the bathroom light on";
   // The tool: its push button toggles (3) the garden light.
-  const std::vector<TImageOp> gardenLists = listsOf(3);
-  const TImageOp* garden = AuthorBlockFor(gardenLists, outputKey, 4);
-  ASSERT_TRUE(garden) << "the tool's push button does not command its light";
-  EXPECT_EQ(garden->Bytes[2] & 0x1F, 3);
+  EXPECT_EQ(AuthorCommandFor(listsOf(3), outputKey, 4), 3) << "the tool's push button does not toggle its light";
   // The clocks: every day 06:30 to 08:00; Saturday 07:00 to Sunday 22:00.
   const std::vector<TImageClock> clocks = image.Clocks();
   ASSERT_EQ(clocks.size(), 2u);
@@ -527,9 +592,35 @@ void ExpectAuthorImage(const std::string& programFile, int inputAddress, int out
   };
   EXPECT_EQ(times(clocks[0]), (std::vector<int>{127, 6, 30, 127, 8, 0}));
   EXPECT_EQ(times(clocks[1]), (std::vector<int>{0x20, 7, 0, 0x40, 22, 0}));
+  // Their links: "Morgenlicht" switches the bathroom light on (1), "Wochenende" the kitchen light.
+  std::vector<TImageOp> morning, weekend;
+  ASSERT_NO_THROW(morning = AuthorClockLists(image, clocks[0]));
+  ASSERT_NO_THROW(weekend = AuthorClockLists(image, clocks[1]));
+  EXPECT_EQ(AuthorCommandFor(morning, outputKey, 2), 1) << "the daily clock does not switch the bathroom light on";
+  EXPECT_EQ(AuthorCommandFor(weekend, outputKey, 1), 1) << "the weekly clock does not switch the kitchen light on";
+  // The group: "Taster Bad" commands both of its members, "Licht Keller" and "Licht Garten", alike.
+  const std::vector<TImageOp> bathButton = listsOf(2);
+  const int cellar = AuthorCommandFor(bathButton, outputKey, 3);
+  EXPECT_NE(cellar, -1) << "the group's link does not reach \"Licht Keller\"";
+  EXPECT_EQ(AuthorCommandFor(bathButton, outputKey, 4), cellar) << "the group's link does not command \"Licht Garten\" alike";
+  EXPECT_EQ(AuthorBlockFor(bathButton, outputKey, 0), nullptr) << "the group's link reaches a light outside it";
   // Power-on: "Licht Keller" on, "Licht Flur" as the class's default, off.
   EXPECT_EQ(image.PowerOnState(2, outputAddress, 3), 2);
   EXPECT_EQ(image.PowerOnState(2, outputAddress, 0), 0);
+
+  // The second control module's image: its push button's one event switches its light on, in
+  // its own image.
+  const TProgramImage& upstairs = images[1];
+  std::vector<TImageEvent> upstairsEvents;
+  ASSERT_NO_THROW(upstairsEvents = upstairs.Events());
+  ASSERT_EQ(upstairsEvents.size(), 1u) << "not the one link of the second control module";
+  EXPECT_EQ(upstairsEvents[0].ModuleKey, at.SecondInput);
+  EXPECT_EQ(upstairsEvents[0].EventByte >> 3, 0);
+  EXPECT_EQ(AuthorCommandFor(upstairsEvents[0].Ops, 2 * 32 + at.SecondOutput, 0), 1)
+      << "the second control module's push button does not switch its light on";
+  EXPECT_TRUE(std::none_of(upstairsEvents[0].Ops.begin(), upstairsEvents[0].Ops.end(),
+                           [](const TImageOp& op) { return op.Code == 37; }))
+      << "the second control module's link jumps into another control module";
 }
 
 // The documentation's pages (pdftotext's form feeds) and whether one page holds all the texts.
@@ -569,7 +660,9 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   ASSERT_TRUE(links);
   ASSERT_NO_FATAL_FAILURE(LinkDirectly(links));
   ASSERT_NO_FATAL_FAILURE(LinkLogically(links));
+  ASSERT_NO_FATAL_FAILURE(LinkClocksAndGroup(links));
   ASSERT_NO_FATAL_FAILURE(PlaceTool());
+  ASSERT_NO_FATAL_FAILURE(FillSecondControlModule(QStringLiteral("Obergeschoss")));
 
   // --- "Projekt erstellen", saved, saved compressed, closed, the compressed file opened ---
   ToolbarCommand("Erstellen");
@@ -578,21 +671,43 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   ASSERT_TRUE(std::filesystem::exists(programFile));
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(projectFile); }));
-  ASSERT_NO_FATAL_FAILURE(SaveCompressed(QStringLiteral("A-2026-001")));
+  const std::string compressedFile = SaveCompressed(QStringLiteral("A-2026-001"));
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(CloseAndOpen(QStringLiteral("A-2026-001.zcf")));
+  // The opened compressed file saved again, over itself.
+  const auto compressedAt = std::filesystem::last_write_time(compressedFile);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::last_write_time(compressedFile) != compressedAt; }))
+      << "the opened compressed file was not saved";
   const QString pdf = SaveDocumentation(QStringLiteral("Haus.pdf"));
   EndProgram();
 
   // --- the independent readers ---
-  const QString rows = AuthorDbfRows(DataFolder() + "database");
-  EXPECT_TRUE(rows.contains(customer)) << "no row of the customer in the tables:\n" << rows.toStdString();
+  // The tables: the customer's row, and the project's row naming the customer by number.
+  QString customerNumber;
+  for (const auto& row : DbfTableRows(DataFolder() + "database/Kunden.dbf"))
+    if (row.value(QStringLiteral("NAME")) == customer) customerNumber = row.value(QStringLiteral("NUMMER"));
+  EXPECT_FALSE(customerNumber.isEmpty()) << "no row of the customer in the customer table";
+  EXPECT_NE(customerNumber, QStringLiteral("0")) << "the customer has the number of the table's own record";
+  int projectRows = 0;
+  for (const auto& row : DbfTableRows(DataFolder() + "database/Projekte.dbf")) {
+    if (row.value(QStringLiteral("PROJEKTNUM")) != QStringLiteral("A-2026-001")) continue;
+    ++projectRows;
+    EXPECT_EQ(row.value(QStringLiteral("PROJEKTNAM")), QStringLiteral("Haus Größer"));
+    EXPECT_EQ(row.value(QStringLiteral("KUNDENNUMM")), customerNumber) << "the project's row names another customer";
+  }
+  EXPECT_EQ(projectRows, 1) << "not one row of the project in the project table";
   for (const QString& expected : {customer, QStringLiteral("Haus Größer")})
     EXPECT_TRUE(AuthorHasStringValue(projectFile, expected)) << expected.toStdString() << " is not in the project file";
   ExpectAuthorRecords(projectFile);
-  ExpectAuthorImage(programFile, fInputAddress, fOutputAddress);
+  ExpectAuthorImage(programFile, {fInputAddress, fOutputAddress, fSecondInputAddress, fSecondOutputAddress,
+                                  AuthorFlagNumber(projectFile, QStringLiteral("Anwesend"))});
+  // The compressed file, saved again after it was opened: inflated by zlib, it holds the same
+  // records.
+  ASSERT_NO_FATAL_FAILURE(ExpectAuthorRecords(InflateFile(compressedFile, DataFolder() + "projects/inflated.zpf")));
 
   // The documentation of the project opened from the compressed file.
-  const QString text = AuthorToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   const QStringList pages = text.split(QLatin1Char('\f'));
   QStringList everything = {QStringLiteral("A-2026-001"), customer, QStringLiteral("Obergeschoss"),
                             QStringLiteral("Nachtabsenkung"), QStringLiteral("Anwesend"), QStringLiteral("Morgenlicht"),

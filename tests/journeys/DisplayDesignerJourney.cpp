@@ -172,6 +172,8 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   ASSERT_TRUE(WaitFor([&] { return view.TextEntryRunning(); })) << "no text entry";
   Type(QStringLiteral("Weg"));
   ASSERT_TRUE(WaitFor([&] { return view.EntryText() && view.EntryText()->Text == "Weg"; }));
+  // The view shows the text being typed: the blank start screen below says the view changed.
+  EXPECT_TRUE(WaitFor([&] { return Ink(0, 0, 239, 127) > 0; })) << "the typed text is not in the view";
   // Ctrl+S while a text is typed is the text's: the special-character dialog, its first
   // character appended; the project is not saved.
   const auto savedAt = std::filesystem::last_write_time(file);
@@ -195,8 +197,10 @@ TEST_F(DisplayDesigner, DeletingAScreenWhileATextIsTypedOnIt) {
   ASSERT_TRUE(WaitFor([&] { return TopScreens() == 1; }));
   EXPECT_FALSE(view.TextEntryRunning());
   EXPECT_EQ(Title(), TitleOf(startName));
-  Type(QStringLiteral("xy"));  // no text takes the keys any more
-  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Y)) << "the keys never reached the programme";
+  // No text takes the keys any more: a text still typed would take them, and Return would place it.
+  Type(QStringLiteral("xy"));
+  Keys({QStringLiteral("Return")});
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Return)) << "the keys never reached the programme";
   EXPECT_EQ(TopScreens(), 1);
   EXPECT_EQ(TextsOn(0), QStringList{}) << "a text was made on the start screen";
   EXPECT_EQ(Ink(0, 0, 239, 127), 0) << "the start screen shows something";

@@ -6,6 +6,7 @@
 
 #include "print/ui/FrPrintVorschau.h"
 #include "print/ui/GmPreview.h"
+#include "tests/journeys/IndependentReaders.h"
 #include "tests/journeys/Journey.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinterInfo>
-#include <QProcess>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -26,21 +26,14 @@
 namespace zyn::test {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& args) {
-  QProcess p;
-  p.start(program, args);
-  p.waitForFinished(60000);
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 int PdfPages(const QString& pdf) {
   const QRegularExpressionMatch m =
-      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(RunTool(QStringLiteral("pdfinfo"), {pdf}));
+      QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(ToolOutput(QStringLiteral("pdfinfo"), {pdf}));
   return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
 QString PdfPageText(const QString& pdf, int page) {
-  return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
+  return ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                                                QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
 }
 
@@ -125,13 +118,14 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   CheckFooterAndDates(first, pages);
   CheckFooterAndDates(second, pages);
   // The project is in it: its name and its control modules by name.
-  const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), first, QStringLiteral("-")});
+  const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), first, QStringLiteral("-")});
   for (const char* expected : {"Zweihaus", "Steuermodul 0", "Steuermodul 1"})
     EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << " is not in the documentation";
 
   // Page set-up: A4 landscape.
   OnDialog(QStringLiteral("Drucker einrichten"), [this](QWidget* dialog) {
     auto* size = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
+    EXPECT_NE(size, nullptr) << "the page set-up shows no paper size";
     if (size) EXPECT_TRUE(size->currentText().contains(QStringLiteral("A4"))) << size->currentText().toStdString();
     auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
     ASSERT_NE(landscape, nullptr);
@@ -165,12 +159,10 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   Click(Page()->BtnPrint);
   ASSERT_TRUE(WaitForDialogsHandled(60000));
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(printed); }, 60000));
-  QProcess check;
-  check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), printed});
-  check.waitForFinished(60000);
-  EXPECT_EQ(check.exitCode(), 0);
+  // qpdf started, ended and found nothing (its exit code 0).
+  ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), printed});
   EXPECT_EQ(PdfPages(printed), pages);
-  const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+  const QString info = ToolOutput(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
                                                            QStringLiteral("-l"), QString::number(pages), printed});
   EXPECT_EQ(info.count(QRegularExpression(QStringLiteral("size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts"))), pages)
       << info.toStdString();

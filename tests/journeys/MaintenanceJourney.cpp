@@ -9,6 +9,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "tests/journeys/Journey.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
 
 #include <QFileDialog>
@@ -18,6 +19,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -174,7 +176,13 @@ TEST_F(Maintenance, ParentFolderEntriesSaveAndOpenAProjectTwoFoldersUp) {
   // The file up there is a whole project.
   const std::vector<TNamedRecord> records = ReadProjectFileNames(twoUp + "Oben.zpf");
   EXPECT_EQ(RepeatedInternalNames(records), std::vector<std::string>{});
-  EXPECT_FALSE(records.empty());
+  // The project saved there: its one control module, and the number that follows the file's name
+  // (a string value of the stream: tag 6, its length, its characters).
+  EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                          [](const TNamedRecord& r) { return r.Kind == "Steuermodul" && r.Stm == 0; }),
+            1);
+  EXPECT_NE(ReadWholeFile(twoUp + "Oben.zpf").find(std::string("\x06\x04") + "Oben"), std::string::npos)
+      << "the file two folders up does not hold the project numbered \"Oben\"";
   EXPECT_TRUE(Unexpected().empty());
 }
 

@@ -8,9 +8,10 @@
 #include "frames/core/ProjectTables.h"
 #include "logic/FrFunktion.h"
 #include "logic/LinkListView.h"
-#include "model/db/DbfTable.h"
+#include "tests/journeys/IndependentReaders.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/bars/BarControl.h"
 
@@ -43,7 +44,6 @@ int NewcomerModulesSaved(const std::string& file) {
 
 TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   const QString customer = QStringLiteral("Müller Söhne");
-  const std::string customerAnsi = "M\xFCller S\xF6hne";  // as the tables hold it (Windows-1252)
   const std::string projectFile = DataFolder() + "projects/P-2026-017.zpf";
   StartProgram();
   for (const char* folder : {"projects", "database", "plugins", "downloads", "Grafiken"})
@@ -71,17 +71,18 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   EXPECT_EQ(HighlightedPage(), CurrentPage());
   EXPECT_TRUE(std::filesystem::exists(projectFile));
   {
-    TDbfTable projects;
-    projects.Open(ProjekteTableFile(DataFolder() + "database/"));
-    ASSERT_EQ(projects.ReadAll().size(), 1u);
-    EXPECT_EQ(projects.Read(1).Values[pdProjektnum], "P-2026-017");
-    EXPECT_EQ(projects.Read(1).Values[pdProjektnam], "Neubau M\xFCller");
-    TDbfTable customers;
-    customers.Open(KundenTableFile(DataFolder() + "database/"));
-    // Beside the table's own record "ohne Kundendaten", the customer typed in.
-    const std::vector<TDbfRecord> rows = customers.ReadAll();
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [&](const TDbfRecord& r) { return r.Values[kdName] == customerAnsi; }),
-              1);
+    // The tables as python3-dbfread reads them: the project's row names the customer typed in by
+    // its number; beside the table's own record "ohne Kundendaten", the customer's row.
+    const auto customers = DbfTableRows(KundenTableFile(DataFolder() + "database/"));
+    QStringList numbers;
+    for (const auto& row : customers)
+      if (row.value(QStringLiteral("NAME")) == customer) numbers << row.value(QStringLiteral("NUMMER"));
+    ASSERT_EQ(numbers.size(), 1) << "not one row of the customer";
+    const auto projects = DbfTableRows(ProjekteTableFile(DataFolder() + "database/"));
+    ASSERT_EQ(projects.size(), 1u);
+    EXPECT_EQ(projects[0].value(QStringLiteral("PROJEKTNUM")), QStringLiteral("P-2026-017"));
+    EXPECT_EQ(projects[0].value(QStringLiteral("PROJEKTNAM")), QStringLiteral("Neubau Müller"));
+    EXPECT_EQ(projects[0].value(QStringLiteral("KUNDENNUMM")), numbers[0]);
   }
 
   // An input and an output module, their channels named, applied.
@@ -118,7 +119,23 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   EXPECT_TRUE(WaitFor([&] { return build->PendingLines() == 0; }));
   EXPECT_GE(build->Count(), 1);
   EXPECT_FALSE(build->Memo1->toPlainText().trimmed().isEmpty());
-  EXPECT_TRUE(std::filesystem::exists(DataFolder() + "projects/P-2026-017.prg"));
+  // The program file, read by the tests' own reader (its header checked): the link's event on the
+  // first input (base class 0, channel 0) commands the first output (base class 2, channel 0).
+  std::vector<TProgramImage> images;
+  ASSERT_NO_THROW(images = TProgramImage::ReadProgramFile(DataFolder() + "projects/P-2026-017.prg"));
+  ASSERT_EQ(images.size(), 1u);
+  std::vector<TImageEvent> events;
+  ASSERT_NO_THROW(events = images[0].Events());
+  ASSERT_EQ(events.size(), 1u) << "not the one link's event";
+  EXPECT_EQ(events[0].ModuleKey / 32, 0) << "not an input module's event";
+  EXPECT_EQ(events[0].EventByte >> 3, 0) << "not the first input's event";
+  ASSERT_EQ(events[0].Ops.size(), 1u);
+  const TImageOp& command = events[0].Ops[0];
+  ASSERT_EQ(command.Code, 1) << "no module command";
+  ASSERT_GE(command.Bytes.size(), 3u);
+  EXPECT_EQ(command.Bytes[0] / 32, 2) << "not the output module";
+  EXPECT_EQ(command.Bytes[1], 1) << "not one command";
+  EXPECT_EQ(command.Bytes[2] >> 5, 0) << "not the first output";
 
   // Save, close, and open again through "Öffnen".
   MenuCommand({"Datei1", "Speichern1"});

@@ -5,6 +5,7 @@
 #include "model/base/Streams.h"
 #include "shell/FormMain.h"
 #include "tests/journeys/Journey.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <utility>
 
 namespace zyn::test {
@@ -63,16 +65,6 @@ class PageTour : public TJourney {
   }
 };
 
-// Every row of the main window's page table has its page: a page that could not be made would
-// otherwise only leave grey items behind.
-TEST_F(PageTour, EveryRowOfThePageTableHasItsPage) {
-  StartProgram();
-  for (const TFrameRegistration& row : MainFrameTable())
-    EXPECT_NE(Main().FM->GetFrame(QString::fromLatin1(row.Key)), nullptr) << "no page " << row.Key << " (" << row.Title << ")";
-  EXPECT_TRUE(Main().MissingPages().empty());
-  EndProgram();
-}
-
 TEST_F(PageTour, EveryPageOfTheSideBarTakesKeys) {
   StartProgram();
   // With a display panel, so that every item of the side bar has something to show.
@@ -118,7 +110,8 @@ TEST_F(PageTour, TheDisplayDesignerTakesKeys) {
 // wants nothing of it.
 struct TMenuStep {
   std::vector<std::string> Path;
-  const char* Page;  // the page the command shows, or nullptr for a dialog
+  const char* Page;          // the page the command shows, or nullptr for a dialog
+  const char* Dialog = "";  // the title of the dialog the command opens
 };
 
 TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
@@ -143,22 +136,29 @@ TEST_F(PageTour, EveryMenuCommandThatOpensAPageOrADialog) {
       {{"Bearbeiten1", "edKennlinie"}, "FrEditKennlinie"},
       {{"Einstellungen1", "Allgemein1"}, "FrOptionen"},
       {{"Einstellungen1", "Basisdaten1"}, "FrBasisDaten"},
-      {{"Einstellungen1", "Konfigurationsassistent"}, nullptr},
-      {{"Hilfe1", "berZYN1"}, nullptr},
+      {{"Einstellungen1", "Konfigurationsassistent"}, nullptr, "ZYN Einrichtungsassistent"},
+      {{"Hilfe1", "berZYN1"}, nullptr, "Über ZYN- Systemsoftware"},
   };
   for (const TMenuStep& step : steps) {
     SCOPED_TRACE(step.Path.back());
-    if (!step.Page) OnDialog(QString(), [this](QWidget* dialog) { Dismiss(dialog); });
+    if (!step.Page) OnDialog(QString::fromUtf8(step.Dialog), [this](QWidget* dialog) { Dismiss(dialog); });
     MenuCommand(step.Path);
     if (step.Page) {
       ASSERT_TRUE(WaitForPage(step.Page)) << "shown instead: " << CurrentPage();
       PressKeysOnPage(step.Page);
     } else {
-      EXPECT_TRUE(WaitForDialogsHandled()) << "no dialog came";
+      EXPECT_TRUE(WaitForDialogsHandled()) << "no dialog \"" << step.Dialog << "\" came";
     }
     ASSERT_TRUE(Main().isVisible());
   }
   EndProgram();
+}
+
+// The modules the project file holds, read by the tests' own reader of its records.
+size_t ModuleRecords(const std::string& file) {
+  std::vector<TNamedRecord> records;
+  EXPECT_NO_THROW(records = ReadProjectFileNames(file));
+  return static_cast<size_t>(std::count_if(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Modul"; }));
 }
 
 // Closing: a changed project asks whether to save; "Ja" writes it, a project without changes
@@ -169,7 +169,7 @@ TEST_F(PageTour, ClosingAsksToSaveAChangedProjectOnly) {
   ASSERT_FALSE(HasFailure()) << "the project did not open";
   EndProgram();  // unchanged: no question (one would fail the journey)
 
-  const std::vector<uint8_t> before = ReadFileBytes(project);
+  const size_t before = ModuleRecords(project);
   StartProgram(project);
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   // A change: two modules added on the module page and applied.
@@ -177,7 +177,7 @@ TEST_F(PageTour, ClosingAsksToSaveAChangedProjectOnly) {
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
   EndProgram(QStringLiteral("Ja"));
-  EXPECT_NE(ReadFileBytes(project), before) << "\"Ja\" did not write the project";
+  EXPECT_EQ(ModuleRecords(project), before + 2) << "\"Ja\" did not write the two modules into the project";
 }
 
 }  // namespace

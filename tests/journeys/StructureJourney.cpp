@@ -11,8 +11,10 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
+#include "widgets/common/ZYNDipswitch.h"
 #include "widgets/common/ZsStatusBar.h"
 
+#include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -208,6 +210,17 @@ TEST_F(Structure, AControlModuleImportedAtAnotherAddressBuildsWithItsOwnLinks) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(offered.contains(QStringLiteral("ZYN Projekt Version V1.x (*.prj)"))) << offered.join('|').toStdString();
   ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
+  // Control module 0 gets the radio clock, the imported one has none: the two images then differ
+  // in the radio-clock word alone.
+  ClickTreeItem(page->MTV, page->MTV->topLevelItem(1));
+  ASSERT_TRUE(WaitFor([&] { return page->DS->Value() == 1; })) << "control module 1 is not shown";
+  EXPECT_FALSE(page->CDCF77->isChecked()) << "the imported control module has the radio clock";
+  ClickTreeItem(page->MTV, page->MTV->topLevelItem(0));
+  ASSERT_TRUE(WaitFor([&] { return page->DS->Value() == 0; })) << "control module 0 is not shown";
+  ASSERT_FALSE(page->CDCF77->isChecked()) << "the fixture's control module already has the radio clock";
+  Click(page->CDCF77);
+  ASSERT_TRUE(WaitFor([&] { return page->CDCF77->isChecked(); }));
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrStmBearb"));
 
   // "Projekt erstellen".
   fs::remove(program);
@@ -215,20 +228,41 @@ TEST_F(Structure, AControlModuleImportedAtAnotherAddressBuildsWithItsOwnLinks) {
   ASSERT_TRUE(WaitFor([&] { return Main().StatusBar1->Panel(0)->Text().startsWith(QStringLiteral("Das Projekt wurde erstellt")); }, 60000))
       << Main().StatusBar1->Panel(0)->Text().toStdString();
   ASSERT_TRUE(fs::exists(program));
-  const std::vector<TProgramImage> images = TProgramImage::ReadProgramFile(program);
+  std::vector<TProgramImage> images;
+  ASSERT_NO_THROW(images = TProgramImage::ReadProgramFile(program));
   ASSERT_EQ(images.size(), 2u);
-  const std::vector<uint8_t> written = StructureFileBytes(program);
-  const std::vector<uint8_t> image0(written.begin(), written.begin() + TProgramImage::kSize);
-  const std::vector<uint8_t> image1(written.begin() + TProgramImage::kSize, written.end());
-  size_t differing = 0;
-  for (size_t i = 0; i < TProgramImage::kSize; ++i) differing += image0[i] != image1[i] ? 1 : 0;
-  EXPECT_EQ(differing, 0u) << "the imported control module compiled into another image";
-  // Each image's link table has the push button's event with its list.
-  for (const TProgramImage& image : images) {
-    const std::vector<TImageEvent> events = image.Events();
+  // Each image read on its own: the push button's one event sets flag 5 and goes on with the
+  // flag's list in the same image, which switches the fourth light; nothing jumps into another
+  // control module.
+  for (size_t i = 0; i < images.size(); ++i) {
+    SCOPED_TRACE("image " + std::to_string(i));
+    const TProgramImage& image = images[i];
+    std::vector<TImageEvent> events;
+    ASSERT_NO_THROW(events = image.Events());
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_FALSE(events[0].Ops.empty()) << "the push button's event has no list";
+    EXPECT_EQ(events[0].EventByte >> 3, 2) << "not the third push button";
+    const std::vector<TImageOp>& ops = events[0].Ops;
+    ASSERT_EQ(ops.size(), 2u);
+    EXPECT_TRUE(ops[0].Code == 3 || ops[0].Code == 4) << int(ops[0].Code);
+    EXPECT_EQ(ops[0].Bytes, std::vector<uint8_t>{5}) << "not flag 5";
+    ASSERT_EQ(ops[1].Code, 132) << "no continuation with the flag's list";
+    std::vector<TImageOp> flagList;
+    ASSERT_NO_THROW(flagList = image.ListAt(ops[1].Word(0)));
+    ASSERT_EQ(flagList.size(), 1u);
+    ASSERT_EQ(flagList[0].Code, 1);
+    ASSERT_GE(flagList[0].Bytes.size(), 3u);
+    EXPECT_EQ(flagList[0].Bytes[0] / 32, 2) << "the flag's list commands no output module";
+    EXPECT_EQ(flagList[0].Bytes[2] >> 5, 3) << "the flag's list commands not the fourth light";
   }
+  // The radio-clock word: control module 0 with the receiver, module 1's bit cleared; module 1
+  // keeps the word unset. Apart from it the imported control module built into the same bytes.
+  EXPECT_EQ(images[0].Word(30), 0xFFFD);
+  EXPECT_EQ(images[1].Word(30), 0xFFFF);
+  const std::vector<uint8_t> written = StructureFileBytes(program);
+  std::vector<size_t> differing;
+  for (size_t i = 0; i < TProgramImage::kSize; ++i)
+    if (written[i] != written[TProgramImage::kSize + i]) differing.push_back(i);
+  EXPECT_EQ(differing, (std::vector<size_t>{31})) << "the imported control module compiled into another image";
 
   // The saved file holds both control modules, each with its push button, light and flag.
   const std::vector<TNamedRecord> records = Save(project, [](const std::vector<TNamedRecord>& r) {

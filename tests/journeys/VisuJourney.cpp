@@ -417,7 +417,10 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
 
   // --- read back from the files, byte by byte: the exported pages and the saved project ---
   const std::string projectBytes = ReadWholeFile(file);
-  for (const char* text : {"Keller", "AN"})
+  // The page's name, and the LED's text typed in its dialog as the value of its property (name as a
+  // short string, then a string value: 0x06, its length, its characters).
+  const std::string onText = std::string("OnText") + "\x06\x02" + "AN";
+  for (const std::string& text : {std::string("Keller"), onText})
     EXPECT_NE(projectBytes.find(text), std::string::npos) << text << " is not in the project file";
   std::vector<std::string> pageFiles;
   for (const auto& entry : fs::directory_iterator(folder / "Pages")) pageFiles.push_back(ReadWholeFile(entry.path()));

@@ -51,7 +51,8 @@ TEST(ZStream, BlocksRoundTripAtEveryLevel) {
 }
 
 TEST(ZStream, PythonZlibReadsWhatWeWrite) {
-  if (std::system("python3 -c 'import zlib' 2>/dev/null") != 0) GTEST_SKIP() << "no python3";
+  // The independent reader is part of the test set-up (scripts/install-deps.sh): missing, it fails.
+  ASSERT_EQ(std::system("python3 -c 'import zlib' 2>/dev/null"), 0) << "python3 with zlib is missing";
   const Bytes plain = Sample(50000, 3);
   const Bytes packed = ZCompress(plain.data(), plain.size());
   const std::string base = std::string(ZYN_BINARY_DIR) + "/zstream_check";

@@ -69,7 +69,8 @@ TEST_F(DbfTableTest, WritesAndReadsBackColumnsMemosDatesAndDeletions) {
 }
 
 TEST_F(DbfTableTest, PythonDbfreadReadsTheTable) {
-  if (!Have(Python() + " -c 'import dbfread'")) GTEST_SKIP() << "python3-dbfread missing";
+  // The independent readers are part of the test set-up (scripts/install-deps.sh): missing, they fail.
+  ASSERT_TRUE(Have(Python() + " -c 'import dbfread'")) << "python3-dbfread is missing";
   MakeSample();
   const std::string script = dir.File("read.py");
   std::ofstream(script)
@@ -88,7 +89,7 @@ TEST_F(DbfTableTest, PythonDbfreadReadsTheTable) {
 }
 
 TEST_F(DbfTableTest, PerlXBaseReadsTheMemoFile) {
-  if (!Have("perl -MXBase -e 1")) GTEST_SKIP() << "DBD::XBase missing";
+  ASSERT_TRUE(Have("perl -MXBase -e 1")) << "DBD::XBase (libdbd-xbase-perl) is missing";
   MakeSample();
   const std::string script = dir.File("read.pl");
   std::ofstream(script)
