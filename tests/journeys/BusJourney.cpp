@@ -112,8 +112,8 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
     const std::vector<uint8_t> written = sim.Memory(0);
     ASSERT_EQ(written.size(), 0x10000u);
     ASSERT_EQ(programs.size(), 2 * kAreaSize);
-    // The page writes the first 31000 bytes of the file's first image; the rest of the erased
-    // module stays erased.
+    // The module holds the file's first image again (the first 31000 bytes, all that the page
+    // writes back at most) and nothing beyond it: the rest of the erased area stays erased.
     constexpr long kWritten = 31000;
     EXPECT_TRUE(std::equal(programs.begin(), programs.begin() + kWritten, written.begin() + kAreaStart))
         << "module 0 does not hold its program again";

@@ -137,6 +137,10 @@ TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
               sim.Clock(0).starts_with(SimClock(std::time(nullptr) - 60)))
       << sim.Clock(0);
 
+  // The page holds its link while it is shown, which keeps the programme from ending: the user
+  // leaves it first.
+  SideBarClick("FrStmBearb");
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
   EndProgram(QStringLiteral("Nein"));
   EXPECT_TRUE(Unexpected().empty());
 }
