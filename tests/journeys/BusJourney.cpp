@@ -425,16 +425,19 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   // answer), and the answers to input reads come 150 ms late meanwhile, so that the raise is in
   // place before the second read. The rising edge is the change between those two reads: a test
   // that loses it logs none.
+  // The test is stopped once the edge is logged, or 20 s after its start when it never is.
   sim.Send("delaycmd 06 150");
   sim.AtFrame("BUS  C0 00 FE 06 ", "inputs 0 01 0002");
-  When([&] { return logged(rising) && inputs->Button3->isEnabled(); }, [&] { Click(inputs->Button3); },
-       "\"Prüfung stoppen\" once the rising edge is logged");
+  QElapsedTimer started;
+  When([&] { return inputs->Button3->isEnabled() && (logged(rising) || (sim.QuitSent() && started.hasExpired(20000))); },
+       [&] { Click(inputs->Button3); }, "\"Prüfung stoppen\" once the rising edge is logged");
+  started.start();
   Click(inputs->Button2);
-  ASSERT_TRUE(WaitForSteps(30000)) << "the input test did not log the rising edge";
+  ASSERT_TRUE(WaitForSteps(60000)) << "the input test was not stopped";
   ASSERT_TRUE(WaitFor([&] { return !inputs->Running() && inputs->Button2->isEnabled(); })) << "the test did not stop";
   sim.Send("clear");
   EXPECT_TRUE(sim.QuitSent()) << "the test never read the module";
-  EXPECT_TRUE(logged(rising));
+  EXPECT_TRUE(logged(rising)) << "the input's rise after the first read was not logged";
   EXPECT_FALSE(logged(falling));
 
   // "Ausgänge prüfen": the output module, its first output switched on, then off again.
