@@ -429,14 +429,14 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   sim.Send("delaycmd 06 150");
   sim.AtFrame("BUS  C0 00 FE 06 ", "inputs 0 01 0002");
   QElapsedTimer started;
-  When([&] { return inputs->Button3->isEnabled() && (logged(rising) || (sim.QuitSent() && started.hasExpired(20000))); },
+  When([&] { return inputs->Button3->isEnabled() && (logged(rising) || started.hasExpired(20000)); },
        [&] { Click(inputs->Button3); }, "\"Prüfung stoppen\" once the rising edge is logged");
   started.start();
   Click(inputs->Button2);
   ASSERT_TRUE(WaitForSteps(60000)) << "the input test was not stopped";
   ASSERT_TRUE(WaitFor([&] { return !inputs->Running() && inputs->Button2->isEnabled(); })) << "the test did not stop";
   sim.Send("clear");
-  EXPECT_TRUE(sim.QuitSent()) << "the test never read the module";
+  EXPECT_TRUE(sim.QuitSent()) << "the test never read the module (the simulator never raised the input)";
   EXPECT_TRUE(logged(rising)) << "the input's rise after the first read was not logged";
   EXPECT_FALSE(logged(falling));
 
