@@ -56,20 +56,27 @@ TEST(SimulatorProgram, PrintsItsTerminalAndAnswersThere) {
     EXPECT_TRUE(comm.EnterServiceMode());
     EXPECT_TRUE(comm.SetModuleDateTime(TZYNDateTime{2025, 6, 15, 8, 15, 0}));
     EXPECT_TRUE(comm.WriteModuleMemory(program, 0x4000, sizeof program, 1));
+    comm.SendPowerOnRelease();
     comm.SetP_SendRepeat(0);
     comm.SetA_Steuermodul(2);
     EXPECT_FALSE(comm.GetModuleStatus());  // not simulated
     comm.CloseLink();
   }
   const std::string dump = ::testing::TempDir() + "zyn-stm-sim-dump.bin";
-  const std::string commands = "show 0\nshow 2\ndump 0 " + dump + "\n";
+  // The clock with its weekday (15 June 2025 was a Sunday) and the power-on releases; a clock set
+  // on the command line; the curve of a bus module that received none.
+  const std::string commands = "show 0\nshow 2\ndump 0 " + dump +
+                               "\nclock 0\nsetclock 1 3 31 12 25 23 59\nclock 1\ncurve 0 A2 0\n";
   ASSERT_EQ(write(in[1], commands.data(), commands.size()), static_cast<ssize_t>(commands.size()));
   std::vector<std::string> answers;
-  while (answers.size() < 3 && fgets(line, sizeof line, stdoutFile)) answers.emplace_back(line);
-  ASSERT_EQ(answers.size(), 3u);
+  while (answers.size() < 6 && fgets(line, sizeof line, stdoutFile)) answers.emplace_back(line);
+  ASSERT_EQ(answers.size(), 6u);
   EXPECT_EQ(answers[0], "zyn-stm-sim: stm 0 present stopped 15.06.25 08:15\n");
   EXPECT_EQ(answers[1], "zyn-stm-sim: stm 2 absent running 10.12.26 12:00\n");
   EXPECT_EQ(answers[2], "zyn-stm-sim: dump 0 " + dump + "\n");
+  EXPECT_EQ(answers[3], "zyn-stm-sim: clock 0 weekday 0 15.06.25 08:15 releases 1\n");
+  EXPECT_EQ(answers[4], "zyn-stm-sim: clock 1 weekday 3 31.12.25 23:59 releases 0\n");
+  EXPECT_EQ(answers[5], "zyn-stm-sim: curve 0 A2 0 none\n");
   {
     FILE* file = fopen(dump.c_str(), "rb");
     ASSERT_NE(file, nullptr);

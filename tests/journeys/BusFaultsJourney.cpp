@@ -65,14 +65,15 @@ TEST_F(Bus, TheClocksSetToTheSecondShowThePcsMinute) {
   ASSERT_TRUE(WaitFor([&] { return clock->ST[0]->isChecked() && clock->ST[1]->isChecked(); }, 20000))
       << "the page did not find both modules";
   ASSERT_TRUE(clock->SZ->isChecked() && clock->SCB->isChecked());
-  // A long wait, as the installer's: clicked early in a minute.
+  // A long wait, as the installer's: clicked in the first two thirds of a minute, so that the page
+  // waits at least 20 s (a click is not put off to the next minute when it could come now).
   const auto second = [] {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
     return local.tm_sec;
   };
-  ASSERT_TRUE(WaitFor([&] { return second() >= 2 && second() <= 20; }, 70000));
+  ASSERT_TRUE(WaitFor([&] { return second() >= 2 && second() <= 40; }, 70000));
   Click(clock->BtnTrans);
   ASSERT_TRUE(WaitFor([&] { return !clock->BtnTrans->isEnabled(); }));
   ASSERT_TRUE(WaitFor([&] { return clock->BtnTrans->isEnabled(); }, 80000)) << "the full minute never came";

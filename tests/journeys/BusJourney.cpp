@@ -10,6 +10,9 @@
 
 #include "tests/journeys/BusJourney.h"
 
+#include <QFile>
+#include <QXmlStreamReader>
+
 namespace zyn::test {
 namespace {
 
@@ -108,9 +111,14 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
     const std::vector<uint8_t> programs = ReadFile(TCompileDriver::ProgramFileName(project));
     const std::vector<uint8_t> written = sim.Memory(0);
     ASSERT_EQ(written.size(), 0x10000u);
-    ASSERT_GE(programs.size(), 64u);
-    EXPECT_TRUE(std::equal(programs.begin(), programs.begin() + 64, written.begin() + kAreaStart))
+    ASSERT_EQ(programs.size(), 2 * kAreaSize);
+    // The module holds the file's first image again (the first 31000 bytes, all that the page
+    // writes back at most) and nothing beyond it: the rest of the erased area stays erased.
+    constexpr long kWritten = 31000;
+    EXPECT_TRUE(std::equal(programs.begin(), programs.begin() + kWritten, written.begin() + kAreaStart))
         << "module 0 does not hold its program again";
+    EXPECT_TRUE(std::all_of(written.begin() + kAreaStart + kWritten, written.end(), [](uint8_t b) { return b == 0xFF; }))
+        << "module 0 holds more than the program written back";
   }
   ClickTab(listing->TC, QStringLiteral("Steuermodul 1"));
   EXPECT_TRUE(WaitFor([&] { return listing->Result->text().isEmpty(); })) << listing->Result->text().toStdString();
@@ -412,32 +420,25 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   };
   const QString rising = QStringLiteral("Einschaltflanke"), falling = QStringLiteral("Ausschaltflanke");
   // The test polls the inputs until it is stopped, all inside the click on "Prüfung starten":
-  // what happens meanwhile are steps. The test reads the module's inputs first: a change the
-  // simulator made before that first read is its starting state, so when no rising edge came
-  // within three seconds the input falls and rises again.
-  QElapsedTimer raised;
-  bool again = false;
-  When([&] { return inputs->Running() && inputs->Button3->isEnabled(); },
-       [&] {
-         sim.Send("inputs 0 01 0002");
-         raised.start();
-       },
-       "the simulator raises input 1");
-  When([&] { return logged(rising) || (raised.isValid() && raised.hasExpired(3000)); },
-       [&] {
-         if (logged(rising)) return;
-         again = true;
-         sim.Send("inputs 0 01 0000");
-       },
-       "the input falls again when its rise was the starting state");
-  When([&] { return !again || logged(falling); }, [&] { if (again) sim.Send("inputs 0 01 0002"); },
-       "the input rises again");
-  When([&] { return logged(rising) && inputs->Button3->isEnabled(); }, [&] { Click(inputs->Button3); },
-       "\"Prüfung stoppen\" once the rising edge is logged");
+  // what happens meanwhile are steps. Its first read of the module is its starting state; the
+  // simulator raises input 1 as soon as it has answered that read (its frame log shows the
+  // answer), and the answers to input reads come 150 ms late meanwhile, so that the raise is in
+  // place before the second read. The rising edge is the change between those two reads: a test
+  // that loses it logs none.
+  // The test is stopped once the edge is logged, or 20 s after its start when it never is.
+  sim.Send("delaycmd 06 150");
+  sim.AtFrame("BUS  C0 00 FE 06 ", "inputs 0 01 0002");
+  QElapsedTimer started;
+  When([&] { return inputs->Button3->isEnabled() && (logged(rising) || started.hasExpired(20000)); },
+       [&] { Click(inputs->Button3); }, "\"Prüfung stoppen\" once the rising edge is logged");
+  started.start();
   Click(inputs->Button2);
-  ASSERT_TRUE(WaitForSteps(60000)) << "the input test did not log the rising edge";
+  ASSERT_TRUE(WaitForSteps(60000)) << "the input test was not stopped";
   ASSERT_TRUE(WaitFor([&] { return !inputs->Running() && inputs->Button2->isEnabled(); })) << "the test did not stop";
-  EXPECT_TRUE(logged(rising));
+  sim.Send("clear");
+  EXPECT_TRUE(sim.QuitSent()) << "the test never read the module (the simulator never raised the input)";
+  EXPECT_TRUE(logged(rising)) << "the input's rise after the first read was not logged";
+  EXPECT_FALSE(logged(falling));
 
   // "Ausgänge prüfen": the output module, its first output switched on, then off again.
   Click(service->AnBtn);
@@ -500,6 +501,22 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
+// The dimmer curves of the installation, read from "Kennlinien.xml" in the system data folder by
+// Qt's XML reader: each "Kennlinie" element's 512 hexadecimal digits, in the file's order.
+std::vector<std::vector<uint8_t>> InstalledCurves(const std::string& dataFolder) {
+  QFile file(QString::fromStdString(dataFolder + "system/Kennlinien.xml"));
+  std::vector<std::vector<uint8_t>> curves;
+  if (!file.open(QIODevice::ReadOnly)) return curves;
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != QStringLiteral("Kennlinie")) continue;
+    const QByteArray bytes = QByteArray::fromHex(xml.readElementText().toLatin1());
+    curves.emplace_back(bytes.begin(), bytes.end());
+    EXPECT_EQ(curves.back().size(), 256u) << "curve " << curves.size() - 1;
+  }
+  return curves;
+}
+
 // "Dimmerkennlinien übertragen" sends the curve of each dimmer output, which the simulated dimmer
 // then holds; "JRM Prioritäten löschen" releases the priorities of both output pairs of the blind
 // module, each pair a telegram the simulated module obeyed.
@@ -529,6 +546,13 @@ TEST_F(Bus, DimmerCurvesAndThePriorityReleaseReachTheModules) {
         << shown[output].toStdString();
   EXPECT_EQ(shown[2], QStringLiteral("Übertragung mit 0 Fehlern beendet!"));
   EXPECT_TRUE(sim.BusModule(0, "A2").ends_with("curves 0,1 releases -")) << sim.BusModule(0, "A2");
+  // Each output received its parameter header (soft start off, two outputs, value 1, off at
+  // power-on) and the first curve of the installation, which both outputs of "DIM" use.
+  const std::vector<std::vector<uint8_t>> installed = InstalledCurves(DataFolder());
+  ASSERT_FALSE(installed.empty()) << "no curve in Kennlinien.xml";
+  std::vector<uint8_t> expected{0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  expected.insert(expected.end(), installed[0].begin(), installed[0].end());
+  for (int output = 0; output < 2; ++output) EXPECT_EQ(sim.Curve(0, "A2", output), expected) << "output " << output;
 
   SideBarClick("FrJRMPrio");
   auto* priorities = ShownPage<TFrJRMPrio>("FrJRMPrio");

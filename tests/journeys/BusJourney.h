@@ -3,7 +3,6 @@
 // its standard input, and the fixture that starts the programme with a project, types the device
 // on the options page and opens the transfer page.
 
-#include "bus/ProjektInfo.h"
 #include "bus/ui/BusPage.h"
 #include "bus/ui/FrDimmerKennlinie.h"
 #include "bus/ui/FrEditSTMUhren.h"
@@ -53,6 +52,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <sstream>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -174,6 +174,39 @@ class TSimulatorProcess {
     return line.empty() ? "no answer" : line.substr(prefix.size());
   }
 
+  // "weekday 0 14.06.25 23:59 releases 1": the clock of control module n (weekday 0 Sunday) and
+  // the power-on releases it received.
+  std::string Clock(int n) {
+    const std::string prefix = "zyn-stm-sim: clock " + std::to_string(n) + " ";
+    const std::string line = Ask("clock " + std::to_string(n), prefix);
+    return line.empty() ? "no answer" : line.substr(prefix.size());
+  }
+
+  // The 272 bytes of curve k that the bus module at the address byte (hex, as "A2") behind control
+  // module n received; empty when it received none.
+  std::vector<uint8_t> Curve(int n, const std::string& address, int k) {
+    const std::string prefix = "zyn-stm-sim: curve " + std::to_string(n) + " " + address + " " + std::to_string(k);
+    const std::string line = Ask("curve " + std::to_string(n) + " " + address + " " + std::to_string(k), prefix);
+    std::vector<uint8_t> bytes;
+    std::istringstream in(line.substr(std::min(line.size(), prefix.size())));
+    for (unsigned value = 0; in >> std::hex >> value;) bytes.push_back(static_cast<uint8_t>(value));
+    return bytes;
+  }
+
+  // The frame log's lines so far ("12:00:00.000 PC   C0 FE 00 05 ..."), and those from line from
+  // on that hold the pattern.
+  size_t FrameCount() {
+    std::lock_guard lock(fMutex);
+    return fFrames.size();
+  }
+  std::vector<std::string> Frames(const std::string& pattern, size_t from = 0) {
+    std::lock_guard lock(fMutex);
+    std::vector<std::string> found;
+    for (size_t i = from; i < fFrames.size(); ++i)
+      if (fFrames[i].find(pattern) != std::string::npos) found.push_back(fFrames[i]);
+    return found;
+  }
+
   // Makes the simulator quit right after it received the first frame whose log line holds
   // pattern, as a pulled-out adapter takes the line away in the middle of a transfer.
   void QuitAtFrame(const std::string& pattern, int occurrence = 1) { AtFrame(pattern, "quit", occurrence); }
@@ -184,6 +217,7 @@ class TSimulatorProcess {
     fQuitPattern = pattern;
     fQuitCommand = command;
     fQuitOccurrence = occurrence;
+    fQuitSent = false;
   }
   bool QuitSent() const { return fQuitSent; }
 
@@ -205,8 +239,11 @@ class TSimulatorProcess {
         std::lock_guard lock(fMutex);
         if (!frameLog) {
           fOutput.push_back(line);
-        } else if (!fQuitPattern.empty() && !fQuitSent && line.find(fQuitPattern) != std::string::npos &&
-                   --fQuitOccurrence <= 0) {
+          continue;
+        }
+        fFrames.push_back(line);
+        if (!fQuitPattern.empty() && !fQuitSent && line.find(fQuitPattern) != std::string::npos &&
+            --fQuitOccurrence <= 0) {
           fQuitSent = true;
           Send(fQuitCommand);
         }
@@ -230,6 +267,7 @@ class TSimulatorProcess {
   int fIn = -1;
   std::mutex fMutex, fWriteMutex;
   std::vector<std::string> fOutput;
+  std::vector<std::string> fFrames;  // the frame log
   std::string fQuitPattern;
   std::string fQuitCommand = "quit";
   int fQuitOccurrence = 1;
@@ -245,6 +283,34 @@ inline std::string ClockText(std::time_t t) {
   std::snprintf(text, sizeof text, "%02d.%02d.%02d %02d:%02d", local.tm_mday, local.tm_mon + 1, local.tm_year % 100,
                 local.tm_hour, local.tm_min);
   return text;
+}
+
+// The local date as the information block holds it ("15.06.2025").
+inline std::string DateText(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[40];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", local.tm_mday, local.tm_mon + 1, local.tm_year + 1900);
+  return text;
+}
+
+// The project-information block at 0xBD00 of a control module's memory, read by its layout: the
+// name (a length byte, then up to 20 characters) at offset 0, the transfer's date (10) at 21 and
+// time (8) at 32, the image's length at 134 and the low 16 bits of its checksum at 136, both
+// little-endian.
+struct TInfoBlock {
+  std::string Name, Date, Time;
+  size_t Length = 0;
+  unsigned Checksum = 0;
+};
+inline TInfoBlock ReadInfoBlock(const std::vector<uint8_t>& memory) {
+  const auto block = memory.begin() + kInfoAddress;
+  const auto text = [&](size_t offset, size_t most) {
+    return std::string(block + static_cast<long>(offset) + 1,
+                       block + static_cast<long>(offset + 1 + std::min<size_t>(block[static_cast<long>(offset)], most)));
+  };
+  return {text(0, 20), text(21, 10), text(32, 8), static_cast<size_t>(block[134] | block[135] << 8),
+          static_cast<unsigned>(block[136] | block[137] << 8)};
 }
 
 inline std::vector<uint8_t> ReadFile(const std::string& file) {
@@ -383,17 +449,21 @@ class Bus : public TJourney {
         ADD_FAILURE() << "no memory dump of STM " << n;
         return {};
       }
-      TProjektInfoBlock block{};
-      std::copy_n(memory.begin() + kInfoAddress, block.size(), block.begin());
-      const TProjektInfo info = TProjektInfo::FromBlock(block);
-      EXPECT_EQ(info.ProjektName, name) << "STM " << n;
-      if (info.ImageLength <= 16) {
-        ADD_FAILURE() << "STM " << n << " holds no image";
+      const TInfoBlock info = ReadInfoBlock(memory);
+      EXPECT_EQ(info.Name, name) << "STM " << n;
+      EXPECT_TRUE(info.Date == DateText(std::time(nullptr)) || info.Date == DateText(std::time(nullptr) - 3600))
+          << "STM " << n << " was written on " << info.Date;
+      EXPECT_EQ(info.Time.size(), 8u) << "STM " << n << ": " << info.Time;
+      if (info.Length <= 64 || info.Length >= kAreaSize) {
+        ADD_FAILURE() << "STM " << n << " names an image of " << info.Length << " bytes";
         return {};
       }
-      const size_t length = info.ImageLength + 1u;  // the image and the byte its checksum covers
-      EXPECT_TRUE(std::equal(programs.begin() + static_cast<long>(n * kAreaSize),
-                             programs.begin() + static_cast<long>(n * kAreaSize + length), memory.begin() + kAreaStart))
+      const auto image = programs.begin() + static_cast<long>(n * kAreaSize);
+      // The image's header holds the same length and checksum, big-endian at its offsets 0 and 2.
+      EXPECT_EQ(info.Length, static_cast<size_t>(image[0] << 8 | image[1])) << "STM " << n;
+      EXPECT_EQ(info.Checksum, static_cast<unsigned>(image[2] << 8 | image[3])) << "STM " << n;
+      const size_t length = info.Length + 1u;  // the image and the byte its checksum covers
+      EXPECT_TRUE(std::equal(image, image + static_cast<long>(length), memory.begin() + kAreaStart))
           << "the memory of STM " << n << " is not the compiled program";
       if (n == 0) memory0 = memory;
     }

@@ -74,9 +74,26 @@ const char* Help() {
          "  flag CM N VALUE      set flag byte N of CM\n"
          "  timer CM N B0..B8    set timer record N of CM (nine bytes, hex)\n"
          "  timers CM N          print \"zyn-stm-sim: timer CM N B0 .. B8\" (hex)\n"
+         "  curve CM ADDR K      print the 272 bytes curve K of the bus module (address byte, hex) behind\n"
+         "                       CM received: \"zyn-stm-sim: curve CM ADDR K B0 .. B271\" (hex) or \"... none\"\n"
+         "  clock CM             print the clock of CM and the power-on releases it received:\n"
+         "                       \"zyn-stm-sim: clock CM weekday W DD.MM.YY hh:mm releases N\" (W 0 Sunday)\n"
+         "  setclock CM W DD MM YY hh mm   set the clock of CM (W the weekday, 0 Sunday)\n"
          "  hangup               take the line away as a pulled-out adapter does (the modules keep\n"
          "                       their memory; the terminal is gone)\n"
          "  quit\n";
+}
+
+// The bytes as " B0 B1 ..." in hex.
+template <class Bytes>
+std::string HexBytes(const Bytes& bytes) {
+  std::string text;
+  char hex[4];
+  for (uint8_t b : bytes) {
+    std::snprintf(hex, sizeof hex, " %02X", b);
+    text += hex;
+  }
+  return text;
 }
 
 // Applies one command; false when it is not understood.
@@ -235,14 +252,37 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
   }
   if (cmd == "timers" && in >> n >> address && n >= 0 && n < 4 && address >= 0 &&
       static_cast<size_t>(address) < sim.ControlModule(n).Timers.size()) {
-    std::string bytes;
-    char hex[4];
-    for (uint8_t b : sim.ControlModule(n).Timers[static_cast<size_t>(address)]) {
-      std::snprintf(hex, sizeof hex, " %02X", b);
-      bytes += hex;
-    }
-    std::printf("zyn-stm-sim: timer %d %d%s\n", n, address, bytes.c_str());
+    std::printf("zyn-stm-sim: timer %d %d%s\n", n, address,
+                HexBytes(sim.ControlModule(n).Timers[static_cast<size_t>(address)]).c_str());
     std::fflush(stdout);
+    return true;
+  }
+  if (cmd == "curve" && in >> n >> std::hex >> address >> std::dec >> value && n >= 0 && n < 4) {
+    const auto& modules = sim.ControlModule(n).Modules;
+    const auto it = modules.find(static_cast<uint8_t>(address));
+    const auto curve = it == modules.end() ? nullptr : [&]() -> const std::vector<uint8_t>* {
+      const auto c = it->second.Curves.find(static_cast<uint8_t>(value));
+      return c == it->second.Curves.end() ? nullptr : &c->second;
+    }();
+    std::printf("zyn-stm-sim: curve %d %02X %d%s\n", n, address, value, curve ? HexBytes(*curve).c_str() : " none");
+    std::fflush(stdout);
+    return true;
+  }
+  if (cmd == "clock" && in >> n && n >= 0 && n < 4) {
+    const auto& m = sim.ControlModule(n);
+    std::printf("zyn-stm-sim: clock %d weekday %d %02d.%02d.%02d %02d:%02d releases %d\n", n, m.Weekday, m.Day, m.Month,
+                m.Year, m.Hour, m.Minute, m.PowerOnReleases);
+    std::fflush(stdout);
+    return true;
+  }
+  if (cmd == "setclock" && in >> n && n >= 0 && n < 4) {
+    int field[6];
+    for (int& v : field)
+      if (!(in >> v) || v < 0 || v > 99) return false;
+    auto& m = sim.ControlModule(n);
+    m.Weekday = static_cast<uint8_t>(field[0]), m.Day = static_cast<uint8_t>(field[1]);
+    m.Month = static_cast<uint8_t>(field[2]), m.Year = static_cast<uint8_t>(field[3]);
+    m.Hour = static_cast<uint8_t>(field[4]), m.Minute = static_cast<uint8_t>(field[5]);
     return true;
   }
   if (cmd == "clear") return f = TSimFaults{}, true;
