@@ -152,6 +152,8 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
       CBArt->addItem(ToQString(GBasisDaten->Katalog.GetClass(i)->DisplayName));
   DS = new TZYNDipswitch;
   DS->setObjectName(QStringLiteral("DS"));
+  DS->SetDipCount(5);
+  DS->SetStyle(dsozyn);  // bit 0 at the left, the switches numbered from 1
   DS->setMinimumSize(120, 60);
   DS->setMaximumWidth(160);
 

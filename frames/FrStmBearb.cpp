@@ -111,6 +111,8 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
   AddDetailWidget(CDCF77);
   DS = new TZYNDipswitch;
   DS->setObjectName(QStringLiteral("DS"));
+  DS->SetDipCount(5);
+  DS->SetStyle(dsozyn);  // bit 0 at the left, the switches numbered from 1
   DS->setMinimumSize(120, 60);
   DS->setMaximumWidth(160);
   AddDetailRow(PageText("Adresseinstellung:"), DS);

@@ -194,6 +194,8 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   VSD->SetOptions(bfDirectoriesOnly | bfEditBox);
   VSD->Caption = ToQString(TranslateText("Visuprojekt erzeugen"));
   VSD->StatusText = ToQString(TranslateText(Ansi("Verzeichnis zur Projektablage wählen")));
+  VSD->FitStatusText = false;  // the status text is shown whole
+  VSD->ShowSelectionInStatus = false;
   PowerSave = new TPwrSave(this);
   PowerSave->AllowSuspend = true;
   PowerSave->AllowStandby = true;
@@ -264,6 +266,7 @@ void TMainForm::BuildLayout() {
   StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
   TzsStatusPanel* text = StatusBar1->AddPanel();
   text->SetWidth(470);
+  text->SetHint(QStringLiteral("..."));
   text->SetBorderWidth(3);  // the text keeps a margin from the panel's edge
   TzsStatusPanel* date = StatusBar1->AddPanel();
   date->SetPanelType(sptDate);

@@ -35,12 +35,14 @@
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTest>
 #include <QSet>
 #include <QTimer>
+#include <QToolTip>
 
 #include <algorithm>
 #include <filesystem>
@@ -611,6 +613,47 @@ TEST_F(MainWindowTest, RunTimeExportWritesIntoTheChosenFolder) {
   form.CreateRunTimeCommand();
   EXPECT_FALSE(fs::exists(other));
   EXPECT_TRUE(shown.empty());
+  GProjekt->Modified = false;
+  EXPECT_TRUE(form.close());
+}
+
+// The text panel of the status bar carries the hint "..." (shown over it like every panel hint).
+TEST_F(MainWindowTest, TheStatusBarsTextPanelShowsItsHint) {
+  SetBoolOption(boShowHint, true);
+  TMainForm form;
+  form.show();
+  QApplication::processEvents();
+  const TRect panel = form.StatusBar1->PanelRect(0);
+  const QPoint at(panel.Left + 5, panel.Top + panel.Height() / 2);
+  QHelpEvent help(QEvent::ToolTip, at, form.StatusBar1->mapToGlobal(at));
+  QApplication::sendEvent(form.StatusBar1, &help);
+  EXPECT_EQ(QToolTip::text(), QStringLiteral("..."));
+  QToolTip::hideText();
+}
+
+// "Laufzeitumgebung erzeugen" asks for the folder with its status text shown whole, also where a
+// large font makes it wider than the dialog's status line.
+TEST_F(MainWindowTest, TheRunTimeFolderDialogShowsItsWholeStatusText) {
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPointSize(24);
+  QApplication::setFont(large);
+  TMainForm form(SaveSmallProject("laufzeit_status.zpf"));
+  form.show();
+  ASSERT_NE(GProjekt, nullptr);
+  QString status, caption;
+  QTimer::singleShot(0, [&] {
+    if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      status = d->labelText(QFileDialog::FileName);
+      caption = d->windowTitle();
+      d->reject();
+    }
+  });
+  answers = {6};  // no start page: generate all the same
+  form.CreateRunTimeCommand();
+  QApplication::setFont(before);
+  EXPECT_EQ(caption, QStringLiteral("Visuprojekt erzeugen"));
+  EXPECT_EQ(status, QString::fromUtf8("Verzeichnis zur Projektablage wählen"));
   GProjekt->Modified = false;
   EXPECT_TRUE(form.close());
 }

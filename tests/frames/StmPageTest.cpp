@@ -35,6 +35,21 @@ std::vector<std::string> LinkTexts(TSteuermodul& stm) {
   return texts;
 }
 
+// The address switches of control modules and modules are numbered 1 to 5 from the left, bit 0
+// at the left, as on the devices.
+TEST_F(PageTest, AddressSwitchesOfControlModulesAndModulesCountFromOne) {
+  for (const char* key : {"FrStmBearb", "FrModulBearb"}) {
+    SCOPED_TRACE(key);
+    auto* page = ShowPage<QWidget>(key);
+    ASSERT_NE(page, nullptr);
+    auto* ds = page->findChild<TZYNDipswitch*>(QStringLiteral("DS"));
+    ASSERT_NE(ds, nullptr);
+    EXPECT_EQ(ds->DipCount(), 5);
+    EXPECT_EQ(ds->Style(), dsozyn);
+    EXPECT_EQ(ds->CounterStart(), 1);
+  }
+}
+
 TEST_F(PageTest, ControlModulePageAddsRenamesAndStoresTheReceiverFlag) {
   auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(page, nullptr);

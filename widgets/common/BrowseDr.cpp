@@ -112,6 +112,21 @@ class BrowseDialog : public QFileDialog {
 
 }  // namespace
 
+void TzsBrowseDirectoryDlg::SetSelection(const QString& path) {
+  const QFileInfo info(path);
+  Selection = path;
+  if (!path.isEmpty() && info.isDir() && !path.endsWith(QDir::separator()) && !path.endsWith(QLatin1Char('/')))
+    Selection += QDir::separator();
+  if (!fOpenDialog || path.isEmpty()) return;
+  if (info.isDir()) {
+    fOpenDialog->setDirectory(info.absoluteFilePath());
+    fOpenDialog->selectFile(info.absoluteFilePath());
+  } else {
+    fOpenDialog->setDirectory(info.absolutePath());
+    fOpenDialog->selectFile(info.fileName());
+  }
+}
+
 bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
   if (!parent) parent = QApplication::activeWindow();
   BrowseDialog dialog(parent, this);
@@ -137,6 +152,11 @@ bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
     const QRect screen = dialog.screen()->availableGeometry();
     dialog.move(screen.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
   }
+  fOpenDialog = &dialog;
+  struct TForget {
+    QFileDialog*& Dialog;
+    ~TForget() { Dialog = nullptr; }
+  } forget{fOpenDialog};
   if (OnCreate) OnCreate(this);
   if (!EnableOKButton) {
     // the OK button starts disabled; choosing a folder enables it again

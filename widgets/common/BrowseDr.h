@@ -9,6 +9,8 @@
 
 class QWidget;
 
+class QFileDialog;
+
 namespace zyn {
 
 enum TRootID {
@@ -70,7 +72,11 @@ class TzsBrowseDirectoryDlg {
   TRootID Root = idDesktop;
   TBrowseFlags Options() const { return fOptions; }
   void SetOptions(TBrowseFlags options) { fOptions = NormalizeBrowseOptions(options); }
+  // The chosen folder, and the folder selected when the dialog opens.
   QString Selection;
+  // Sets Selection; while the dialog is open the folder is selected in it at once. A path naming
+  // an existing directory gets a trailing delimiter.
+  void SetSelection(const QString& path);
   QString StatusText;
   bool FitStatusText = true;
   bool ShowSelectionInStatus = false;
@@ -91,6 +97,7 @@ class TzsBrowseDirectoryDlg {
 
  private:
   TBrowseFlags fOptions = 0;
+  QFileDialog* fOpenDialog = nullptr;  // the dialog while Execute runs it
 };
 
 }  // namespace zyn

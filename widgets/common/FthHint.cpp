@@ -87,9 +87,18 @@ TFourthHintPanel::TFourthHintPanel(QWidget* parent) : QWidget(parent), fOptions(
   resize(171, 36);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
+  // The caption starts as the panel's name, until a caption is set.
+  connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
+    if (!fCaptionSet) ShowCaption(name);
+  });
 }
 
 void TFourthHintPanel::SetCaption(const QString& caption) {
+  fCaptionSet = true;
+  ShowCaption(caption);
+}
+
+void TFourthHintPanel::ShowCaption(const QString& caption) {
   if (caption == fRawCaption) return;
   fRawCaption = caption;
   fCaption = caption;
@@ -157,6 +166,18 @@ void TFourthHintPanel::mouseReleaseEvent(QMouseEvent* event) {
 
 void TFourthHintPanel::mouseDoubleClickEvent(QMouseEvent*) {
   if (OnDblClick) OnDblClick(this);
+}
+
+bool TFourthHintPanel::event(QEvent* event) {
+  // With the focus the panel takes every key: no shortcut, tab or dialog key acts past it.
+  if (hasFocus()) {
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress ||
+        event->type() == QEvent::KeyRelease) {
+      event->accept();
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void TFourthHintPanel::changeEvent(QEvent* event) {

@@ -69,7 +69,8 @@ class TFourthHintPanel : public QWidget {
   explicit TFourthHintPanel(QWidget* parent = nullptr);
 
   TFourthHintPanelOptions& Options() { return fOptions; }
-  // The caption as stored: every "&" doubled, so that it shows as it is.
+  // The caption as stored: every "&" doubled, so that it shows as it is. Until a caption is set
+  // the panel shows its name.
   const QString& Caption() const { return fCaption; }
   void SetCaption(const QString& caption);
   // The rectangle the text is drawn into.
@@ -84,8 +85,11 @@ class TFourthHintPanel : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void ShowCaption(const QString& caption);
+  bool fCaptionSet = false;
   TFourthHintPanelOptions fOptions;
   QString fCaption;
   QString fRawCaption;

@@ -33,7 +33,7 @@ bool TZYNDipswitch::SetValue(int value) {
   if (OnInvalidValue)
     OnInvalidValue(this, fLastError);
   else
-    MessageDlg(this, fLastError, TranslatedText("Fehler"), MB_OK | MB_ICONERROR);
+    MessageDlg(this, fLastError, TranslatedText("Fehler"), MB_CANCEL | MB_ICONERROR);
   return false;
 }
 

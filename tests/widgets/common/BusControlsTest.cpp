@@ -1,5 +1,6 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
+#include "platform/MessageDlg.h"
 #include "tests/support/AppFixture.h"
 #include "widgets/common/STMDisplay.h"
 #include "widgets/common/TimeEdit.h"
@@ -52,6 +53,25 @@ TEST_F(BusControls, DipswitchRefusalIsTranslatedForTheCaller) {
   GLanguageFile.reset();
   EXPECT_EQ(reported, "Input 40 is not allowed. Allowed are values from 0 to 31.");
   EXPECT_EQ(dip.LastError(), reported);
+}
+
+// Without a handler of its own the refusal is an error box with the one button "Abbrechen".
+TEST_F(BusControls, DipswitchRefusalShowsAnErrorWithOneCancelButton) {
+  std::vector<unsigned> types;
+  QStringList texts;
+  const TMessageDlgHook previous = SetMessageDlgHook([&](const QString& text, const QString&, unsigned type) {
+    texts << text;
+    types.push_back(type);
+    return IDCANCEL;
+  });
+  TZYNDipswitch dip;
+  EXPECT_FALSE(dip.SetValue(32));
+  SetMessageDlgHook(previous);
+  ASSERT_EQ(types.size(), 1u);
+  EXPECT_EQ(types[0] & 0xF, unsigned(MB_CANCEL));
+  EXPECT_EQ(types[0] & 0xF0, unsigned(MB_ICONERROR));
+  EXPECT_TRUE(texts[0].contains("0 bis 31"));
+  EXPECT_EQ(dip.Value(), 0);
 }
 
 TEST_F(BusControls, DipswitchBitOrderAndNumbers) {

@@ -7,8 +7,10 @@
 #include "widgets/common/Mkgrid.h"
 #include "widgets/common/ScrollingListBox.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -93,6 +95,31 @@ TEST_F(SmallWidgets, HintPanel) {
   const QImage img = hint.grab().toImage();
   EXPECT_EQ(FromQColor(img.pixelColor(0, 0)), ColorToRGB(clBtnShadow));
   EXPECT_EQ(FromQColor(img.pixelColor(2, 2)), ColorToRGB(clInfoBk));
+}
+
+// A hint panel shows its name until its caption is set; with the focus it takes every key, so
+// neither Tab nor Escape acts past it in its dialog.
+TEST_F(SmallWidgets, HintPanelStartsWithItsNameAndTakesEveryKeyWithTheFocus) {
+  QDialog dialog;
+  auto* hint = new TFourthHintPanel(&dialog);
+  hint->setObjectName("FourthHintPanel1");
+  EXPECT_EQ(hint->Caption(), "FourthHintPanel1");
+  hint->SetCaption("Sie können hiermit eine Anfrage senden.");
+  hint->setObjectName("Umbenannt");
+  EXPECT_EQ(hint->Caption(), QString::fromUtf8("Sie können hiermit eine Anfrage senden."));
+  auto* edit = new QLineEdit(&dialog);
+  edit->move(0, 40);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  hint->setFocus();
+  ASSERT_TRUE(hint->hasFocus());
+  QTest::keyClick(hint, Qt::Key_Tab);
+  EXPECT_TRUE(hint->hasFocus());
+  QTest::keyClick(hint, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  edit->setFocus();
+  QTest::keyClick(edit, Qt::Key_Escape);  // elsewhere the dialog's keys act as usual
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 // A long hint wraps onto several lines beside its picture and is shortened only where the panel
@@ -234,6 +261,30 @@ TEST_F(SmallWidgets, BrowseDialogValidatesTypedNames) {
   });
   EXPECT_FALSE(dlg.Execute());
   EXPECT_EQ(failed.size(), 2);
+}
+
+// A folder set while the dialog is open (from its creation or selection events) is selected in
+// it at once, and choosing takes it; set before, an existing folder gets its trailing delimiter.
+TEST_F(SmallWidgets, BrowseDialogSelectsAFolderSetWhileItIsOpen) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Ziel"));
+  const QString target = QDir(dir.path()).filePath("Ziel");
+  TzsBrowseDirectoryDlg dlg;
+  dlg.SetOptions(bfDirectoriesOnly);
+  dlg.SetSelection(dir.path());
+  EXPECT_EQ(dlg.Selection, dir.path() + QDir::separator());
+  dlg.SetSelection(dir.path() + "/fehlt");  // no folder: taken as it is
+  EXPECT_EQ(dlg.Selection, dir.path() + "/fehlt");
+  dlg.Selection = dir.path();
+  dlg.OnCreate = [&](TzsBrowseDirectoryDlg* d) { d->SetSelection(target); };
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(QDir(d->selectedFiles().value(0)).absolutePath(), QDir(target).absolutePath());
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(QDir(dlg.Selection).absolutePath(), QDir(target).absolutePath());
 }
 
 }  // namespace
