@@ -356,10 +356,7 @@ TzbBar* TzbBarManager::BarByName(const std::string& name) const {
 }
 
 bool TzbBarManager::CanDocking(const TzbBar& bar, TzbBarDockingStyle style) const {
-  bool can = !InDockingSet(bar.NotDocking, style) && !InDockingSet(NotDocking, style);
-  if (InDockingSet(bar.NotDocking, style)) return false;
-  if (OnDocking) OnDocking(const_cast<TzbBar&>(bar), style, can);
-  return can;
+  return CanDocking(bar, style, nullptr);
 }
 
 TzbBarGroup* TzbBarManager::CreateGroup() { return AddGroup(std::make_unique<TzbBarGroup>(*this)); }

@@ -55,7 +55,9 @@ class TzbBarBackgrounds {
 using TzbBarEvent = std::function<void(TzbBarManager&, TzbBar&)>;
 using TzbBarVisibleChangeEvent = std::function<void(TzbBarManager&, TzbBar&)>;
 using TzbBarItemLinkEvent = std::function<void(TzbBarManager&, TzbBarItemLink&)>;
-using TzbBarCanDockingEvent = std::function<void(TzbBar&, TzbBarDockingStyle, bool&)>;
+// The bar, the docking style, the dock control asked about (nil: the form-edge dock of the style) and the
+// answer so far, which the handler may change.
+using TzbBarCanDockingEvent = std::function<void(TzbBar&, TzbBarDockingStyle, TzbDockControl*, bool&)>;
 using TzbBarMenuMergeEvent = std::function<void(TzbBarManager&, TzbBarManager& childManager, bool merge)>;
 using TzbBarShowPopupEvent = std::function<void(TzbBarManager&, TzbBarItemLinks&)>;
 using TzbBarClickItemEvent = std::function<void(TzbBarManager&, TzbBarItem&)>;

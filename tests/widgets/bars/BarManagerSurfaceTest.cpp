@@ -255,5 +255,21 @@ TEST_F(BarManagerSurface, CategoryVisibilityListsGoThroughTheManager) {
   EXPECT_EQ(categories.Visibles(), shown);
 }
 
+// The docking event learns which dock is asked about and may refuse that dock only.
+TEST_F(BarManagerSurface, TheDockingEventSeesTheDockAskedAbout) {
+  std::vector<TzbDockControl*> asked;
+  Manager->OnDocking = [&](TzbBar&, TzbBarDockingStyle, TzbDockControl* dock, bool& can) {
+    asked.push_back(dock);
+    if (dock == UserDock.get()) can = false;
+  };
+  TzbBar* bar = Toolbars[2];
+  EXPECT_TRUE(Manager->CanDocking(*bar, dsTop));
+  EXPECT_FALSE(Manager->CanDocking(*bar, dsTop, UserDock.get()));
+  EXPECT_EQ(asked, (std::vector<TzbDockControl*>{nullptr, UserDock.get()}));
+  Manager->OnDocking = {};
+  EXPECT_TRUE(Manager->CanDocking(*bar, dsTop, UserDock.get()));
+  EXPECT_FALSE(Manager->CanDocking(*bar, dsLeft)) << "the form's manager keeps bars off the left edge";
+}
+
 }  // namespace
 }  // namespace zyn
