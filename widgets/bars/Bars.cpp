@@ -191,8 +191,8 @@ void TzbBar::SetVisible(bool value) {
     fVisible = true;
     fLinks->CreateBarControl();
   }
-  if (!m.IsDestroying() && m.OnBarVisibleChange) m.OnBarVisibleChange(m, *this);
   if (m.Customizing()) NotifyCustomizingBarChanged(*this);
+  if (!m.IsDestroying() && m.OnBarVisibleChange) m.OnBarVisibleChange(m, *this);
   if (!fOwner->Loading) m.DesignerModified();
 }
 

@@ -271,5 +271,19 @@ TEST_F(BarManagerSurface, TheDockingEventSeesTheDockAskedAbout) {
   EXPECT_FALSE(Manager->CanDocking(*bar, dsLeft)) << "the form's manager keeps bars off the left edge";
 }
 
+// A new background colour for images reaches every window of the manager, open menus included.
+TEST_F(BarManagerSurface, TheImageBackgroundColourRepaintsOpenMenusToo) {
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  menu->Flush();
+  const int before = menu->PaintCount;
+  Manager->ImageListBkColor = clRed;
+  menu->Flush();
+  EXPECT_GT(menu->PaintCount, before);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace zyn
