@@ -285,5 +285,21 @@ TEST_F(BarManagerSurface, TheImageBackgroundColourRepaintsOpenMenusToo) {
   Key(Qt::Key_Escape);
 }
 
+// A bar read while the form loads keeps the name it is given (none here): only a bar made later is
+// named after its caption.
+TEST_F(BarManagerSurface, ABarCaptionedWhileLoadingIsNotNamedAfterIt) {
+  QWidget form;
+  TzbBarManager m(&form);
+  m.BeginLoading();
+  TzbBar* loaded = m.Bars().Add();
+  loaded->SetCaption("Werkzeuge");
+  EXPECT_EQ(loaded->Caption(), "Werkzeuge");
+  EXPECT_EQ(loaded->Name(), "");
+  m.Loaded();
+  TzbBar* later = m.Bars().Add();
+  later->SetCaption("Extras");
+  EXPECT_EQ(later->Name(), "Extras");
+}
+
 }  // namespace
 }  // namespace zyn
