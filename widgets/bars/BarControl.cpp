@@ -97,7 +97,12 @@ class TzbBarWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     SetBarCursorPos(FromQPoint(e->globalPosition().toPoint()));
     if (!fOwner) return;
-    fOwner->DoubleClick(fOwner->ScreenToClient(FromQPoint(e->globalPosition().toPoint())));
+    const TPoint p = fOwner->ScreenToClient(FromQPoint(e->globalPosition().toPoint()));
+    // A window that takes no double clicks sees the second press as a press.
+    if (fOwner->ReceivesDoubleClicks())
+      fOwner->DoubleClick(p);
+    else
+      fOwner->MouseDown(p, ButtonOf(e->button()));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const TPoint screen = FromQPoint(e->globalPosition().toPoint());
@@ -571,6 +576,10 @@ void TCustomzbBarControl::RepaintSelection(TzbBarItemControl* previous) {
   if (previous && previous->Link().Item() && !previous->Link().Item()->IsDestroying()) RepaintControl(*previous);
   if (fSelected) RepaintControl(*fSelected);
   if (!previous && !fSelected) Invalidate();
+}
+
+bool TCustomzbBarControl::ReceivesDoubleClicks() const {
+  return fManager->GetRealStyle() != bmsStandard || fManager->IsCustomizing();
 }
 
 bool TCustomzbBarControl::IgnoreMouseMove(const TPoint& screen) const {

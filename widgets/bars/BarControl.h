@@ -161,6 +161,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   virtual void MouseMove(const TPoint& p);
   virtual void MouseUp(const TPoint& p, TzbMouseButton button);
   virtual void DoubleClick(const TPoint& p);
+  // Double clicks reach DoubleClick in every look but the Standard one (and there while
+  // customizing); otherwise the second press of a double click is a plain press.
+  bool ReceivesDoubleClicks() const;
   virtual void MouseLeave();
   // The pointer left the window while the programme is not the active one. A window manager whose
   // focus follows the pointer takes the activation away while the pointer is on an open menu (a

@@ -301,5 +301,20 @@ TEST_F(BarManagerSurface, ABarCaptionedWhileLoadingIsNotNamedAfterIt) {
   EXPECT_EQ(later->Name(), "Extras");
 }
 
+// In the Standard look the bar windows take no double clicks: a double click on a toolbar's grip is
+// two presses and leaves the bar docked; in the other looks it floats the bar.
+TEST_F(BarManagerSurface, InTheStandardLookADoubleClickIsTwoPresses) {
+  TzbBar* hilfe = Toolbars[3];
+  Manager->SetStyle(bmsStandard);
+  QApplication::processEvents();
+  DoubleClick(GripOf(hilfe));
+  QApplication::processEvents();
+  EXPECT_EQ(hilfe->DockingStyle(), dsTop);
+  Manager->SetStyle(bmsFlat);
+  QApplication::processEvents();
+  DoubleClick(GripOf(hilfe));
+  EXPECT_EQ(hilfe->DockingStyle(), dsNone);
+}
+
 }  // namespace
 }  // namespace zyn
