@@ -93,6 +93,28 @@ void TzbBarManagerCategories::Clear() {
   fManager->DesignerModified();
 }
 
+std::vector<int> TzbBarManagerCategories::ItemsVisibles() const {
+  std::vector<int> values;
+  for (int i = 0; i < Count(); ++i) values.push_back(fManager->GetCategoryItemsVisible(i));
+  return values;
+}
+
+void TzbBarManagerCategories::SetItemsVisibles(const std::vector<int>& values) {
+  for (int i = 0; i < Count() && i < static_cast<int>(values.size()); ++i)
+    if (values[i] >= ivNever && values[i] <= ivAlways)
+      fManager->SetCategoryItemsVisible(i, static_cast<TzbBarItemVisible>(values[i]));
+}
+
+std::vector<bool> TzbBarManagerCategories::Visibles() const {
+  std::vector<bool> values;
+  for (int i = 0; i < Count(); ++i) values.push_back(fManager->GetCategoryVisible(i));
+  return values;
+}
+
+void TzbBarManagerCategories::SetVisibles(const std::vector<bool>& values) {
+  for (int i = 0; i < Count() && i < static_cast<int>(values.size()); ++i) fManager->SetCategoryVisible(i, values[i]);
+}
+
 TzbBarManagerCategories::TRecord* TzbBarManagerCategories::Record(int index) {
   if (index < 0 || index >= Count()) return nullptr;
   return fRecords[index].get();

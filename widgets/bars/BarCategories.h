@@ -31,6 +31,15 @@ class TzbBarManagerCategories {
   void Move(int curIndex, int newIndex);
   void Clear();
 
+  // The items' visibility and the visibility of every category, in order, as a stored form keeps
+  // them. Setting them goes category by category through the manager's SetCategoryItemsVisible and
+  // SetCategoryVisible (while the form loads only recorded) until the values end; values for
+  // categories beyond the list are ignored.
+  std::vector<int> ItemsVisibles() const;
+  void SetItemsVisibles(const std::vector<int>& values);
+  std::vector<bool> Visibles() const;
+  void SetVisibles(const std::vector<bool>& values);
+
   // The record of a category, nil when it has none.
   TRecord* Record(int index);
   const TRecord* Record(int index) const;
@@ -57,6 +66,8 @@ class TzbBarGroup {
   explicit TzbBarGroup(TzbBarManager& manager) : fManager(&manager) {}
   std::string Name;
   TzbBarManager& Manager() const { return *fManager; }
+  // The manager's AddGroup gives the group its manager.
+  void SetManager(TzbBarManager& manager) { fManager = &manager; }
 
   // A member is an item or a group. Adding a group that is this group or contains it throws.
   void Add(TzbBarItem* item);

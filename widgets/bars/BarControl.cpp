@@ -97,7 +97,12 @@ class TzbBarWidget : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     SetBarCursorPos(FromQPoint(e->globalPosition().toPoint()));
     if (!fOwner) return;
-    fOwner->DoubleClick(fOwner->ScreenToClient(FromQPoint(e->globalPosition().toPoint())));
+    const TPoint p = fOwner->ScreenToClient(FromQPoint(e->globalPosition().toPoint()));
+    // A window that takes no double clicks sees the second press as a press.
+    if (fOwner->ReceivesDoubleClicks())
+      fOwner->DoubleClick(p);
+    else
+      fOwner->MouseDown(p, ButtonOf(e->button()));
   }
   void mouseMoveEvent(QMouseEvent* e) override {
     const TPoint screen = FromQPoint(e->globalPosition().toPoint());
@@ -219,6 +224,9 @@ TCustomzbBarControl::TCustomzbBarControl(TzbBarManager& manager, TzbBarItemLinks
 TCustomzbBarControl::~TCustomzbBarControl() {
   fClosing = true;
   CancelBarHint(*fManager, this);
+  if (TzbBarItemControl* hot = fManager->SelectedItem(); hot && &hot->Parent() == this)
+    fManager->ForgetSelectedItem(hot);
+  if (fManager->KeyboardModeBar() == this) fManager->SetKeyboardModeBar(nullptr);
   if (ChainHead() == this) ChainHead() = PreviousActive;
   for (TCustomzbBarControl* w : LiveList()) {
     if (w->PreviousActive == this) w->PreviousActive = PreviousActive;
@@ -244,6 +252,11 @@ bool TCustomzbBarControl::IsAlive(const TCustomzbBarControl* window) {
 }
 
 TCustomzbBarControl* TCustomzbBarControl::ActiveBarControl() { return ChainHead(); }
+
+void TCustomzbBarControl::InvalidateWindowsOf(const TzbBarManager& manager) {
+  for (TCustomzbBarControl* w : LiveList())
+    if (w->fManager == &manager) w->Invalidate();
+}
 
 TCustomzbBarControl* TCustomzbBarControl::SelectingWindow(const TzbBarManager& manager) {
   TCustomzbBarControl* w = SelectingRef();
@@ -489,7 +502,11 @@ void TCustomzbBarControl::SetActive(bool value) {
     fActive = true;
     return;
   }
-  SelectItem(nullptr);
+  // While customizing the selection is only forgotten (the customized link keeps its frame).
+  if (fManager->IsCustomizing())
+    fSelected = nullptr;
+  else
+    SelectItem(nullptr);
   if (!IsAlive(this)) return;
   fActive = false;
   if (ChainHead() == this) {
@@ -498,8 +515,10 @@ void TCustomzbBarControl::SetActive(bool value) {
   }
 }
 
-bool TCustomzbBarControl::IsInChain() const {
-  for (const TCustomzbBarControl* w = ChainHead(); w; w = w->ParentBar)
+bool TCustomzbBarControl::IsInChain() const { return IsParentOf(ChainHead()); }
+
+bool TCustomzbBarControl::IsParentOf(const TCustomzbBarControl* window) const {
+  for (const TCustomzbBarControl* w = window; w; w = w->ParentBar)
     if (w == this) return true;
   return false;
 }
@@ -521,12 +540,22 @@ bool& TCustomzbBarControl::MenusExpanded() {
 
 void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
   if (control == fSelected) return;
+  TzbBarItemControl* previous = fSelected;
   fSelected = control;
+  // The manager learns of the selection: while customizing the selected control's link is the
+  // one being customized (the library's own popups, the customizing popup among them, are not
+  // customized).
+  if (!fManager->Customizing())
+    fManager->SetSelectedItem(control);
+  else if (control && fLinks->OwnerKind() != TzbBarItemLinks::okLibraryPopup) {
+    fManager->SetSelectedItem(control);
+    if (!IsAlive(this)) return;
+  }
   if (control)
     SelectingRef() = this;
   else if (SelectingRef() == this)
     SelectingRef() = nullptr;
-  Invalidate();
+  RepaintSelection(previous);
   fLastMouse = BarCursorPos();
   UpdateBarHint(*fManager, this, control);
   Hint.clear();
@@ -541,6 +570,20 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     QStatusTipEvent tip(ToQString(Hint));
     QApplication::sendEvent(fManager->Form(), &tip);
   }
+}
+
+void TCustomzbBarControl::RepaintSelection(TzbBarItemControl* previous) {
+  if (previous && previous->Link().Item() && !previous->Link().Item()->IsDestroying()) RepaintControl(*previous);
+  if (fSelected) RepaintControl(*fSelected);
+  if (!previous && !fSelected) Invalidate();
+}
+
+bool TCustomzbBarControl::ReceivesDoubleClicks() const {
+  return fManager->GetRealStyle() != bmsStandard || fManager->IsCustomizing();
+}
+
+bool TCustomzbBarControl::IgnoreMouseMove(const TPoint& screen) const {
+  return fManager->IsCustomizing() || screen == fLastMouse;
 }
 
 void TCustomzbBarControl::SelectItem(TzbBarItemControl* control) {
@@ -607,7 +650,7 @@ void TCustomzbBarControl::MouseMove(const TPoint& p) {
   }
   if (!PtInRect(ClientRect(), p)) return;
   const TPoint screen = ClientToScreen(p);
-  if (screen == fLastMouse) return;
+  if (IgnoreMouseMove(screen)) return;
   fLastMouse = screen;
   TzbBarItemControl* c = ControlAt(p);
   if (c && !c->CanSelect()) c = nullptr;
@@ -770,7 +813,11 @@ void TCustomzbBarControl::PostRecalculate() {
 
 void TCustomzbBarControl::RepaintControl(TzbBarItemControl&) { Invalidate(); }
 
-QFont TCustomzbBarControl::GetFontHandle() const { return fManager->BarFont(); }
+QFont TCustomzbBarControl::GetFontHandle() const {
+  // A menu draws with the font of the window it was opened from (a toolbar may have its own).
+  if (ParentBar && IsAlive(ParentBar)) return ParentBar->GetFontHandle();
+  return fManager->BarFont();
+}
 
 void TCustomzbBarControl::UpdateFont() {
   fCanvas->Font.Font = GetFontHandle();

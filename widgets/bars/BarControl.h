@@ -46,6 +46,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   // The window of the manager whose control was selected last and still is (the manager's
   // selected control lies there), or nil.
   static TCustomzbBarControl* SelectingWindow(const TzbBarManager& manager);
+  // Every window of the manager (bars and open menus) repaints.
+  static void InvalidateWindowsOf(const TzbBarManager& manager);
   // Whether the screen point is on one of the manager's open menus.
   static bool OnOpenMenu(const TzbBarManager& manager, const TPoint& p);
 
@@ -70,7 +72,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   TRect ChildMenuGapRect() const override;
   void InvalidateClientRect(const TRect& r) override;
   // The font the window draws with (the manager's bar font; a toolbar with a font of its own
-  // answers that one). UpdateFont gives it to the window's canvases and measures again.
+  // answers that one, a menu the font of the window it was opened from). UpdateFont gives it to
+  // the window's canvases and measures again.
   virtual QFont GetFontHandle() const;
   void UpdateFont();
   void FontChanged() override {
@@ -112,6 +115,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   virtual void MenuClosedByKey() {}
   // This window is the chain head or one of its parents.
   bool IsInChain() const;
+  // This window is the given window or one of the windows it was opened from.
+  bool IsParentOf(const TCustomzbBarControl* window) const;
   // The outermost window of this window's parent chain.
   TCustomzbBarControl* ChainTop();
 
@@ -119,6 +124,12 @@ class TCustomzbBarControl : public TzbBarWindow {
   virtual void SelectItem(TzbBarItemControl* control);    // keyboard
   virtual void HotTrackItem(TzbBarItemControl* control);  // mouse
   virtual void SetSelectedControl(TzbBarItemControl* control);
+  // After a selection change: the previously selected control (unless its item goes) and the
+  // selected one repaint.
+  virtual void RepaintSelection(TzbBarItemControl* previous);
+  // A mouse move at the screen point changes nothing: while customizing, and at the point of the
+  // last move that was processed.
+  virtual bool IgnoreMouseMove(const TPoint& screen) const;
 
   // --- geometry ---
   // The non-client widths around the client area (Left, Top, Right, Bottom as widths).
@@ -150,6 +161,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   virtual void MouseMove(const TPoint& p);
   virtual void MouseUp(const TPoint& p, TzbMouseButton button);
   virtual void DoubleClick(const TPoint& p);
+  // Double clicks reach DoubleClick in every look but the Standard one (and there while
+  // customizing); otherwise the second press of a double click is a plain press.
+  bool ReceivesDoubleClicks() const;
   virtual void MouseLeave();
   // The pointer left the window while the programme is not the active one. A window manager whose
   // focus follows the pointer takes the activation away while the pointer is on an open menu (a

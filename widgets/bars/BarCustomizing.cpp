@@ -207,12 +207,12 @@ bool CustomizingMouseDown(TCustomzbBarControl& w, const TPoint& p, bool rightBut
   if (c && !BelongsToManager(*c, w)) return true;
   CloseCustomizingPopup();
   if (!c) {
-    SetCustomizingSelectedLink(nullptr);
+    w.Manager().SetSelectedItem(nullptr);
     if (w.SelectedControl() && w.SelectedControl()->HasSubMenu()) w.HotTrackItem(nullptr);
     return true;
   }
   TzbBarItemLink* link = &c->Link();
-  SetCustomizingSelectedLink(link);
+  w.Manager().SetSelectedItem(c);  // the manager frames the control's link
   if (c->HasSubMenu()) {
     // A sub-item opens its menu (or closes it when it is open), so that its links can be reached.
     if (w.SelectedControl() == c) {

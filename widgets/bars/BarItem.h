@@ -138,6 +138,7 @@ class TzbBarItem {
   void ClearLinks();
   // Called by the manager just before the item is destroyed.
   void BeforeDestroy();
+  bool IsDestroying() const { return fDestroying; }  // BeforeDestroy ran: the item is going
 
  protected:
   friend class TzbBarItemLink;

@@ -587,6 +587,7 @@ void TzbBarSubItemControl::OpenMenu() {
   if (!menu) return;
   menu->OwnerControl = this;
   menu->ParentBar = w;
+  menu->UpdateFont();  // the font of the window it opens from
   menu->AnimationAllowed = !KeyboardOpen();
   w->ChildMenu = menu;
   MenuCreated(*menu);

@@ -47,7 +47,10 @@ char AnsiLower(char c) {
 
 TzbBarItemLink::TzbBarItemLink(TzbBarItemLinks& owner) : fOwner(&owner) { UseCount = owner.Manager().StartUseCount(); }
 
-TzbBarItemLink::~TzbBarItemLink() { CustomizingLinkGone(this); }
+TzbBarItemLink::~TzbBarItemLink() {
+  CustomizingLinkGone(this);
+  if (fControl) fOwner->Manager().ForgetSelectedItem(fControl.get());
+}
 
 void TzbBarItemLink::SetItem(TzbBarItem* value) {
   if (value == fItem) return;
@@ -260,6 +263,7 @@ void TzbBarItemLink::DestroyControl() {
   if (!fControl) return;
   TzbBarWindow& w = fControl->Parent();
   if (w.SelectedControl() == fControl.get()) w.DeselectControl();
+  fOwner->Manager().ForgetSelectedItem(fControl.get());
   fControl.reset();
 }
 
@@ -611,7 +615,7 @@ void TzbBarItemLinks::SetExternalBarControl(TzbBarWindow* window) {
 }
 
 void TzbBarItemLinks::Update() {
-  if (fKind != okLibraryPopup) fManager->DesignerModified();
+  if (NotifiesDesigner()) fManager->DesignerModified();
   RefreshLists();
   if (fKind == okSubItem && fItem) ContainerLinksChanged(*fItem);
   if (OnChange) OnChange();

@@ -165,6 +165,8 @@ class TzbBarItemLinks {
   std::function<void()> OnChange;
   bool Assigning() const { return fAssigning; }
   void Update();  // after every structural change
+  // Changes of the links tell the designer (not for the library's own popups).
+  bool NotifiesDesigner() const { return fKind != okLibraryPopup; }
 
  private:
   friend class TzbBarItemLink;

@@ -356,21 +356,31 @@ TzbBar* TzbBarManager::BarByName(const std::string& name) const {
 }
 
 bool TzbBarManager::CanDocking(const TzbBar& bar, TzbBarDockingStyle style) const {
-  bool can = !InDockingSet(bar.NotDocking, style) && !InDockingSet(NotDocking, style);
-  if (InDockingSet(bar.NotDocking, style)) return false;
-  if (OnDocking) OnDocking(const_cast<TzbBar&>(bar), style, can);
-  return can;
+  return CanDocking(bar, style, nullptr);
 }
 
-TzbBarGroup* TzbBarManager::CreateGroup() {
-  fGroups.push_back(std::make_unique<TzbBarGroup>(*this));
-  return fGroups.back().get();
+TzbBarGroup* TzbBarManager::CreateGroup() { return AddGroup(std::make_unique<TzbBarGroup>(*this)); }
+
+TzbBarGroup* TzbBarManager::AddGroup(std::unique_ptr<TzbBarGroup> group) {
+  if (!group || IndexOfGroup(group.get()) >= 0) return nullptr;
+  TzbBarGroup* raw = group.get();
+  raw->SetManager(*this);
+  fGroups.push_back(std::move(group));
+  return raw;
 }
 
-void TzbBarManager::FreeGroup(TzbBarGroup* group) {
+std::unique_ptr<TzbBarGroup> TzbBarManager::RemoveGroup(TzbBarGroup* group) {
+  const int index = IndexOfGroup(group);
+  if (index < 0) return nullptr;
   for (auto& g : fGroups) g->Remove(group);
-  fGroups.erase(std::remove_if(fGroups.begin(), fGroups.end(), [&](const auto& g) { return g.get() == group; }),
-                fGroups.end());
+  std::unique_ptr<TzbBarGroup> taken = std::move(fGroups[index]);
+  fGroups.erase(fGroups.begin() + index);
+  return taken;
+}
+
+void TzbBarManager::SetSelectedItem(TzbBarItemControl* control) {
+  fSelectedItem = control;
+  if (fCustomizing) SetCustomizingSelectedLink(control ? &control->Link() : nullptr);
 }
 
 TzbBarGroup* TzbBarManager::GetGroup(int index) const {
@@ -609,11 +619,11 @@ void TzbBarManager::OptionsChanged() {
   NotifyCustomizingOptionsChanged(*this);
 }
 
-void TzbBarManager::RepaintBarWindows() {
-  if (!fBars) return;
-  for (int i = 0; i < fBars->Count(); ++i)
-    if (auto* w = dynamic_cast<TCustomzbBarControl*>(fBars->Items(i)->GetBarControl())) w->Invalidate();
+void TzbBarManager::HideAll() {
+  if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
 }
+
+void TzbBarManager::RepaintBarWindows() { TCustomzbBarControl::InvalidateWindowsOf(*this); }
 
 void TzbBarManager::RelayoutBarWindows() {
   if (!fBars) return;

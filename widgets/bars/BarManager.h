@@ -55,7 +55,9 @@ class TzbBarBackgrounds {
 using TzbBarEvent = std::function<void(TzbBarManager&, TzbBar&)>;
 using TzbBarVisibleChangeEvent = std::function<void(TzbBarManager&, TzbBar&)>;
 using TzbBarItemLinkEvent = std::function<void(TzbBarManager&, TzbBarItemLink&)>;
-using TzbBarCanDockingEvent = std::function<void(TzbBar&, TzbBarDockingStyle, bool&)>;
+// The bar, the docking style, the dock control asked about (nil: the form-edge dock of the style) and the
+// answer so far, which the handler may change.
+using TzbBarCanDockingEvent = std::function<void(TzbBar&, TzbBarDockingStyle, TzbDockControl*, bool&)>;
 using TzbBarMenuMergeEvent = std::function<void(TzbBarManager&, TzbBarManager& childManager, bool merge)>;
 using TzbBarShowPopupEvent = std::function<void(TzbBarManager&, TzbBarItemLinks&)>;
 using TzbBarClickItemEvent = std::function<void(TzbBarManager&, TzbBarItem&)>;
@@ -115,8 +117,14 @@ class TzbBarManager {
   bool CanDocking(const TzbBar& bar, TzbBarDockingStyle style) const;
 
   // --- groups ---
+  // A new group, in the manager's list (AddGroup).
   TzbBarGroup* CreateGroup();
-  void FreeGroup(TzbBarGroup* group);
+  // Appends a group made elsewhere and makes this manager its manager (a group of another manager
+  // leaves that one's list first); the list keeps it. Nothing for nil or a group already listed.
+  TzbBarGroup* AddGroup(std::unique_ptr<TzbBarGroup> group);
+  // The group leaves the list (and every group that holds it); the caller gets it back.
+  std::unique_ptr<TzbBarGroup> RemoveGroup(TzbBarGroup* group);
+  void FreeGroup(TzbBarGroup* group) { RemoveGroup(group); }
   int GetGroupCount() const { return static_cast<int>(fGroups.size()); }
   TzbBarGroup* GetGroup(int index) const;
   int IndexOfGroup(const TzbBarGroup* group) const;
@@ -276,6 +284,8 @@ class TzbBarManager {
   // dock and bar window repaints.
   void RefreshGDIObjects();
   void RepaintBars();
+  // The active bar window closes itself and every menu it opened; nothing when none is active.
+  void HideAll();
   int RepaintCount = 0;  // times RepaintBars ran
   bool LockUpdate() const { return fLockUpdate; }
   void SetLockUpdate(bool value);
@@ -286,7 +296,18 @@ class TzbBarManager {
   // --- windows ---
   // Creates the window that shows a link collection; set by the windows layer.
   std::function<std::unique_ptr<TzbBarWindow>(TzbBarItemLinks&)> WindowFactory;
-  std::function<TzbBarItemControl*(const TzbBarItemLinks&)> SelectedItem;
+  // The item control selected last in one of the manager's windows (the hot control), nil when
+  // none. While customizing it is the control whose link is framed as the one being customized:
+  // setting it there frames its link (nil: none). A control that goes is forgotten.
+  TzbBarItemControl* SelectedItem() const { return fSelectedItem; }
+  void SetSelectedItem(TzbBarItemControl* control);
+  void ForgetSelectedItem(const TzbBarItemControl* control) {
+    if (fSelectedItem == control) fSelectedItem = nullptr;
+  }
+  // The bar window in keyboard navigation mode (a bar entered with Alt or F10, or one whose menu
+  // was opened by a click), nil when none.
+  TzbBarWindow* KeyboardModeBar() const { return fKeyboardModeBar; }
+  void SetKeyboardModeBar(TzbBarWindow* window) { fKeyboardModeBar = window; }
 
   // --- events ---
   TzbBarEvent OnBarAdd, OnBarDelete, OnBarDockingStyleChange;
@@ -375,6 +396,9 @@ class TzbBarManager {
   void SetDockColor(TColor value);
 
  private:
+  // First among the fields: windows and links that go while the manager goes still ask for them.
+  TzbBarItemControl* fSelectedItem = nullptr;
+  TzbBarWindow* fKeyboardModeBar = nullptr;
   struct TImageListLink {
     TzbSideBarImageList* List = nullptr;
     int Link = 0;

@@ -15,6 +15,19 @@ void TzbBarPopupMenuLink::SetControl(QWidget* control) {
   fControl = control && control->window() == fManager->Form() ? control : nullptr;
 }
 
+void TzbBarPopupMenuLink::Assign(const TzbBarPopupMenuLink& source) {
+  QWidget* control = nullptr;
+  QWidget* form = fManager->Form();
+  if (const QWidget* from = source.Control(); from && form && !from->objectName().isEmpty()) {
+    const QString name = from->objectName();
+    control = form->objectName() == name ? form : form->findChild<QWidget*>(name);
+  }
+  SetControl(control);
+  TzbBarPopupMenu* menu = source.PopupMenu();
+  SetPopupMenu(menu && menu->BarManager() == fManager ? menu : nullptr);
+  ProcessChildren = source.ProcessChildren;
+}
+
 bool TzbBarPopupMenuLink::IsShortCut(TShortCut shortCut) {
   bool allow = fPopupMenu != nullptr;
   if (OnAction) {

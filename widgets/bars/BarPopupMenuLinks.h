@@ -35,6 +35,10 @@ class TzbBarPopupMenuLink {
   void SetPopupMenu(TzbBarPopupMenu* menu) { fPopupMenu = menu; }
   bool ProcessChildren = true;
   TzbBarPopupMenuLinkActionEvent OnAction;
+  // Takes the source's control and popup menu as this manager's form has them: the control of
+  // the same object name on the form (the form itself when it has that name), the popup menu when
+  // it belongs to this manager (else none); ProcessChildren is copied.
+  void Assign(const TzbBarPopupMenuLink& source);
 
   bool IsShortCut(TShortCut shortCut);
   // point: a screen point, or (-1, -1) from the keyboard (the menu then opens at the window's

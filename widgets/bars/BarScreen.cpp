@@ -877,7 +877,7 @@ void TzbBarScreen::ShowToolbarsPopup(const TPoint& point) {
   FillToolbarsList(*fManager, *fPopupLinks, fPopupItems);
   if (fManager->OnShowToolbarsPopup) fManager->OnShowToolbarsPopup(*fManager, *fPopupLinks);
   if (!ManagerAlive() || fPopupLinks->Count() == 0) return;
-  if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  fManager->HideAll();
   fPopupLinks->CreateBarControl();
   if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fPopupLinks->BarControl())) {
     menu->IgnoreNextButtonUp = QApplication::mouseButtons() != Qt::NoButton;

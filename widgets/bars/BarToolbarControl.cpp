@@ -897,6 +897,7 @@ void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
   }
   if (MenuModeBarRef() && MenuModeBarRef() != this) MenuModeBarRef()->LeaveMenuMode();
   MenuModeBarRef() = this;
+  fManager->SetKeyboardModeBar(this);
   SelectItem(control);
   if (!IsAlive(this)) return;
   SetActive(true);
@@ -908,6 +909,7 @@ void TzbBarControl::LeaveMenuMode() {
     return;
   }
   MenuModeBarRef() = nullptr;
+  if (fManager->KeyboardModeBar() == this) fManager->SetKeyboardModeBar(nullptr);
   fOpenedByClick = false;
   SelectItem(nullptr);
   if (!IsAlive(this)) return;

@@ -535,7 +535,7 @@ bool TzbBarManager::CanDocking(const TzbBar& bar, TzbBarDockingStyle style, cons
   if (InDockingSet(bar.NotDocking, style)) return false;
   auto* user = dock ? const_cast<TzbDockControl*>(dock)->AsUserDock() : nullptr;
   bool can = user ? user->CanDocking(bar) : !InDockingSet(NotDocking, style);
-  if (OnDocking) OnDocking(const_cast<TzbBar&>(bar), style, can);
+  if (OnDocking) OnDocking(const_cast<TzbBar&>(bar), style, const_cast<TzbDockControl*>(dock), can);
   return can;
 }
 

@@ -38,7 +38,7 @@ void TzbBar::SetCaption(const std::string& value) {
   for (int i = 0; i < fOwner->Count(); ++i)
     if (fOwner->Items(i) != this && fOwner->Items(i)->fCaption == value) return;
   fCaption = value;
-  if (fName.empty()) {
+  if (fName.empty() && !Manager().IsLoading()) {
     // A new bar without name is named after its caption (with a number when that name is taken).
     std::string candidate = value;
     for (int n = 1; Manager().BarByName(candidate); ++n) candidate = value + std::to_string(n);
@@ -132,14 +132,18 @@ void TzbBar::SetBackgroundBitmap(const QImage& value) {
 void TzbBar::SetIsMainMenu(bool value) {
   if (value == fIsMainMenu) return;
   TzbBarManager& m = Manager();
-  if (value) {
-    if (TzbBar* other = m.MainMenuBar(); other && other != this) other->fIsMainMenu = false;
-    m.SetMainMenuBar(this);
-  } else if (m.MainMenuBar() == this) {
-    m.SetMainMenuBar(nullptr);
-  }
+  TzbBarLockScope lock(m);
+  // The bar that was the main menu bar so far stops being it first (its window follows).
+  if (TzbBar* other = m.MainMenuBar(); value && other && other != this) other->SetIsMainMenu(false);
   fIsMainMenu = value;
-  if (TzbBarWindow* w = GetBarControl()) w->RebuildLayout();
+  if (value)
+    m.SetMainMenuBar(this);
+  else if (m.MainMenuBar() == this)
+    m.SetMainMenuBar(nullptr);
+  SetMultiLine(value);
+  SetWholeRow(value);
+  if (m.IsLoading()) return;
+  if (TzbBarWindow* w = GetBarControl(); w && fDockingStyle != dsNone) w->RebuildLayout();
   if (m.Customizing()) NotifyCustomizingBarChanged(*this);
 }
 
@@ -187,8 +191,8 @@ void TzbBar::SetVisible(bool value) {
     fVisible = true;
     fLinks->CreateBarControl();
   }
-  if (!m.IsDestroying() && m.OnBarVisibleChange) m.OnBarVisibleChange(m, *this);
   if (m.Customizing()) NotifyCustomizingBarChanged(*this);
+  if (!m.IsDestroying() && m.OnBarVisibleChange) m.OnBarVisibleChange(m, *this);
   if (!fOwner->Loading) m.DesignerModified();
 }
 

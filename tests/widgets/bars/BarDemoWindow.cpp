@@ -214,6 +214,7 @@ BarDemoWindow::~BarDemoWindow() {
   }
   OtherForm.reset();
   UndoMenu.reset();
+  ContextMenu.reset();
   SideStore.reset();
   OpenAction.reset();
   Screen.reset();
@@ -535,6 +536,42 @@ TzbBarSubItem* BarDemoWindow::AddLookItems() {
   for (TzbBarItem* item : items) item->SetCategory(category);
   Add(static_cast<TzbBarSubItem*>(Item("Einstellungen1"))->ItemLinks(), looks, true);
   return looks;
+}
+
+QWidget* BarDemoWindow::AddContextMenu() {
+  NotePanel = new QWidget(Client);
+  NotePanel->setObjectName("Notizfeld");
+  NotePanel->setGeometry(SideBarWidth + 10, 10, 160, 60);
+  NoteEdit = new QLineEdit(NotePanel);
+  NoteEdit->setObjectName("Notiztext");
+  NoteEdit->setGeometry(10, 10, 120, 24);
+  NotePanel->show();
+  ContextMenu = std::make_unique<TzbBarPopupMenu>(&Form);
+  struct TEntry {
+    const char* Name;
+    const char* Caption;
+    char Key;
+  };
+  for (const TEntry& e : {TEntry{"Ausschneiden", "Aus&schneiden", 'X'}, TEntry{"Kopieren", "&Kopieren", 'C'},
+                          TEntry{"Einfuegen", "&Einfügen", 'V'}}) {
+    TzbBarButton* b = Button(e.Name, A(e.Caption));
+    b->SetShortCut(static_cast<TShortCut>(e.Key | scCtrl));
+    Add(ContextMenu->ItemLinks(), b);
+  }
+  ContextMenuLink = Manager->PopupMenuLinks().Add();
+  ContextMenuLink->SetControl(NotePanel);
+  ContextMenuLink->SetPopupMenu(ContextMenu.get());
+  return NotePanel;
+}
+
+void BarDemoWindow::AddBackgrounds() {
+  QImage bar(8, 8, QImage::Format_RGB32);
+  bar.fill(BarTileColor);
+  QImage menu(8, 8, QImage::Format_RGB32);
+  menu.fill(MenuTileColor);
+  Manager->Backgrounds().SetBar(bar);
+  Manager->Backgrounds().SetSubMenu(menu);
+  QApplication::processEvents();
 }
 
 TzbBar* BarDemoWindow::AddRecentFilesBar() {

@@ -20,6 +20,7 @@
 #include "widgets/bars/BarHelp.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPopupMenu.h"
+#include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarScreen.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarToolbarControl.h"
@@ -121,6 +122,20 @@ class BarDemoWindow {
   std::unique_ptr<TzbSideBarStore> SideStore;
   std::unique_ptr<QAction> OpenAction;
   int OpenActionRuns = 0;
+  // A right-click menu of the form: the panel "Notizfeld" (160 x 60, at the top of the client area
+  // right of the side bar) holds the line edit "Notiztext"; a popup-menu link of the manager binds
+  // the popup menu `ContextMenu` ("Ausschneiden" Ctrl+X, "Kopieren" Ctrl+C, "Einfügen" Ctrl+V) to
+  // the panel and its children: a right click, Shift+F10 or the context-menu key on the edit opens
+  // it, and its shortcuts work while the edit has the focus.
+  QWidget* AddContextMenu();
+  QWidget* NotePanel = nullptr;
+  QLineEdit* NoteEdit = nullptr;
+  std::unique_ptr<TzbBarPopupMenu> ContextMenu;
+  TzbBarPopupMenuLink* ContextMenuLink = nullptr;
+  // The manager's background pictures: Backgrounds.Bar is an 8 x 8 tile of BarTileColor behind the
+  // bars and docks, Backgrounds.SubMenu one of MenuTileColor behind the drop-down menus' entries.
+  void AddBackgrounds();
+  static constexpr QRgb BarTileColor = 0xFFB0E0B0, MenuTileColor = 0xFFE0C8F0;
   // Another form of the programme without a manager of its own: "Notizen" (object name
   // "NotizForm", a line edit "Notiz" in it), a top-level window beside the demo form, shown and
   // activated. With allowCall the demo manager takes the keys pressed in it (AllowCallFromAnotherForm):
