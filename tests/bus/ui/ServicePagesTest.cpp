@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <unistd.h>
 #include <cstdlib>
 #include <thread>
 
@@ -269,10 +270,14 @@ TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice)
     SimModule(sim, 0, *dimmer);
   }
   // The page's link open on an adapter of its own, which is then pulled out: its device is gone.
-  // The message the page then shows names that device.
+  // The message the page then shows names that device. The device is reached through a name of
+  // its own that goes with it (a pseudo-terminal's number is soon another test's).
+  test::TempFolder devices;
+  int adapters = 0;
   auto lose = [&](TZYNComm& comm) {
     sim::TSimPort adapter{sim};
-    const std::string device = adapter.OpenPty();
+    const std::string device = devices.File("adapter" + std::to_string(++adapters));
+    EXPECT_EQ(symlink(adapter.OpenPty().c_str(), device.c_str()), 0);
     setenv("ZYN_BUS_DEVICE", device.c_str(), 1);
     adapter.Start();
     PrepareServiceLink(comm);
@@ -280,6 +285,7 @@ TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice)
       TLinkSession link(comm);
       EXPECT_TRUE(link.Open());
       adapter.Hangup();
+      unlink(device.c_str());
       EXPECT_TRUE(comm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3)));
     }
     return QString::fromStdString("Die Schnittstelle " + device + " wurde nicht gefunden.");
