@@ -451,6 +451,10 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
         target->HotTrackItem(c);
       else
         target->HotTrackItem(nullptr);
+    } else {
+      // Any other control under the drag becomes the selected one (it shows the frame); the
+      // selection stays when the drag is cancelled.
+      SetCustomizingSelectedLink(placeLink);
     }
   }
   fMarkWindow = place.Control ? target : nullptr;

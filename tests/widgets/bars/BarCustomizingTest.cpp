@@ -687,6 +687,25 @@ TEST_F(BarCustomizingTest, AToolbarWithoutLinksTakesItsFirstLinkAnywhereInItsCli
   EXPECT_EQ(Names(hilfe->ItemLinks()), std::vector<std::string>{"Beenden1"});
 }
 
+TEST_F(BarCustomizingTest, TheControlUnderTheDragIsSelectedAndStaysSelectedWhenTheDragIsCancelled) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* w = D().WindowOf(D().Toolbars[0]);
+  TzbBarItemControl* speichern = D().ControlIn(w, "Speichern1");
+  TzbBarItemControl* oeffnen = D().ControlIn(w, "ffnen1");
+  ASSERT_TRUE(speichern && oeffnen);
+  const std::vector<std::string> before = Names(D().Toolbars[0]->ItemLinks());
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Beenden1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  for (TzbBarItemControl* c : {speichern, oeffnen}) {
+    const QPoint q = At(*c, 0.2);
+    drag->MoveTo(Point(q.x(), q.y()));
+    EXPECT_EQ(CustomizingSelectedLink(), &c->Link());
+  }
+  drag->Cancel();
+  EXPECT_EQ(CustomizingSelectedLink(), &oeffnen->Link());
+  EXPECT_EQ(Names(D().Toolbars[0]->ItemLinks()), before);
+}
+
 TEST_F(BarCustomizingTest, TheInsertionMarkIsInvertedOnTheScreenAndGoesWithTheDrag) {
   ASSERT_NE(Start(), nullptr);
   TzbBarControl* w = D().WindowOf(D().Toolbars[0]);
