@@ -584,6 +584,19 @@ TEST_F(BarWindows, MenusCloseWhenTheApplicationLosesTheActivation) {
   EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
 }
 
+TEST_F(BarWindows, HidingTheFormClosesItsOpenMenus) {
+  ASSERT_NE(OpenProjekt(), nullptr);
+  Form.hide();
+  EXPECT_EQ(MenuOf("Datei1"), nullptr);
+  EXPECT_TRUE(ChainClosed());
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ASSERT_NE(OpenProjekt(), nullptr);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 TEST_F(BarWindows, AHotToolbarButtonIsLeftWhenTheApplicationLosesTheActivation) {
   TzbBarControl* bar = WindowOf(Toolbars[3]);
   TzbBarItemControl* button = ControlIn(bar, "Inhalt1");
