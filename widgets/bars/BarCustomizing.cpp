@@ -13,6 +13,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
+#include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/Bars.h"
 
 #include <QApplication>
@@ -450,6 +451,10 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
         target->HotTrackItem(c);
       else
         target->HotTrackItem(nullptr);
+    } else {
+      // Any other control under the drag becomes the selected one (it shows the frame); the
+      // selection stays when the drag is cancelled.
+      SetCustomizingSelectedLink(placeLink);
     }
   }
   fMarkWindow = place.Control ? target : nullptr;
@@ -486,6 +491,20 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
       target = nullptr;
   }
   if (target && !CanCustomizeItems(*target)) target = nullptr;
+  // A menu scrolls while the pointer rests on one of its arrows; meanwhile it shows no mark.
+  if (fScrollingMenu && fScrollingMenu != target && TCustomzbBarControl::IsAlive(fScrollingMenu))
+    if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fScrollingMenu)) menu->DragScroll(Point(-1, -1));
+  fScrollingMenu = nullptr;
+  if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(target)) {
+    if (menu->DragScroll(menu->ScreenToClient(screen))) {
+      fScrollingMenu = menu;
+      SetCursor(!fCopy && fLink ? crzbBarDrag : crzbBarDragCopy);
+      fTarget = menu;
+      UpdateMark(nullptr, TzbBarDropPlace{});
+      return;
+    }
+    if (!TCustomzbBarControl::IsAlive(menu)) target = nullptr;
+  }
   TzbBarDropPlace place;
   if (target) place = FindDropPlace(*target, target->ScreenToClient(screen));
   if (!target || (!place.Control && !target->ItemLinks().ShownLinks().empty()))
@@ -513,6 +532,9 @@ void TzbBarDragAndDrop::Finish(bool drop) {
   if (fFinished) return;
   fFinished = true;
   ShowMark(false);
+  if (fScrollingMenu && TCustomzbBarControl::IsAlive(fScrollingMenu))
+    if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fScrollingMenu)) menu->DragScroll(Point(-1, -1));
+  fScrollingMenu = nullptr;
   if (fFilterId) TAppEventFilter::RemoveHandler(fFilterId);
   fFilterId = 0;
   QApplication::restoreOverrideCursor();
@@ -601,9 +623,14 @@ void TzbBarDragAndDrop::DoDrop() {
   if (TCustomzbBarControl::IsAlive(target)) target->RebuildLayout();
   SetCustomizingSelectedLink(link);
   m.DesignerModified();
-  // A drop on a toolbar outside the open menus closes them.
+  // A drop on a toolbar outside the open menus closes them; the toolbar takes the menu mode with
+  // the new link selected.
   TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
-  if (head && TCustomzbBarControl::IsAlive(target) && !target->IsMenu() && !target->IsInChain()) head->HideAll();
+  if (head && TCustomzbBarControl::IsAlive(target) && !target->IsMenu() && !target->IsInChain()) {
+    head->HideAll();
+    auto* toolbar = dynamic_cast<TzbBarControl*>(target);
+    if (toolbar && TCustomzbBarControl::IsAlive(toolbar) && link->Control()) toolbar->EnterMenuMode(link->Control());
+  }
 }
 
 // ---------------------------------------------------------------- the popup of a link

@@ -114,6 +114,7 @@ class TzbBarDragAndDrop {
   TPoint fGrab;
   TPoint fLast;
   TCustomzbBarControl* fTarget = nullptr;
+  TCustomzbBarControl* fScrollingMenu = nullptr;  // a menu the drag scrolls by its arrows
   TCustomzbBarControl* fMarkWindow = nullptr;
   TzbBarDropPlace fMark;                // its control is only valid through Mark()
   TzbBarItemLink* fMarkLink = nullptr;  // the link of the mark's control

@@ -56,4 +56,9 @@ TzbBarItemControlFactory ControlClassOf(const std::string& itemClass) {
 
 int RegisteredItemClassCount() { return static_cast<int>(Registry().size()); }
 
+std::string GetRegisteredItemClass(int n) {
+  if (n < 0 || n >= RegisteredItemClassCount()) return {};
+  return Registry()[static_cast<size_t>(n)].ItemClass;
+}
+
 }  // namespace zyn

@@ -21,5 +21,7 @@ std::string GetListedItemClass(int n);
 // The control class of an item class; empty when the class is not registered.
 TzbBarItemControlFactory ControlClassOf(const std::string& itemClass);
 int RegisteredItemClassCount();
+// The n-th registered class, listed or not (from 0); empty when there is none.
+std::string GetRegisteredItemClass(int n);
 
 }  // namespace zyn

@@ -58,6 +58,7 @@ class TSectionStore : public TzbBarLayoutStore {
     if (fMemory) Write(node, name, value.toHex().toStdString());
   }
   bool Strict() const override { return false; }
+  bool KeepsDesignState() const override { return fMemory; }
   void EraseLayout() override {
     std::vector<std::string> sections;
     fIni.ReadSections(sections);
@@ -193,6 +194,36 @@ void WriteLinks(const TzbBarItemLinks& links, TzbBarLayoutStore& store, const TN
   }
 }
 
+// The properties of a bar beside its place and links, kept with the state the form defined.
+void WriteBarProperties(const TzbBar& bar, TzbBarLayoutStore& store, const TNode& node) {
+  store.Write(node, "AllowClose", BoolText(bar.AllowClose));
+  store.Write(node, "AllowCustomizing", BoolText(bar.AllowCustomizing));
+  store.Write(node, "AllowQuickCustomizing", BoolText(bar.AllowQuickCustomizing));
+  store.Write(node, "AllowReset", BoolText(bar.AllowReset));
+  store.Write(node, "BorderStyle", std::to_string(bar.BorderStyle.Value()));
+  store.Write(node, "Color", std::to_string(static_cast<int64_t>(bar.Color.Value())));
+  store.Write(node, "Hidden", BoolText(bar.Hidden));
+  store.Write(node, "IsMainMenu", BoolText(bar.IsMainMenu()));
+  store.Write(node, "MultiLine", BoolText(bar.MultiLine()));
+  store.Write(node, "NotDocking", std::to_string(bar.NotDocking));
+  store.Write(node, "RotateWhenVertical", BoolText(bar.RotateWhenVertical));
+  store.Write(node, "ShowMark", BoolText(bar.ShowMark));
+  store.Write(node, "SizeGrip", BoolText(bar.SizeGrip));
+  store.Write(node, "UseRestSpace", BoolText(bar.UseRestSpace));
+  store.Write(node, "UseRecentItems", BoolText(bar.UseRecentItems()));
+  store.Write(node, "WholeRow", BoolText(bar.WholeRow()));
+  store.Write(node, "AlphaBlendValue", std::to_string(bar.AlphaBlendValue.Value()));
+  store.Write(node, "UseOwnFont", BoolText(bar.UseOwnFont()));
+  store.Write(node, "Font", FromQString(bar.Font().toString()));
+  QByteArray picture;
+  if (!bar.BackgroundBitmap().isNull()) {
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    bar.BackgroundBitmap().save(&buffer, "PNG");
+  }
+  store.WriteBinary(node, "BackgroundBitmap", picture);
+}
+
 bool IsNamedSubItem(TzbBarItem& item) {
   return !item.Name.empty() && item.InheritsFrom(TCustomzbBarSubItem::kClassName) && SubItemLinksOf(item);
 }
@@ -286,6 +317,48 @@ void ReadLinks(TzbBarItemLinks& links, const TReader& r, const TNode& node, bool
     }
   }
   links.ApplyLoadedState(true);
+}
+
+// A full reset: the bar takes back every property the form gave it (as the kept state holds it).
+void ReadBarProperties(TzbBar& bar, const TReader& r, const TNode& node) {
+  const TzbBarLayoutStore& store = r.Store();
+  if (!store.KeepsDesignState()) return;
+  auto flag = [&](const char* name, bool current) { return r.Bool(node, name, current); };
+  bar.SetAllowClose(flag("AllowClose", bar.AllowClose));
+  bar.AllowCustomizing = flag("AllowCustomizing", bar.AllowCustomizing);
+  bar.AllowQuickCustomizing = flag("AllowQuickCustomizing", bar.AllowQuickCustomizing);
+  bar.AllowReset = flag("AllowReset", bar.AllowReset);
+  bar.BorderStyle = static_cast<TzbBarBorderStyle>(r.Int(node, "BorderStyle", bar.BorderStyle, bbsNone, bbsSingle));
+  if (const auto color = store.Read(node, "Color")) {
+    try {
+      bar.Color = static_cast<TColor>(std::stoll(*color));
+    } catch (...) {
+      // the colour stays
+    }
+  }
+  bar.Hidden = flag("Hidden", bar.Hidden);
+  bar.SetIsMainMenu(flag("IsMainMenu", bar.IsMainMenu()));
+  if (!bar.IsMainMenu()) {
+    bar.SetMultiLine(flag("MultiLine", bar.MultiLine()));
+    bar.SetWholeRow(flag("WholeRow", bar.WholeRow()));
+  }
+  bar.NotDocking = static_cast<TzbBarDockingStyles>(r.Int(node, "NotDocking", static_cast<int>(bar.NotDocking), 0, 255));
+  bar.RotateWhenVertical = flag("RotateWhenVertical", bar.RotateWhenVertical);
+  bar.ShowMark = flag("ShowMark", bar.ShowMark);
+  bar.SizeGrip = flag("SizeGrip", bar.SizeGrip);
+  bar.UseRestSpace = flag("UseRestSpace", bar.UseRestSpace);
+  bar.SetUseRecentItems(flag("UseRecentItems", bar.UseRecentItems()));
+  bar.AlphaBlendValue = r.Int(node, "AlphaBlendValue", bar.AlphaBlendValue, 0, 255);
+  if (flag("UseOwnFont", bar.UseOwnFont())) {
+    QFont font = bar.Font();
+    if (const auto text = store.Read(node, "Font"); text && font.fromString(ToQString(*text))) bar.SetFont(font);
+  } else {
+    bar.SetUseOwnFont(false);
+  }
+  if (const auto picture = store.ReadBinary(node, "BackgroundBitmap")) {
+    const QImage image = picture->isEmpty() ? QImage() : QImage::fromData(*picture, "PNG");
+    if (image != bar.BackgroundBitmap()) bar.SetBackgroundBitmap(image);
+  }
 }
 
 bool ValidDockedStyle(int s) { return s >= dsLeft && s <= dsBottom; }
@@ -436,6 +509,7 @@ void WriteBarLayout(TzbBarManager& m, TzbBarLayoutStore& store) {
     if (bar.DockControl()) store.Write(node, "DockControl", TzbBarManager::DockControlPath(*bar.DockControl()));
     store.Write(node, "DockingStyle", std::to_string(bar.DockingStyle()));
     store.Write(node, "Visible", BoolText(bar.Visible()));
+    if (store.KeepsDesignState()) WriteBarProperties(bar, store, node);
     WriteLinks(bar.ItemLinks(), store, node, true);
   }
   for (int i = 0; i < m.GetItemCount(); ++i) {
@@ -696,6 +770,7 @@ void TzbBar::Reset() {
     const TzbBarLockScope lock(m);
     const bool wasVisible = Visible();
     SetVisible(false);
+    ReadBarProperties(*this, r, BarNode(n));
     ReadLinks(ItemLinks(), r, BarNode(n), true);
     ReadBarValues(*this, r, BarNode(n));
     ReadSubItemLinksBelow(ItemLinks(), r, done);

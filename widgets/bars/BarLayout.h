@@ -37,6 +37,9 @@ class TzbBarLayoutStore {
   // Whether a missing or unreadable value fails the read (the settings store); otherwise the
   // defaults of the ini form stand in.
   virtual bool Strict() const = 0;
+  // Whether the store keeps the state the form defined (in memory): then every property of the
+  // bars is kept, so that a full reset brings each one back.
+  virtual bool KeepsDesignState() const { return false; }
   // Removes the layout's own nodes and values (and nothing else kept beside them).
   virtual void EraseLayout() = 0;
 };

@@ -255,9 +255,11 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
                      if (state == Qt::ApplicationActive) return;
                      HideBarHint(*fManager);
                      TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
-                     if (!head || &head->Manager() != fManager) return;
-                     if (TCustomzbBarControl::OnOpenMenu(*fManager, FromQPoint(QCursor::pos()))) return;
-                     head->HideAll();
+                     if (head && &head->Manager() == fManager) {
+                       if (TCustomzbBarControl::OnOpenMenu(*fManager, FromQPoint(QCursor::pos()))) return;
+                       head->HideAll();
+                     }
+                     ClearHotControls();
                    });
   // A changed screen (resolution, a panel, a monitor unplugged) brings floating bars back.
   auto watch = [this](QScreen* screen) {
@@ -302,6 +304,20 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
     if (bar->Visible() && !bar->GetBarControl()) bar->ItemLinks().CreateBarControl();
   }
   LayoutForm();
+}
+
+// The programme lost the activation: a control of a bar that the pointer left hot (the desktop
+// switched windows by keyboard, so no leave came) is left as the pointer leaving its bar leaves it,
+// and the selection goes. The windows of an open menu chain keep theirs.
+void TzbBarScreen::ClearHotControls() {
+  for (int i = 0; i < fManager->Bars().Count(); ++i) {
+    auto* w = dynamic_cast<TCustomzbBarControl*>(fManager->Bars().Items(i)->GetBarControl());
+    if (!w || !w->SelectedControl() || w->IsInChain()) continue;
+    w->MouseLeave();
+    if (!ManagerAlive()) return;
+    if (TCustomzbBarControl::IsAlive(w) && w->SelectedControl() && !w->IsInChain()) w->HotTrackItem(nullptr);
+    if (!ManagerAlive()) return;
+  }
 }
 
 bool TzbBarScreen::ManagerAlive() const { return TzbBarManagerList::Contains(fManager); }

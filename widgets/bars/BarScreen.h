@@ -35,6 +35,8 @@ class TzbBarScreen {
   static TzbBarScreen* Of(const TzbBarManager& manager);
   TzbBarManager& Manager() const { return *fManager; }
   bool ManagerAlive() const;
+  // The programme lost the activation: hot controls of the bars are left.
+  void ClearHotControls();
   TzbDockControl* Dock(TzbBarDockingStyle side) const;
   // The widget that takes the form's area between the docks (nil: none). A QMdiArea makes the form
   // the parent of child windows whose menus merge into its main menu bar (BarMdi.h).

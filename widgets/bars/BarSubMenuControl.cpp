@@ -467,6 +467,17 @@ void TzbBarSubMenuControl::Scroll(int direction) {
   static_cast<QTimer*>(fScrollTimer)->start(ScrollInterval);
 }
 
+bool TzbBarSubMenuControl::DragScroll(const TPoint& p) {
+  if (fUpShown && PtInRect(fUpRect, p)) {
+    Scroll(-1);
+  } else if (fDownShown && PtInRect(fDownRect, p)) {
+    Scroll(1);
+  } else {
+    StopScrolling();
+  }
+  return IsAlive(this) && Scrolling();
+}
+
 void TzbBarSubMenuControl::StopScrolling() {
   if (!fScrollDirection) return;
   fScrollDirection = 0;

@@ -73,6 +73,10 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   TRect UpArrowRect() const { return fUpRect; }
   TRect DownArrowRect() const { return fDownRect; }
   static int ScrollInterval;  // 80 ms
+  // A drag of the customizing mode moves over the menu (client point): its arrows scroll it as
+  // the pointer resting on them does, elsewhere the scrolling stops; answers whether it scrolls.
+  bool DragScroll(const TPoint& p);
+  bool Scrolling() const { return fScrollDirection != 0; }
 
   // Personalized menus: while menus are not expanded, a menu first shows its recently used links
   // and an expand button at the bottom; resting on the button (1000 ms), clicking it, Ctrl+Down or

@@ -58,6 +58,11 @@ const std::vector<TKind>& Kinds() {
       Kind<TzbBarSubItem, TzbBarSubItemControl>(),
       Kind<TzbBarListItem, TzbBarContainerItemControl>(),
       Kind<TzbBarContainerItem, TzbBarContainerItemControl>(),
+      Kind<TzbBarQuickCustExtButton, TzbBarQuickCustExtButtonControl, false>(),
+      Kind<TzbBarQuickCustItem, TzbBarQuickCustItemControl, false>(),
+      Kind<TzbBarQuickSubItem, TzbBarSubItemControl, false>(),
+      Kind<TSystemMenuSubItem, TSystemMenuSubItemControl, false>(),
+      // The extra items' kinds, registered after the bar unit's own.
       Kind<TzbBarMRUListItem, TzbBarContainerItemControl>(),
       Kind<TzbBarStatic, TzbBarStaticControl>(),
       Kind<TzbBarLargeButton, TzbBarLargeButtonControl>(),
@@ -71,10 +76,6 @@ const std::vector<TKind>& Kinds() {
       Kind<TzbBarToolbarsListItem, TzbBarToolbarsListItemControl>(),
       Kind<TzbBarControlContainerItem, TzbBarControlContainerControl>(),
       Kind<TzbBarInPlaceSubItem, TzbBarInPlaceSubItemControl>(),
-      Kind<TSystemMenuSubItem, TSystemMenuSubItemControl, false>(),
-      Kind<TzbBarQuickCustExtButton, TzbBarQuickCustExtButtonControl, false>(),
-      Kind<TzbBarQuickCustItem, TzbBarQuickCustItemControl, false>(),
-      Kind<TzbBarQuickSubItem, TzbBarSubItemControl, false>(),
   };
   return kinds;
 }

@@ -354,11 +354,12 @@ void TzbSideBar::RunGroupAnimation() {
 
 void TzbSideBar::SelectItem(TzbSideBarItem* item) {
   if (!fCanSelected) return;
-  if (fSelectedItem && fSelectedItem != item) Repaint();
+  TzbSideBarItem* previous = fSelectedItem;
   const bool changed = fSelectedItem != item;
   fSelectedItem = item;
+  if (previous && previous != item) Painter().InvalidateItem(previous);
   if (changed && OnChangeSelectedItem) OnChangeSelectedItem(*this);
-  if (fSelectedItem && fSelectedItem->GetEnabled()) Repaint();
+  if (fSelectedItem && fSelectedItem->GetEnabled()) Painter().InvalidateItem(fSelectedItem);
 }
 
 void TzbSideBar::SetFocusedItem(TzbSideBarItem* item) {
@@ -369,24 +370,28 @@ void TzbSideBar::SetFocusedItem(TzbSideBarItem* item) {
 
 void TzbSideBar::SetHotItem(TzbSideBarItem* item, bool pressed) {
   if (item == fFocusedItem && pressed == fHotItemPressed) return;
-  if (fFocusedItem && fFocusedItem != item && fFocusedItem != fSelectedItem) Repaint();
+  if (fFocusedItem && fFocusedItem != item && fFocusedItem != fSelectedItem) Painter().InvalidateItem(fFocusedItem);
   const bool changed = item != fFocusedItem;
   if (ShowHint && changed) ShowItemHint(false);
   SetFocusedItem(item);
   if (ShowHint && !pressed && changed) ShowItemHint(true);
   fHotItemPressed = pressed;
-  if (item && item != fSelectedItem && item->GetEnabled()) Repaint();
+  if (item && item != fSelectedItem && item->GetEnabled()) Painter().InvalidateItem(item);
 }
 
 void TzbSideBar::SetHotGroup(TzbSideGroup* group, bool pressed) {
   if (group == fHotGroup && pressed == fHotGroupPressed) return;
+  TzbSideGroup* previous = fHotGroup;
   fHotGroup = group;
   fHotGroupPressed = pressed;
   if (group)
     setCursor(Qt::PointingHandCursor);
   else
     unsetCursor();
-  if (Painter().HotTrackGroups()) Repaint();
+  if (Painter().HotTrackGroups()) {
+    Painter().InvalidateGroupCaption(previous);
+    if (group != previous) Painter().InvalidateGroupCaption(group);
+  }
 }
 
 void TzbSideBar::DoItemClick(TzbSideBarItem& item) {
@@ -430,9 +435,17 @@ bool TzbSideBar::IsDragging() const { return TzbSideBarDragObject::Current() != 
 
 void TzbSideBar::SetDropTarget(TzbSideBarItem* item, TzbSideBarDropPosition position) {
   if (item == fDropTarget && position == fDropPosition) return;
+  // The old and the new indicator rectangles repaint.
+  const bool ready = fPainter && fPainter->ViewInfo().Ready() && !fDestroying;
+  const TRect old = ready ? Painter().DropIndicatorRect() : TRect{};
   fDropTarget = item;
   fDropPosition = position;
-  Repaint();
+  if (!ready) {
+    Repaint();
+    return;
+  }
+  if (!IsRectEmpty(old)) update(ToQRect(old));
+  if (const TRect now = Painter().DropIndicatorRect(); !IsRectEmpty(now)) update(ToQRect(now));
 }
 
 bool TzbSideBar::DragOver(const TPoint& p) {
@@ -873,7 +886,7 @@ void TzbSideBar::mousePressEvent(QMouseEvent* event) {
     (up ? fScrollUpPressed : fScrollDownPressed) = true;
     fScrollTimer->start(fScrollDelay);
     ScrollActiveGroup(up ? -1 : 1);
-    Repaint();
+    Painter().InvalidateScrollButtons();
     return;
   }
   if (TzbSideBarItem* item = vi.ItemAt(p)) {
@@ -903,17 +916,17 @@ void TzbSideBar::mouseReleaseEvent(QMouseEvent* event) {
     } else {
       SetHotGroup(nullptr, false);
     }
-    Repaint();
+    Painter().InvalidateGroupCaption(group);
   } else if (fScrollUpPressed || fScrollDownPressed) {
     fScrollUpPressed = fScrollDownPressed = false;
-    Repaint();
+    Painter().InvalidateScrollButtons();
   } else if (fMouseDownOnItem) {
     fMouseDownOnItem = false;
     TzbSideBarItem* item = vi.ItemAt(p);
     if (item && item == fPressedItem) {
       fPressedItem = nullptr;
       fHotItemPressed = false;
-      Repaint();
+      Painter().InvalidateItem(item);
       QPointer<TzbSideBar> alive(this);
       DoItemClick(*item);
       if (!alive) return;

@@ -55,6 +55,48 @@ std::unique_ptr<TzbSideBarViewInfo> TzbSideBarPainter::CreateViewInfo() {
   return std::make_unique<TzbSideBarViewInfo>(*this);
 }
 
+// The laid-out view info for a partial repaint; nil when the side bar is going (nothing to
+// repaint) or not laid out (it repaints as a whole).
+TzbSideBarViewInfo* TzbSideBarPainter::LaidOutForRepaint() {
+  if (fSideBar->IsDestroying()) return nullptr;
+  TzbSideBarViewInfo& vi = ViewInfo();
+  if (vi.Ready()) return &vi;
+  fSideBar->Repaint();
+  return nullptr;
+}
+
+void TzbSideBarPainter::InvalidateGroupCaption(const TzbSideGroup* group) {
+  TzbSideBarViewInfo* vi = group ? LaidOutForRepaint() : nullptr;
+  if (!vi) return;
+  if (const TzbSideGroupViewInfo* info = vi->FindGroup(group)) fSideBar->update(ToQRect(info->CaptionRect));
+}
+
+QRegion TzbSideBarPainter::ItemInvalidRegion(const TzbSideItemViewInfo& info) {
+  TRect image = info.ImageRect;
+  InflateRect(image, 1, 1);
+  QRegion region(ToQRect(image));
+  region += ToQRect(info.ImageFrameRect());
+  region += ToQRect(info.GetItemRect());  // the frame of the kinds whose hot rectangle is wider
+  region += ToQRect(info.CaptionRect);
+  return region.intersected(ToQRect(ViewInfo().ItemsArea));
+}
+
+void TzbSideBarPainter::InvalidateItem(const TzbSideBarItem* item) {
+  TzbSideBarViewInfo* vi = item ? LaidOutForRepaint() : nullptr;
+  if (!vi) return;
+  if (const TzbSideItemViewInfo* info = vi->FindItem(item)) {
+    const QRegion region = ItemInvalidRegion(*info);
+    if (!region.isEmpty()) fSideBar->update(region);
+  }
+}
+
+void TzbSideBarPainter::InvalidateScrollButtons() {
+  TzbSideBarViewInfo* vi = LaidOutForRepaint();
+  if (!vi) return;
+  if (vi->HasScrollUp()) fSideBar->update(ToQRect(vi->ScrollUpRect));
+  if (vi->HasScrollDown()) fSideBar->update(ToQRect(vi->ScrollDownRect));
+}
+
 bool TzbSideBarPainter::IsHighlighted(const TzbSideBarItem& item) const {
   return item.GetEnabled() && (&item == fSideBar->SelectedItem() || &item == fSideBar->FocusedItem());
 }

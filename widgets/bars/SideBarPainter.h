@@ -47,6 +47,16 @@ class TzbSideBarPainter {
   TRect DropIndicatorRect();
   virtual bool HotTrackGroups() const { return false; }
 
+  // Repainting parts of the side bar (the whole side bar while its layout is not ready):
+  // a group caption by its rectangle; an item by the region its state changes (the picture area
+  // with its frame and the caption, clipped to the items area; the XP kind: the picture area
+  // only); the scroll buttons by both their rectangles.
+  void InvalidateGroupCaption(const TzbSideGroup* group);
+  virtual void InvalidateItem(const TzbSideBarItem* item);
+  void InvalidateScrollButtons();
+  // The region InvalidateItem repaints for a laid-out item.
+  virtual QRegion ItemInvalidRegion(const TzbSideItemViewInfo& info);
+
   // The item is drawn as selected or hot (the focused item) and is enabled.
   bool IsHighlighted(const TzbSideBarItem& item) const;
   bool IsSelectedOrPressed(const TzbSideBarItem& item) const;
@@ -62,6 +72,7 @@ class TzbSideBarPainter {
   void DrawSunkenBorder(TCanvas& canvas);
 
  private:
+  TzbSideBarViewInfo* LaidOutForRepaint();
   void FillGradient(TCanvas& canvas, const TRect& r) const;
 
   TzbSideBar* fSideBar;

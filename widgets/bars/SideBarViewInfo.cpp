@@ -42,6 +42,10 @@ TzbSideBarViewInfo::~TzbSideBarViewInfo() = default;
 
 TzbSideBar& TzbSideBarViewInfo::SideBar() const { return fPainter->SideBar(); }
 
+TzbSideGroupViewInfo TzbSideBarViewInfo::CreateGroupViewInfo(TzbSideGroup& group, const TRect& caption) const {
+  return TzbSideGroupViewInfo{&group, caption};
+}
+
 std::unique_ptr<TzbSideItemViewInfo> TzbSideBarViewInfo::CreateItemViewInfo() const {
   return std::make_unique<TzbSideItemViewInfo>(*this);
 }
@@ -102,7 +106,7 @@ void TzbSideBarViewInfo::CalcGroups() {
   for (int i = 0; i <= activeIndex; ++i) {
     TzbSideGroup* g = groups[i];
     if (!g->Visible()) continue;
-    fGroups.push_back({g, Rect(cr.Left, y, cr.Right, y + h)});
+    fGroups.push_back(CreateGroupViewInfo(*g, Rect(cr.Left, y, cr.Right, y + h)));
     y += step;
   }
   // The groups after the open one stand against the bottom edge, as many as fit.
@@ -118,7 +122,7 @@ void TzbSideBarViewInfo::CalcGroups() {
   for (int i = activeIndex + 1; i < groups.Count(); ++i) {
     TzbSideGroup* g = groups[i];
     if (!g->Visible()) continue;
-    fGroups.push_back({g, Rect(cr.Left, y, cr.Right, y + h)});
+    fGroups.push_back(CreateGroupViewInfo(*g, Rect(cr.Left, y, cr.Right, y + h)));
     y += step;
   }
 }

@@ -42,6 +42,8 @@ class TzbSideBarViewInfo {
   TzbSideBarPainter& Painter() const { return *fPainter; }
   TzbSideBar& SideBar() const;
 
+  // The layout entry of a group caption and of an item (a kind may answer its own).
+  virtual TzbSideGroupViewInfo CreateGroupViewInfo(TzbSideGroup& group, const TRect& caption) const;
   virtual std::unique_ptr<TzbSideItemViewInfo> CreateItemViewInfo() const;
   virtual TRect GetClientRect() const;
   virtual int GetGroupHeight() const;

@@ -44,4 +44,9 @@ void TzbSideBarXPPainter::DrawItemFrame(TCanvas& canvas, const TzbSideItemViewIn
   canvas.FrameRect(info.ImageFrameRect());
 }
 
+// Only the picture area changes with the item's state: its selection fill and frame.
+QRegion TzbSideBarXPPainter::ItemInvalidRegion(const TzbSideItemViewInfo& info) {
+  return QRegion(ToQRect(info.ImageFrameRect())).intersected(ToQRect(ViewInfo().ItemsArea));
+}
+
 }  // namespace zyn

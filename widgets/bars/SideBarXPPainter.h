@@ -23,6 +23,7 @@ class TzbSideBarXPPainter : public TzbSideBarPainter {
   void DrawItemImageBackground(TCanvas& canvas, const TzbSideItemViewInfo& info, const TRect& r) override;
   void DrawItemFrame(TCanvas& canvas, const TzbSideItemViewInfo& info) override;
   bool HotTrackGroups() const override { return true; }
+  QRegion ItemInvalidRegion(const TzbSideItemViewInfo& info) override;
 
   // The selection colour blended from button face, highlight and window colours.
   static TColor SelectionColor();

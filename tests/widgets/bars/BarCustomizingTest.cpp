@@ -356,6 +356,49 @@ TEST_F(BarCustomizingTest, ACommandDraggedOverAMenuEntryOpensTheMenuAndDropsInto
   EXPECT_EQ(Names(*SubItemLinksOf(*D().Item("Hilfe1"))), (std::vector<std::string>{"Inhalt1", "Beenden1", "berZYN1"}));
 }
 
+TEST_F(BarCustomizingTest, ADropOnAToolbarClosesTheOpenMenuAndSelectsTheNewLinkThere) {
+  ASSERT_NE(Start(), nullptr);
+  ASSERT_NE(OpenMenu("Datei1"), nullptr);
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Beenden1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  const QPoint q = At(*D().ControlIn(D().WindowOf(Hilfe()), "Inhalt1"), 0.75);
+  drag->MoveTo(Point(q.x(), q.y()));
+  drag->Drop();
+  ASSERT_EQ(Names(Hilfe()->ItemLinks()), (std::vector<std::string>{"Inhalt1", "Beenden1"}));
+  EXPECT_EQ(D().MenuOf("Datei1"), nullptr);
+  TzbBarControl* toolbar = D().WindowOf(Hilfe());
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), toolbar);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), toolbar);
+  EXPECT_EQ(toolbar->SelectedControl(), Hilfe()->ItemLinks().Items(1)->Control());
+  D().Key(Qt::Key_Escape);
+}
+
+TEST_F(BarCustomizingTest, ADragRestingOnTheArrowOfALongMenuScrollsItWithoutAMark) {
+  D().AddLongMenu();
+  ASSERT_NE(Start(), nullptr);
+  TzbBarSubMenuControl* menu = OpenMenu("Lang");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->DownArrowShown());
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Beenden1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  const TRect down = menu->DownArrowRect();
+  drag->MoveTo(menu->ClientToScreen(Point(down.Left + 20, down.Top + down.Height() / 2)));
+  EXPECT_EQ(drag->Target(), menu);
+  EXPECT_EQ(drag->Mark().Control, nullptr);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->TopIndex() >= 2; }));
+  EXPECT_TRUE(menu->UpArrowShown());
+  // Onto an entry: the scrolling stops and the mark shows there; the drop lands behind it.
+  TzbBarItemControl* entry = D().ControlIn(menu, "Eintrag5");
+  ASSERT_FALSE(IsRectEmpty(entry->Link().ItemRect));
+  const QPoint q = At(*entry, 0.5, 0.8);
+  drag->MoveTo(Point(q.x(), q.y()));
+  EXPECT_EQ(drag->Mark().Control, entry);
+  EXPECT_FALSE(menu->Scrolling());
+  drag->Drop();
+  const TzbBarItemLinks& links = *SubItemLinksOf(*D().Item("Lang"));
+  EXPECT_EQ(links.Items(6)->Item(), D().Item("Beenden1"));
+}
+
 TEST_F(BarCustomizingTest, ABarThatDoesNotAllowCustomizingTakesNoDrop) {
   ASSERT_NE(Start(), nullptr);
   Hilfe()->AllowCustomizing = false;
@@ -642,6 +685,25 @@ TEST_F(BarCustomizingTest, AToolbarWithoutLinksTakesItsFirstLinkAnywhereInItsCli
   const TPoint p = w->ClientToScreen(Point(c.Left + c.Width() / 2, c.Top + c.Height() / 2));
   DragCommand("Beenden1", QPoint(p.X, p.Y));
   EXPECT_EQ(Names(hilfe->ItemLinks()), std::vector<std::string>{"Beenden1"});
+}
+
+TEST_F(BarCustomizingTest, TheControlUnderTheDragIsSelectedAndStaysSelectedWhenTheDragIsCancelled) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* w = D().WindowOf(D().Toolbars[0]);
+  TzbBarItemControl* speichern = D().ControlIn(w, "Speichern1");
+  TzbBarItemControl* oeffnen = D().ControlIn(w, "ffnen1");
+  ASSERT_TRUE(speichern && oeffnen);
+  const std::vector<std::string> before = Names(D().Toolbars[0]->ItemLinks());
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Beenden1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  for (TzbBarItemControl* c : {speichern, oeffnen}) {
+    const QPoint q = At(*c, 0.2);
+    drag->MoveTo(Point(q.x(), q.y()));
+    EXPECT_EQ(CustomizingSelectedLink(), &c->Link());
+  }
+  drag->Cancel();
+  EXPECT_EQ(CustomizingSelectedLink(), &oeffnen->Link());
+  EXPECT_EQ(Names(D().Toolbars[0]->ItemLinks()), before);
 }
 
 TEST_F(BarCustomizingTest, TheInsertionMarkIsInvertedOnTheScreenAndGoesWithTheDrag) {

@@ -342,6 +342,57 @@ TEST_F(BarLayoutModel, ResetBringsTheBuiltLinksBackAndAsksFirst) {
   EXPECT_TRUE(manager->CanReset());
 }
 
+TEST_F(BarLayoutModel, AFullResetBringsBackEveryPropertyTheFormGaveTheBar) {
+  QFont font = bar0()->Font();
+  font.setPointSize(font.pointSize() + 7);
+  QImage picture(8, 8, QImage::Format_RGB32);
+  picture.fill(Qt::blue);
+  auto change = [&] {
+    bar0()->SetAllowClose(false);
+    bar0()->AllowCustomizing = false;
+    bar0()->AllowQuickCustomizing = false;
+    bar0()->BorderStyle = bbsNone;
+    bar0()->Color = clRed;
+    bar0()->Hidden = true;
+    bar0()->NotDocking = DockingSet(dsLeft) | DockingSet(dsRight);
+    bar0()->RotateWhenVertical = false;
+    bar0()->ShowMark = false;
+    bar0()->UseRestSpace = true;
+    bar0()->SetMultiLine(true);
+    bar0()->SetWholeRow(true);
+    bar0()->AlphaBlendValue = 128;
+    bar0()->SetFont(font);
+    bar0()->SetBackgroundBitmap(picture);
+  };
+  change();
+  bar0()->Reset();  // without a full reset only the links come back
+  EXPECT_FALSE(bar0()->AllowClose);
+  EXPECT_TRUE(bar0()->UseOwnFont());
+
+  manager->UseFullReset = true;
+  bar0()->Reset();
+  EXPECT_TRUE(bar0()->AllowClose);
+  EXPECT_TRUE(bar0()->AllowCustomizing);
+  EXPECT_TRUE(bar0()->AllowQuickCustomizing);
+  EXPECT_EQ(bar0()->BorderStyle, bbsSingle);
+  EXPECT_EQ(bar0()->Color, clDefault);
+  EXPECT_FALSE(bar0()->Hidden);
+  EXPECT_EQ(bar0()->NotDocking, 0u);
+  EXPECT_TRUE(bar0()->RotateWhenVertical);
+  EXPECT_TRUE(bar0()->ShowMark);
+  EXPECT_FALSE(bar0()->UseRestSpace);
+  EXPECT_FALSE(bar0()->MultiLine());
+  EXPECT_FALSE(bar0()->WholeRow());
+  EXPECT_EQ(bar0()->AlphaBlendValue, 255);
+  EXPECT_FALSE(bar0()->UseOwnFont());
+  EXPECT_TRUE(bar0()->BackgroundBitmap().isNull());
+  EXPECT_TRUE(bar0()->Visible());
+  // The other bar keeps what it has.
+  manager->Bars().Items(1)->SetAllowClose(false);
+  bar0()->Reset();
+  EXPECT_FALSE(manager->Bars().Items(1)->AllowClose);
+}
+
 TEST_F(BarLayoutModel, ResetUsageDataForgetsTheUseCounts) {
   manager->SetStyle(bmsXP);  // recent items in use
   TzbBarItemLinks& links = sub->ItemLinks();

@@ -584,6 +584,35 @@ TEST_F(BarWindows, MenusCloseWhenTheApplicationLosesTheActivation) {
   EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
 }
 
+TEST_F(BarWindows, HidingTheFormClosesItsOpenMenus) {
+  ASSERT_NE(OpenProjekt(), nullptr);
+  Form.hide();
+  EXPECT_EQ(MenuOf("Datei1"), nullptr);
+  EXPECT_TRUE(ChainClosed());
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  Form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&Form));
+  ASSERT_NE(OpenProjekt(), nullptr);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
+TEST_F(BarWindows, AHotToolbarButtonIsLeftWhenTheApplicationLosesTheActivation) {
+  TzbBarControl* bar = WindowOf(Toolbars[3]);
+  TzbBarItemControl* button = ControlIn(bar, "Inhalt1");
+  ASSERT_NE(button, nullptr);
+  MoveToControl(*button);
+  ASSERT_EQ(bar->SelectedControl(), button);
+  // Another program comes to the front by keyboard: the pointer stays over the button, no leave comes.
+  emit static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(Qt::ApplicationInactive);
+  EXPECT_EQ(bar->SelectedControl(), nullptr);
+  EXPECT_TRUE(ChainClosed());
+  // Back in the programme the pointer hot-tracks the button again.
+  emit static_cast<QGuiApplication*>(QCoreApplication::instance())->applicationStateChanged(Qt::ApplicationActive);
+  Move(CenterOf(*button) + QPoint(1, 0));
+  EXPECT_EQ(bar->SelectedControl(), button);
+}
+
 TEST_F(BarWindows, ACheckButtonTogglesOnceForEachClickWhereverItIsClicked) {
   auto* inhalt = dynamic_cast<TzbBarButton*>(Item("Inhalt1"));
   ASSERT_NE(inhalt, nullptr);

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -341,6 +342,56 @@ TEST_F(SideBarMouse, HotTrackingFollowsThePointerOverItemsAndCaptions) {
   EXPECT_FALSE(bar.HotGroupPressed());
   QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(70, 100));
   EXPECT_EQ(bar.ActiveGroup(), Group(0));
+}
+
+// Records the region of every paint of a widget.
+class TPaintRegions : public QObject {
+ public:
+  QRegion Region;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) Region += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+bool SameRegion(const QRegion& a, const QRegion& b) { return a.subtracted(b).isEmpty() && b.subtracted(a).isEmpty(); }
+
+TEST_F(SideBarMouse, HotTrackingRepaintsOnlyTheItemsAndCaptionsItChanges) {
+  struct TCase {
+    TzbsbPaintStyle Style;
+    bool CaptionRepaints;  // the kinds other than XP repaint the item's caption with its picture
+    bool HotGroups;        // the kind tracks hot group captions
+  };
+  for (const TCase& c : {TCase{sbpsXP, false, true}, TCase{sbpsStandard, true, false}, TCase{sbpsFlat, true, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.Style));
+    bar.SetPaintStyle(c.Style);
+    // The pointer starts on the empty part of the open group (its two items stand at the top).
+    const TRect start = bar.ViewInfo().ItemsArea;
+    QTest::mouseMove(&bar, QPoint(start.Left + 2, start.Bottom - 3));
+    TPaintRegions paints;
+    bar.installEventFilter(&paints);
+    QApplication::processEvents();
+    paints.Region = QRegion();
+    TzbSideBarItem* item = Group(0)->Items()[1];
+    QTest::mouseMove(&bar, ItemCentre(bar, *item));
+    QApplication::processEvents();
+    const TzbSideItemViewInfo& info = *bar.ViewInfo().FindItem(item);
+    const QRegion area(ToQRect(bar.ViewInfo().ItemsArea));
+    ASSERT_FALSE(paints.Region.isEmpty());
+    EXPECT_TRUE(paints.Region.contains(ToQRect(info.ImageFrameRect())));
+    EXPECT_EQ(paints.Region.intersects(ToQRect(info.CaptionRect)), c.CaptionRepaints);
+    EXPECT_TRUE(paints.Region.subtracted(area).isEmpty());  // no caption of a group, no other item
+    for (const auto& other : bar.ViewInfo().Items())
+      if (other->Item != item) EXPECT_FALSE(paints.Region.intersects(ToQRect(other->ImageFrameRect())));
+    // Onto a caption: the item left and (where captions track the pointer) that caption repaint.
+    const QRegion itemRegion = paints.Region;
+    paints.Region = QRegion();
+    QTest::mouseMove(&bar, GroupCentre(bar, *Group(1)));
+    QApplication::processEvents();
+    const QRegion caption(ToQRect(bar.ViewInfo().FindGroup(Group(1))->CaptionRect));
+    EXPECT_TRUE(SameRegion(paints.Region, c.HotGroups ? itemRegion + caption : itemRegion));
+    bar.removeEventFilter(&paints);
+  }
 }
 
 TEST_F(SideBarMouse, AnItemHintShowsBelowTheItemAndAKeyHidesIt) {
