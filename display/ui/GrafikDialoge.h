@@ -1,6 +1,9 @@
 #pragma once
 // The companions of the graphic editor: the picture file dialog (also used by the designer to
 // insert graphics), the new-picture dialog, the pen, colour and text dialogs and the overview.
+// Each is kept here under its own module name: LadeBMP (TLadenDialog), NeuesBMP (TDateiNeu),
+// ChooseLinientyp (TLinientype), ChangeFarben (TFarbtausch), TextInGrafik (TEditor) and
+// PreviewBox (TPreview).
 
 #include <QDialog>
 #include <QImage>
