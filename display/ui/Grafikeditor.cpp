@@ -479,7 +479,11 @@ QPoint TGraphicEditor::ToDocument(QPoint view, bool snap) const {
 }
 
 void TGraphicEditor::SetZoom(int zoom) {
-  Zoom = std::clamp(zoom, 1, 20);
+  zoom = std::clamp(zoom, 1, 20);
+  // The view is drawn anew at the new zoom: a floating selection, placed in view pixels, goes
+  // into the picture first, where it lies now.
+  if (zoom != Zoom) DropSelection();
+  Zoom = zoom;
   CBZoom->setCurrentIndex(Zoom - 1);
   UpdateView();
 }

@@ -195,6 +195,29 @@ TEST_F(GraphicEditorTest, SelectionFloatsScalesAndDrops) {
   EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(240, 104));
 }
 
+TEST_F(GraphicEditorTest, ChangingTheZoomDropsTheSelectionWhereItLay) {
+  editor->Tool = gtRechteck;
+  Drag(QPoint(10, 5), QPoint(21, 16));
+  const QImage before = editor->Document.copy();
+  editor->Tool = gtMarkieren;
+  Drag(QPoint(8, 4), QPoint(24, 18));
+  ASSERT_TRUE(editor->Selection.Active);
+  ASSERT_EQ(BlackPixels(), 0);
+  // The zoom box: the floating part goes back into the picture at its place, not at the place
+  // its view position would mean at the new zoom.
+  emit editor->CBZoom->activated(3);
+  EXPECT_EQ(editor->Zoom, 4);
+  EXPECT_FALSE(editor->Selection.Active);
+  EXPECT_EQ(editor->Document, before);
+  // Back to zoom 1 with a selection made at zoom 4: again in place.
+  editor->Tool = gtMarkieren;
+  Drag(QPoint(4 * 8, 4 * 4), QPoint(4 * 24, 4 * 18));
+  ASSERT_TRUE(editor->Selection.Active);
+  emit editor->CBZoom->activated(0);
+  EXPECT_FALSE(editor->Selection.Active);
+  EXPECT_EQ(editor->Document, before);
+}
+
 TEST_F(GraphicEditorTest, SavingWritesAOneBitBmpAndReadsItBack) {
   TempFolder folder("grafik");
   // A colour picture: yellow background, dark blue square.
