@@ -106,8 +106,12 @@ class TFarbtausch : public QDialog {
   QPushButton* BApply = nullptr;
   QPushButton* BBrighten = nullptr;
   void SetColours(const QColor& fore, const QColor& back);
+  // Each time the dialog becomes the active window (the editor takes a floating selection back
+  // into the picture and keeps it as the step to undo).
+  std::function<void()> OnActivate;
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

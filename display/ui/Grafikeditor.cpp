@@ -340,6 +340,10 @@ void TGraphicEditor::BuildMenus() {
       connect(fColourDialog->BApply, &QPushButton::clicked, this,
               [this] { ReplaceColour(fColourDialog->Fore, fColourDialog->Back); });
       connect(fColourDialog->BBrighten, &QPushButton::clicked, this, &TGraphicEditor::Brighten);
+      fColourDialog->OnActivate = [this] {
+        DropSelection();
+        MakeUndo();
+      };
     }
     DropSelection();
     MakeUndo();

@@ -285,6 +285,37 @@ TEST_F(GraphicEditorTest, ColourSwapAndBrighten) {
   EXPECT_EQ(BlackPixels(), 800);
 }
 
+TEST_F(GraphicEditorTest, ColourDialogTakesAFloatingSelectionBackWhenActivated) {
+  QAction* swap = nullptr;
+  for (QAction* a : editor->findChildren<QAction*>())
+    if (a->text() == QStringLiteral("Farbtausch ")) swap = a;
+  ASSERT_NE(swap, nullptr);
+  swap->trigger();
+  auto* dialog = editor->findChild<TFarbtausch*>();
+  ASSERT_NE(dialog, nullptr);
+  // Back in the picture while the dialog stays open: a line, then a part of it marked.
+  editor->Tool = gtLinie;
+  Drag(QPoint(0, 2), QPoint(30, 2));
+  ASSERT_EQ(BlackPixels(), 31);
+  editor->Tool = gtMarkieren;
+  Drag(QPoint(0, 0), QPoint(10, 5));
+  ASSERT_TRUE(editor->Selection.Active);
+  const QImage marked = editor->Document.copy();  // the marked part lifted out
+  // The user returns to the dialog and swaps black for white.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(dialog, &activate);
+  EXPECT_FALSE(editor->Selection.Active);
+  EXPECT_EQ(BlackPixels(), 31);  // the marked part is back in the picture
+  dialog->SetColours(Qt::black, Qt::white);
+  dialog->BApply->click();
+  EXPECT_EQ(BlackPixels(), 0);  // the whole line, the part that floated too
+  // One step back undoes the swap alone.
+  editor->UndoCommand();
+  EXPECT_EQ(BlackPixels(), 31);
+  EXPECT_NE(editor->Document, marked);
+  dialog->close();
+}
+
 TEST_F(GraphicEditorTest, NewPictureDialogAsksForBothValues) {
   TDateiNeu dialog;
   dialog.EWidth->setText(QStringLiteral("100"));
