@@ -139,10 +139,10 @@ void TDispCompiler::Reset() {
   fBuffer.assign(static_cast<size_t>(Limit - BaseAddress), 0);
   fPos = BaseAddress;
   fRecordCount = 0;
-  fSortList.clear();
-  fGraphicList.clear();
-  fCompiledGraphics.clear();
-  fTabList.Items.clear();
+  SortList.clear();
+  GraphicList.clear();
+  CompiledGraphics.clear();
+  TabList.Items.clear();
   fLastError.clear();
   std::fill(Display->Speicher.begin(), Display->Speicher.end(), 0);
 
@@ -288,13 +288,13 @@ void TDispCompiler::WriteStateRecords(const TBildschirmList& screens) {
       const TVarVerbindung& link = *var->Link;
       const int modul = link.BasisKlasse * 32 + link.ModulAdresse;
       const int kanal = link.Kanal + (link.KanalTyp == TKanalTyp::otEingang ? 16 : 0);
-      fSortList.push_back({link.STMAdresse, modul, kanal, var});
+      SortList.push_back({link.STMAdresse, modul, kanal, var});
     }
   }
 }
 
 void TDispCompiler::WriteLookupTree() {
-  std::stable_sort(fSortList.begin(), fSortList.end(), [](const TSortEntry& a, const TSortEntry& b) {
+  std::stable_sort(SortList.begin(), SortList.end(), [](const TSortEntry& a, const TSortEntry& b) {
     return std::tie(a.Stm, a.Modul, a.Kanal) < std::tie(b.Stm, b.Modul, b.Kanal);
   });
   bool stmOpen = false, modulOpen = false, kanalOpen = false;
@@ -312,7 +312,7 @@ void TDispCompiler::WriteLookupTree() {
     next = fPos;
     Word(0x0000);
   };
-  for (const TSortEntry& e : fSortList) {
+  for (const TSortEntry& e : SortList) {
     if (!stmOpen || e.Stm != stm) {
       openLevel(stmOpen, 3, stmNext, 0xA0, e.Stm);
       stmOpen = true;
@@ -336,7 +336,7 @@ void TDispCompiler::WriteLookupTree() {
     Byte(0xA3);
     Word(e.Var->RecordAddress);
   }
-  if (!fSortList.empty()) {
+  if (!SortList.empty()) {
     Byte(0x00);
     Byte(0x00);
   }
@@ -344,7 +344,7 @@ void TDispCompiler::WriteLookupTree() {
 }
 
 void TDispCompiler::WriteTelegramBlocks() {
-  for (const TSortEntry& e : fSortList) {
+  for (const TSortEntry& e : SortList) {
     TButtonListe& keys = e.Var->Buttons;
     for (size_t k = 0; k < keys.Count(); ++k) {
       TDispFunctions& f = keys[k].Funktion;
@@ -427,7 +427,7 @@ void TDispCompiler::WriteObject(TBasis& object) {
     case TObjektArt::Grafik: {
       auto& grafik = static_cast<TGrafik&>(object);
       grafik.PackBitmap6();
-      fGraphicList.push_back(&grafik);
+      GraphicList.push_back(&grafik);
       Byte(0x09);
       Byte(grafik.X / 6);
       Byte(grafik.Y);
@@ -474,9 +474,9 @@ void TDispCompiler::WriteScreen(TBildschirm& screen) {
   WriteKeyBar(screen.DefaultButtons);
   BindKeys(screen.DefaultButtons);
 
-  fTabList.BuildTabList(screen);
-  if (fTabList.Count() > 0) {
-    TBasis& first = screen.Objekte[static_cast<size_t>(fTabList[0].IndexInObjektListe)];
+  TabList.BuildTabList(screen);
+  if (TabList.Count() > 0) {
+    TBasis& first = screen.Objekte[static_cast<size_t>(TabList[0].IndexInObjektListe)];
     Byte(0x0E);
     Byte(first.Spalte());
     Byte(first.Zeile());
@@ -493,10 +493,10 @@ void TDispCompiler::WriteScreen(TBildschirm& screen) {
   }
   Byte(0x00);
 
-  const size_t stops = fTabList.Count();
+  const size_t stops = TabList.Count();
   for (size_t j = 0; j < stops; ++j) {
     auto objectAt = [&](size_t stop) -> TBasis& {
-      return screen.Objekte[static_cast<size_t>(fTabList[stop].IndexInObjektListe)];
+      return screen.Objekte[static_cast<size_t>(TabList[stop].IndexInObjektListe)];
     };
     TBasis& cur = objectAt(j);
     TBasis& prev = objectAt(j == 0 ? stops - 1 : j - 1);
@@ -609,16 +609,16 @@ void TDispCompiler::WriteFunctionRecords(TBildschirm& screen) {
 }
 
 void TDispCompiler::WriteGraphics() {
-  for (TGrafik* grafik : fGraphicList) {
+  for (TGrafik* grafik : GraphicList) {
     const std::vector<uint8_t>& bytes = grafik->PackedData;
-    const auto same = std::find_if(fCompiledGraphics.begin(), fCompiledGraphics.end(), [&](const TCompGrafData& c) {
+    const auto same = std::find_if(CompiledGraphics.begin(), CompiledGraphics.end(), [&](const TCompGrafData& c) {
       return c.Count == grafik->PackedCount6 && c.Bytes == bytes;
     });
-    if (same != fCompiledGraphics.end()) {
+    if (same != CompiledGraphics.end()) {
       grafik->RecordAddress = same->Address;
     } else {
       grafik->RecordAddress = fPos;
-      fCompiledGraphics.push_back({grafik->PackedCount6, fPos, bytes});
+      CompiledGraphics.push_back({grafik->PackedCount6, fPos, bytes});
       for (uint8_t b : bytes) Byte(b);
     }
     Patch(grafik->DataPointerPos, grafik->RecordAddress);

@@ -42,6 +42,12 @@ class TDispCompiler {
     int Stm, Modul, Kanal;
     TZustandVar* Var;
   };
+  // The linked state variables under their sort keys (control module, module byte, channel);
+  // duplicates are kept.
+  using TTempCompData = std::vector<TSortEntry>;
+  // The graphic objects in the order of their records.
+  using TGrafListe = std::vector<TGrafik*>;
+  // A graphic whose data was written: its byte count, its address and a copy of its bytes.
   struct TCompGrafData {
     int Count;
     int Address;
@@ -81,10 +87,10 @@ class TDispCompiler {
   int fSection4 = 0;
   int fStartScreenPos = 0;
   std::string fLastError;
-  std::vector<TSortEntry> fSortList;
-  std::vector<TGrafik*> fGraphicList;
-  std::vector<TCompGrafData> fCompiledGraphics;
-  TTabListe fTabList;
+  TTempCompData SortList;
+  TGrafListe GraphicList;
+  std::vector<TCompGrafData> CompiledGraphics;
+  TTabListe TabList;  // the tab order of the screen being compiled
 };
 
 }  // namespace zyn

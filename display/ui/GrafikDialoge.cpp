@@ -323,6 +323,11 @@ void TFarbtausch::SetColours(const QColor& fore, const QColor& back) {
   LBack->setStyleSheet(QStringLiteral("background:%1; border:1px solid black").arg(back.name()));
 }
 
+bool TFarbtausch::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate && OnActivate) OnActivate();
+  return QDialog::event(event);
+}
+
 bool TFarbtausch::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::MouseButtonPress) return false;
   const QColor c = watched->property("colour").value<QColor>();

@@ -1,6 +1,9 @@
 #pragma once
 // The companions of the graphic editor: the picture file dialog (also used by the designer to
 // insert graphics), the new-picture dialog, the pen, colour and text dialogs and the overview.
+// Each is kept here under its own module name: LadeBMP (TLadenDialog), NeuesBMP (TDateiNeu),
+// ChooseLinientyp (TLinientype), ChangeFarben (TFarbtausch), TextInGrafik (TEditor) and
+// PreviewBox (TPreview).
 
 #include <QDialog>
 #include <QImage>
@@ -103,8 +106,12 @@ class TFarbtausch : public QDialog {
   QPushButton* BApply = nullptr;
   QPushButton* BBrighten = nullptr;
   void SetColours(const QColor& fore, const QColor& back);
+  // Each time the dialog becomes the active window (the editor takes a floating selection back
+  // into the picture and keeps it as the step to undo).
+  std::function<void()> OnActivate;
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 };
 

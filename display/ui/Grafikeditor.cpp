@@ -340,6 +340,10 @@ void TGraphicEditor::BuildMenus() {
       connect(fColourDialog->BApply, &QPushButton::clicked, this,
               [this] { ReplaceColour(fColourDialog->Fore, fColourDialog->Back); });
       connect(fColourDialog->BBrighten, &QPushButton::clicked, this, &TGraphicEditor::Brighten);
+      fColourDialog->OnActivate = [this] {
+        DropSelection();
+        MakeUndo();
+      };
     }
     DropSelection();
     MakeUndo();
@@ -479,7 +483,11 @@ QPoint TGraphicEditor::ToDocument(QPoint view, bool snap) const {
 }
 
 void TGraphicEditor::SetZoom(int zoom) {
-  Zoom = std::clamp(zoom, 1, 20);
+  zoom = std::clamp(zoom, 1, 20);
+  // The view is drawn anew at the new zoom: a floating selection, placed in view pixels, goes
+  // into the picture first, where it lies now.
+  if (zoom != Zoom) DropSelection();
+  Zoom = zoom;
   CBZoom->setCurrentIndex(Zoom - 1);
   UpdateView();
 }

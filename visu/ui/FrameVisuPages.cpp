@@ -17,6 +17,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,6 +43,9 @@ TFrVisuCreateRT::TFrVisuCreateRT(QWidget* parent) : QWidget(parent) {
   VUAFrame->SetName("VUAFrame");
   inner->addWidget(VUAFrame);
   layout->addWidget(panel);
+  // On this page the commit button runs the page's handler in place of the frame's own wiring.
+  QObject::disconnect(VUAFrame->BtnCommit, &QPushButton::clicked, VUAFrame, nullptr);
+  connect(VUAFrame->BtnCommit, &QPushButton::clicked, this, [this] { VUAFrameBtnCommitClick(); });
   // Every committed change and every deletion is a change of the project.
   VUAFrame->OnModified = [] {
     if (GProjekt) GProjekt->Modified = true;
@@ -49,6 +53,8 @@ TFrVisuCreateRT::TFrVisuCreateRT(QWidget* parent) : QWidget(parent) {
 }
 
 TFrVisuCreateRT::~TFrVisuCreateRT() { VUAFrame->SetUserList(nullptr); }
+
+void TFrVisuCreateRT::VUAFrameBtnCommitClick() { VUAFrame->BtnCommitClick(); }
 
 void TFrVisuCreateRT::FrameActivate() {
   VUAFrame->VNMainMenue->hide();

@@ -1,7 +1,8 @@
 #pragma once
 // The two smaller visualisation pages of the main window: the users of the run time
 // ("Visualisierung Laufzeitumgebung erstellen") and the settings of the visualisation
-// ("Visualisierungsprojekt bearbeiten").
+// ("Visualisierungsprojekt bearbeiten"): the modules FrameVisuCreateRT (TFrVisuCreateRT) and
+// FrameVisuProjekt (TFrVisuProjekt).
 
 #include "shell/FrameManager.h"
 
@@ -23,6 +24,8 @@ class TFrVisuCreateRT : public QWidget, public IFrameMessage {
   void FrameActivate() override;
   void FrameDeactivate() override;
   int AskApplyChanges() override { return 6; }
+  // The administration frame's commit button: commits the user in the frame.
+  void VUAFrameBtnCommitClick();
   TVisuUserAdminFrame* VUAFrame;
 };
 

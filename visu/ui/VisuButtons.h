@@ -2,7 +2,7 @@
 // The buttons of a visualisation page: telegram buttons (the drawn LED button and the push
 // button), navigation controls (the drawn button, the picture segment and the push button of the
 // ready-made frames) and the run-time buttons that connect the control modules or end the
-// programme.
+// programme (the module VisuRuntimeControls: TVisuSTMConnectButton and TExitButton).
 
 #include "platform/Canvas.h"
 #include "visu/ui/VisuControls.h"

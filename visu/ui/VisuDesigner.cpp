@@ -27,7 +27,7 @@ void TVisuDesignerBase::SetMouseHandler(TVisuMouseEvent down, TVisuMouseEvent up
   if (fPolicy.mouseAlways || fDesigning) fComponent.Hooks().SetMouse(std::move(down), std::move(up), std::move(move));
 }
 
-void TVisuDesignerBase::SetVisuParent(QWidget* parent) {
+void TVisuDesignerBase::SetParent(QWidget* parent) {
   fComponent.Self()->setParent(parent);
   if (parent) fComponent.Self()->show();
 }

@@ -25,7 +25,7 @@ class TVisuDesignerBase : public IVisuDesigner {
   void SetDesigning(bool on) override;
   void SetDragDropHandler(TVisuDragOverEvent over, TVisuDragDropEvent drop) override;
   void SetMouseHandler(TVisuMouseEvent down, TVisuMouseEvent up, TVisuMouseEvent move) override;
-  void SetVisuParent(QWidget* parent) override;
+  void SetParent(QWidget* parent) override;
   void SetPosition(int x, int y) override;
 
   bool Designing() const { return fDesigning; }

@@ -37,7 +37,7 @@ class IVisuDesigner {
   virtual void SetDesigning(bool on) = 0;
   virtual void SetDragDropHandler(TVisuDragOverEvent over, TVisuDragDropEvent drop) = 0;
   virtual void SetMouseHandler(TVisuMouseEvent down, TVisuMouseEvent up, TVisuMouseEvent move) = 0;
-  virtual void SetVisuParent(QWidget* parent) = 0;
+  virtual void SetParent(QWidget* parent) = 0;
   virtual void SetPosition(int x, int y) = 0;
 };
 

@@ -2,7 +2,8 @@
 // The log-in frames of the run time and their key pad: TVisuUserLogin2 (user list, key pad and
 // two navigation buttons), TVisuUserLogin1 (name and password fields; with StandAlone the log-in
 // of the administration tool, which admits administrators only) and TNumberBlk. Each frame reads
-// the user file "VisuUserData.udf" from the folder of the running programme.
+// the user file "VisuUserData.udf" from the folder of the running programme. Module names:
+// UserLogin2 (TVisuUserLogin2), UserLogin1 (TVisuUserLogin1) and numberblock (TNumberBlk).
 
 #include "visu/VisuUserData.h"
 #include "visu/ui/VisuFrames.h"
@@ -14,12 +15,14 @@ namespace zyn {
 
 class TNumberBlk : public QWidget, public TVisuComponent {
  public:
+  // Both events hand over the code typed so far.
+  using TUpdateEvent = std::function<void(QObject* sender, std::string& pwd)>;
   using TPwdEvent = std::function<void(QObject* sender, std::string& pwd)>;
   explicit TNumberBlk(QWidget* parent = nullptr);
   ZYN_VISU_CLASS(TNumberBlk)
 
   std::string PassString;
-  TPwdEvent OnUpdateEdit;
+  TUpdateEvent OnUpdateEdit;
   TPwdEvent OnPwdInserted;
   // A key by its caption: "0" to "9", "CE", "C", "OK".
   void PressKey(const std::string& key);

@@ -375,7 +375,7 @@ TVisuComponent* TVisuDesignFrame::InsertControl(int index, int x, int y) {
       c = nullptr;
     } else {
       d->SetPosition(x, y);
-      d->SetVisuParent(this);
+      d->SetParent(this);
       if (auto* nav = dynamic_cast<TNavigationButton*>(c)) {
         nav->SetCaption(AskCaption(TranslateText("Bezeichnung eingeben"),
                                    TranslateText(Ansi("Bitte geben Sie die Bezeichnung für")) + "\r\n" +

@@ -1,7 +1,11 @@
 #pragma once
 // The property dialogs of the page designer: one modal dialog per control class, each editing
 // the stored properties of one control and moving or resizing it, and the function-assignment
-// dialog of index controls.
+// dialog of index controls. The dialogs by module name: FrmDesignEditor (TFrmDesign),
+// FormSummenStatusEditor (TFrmSummenStatusEditor), FormNavigationEditor (TFrmNavigationEditor),
+// FormSegmentEditor (TFrmSegmentEditor), FormLabelEditor (TFrmLabelEditor), FormLoggerEditor
+// (TFrmLoggerEditor), FormTextIndicatorEditor (TFrmTextIndicatorEditor), FormPositionEditor
+// (TFrmPositionEditor) and FormSetIndexFunction (TFrmIndexFunction).
 
 #include "visu/VisuDataClasses.h"
 

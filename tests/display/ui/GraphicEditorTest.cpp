@@ -195,6 +195,29 @@ TEST_F(GraphicEditorTest, SelectionFloatsScalesAndDrops) {
   EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(240, 104));
 }
 
+TEST_F(GraphicEditorTest, ChangingTheZoomDropsTheSelectionWhereItLay) {
+  editor->Tool = gtRechteck;
+  Drag(QPoint(10, 5), QPoint(21, 16));
+  const QImage before = editor->Document.copy();
+  editor->Tool = gtMarkieren;
+  Drag(QPoint(8, 4), QPoint(24, 18));
+  ASSERT_TRUE(editor->Selection.Active);
+  ASSERT_EQ(BlackPixels(), 0);
+  // The zoom box: the floating part goes back into the picture at its place, not at the place
+  // its view position would mean at the new zoom.
+  emit editor->CBZoom->activated(3);
+  EXPECT_EQ(editor->Zoom, 4);
+  EXPECT_FALSE(editor->Selection.Active);
+  EXPECT_EQ(editor->Document, before);
+  // Back to zoom 1 with a selection made at zoom 4: again in place.
+  editor->Tool = gtMarkieren;
+  Drag(QPoint(4 * 8, 4 * 4), QPoint(4 * 24, 4 * 18));
+  ASSERT_TRUE(editor->Selection.Active);
+  emit editor->CBZoom->activated(0);
+  EXPECT_FALSE(editor->Selection.Active);
+  EXPECT_EQ(editor->Document, before);
+}
+
 TEST_F(GraphicEditorTest, SavingWritesAOneBitBmpAndReadsItBack) {
   TempFolder folder("grafik");
   // A colour picture: yellow background, dark blue square.
@@ -260,6 +283,37 @@ TEST_F(GraphicEditorTest, ColourSwapAndBrighten) {
   EXPECT_EQ(editor->Document.pixelColor(0, 0), QColor(255, 255, 0));
   editor->ReplaceColour(QColor(255, 255, 0), Qt::black);
   EXPECT_EQ(BlackPixels(), 800);
+}
+
+TEST_F(GraphicEditorTest, ColourDialogTakesAFloatingSelectionBackWhenActivated) {
+  QAction* swap = nullptr;
+  for (QAction* a : editor->findChildren<QAction*>())
+    if (a->text() == QStringLiteral("Farbtausch ")) swap = a;
+  ASSERT_NE(swap, nullptr);
+  swap->trigger();
+  auto* dialog = editor->findChild<TFarbtausch*>();
+  ASSERT_NE(dialog, nullptr);
+  // Back in the picture while the dialog stays open: a line, then a part of it marked.
+  editor->Tool = gtLinie;
+  Drag(QPoint(0, 2), QPoint(30, 2));
+  ASSERT_EQ(BlackPixels(), 31);
+  editor->Tool = gtMarkieren;
+  Drag(QPoint(0, 0), QPoint(10, 5));
+  ASSERT_TRUE(editor->Selection.Active);
+  const QImage marked = editor->Document.copy();  // the marked part lifted out
+  // The user returns to the dialog and swaps black for white.
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(dialog, &activate);
+  EXPECT_FALSE(editor->Selection.Active);
+  EXPECT_EQ(BlackPixels(), 31);  // the marked part is back in the picture
+  dialog->SetColours(Qt::black, Qt::white);
+  dialog->BApply->click();
+  EXPECT_EQ(BlackPixels(), 0);  // the whole line, the part that floated too
+  // One step back undoes the swap alone.
+  editor->UndoCommand();
+  EXPECT_EQ(BlackPixels(), 31);
+  EXPECT_NE(editor->Document, marked);
+  dialog->close();
 }
 
 TEST_F(GraphicEditorTest, NewPictureDialogAsksForBothValues) {

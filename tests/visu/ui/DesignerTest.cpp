@@ -899,6 +899,34 @@ TEST_F(VisuDesignerTest, UsersPageEditsTheProjectsListAndMarksTheProject) {
   EXPECT_NE(Visu().UserData.FindByName("Hausmeister"), nullptr);
 }
 
+TEST_F(VisuDesignerTest, UsersPageCommitsThroughItsOwnHandlerOnce) {
+  TFrVisuCreateRT page;
+  page.FrameActivate();
+  page.VUAFrame->BtnNewClick();
+  page.VUAFrame->EDUser->setText("Hausmeister");
+  page.VUAFrame->EDPwd1->setText("1234");
+  page.VUAFrame->EDPwd2->setText("1234");
+  page.VUAFrame->CBLevel->setCurrentIndex(3);
+  page.VUAFrame->BtnCommit->click();
+  // One click, one user: the frame's own wiring does not commit a second time.
+  ASSERT_EQ(Visu().UserData.Count(), 2);
+  ASSERT_NE(Visu().UserData.FindByName("Hausmeister"), nullptr);
+  EXPECT_EQ(Visu().UserData.FindByName("Hausmeister")->UserLevel, 3);
+  // The page's handler edits the chosen user in place.
+  const auto rows = page.VUAFrame->UserList->findItems("Hausmeister", Qt::MatchExactly, 0);
+  ASSERT_EQ(rows.size(), 1);
+  page.VUAFrame->UserList->setCurrentItem(rows[0]);
+  page.VUAFrame->BtnEditClick();
+  page.VUAFrame->EDPwd1->setText("4321");
+  page.VUAFrame->EDPwd2->setText("4321");
+  page.VUAFrameBtnCommitClick();
+  EXPECT_EQ(Visu().UserData.Count(), 2);
+  std::string name, password;
+  Visu().UserData.FindByName("Hausmeister")->GetNameAndPassword(name, password);
+  EXPECT_EQ(password, "4321");
+  page.FrameDeactivate();
+}
+
 TEST(VisuDesignRules, BindingNamesAndChannelEntries) {
   EXPECT_EQ(VisuBindingName("STM.%2.2d.%s.%2.2d.%2.2d", 0, "OUT", 5, 12, "", "Licht"), "STM.00.OUT.05.12\rLicht");
   EXPECT_EQ(VisuBindingName("STM.%2.2d.%s.%2.2d.%2.2d%s", 3, "IN", 1, 2, ":Ein", "T"), "STM.03.IN.01.02:Ein\rT");
