@@ -85,7 +85,7 @@ void SaveProgramFile(const std::string& fileName, const std::vector<uint8_t>& pr
 
 TListingRun::TListingRun(TZYNComm& comm, const TBusSerialSettings& settings) : fComm(comm), fSettings(settings) {}
 
-bool TListingRun::Open(int adresse) {
+bool TListingRun::Reach(int adresse) {
   fComm.ApplySerialSettings(fSettings);
   fComm.SetA_Steuermodul(static_cast<uint8_t>(adresse));
   fComm.OpenLink();
@@ -94,13 +94,13 @@ bool TListingRun::Open(int adresse) {
 
 void TListingRun::Close() { fComm.CloseLink(); }
 
-TListingResult TListingRun::Read(int adresse, std::vector<uint8_t>& program) {
+TListingResult TListingRun::Read(int adresse, std::vector<uint8_t>& program, bool reached) {
   program.assign(kProgramAreaSize, 0);
   struct TClose {
     TListingRun& run;
     ~TClose() { run.Close(); }
   } close{*this};
-  if (!Open(adresse)) return TListingResult::NoModule;
+  if (!reached && !Reach(adresse)) return TListingResult::NoModule;
   // Block by block, so that a block that is not answered leaves zeros and the others still come.
   const uint32_t block = fComm.A_ReadSize();
   bool complete = true;
@@ -124,7 +124,7 @@ TListingResult TListingRun::WriteBack(int adresse, const std::vector<uint8_t>& p
     TListingRun& run;
     ~TClose() { run.Close(); }
   } close{*this};
-  if (!Open(adresse)) return TListingResult::NoModule;
+  if (!Reach(adresse)) return TListingResult::NoModule;
   fComm.EnterServiceMode();
   const uint32_t count = *length + 1;
   if (!fComm.WriteModuleMemory(program.data(), kProgramAreaAddress, count, 0)) return TListingResult::WriteFailed;

@@ -60,15 +60,17 @@ class TListingRun {
   // Before every block of a read: bytes done, bytes in all, the block's address.
   std::function<void(uint32_t done, uint32_t total, uint32_t address)> OnReadProgress;
 
+  // Opens the link and asks the control module for its status: true when it answered. The link
+  // stays open for the Read that follows (reached = true) or until Close.
+  bool Reach(int adresse);
   // Reads the program area of the control module into program (32768 bytes; unread blocks
-  // stay zero).
-  TListingResult Read(int adresse, std::vector<uint8_t>& program);
+  // stay zero). reached: Reach has already found the module. The link is closed afterwards.
+  TListingResult Read(int adresse, std::vector<uint8_t>& program, bool reached = false);
   // Writes the program back into the control module and switches it on.
   TListingResult WriteBack(int adresse, const std::vector<uint8_t>& program);
+  void Close();
 
  private:
-  bool Open(int adresse);
-  void Close();
 
   TZYNComm& fComm;
   TBusSerialSettings fSettings;

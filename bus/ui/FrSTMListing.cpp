@@ -161,7 +161,7 @@ std::string TFrSTMListing::AskFile(bool save) {
   return name.toStdString();
 }
 
-bool TFrSTMListing::ReadModule(std::vector<uint8_t>& program) {
+bool TFrSTMListing::ReadModule(std::vector<uint8_t>& program, bool reached) {
   TListingRun run(ZYNCom, PageSerialSettings());
   run.OnReadProgress = [this](uint32_t done, uint32_t total, uint32_t address) {
     PB->setMaximum(static_cast<int>(total));
@@ -169,17 +169,22 @@ bool TFrSTMListing::ReadModule(std::vector<uint8_t>& program) {
     Label2->setText(QStringLiteral("$%1").arg(address & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
   };
   Label3->setText(BusText("Lese Adresse:"));
-  const TListingResult result = run.Read(CurrentModule(), program);
+  const TListingResult result = run.Read(CurrentModule(), program, reached);
   PB->setValue(0);
-  // The label under the error box says the same, not what an earlier step did.
-  Result->setText(ToQString(ListingResultText(result)));
   if (result == TListingResult::NoModule) {
-    ShowResult(result);
+    ShowNoModule();
     return false;
   }
+  // The label under the error box says the same, not what an earlier step did.
+  Result->setText(ToQString(ListingResultText(result)));
   MPHE->SetData(program, kProgramAreaAddress);
   ShowResult(result);  // an incomplete read is shown, with zeros where blocks are missing
   return result == TListingResult::Done;
+}
+
+void TFrSTMListing::ShowNoModule() {
+  Result->setText(ToQString(ListingResultText(TListingResult::NoModule)));
+  ShowResult(TListingResult::NoModule);
 }
 
 void TFrSTMListing::ReadClick() {
@@ -193,13 +198,21 @@ void TFrSTMListing::ReadClick() {
 
 void TFrSTMListing::SaveClick() {
   if (CurrentModule() < 0) return;
-  const std::string file = AskFile(true);
-  if (file.empty()) return;
   BeginBusWork();
   const TAtEnd end([this] { EndBusWork(); });
+  const TAtEnd close([this] { ZYNCom.CloseLink(); });
+  // The module is asked before a file is chosen: a silent one is said at once, and no name is
+  // chosen for nothing.
+  TListingRun run(ZYNCom, PageSerialSettings());
+  if (!run.Reach(CurrentModule())) {
+    ShowNoModule();
+    return;
+  }
+  const std::string file = AskFile(true);
+  if (file.empty()) return;
   std::vector<uint8_t> program;
   // An incomplete read is never saved as a program.
-  if (!ReadModule(program)) return;
+  if (!ReadModule(program, true)) return;
   SaveProgramFile(file, program);
 }
 

@@ -65,7 +65,8 @@ class TFrSTMListing : public QWidget, public IFrameMessage, public IFrameRefresh
   void BeginBusWork();
   void EndBusWork();
   // Reads the module into program; false (with the message shown) when it did not work.
-  bool ReadModule(std::vector<uint8_t>& program);
+  bool ReadModule(std::vector<uint8_t>& program, bool reached = false);
+  void ShowNoModule();
   void ShowResult(TListingResult result);
   int CurrentModule() const;
   // Asks before the loaded program replaces the module's, naming the module and, when the file

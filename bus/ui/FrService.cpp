@@ -17,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -27,6 +28,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace zyn {
 
@@ -52,6 +55,27 @@ QIcon Bulb(bool on) {
 }
 
 std::string Tr(const char* germanUtf8) { return TranslateText(Ansi(germanUtf8)); }
+
+// A list in which moving to another item with the keyboard chooses it, as a click does: the test
+// always works on the item the list shows as chosen.
+class TChoiceList : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  std::function<void()> OnKeyChoice;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before && OnKeyChoice) OnKeyChoice();
+  }
+};
+
+// Calls choose for a click on an item and for a move to another item by the keyboard.
+void OnChoice(QListWidget* list, QObject* context, const std::function<void()>& choose) {
+  QObject::connect(list, &QListWidget::itemClicked, context, [choose] { choose(); });
+  if (auto* keys = dynamic_cast<TChoiceList*>(list)) keys->OnKeyChoice = choose;
+}
 
 }  // namespace
 
@@ -79,9 +103,9 @@ TOldServiceTest::TOldServiceTest(const char* name, TChannelKind kind, QWidget* p
   PB->hide();
   Body()->addWidget(PB);
   auto* split = new QSplitter(Qt::Horizontal, this);
-  ListBox1 = new QListWidget(split);
+  ListBox1 = new TChoiceList(split);
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox2 = new QListWidget(split);
+  ListBox2 = new TChoiceList(split);
   ListBox2->setObjectName(QStringLiteral("ListBox2"));
   split->addWidget(ListBox1);
   split->addWidget(ListBox2);
@@ -94,7 +118,7 @@ TOldServiceTest::TOldServiceTest(const char* name, TChannelKind kind, QWidget* p
   Button2->setEnabled(false);
   fButtons->addWidget(Button2);
   Body()->addLayout(fButtons);
-  connect(ListBox1, &QListWidget::itemClicked, this, [this] { ListBox1Click(); });
+  OnChoice(ListBox1, this, [this] { ListBox1Click(); });
 }
 
 void TOldServiceTest::FrameActivate() {
@@ -171,7 +195,7 @@ TFrOldServiceAusgang::TFrOldServiceAusgang(QWidget* parent)
   ListBox2->setSortingEnabled(true);
   ListBox2->setIconSize(QSize(16, 16));
   UpdateSwitchCaption();
-  connect(ListBox2, &QListWidget::itemClicked, this, [this] { ListBox2Click(); });
+  OnChoice(ListBox2, this, [this] { ListBox2Click(); });
   connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 

@@ -296,6 +296,52 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_FALSE(page.BtnTransfer->isEnabled());
 }
 
+// Saving asks the module first: a silent one is said before any file is chosen, and a dialog
+// left without a name leaves the port closed and no file behind.
+TEST_F(BusPages, ListingSaveAsksTheModuleBeforeTheFile) {
+  TFrSTMListing page;
+  page.FrameActivate();
+  page.SelectFirstTab();
+  const int adresse = TabModule(page.TC, 0);
+  int asked = 0;
+  bool portOpenWhileAsked = false;
+  std::string answer;
+  page.ChooseFile = [&](bool) {
+    ++asked;
+    portOpenWhileAsked = GPortOpen;
+    return answer;
+  };
+  struct TCase {
+    bool present;
+    std::string file;
+    int asked;
+    int messages;
+    bool saved;
+  };
+  const std::string target = folder.File("gesichert.prg");
+  for (const TCase& c : {TCase{false, target, 0, 1, false}, TCase{true, std::string(), 1, 0, false},
+                         TCase{true, target, 1, 0, true}}) {
+    SCOPED_TRACE(c.present ? "module answers, file \"" + c.file + "\"" : "module silent");
+    Sim([&](sim::TSTMSimulator& s) { s.ControlModule(adresse).Present = c.present; });
+    asked = 0;
+    answer = c.file;
+    messages.clear();
+    page.BtnSaveListing->click();
+    EXPECT_EQ(asked, c.asked);
+    if (c.asked > 0) {
+      EXPECT_TRUE(portOpenWhileAsked) << "the module is asked before the dialog";
+    }
+    ASSERT_EQ(static_cast<int>(messages.size()), c.messages);
+    if (c.messages > 0) {
+      EXPECT_EQ(messages[0], QStringLiteral("Das Steuermodul konnte nicht angesprochen werden!"));
+    }
+    EXPECT_EQ(std::filesystem::exists(target), c.saved);
+    EXPECT_FALSE(GPortOpen);
+    EXPECT_TRUE(page.BtnSaveListing->isEnabled());
+  }
+  EXPECT_EQ(FileBytes(target).size(), 32768u);
+}
+
 // The folder a file dialog opens in, read from the dialog open() shows, which is then closed.
 QString DialogFolder(const std::function<void()>& open) {
   QString folder = QStringLiteral("no dialog");

@@ -195,6 +195,45 @@ TEST_F(ServicePagesTest, InputTestLogsASimulatedInputChange) {
   EXPECT_FALSE(GPortOpen);
 }
 
+// A module or output reached with the arrow keys is chosen as by a click: the outputs shown, the
+// switch button and the input test's start follow the item the list shows as chosen.
+TEST_F(ServicePagesTest, TestsFollowTheModuleChosenByKeyboard) {
+  Bus(*mfm, [](sim::TSimBusModule& m) { m.Present = false; });
+  TFrService host;
+  host.resize(700, 500);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  host.FrameActivate();
+
+  host.AnBtnClick();
+  TFrOldServiceAusgang* out = host.Ausgang;
+  ASSERT_EQ(Texts(out->ListBox1), (QStringList{"MFM.02-Flur", "OUT.09-Keller"}));
+  out->ListBox1->setFocus();
+  QTest::keyClick(out->ListBox1, Qt::Key_Down);
+  EXPECT_EQ(out->ListBox1->currentRow(), 1);
+  EXPECT_EQ(out->ListBox2->count(), absent->Ausgaenge().Count());
+  EXPECT_TRUE(out->ListBox2->item(0)->text().startsWith("OUT.09.")) << out->ListBox2->item(0)->text().toStdString();
+  EXPECT_FALSE(out->Button2->isEnabled()) << "a module that is not there";
+  // An output reached by key is chosen too: switching is offered.
+  out->ListBox2->setFocus();
+  QTest::keyClick(out->ListBox2, Qt::Key_Down);
+  EXPECT_EQ(out->ListBox2->currentRow(), 1);
+  EXPECT_TRUE(out->Button2->isEnabled());
+  EXPECT_FALSE(GPortOpen);
+
+  host.AbBtnClick();
+  TFrOldServiceEingang* in = host.Eingang;
+  ASSERT_EQ(Texts(in->ListBox1), (QStringList{"INP.03-Taster", "MFM.02-Flur"}));
+  EXPECT_TRUE(in->Button2->isEnabled());
+  in->ListBox1->setFocus();
+  QTest::keyClick(in->ListBox1, Qt::Key_Down);
+  EXPECT_EQ(in->ListBox1->currentRow(), 1);
+  EXPECT_FALSE(in->Button2->isEnabled()) << "the module chosen by key is not there";
+  QTest::keyClick(in->ListBox1, Qt::Key_Up);
+  EXPECT_TRUE(in->Button2->isEnabled());
+  host.FrameDeactivate();
+}
+
 TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   TFrModulcheck page;
   page.PauseMs = 0;
