@@ -1,6 +1,7 @@
 #include "widgets/bars/BarToolbarControl.h"
 
 #include "platform/PopupWindows.h"
+#include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingForm.h"
@@ -131,8 +132,28 @@ void TzbBarControl::RedrawMark() {
 
 void TzbBarControl::CreateWindowWidget() {
   QWidget* w = CreateBarWidget(*this, fDock ? fDock->Widget() : nullptr);
-  if (!fDock) MakeFloatingToolWindow(w, fManager->Form());
+  if (!fDock) MakeFloatingToolWindow(w, GetOwnerForm());
   SetWidget(w);
+  UpdateCaption();
+}
+
+void TzbBarControl::UpdateCaption() {
+  if (fWidget) fWidget->setWindowTitle(ToQString(fBar->Caption()));
+  Invalidate();
+}
+
+QWidget* TzbBarControl::GetOwnerForm() const {
+  if (fDock) return fDock->GetForm();
+  return fManager->Form();
+}
+
+void TzbBarControl::SetDragging(bool on) {
+  if (on == fDragging) return;
+  fDragging = on;
+  ApplyAlphaBlend();
+  if (on) return;
+  WritePosition();
+  Invalidate();
 }
 
 void TzbBarControl::ControlsCreated() {
@@ -1048,7 +1069,7 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       break;
     case htBottomRight:
       // The size grip of a status-bar-like bar sizes the form.
-      if (QWidget* form = fManager->Form(); form && form->windowHandle())
+      if (QWidget* form = GetOwnerForm(); form && form->windowHandle())
         form->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
       break;
     case htMark:
