@@ -182,7 +182,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     if (fDownShown && laid.size() > (fUpShown ? 1u : 0u)) {
       fDownRect = laid.back()->ItemRect;
       // Down to the bottom margin, above the expand button when the menu shows one.
-      fDownRect.Bottom = std::max(fDownRect.Bottom, ClientRect().Height() - 2 - (ShowsExpandButton() ? fExpandHeight : 0));
+      fDownRect.Bottom = ShowsExpandButton() ? ExpandButtonRect().Top : ClientRect().Height() - 2;
       laid.back()->ItemRect = TRect{};
     } else {
       fDownShown = false;
