@@ -1032,6 +1032,9 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     return;
   }
   if (button != mbLeft || IgnoreNextButtonUp) return;
+  // A floating bar that stays shown while its form is inactive brings the form back to the front.
+  if (IsFloating() && !fManager->HideFloatingBarsWhenInactive() && !dynamic_cast<TzbBarQuickControl*>(this))
+    if (QWidget* form = GetOwnerForm(); form && form->isVisible() && !form->isActiveWindow()) form->activateWindow();
   if (WindowButtonMouseDown(p)) return;
   const TzbBarHitCode hit = HitTest(wp);
   if (hit == htClient) {
