@@ -55,6 +55,10 @@ class TzbDockWidget : public QWidget {
     if (!fDock) return;
     fDock->ClearBackgroundCache();
     fDock->Resized();
+    if (Live()) fDock->BoundsChanged();
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (Live()) fDock->BoundsChanged();
   }
 
  private:
@@ -115,7 +119,7 @@ TPoint TzbDockControl::ScreenToClient(const TPoint& p) const {
 
 int TzbDockControl::RowOf(const TzbBarControl* window) const {
   for (int r = 0; r < RowCount(); ++r)
-    for (const TCol& c : fRows[r].Cols)
+    for (const TzbDockCol& c : fRows[r].Cols)
       if (c.Window == window) return r;
   return -1;
 }
@@ -263,7 +267,7 @@ void TzbDockControl::InsertBar(TzbBarControl& window, const TPoint& screenPoint,
   }
   if (row >= RowCount()) newRow = true;
   if (!newRow)
-    for (const TCol& c : fRows[row].Cols)
+    for (const TzbDockCol& c : fRows[row].Cols)
       if (c.Window->Bar()->WholeRow()) newRow = true;
   TPoint desired;
   if (byRow) {
@@ -307,7 +311,7 @@ void TzbDockControl::InsertBar(TzbBarControl& window, const TPoint& screenPoint,
   // The place the layout gave the window is where the bar wants to be from now on.
   if (fManager->IsLoading()) return;
   for (TRow& r : fRows)
-    for (TCol& c : r.Cols)
+    for (TzbDockCol& c : r.Cols)
       if (c.Window == &window) c.Desired = Point(window.LayoutLeft, window.LayoutTop);
 }
 
@@ -327,6 +331,36 @@ void TzbDockControl::RemoveBar(TzbBarControl& window, bool apply) {
 void TzbDockControl::MoveBar(TzbBarControl& window, const TPoint& screenPoint) {
   RemoveBar(window, false);
   InsertBar(window, screenPoint, true, false);
+  UpdateDoubleBuffered();
+  if (!fDoubleBuffered) return;
+  ClearBackgroundCache();
+  RepaintBars();
+}
+
+bool TzbDockControl::NeedsDoubleBuffer() const {
+  if (HasBackgroundImage()) return true;
+  return HasManager() && (fManager->PainterClass().HasOwnBackgrounds() || !fManager->Backgrounds().Bar().isNull());
+}
+
+void TzbDockControl::SaveBarPositions() {
+  for (TRow& row : fRows)
+    for (TzbDockCol& col : row.Cols)
+      if (col.Window && col.Window->Widget()) col.Desired = FromQPoint(col.Window->Widget()->pos());
+}
+
+QWidget* TzbDockControl::GetForm() const { return HasManager() ? fManager->Form() : nullptr; }
+
+void TzbDockControl::BoundsChanged() {
+  if (!HasManager() || fManager->IsDestroying()) return;
+  UpdateDoubleBuffered();
+  if (fSide == dsBottom)
+    for (int r = 0; r < RowCount(); ++r)
+      for (int i = 0; i < CountInRow(r); ++i)
+        if (TzbBarControl* w = WindowAt(r, i); w && w->InStatusBarLook()) {
+          w->CalcItemRects();
+          w->Invalidate();
+        }
+  if (fDoubleBuffered) RepaintBars();
 }
 
 void TzbDockControl::UpdateDock() {
@@ -522,6 +556,7 @@ void TzbDockControl::UpdateColor() {
 void TzbDockControl::SetBackgroundBitmap(const QImage& value) {
   fBackgroundBitmap = value;
   ClearBackgroundCache();
+  UpdateDoubleBuffered();
   if (fWidget) fWidget->update();
   RepaintBars();
 }

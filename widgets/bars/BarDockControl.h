@@ -60,6 +60,21 @@ class TzbDockControl {
   void ClearBackgroundCache() { fBackgroundCache = QImage(); }
   // Every bar window in the dock repaints.
   void RepaintBars();
+  // The dock shows a picture of its own behind the bars.
+  bool HasBackgroundImage() const { return !fBackgroundBitmap.isNull(); }
+  // The background behind the bars is a picture (the own one, the manager's bar background, or one
+  // the painter draws), so the bars repaint whenever the dock moves, sizes or a bar moves in it.
+  bool NeedsDoubleBuffer() const;
+  bool DoubleBuffered() const { return fDoubleBuffered; }
+  void UpdateDoubleBuffered() { fDoubleBuffered = NeedsDoubleBuffer(); }
+  // Every entry's desired position becomes its window's current place.
+  void SaveBarPositions();
+  // The form the dock belongs to.
+  virtual QWidget* GetForm() const;
+  // The dock's window moved or changed its size: bars in the status-bar look of a bottom dock lay
+  // their items out again (their size grip depends on where the dock lies), and a dock with a
+  // picture behind its bars repaints them.
+  void BoundsChanged();
   // The size across the rows with the border; a preset size stands until a bar comes into the dock.
   int GetDockSize() const;
   void SetPresetSize(int size);
@@ -118,12 +133,12 @@ class TzbDockControl {
 
  private:
   friend class TzbDockWidget;
-  struct TCol {
+  struct TzbDockCol {
     TzbBarControl* Window;
     TPoint Desired;  // wished position in client coordinates
   };
   struct TRow {
-    std::vector<TCol> Cols;
+    std::vector<TzbDockCol> Cols;
     int Size = 0;
   };
   void LayoutRows();
@@ -136,6 +151,7 @@ class TzbDockControl {
   bool fLaying = false;
   mutable QImage fBackgroundCache;
   int fPresetSize = -1;  // the size the form gave the dock before its bars came (-1: none)
+  bool fDoubleBuffered = false;
 };
 
 }  // namespace zyn

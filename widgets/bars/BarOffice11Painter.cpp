@@ -34,48 +34,48 @@ const TzbBarItemControlOffice11Painter& TzbBarItemControlOffice11Painter::Instan
 // ---------------------------------------------------------------- brushes and colours
 
 TBrush TzbBarItemControlOffice11Painter::GetBarBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11MenuColor);
+  return C().Office11MenuBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetToolbarBrush(const TzbBarWindow& w) const {
   if (IsMainMenuWindow(w) || (w.Bar() && w.Bar()->CanHaveSizeGrip())) return SolidBrush(clBtnFace);
-  return SolidBrush(C().Office11MenuColor);
+  return C().Office11MenuBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetBarCheckedBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11PressedColor);
+  return C().Office11PressedBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetBarFaceBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11ItemColor1);
+  return C().Office11ItemBrush1;
 }
 TBrush TzbBarItemControlOffice11Painter::GetBarHighlightBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11SelectedColor);
+  return C().Office11SelectedBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetLightFaceBrush(const TzbBarManager&) const {
-  return SolidBrush(C().Office11CheckedColor);
+  return C().Office11CheckedBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetMenuFrameBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11MenuColor);
+  return C().Office11MenuBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetQuickWindowBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11MenuColor);
+  return C().Office11MenuBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetInPlaceSubItemBrush() const {
-  return SolidBrush(C().Office11MoreButtonsShadowColor);
+  return C().Office11MoreButtonsShadowBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetStaticBorderBrush(const TzbBarItemControl&, TzbBarStaticBorderStyle) const {
-  return SolidBrush(C().Office11BorderColor);
+  return C().Office11BorderBrush;
 }
 TBrush TzbBarItemControlOffice11Painter::GetFlatShadowBrush(const TzbBarWindow&) const {
-  return SolidBrush(C().Office11SeparatorDarkColor);
+  return C().Office11SeparatorDarkBrush;
 }
 void TzbBarItemControlOffice11Painter::FrameBarWindow(const TzbBarWindow&, TCanvas& dc, const TRect& r) const {
-  FrameRectWithColor(dc, r, C().Office11BorderColor);
+  FrameWith(dc, r, C().Office11BorderBrush);
 }
 void TzbBarItemControlOffice11Painter::DrawSelectionFrame(TCanvas& dc, const TRect& r) const {
   FrameSelectedRect(dc, r);
 }
 void TzbBarItemControlOffice11Painter::FillOwnerGap(const TzbBarWindow& w, TCanvas& dc) const {
   const TRect gap = w.OwnerGapRect();
-  if (!IsRectEmpty(gap)) FillWith(dc, gap, SolidBrush(C().Office11MenuColor));
+  if (!IsRectEmpty(gap)) FillWith(dc, gap, C().Office11MenuBrush);
 }
 
 TColor TzbBarItemControlOffice11Painter::GetDisabledImageColor(const TzbBarWindow&) const {
@@ -168,13 +168,13 @@ void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c
   if (s.Down || (s.Selected && !inMenu)) {
     if (s.DropDown && s.DropDownOpen && !inMenu) {
       const TRect whole = IsRectEmpty(s.OpenRect) ? r : s.OpenRect;
-      FrameRectWithColor(dc, whole, C().Office11BorderColor);
+      FrameWith(dc, whole, C().Office11BorderBrush);
       FillBarFrameGap(c, dc, whole, s.View);
     } else if (s.Selected || IsCheckedButton(c)) {
       FrameSelectedRect(dc, r);
       if (open) FillBarFrameGap(c, dc, r, s.View);
     } else {
-      FrameRectWithColor(dc, r, C().Office11BorderColor);  // other items that are down
+      FrameWith(dc, r, C().Office11BorderBrush);  // other items that are down
     }
   } else if (s.Fits) {
     FrameItemBackground(c, dc, !inMenu && (s.Pressed || c.NonRecent), brush, r);  // in menus: the gradient column
@@ -835,7 +835,7 @@ void TzbBarItemControlOffice11Painter::DrawMenuBackgroundPart(const TzbBarWindow
 }
 
 void TzbBarItemControlOffice11Painter::DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
-  FrameRectWithColor(dc, r, C().Office11BorderColor);
+  FrameWith(dc, r, C().Office11BorderBrush);
   FillOwnerGap(w, dc);
   if (!w.HasTearOffBand()) return;
   // The band area inside the frame: framed in the menu colour, its top two rows and its bottom row
@@ -973,7 +973,7 @@ void TzbBarItemControlOffice11Painter::FillTearOffBand(const TzbBarWindow& w, TC
 }
 
 void TzbBarItemControlOffice11Painter::DrawDropDownListBorder(TCanvas& dc, const TRect& r) const {
-  FrameRectWithColor(dc, r, C().Office11BorderColor);
+  FrameWith(dc, r, C().Office11BorderBrush);
   TRect inner = r;
   InflateRect(inner, -1, -1);
   FrameRectWithColor(dc, inner, C().Office11MenuColor);

@@ -568,7 +568,11 @@ void TzbBarItemControlPainter::DrawMenuClientFrame(const TzbBarWindow& w, TCanva
 
 void TzbBarItemControlPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest,
                                                   const TRect& expand, bool expandHot) const {
-  DrawMenuBackgroundFill(w, dc, w.CurrentBrush(), rest);  // the manager's sub-menu background when set
+  // The space below the last entry reaches down to the bottom margin; the client frame's ring below it
+  // stays as the frame drew it.
+  TRect uncovered = rest;
+  uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - GetMenuBottomMargin()));
+  DrawMenuBackgroundFill(w, dc, w.CurrentBrush(), uncovered);  // the manager's sub-menu background when set
   if (IsRectEmpty(expand)) return;
   if (expandHot) {
     TRect e = expand;

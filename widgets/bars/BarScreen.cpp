@@ -701,6 +701,7 @@ void TzbBarScreen::DragBar(TzbBarControl& window, const TPoint& cursor) {
   fDockingTimerFired = false;
   fCapture = CreateMouseCapture(cursor, Qt::SizeAllCursor);  // the input filter sees the moves
   fDragHandler = TAppEventFilter::AddHandler([this](QWidget*, QEvent* e) { return DragEvent(e); });
+  window.SetDragging(true);
 }
 
 bool TzbBarScreen::DragEvent(QEvent* event) {
@@ -799,8 +800,7 @@ void TzbBarScreen::EndDrag() {
   fMoving = nullptr;
   if (!w || !TCustomzbBarControl::IsAlive(w)) return;
   if (w->DockControl()) w->DockControl()->UpdateDock();
-  w->WritePosition();
-  w->Invalidate();
+  w->SetDragging(false);
 }
 
 // ---------------------------------------------------------------- sizing floating bars

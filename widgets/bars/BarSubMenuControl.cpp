@@ -181,7 +181,8 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     }
     if (fDownShown && laid.size() > (fUpShown ? 1u : 0u)) {
       fDownRect = laid.back()->ItemRect;
-      fDownRect.Bottom = ClientRect().Height() - 2;
+      // Down to the bottom margin, above the expand button when the menu shows one.
+      fDownRect.Bottom = ShowsExpandButton() ? ExpandButtonRect().Top : ClientRect().Height() - 2;
       laid.back()->ItemRect = TRect{};
     } else {
       fDownShown = false;
@@ -244,6 +245,12 @@ void TzbBarSubMenuControl::Place() {
   CalcItemRects(false);
 }
 
+QFont TzbBarSubMenuControl::GetFontHandle() const {
+  if (UseOwnFont) return OwnFont;
+  if (ParentBar && IsAlive(ParentBar)) return ParentBar->GetFontHandle();
+  return TCustomzbBarControl::GetFontHandle();
+}
+
 void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ownerHeight) {
   if (!fWidget) return;
   OwnerWidth = ownerWidth;
@@ -253,6 +260,7 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
     OnPopup();
     if (!IsAlive(this)) return;
   }
+  UpdateFont();  // the window it was opened from is known now
   SetActive(true);
   DestroyItemControls();
   ExpandContainers();
@@ -384,7 +392,11 @@ void TzbBarSubMenuControl::Paint() {
   TRect inner = client;
   InflateRect(inner, -1, -1);
   if (fLinks->VisibleLinks().empty()) {
-    PaintBackground(dc, inner, false);
+    // An empty menu: the background right of the side strip, then the strip.
+    TRect rest = inner;
+    rest.Left = std::min(rest.Right, rest.Left + SideStrip);
+    PaintBackground(dc, rest, false);
+    PaintSideStrip(dc, inner);
     return;
   }
   CalcItemRects(false);
@@ -433,9 +445,17 @@ void TzbBarSubMenuControl::Paint() {
     TzbBarItemControlPainter::FillWith(dc, fDownRect, brush);
     p.DrawMenuScrollArrow(*this, dc, false, fDownRect);
   }
-  if (SideStrip > 0 && OnPaintSideStrip)
-    OnPaintSideStrip(dc, Rect(inner.Left, inner.Top, inner.Left + SideStrip, inner.Bottom));
+  PaintSideStrip(dc, inner);
   NotifyUnplacedLinks();
+}
+
+void TzbBarSubMenuControl::PaintSideStrip(TCanvas& dc, const TRect& inner) {
+  if (SideStrip <= 0) return;
+  const TRect strip = Rect(inner.Left, inner.Top, std::min(inner.Right, inner.Left + SideStrip), inner.Bottom);
+  if (fManager->Designing)
+    TzbBarItemControlPainter::FillWith(dc, strip, SolidBrush(clBtnShadow));  // the library shows where it lies
+  else if (OnPaintSideStrip)
+    OnPaintSideStrip(dc, strip);
 }
 
 // ---------------------------------------------------------------- input

@@ -36,7 +36,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   bool UseOwnFont = false;
   QFont OwnFont;
   QImage OwnBackground;
-  QFont GetFontHandle() const override { return UseOwnFont ? OwnFont : TCustomzbBarControl::GetFontHandle(); }
+  // A popup menu's own font with UseOwnFont; otherwise the font of the window the menu was opened
+  // from (a toolbar with a font of its own gives its menus that font), else the manager's.
+  QFont GetFontHandle() const override;
   const QImage* MenuBackgroundBitmap() const override;
   TzbBarItemLinks* ParentLinks() const override;
   TzbBarItemLink* OpenerLink() const override;
@@ -123,6 +125,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
 
  protected:
   void Paint() override;
+  // The side strip at the left of the inner rectangle: painted by the owner's OnPaintBar (filled by
+  // the library at design time).
+  void PaintSideStrip(TCanvas& dc, const TRect& inner);
   void CloseChain() override { Close(); }
   void CalcMetrics() override;
   TBrush ItemBrush() const override;

@@ -1,6 +1,7 @@
 #include "widgets/bars/BarToolbarControl.h"
 
 #include "platform/PopupWindows.h"
+#include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingForm.h"
@@ -131,8 +132,28 @@ void TzbBarControl::RedrawMark() {
 
 void TzbBarControl::CreateWindowWidget() {
   QWidget* w = CreateBarWidget(*this, fDock ? fDock->Widget() : nullptr);
-  if (!fDock) MakeFloatingToolWindow(w, fManager->Form());
+  if (!fDock) MakeFloatingToolWindow(w, GetOwnerForm());
   SetWidget(w);
+  UpdateCaption();
+}
+
+void TzbBarControl::UpdateCaption() {
+  if (fWidget) fWidget->setWindowTitle(ToQString(fBar->Caption()));
+  Invalidate();
+}
+
+QWidget* TzbBarControl::GetOwnerForm() const {
+  if (fDock) return fDock->GetForm();
+  return fManager->Form();
+}
+
+void TzbBarControl::SetDragging(bool on) {
+  if (on == fDragging) return;
+  fDragging = on;
+  ApplyAlphaBlend();
+  if (on) return;
+  WritePosition();
+  Invalidate();
 }
 
 void TzbBarControl::ControlsCreated() {
@@ -1013,6 +1034,9 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     return;
   }
   if (button != mbLeft || IgnoreNextButtonUp) return;
+  // A floating bar that stays shown while its form is inactive brings the form back to the front.
+  if (IsFloating() && !fManager->HideFloatingBarsWhenInactive() && !dynamic_cast<TzbBarQuickControl*>(this))
+    if (QWidget* form = GetOwnerForm(); form && form->isVisible() && !form->isActiveWindow()) form->activateWindow();
   if (WindowButtonMouseDown(p)) return;
   const TzbBarHitCode hit = HitTest(wp);
   if (hit == htClient) {
@@ -1050,7 +1074,7 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       break;
     case htBottomRight:
       // The size grip of a status-bar-like bar sizes the form.
-      if (QWidget* form = fManager->Form(); form && form->windowHandle())
+      if (QWidget* form = GetOwnerForm(); form && form->windowHandle())
         form->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
       break;
     case htMark:

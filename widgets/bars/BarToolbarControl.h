@@ -49,7 +49,15 @@ class TzbBarControl : public TCustomzbBarControl {
   void RebuildLayout() override;
   void ControlsCreated() override;
   void Closing() override;
-  void CaptionChanged() override { Invalidate(); }
+  void CaptionChanged() override { UpdateCaption(); }
+  // The window's title becomes the bar's Caption and the caption is drawn again.
+  virtual void UpdateCaption();
+  // The form the window belongs to: the dock control's form when docked, else the manager's form.
+  virtual QWidget* GetOwnerForm() const;
+  // The bar drag starts (on) or ends: the window knows it is being dragged (a floating window
+  // keeps the bar's opacity meanwhile); at the end the window's place is written into the bar.
+  void SetDragging(bool on);
+  bool Dragging() const { return fDragging; }
   void AlphaBlendChanged() override { ApplyAlphaBlend(); }
   QFont GetFontHandle() const override;
   bool IsMenu() const override { return false; }
@@ -218,6 +226,7 @@ class TzbBarControl : public TCustomzbBarControl {
   TzbDockControl* fDock = nullptr;
   TzbBarDockingStyle fDockingStyle = dsNone;
   bool fTruncated = false;
+  bool fDragging = false;
   bool fOpenedByClick = false;
   int fCloseState = 0;  // 0 normal, 1 hot, 2 pressed
   bool fCloseTracking = false;

@@ -277,6 +277,7 @@ void TzbBarDockControl::SetUseOwnSunkenBorder(bool value) {
 void TzbBarDockControl::SetBackgroundBitmap(const QImage& value) {
   fBackgroundBitmap = value;
   ClearBackgroundCache();
+  UpdateDoubleBuffered();
   UpdateBars();
 }
 
@@ -343,6 +344,11 @@ void TzbBarDockControl::AdjustSize() {
   if (size == old) return;
   if (OnSizeChanged) OnSizeChanged();
   CloseMenusOnDockResize(*this);
+}
+
+QWidget* TzbBarDockControl::GetForm() const {
+  if (Widget() && Widget()->parentWidget()) return Widget()->window();
+  return TzbDockControl::GetForm();
 }
 
 void TzbBarDockControl::Resized() {

@@ -69,6 +69,8 @@ class TzbBarDockControl : public TzbDockControl {
 
   bool CanDocking(const TzbBar& bar) const override;
   bool GetSunkenBorder() const override;
+  // The form the dock lies on, else the manager's form.
+  QWidget* GetForm() const override;
   int GetRowsSize() const override;
 
  protected:

@@ -296,7 +296,9 @@ void TzbBarItemControlXPPainter::DrawMenuClientFrame(const TzbBarWindow&, TCanva
 
 void TzbBarItemControlXPPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest,
                                                     const TRect& expand, bool expandHot) const {
-  TzbBarItemControlFlatPainter::Instance().DrawMenuBackground(w, dc, rest, expand, expandHot);
+  TRect uncovered = rest;
+  uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - GetMenuBottomMargin()));
+  TzbBarItemControlFlatPainter::Instance().DrawMenuBackground(w, dc, uncovered, expand, expandHot);
 }
 
 void TzbBarItemControlXPPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int, const TRect& r,

@@ -286,10 +286,19 @@ void TzxCustomLookAndFeelPainter::PaintHeaderSection(TPainterCanvas& canvas, con
                                                      unsigned sides, TColor background,
                                                      const TzxPainterText& text) const {
   PaintHeaderSectionBorder(canvas, r, state, sides);
-  const TRect content = HeaderSectionContentBounds(r, state);
+  PaintHeaderSectionContent(canvas, HeaderSectionContentBounds(r, state), state, background, text);
+}
+
+void TzxCustomLookAndFeelPainter::PaintHeaderSectionContent(TPainterCanvas& canvas, const TRect& content,
+                                                            TzxButtonState state, TColor background,
+                                                            const TzxPainterText& text) const {
   canvas.SetBrushColor(background);
   canvas.FillRect(content);
-  const TRect t = HeaderSectionTextBounds(content, state);
+  PaintHeaderSectionText(canvas, HeaderSectionTextBounds(content, state), state, text);
+}
+
+void TzxCustomLookAndFeelPainter::PaintHeaderSectionText(TPainterCanvas& canvas, const TRect& t, TzxButtonState state,
+                                                         const TzxPainterText& text) const {
   if (text.Text.isEmpty()) return;
   TCanvas& dc = *canvas.Canvas;
   dc.Font.Font = text.Font;

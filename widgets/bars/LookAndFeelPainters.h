@@ -120,6 +120,12 @@ class TzxCustomLookAndFeelPainter {
                                   TColor background, const TzxPainterText& text) const;
   virtual void PaintHeaderSectionBorder(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
                                         unsigned sides) const {}
+  // The inside of a section: filled with the background, then its text in the text bounds.
+  virtual void PaintHeaderSectionContent(TPainterCanvas& canvas, const TRect& content, TzxButtonState state,
+                                         TColor background, const TzxPainterText& text) const;
+  // The text of a section; a disabled one embossed (highlight one pixel down and right, shadow on top).
+  virtual void PaintHeaderSectionText(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
+                                      const TzxPainterText& text) const;
   virtual int HeaderSectionBorderWidth(TzxButtonState state) const { return 1; }
   virtual void PaintSortArrow(TPainterCanvas& canvas, const TRect& r, bool ascending) const {}
   virtual QPoint SortArrowExtent() const { return QPoint(0, 0); }

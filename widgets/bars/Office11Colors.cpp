@@ -116,6 +116,20 @@ void Compute() {
   c.Office11AuxColor2 = xp ? e(33) : c.Office11PressedColor;
   c.Office11AuxColor3 = xp ? e(34) : c.Office11DockColor1;
   c.Office11AuxColor4 = xp ? e(35) : c.Office11BorderColor;
+  // The solid brushes of the set, made from their colours.
+  c.Office11GripDarkBrush = SolidBrush(c.Office11GripDarkColor);
+  c.Office11GripLightBrush = SolidBrush(c.Office11GripLightColor);
+  c.Office11SeparatorDarkBrush = SolidBrush(c.Office11SeparatorDarkColor);
+  c.Office11SeparatorLightBrush = SolidBrush(c.Office11SeparatorLightColor);
+  c.Office11BorderBrush = SolidBrush(c.Office11BorderColor);
+  c.Office11MenuBrush = SolidBrush(c.Office11MenuColor);
+  c.Office11SelectedBorderBrush = SolidBrush(c.Office11SelectedBorderColor);
+  c.Office11SelectedBrush = SolidBrush(c.Office11SelectedColor);
+  c.Office11CheckedBrush = SolidBrush(c.Office11CheckedColor);
+  c.Office11PressedBrush = SolidBrush(c.Office11PressedColor);
+  c.Office11ItemBrush1 = SolidBrush(c.Office11ItemColor1);
+  c.Office11ItemBrush2 = SolidBrush(c.Office11ItemColor2);
+  c.Office11MoreButtonsShadowBrush = SolidBrush(c.Office11MoreButtonsShadowColor);
   Office11State().computed = true;
 }
 

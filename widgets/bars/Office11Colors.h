@@ -34,6 +34,11 @@ struct TOffice11Colors {
   TColor Office11SelectedTextColor = 0, Office11ControlBorderColor = 0;
   TColor Office11AuxColor1 = 0, Office11AuxColor2 = 0, Office11AuxColor3 = 0, Office11AuxColor4 = 0;
   QImage Office11SubMenuExpandBitmap, Office11ExpandButtonMinusBitmap, Office11ExpandButtonPlusBitmap;
+  // Solid brushes of the colours of the same names (made with the colours).
+  TBrush Office11GripDarkBrush, Office11GripLightBrush, Office11SeparatorDarkBrush, Office11SeparatorLightBrush;
+  TBrush Office11BorderBrush, Office11MenuBrush, Office11SelectedBorderBrush, Office11SelectedBrush;
+  TBrush Office11CheckedBrush, Office11PressedBrush, Office11ItemBrush1, Office11ItemBrush2;
+  TBrush Office11MoreButtonsShadowBrush;
 };
 
 constexpr TColor Office11ExpandButtonLightColor = RGB(158, 174, 191);

@@ -28,16 +28,19 @@ bool IsOuter(int c) {
   return c == TzxRadioButtonImageList::kOuterUpperLeft || c == TzxRadioButtonImageList::kOuterLowerRight;
 }
 
+// The primary notifier of the painters: after a change of the system colours the radio-button
+// images are built again with the new colours.
+class TSystemPaletteChangedNotifier : public TzxSystemPaletteChangedNotifier {
+ public:
+  TSystemPaletteChangedNotifier() : TzxSystemPaletteChangedNotifier(true) {}
+  void Notify() override { RadioButtonImages().ClearImages(); }
+};
+
 }  // namespace
 
 TzxRadioButtonImageList& RadioButtonImages() {
   static TzxRadioButtonImageList list;
-  // After a change of the system colours the images are built again with the new colours.
-  static const std::unique_ptr<TzxSystemPaletteChangedNotifier> notifier = [] {
-    auto n = std::make_unique<TzxSystemPaletteChangedNotifier>(true);
-    n->OnSystemPaletteChanged = [] { RadioButtonImages().ClearImages(); };
-    return n;
-  }();
+  static const TSystemPaletteChangedNotifier notifier;
   return list;
 }
 

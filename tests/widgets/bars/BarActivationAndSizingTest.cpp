@@ -88,6 +88,22 @@ TEST_F(BarActivation, FormActivatedHidesFloatingBarsForAnotherFormButNotForAMess
   other.hide();
 }
 
+// A floating bar that stays shown while another form is in front brings its form back with a
+// press; with the rule that hides floating bars of an inactive form the press changes nothing.
+TEST_F(BarActivation, APressOnAFloatingBarActivatesItsForm) {
+  TzbBarControl* floating = FloatHilfe();
+  ASSERT_NE(floating, nullptr);
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  QWidget* other = AddFormWithoutManager(false);
+  ASSERT_TRUE(ActivateAndWait(*other));
+  ASSERT_TRUE(floating->Widget()->isVisible());
+  const QPoint caption = CaptionOf(Toolbars[3]);
+  Press(caption);
+  Release(caption);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Form.isActiveWindow(); }));
+  EXPECT_TRUE(floating->IsFloating());
+}
+
 TEST_F(BarActivation, FormActivatedClosesTheFormsOpenMenusWhenADialogComesToTheFront) {
   ASSERT_TRUE(ActivateAndWait(Form));
   ClickControl(*MenuBarEntry("Datei1"));

@@ -424,3 +424,71 @@ TEST_F(BarItemKinds, MenusShowTheManagersSubMenuBackgroundInEveryLook) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// Below the last entry the sub-menu background reaches down to the look's bottom margin only: the
+// rows of the client frame under it keep the frame's colour.
+TEST_F(BarItemKinds, TheSubMenuBackgroundStopsAtTheLooksBottomMargin) {
+  QImage tile(8, 8, QImage::Format_RGB32);
+  tile.fill(QColor(255, 0, 255));
+  Manager->Backgrounds().SetSubMenu(tile);
+  for (TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsXP}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    QApplication::processEvents();
+    TzbBarSubMenuControl* menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
+    ASSERT_NE(menu, nullptr);
+    menu->Invalidate();
+    menu->Flush();
+    const QImage image = menu->Buffer();
+    const TRect in = menu->ClientInsets();
+    const int height = menu->ClientRect().Height(), x = in.Left + menu->ClientRect().Width() / 2;
+    const int margin = Manager->PainterClass().GetMenuBottomMargin();
+    // The tile shows just above the margin (under the last entry's caption-free right part) ...
+    EXPECT_EQ(image.pixelColor(in.Left + menu->ClientRect().Width() - 4, in.Top + height - margin - 2),
+              QColor(255, 0, 255));
+    // ... and on none of the margin's rows.
+    for (int row = height - margin; row < height; ++row)
+      EXPECT_NE(image.pixelColor(x, in.Top + row), QColor(255, 0, 255)) << row;
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A menu measures and draws with the font of the bar it drops from: a bar with a font of its own
+// gives its menus that font.
+TEST_F(BarItemKinds, AMenuTakesTheFontOfTheBarItDropsFrom) {
+  TzbBarSubMenuControl* menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
+  ASSERT_NE(menu, nullptr);
+  const int lineBefore = menu->LineHeight();
+  const int heightBefore = menu->WindowRect().Height();
+  EXPECT_EQ(menu->GetFontHandle(), Manager->BarFont());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  QFont big = Manager->BarFont();
+  big.setPixelSize(28);
+  MainMenu->SetFont(big);
+  ASSERT_TRUE(MainMenu->UseOwnFont());
+  QApplication::processEvents();
+  menu = OpenBy(MenuBarEntry("Datei1"), "Datei1");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->GetFontHandle().pixelSize(), 28);
+  EXPECT_GT(menu->LineHeight(), lineBefore);
+  EXPECT_GT(menu->WindowRect().Height(), heightBefore);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace zyn

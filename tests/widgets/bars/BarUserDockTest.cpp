@@ -545,3 +545,56 @@ TEST_F(BarUserDockLayout, TheSettingsStoreKeepsTheDockPathAndFallsBackWhenItIsGo
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A status bar in a bottom dock that the form placed in its lower right corner shows a size grip;
+// when the dock moves away from the corner the grip goes at once and an entry aligned to the right
+// moves up to the bar's end.
+TEST_F(BarUserDock, AStatusBarLosesItsSizeGripWhenItsDockMovesOutOfTheFormsCorner) {
+  auto* corner = new QWidget(&Form);
+  corner->setGeometry(Form.width() - 300, Form.height() - 80, 300, 80);
+  corner->show();
+  TzbBarDockControl dock(corner, "CornerDock", Manager.get());
+  dock.SetAlign(dalBottom);
+  TzbBar* status = Manager->Bars().Add();
+  status->SetCaption("Status");
+  status->ShowMark = false;
+  status->BorderStyle = bbsNone;
+  status->SetWholeRow(true);
+  auto* ready = Manager->CreateItem<TzbBarButton>();
+  ready->Name = "Bereit1";
+  ready->SetCaption("Bereit");
+  ready->SetPaintStyle(psCaption);
+  ready->SetAlign(iaRight);
+  test::AddLink(status->ItemLinks(), ready);
+  status->SetDockControl(&dock);
+  status->SetVisible(true);
+  Settle();
+  TzbBarControl* window = WindowOf(status);
+  ASSERT_TRUE(window && window->DockControl() == &dock);
+  ASSERT_TRUE(window->InStatusBarLook());
+  ASSERT_TRUE(window->SizeGripShown());
+  auto entryEnd = [&] { return window->GetItemRect(ControlIn(window, ready->Name)).Right + window->ClientInsets().Left; };
+  EXPECT_EQ(entryEnd(), window->Widget()->width() - window->SizeGripWidth());
+  // The corner panel gives up its lower part: the dock moves up with the panel's bottom edge and
+  // keeps its size.
+  const QRect before = dock.Widget()->geometry();
+  corner->setGeometry(corner->x(), corner->y(), corner->width(), corner->height() - 40);
+  Settle();
+  ASSERT_EQ(dock.Widget()->size(), before.size());
+  ASSERT_NE(dock.Widget()->pos(), before.topLeft());
+  EXPECT_FALSE(window->SizeGripShown());
+  EXPECT_EQ(entryEnd(), window->Widget()->width());
+  // Back in the corner: the grip comes back and the entry makes room for it.
+  corner->setGeometry(corner->x(), corner->y(), corner->width(), corner->height() + 40);
+  Settle();
+  EXPECT_TRUE(window->SizeGripShown());
+  EXPECT_EQ(entryEnd(), window->Widget()->width() - window->SizeGripWidth());
+  status->SetVisible(false);
+  Settle();
+}
+
+}  // namespace
+}  // namespace zyn

@@ -85,9 +85,11 @@ TEST_F(BarWindowWiring, AFloatingToolbarShowsANewCaptionAtOnce) {
   const TRect c = w->FloatingCaptionRect();
   const QRect caption(c.Left, c.Top, c.Width() / 2, c.Height());
   const QImage before = Picture(w).copy(caption);
+  EXPECT_EQ(w->Widget()->windowTitle().toStdString(), Toolbars[1]->Caption());
   Toolbars[1]->SetCaption("WWWWWWWW");
   const QImage after = Picture(w).copy(caption);
   EXPECT_NE(before, after);
+  EXPECT_EQ(w->Widget()->windowTitle(), QStringLiteral("WWWWWWWW"));  // the window's title follows
   // The same caption again changes nothing.
   Toolbars[1]->SetCaption("WWWWWWWW");
   EXPECT_EQ(Picture(w).copy(caption), after);
@@ -365,6 +367,36 @@ TEST_F(BarWindowWiring, ASubItemsMenuHasTheSubItemsSideStrip) {
   EXPECT_GE(first->ItemRect.Left, painted.Right);
   Key(Qt::Key_Escape);
   Key(Qt::Key_Escape);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A popup menu without entries still has its side strip, painted by its OnPaintBar, and its
+// background right of the strip.
+TEST_F(BarWindowWiring, AnEmptyPopupMenuStillShowsItsSideStrip) {
+  TzbBarPopupMenu popup(&Form);
+  popup.SetBarSize(16);
+  TRect painted;
+  popup.OnPaintBar = [&painted](TzbBarPopupMenu&, TCanvas& canvas, const TRect& r) {
+    painted = r;
+    TzbBarItemControlPainter::FillWith(canvas, r, SolidBrush(clRed));
+  };
+  popup.DroppedFromButton = true;
+  const QPoint at = Form.mapToGlobal(QPoint(200, 200));
+  popup.Popup(at.x(), at.y());
+  TzbBarSubMenuControl* menu = popup.GetMenuWindow();
+  ASSERT_NE(menu, nullptr);
+  const QImage img = menu->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(painted.Width(), 16);
+  const TRect in = menu->ClientInsets();
+  const int y = in.Top + (painted.Top + painted.Bottom) / 2;
+  EXPECT_EQ(img.pixel(in.Left + painted.Left + 8, y), qRgb(255, 0, 0));
+  EXPECT_NE(img.pixel(in.Left + painted.Right + 4, y), qRgb(255, 0, 0));  // the background beside it
+  menu->Close();
 }
 
 }  // namespace

@@ -391,6 +391,31 @@ TEST_F(LongMenu, AMenuHigherThanTheScreenStaysInTheWorkAreaAndScrolls) {
   EXPECT_FALSE(IsRectEmpty(ControlIn(menu, "Eintrag0")->Link().ItemRect));
 }
 
+// A personalized menu that still is too high for the screen: its down arrow ends above the expand
+// button, which stays reachable below it.
+TEST_F(LongMenu, ThePersonalizedMenusDownArrowEndsAboveItsExpandButton) {
+  Manager->MenusShowRecentItemsFirst = true;
+  TCustomzbBarControl::MenusExpanded() = false;
+  TzbBarItemLinks& links = SubItemLinksOf(*Item("Lang"))[0];
+  for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
+  for (int n = 0; n < 10; ++n)  // all but the last two entries are used
+    for (int i = 0; i < links.Count() - 2; ++i) links.Items(i)->UseLink(true);
+  ClickControl(*MenuBarEntry("Lang"));
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->ShowsExpandButton());
+  ASSERT_TRUE(menu->DownArrowShown());
+  const TRect expand = menu->ExpandButtonRect();
+  EXPECT_LE(menu->DownArrowRect().Bottom, expand.Top);
+  EXPECT_GT(menu->DownArrowRect().Bottom, menu->DownArrowRect().Top);
+  // A click on the expand button expands the menu (the arrow does not take it).
+  const TPoint at = menu->ClientToScreen(Point((expand.Left + expand.Right) / 2, (expand.Top + expand.Bottom) / 2));
+  Click(QPoint(at.X, at.Y));
+  EXPECT_FALSE(menu->ShowsExpandButton());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 }  // namespace
 }  // namespace zyn
 
