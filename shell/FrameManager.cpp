@@ -1,13 +1,6 @@
 #include "shell/FrameManager.h"
 
-#include <QApplication>
-#include <QLayout>
 #include <QResizeEvent>
-#include <QScrollBar>
-#include <QStyle>
-#include <QWheelEvent>
-
-#include <algorithm>
 
 namespace zyn {
 
@@ -54,18 +47,6 @@ TFrameManager::TFrameManager(QWidget* parent) : QFrame(parent) {
   setFrameShape(QFrame::Panel);
   setFrameShadow(QFrame::Sunken);
   setAutoFillBackground(true);
-  fHScroll = new QScrollBar(Qt::Horizontal, this);
-  fVScroll = new QScrollBar(Qt::Vertical, this);
-  fHScroll->setObjectName(QStringLiteral("FMHScroll"));
-  fVScroll->setObjectName(QStringLiteral("FMVScroll"));
-  for (QScrollBar* bar : {fHScroll, fVScroll}) {
-    bar->hide();
-    connect(bar, &QScrollBar::valueChanged, this, [this] { PlaceFrame(); });
-  }
-  // A control of the page that takes the focus (by Tab, by a click) comes into sight.
-  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-    if (now && fCurrentObject && fCurrentObject->Frame() && fCurrentObject->Frame()->isAncestorOf(now)) EnsureVisible(now);
-  });
   SetColor(fEmptyColor);
 }
 
@@ -97,13 +78,11 @@ void TFrameManager::LeaveFrame(TFrameObject* entry) {
   TFrame* frame = entry->Frame();
   if (frame) {
     if (auto* page = dynamic_cast<IFrameMessage*>(frame)) page->FrameDeactivate();
-    frame->removeEventFilter(this);
     frame->hide();
     frame->setParent(nullptr);
   }
   fCurrentObject = nullptr;
   fCurrentFrame.clear();
-  AlignCurrentFrame();  // no page: no scroll bars
 }
 
 void TFrameManager::SetCurrentFrame(const QString& name) {
@@ -128,9 +107,6 @@ void TFrameManager::SetCurrentFrame(const QString& name) {
   const QString title = entry->TitleText;
   TFrame* frame = entry->Frame();
   frame->setParent(this);
-  frame->installEventFilter(this);
-  fHScroll->setValue(0);
-  fVScroll->setValue(0);
   AlignCurrentFrame();
   if (auto* page = dynamic_cast<IFrameMessage*>(frame)) {
     try {
@@ -140,7 +116,6 @@ void TFrameManager::SetCurrentFrame(const QString& name) {
       // left standing as the current page: it stays hidden, the manager empty, and choosing the
       // page again enters it anew.
       if (fCurrentObject == entry) {
-        frame->removeEventFilter(this);
         frame->hide();
         frame->setParent(nullptr);
         fCurrentObject = nullptr;
@@ -154,9 +129,6 @@ void TFrameManager::SetCurrentFrame(const QString& name) {
   // The page may have switched away again while it was being activated.
   if (fCurrentObject != entry) return;
   frame->show();
-  AlignCurrentFrame();  // the shown page's layout knows its minimum now
-  fHScroll->raise();
-  fVScroll->raise();
   if (FOnFrameChanged) FOnFrameChanged(this, frame, title);
 }
 
@@ -167,50 +139,8 @@ void TFrameManager::RestoreFrame() {
     SetCurrentFrame(fSavedFrame);
 }
 
-QSize TFrameManager::NeededSize(const TFrame* frame) {
-  QSize need = frame->minimumSize();
-  if (frame->layout()) need = need.expandedTo(frame->minimumSizeHint());
-  return need;
-}
-
 void TFrameManager::AlignCurrentFrame() {
-  if (fAligning) return;
-  fAligning = true;
-  const QRect client = contentsRect();
-  TFrame* frame = fDestroying || !fCurrentObject ? nullptr : fCurrentObject->Frame();
-  bool hBar = false, vBar = false;
-  QSize visible = client.size();
-  if (frame && fCurrentObject->FramePosition == faClient) {
-    // Which bars are needed: each one taken makes the other direction smaller.
-    const QSize need = NeededSize(frame);
-    const int hExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fHScroll);
-    const int vExtent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, fVScroll);
-    for (int pass = 0; pass < 2; ++pass) {
-      vBar = need.height() > client.height() - (hBar ? hExtent : 0);
-      hBar = need.width() > client.width() - (vBar ? vExtent : 0);
-    }
-    visible = QSize(std::max(0, client.width() - (vBar ? vExtent : 0)), std::max(0, client.height() - (hBar ? hExtent : 0)));
-    const QSize size = visible.expandedTo(need);
-    fHScroll->setRange(0, size.width() - visible.width());
-    fHScroll->setPageStep(std::max(1, visible.width()));
-    fHScroll->setSingleStep(20);
-    fVScroll->setRange(0, size.height() - visible.height());
-    fVScroll->setPageStep(std::max(1, visible.height()));
-    fVScroll->setSingleStep(20);
-    fHScroll->setGeometry(client.left(), client.top() + visible.height(), visible.width(), hExtent);
-    fVScroll->setGeometry(client.left() + visible.width(), client.top(), vExtent, visible.height());
-    frame->resize(size);
-  }
-  fHScroll->setVisible(hBar);
-  fVScroll->setVisible(vBar);
-  if (!hBar) fHScroll->setRange(0, 0);
-  if (!vBar) fVScroll->setRange(0, 0);
-  fAligning = false;
-  PlaceFrame();
-}
-
-void TFrameManager::PlaceFrame() {
-  if (fDestroying || fAligning || !fCurrentObject || !fCurrentObject->Frame()) return;
+  if (fDestroying || !fCurrentObject || !fCurrentObject->Frame()) return;
   TFrame* frame = fCurrentObject->Frame();
   const QRect client = contentsRect();
   switch (fCurrentObject->FramePosition) {
@@ -221,56 +151,11 @@ void TFrameManager::PlaceFrame() {
       break;
     }
     case faClient:
-      frame->move(client.left() - fHScroll->value(), client.top() - fVScroll->value());
+      frame->setGeometry(client);
       break;
     default:
       break;
   }
-}
-
-void TFrameManager::EnsureVisible(QWidget* widget) {
-  if (!widget || !fCurrentObject || fCurrentObject->FramePosition != faClient) return;
-  TFrame* frame = fCurrentObject->Frame();
-  if (!frame || !frame->isAncestorOf(widget)) return;
-  const QRect r(widget->mapTo(frame, QPoint(0, 0)), widget->size());
-  const QRect client = contentsRect();
-  const int visibleW = fVScroll->isVisible() ? fVScroll->x() - client.left() : client.width();
-  const int visibleH = fHScroll->isVisible() ? fHScroll->y() - client.top() : client.height();
-  // The widget's far end in sight first, then its near end (which wins where it does not fit).
-  const auto follow = [](QScrollBar* bar, int from, int to, int extent) {
-    int value = bar->value();
-    if (to > value + extent) value = to - extent;
-    if (from < value) value = from;
-    bar->setValue(value);
-  };
-  follow(fHScroll, r.left(), r.right() + 1, visibleW);
-  follow(fVScroll, r.top(), r.bottom() + 1, visibleH);
-}
-
-void TFrameManager::wheelEvent(QWheelEvent* event) {
-  // The wheel that no control of the page took scrolls the page.
-  QScrollBar* bar = fVScroll->isVisible() ? fVScroll : (fHScroll->isVisible() ? fHScroll : nullptr);
-  if (!bar) {
-    QFrame::wheelEvent(event);
-    return;
-  }
-  QApplication::sendEvent(bar, event);
-}
-
-bool TFrameManager::eventFilter(QObject* watched, QEvent* event) {
-  // The page's layout changed (controls shown, hidden or resized): its minimum is looked at again
-  // once the layout has settled.
-  if (event->type() == QEvent::LayoutRequest && fCurrentObject && watched == fCurrentObject->Frame() && !fAlignQueued) {
-    fAlignQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          fAlignQueued = false;
-          AlignCurrentFrame();
-        },
-        Qt::QueuedConnection);
-  }
-  return QFrame::eventFilter(watched, event);
 }
 
 void TFrameManager::ClearFrames() {

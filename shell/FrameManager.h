@@ -7,14 +7,11 @@
 #include "platform/Colors.h"
 
 #include <QFrame>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QScrollBar;
 
 namespace zyn {
 
@@ -98,15 +95,8 @@ class TFrameManager : public QFrame {
   void RestoreFrame();
   const QString& SavedFrame() const { return fSavedFrame; }
 
-  // A page fills the manager; where the manager is smaller than the page's minimum size, the page
-  // keeps that size and the manager shows scroll bars, so that every control of the page can be
-  // reached. A control of the page that takes the focus is scrolled into sight.
   void AlignCurrentFrame();
   void ClearFrames();
-  QScrollBar* HorizontalScrollBar() const { return fHScroll; }
-  QScrollBar* VerticalScrollBar() const { return fVScroll; }
-  // Scrolls the shown page so that the widget (one of its controls) lies in sight as far as it fits.
-  void EnsureVisible(QWidget* widget);
 
   TFrameListe& Frames() { return fFrames; }
 
@@ -132,19 +122,9 @@ class TFrameManager : public QFrame {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void wheelEvent(QWheelEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void LeaveFrame(TFrameObject* entry);
-  // The size the current page needs at least.
-  static QSize NeededSize(const TFrame* frame);
-  void PlaceFrame();
-
-  QScrollBar* fHScroll = nullptr;
-  QScrollBar* fVScroll = nullptr;
-  bool fAlignQueued = false;
-  bool fAligning = false;
 
   TFrameListe fFrames;
   TFrameObject* fCurrentObject = nullptr;

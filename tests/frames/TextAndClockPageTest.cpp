@@ -214,16 +214,12 @@ TEST_F(PageTest, EveryDayOfTheClockPagesIsInSightAtTheSmallestWindow) {
 // every-day row and Monday to Sunday), both times and the initialisation box lie in sight once the
 // details are scrolled to them; none is cut off below the page.
 TEST_F(PageTest, EveryDayOfTheDailyClockPageIsReachedAtSmallWindows) {
-  // In sight: inside the widget, each of its parents and the part of the page host not taken by
-  // the host's scroll bars, and no other widget over its centre.
+  // In sight: inside the widget, each of its parents and the page host, and no other widget over
+  // its centre.
   TFrameManager* host = form->FM;
   const auto inSight = [host](QWidget* page, QWidget* widget, const QRect& local) {
     if (!widget->isVisible()) return false;
-    QRect shown = host->contentsRect();
-    if (host->VerticalScrollBar()->isVisible()) shown.setRight(host->VerticalScrollBar()->x() - 1);
-    if (host->HorizontalScrollBar()->isVisible()) shown.setBottom(host->HorizontalScrollBar()->y() - 1);
-    if (!shown.contains(QRect(widget->mapTo(host, local.topLeft()), local.size()))) return false;
-    for (QWidget* w = widget; w && w != host; w = w->parentWidget())
+    for (QWidget* w = widget; w; w = w == host ? nullptr : w->parentWidget())
       if (!w->rect().contains(QRect(widget->mapTo(w, local.topLeft()), local.size()))) return false;
     QWidget* hit = page->childAt(widget->mapTo(page, local.center()));
     return hit == widget || widget->isAncestorOf(hit);
@@ -236,14 +232,12 @@ TEST_F(PageTest, EveryDayOfTheDailyClockPageIsReachedAtSmallWindows) {
     ASSERT_NE(page, nullptr);
     QApplication::processEvents();
     // Scrolls the details (where they scroll) so that the rectangle of the widget lies in sight.
-    // Scrolls the details (where they scroll) and the page host (where it scrolls) so that the
-    // rectangle of the widget lies in sight.
+    // Scrolls the details (where they scroll) so that the rectangle of the widget lies in sight.
     const auto scrollTo = [&](QWidget* widget, const QRect& local) {
       if (page->DetailsScroll) {
         const QPoint centre = widget->mapTo(page->DetailsScroll->widget(), local.center());
         page->DetailsScroll->ensureVisible(centre.x(), centre.y(), local.width() / 2 + 1, local.height() / 2 + 1);
       }
-      host->EnsureVisible(widget);
       QApplication::processEvents();
     };
     TZYNDayMask* days = page->ETTage;

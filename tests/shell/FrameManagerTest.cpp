@@ -3,10 +3,7 @@
 #include "tests/support/AppFixture.h"
 
 #include <QApplication>
-#include <QLineEdit>
 #include <QPointer>
-#include <QScrollBar>
-#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -233,60 +230,6 @@ TEST_F(FrameManagerTest, FramesAreFreedWithTheManager) {
   fm.reset();
   EXPECT_TRUE(pa.isNull());
   EXPECT_TRUE(pb.isNull());
-}
-
-// A page larger than the manager keeps the size its layout needs and the manager scrolls it: the
-// bars come for the directions that do not fit, a field that takes the focus comes into sight, and
-// a page that fits again fills the manager without bars.
-TEST_F(FrameManagerTest, APageLargerThanTheManagerScrollsAndItsFocusedFieldComesIntoSight) {
-  fm->show();
-  auto* layout = new QVBoxLayout(b);
-  auto* top = new QLineEdit(b);
-  auto* tall = new QWidget(b);
-  tall->setMinimumSize(300, 700);
-  auto* bottom = new QLineEdit(b);
-  layout->addWidget(top);
-  layout->addWidget(tall);
-  layout->addWidget(bottom);
-  struct TCase {
-    QSize Manager;
-    bool Vertical, Horizontal;
-  };
-  for (const TCase& c : {TCase{QSize(600, 400), true, false}, TCase{QSize(250, 400), true, true}, TCase{QSize(600, 900), false, false}}) {
-    SCOPED_TRACE(testing::Message() << c.Manager.width() << " x " << c.Manager.height());
-    fm->resize(c.Manager);
-    fm->SetCurrentFrame("FrMerker");
-    QApplication::processEvents();
-    EXPECT_EQ(fm->VerticalScrollBar()->isVisible(), c.Vertical);
-    EXPECT_EQ(fm->HorizontalScrollBar()->isVisible(), c.Horizontal);
-    EXPECT_GE(b->height(), b->minimumSizeHint().height());
-    EXPECT_GE(b->width(), b->minimumSizeHint().width());
-    if (!c.Vertical && !c.Horizontal) {
-      EXPECT_EQ(b->geometry(), fm->contentsRect());
-      continue;
-    }
-    // The field at the end takes the focus: the page moves up until it shows (its whole height
-    // and its start, where it is wider than the manager); the one at the top takes it back.
-    const auto inSight = [&](QWidget* field) {
-      const QRect shown(QPoint(0, 0), QSize(fm->VerticalScrollBar()->x(), fm->HorizontalScrollBar()->isVisible()
-                                                                             ? fm->HorizontalScrollBar()->y()
-                                                                             : fm->height()));
-      const QRect r(field->mapTo(fm.get(), QPoint(0, 0)), field->size());
-      return shown.top() <= r.top() && r.bottom() <= shown.bottom() && shown.contains(r.topLeft());
-    };
-    bottom->setFocus();
-    QApplication::processEvents();
-    EXPECT_TRUE(inSight(bottom));
-    EXPECT_GT(fm->VerticalScrollBar()->value(), 0);
-    top->setFocus();
-    QApplication::processEvents();
-    EXPECT_TRUE(inSight(top));
-    EXPECT_LT(fm->VerticalScrollBar()->value(), top->y() + 1);
-    fm->SetCurrentFrame("FrStmBearb");  // a page that fits: no bars
-    QApplication::processEvents();
-    EXPECT_FALSE(fm->VerticalScrollBar()->isVisible());
-    EXPECT_FALSE(fm->HorizontalScrollBar()->isVisible());
-  }
 }
 
 }  // namespace
