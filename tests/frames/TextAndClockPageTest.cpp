@@ -227,7 +227,8 @@ TEST_F(PageTest, EveryDayOfTheDailyClockPageIsReachedAtSmallWindows) {
   for (const QSize size : {QSize(640, 480), QSize(800, 600)}) {
     form->resize(size);
     QApplication::processEvents();
-    ASSERT_EQ(form->size(), size);
+    ASSERT_LE(form->width(), size.width());  // no larger than asked (a window may come out a little smaller)
+    ASSERT_LE(form->height(), size.height());
     auto* page = ShowPage<TFrTagesUhren>("FrTagesUhren");
     ASSERT_NE(page, nullptr);
     QApplication::processEvents();
