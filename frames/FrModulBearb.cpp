@@ -16,6 +16,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
+#include "project/Projekt.h"
 #include "project/Steuermodul.h"
 #include "shell/GlobalGui.h"
 #include "shell/MessageHandler.h"

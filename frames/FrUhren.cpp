@@ -91,11 +91,10 @@ TFrUhren::TFrUhren(TUhrenTyp kind, QWidget* parent)
   EName->setObjectName(QStringLiteral("ETName"));
   CAdresse->setObjectName(QStringLiteral("ETAdresse"));
   MRemarks->setObjectName(QStringLiteral("BM"));
-  if (kind == TUhrenTyp::utTag) {  // the daily page has no day rows
-    MRemarks->setMaximumHeight(90);
-    return;
-  }
-  // On the other pages the notes take the room the day rows leave.
+  // The daily page has no day rows: its notes keep a small height. On the other pages the notes
+  // take the room the day rows leave.
+  if (kind == TUhrenTyp::utTag) MRemarks->setMaximumHeight(90);
+  // On every clock page the details scroll where the page is lower or narrower than they are.
   Details->layout()->setContentsMargins(4, 4, 4, 4);
   auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
   DetailsScroll = new QScrollArea;

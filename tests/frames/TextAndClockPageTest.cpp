@@ -7,6 +7,7 @@
 #include "model/Uhr.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
+#include "shell/FrameManager.h"
 #include "widgets/common/Mkedit.h"
 #include "widgets/common/STMDisplay.h"
 #include "widgets/common/TimeEdit.h"
@@ -205,6 +206,53 @@ TEST_F(PageTest, EveryDayOfTheClockPagesIsInSightAtTheSmallestWindow) {
       bar->setValue(end ? bar->maximum() : bar->minimum());
       QApplication::processEvents();
       EXPECT_TRUE(inSight(page, field, field->rect())) << kind.Key << " " << field->objectName().toStdString();
+    }
+  }
+}
+
+// The daily clock page at the smallest window and at 800 x 600: every row of the day mask (the
+// every-day row and Monday to Sunday), both times and the initialisation box lie in sight once the
+// details are scrolled to them; none is cut off below the page.
+TEST_F(PageTest, EveryDayOfTheDailyClockPageIsReachedAtSmallWindows) {
+  // In sight: inside the widget, each of its parents and the page host, and no other widget over
+  // its centre.
+  TFrameManager* host = form->FM;
+  const auto inSight = [host](QWidget* page, QWidget* widget, const QRect& local) {
+    if (!widget->isVisible()) return false;
+    for (QWidget* w = widget; w; w = w == host ? nullptr : w->parentWidget())
+      if (!w->rect().contains(QRect(widget->mapTo(w, local.topLeft()), local.size()))) return false;
+    QWidget* hit = page->childAt(widget->mapTo(page, local.center()));
+    return hit == widget || widget->isAncestorOf(hit);
+  };
+  for (const QSize size : {QSize(640, 480), QSize(800, 600)}) {
+    form->resize(size);
+    QApplication::processEvents();
+    ASSERT_LE(form->width(), size.width());  // no larger than asked (a window may come out a little smaller)
+    ASSERT_LE(form->height(), size.height());
+    auto* page = ShowPage<TFrTagesUhren>("FrTagesUhren");
+    ASSERT_NE(page, nullptr);
+    QApplication::processEvents();
+    // Scrolls the details (where they scroll) so that the rectangle of the widget lies in sight.
+    // Scrolls the details (where they scroll) so that the rectangle of the widget lies in sight.
+    const auto scrollTo = [&](QWidget* widget, const QRect& local) {
+      if (page->DetailsScroll) {
+        const QPoint centre = widget->mapTo(page->DetailsScroll->widget(), local.center());
+        page->DetailsScroll->ensureVisible(centre.x(), centre.y(), local.width() / 2 + 1, local.height() / 2 + 1);
+      }
+      QApplication::processEvents();
+    };
+    TZYNDayMask* days = page->ETTage;
+    const int rowHeight = days->fontMetrics().height() + 2;
+    for (int row = 0; row < 8; ++row) {
+      const QRect r(0, days->RowTop(row), days->width(), rowHeight);
+      scrollTo(days, r);
+      EXPECT_TRUE(inSight(page, days, r)) << size.width() << " x " << size.height() << " row " << row << " at "
+                                          << days->mapTo(page, r.topLeft()).y() << " of a page " << page->height() << " high";
+    }
+    for (QWidget* field : std::initializer_list<QWidget*>{page->ETEin, page->ETAus, page->CBInit, page->EName}) {
+      scrollTo(field, field->rect());  // the whole field, not only its text cursor
+      EXPECT_TRUE(inSight(page, field, field->rect())) << size.width() << " x " << size.height() << " "
+                                                       << field->objectName().toStdString();
     }
   }
 }

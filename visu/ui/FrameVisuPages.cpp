@@ -41,6 +41,10 @@ TFrVisuCreateRT::TFrVisuCreateRT(QWidget* parent) : QWidget(parent) {
   VUAFrame = new TVisuUserAdminFrame(panel);
   VUAFrame->Designing = false;
   VUAFrame->SetName("VUAFrame");
+  // Its fields stand at fixed places: the page needs room up to the last of them, and the page
+  // host scrolls where the window is smaller.
+  const QRect fields = VUAFrame->childrenRect();
+  VUAFrame->setMinimumSize(fields.right() + 1 + fields.left(), fields.bottom() + 1 + fields.top());
   inner->addWidget(VUAFrame);
   layout->addWidget(panel);
   // On this page the commit button runs the page's handler in place of the frame's own wiring.

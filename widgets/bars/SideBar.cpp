@@ -47,11 +47,15 @@ TzbSideBar::TzbSideBar(QWidget* parent)
   fHintTimer = new QTimer(this);
   fHintTimer->setInterval(kHintTimeout);
   QObject::connect(fHintTimer, &QTimer::timeout, this, [this] { HideHint(); });
+  fAnimationTimer = new QTimer(this);
+  fAnimationTimer->setInterval(0);
+  QObject::connect(fAnimationTimer, &QTimer::timeout, this, [this] { GroupAnimationStep(); });
 }
 
 TzbSideBar::~TzbSideBar() {
   fScrollTimer->stop();
   fHintTimer->stop();
+  fAnimationTimer->stop();
   if (StoreInRegistry && !RegistryPath.empty()) SaveToRegistry(RegistryPath);
   fDestroying = true;
   fEditor = nullptr;
@@ -272,6 +276,7 @@ void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone) {
     if (!fActiveGroup && (!activeGone || GetVisibleGroupCount() == 0)) return;
   }
   CaptureAnimationStart();
+  if (fAnimating) FinishGroupAnimation();  // the running animation gives way to the new layout
   ++fGroupChangeDepth;
   ClearPointerState();
   fPrevActiveGroup = fActiveGroup;
@@ -332,22 +337,33 @@ void TzbSideBar::RunGroupAnimation() {
     const TzbSideGroupViewInfo* newFrom = vi.FindGroup(from);
     band = Rect(0, oldTo->Bottom, width(), newFrom ? newFrom->CaptionRect.Bottom : vi.ItemsArea.Bottom);
   }
-  TzbSideBarAnimation animation(fFrame, band, up, vi.GetGroupHeight());
-  QElapsedTimer clock;
-  clock.start();
-  QPointer<TzbSideBar> alive(this);
+  fAnimation = std::make_unique<TzbSideBarAnimation>(fFrame, band, up, vi.GetGroupHeight());
+  fAnimationClock.start();
   fAnimating = true;
-  animation.Run([this](TCanvas& canvas, const TRect& r) { Painter().FillBackground(canvas, r); },
-                [this, &alive](const QImage& picture) {
-                  if (!alive) return;
-                  fAnimationFrame = picture;
-                  repaint();
-                },
-                [&clock] { return clock.elapsed(); });
-  if (!alive) return;
+  // The first step at once, the others from the timer, each shown before the next.
+  GroupAnimationStep();
+  if (fAnimating) fAnimationTimer->start();
+}
+
+void TzbSideBar::GroupAnimationStep() {
+  if (!fAnimation) return;
+  const bool stepped = fAnimation->Step([this](TCanvas& canvas, const TRect& r) { Painter().FillBackground(canvas, r); },
+                                        [this] { return fAnimationClock.elapsed(); });
+  if (!stepped || !isVisible() || fDestroying) {
+    FinishGroupAnimation();
+    return;
+  }
+  QPointer<TzbSideBar> alive(this);
+  repaint();
+  if (alive && fAnimation && fAnimation->Done()) FinishGroupAnimation();
+}
+
+void TzbSideBar::FinishGroupAnimation() {
+  fAnimationTimer->stop();
+  if (!fAnimating) return;
   fAnimating = false;
-  fAnimationFrame = QImage();
-  update();
+  fAnimation.reset();
+  if (!fDestroying) update();
 }
 
 // --- items ---
@@ -759,8 +775,8 @@ bool TzbSideBar::event(QEvent* event) {
 
 void TzbSideBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (fAnimating && !fAnimationFrame.isNull()) {
-    painter.drawImage(0, 0, fAnimationFrame);
+  if (fAnimating && fAnimation) {
+    painter.drawImage(0, 0, fAnimation->Frame());
     return;
   }
   // Painted through a picture of the whole side bar, which the group-change animation starts from.
@@ -773,6 +789,7 @@ void TzbSideBar::paintEvent(QPaintEvent*) {
 }
 
 void TzbSideBar::resizeEvent(QResizeEvent* event) {
+  FinishGroupAnimation();
   if (fPainter) fPainter->ViewInfo().Invalidate();
   QWidget::resizeEvent(event);
 }

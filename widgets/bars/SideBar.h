@@ -10,6 +10,7 @@
 #include "widgets/bars/SideBarBackGround.h"
 #include "widgets/bars/SideBarTypes.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -27,6 +28,8 @@ class QMenu;
 class QTimer;
 
 namespace zyn {
+
+class TzbSideBarAnimation;
 
 class TzbSideBar : public QWidget {
  public:
@@ -154,6 +157,12 @@ class TzbSideBar : public QWidget {
   // nothing moved.
   TzbSideBarItem* DropItem(TzbSideBarDragObject& drag, bool copy);
 
+  // --- group-change animation ---
+  // The animation runs one step per turn of the event loop, so that keys and clicks are taken
+  // between its frames; a new group change, a resize or hiding the side bar ends it at once.
+  bool IsAnimating() const { return fAnimating; }
+  void FinishGroupAnimation();
+
   // --- in-place caption edit ---
   // Opens an editor over the caption of a shown group or laid-out item (Return takes the text,
   // Esc drops it); false when nothing could be edited.
@@ -215,6 +224,7 @@ class TzbSideBar : public QWidget {
   void ClearPointerState();
   void CaptureAnimationStart();
   void RunGroupAnimation();
+  void GroupAnimationStep();
   void BeginItemDrag();
   bool DecideDrop(const TPoint& p);
   void DragMove(const QPoint& globalPos, Qt::KeyboardModifiers modifiers);
@@ -261,7 +271,9 @@ class TzbSideBar : public QWidget {
   bool fHintFilterInstalled = false;
   // group-change animation: the last painted picture and the layout before the change
   QImage fFrame;
-  QImage fAnimationFrame;
+  std::unique_ptr<TzbSideBarAnimation> fAnimation;
+  QTimer* fAnimationTimer = nullptr;
+  QElapsedTimer fAnimationClock;
   bool fAnimating = false;
   bool fAnimationPending = false;
   int fGroupChangeDepth = 0;

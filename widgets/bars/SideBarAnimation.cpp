@@ -22,31 +22,41 @@ TzbSideBarAnimation::TzbSideBarAnimation(const QImage& frame, const TRect& band,
 }
 
 int TzbSideBarAnimation::Run(const TFill& fill, const TShow& show, const TClock& clock) {
-  int remaining = fBand.Height();
-  if (fBand.Width() <= 0 || remaining <= fCaptionHeight) return 0;
-  int amount = 1;
-  std::int64_t lastGrowth = clock();
   int steps = 0;
-  while (remaining > fCaptionHeight) {
-    const int step = std::min(amount, fBand.Height());
-    const QImage moved = fFrame.copy(fBand.Left, fBand.Top + (fUp ? step : 0), fBand.Width(), fBand.Height() - step);
-    {
-      TCanvas canvas(&fFrame);
-      canvas.Painter().drawImage(fBand.Left, fBand.Top + (fUp ? 0 : step), moved);
-      const TRect strip = fUp ? Rect(fBand.Left, fBand.Bottom - step, fBand.Right, fBand.Bottom)
-                              : Rect(fBand.Left, fBand.Top, fBand.Right, fBand.Top + step);
-      fill(canvas, strip);
-    }
+  while (Step(fill, clock)) {
     show(fFrame);
-    remaining -= step;
     ++steps;
-    const std::int64_t now = clock();
-    if (now - lastGrowth > kGrowthInterval) {
-      amount += 2;
-      lastGrowth = now;
-    }
   }
   return steps;
+}
+
+bool TzbSideBarAnimation::Done() const {
+  return fBand.Width() <= 0 || (fStarted ? fRemaining : fBand.Height()) <= fCaptionHeight;
+}
+
+bool TzbSideBarAnimation::Step(const TFill& fill, const TClock& clock) {
+  if (Done()) return false;
+  if (!fStarted) {
+    fStarted = true;
+    fRemaining = fBand.Height();
+    fLastGrowth = clock();
+  }
+  const int step = std::min(fAmount, fBand.Height());
+  const QImage moved = fFrame.copy(fBand.Left, fBand.Top + (fUp ? step : 0), fBand.Width(), fBand.Height() - step);
+  {
+    TCanvas canvas(&fFrame);
+    canvas.Painter().drawImage(fBand.Left, fBand.Top + (fUp ? 0 : step), moved);
+    const TRect strip = fUp ? Rect(fBand.Left, fBand.Bottom - step, fBand.Right, fBand.Bottom)
+                            : Rect(fBand.Left, fBand.Top, fBand.Right, fBand.Top + step);
+    fill(canvas, strip);
+  }
+  fRemaining -= step;
+  const std::int64_t now = clock();
+  if (now - fLastGrowth > kGrowthInterval) {
+    fAmount += 2;
+    fLastGrowth = now;
+  }
+  return true;
 }
 
 }  // namespace zyn

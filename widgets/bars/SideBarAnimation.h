@@ -27,11 +27,21 @@ class TzbSideBarAnimation {
   // the number of steps.
   int Run(const TFill& fill, const TShow& show, const TClock& clock);
 
+  // One step at a time, for a caller that lets other events run between the steps: false (and
+  // nothing done) once the steps have ended. Frame() is the picture after the last step.
+  bool Step(const TFill& fill, const TClock& clock);
+  bool Done() const;
+  const QImage& Frame() const { return fFrame; }
+
  private:
   QImage fFrame;
   TRect fBand;
   bool fUp;
   int fCaptionHeight;
+  int fRemaining = 0;
+  int fAmount = 1;
+  bool fStarted = false;
+  std::int64_t fLastGrowth = 0;
 };
 
 }  // namespace zyn

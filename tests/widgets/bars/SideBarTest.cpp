@@ -669,11 +669,56 @@ TEST_F(SideBarMouse, AfterTheGroupChangeAnimationTheSideBarShowsTheNewLayout) {
   ASSERT_EQ(bar.ActiveGroup(), Group(4));
   QTest::mouseClick(&bar, Qt::LeftButton, {}, GroupCentre(bar, *Group(1)));
   ASSERT_EQ(bar.ActiveGroup(), Group(1));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.IsAnimating(); }, 10000));
   const QImage shown = bar.grab().toImage().convertToFormat(QImage::Format_RGB32);
   QImage expected(bar.size(), QImage::Format_RGB32);
   TCanvas canvas(&expected);
   bar.PaintTo(canvas);
   EXPECT_EQ(shown, expected);
+}
+
+// The group change returns at once; its animation then runs one shown step per turn of the event
+// loop, so a click during it is taken: on an item of the opened group it fires that item, on a
+// caption it opens that group and the animation in progress gives way to the new layout.
+TEST_F(SideBarMouse, TheGroupChangeAnimationLeavesTheInputFree) {
+  const auto shownPicture = [&] { return bar.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  const auto layoutPicture = [&] {
+    QImage expected(bar.size(), QImage::Format_RGB32);
+    TCanvas canvas(&expected);
+    bar.PaintTo(canvas);
+    return expected;
+  };
+  struct TCase {
+    int From, To;
+    bool ClickItem;  // else a click on the first group's caption during the animation
+  };
+  for (const TCase& c : {TCase{0, 4, true}, TCase{4, 1, true}, TCase{1, 4, false}}) {
+    SCOPED_TRACE(testing::Message() << c.From << " -> " << c.To);
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, GroupCentre(bar, *Group(c.From)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.IsAnimating(); }, 10000));
+    ASSERT_EQ(bar.ActiveGroup(), Group(c.From));
+    clicked.clear();
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, GroupCentre(bar, *Group(c.To)));
+    ASSERT_EQ(bar.ActiveGroup(), Group(c.To));
+    EXPECT_TRUE(bar.IsAnimating()) << "the whole animation ran inside the click";
+    // Frames follow one another while the event loop turns.
+    const QImage first = shownPicture();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.IsAnimating() || shownPicture() != first; }, 10000));
+    if (c.ClickItem) {
+      TzbSideBarItem* item = Group(c.To)->Items()[0];
+      QTest::mouseClick(&bar, Qt::LeftButton, {}, ItemCentre(bar, *item));
+      ASSERT_EQ(clicked.size(), 1u);
+      EXPECT_EQ(clicked[0], item);
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.IsAnimating(); }, 10000));
+    } else {
+      QTest::mouseClick(&bar, Qt::LeftButton, {}, GroupCentre(bar, *Group(0)));
+      EXPECT_EQ(bar.ActiveGroup(), Group(0));
+      // The second change shows its layout without an animation of its own.
+      EXPECT_FALSE(bar.IsAnimating());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return !bar.IsAnimating(); }, 10000));
+    }
+    EXPECT_EQ(shownPicture(), layoutPicture());
+  }
 }
 
 TEST_F(SideBarTest, SelectionNeedsCanSelected) {
