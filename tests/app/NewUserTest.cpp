@@ -42,7 +42,12 @@ TEST_F(MainWindowTest, TheFoldArrowFoldsTheSideBarToALeftStripAndWidensThePageAr
   TMainForm form;
   form.resize(900, 600);
   form.show();
-  QApplication::processEvents();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  // Every pending layout done before the page area is measured.
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QApplication::processEvents();
+  }
   ASSERT_EQ(form.FP->FoldStatus(), fsExpanded);
   const int pageWidth = form.FramePanel->width();
   const int sideHeight = form.FP->height();
@@ -55,7 +60,8 @@ TEST_F(MainWindowTest, TheFoldArrowFoldsTheSideBarToALeftStripAndWidensThePageAr
   form.FP->GlyphClick();
   QApplication::processEvents();
   EXPECT_EQ(form.FP->FoldStatus(), fsExpanded);
-  EXPECT_EQ(form.FramePanel->width(), pageWidth);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.FramePanel->width() == pageWidth; }, 5000))
+      << form.FramePanel->width() << " instead of " << pageWidth;
 }
 
 // Alt and a letter in a modal dialog (a child of the main window) belong to the dialog: the main
