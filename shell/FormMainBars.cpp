@@ -7,6 +7,7 @@
 #include "shell/BarLibraryTexts.h"
 #include "shell/CommandPictures.h"
 #include "shell/FormMain.h"
+#include "shell/RecentFiles.h"
 #include "shell/Translation.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarMRUListItem.h"
@@ -26,6 +27,8 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+#include <string_view>
 
 namespace zyn {
 
@@ -37,6 +40,16 @@ struct TItemDef {
   int Tag;
   int Glyph;  // -1 for none
 };
+
+// The command's name as a hint: the caption without its accelerator mark and the dots (or other
+// marks) that end it.
+std::string ButtonHint(const char* captionUtf8) {
+  std::string hint;
+  for (const char* c = captionUtf8; *c; ++c)
+    if (*c != '&') hint.push_back(*c);
+  while (!hint.empty() && std::string_view(".,- ").find(hint.back()) != std::string_view::npos) hint.pop_back();
+  return Utf8ToAnsi(hint);
+}
 
 // The command items of the menus and toolbars.
 const TItemDef kButtons[] = {
@@ -283,7 +296,11 @@ void TMainForm::BuildBars() {
     b->Name = def.Name;
     b->SetCaption(Utf8ToAnsi(def.Caption));
     b->Tag = def.Tag;
-    if (def.Glyph >= 0) b->SetImageIndex(imageOfPicture[def.Glyph]);
+    if (def.Glyph >= 0) {
+      b->SetImageIndex(imageOfPicture[def.Glyph]);
+      // A toolbar shows the picture alone: its hint names the command.
+      b->SetHint(ButtonHint(def.Caption));
+    }
     b->OnClick = [this](TzbBarItem& item) {
       const std::string name = item.Name;
       RunGuarded([this, name, tag = item.Tag] {
@@ -333,6 +350,11 @@ void TMainForm::BuildBars() {
   MRU->OnClick = [this](TzbBarItem&) {
     const int index = MRU->ItemIndex;
     RunGuarded([this, index] { OpenRecent(index); });
+  };
+  // With "Fehlende Ziele entfernen" the list leaves out, each time it is shown, the projects whose
+  // file is gone.
+  MRU->OnGetData = [this](TzbBarItem&) {
+    if (GOptionFile && GOptionFile->Optionen().FileMenu->First().DeleteTarget) DropMissingRecentFiles(MRU->Items);
   };
   auto makeSub = [&](const char* name, const char* caption) {
     auto* s = m.CreateItem<TzbBarSubItem>();
