@@ -67,7 +67,8 @@ TEST_F(Finding, TheRecentListLeavesOutProjectsWhoseFileIsGone) {
   StartGlobals();
   const std::string kept = DataFolder() + "projects/Zweihaus.zpf";
   fs::create_directories(fs::path(kept).parent_path());
-  fs::copy_file(std::string(ZYN_SOURCE_DIR) + "/tests/journeys/fixtures/Zweihaus.zpf", kept);
+  fs::copy_file(std::string(ZYN_SOURCE_DIR) + "/tests/journeys/fixtures/Zweihaus.zpf", kept,
+                fs::copy_options::overwrite_existing);
   const std::string gone = DataFolder() + "projects/Weg.zpf";
   const std::string listFile = RecentFilesPath();
   fs::create_directories(fs::path(listFile).parent_path());
