@@ -27,8 +27,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string>
-#include <string_view>
 
 namespace zyn {
 
@@ -40,16 +38,6 @@ struct TItemDef {
   int Tag;
   int Glyph;  // -1 for none
 };
-
-// The command's name as a hint: the caption without its accelerator mark and the dots (or other
-// marks) that end it.
-std::string ButtonHint(const char* captionUtf8) {
-  std::string hint;
-  for (const char* c = captionUtf8; *c; ++c)
-    if (*c != '&') hint.push_back(*c);
-  while (!hint.empty() && std::string_view(".,- ").find(hint.back()) != std::string_view::npos) hint.pop_back();
-  return Utf8ToAnsi(hint);
-}
 
 // The command items of the menus and toolbars.
 const TItemDef kButtons[] = {
@@ -296,11 +284,7 @@ void TMainForm::BuildBars() {
     b->Name = def.Name;
     b->SetCaption(Utf8ToAnsi(def.Caption));
     b->Tag = def.Tag;
-    if (def.Glyph >= 0) {
-      b->SetImageIndex(imageOfPicture[def.Glyph]);
-      // A toolbar shows the picture alone: its hint names the command.
-      b->SetHint(ButtonHint(def.Caption));
-    }
+    if (def.Glyph >= 0) b->SetImageIndex(imageOfPicture[def.Glyph]);
     b->OnClick = [this](TzbBarItem& item) {
       const std::string name = item.Name;
       RunGuarded([this, name, tag = item.Tag] {
