@@ -151,6 +151,18 @@ void TFrCompVerb::Reset() {
   for (QLineEdit* e : {ST, EK, EF, AT, AK, AF}) e->clear();
 }
 
+void TFrCompVerb::ShowCompileDone(int controlModules, int displays) {
+  Flush();
+  const auto counted = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + TranslateText(Ansi(n == 1 ? one : many));
+  };
+  Memo1->appendPlainText(ToQString(TranslateText(Ansi("Fertig: ")) +
+                                   counted(controlModules, "Steuermodulprogramm", "Steuermodulprogramme") + ", " +
+                                   counted(displays, "Displayprogramm", "Displayprogramme") + ", " +
+                                   counted(fCount, "Verbindung", "Verbindungen") + " " +
+                                   TranslateText(Ansi("erstellt."))));
+}
+
 void TFrCompVerb::Flush() {
   fIdleFlush->stop();
   if (fPending.empty()) return;

@@ -50,6 +50,7 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   KTV->setObjectName(QStringLiteral("KTV"));
   KTV->setHeaderHidden(true);
   ScrollLongNames(KTV);
+  RenameWholeNames(KTV);
   KTV->setRootIsDecorated(false);
   KTV->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   groupLayout->addWidget(KTV);

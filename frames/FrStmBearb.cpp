@@ -131,7 +131,6 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
   });
   OnChooseExportFile = [this](const std::string& folder) {
     // File names are UTF-8 below the window.
-    // File names are UTF-8 below the window.
     return QFileDialog::getSaveFileName(this, PageText("Steuermodul exportieren"), QString::fromStdString(folder),
                                         PageText("ZYN Steuermodul") + " (*.stm)")
         .toStdString();
@@ -158,6 +157,10 @@ void TFrStmBearb::MergeList() {
     for (int i = 0; i < target.Count(); ++i)
       if (fWorkList.IndexOfName(target.KeyAt(i)) < 0) GUniqueNames->RemoveName(target.KeyAt(i));
   target.MergeFrom(fWorkList, nullptr);
+}
+
+std::string TFrStmBearb::FullHint() const {
+  return ModelTranslate("Ein Projekt hat höchstens 4 Steuermodule.");
 }
 
 bool TFrStmBearb::ListDiffers() const {

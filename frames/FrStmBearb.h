@@ -69,6 +69,7 @@ class TFrStmBearb : public TObjectPage {
   int ListCount() const override { return fWorkList.Count(); }
   TZYNBaseObject* ListItem(int index) const override { return fWorkList.GetItem(index); }
   int FirstFree() const override { return fWorkList.Adressen.FirstFree(); }
+  std::string FullHint() const override;
   TZYNBaseObject* CreateItem(int address, const std::string& name) override;
   void RemoveItem(TZYNBaseObject* object) override { fWorkList.Remove(dynamic_cast<TSteuermodul*>(object)); }
   int ItemAddress(const TZYNBaseObject* object) const override;

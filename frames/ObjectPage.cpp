@@ -390,7 +390,11 @@ void TObjectPage::ClearPage() {
 bool TObjectPage::MayDelete() const { return ListCount() > 0 && SelectedObject() != nullptr; }
 
 void TObjectPage::UpdatePage() {
-  BtnAdd->setEnabled(HasEditTarget() && MayAdd());
+  const bool mayAdd = MayAdd();
+  BtnAdd->setEnabled(HasEditTarget() && mayAdd);
+  const std::string full = mayAdd ? std::string() : FullHint();
+  BtnAdd->setToolTip(PageText("Neues Objekt anlegen") +
+                     (full.empty() ? QString() : QStringLiteral(" - ") + ToQString(full)));
   BtnDelete->setEnabled(MayDelete());
   BtnOK->setEnabled(fModified);
   BtnCancel->setEnabled(fModified);

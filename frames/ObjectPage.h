@@ -154,6 +154,9 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // The number counted against the limit (all objects of the list by default).
   virtual int CountedObjects() const { return ListCount(); }
   virtual bool MayAdd() const { return FirstFree() >= 0; }
+  // Why no further object can be added, for the add button's hint while it is grey; empty for
+  // none.
+  virtual std::string FullHint() const { return {}; }
   virtual bool MayDelete() const;
 
   // Adds a field to the details group between the address and the notes.

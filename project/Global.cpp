@@ -381,11 +381,15 @@ void HookObserverReactions(TReactionRunner run) {
       if (auto* g = dynamic_cast<TGruppe*>(s); g && g->Steuermodul)
         guarded([g] { GProjekt->GruppeDeleted(g->Steuermodul->Adresse(), *g); });
     };
-  if (GModulObserver)
-    GModulObserver->OnViewChanged = [guarded](TBaseObject* s, const std::string&, const std::string& newText) {
+  // A renamed channel (its module tells), clock or flag (each tells itself): every copy of its name
+  // follows.
+  for (auto* o : {GModulObserver.get(), GUhrenObserver.get(), GMerkerObserver.get()}) {
+    if (o == nullptr) continue;
+    o->OnViewChanged = [guarded](TBaseObject* s, const std::string&, const std::string& newText) {
       if (auto* k = dynamic_cast<TKanal*>(s))
         guarded([name = k->InternalName(), newText] { GProjekt->ChannelRenamed(name, newText); });
     };
+  }
   for (auto* o : {GModulObserver.get(), GUhrenObserver.get(), GMerkerObserver.get(), GTextObserver.get(),
                   GGruppenObserver.get()}) {
     if (o == nullptr) continue;

@@ -651,13 +651,7 @@ void TZYNProjekt::ChannelRenamed(const std::string& internalName, const std::str
       }
     }
   });
-  TXMLDispatcherObjectList& list = fVisu->DispatcherList;
-  for (int32_t i = 0; i < list.Count(); ++i) {
-    TXMLDispatcherObject& entry = list.Item(i);
-    if (entry.InternalName != internalName || entry.KanalName == newName) continue;
-    entry.KanalName = newName;
-    changed = true;
-  }
+  if (fVisu->ChannelRenamed(internalName, newName)) changed = true;
   if (DisplayObserver)
     for (size_t i = 0; i < DisplayObserver->Count(); ++i) {
       TVarVerbindung* link = DisplayObserver->Link(i);

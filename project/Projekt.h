@@ -163,8 +163,9 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   void UhrDeleted(int stm, const TUhr& uhr);
   void TextDeleted(int stm, const TAnzeigetext& text);
   void ModulDeleted(int stm, const TModul& modul);
-  // The channel with that internal name was renamed: the group members, the visualisation's
-  // channel list and the display bindings that copy its name take the new one.
+  // The channel (flag, clock) with that internal name was renamed: the group members, the
+  // visualisation's channel list and its controls' binding texts and the display bindings that
+  // copy its name take the new one.
   void ChannelRenamed(const std::string& internalName, const std::string& newName);
   // kind: the module's base class, or 25, 26, 253, 254; modul only for a module.
   void ObjectAddressChanged(int stm, int kind, const TModul* modul, int oldAddress, int newAddress);

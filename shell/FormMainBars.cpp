@@ -7,6 +7,7 @@
 #include "shell/BarLibraryTexts.h"
 #include "shell/CommandPictures.h"
 #include "shell/FormMain.h"
+#include "shell/RecentFiles.h"
 #include "shell/Translation.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarMRUListItem.h"
@@ -333,6 +334,11 @@ void TMainForm::BuildBars() {
   MRU->OnClick = [this](TzbBarItem&) {
     const int index = MRU->ItemIndex;
     RunGuarded([this, index] { OpenRecent(index); });
+  };
+  // With "Fehlende Ziele entfernen" the list leaves out, each time it is shown, the projects whose
+  // file is gone.
+  MRU->OnGetData = [this](TzbBarItem&) {
+    if (GOptionFile && GOptionFile->Optionen().FileMenu->First().DeleteTarget) DropMissingRecentFiles(MRU->Items);
   };
   auto makeSub = [&](const char* name, const char* caption) {
     auto* s = m.CreateItem<TzbBarSubItem>();

@@ -190,6 +190,8 @@ bool TMainForm::CompileOnly() {
       return false;
     }
     setStatus(TranslateText("Das Projekt wurde erstellt: ") + Utf8ToAnsi(build.ProgramFile()));
+    if (auto* page = dynamic_cast<ICompileProgress*>(FM->GetFrame(QStringLiteral("FrCompVerb"))))
+      page->ShowCompileDone(GProjekt->Steuermodule.Count(), static_cast<int>(GProjekt->DisplayProjekt().Count()));
     return true;
   } catch (const std::exception& e) {
     setStatus(TranslateText("Das Projekt konnte nicht erstellt werden."));
@@ -206,7 +208,8 @@ void TMainForm::OpenRecent(int index) {
     files.erase(files.begin() + index);
     MRU->SetItems(files);
     UpdateMenuState(GProjekt != nullptr);
-    TranslatedMessageDlg(TranslateText("Das Projekt konnte nicht gefunden werden!"), mtError, mbOK);
+    TranslatedMessageDlg(TranslateText("Das Projekt konnte nicht gefunden werden!") + "\r" + Utf8ToAnsi(file), mtError,
+                         mbOK);
     return;
   }
   // The new project is read whole before the open one is closed: a file that cannot be read

@@ -13,6 +13,13 @@ void TrimRecentFiles(std::vector<std::string>& list, int max) {
   if (list.size() > limit) list.resize(limit);
 }
 
+bool DropMissingRecentFiles(std::vector<std::string>& list) {
+  const size_t before = list.size();
+  list.erase(std::remove_if(list.begin(), list.end(), [](const std::string& name) { return !FileExists(name); }),
+             list.end());
+  return list.size() != before;
+}
+
 void AddRecentFile(std::vector<std::string>& list, int position, const std::string& name, int max) {
   if (name.empty()) return;
   list.erase(std::remove(list.begin(), list.end(), name), list.end());

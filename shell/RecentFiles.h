@@ -19,6 +19,9 @@ namespace zyn {
 void AddRecentFile(std::vector<std::string>& list, int position, const std::string& name, int max);
 // Deletes entries from the end while there are more than max (negative counts as 0).
 void TrimRecentFiles(std::vector<std::string>& list, int max);
+// Deletes the entries whose file no longer exists (the option "Fehlende Ziele entfernen"); true
+// when any went.
+bool DropMissingRecentFiles(std::vector<std::string>& list);
 // The names of the file, one per line, empty lines left out; an empty list when it does not exist.
 std::vector<std::string> LoadRecentFiles(const std::string& fileName);
 // Writes the names one per line, replacing the file; an empty list writes an empty file, so that

@@ -183,7 +183,8 @@ void TellRefusedCharacter(const QString& character) {
 int AskOverwriteChangedFile(const std::string& text) {
   // Asked in the middle of a save that shows the hourglass: the question gets the arrow.
   QApplication::setOverrideCursor(Qt::ArrowCursor);
-  const int answer = TranslatedChoiceDlg(text, Ansi("Überschreiben"), Ansi("Speichern unter..."));
+  // Enter keeps the other programme's work: "Abbrechen" is the default answer.
+  const int answer = TranslatedChoiceDlg(text, Ansi("Überschreiben"), Ansi("Speichern unter..."), MB_DEFBUTTON3);
   QApplication::restoreOverrideCursor();
   return answer;
 }
@@ -194,8 +195,10 @@ void ConnectProjectDialogs(TZYNProjekt& projekt) {
   projekt.OnOldVersionTrashed = TellOldVersionTrashed;
 }
 
-int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText) {
-  return MessageDlg(DialogParent(), ToQString(TranslateText(text)), DialogCaption(mtWarning), MB_YESNOCANCEL | MB_ICONWARNING,
+int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText,
+                        unsigned defaultButton) {
+  return MessageDlg(DialogParent(), ToQString(TranslateText(text)), DialogCaption(mtWarning),
+                    MB_YESNOCANCEL | MB_ICONWARNING | defaultButton,
                     [&](const QString& label) {
                       if (label == QLatin1String("Ja")) return ToQString(TranslateText(yesText));
                       if (label == QLatin1String("Nein")) return ToQString(TranslateText(noText));

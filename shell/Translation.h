@@ -48,7 +48,8 @@ void TellOldVersionTrashed(const std::string& fileName);
 void ConnectProjectDialogs(TZYNProjekt& projekt);
 // A warning with three buttons: yesText (answers 6), noText (answers 7) and "Abbrechen" (2); the
 // texts are model texts and pass the translation table.
-int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText);
+int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText,
+                        unsigned defaultButton = 0);
 
 // A small dialog with a prompt and an edit of at most 255 characters holding value; true and the
 // entered text on "OK", false and value unchanged on "Abbruch".

@@ -209,6 +209,33 @@ int TVisuPage::ModuleDeleted(int32_t steuermodul, int32_t modul) {
       [&](TComponentRecord& rec) { return EditBindings(rec.Properties, steuermodul, modul, unbind, nullptr); });
 }
 
+int TVisuPage::ChannelRenamed(int32_t steuermodul, int32_t modul, int32_t kanal, const std::string& newName) {
+  int changed = 0;
+  const auto rename = [&](std::vector<TPropertyRecord>& props, const std::string& prefix) {
+    const TPropertyRecord* k = FindProperty(props, prefix + "Kanal");
+    if (k == nullptr || !k->Value.IsInteger() || k->Value.AsInt64() != kanal) return false;
+    TPropertyRecord* hint = FindProperty(props, HintOf(prefix));
+    if (hint == nullptr) return false;
+    try {
+      const std::string before = hint->Value.AsString();
+      const std::string after = RenamedBindingName(before, newName);
+      if (after != before) {
+        hint->Value = TFilerValue::String(after);
+        ++changed;
+      }
+    } catch (const EReadError&) {
+      // Not a text: nothing names the binding.
+    }
+    return false;
+  };
+  EditControlRecords([&](TComponentRecord& rec) {
+    const int before = changed;
+    EditBindings(rec.Properties, steuermodul, modul, rename, nullptr);
+    return changed - before;
+  });
+  return changed;
+}
+
 void TVisuPage::VisitLinkControls(const TIndexTeleVisitor& index, const TDispatchVisitor& channel) const {
   const TComponentRecord rec = MakeRecord();
   for (const TComponentRecord& child : rec.Children) VisitRecord(child, index, channel);
@@ -271,5 +298,12 @@ void TVisuPage::SaveToFile(const std::string& fileName) const {
 }
 
 void TVisuPage::LoadFromFile(const std::string& fileName) { SetRecord(RecordFromResource(ReadFileBytes(fileName))); }
+
+std::string RenamedBindingName(const std::string& name, const std::string& newName) {
+  size_t lineEnd = name.find_first_of("\r\n");
+  if (lineEnd == std::string::npos) return name;
+  if (name[lineEnd] == '\r' && lineEnd + 1 < name.size() && name[lineEnd + 1] == '\n') ++lineEnd;
+  return name.substr(0, lineEnd + 1) + newName;
+}
 
 }  // namespace zyn

@@ -47,6 +47,11 @@ class TVisuPage {
   // of it are removed. Returns the number of bindings dropped.
   int ModuleDeleted(int32_t steuermodul, int32_t modul);
 
+  // The channel (control module, module byte, channel number) was renamed: every text naming a
+  // binding to it ("STM.00.OUT.05.03" CR channel name) names the new name. Returns the number of
+  // texts changed.
+  int ChannelRenamed(int32_t steuermodul, int32_t modul, int32_t kanal, const std::string& newName);
+
   // Hands every control of the page that drives index telegrams or shows a channel to the
   // visitors, as the page's record holds it (a visual page's record is made from its controls).
   void VisitLinkControls(const TIndexTeleVisitor& index, const TDispatchVisitor& channel) const;
@@ -76,5 +81,8 @@ class TVisuPage {
 // follows; a text without it is returned unchanged.
 std::string RenumberBindingName(const std::string& name, const std::string& modulKennung, int32_t oldAddress,
                                 int32_t newAddress);
+// The text naming a binding with the channel name after its first line break replaced; a text
+// without a line break names no channel and is returned unchanged.
+std::string RenamedBindingName(const std::string& name, const std::string& newName);
 
 }  // namespace zyn

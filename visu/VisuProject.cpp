@@ -127,6 +127,20 @@ void TVisuProject::ModuleDeleted(int32_t steuermodul, int32_t modul) {
   }
 }
 
+bool TVisuProject::ChannelRenamed(const std::string& internalName, const std::string& newName) {
+  bool changed = false;
+  for (int32_t i = 0; i < DispatcherList.Count(); ++i) {
+    TXMLDispatcherObject& e = DispatcherList.Item(i);
+    if (e.InternalName != internalName) continue;
+    if (e.KanalName != newName) {
+      e.KanalName = newName;
+      changed = true;
+    }
+    for (auto& page : fPages) changed = page->ChannelRenamed(e.Steuermodul, e.Modul, e.Kanal, newName) > 0 || changed;
+  }
+  return changed;
+}
+
 void TVisuProject::VisitLinkControls(const TIndexTeleVisitor& index, const TDispatchVisitor& channel) const {
   for (const auto& page : fPages) page->VisitLinkControls(index, channel);
 }

@@ -93,6 +93,10 @@ class TVisuProject : public IVisuLinkSource {
   // unbound (TVisuPage::ModuleDeleted) and its channel entries leave the list.
   void ModuleDeleted(int32_t steuermodul, int32_t modul);
 
+  // The channel (flag, clock) with that internal name was renamed: its entries of the channel
+  // list and the texts of the controls bound to it take the new name. True when anything changed.
+  bool ChannelRenamed(const std::string& internalName, const std::string& newName);
+
   // IVisuLinkSource: the controls of every page in page order.
   void VisitLinkControls(const TIndexTeleVisitor& index, const TDispatchVisitor& channel) const override;
 

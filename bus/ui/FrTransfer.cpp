@@ -106,7 +106,10 @@ void TFrTransfer::BuildForm() {
   CPL->setObjectName(QStringLiteral("CPL"));
   // The device changed on the options page or in the wizard: the next run and the status use it.
   CPL->OnChange = [this](const std::string&) {
-    if (fRunning || !fRun) return;
+    if (fRunning) return;
+    // What went wrong on the earlier port is no longer the state of the transfer.
+    ClearStatus();
+    if (!fRun) return;
     fRun->Settings.Serial = PageSerialSettings();
     if (isVisible()) Guarded([this] { ShowModuleStatus(); });
   };

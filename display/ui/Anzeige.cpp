@@ -577,6 +577,7 @@ void TView::InsertChar(uint8_t c) {
   fCaretShown = false;
   if (c != ' ' && GlyphOf(c) < 0) {
     fCaretTimer.start();
+    if (OnRefusedChar) OnRefusedChar(c);
     return;
   }
   const int caretX = fEntry->X + 6 * fEntry->Laenge;

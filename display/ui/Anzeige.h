@@ -45,6 +45,9 @@ class TView : public QWidget {
   std::function<void(int x, int y)> OnChangeKoord;
   std::function<void()> OnChangeScreenObjects;
   std::function<void(const std::string& target)> OnEMUChangeScreen;
+  // A typed character the panel's character set has no glyph for (Windows-1252 code): the text
+  // does not take it, and this tells the user which one it was.
+  std::function<void(uint8_t code)> OnRefusedChar;
   // The designer's "Linie" tool: is it down, and release it.
   std::function<bool()> LineToolDown;
   std::function<void()> ReleaseLineTool;

@@ -99,9 +99,11 @@ std::function<bool(QWidget*, QString&)> PromptKeyLabel = [](QWidget* parent, QSt
 
 bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object) {
   if (object.Unterbildschirme.Empty()) return true;
+  const int screens = CountScreensBelow(object);
   const QString question =
-      TranslatedText("Der Text hat Untermenüs. Sollen der Text und seine %1 Bildschirme gelöscht werden?")
-          .arg(CountScreensBelow(object));
+      screens == 1 ? TranslatedText("Der Text hat ein Untermenü. Sollen der Text und sein Bildschirm gelöscht werden?")
+                   : TranslatedText("Der Text hat Untermenüs. Sollen der Text und seine %1 Bildschirme gelöscht werden?")
+                         .arg(screens);
   return MessageDlg(parent, question, TranslatedText("Bestätigung"), MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
@@ -114,9 +116,36 @@ void AppendSpecialChar(QLineEdit* edit) {
   edit->setCursorPosition(static_cast<int>(added.size()));
 }
 
+void TellCharacterWithoutGlyph(QWidget* parent, uint8_t code) {
+  const QString character = ToQString(std::string(1, static_cast<char>(code)));
+  MessageDlg(parent,
+             TranslatedText("Das Zeichen \u201E%1\u201C kann auf dem Display nicht dargestellt werden: der Zeichensatz "
+                            "des Displays enthält es nicht.")
+                 .arg(character),
+             TranslatedText("Hinweis"), MB_OK | MB_ICONWARNING);
+}
+
 void InstallSpecialCharKey(QLineEdit* edit) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), edit, nullptr, nullptr, Qt::WidgetShortcut);
   QObject::connect(shortcut, &QShortcut::activated, edit, [edit] { AppendSpecialChar(edit); });
+  // A typed or pasted character the panel cannot show is taken out again, with a message naming it.
+  QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
+    std::string kept;
+    int refused = -1;
+    for (const char c : FromQString(text)) {
+      const auto code = static_cast<uint8_t>(c);
+      if (code != ' ' && GlyphOf(code) < 0) {
+        if (refused < 0) refused = code;
+        continue;
+      }
+      kept.push_back(c);
+    }
+    if (refused < 0) return;
+    const int caret = edit->cursorPosition() - static_cast<int>(text.size() - ToQString(kept).size());
+    edit->setText(ToQString(kept));
+    edit->setCursorPosition(std::max(caret, 0));
+    TellCharacterWithoutGlyph(edit, static_cast<uint8_t>(refused));
+  });
 }
 
 // ------------------------------------------------------------------------------------------------

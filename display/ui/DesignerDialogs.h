@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,12 +46,15 @@ extern std::function<int(QWidget* parent)> ChooseSpecialCharacter;
 // replace it.
 extern std::function<bool(QWidget* parent, QString& label)> PromptKeyLabel;
 // Before an object with menu pages goes: "Der Text hat Untermenüs. Sollen der Text und seine N
-// Bildschirme gelöscht werden?". True for Yes, and for an object without pages (nothing asked).
+// Bildschirme gelöscht werden?" (for one page: "... und sein Bildschirm ..."). True for Yes, and for an object without pages (nothing asked).
 bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object);
 // Appends a special character to an edit (Ctrl+S in label and text edits).
 void AppendSpecialChar(QLineEdit* edit);
-// Installs Ctrl+S on the edit: it appends a special character.
+// Installs Ctrl+S on the edit: it appends a special character; a character the panel cannot show
+// is refused with a message naming it.
 void InstallSpecialCharKey(QLineEdit* edit);
+// The message for a character the panel has no glyph for (its Windows-1252 code): it names it.
+void TellCharacterWithoutGlyph(QWidget* parent, uint8_t code);
 
 // ------------------------------------------------------------------------------------------------
 

@@ -160,12 +160,34 @@ class TDeleteButton : public QToolButton {
 };
 
 // Starts a drag of the designer's kind; the drag ends when it is dropped or given up.
-void RunDrag(QWidget* source, TViewDrag kind) {
+// picture: what the pointer carries (its top-left corner at the pointer), none for the plain
+// drag cursor.
+void RunDrag(QWidget* source, TViewDrag kind, const QPixmap& picture = {}) {
   auto* drag = new QDrag(source);
   auto* mime = new QMimeData;
   mime->setData(QString::fromLatin1(DesignerDragMime), QByteArray::number(static_cast<int>(kind)));
   drag->setMimeData(mime);
+  if (!picture.isNull()) {
+    drag->setPixmap(picture);
+    drag->setHotSpot(QPoint(0, 0));
+  }
   drag->exec(Qt::CopyAction | Qt::MoveAction);
+}
+
+// The graphic as the view shows it at its scale: set pixels dark, the others the panel's light
+// colour, framed so that a white graphic is seen too.
+QPixmap GraphicPicture(const TGrafik& graphic, int scale) {
+  const TMonoBitmap& bitmap = graphic.Bitmap;
+  if (bitmap.Width <= 0 || bitmap.Height <= 0) return {};
+  QImage image(bitmap.Width, bitmap.Height, QImage::Format_RGB32);
+  for (int y = 0; y < bitmap.Height; ++y)
+    for (int x = 0; x < bitmap.Width; ++x)
+      image.setPixel(x, y, bitmap.Pixel(x, y) == TMonoBitmap::clBlack ? qRgb(0, 0, 0) : qRgb(238, 238, 255));
+  QPixmap picture = QPixmap::fromImage(image.scaled(bitmap.Width * scale, bitmap.Height * scale));
+  QPainter painter(&picture);
+  painter.setPen(QPen(Qt::darkGray, 1, Qt::DashLine));
+  painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+  return picture;
 }
 
 TDisplayItem* DisplayOptions() {
@@ -333,6 +355,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   View->OnChangeKoord = [this](int x, int y) { ShowCoordinates(x, y); };
   View->OnChangeScreenObjects = [this] { RebuildScreenTree(); };
   View->OnEMUChangeScreen = [this](const std::string& target) { EmulatorJump(target); };
+  View->OnRefusedChar = [this](uint8_t code) { TellCharacterWithoutGlyph(this, code); };
   View->LineToolDown = [this] { return BLine->isChecked(); };
   View->ReleaseLineTool = [this] { BLine->setChecked(false); };
   View->ReleaseTextTool = [this] { BText->setDown(false); };
@@ -440,6 +463,7 @@ TDisplay::~TDisplay() {
   View->OnChangeKoord = nullptr;
   View->OnChangeScreenObjects = nullptr;
   View->OnEMUChangeScreen = nullptr;
+  View->OnRefusedChar = nullptr;
   View->LineToolDown = nullptr;
   View->ReleaseLineTool = nullptr;
   View->ReleaseTextTool = nullptr;
@@ -760,7 +784,9 @@ void TDisplay::InsertGraphic() {
   if (dialog.exec() != QDialog::Accepted || dialog.ChosenFile().empty()) return;
   if (!PrepareGraphic(dialog.ChosenFile())) return;
   View->Disarm();
-  RunDrag(this, TViewDrag::Grafik);
+  // The graphic rides on the pointer until it is dropped on the screen.
+  RunDrag(this, TViewDrag::Grafik,
+          View->PendingGraphic() ? GraphicPicture(*View->PendingGraphic(), View->Scale()) : QPixmap());
 }
 
 void TDisplay::ToggleEmulator() {

@@ -391,17 +391,21 @@ void TFrPrintVorschau::PrintClicked() {
   setup.TakeFrom(printer);
   setup.SaveToOptions();
   SaveOptionsFile();
+  bool printed = false;
   switch (dialog.printRange()) {
     case QAbstractPrintDialog::CurrentPage:
     case QAbstractPrintDialog::Selection:
-      PrintOn(printer, 1);
+      printed = PrintOn(printer, 1);
       break;
     case QAbstractPrintDialog::PageRange:
-      PrintOn(printer, 2, std::max(1, printer.fromPage()), std::max(1, printer.toPage()));
+      printed = PrintOn(printer, 2, std::max(1, printer.fromPage()), std::max(1, printer.toPage()));
       break;
     default:
-      PrintOn(printer, 0);
+      printed = PrintOn(printer, 0);
   }
+  // Printed into a file (no printer, or "Print to file"): the user learns where it lies.
+  if (printed && printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+    MessageDlg(this, PdfSavedText(printer.outputFileName()), T("Projektdokumentation"), MB_OK | MB_ICONINFORMATION);
 }
 
 bool TFrPrintVorschau::SavePdf(const std::string& path) {

@@ -23,8 +23,9 @@ void MainWindowTest::SetUp() {
   SetIntOption(3, 600);
   SetIntOption(4, 0);
   std::remove((GetSystemPath() + "MRUList.cfg").c_str());
-  SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
+  SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
     shown.push_back(text);
+    shownTypes.push_back(type);
     if (answers.empty()) return static_cast<int>(IDOK);
     const int a = answers.front();
     answers.erase(answers.begin());

@@ -27,6 +27,7 @@ class MainWindowTest : public ::testing::Test {
 
   // Each message box is recorded and answered with the next scripted answer (OK when none left).
   std::vector<QString> shown;
+  std::vector<unsigned> shownTypes;  // the buttons, picture and default button of each
   std::vector<int> answers;
 };
 

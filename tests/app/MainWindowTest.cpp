@@ -252,10 +252,10 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
     form.show();
     EXPECT_EQ(form.RecentFiles(), (std::vector<std::string>{"/p/1.zpf", "/p/2.zpf", "/p/3.zpf", "/p/4.zpf"}));
     EXPECT_TRUE(form.Item("NOpen")->GetEnabled());
-    // A missing entry is removed with a message.
+    // A missing entry is removed with a message that names its file.
     form.OpenRecent(1);
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], QStringLiteral("Das Projekt konnte nicht gefunden werden!"));
+    EXPECT_EQ(shown[0], QStringLiteral("Das Projekt konnte nicht gefunden werden!\n/p/2.zpf"));
     EXPECT_EQ(form.RecentFiles(), (std::vector<std::string>{"/p/1.zpf", "/p/3.zpf", "/p/4.zpf"}));
     EXPECT_TRUE(form.close());
   }
@@ -318,6 +318,9 @@ TEST_F(MainWindowTest, SavingOverAFileAnotherProgrammeChangedAsksFirst) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QString::fromStdString(file))) << shown[0].toStdString();
   EXPECT_TRUE(shown[0].contains(QStringLiteral("von einem anderen Programm geändert"))) << shown[0].toStdString();
+  // Enter takes the safe answer: "Abbrechen", the third button.
+  ASSERT_FALSE(shownTypes.empty());
+  EXPECT_EQ(shownTypes.back() & (MB_DEFBUTTON2 | MB_DEFBUTTON3), unsigned(MB_DEFBUTTON3));
   EXPECT_EQ(ReadWholeFile(file), theirs) << "cancel wrote over the other programme's work";
   EXPECT_TRUE(GProjekt->Modified);
 

@@ -572,6 +572,40 @@ TEST_F(Build, TheLogNamesClockLinksToo) {
   EXPECT_NE(std::find(reported.begin(), reported.end(), &inputLink), reported.end());
 }
 
+// A logical link has one line in the log, with its condition (phase 1): the log has a line for
+// every link the build counts, plain ones (the generated flag links of an input condition among
+// them) with their binary code (phase 0).
+TEST_F(Build, TheLogHasOneLineForEachLinkALogicalOneWithItsCondition) {
+  struct TCase {
+    int ConditionType;  // on an output, on an input (which adds generated flag links)
+    bool InputCondition;
+  };
+  for (const TCase& c : {TCase{19, false}, TCase{1, true}}) {
+    TVerbindung& logic =
+        c.InputCondition ? Logic(Input(0), c.ConditionType, *in, Input(1)) : Logic(Input(0), c.ConditionType, *out, *out->FindAusgang(9));
+    TVerbindung& plain = LinkFromInput(Input(2), *in, 0, 1);
+    SetModuleEndpoint(plain.Target(), *out, 0, 2, 5, 2);
+    std::vector<std::pair<int, TVerbindung*>> lines;
+    struct : ICompileProgress {
+      std::vector<std::pair<int, TVerbindung*>>* Lines = nullptr;
+      void ShowCompileProgress(int code, TVerbindung* link) override { Lines->emplace_back(code, link); }
+    } log;
+    log.Lines = &lines;
+    TBuildSteps steps = Steps();
+    steps.Progress = &log;
+    ASSERT_TRUE(driver.BuildProject(steps));
+    const auto linesOf = [&](const TVerbindung* link) {
+      return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.second == link; });
+    };
+    EXPECT_EQ(linesOf(&logic), 1) << c.ConditionType;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<int, TVerbindung*>{1, &logic}), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<int, TVerbindung*>{0, &plain}), lines.end());
+    for (const auto& [code, link] : lines) EXPECT_EQ(linesOf(link), 1) << "a link logged twice, phase " << code;
+    Input(0).Verbindungen().Clear();
+    Input(2).Verbindungen().Clear();
+  }
+}
+
 TEST(ProgramFile, NameAndNoFileBeforeACompletedRun) {
   EXPECT_EQ(TCompileDriver::ProgramFileName("/tmp/Haus.zpf"), "/tmp/Haus.prg");
   EXPECT_EQ(TCompileDriver::ProgramFileName("/tmp/a.b/Haus"), "/tmp/a.b/Haus.prg");

@@ -27,7 +27,11 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   // What the build left pending comes as soon as the programme is idle.
   ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
   const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  EXPECT_EQ(lines.size(), verb->Count());
+  // A line for every link, then the closing line: what was built.
+  ASSERT_EQ(lines.size(), verb->Count() + 1);
+  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Fertig: "))) << lines.last().toStdString();
+  EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", %1 Verbindungen erstellt.").arg(verb->Count())))
+      << lines.last().toStdString();
   EXPECT_EQ(verb->Label1->text(), QString::number(verb->Count()) + QStringLiteral(" Verbindungen erzeugt"));
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Erzeuge Binärcode für Verbindung.: "))) << lines[0].toStdString();
   EXPECT_EQ(verb->ST->text(), QStringLiteral("STM.0"));

@@ -12,6 +12,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -49,6 +50,13 @@ class CurvePageTest : public PageTest {
   int standard = 0;
 };
 
+// The in-place editor the list shows (a closed one may linger until it is deleted).
+QLineEdit* ShownEditor(QTreeWidget* tree) {
+  for (QLineEdit* edit : tree->findChildren<QLineEdit*>())
+    if (edit->isVisible()) return edit;
+  return nullptr;
+}
+
 TEST_F(CurvePageTest, EditSaveAndReload) {
   ASSERT_GT(standard, 0);
   EXPECT_EQ(page->KTV->topLevelItemCount(), standard);
@@ -66,14 +74,28 @@ TEST_F(CurvePageTest, EditSaveAndReload) {
   EXPECT_EQ(page->KE->Kennlinie(), curve);
   EXPECT_TRUE(page->BtnOK->isEnabled());
   EXPECT_TRUE(page->BtnDelete->isEnabled());
+  // A click into the selected name opens the box too; the click's place takes no caret into it.
+  QTreeWidgetItem* node = page->KTV->currentItem();
+  ASSERT_TRUE(node);
+  const QRect cell = page->KTV->visualItemRect(node);
+  QTest::mouseClick(page->KTV->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 12, cell.center().y()));
+  QLineEdit* again = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (again = ShownEditor(page->KTV)) != nullptr; }))
+      << "a click on the selected name opens no editor";
+  EXPECT_TRUE(QTest::qWaitFor([again] { return again->selectedText() == QStringLiteral("Neue Kennlinie"); }))
+      << again->selectedText().toStdString();
+  QTest::keyClick(again, Qt::Key_Escape);
+  EXPECT_EQ(curve->DisplayName, "Neue Kennlinie");  // Escape keeps the name
   // F2 renames the curve in the list; the chart's title follows.
   EXPECT_EQ(page->KE->Margins.Caption(), QStringLiteral("Neue Kennlinie"));
   page->KTV->setFocus();
   QTest::keyClick(page->KTV, Qt::Key_F2);
-  auto* rename = page->KTV->findChild<QLineEdit*>();
-  ASSERT_NE(rename, nullptr) << "F2 opens no editor";
-  ASSERT_TRUE(rename->isVisible());
-  rename->selectAll();
+  QLineEdit* rename = nullptr;
+  ASSERT_TRUE(QTest::qWaitFor([&] { return (rename = ShownEditor(page->KTV)) != nullptr; })) << "F2 opens no editor";
+  // The box shows the whole name, selected: typing replaces it.
+  EXPECT_TRUE(QTest::qWaitFor([rename] { return rename->selectedText() == QStringLiteral("Neue Kennlinie"); }))
+      << rename->selectedText().toStdString();
+  EXPECT_GE(rename->width(), rename->fontMetrics().horizontalAdvance(QStringLiteral("Neue Kennlinie")));
   QTest::keyClicks(rename, QStringLiteral("Lampe Flur"));
   QTest::keyClick(rename, Qt::Key_Return);  // the list takes the name once its events ran
   EXPECT_TRUE(QTest::qWaitFor([curve] { return curve->DisplayName == "Lampe Flur"; }));

@@ -41,6 +41,20 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
       << "nothing was read back";
   EXPECT_TRUE(std::equal(listing->MPHE->Data().begin(), listing->MPHE->Data().end(), memory0.begin() + kAreaStart))
       << "the read-back differs from the module's memory";
+  // Read again and saved into a folder whose name holds an umlaut: the file holds what module 0 holds.
+  const std::string folder = TestHome() + "M\xc3\xbcller Haus";
+  std::filesystem::create_directories(std::filesystem::path(folder));
+  const std::string saved = folder + "/gelesen.prg";
+  AnswerFileDialog(QStringLiteral("Steuermodulprogramm speichern"), saved);
+  Click(listing->BtnSaveListing);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(saved).size() >= kAreaSize && listing->BtnRead->isEnabled(); }, kLongRun))
+      << "the read program was not saved under " << saved;
+  {
+    const std::vector<uint8_t> file = ReadFile(saved);
+    EXPECT_TRUE(std::equal(memory0.begin() + kAreaStart, memory0.begin() + kAreaStart + 64, file.begin()))
+        << "the saved program differs from the module's memory";
+  }
 
   // Module 0 erased after the question that names it: the information page, once shown, reads it
   // as empty; module 1 keeps its project.

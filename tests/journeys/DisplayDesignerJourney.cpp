@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDrag>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -323,7 +324,9 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   EXPECT_EQ(qGray(editor->Document.pixel(0, 0)), 0);
   EXPECT_EQ(qGray(editor->Document.pixel(17, 9)), 0);
   EXPECT_NE(qGray(editor->Document.pixel(8, 5)), 0);
-  const std::string picture = TestHome() + "rahmen.bmp";
+  // Saved into a folder whose name holds an umlaut.
+  std::filesystem::create_directories(std::filesystem::path(TestHome() + "M\xc3\xbcller Haus"));
+  const std::string picture = TestHome() + "M\xc3\xbcller Haus/rahmen.bmp";
   OnDialog(QStringLiteral("Bild sichern unter"), [&](QWidget* dialog) {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_TRUE(name);
@@ -350,13 +353,22 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     Key(QStringLiteral("Return"));
   });
   ASSERT_EQ(Ink(170, 20, 239, 70), 0);
+  // The pointer carries the picture at the view's scale until it is dropped.
+  QSize carried;
   When(
-      DragStarts(), [&] { Click(At(200, 40)); }, "the picture dropped into the view");
+      DragStarts(),
+      [&] {
+        const QList<QDrag*> drags = d->findChildren<QDrag*>();
+        if (!drags.isEmpty()) carried = drags.last()->pixmap().size();
+        Click(At(200, 40));
+      },
+      "the picture dropped into the view");
   Click(d->BGrafik);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitForSteps());
   // Its frame of 18 x 10 pixels: 2 x 18 + 2 x 8 dark pixels.
   ASSERT_TRUE(WaitFor([&] { return Ink(170, 20, 239, 70) == 52; })) << "the picture was not placed: " << Ink(170, 20, 239, 70);
+  EXPECT_EQ(carried, QSize(18, 10) * view.Scale()) << "the picture did not ride on the pointer";
 
   // --- a line: the line tool, two clicks ---
   Click(d->BLine);
@@ -405,7 +417,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
 
   // --- the menu text emptied: "Nein" keeps text and screen, "Ja" deletes both ---
   const QString question =
-      QStringLiteral("Der Text hat Untermenüs. Sollen der Text und seine 1 Bildschirme gelöscht werden?");
+      QStringLiteral("Der Text hat ein Untermenü. Sollen der Text und sein Bildschirm gelöscht werden?");
   const auto emptyText = [&](const QString& answer) {
     OnDialog(QStringLiteral("Textobjekteigenschaften"), [&, answer](QWidget* dialog) {
       auto* edit = dynamic_cast<TTextedit*>(dialog);

@@ -111,7 +111,9 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   MenuCommand({"Datei1", "Drucken1"});
   ASSERT_TRUE(WaitForPage("FrPrintVorschau"));
-  const QString second = SavePdf(QStringLiteral("Doku2.pdf"));
+  // The second into a folder whose name holds an umlaut.
+  ASSERT_TRUE(QDir::home().mkpath(QStringLiteral("Müller Haus")));
+  const QString second = SavePdf(QStringLiteral("Müller Haus/Doku2.pdf"));
   const int pages = PdfPages(first);
   EXPECT_EQ(pages, preview.PageCount());
   EXPECT_EQ(PdfPages(second), pages);
@@ -138,8 +140,9 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   MenuCommand({"Datei1", "Druckereinrichten1"});
   ASSERT_TRUE(WaitForDialogsHandled());
 
-  // Printing into a PDF file through the print dialog.
-  const QString printed = QDir::home().filePath(QStringLiteral("Gedruckt.pdf"));
+  // Printing into a PDF file through the print dialog (this machine has no printer), into the
+  // folder "Müller Haus"; a message names the file.
+  const QString printed = QDir::home().filePath(QStringLiteral("Müller Haus/Gedruckt.pdf"));
   OnDialog(QStringLiteral("Drucken"), [this, printed](QWidget* dialog) {
     auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
     ASSERT_NE(printers, nullptr);
@@ -156,8 +159,14 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
     Type(printed);
     ClickButton(dialog, QStringLiteral("Drucken"));
   });
+  QString told;
+  OnDialog(QStringLiteral("als PDF-Datei gespeichert"), [this, &told](QWidget* dialog) {
+    told = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
   Click(Page()->BtnPrint);
   ASSERT_TRUE(WaitForDialogsHandled(60000));
+  EXPECT_TRUE(told.contains(printed)) << "the print into a file was not told where it went: " << told.toStdString();
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(printed); }, 60000));
   // qpdf started, ended and found nothing (its exit code 0).
   ToolOutput(QStringLiteral("qpdf"), {QStringLiteral("--check"), printed});

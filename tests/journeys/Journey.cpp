@@ -458,6 +458,15 @@ void TJourney::ClickTab(QTabWidget* tabs, const QString& text) {
   ASSERT_TRUE(WaitFor([&] { return tabs->currentIndex() == tabs->tabBar()->currentIndex(); }));
 }
 
+void TJourney::ClickTabOf(QTabWidget* tabs, QWidget* widget) {
+  ASSERT_TRUE(tabs && widget);
+  int tab = 0;
+  while (tab < tabs->count() && tabs->widget(tab) != widget && !tabs->widget(tab)->isAncestorOf(widget)) ++tab;
+  ASSERT_LT(tab, tabs->count()) << "no tab holds " << widget->objectName().toStdString();
+  Click(tabs->tabBar(), tabs->tabBar()->tabRect(tab).center());
+  ASSERT_TRUE(WaitFor([&] { return widget->isVisible(); }));
+}
+
 void TJourney::ClickTab(QTabBar* bar, const QString& text) {
   ASSERT_TRUE(bar);
   int index = -1;

@@ -113,6 +113,8 @@ class TJourney : public ::testing::Test {
   // Clicks the tab with the text (accelerator marks ignored).
   void ClickTab(QTabWidget* tabs, const QString& text);
   void ClickTab(QTabBar* bar, const QString& text);
+  // Clicks the tab whose page is or holds the widget, until the widget is visible.
+  void ClickTabOf(QTabWidget* tabs, QWidget* widget);
   // Types text into the focused widget.
   void Type(const QString& text);
   // Waits until the programme has taken the release of the key (a Qt key code, Qt::Key_Escape,

@@ -194,12 +194,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   ASSERT_TRUE(ledA && ledB);
 
   QTreeWidget* outputs = designer->TVOutputs;
-  QTabWidget* tabs = designer->LeftTabs;
-  int tab = 0;
-  while (tab < tabs->count() && !tabs->widget(tab)->isAncestorOf(outputs) && tabs->widget(tab) != outputs) ++tab;
-  ASSERT_LT(tab, tabs->count());
-  Click(tabs->tabBar(), tabs->tabBar()->tabRect(tab).center());
-  ASSERT_TRUE(WaitFor([&] { return outputs->isVisible(); }));
+  ASSERT_NO_FATAL_FAILURE(ClickTabOf(designer->LeftTabs, outputs));
   ASSERT_NO_FATAL_FAILURE(ExpandTree(outputs));
   // The second output of the module whose node starts with the code.
   const auto outputOf = [&](const QString& code) -> QTreeWidgetItem* {
@@ -264,7 +259,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   // The page's item clicked with the right button, the entry chosen in its menu; done is the
   // entry's effect.
   const auto pageMenu = [&](int row, const QString& entry, const std::function<bool()>& done) {
-    Click(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
+    ASSERT_NO_FATAL_FAILURE(ClickTabOf(designer->LeftTabs, pages));
     ASSERT_TRUE(WaitFor([&] { return pages->isVisible() && pages->count() > row; }));
     OnMenu(entry);
     RightClick(pages->viewport(), pages->visualItemRect(pages->item(row)).center());
@@ -367,8 +362,8 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(file) != savedAt; })) << "the project was not saved";
 
-  // --- the run-time folder, chosen in the folder dialog ---
-  const fs::path folder = fs::path(TestHome()) / "Laufzeit";
+  // --- the run-time folder, chosen in the folder dialog, below a folder whose name holds an umlaut ---
+  const fs::path folder = fs::path(TestHome()) / "M\xc3\xbcller Haus" / "Laufzeit";
   fs::create_directories(folder);
   OnDialog(QStringLiteral("Visuprojekt erzeugen"), [this, folder](QWidget* dialog) {
     auto* files = qobject_cast<QFileDialog*>(dialog);

@@ -1,9 +1,11 @@
 // What the installer meets with a project folder whose name holds an umlaut: a control module
 // exported into "Müller Haus" and imported from there again, and the project saved; the files are
-// read by the tests' own reader.
+// read by the tests' own reader. And on the display designer: a character the panel cannot show is
+// refused with a message that names it.
 
+#include "display/Zeichensatz.h"
 #include "frames/FrStmBearb.h"
-#include "tests/journeys/Journey.h"
+#include "tests/journeys/DesignerJourney.h"
 #include "tests/support/ProjectFileNames.h"
 
 #include <QTreeWidget>
@@ -47,6 +49,44 @@ TEST_F(WrongData, ControlModuleExportAndImportWorkInAFolderWithAnUmlaut) {
     }
     return controlModules == 2;
   }, 20000)) << "the saved file holds " << controlModules << " control modules";
+}
+
+class WrongDataOnTheDisplay : public TDesignerJourney {};
+
+// "Straße" typed into a text on the display's screen: the panel's character set has no "ß"; a
+// message names it, the text takes the other letters, and the screen shows them.
+TEST_F(WrongDataOnTheDisplay, ACharacterThePanelCannotShowIsRefusedWithAMessageNamingIt) {
+  ASSERT_LT(GlyphOf(0xDF), 0) << "the panel shows a sharp s after all";
+  StartProgram();
+  NewProject(QStringLiteral("Display-2"), QStringLiteral("Haus"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(OpenDesignerOnANewDisplay());
+  TDisplay* d = Designer();
+  TView& view = *d->View;
+  Drag(d->BText, d->BText->rect().center(), &view, view.mapFromGlobal(At(1, 1)));
+  ASSERT_TRUE(WaitFor([&] { return view.TextEntryRunning(); })) << "no text entry";
+  QString told;
+  OnDialog(QStringLiteral("kann auf dem Display nicht dargestellt werden"), [&](QWidget* dialog) {
+    told = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  Type(QStringLiteral("Straß"));
+  ASSERT_TRUE(WaitForDialogsHandled()) << "the refused character was dropped without a word";
+  EXPECT_TRUE(told.contains(QStringLiteral("\u201E\u00DF\u201C"))) << told.toStdString();
+  Type(QStringLiteral("e"));
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_E));
+  ASSERT_TRUE(view.TextEntryRunning());
+  EXPECT_EQ(view.EntryText()->Text, "Strae");
+  Key(QStringLiteral("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !view.TextEntryRunning(); }));
+  // The screen shows the five letters: dark panel pixels in the text's cells.
+  const QImage& picture = view.Picture();
+  const int s = view.Scale();
+  int ink = 0;
+  for (int y = 1; y < 9; ++y)
+    for (int x = 1; x < 1 + 5 * 6; ++x)
+      if (picture.valid(x * s + s / 2, y * s + s / 2) && qGray(picture.pixel(x * s + s / 2, y * s + s / 2)) < 100) ++ink;
+  EXPECT_GT(ink, 0) << "the screen does not show the text";
 }
 
 }  // namespace

@@ -267,5 +267,45 @@ TEST_F(ObserverPath, RenamedOutputReachesGroupVisualisationAndDisplayAndTheSaved
   GDisplayObserver->ForgetLink(&variable);
 }
 
+// A flag and a clock renamed on their pages (an edit copy merged back): the visualisation's
+// channel list, which copies their names, follows, and the channel list file holds the new names.
+TEST_F(ObserverPath, RenamedFlagAndClockReachTheVisualisationsChannelList) {
+  auto made = std::make_unique<TUhr>();
+  made->AssignNewName(*GUniqueNames);
+  made->SetAdresse(1);
+  made->SetDisplayName("Morgen");
+  TUhr* clock = s->Uhren.Add(std::move(made));
+  clock->AttachObserver(GUhrenObserver.get());
+  for (const TKanal* object : {static_cast<const TKanal*>(flags[3]), static_cast<const TKanal*>(clock)}) {
+    auto entry = std::make_unique<TXMLDispatcherObject>();
+    entry->InternalName = object->InternalName();
+    entry->KanalName = object->DisplayName();
+    GProjekt->VisuProject().DispatcherList.Add(std::move(entry));
+  }
+  GProjekt->Modified = false;
+
+  TMerkerListe flagCopy;
+  flagCopy.CopyFrom(s->Merker);
+  flagCopy.FindByInternalName(flags[3]->InternalName())->SetDisplayName("Nachtmodus");
+  s->Merker.MergeFrom(flagCopy, GMerkerObserver.get());
+  TUhrenListe clockCopy;
+  clockCopy.CopyFrom(s->Uhren);
+  clockCopy.FindByInternalName(clock->InternalName())->SetDisplayName("Fr\xfchlicht");
+  s->Uhren.MergeFrom(clockCopy, GUhrenObserver.get());
+
+  TXMLDispatcherObjectList& list = GProjekt->VisuProject().DispatcherList;
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Item(0).KanalName, "Nachtmodus");
+  EXPECT_EQ(list.Item(1).KanalName, "Fr\xfchlicht");
+  EXPECT_TRUE(GProjekt->Modified);
+  const std::string dol = (fs::path(folder.Dir()) / "ZYNVisu.dol").string();
+  GProjekt->VisuProject().SaveDispatcherList(dol);
+  std::ifstream in(dol, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find("<KanalName>Nachtmodus</KanalName>"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("<KanalName>Fr\xfchlicht</KanalName>"), std::string::npos) << text.str();
+}
+
 }  // namespace
 }  // namespace zyn

@@ -271,6 +271,46 @@ TEST(VisuProject, ModuleMovesRenameTheHintsAndDeletedModulesLeaveNoBinding) {
   EXPECT_EQ(p.DispatcherList.Item(0).Modul, 65);
 }
 
+// Output 3 of OUT (control module 0, module byte 69) renamed: the LED's and the telegram button's
+// texts and the summary's channel name the new name; a binding to output 4 of the same module keeps
+// its text; the channel list's entry takes it too.
+TEST(VisuProject, ARenamedChannelIsNamedAnewByTheControlsBoundToIt) {
+  TComponentRecord page;
+  page.ClassName = "TVisuDesignFrame";
+  TComponentRecord led =
+      Control("TVisuRoundLED", "A", {{"VisuData.Steuermodul", 0}, {"VisuData.Modul", 69}, {"VisuData.Kanal", 3}});
+  led.SetProperty("VisuData.Hint", TFilerValue::String("STM.00.OUT.05.03\rLicht"));
+  TComponentRecord other =
+      Control("TVisuRoundLED", "B", {{"VisuData.Steuermodul", 0}, {"VisuData.Modul", 69}, {"VisuData.Kanal", 4}});
+  other.SetProperty("VisuData.Hint", TFilerValue::String("STM.00.OUT.05.04\rLicht 2"));
+  TComponentRecord button =
+      Control("TTeleButton", "T", {{"Telegram.Steuermodul", 0}, {"Telegram.Modul", 69}, {"Telegram.Kanal", 3}});
+  button.SetProperty("Hint", TFilerValue::String("STM.00.OUT.05.03:Umschalten\rLicht"));
+  TComponentRecord summary = Control("TSummenStatus", "S", {});
+  TCollectionItemRecord a;
+  a.Properties = {{"Steuermodul", TFilerValue::Integer(0)}, {"Modul", TFilerValue::Integer(69)},
+                  {"Kanal", TFilerValue::Integer(3)}, {"Hint", TFilerValue::String("STM.00.OUT.05.03\rLicht")}};
+  summary.SetProperty("Kanaele", TFilerValue::Collection({a}));
+  page.Children = {led, other, button, summary};
+  TVisuProject p;
+  p.AddPage(std::make_unique<TVisuPage>(page));
+  p.DispatcherList.Add(std::make_unique<TXMLDispatcherObject>(TXMLDispatcherObject{0, 69, 3, 2, "Licht", "a"}));
+
+  EXPECT_TRUE(p.ChannelRenamed("a", "K\xfc" "che"));
+  const TComponentRecord& r = p.GetPage(0)->Record();
+  auto text = [](const TComponentRecord& c, const char* prop) { return c.FindProperty(prop)->Value.AsString(); };
+  EXPECT_EQ(text(r.Children[0], "VisuData.Hint"), "STM.00.OUT.05.03\rK\xfc" "che");
+  EXPECT_EQ(text(r.Children[1], "VisuData.Hint"), "STM.00.OUT.05.04\rLicht 2");
+  EXPECT_EQ(text(r.Children[2], "Hint"), "STM.00.OUT.05.03:Umschalten\rK\xfc" "che");
+  const auto& items = r.Children[3].FindProperty("Kanaele")->Value.Items();
+  EXPECT_EQ(FindProperty(items[0].Properties, "Hint")->Value.AsString(), "STM.00.OUT.05.03\rK\xfc" "che");
+  EXPECT_EQ(p.DispatcherList.Item(0).KanalName, "K\xfc" "che");
+  EXPECT_FALSE(p.ChannelRenamed("a", "K\xfc" "che"));  // nothing left to change
+  EXPECT_FALSE(p.ChannelRenamed("unbekannt", "Flur"));
+  EXPECT_EQ(RenamedBindingName("STM.00.OUT.05.03", "Flur"), "STM.00.OUT.05.03");  // no channel line
+  EXPECT_EQ(RenamedBindingName("STM.00.OUT.05.03\r\nAlt", "Flur"), "STM.00.OUT.05.03\r\nFlur");
+}
+
 TEST(VisuProject, BindingNamesFollowOnlyTheirModule) {
   const std::string name = "STM.01.OUT.05.01:Dimmen\rLicht";
   EXPECT_EQ(RenumberBindingName(name, "OUT", 5, 7), "STM.01.OUT.07.01:Dimmen\rLicht");

@@ -53,6 +53,11 @@ namespace zyn {
 
 namespace {
 
+// The arrow's id in its tab's button group (a group takes -1 as "number it yourself", so the
+// arrow's insertion value -1 cannot be its id).
+constexpr int kArrowButtonId = 1000;
+
+
 
 constexpr int kObjectRole = Qt::UserRole + 1;
 
@@ -195,7 +200,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
       tb->setIconSize(QSize(24, 24));
       if (*b.hint) tb->setToolTip(TranslatedText(b.hint));
       tb->setChecked(b.value == -1);
-      group->addButton(tb, b.value);
+      group->addButton(tb, b.value == -1 ? kArrowButtonId : b.value);
       row->addWidget(tb);
       connect(tb, &QToolButton::clicked, this, [this, v = b.value] { PaletteClick(v); });
     }
@@ -692,7 +697,7 @@ int TFrVisuEntwurf::PaletteValue() const { return fCurrent ? fCurrent->InsertCom
 
 void TFrVisuEntwurf::RestoreTools() {
   for (QButtonGroup* g : fPaletteGroups)
-    if (QAbstractButton* b = g->button(-1)) b->setChecked(true);
+    if (QAbstractButton* b = g->button(kArrowButtonId)) b->setChecked(true);
   if (fCurrent) fCurrent->InsertComponent = -1;
 }
 

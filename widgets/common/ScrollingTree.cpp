@@ -1,7 +1,13 @@
 #include "widgets/common/ScrollingTree.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -11,5 +17,44 @@ void ScrollLongNames(QTreeView* tree) {
   tree->setTextElideMode(Qt::ElideNone);
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
+
+namespace {
+
+class TWholeNameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+      edit->setFrame(true);
+      edit->setAutoFillBackground(true);
+    }
+    return editor;
+  }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    QStyledItemDelegate::setEditorData(editor, index);
+    auto* edit = qobject_cast<QLineEdit*>(editor);
+    if (!edit) return;
+    edit->selectAll();
+    // The click that opened the editor reaches it afterwards and would put the caret where it
+    // fell: the whole name is selected again once that is done.
+    QTimer::singleShot(0, edit, [edit = QPointer<QLineEdit>(edit)] {
+      if (edit) edit->selectAll();
+    });
+  }
+
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+    QRect r = option.rect;
+    if (QWidget* viewport = editor->parentWidget()) r.setRight(std::max(r.right(), viewport->width() - 1));
+    r.setHeight(std::max(r.height(), editor->sizeHint().height()));
+    editor->setGeometry(r);
+  }
+};
+
+}  // namespace
+
+void RenameWholeNames(QTreeView* tree) { tree->setItemDelegate(new TWholeNameDelegate(tree)); }
 
 }  // namespace zyn

@@ -210,6 +210,23 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   const QString html = page.Memo1->toHtml();
   EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"))) << html.toStdString();
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Keine Antwort vom Steuermodul")));
+  // Another port chosen while the page is shown: the failure on the earlier one is no longer said.
+  {
+    page.show();
+    std::string& device = GOptionFile->Optionen().SerialPort->First().DevicePath;
+    const std::string before = device;
+    const char* environment = getenv("ZYN_BUS_DEVICE");
+    const std::string fromEnvironment = environment ? environment : "";
+    unsetenv("ZYN_BUS_DEVICE");
+    device = "/dev/zyn-no-such-port";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.TERR->text() == QStringLiteral("keine Übertragungsfehler"); }, 5000))
+        << page.TERR->text().toStdString();
+    EXPECT_EQ(page.LERR->text(), QStringLiteral("kein Fehler"));
+    device = before;
+    if (!fromEnvironment.empty()) setenv("ZYN_BUS_DEVICE", fromEnvironment.c_str(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page.CPL->text().toStdString() == port.Path(); }, 5000));
+    page.hide();
+  }
   // Left for another page (the options) and back: the log and its status lines go together.
   page.FrameDeactivate();
   EXPECT_TRUE(page.Memo1->toPlainText().isEmpty());

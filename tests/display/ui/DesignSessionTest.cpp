@@ -227,7 +227,7 @@ TEST_F(DesignerTest, AWholeDesignSessionInTheMainWindow) {
   });
   QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(3 * s, 3 * s));
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], QStringLiteral("Der Text hat Untermenüs. Sollen der Text und seine 1 Bildschirme gelöscht "
+  EXPECT_EQ(shown[0], QStringLiteral("Der Text hat ein Untermenü. Sollen der Text und sein Bildschirm gelöscht "
                                      "werden?"));
   ASSERT_EQ(start.Objekte.Count(), 4u);
   EXPECT_EQ(display.BildschirmReferenzTabelle.Count(), 2u);

@@ -7,6 +7,7 @@
 #include "display/CompilerDisplay.h"
 #include "display/DisplayProjekt.h"
 #include "display/ui/Anzeige.h"
+#include "display/ui/DesignerDialogs.h"
 #include "display/ui/DisplayMain.h"
 #include "platform/Types.h"
 #include "widgets/common/FoldPanel.h"
@@ -181,6 +182,42 @@ TEST_F(DesignerTest, ScreenWithEveryObjectKindCompilesAndRunsInTheEmulator) {
   d.BDown->click();
   d.BF[0]->click();
   EXPECT_EQ(d.Verwaltung.CurrentScreen(), &Start());
+}
+
+// The panel's character set has no "ß" and no "€": typed into a text on the screen or into the
+// text and key-label entries of the object dialogs, such a character is refused with a message
+// naming it, and the rest is taken.
+TEST_F(DesignerTest, CharactersThePanelCannotShowAreRefusedWithTheirName) {
+  TDisplay& d = Designer();
+  TView& view = *d.View;
+  view.DropAt(TViewDrag::Text, 13, 9);
+  ASSERT_TRUE(view.TextEntryRunning());
+  TText* typed = view.EntryText();
+  for (const char c : std::string("Stra\xdf" "e")) view.InsertChar(static_cast<uint8_t>(c));
+  EXPECT_EQ(typed->Text, "Strae");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("\u201E\u00DF\u201C"))) << shown[0].toStdString();
+  view.EndTextEntry();
+
+  struct TCase {
+    QString Typed, Kept, Named;
+  };
+  for (const TCase& c : {TCase{QStringLiteral("Straße"), QStringLiteral("Strae"), QStringLiteral("ß")},
+                         TCase{QStringLiteral("5 €"), QStringLiteral("5 "), QStringLiteral("€")},
+                         TCase{QStringLiteral("Küche"), QStringLiteral("Küche"), QString()}}) {
+    shown.clear();
+    QLineEdit edit;
+    InstallSpecialCharKey(&edit);
+    // Typed key by key, each carrying its character (as a German keyboard sends "ß").
+    for (const QChar ch : c.Typed) QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    EXPECT_EQ(edit.text(), c.Kept) << c.Typed.toStdString();
+    if (c.Named.isEmpty()) {
+      EXPECT_TRUE(shown.empty()) << c.Typed.toStdString();
+    } else {
+      ASSERT_EQ(shown.size(), 1u) << c.Typed.toStdString();
+      EXPECT_TRUE(shown[0].contains(QStringLiteral("\u201E") + c.Named + QStringLiteral("\u201C"))) << shown[0].toStdString();
+    }
+  }
 }
 
 TEST_F(DesignerTest, ScreenViewOfTheSampleDisplayMatchesItsPicture) {

@@ -1104,8 +1104,17 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
     file->setText(target);
     d.accept();
   });
+  // The print into a file ends with a note that names the file.
+  std::vector<QString> told;
+  const TMessageDlgHook previous = SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    told.push_back(text);
+    return 1;
+  });
   fPage.BtnPrint->click();
+  SetMessageDlgHook(previous);
   ASSERT_TRUE(QFile::exists(target));
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].contains(target)) << told[0].toStdString();
   EXPECT_EQ(PdfPages(Path("quer.pdf")), fPage.Printer->PageCount());
   const std::string info = test::RunCommand("pdfinfo '" + Path("quer.pdf") + "'");
   EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;

@@ -831,6 +831,27 @@ TEST_F(VisuDesignerTest, PagesTakeTheScreenSizeAlsoWhenImported) {
   EXPECT_EQ(Visu().PageCount(), 2);
 }
 
+// A palette button clicked, its control placed on the page: the button is released and the arrow
+// pressed again, on the tab shown.
+TEST_F(VisuDesignerTest, ThePaletteButtonIsReleasedOnceItsControlIsPlaced) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuDesignFrame* page = d.CurrentPage();
+  page->AskCaption = [](const std::string&, const std::string&, const std::string&) { return std::string("Weiter"); };
+  const auto buttons = d.Palette->widget(0)->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), 2);
+  QToolButton* arrow = buttons[0];
+  QToolButton* round = buttons[1];
+  round->click();
+  ASSERT_TRUE(round->isChecked());
+  ASSERT_EQ(d.PaletteValue(), 1);
+  ASSERT_NE(page->InsertControl(page->InsertComponent, 40, 40), nullptr);
+  EXPECT_FALSE(round->isChecked());
+  EXPECT_FALSE(round->isDown());
+  EXPECT_TRUE(arrow->isChecked());
+  EXPECT_EQ(d.PaletteValue(), -1);
+}
+
 TEST_F(VisuDesignerTest, ArrowOfEveryPaletteTabClearsAChosenInsertion) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();
