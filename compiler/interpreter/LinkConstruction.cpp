@@ -536,17 +536,10 @@ TOutcome TConstruction::FileLink(std::unique_ptr<TVerbindung> link, int d, int f
 
 void TConstruction::File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& own, bool conflictCheck, bool byText) {
   if (c.LinkList == nullptr && own.FindDuplicate(link.get()) >= 0) return;
-  if (conflictCheck && !link->CheckLogic()) {
-    fTool.HasLgConflict = true;
-    if (c.Log != nullptr) {
-      if (!fConflictLogged) c.Log->push_back("\\b" + fCaption);
-      fConflictLogged = true;
-      c.Log->push_back("\t" + ModelTranslate("Verknüpfung:") + " " + link->GetDisplayText());
-    }
-  }
+  if (conflictCheck && !link->CheckLogic()) fTool.RecordConflict(c.Log, fCaption, fConflictLogged, link->GetDisplayText());
   if (c.LinkList != nullptr) {
     link->CheckLogic();
-    c.LinkList->Add(std::move(link));  // a trial list accepts duplicates
+    c.LinkList->AddCheckDuplicate(std::move(link));
     return;
   }
   if (byText) {
