@@ -2,6 +2,7 @@
 
 #include "compiler/CompileError.h"
 #include "compiler/CompileInterfaces.h"
+#include "model/Merker.h"
 #include "model/Verbindung.h"
 #include "model/base/Cp1252.h"
 
@@ -20,15 +21,14 @@ TBinData& TCompileContext::ImageFor(int stm, TVerbindung& link) const {
   return *image;
 }
 
-uint16_t TCompileContext::FlagList(const TMerker* flag, int event) const {
-  if (event < 0 || event > 1) return 0;
-  const auto it = fFlagLists.find(flag);
-  return it == fFlagLists.end() ? 0 : it->second[static_cast<size_t>(event)];
+uint16_t TCompileContext::FlagList(const TMerker* flag, int event) {
+  if (flag == nullptr || event < 0 || event > 1) return 0;
+  return static_cast<uint16_t>(event == 0 ? flag->ResetAddress : flag->SetAddress);
 }
 
-void TCompileContext::SetFlagList(const TMerker* flag, int event, uint16_t address) {
-  if (event < 0 || event > 1) return;
-  fFlagLists[flag][static_cast<size_t>(event)] = address;
+void TCompileContext::SetFlagList(TMerker* flag, int event, uint16_t address) {
+  if (flag == nullptr || event < 0 || event > 1) return;
+  (event == 0 ? flag->ResetAddress : flag->SetAddress) = address;
 }
 
 std::string LinkText(TVerbindung& link) { return link.GetDisplayText(); }

@@ -1,13 +1,11 @@
 #pragma once
 // The state of one compile run shared by the passes: the project, the images by control-module
-// address, the progress receiver and the list addresses of the flags.
+// address and the progress receiver.
 
 #include "compiler/Bindata.h"
 #include "project/NameIndex.h"
 
-#include <array>
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace zyn {
@@ -32,14 +30,14 @@ class TCompileContext {
   // project has no such control module.
   TBinData& ImageFor(int stm, TVerbindung& link) const;
 
-  // Where a flag's list for event 0 (reset) or 1 (set) starts: 0x4000 + its position in the
-  // event lists of the flag's image; 0 while the flag has no list for that event.
-  uint16_t FlagList(const TMerker* flag, int event) const;
-  void SetFlagList(const TMerker* flag, int event, uint16_t address);
+  // Where a flag's list for event 0 (reset) or 1 (set) starts: the flag's ResetAddress or
+  // SetAddress (0x4000 + its position in the event lists of the flag's image); 0 while the flag
+  // has no list for that event. The run resets both at its start.
+  static uint16_t FlagList(const TMerker* flag, int event);
+  static void SetFlagList(TMerker* flag, int event, uint16_t address);
 
  private:
   ICompileProgress* fProgress;
-  std::map<const TMerker*, std::array<uint16_t, 2>> fFlagLists;
 };
 
 // The link's display text for messages.

@@ -14,19 +14,19 @@ TMerker::~TMerker() { fObservers.BroadcastDeleted(this); }
 
 void TMerker::Reset() {
   SetAddress = 0;
-  SetValue = 0;
+  ResetAddress = 0;
 }
 
 void TMerker::CopyFrom(const TMerker& source) {
   TKanal::CopyFrom(source);
   SetAddress = source.SetAddress;
-  SetValue = source.SetValue;
+  ResetAddress = source.ResetAddress;
 }
 
 void TMerker::UpdateFrom(const TMerker& source) {
   TKanal::UpdateFrom(source);
   SetAddress = source.SetAddress;
-  SetValue = source.SetValue;
+  ResetAddress = source.ResetAddress;
 }
 
 void TMerker::ReadData(TReader& reader) {

@@ -10,9 +10,11 @@ class TMerker : public TKanal {
   TMerker();
   ~TMerker() override;
 
-  // Work values of the tools and pages; not persisted.
+  // Where the flag's lists for event 1 (set) and event 0 (reset) start in the event lists of its
+  // image: 0x4000 + position, written by the compile run, 0 while the flag has no such list.
+  // Work values, not persisted.
   int32_t SetAddress = 0;
-  int32_t SetValue = 0;
+  int32_t ResetAddress = 0;
 
   void Reset();
   void CopyFrom(const TMerker& source);

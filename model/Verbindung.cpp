@@ -108,6 +108,24 @@ void TLogicEntry::Clear() { std::memset(fBytes, 0, kLogicEntrySize); }
 
 TVerbindung::TVerbindung(bool generated) { SetGenerated(generated); }
 
+void TVerbindung::SetClockData(const std::vector<uint16_t>& values) {
+  const size_t count = std::min(values.size(), static_cast<size_t>(kClockDataValues));
+  SetU16(312, static_cast<uint16_t>(count));
+  for (int i = 0; i < kClockDataValues; ++i) SetU16(314 + 2 * i, i < static_cast<int>(count) ? values[static_cast<size_t>(i)] : 0);
+}
+
+TVerbindung::TExtra TVerbindung::Extra(int first, int second) const {
+  TExtra v{};
+  for (size_t i = 0; i < 3; ++i) v[i] = fHeader[static_cast<size_t>(first) + i];
+  for (size_t i = 0; i < 7; ++i) v[3 + i] = fHeader[static_cast<size_t>(second) + i];
+  return v;
+}
+
+void TVerbindung::SetExtra(int first, int second, const TExtra& v) {
+  for (size_t i = 0; i < 3; ++i) fHeader[static_cast<size_t>(first) + i] = v[i];
+  for (size_t i = 0; i < 7; ++i) fHeader[static_cast<size_t>(second) + i] = v[3 + i];
+}
+
 uint16_t TVerbindung::U16(int offset) const {
   return static_cast<uint16_t>(fHeader[static_cast<size_t>(offset)] | (fHeader[static_cast<size_t>(offset) + 1] << 8));
 }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zyn {
 
@@ -131,6 +132,12 @@ class TVerbindung {
   void SetTargetParamWord(uint16_t v) { SetU16(206, v); }
   uint16_t ElseParam() const { return U16(310); }
   void SetElseParamWord(uint16_t v) { SetU16(310, v); }
+  // ClockData (312..321) of a clock target: a 16-bit count, then up to four 16-bit values.
+  static constexpr int kClockDataValues = 4;
+  uint16_t ClockDataCount() const { return U16(312); }
+  uint16_t ClockDataValue(int index) const { return U16(314 + 2 * index); }
+  // Stores the count and the first four values; the rest of the field is cleared.
+  void SetClockData(const std::vector<uint16_t>& values);
   uint8_t CrossSTM() const { return fHeader[322]; }
   void SetCrossSTM(bool v) { fHeader[322] = v ? 1 : 0; }
   uint8_t LogicOr() const { return fHeader[323]; }
@@ -139,6 +146,14 @@ class TVerbindung {
   void SetGenerated(bool v) { fHeader[324] = v ? 1 : 0; }
   uint16_t CombinationAddress() const { return U16(326); }
   void SetCombinationAddress(uint16_t v) { SetU16(326, v); }
+  // TargetExtra and ElseExtra: the extended parameter bytes of the target and the else command,
+  // each in two parts (target 330..332 and 336..342, else 333..335 and 343..349); entries 0..2
+  // are the first part, 3..9 the second.
+  using TExtra = std::array<uint8_t, 10>;
+  TExtra TargetExtra() const { return Extra(330, 336); }
+  void SetTargetExtra(const TExtra& v) { SetExtra(330, 336, v); }
+  TExtra ElseExtra() const { return Extra(333, 343); }
+  void SetElseExtra(const TExtra& v) { SetExtra(333, 343, v); }
   uint8_t SingleEntry() const { return fHeader[350]; }
   void SetSingleEntry(bool v) { fHeader[350] = v ? 1 : 0; }
   uint8_t Hidden() const { return fHeader[352]; }
@@ -204,6 +219,8 @@ class TVerbindung {
   void WriteData(TWriter& writer) const;
 
  private:
+  TExtra Extra(int first, int second) const;
+  void SetExtra(int first, int second, const TExtra& v);
   uint16_t U16(int offset) const;
   void SetU16(int offset, uint16_t v);
   double F64(int offset) const;

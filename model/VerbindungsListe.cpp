@@ -55,6 +55,12 @@ int TVerbindungsListe::Add(std::unique_ptr<TVerbindung> link) {
   return Place(std::move(link), std::move(key), Count());
 }
 
+int TVerbindungsListe::AddCheckDuplicate(std::unique_ptr<TVerbindung> link) {
+  link->Duplicate = false;
+  FindDuplicate(link.get());
+  return Add(std::move(link));
+}
+
 int TVerbindungsListe::InsertLink(int index, std::unique_ptr<TVerbindung> link) {
   link->Parent = Parent;
   link->CheckLogic();

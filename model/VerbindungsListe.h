@@ -43,6 +43,9 @@ class TVerbindungsListe {
   int IndexOf(const TVerbindung* link) const;
 
   int Add(std::unique_ptr<TVerbindung> link);
+  // Adds the link after looking for an equal one in the list (FindDuplicate): a link that repeats
+  // one already listed is added all the same, with its Duplicate mark set.
+  int AddCheckDuplicate(std::unique_ptr<TVerbindung> link);
   int InsertLink(int index, std::unique_ptr<TVerbindung> link);
   void ReinsertLink(TVerbindung* link);
   bool Remove(TVerbindung* link);

@@ -125,31 +125,23 @@ void FillOutput(TVerbindung& link, bool elseSide, const TFound& f, const TExpand
                 const TVariable* param, const TVariable* blind, const TBlockState& s) {
   FillChannelEndpoint(elseSide ? link.ElseTarget() : link.Target(), f, c, text, f.Modul->AusShift, false);
   if (!CommandHasDialog(c.Basis, *f.Channel, text)) return;
-  TVerbindung::THeader& h = link.Header();
   if (blind != nullptr && blind->VarType() == vtRollade) {
     const std::array<uint8_t, 10>& rv = blind->RolladenValue;
-    const uint8_t mask = PriorityMask(rv[0], rv[1]);
     const int word = rv[3] | (rv[4] << 8);
+    // First part: the priority mask, 0, the byte 2; second part: 0, then the bytes 3..8.
+    const TVerbindung::TExtra extra = {PriorityMask(rv[0], rv[1]), 0, rv[2], 0, rv[3], rv[4], rv[5], rv[6], rv[7], rv[8]};
     if (!elseSide) {
       link.SetTargetFactor(1.0);
       link.SetTargetParamCaption(s.LastLine.substr(0, 30));
       link.SetTargetParamMode(rv[0]);
-      h[330] = mask;
-      h[331] = 0;
-      h[332] = rv[2];
-      h[336] = 0;
-      for (int i = 0; i < 6; ++i) h[static_cast<size_t>(337 + i)] = rv[static_cast<size_t>(3 + i)];
+      link.SetTargetExtra(extra);
       link.SetTargetParam(word);
       link.SetHasTargetParam(true);
     } else {
       link.SetElseFactor(1.0);
       link.SetElseParamCaption(s.LastLine.substr(0, 30));
       link.SetElseParamMode(rv[0]);
-      h[333] = mask;
-      h[334] = 0;
-      h[335] = rv[2];
-      h[343] = 0;
-      for (int i = 0; i < 6; ++i) h[static_cast<size_t>(344 + i)] = rv[static_cast<size_t>(3 + i)];
+      link.SetElseExtra(extra);
       link.SetElseParam(word);
       link.SetHasElseParam(true);
     }
@@ -536,17 +528,10 @@ TOutcome TConstruction::FileLink(std::unique_ptr<TVerbindung> link, int d, int f
 
 void TConstruction::File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& own, bool conflictCheck, bool byText) {
   if (c.LinkList == nullptr && own.FindDuplicate(link.get()) >= 0) return;
-  if (conflictCheck && !link->CheckLogic()) {
-    fTool.HasLgConflict = true;
-    if (c.Log != nullptr) {
-      if (!fConflictLogged) c.Log->push_back("\\b" + fCaption);
-      fConflictLogged = true;
-      c.Log->push_back("\t" + ModelTranslate("Verknüpfung:") + " " + link->GetDisplayText());
-    }
-  }
+  if (conflictCheck && !link->CheckLogic()) fTool.RecordConflict(c.Log, fCaption, fConflictLogged, link->GetDisplayText());
   if (c.LinkList != nullptr) {
     link->CheckLogic();
-    c.LinkList->Add(std::move(link));  // a trial list accepts duplicates
+    c.LinkList->AddCheckDuplicate(std::move(link));
     return;
   }
   if (byText) {

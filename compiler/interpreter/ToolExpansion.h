@@ -25,7 +25,7 @@ struct TExpandContext {
   // The project's channels, flags and clocks by name; the expansion adds links only.
   const TNameIndex Names;
   IToolReport* Report = nullptr;            // progress, messages, failures; may be absent
-  TVerbindungsListe* LinkList = nullptr;    // trial expansion: every link goes into this list, duplicates too
+  TVerbindungsListe* LinkList = nullptr;    // trial expansion: every link goes into this list, a repeated one marked Duplicate
   std::vector<std::string>* Log = nullptr;  // logic-conflict lines; may be absent
   // Limits of the random switching times of the presence simulation, in seconds (options
   // RandomMin and RandomMax when the context is made).

@@ -137,7 +137,7 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
       if (TModul* m = p.FindModul(name, &stm)) {
         if (!stm) return false;
         out.Object = m;
-        out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d-%s").c_str(), stm->Adresse(), m->ModulKennung.c_str(),
+        out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d-%s").c_str(), stm->Adresse(), m->ModulKlasse.c_str(),
                           m->Adresse(), m->DisplayName().c_str());
         return true;
       }

@@ -63,6 +63,10 @@ class TVarEntry {
   std::unique_ptr<TZYNSubFunction> fOwned;
 };
 
+// The entry list of a list variable: texts, each with its object. Object-list variables (type
+// 24) put the object's kind number and "%" before the text (TVariable::AddObject).
+using TObjStringList = std::vector<TVarEntry>;
+
 class TVariable {
  public:
   static constexpr size_t kNameMax = 255;
@@ -94,8 +98,8 @@ class TVariable {
   bool HasList() const { return fHasList; }
   static bool IsListType(int16_t type);
 
-  std::vector<TVarEntry>& Objects() { return fObjects; }
-  const std::vector<TVarEntry>& Objects() const { return fObjects; }
+  TObjStringList& Objects() { return fObjects; }
+  const TObjStringList& Objects() const { return fObjects; }
   int Count() const { return static_cast<int>(fObjects.size()); }
   int IndexOf(std::string_view text) const;
   int IndexOfObject(const TToolObject& object) const;

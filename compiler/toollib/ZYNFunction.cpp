@@ -6,6 +6,7 @@
 #include "model/Gruppe.h"
 #include "model/Kanal.h"
 #include "model/Merker.h"
+#include "model/ModelText.h"
 #include "model/Modul.h"
 #include "model/Uhr.h"
 #include "model/base/Cp1252.h"
@@ -77,6 +78,15 @@ TVariable* TZYNFunction::FindVariable(std::string_view name) const {
   const std::string upper = UpperCase(std::string(name));
   if (upper == "LAUFZEITAUF" || upper == "LAUFZEITAB") return Variables.Find("LAUFZEIT");
   return nullptr;
+}
+
+void TZYNFunction::RecordConflict(std::vector<std::string>* log, const std::string& blockCaption,
+                                  bool& loggedInBlock, const std::string& linkText) {
+  HasLgConflict = true;
+  if (log == nullptr) return;
+  if (!loggedInBlock) log->push_back("\\b" + blockCaption);
+  loggedInBlock = true;
+  log->push_back("\t" + ModelTranslate("Verknüpfung:") + " " + linkText);
 }
 
 void TZYNFunction::DeleteVariable(int index) {

@@ -20,6 +20,9 @@ class TStream;
 class TRawToolReader;
 class IToolLookup;
 
+// A tool's link script: one script line per entry, in order, repeats allowed.
+using TVerbindungsVorschrift = std::vector<std::string>;
+
 // Sub-tools embedded in a library file may nest at most this deep.
 constexpr int kMaxSubToolDepth = 16;
 
@@ -38,7 +41,7 @@ class TZYNFunction {
   TVarList Variables;
   TDlgList Dialogs;
   TFuncNodeList Nodes;
-  std::vector<std::string> Script;  // the link script, one line per entry (at most 255 characters)
+  TVerbindungsVorschrift Script;  // the link script, one line per entry (at most 255 characters)
 
   std::string GetFunctionName() const { return Info.FunctionName; }
   bool GetUsableAsSubFunction() const { return Info.CanBeSubFunc != 0; }
@@ -49,6 +52,12 @@ class TZYNFunction {
   // The variable of that exact name; for "LAUFZEITAUF" and "LAUFZEITAB" (in any case) without such
   // a variable, the variable "LAUFZEIT".
   TVariable* FindVariable(std::string_view name) const;
+  // An expansion of the block named `blockCaption` made a link with a logic conflict: the tool
+  // is marked (HasLgConflict). With a log, the first conflict of the block (`loggedInBlock`
+  // still false) writes the line "\b" + caption, and every conflict a tab, the translated
+  // "Verknüpfung:", a blank and `linkText`.
+  void RecordConflict(std::vector<std::string>* log, const std::string& blockCaption, bool& loggedInBlock,
+                      const std::string& linkText);
   // Removes a variable and every reference of the dialogs and nodes to it.
   void DeleteVariable(int index);
 

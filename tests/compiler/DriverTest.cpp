@@ -188,6 +188,31 @@ TEST_F(Driver, ModuleChainLinksTheEntries) {
   EXPECT_EQ(driver.Image(0)->PorArea.At(0x45), 0xFD);
 }
 
+// A run leaves in every flag where its reset and set lists start, and starts each run from 0:
+// a flag that lost its links since the last run keeps no address of an old list.
+TEST_F(Driver, FlagsKeepTheStartsOfTheirListsAfterARun) {
+  TMerker& flag = b.AddMerker(*s0, 7);
+  TMerker& bare = b.AddMerker(*s0, 8);
+  bare.ResetAddress = 0x4123;
+  bare.SetAddress = 0x4321;
+  for (int event : {0, 1}) {
+    TVerbindung& link = LinkFromObject(flag, kObjMerker, "MRK", 0, event);
+    SetModuleEndpoint(link.Target(), *out, 0, 1, 5, 2);
+  }
+  TVerbindung& clear = LinkFromInput(Input(0), *in, 0, 1);
+  SetObjectEndpoint(clear.Target(), kObjMerker, 0, "MRK", 7, 0);
+  driver.CompileProject(false);
+  const TBinData& image = *driver.Image(0);
+  ASSERT_NE(flag.ResetAddress, 0);
+  ASSERT_NE(flag.SetAddress, 0);
+  EXPECT_LT(flag.ResetAddress, flag.SetAddress);
+  // Flags are emitted first: the reset list is the first list of the event area.
+  EXPECT_EQ(flag.ResetAddress, 0x4000);
+  EXPECT_GT(image.EventArea.Length(), static_cast<size_t>(flag.SetAddress - 0x4000));
+  EXPECT_EQ(bare.ResetAddress, 0);
+  EXPECT_EQ(bare.SetAddress, 0);
+}
+
 // The compile run's name index answers as the project's own look-ups: names without regard to
 // case, the first object in project order where two share a name, the clock's list position.
 TEST(NameIndex, AnswersAsTheProjectLookups) {

@@ -245,7 +245,7 @@ TEST(Merker, CommandListIsFixedAndWorkValuesAreNotStored) {
   TMerker flag;
   EXPECT_EQ(flag.BefehlsListe, "Eingangsfunktionen Merker");
   flag.SetAddress = 3;
-  flag.SetValue = 4;
+  flag.ResetAddress = 4;
   flag.BefehlsListe = "anders";
   TMerker read;
   ReadBytes(read, WriteBytes(flag));
@@ -253,10 +253,10 @@ TEST(Merker, CommandListIsFixedAndWorkValuesAreNotStored) {
   EXPECT_EQ(read.SetAddress, 0);
   TMerker copy;
   copy.CopyFrom(flag);
-  EXPECT_EQ(copy.SetValue, 4);
+  EXPECT_EQ(copy.ResetAddress, 4);
   copy.Reset();
   EXPECT_EQ(copy.SetAddress, 0);
-  EXPECT_EQ(copy.SetValue, 0);
+  EXPECT_EQ(copy.ResetAddress, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -89,6 +90,31 @@ TEST(Verbindung, FieldsSitAtTheirOffsets) {
   EXPECT_EQ(link.GetTargetParamCaption(), "s;%");
   EXPECT_EQ(link.GetTargetParamCount(), 2);
   EXPECT_EQ(link.GetElseParamCount(), 1);
+}
+
+// The split fields: the two parts of the target's and the else command's extra bytes lie
+// interleaved (330..332 target, 333..335 else, 336..342 target, 343..349 else), and the clock
+// data keep a count with at most four values.
+TEST(Verbindung, ExtraBytesAndClockDataSitInTheirParts) {
+  TVerbindung link;
+  link.SetTargetExtra({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  link.SetElseExtra({11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+  const auto& h = link.Header();
+  const std::vector<uint8_t> bytes(h.begin() + 330, h.begin() + 350);
+  EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 3, 11, 12, 13, 4, 5, 6, 7, 8, 9, 10, 14, 15, 16, 17, 18, 19, 20}));
+  EXPECT_EQ(link.TargetExtra(), (TVerbindung::TExtra{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(link.ElseExtra(), (TVerbindung::TExtra{11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+  EXPECT_EQ(h[350], 0);  // SingleEntry untouched
+
+  link.SetClockData({0x0102, 0x0304, 0x0506, 0x0708, 0x090A});
+  EXPECT_EQ(link.ClockDataCount(), 4);
+  EXPECT_EQ(std::vector<uint8_t>(h.begin() + 312, h.begin() + 322),
+            (std::vector<uint8_t>{4, 0, 2, 1, 4, 3, 6, 5, 8, 7}));
+  link.SetClockData({0x0A0B});
+  EXPECT_EQ(link.ClockDataCount(), 1);
+  EXPECT_EQ(link.ClockDataValue(0), 0x0A0B);
+  EXPECT_EQ(link.ClockDataValue(1), 0);
+  EXPECT_EQ(h[322], 0);  // CrossSTM untouched
 }
 
 TEST(Verbindung, ShortStringLengthIsClampedToTheField) {

@@ -10,6 +10,7 @@
 #include "tests/support/LanguageTable.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 
@@ -177,6 +178,32 @@ TEST_F(DefaultTools, TreeShowsLevelsToolsNodesAndBoundObjects) {
   EXPECT_EQ(libraryLines[0], Ansi("Taster schaltet Licht"));
   EXPECT_EQ(libraryLines[1], Ansi("  Taster"));
   EXPECT_EQ(libraryLines[7], Ansi("    180 Sekunden"));
+}
+
+// An object node names a module by its class name (not its three-letter code), a channel by
+// its module code; the kind number before "%" selects the search.
+TEST_F(DefaultTools, ObjectNodeShowsModulesByTheirClassName) {
+  TZYNFunction& tool = Tool({}, "Objekte");
+  TVariable& objects = Var(tool, "OBJEKTE", vtObject);
+  inp->SetDisplayName("Bewegung Flur");
+  In(inp, 1)->SetDisplayName("Taster Flur");
+  objects.Add("4%" + inp->InternalName(), TToolObject(inp));
+  objects.Add("0%" + In(inp, 1)->InternalName(), TToolObject(In(inp, 1)));
+  auto node = std::make_unique<TFuncNode>();
+  node->NodeType = ntObject;
+  node->NodeText = "Objekte";
+  node->NodeVar = &objects;
+  tool.Nodes.Add(std::move(node));
+  ASSERT_NE(inp->ModulKlasse, inp->ModulKennung);
+
+  TTextTree tree;
+  FillTree(stm0->Tools, tree, &p, &names);
+  const std::vector<std::string> lines = tree.Lines();
+  char addr[8];
+  std::snprintf(addr, sizeof addr, "%2.2d", inp->Adresse());
+  for (const std::string& line : {"    STM.00." + inp->ModulKlasse + "." + addr + "-Bewegung Flur",
+                                  "    STM.00." + inp->ModulKennung + "." + addr + ".01-Taster Flur"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 // The place of a bound object is written by formats from the translation table; a translation

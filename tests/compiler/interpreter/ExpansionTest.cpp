@@ -154,6 +154,27 @@ TEST_F(Expansion, TrialExpansionLeavesTheProjectUntouched) {
   EXPECT_EQ(In(inp, 3)->Verbindungen().Count(), 3);
 }
 
+// A trial list takes every link of the expansion; one that repeats a link already in the list is
+// kept and marked as a duplicate, the first stays unmarked. A conflict is logged once per block.
+TEST_F(Expansion, TrialListMarksRepeatedLinks) {
+  TZYNFunction& tool = Tool({"BLOCK", "IF %T% : EIN", "AND %X% : Ein", "THEN %L% : UM", "END."}, "Doppelt");
+  Bind(Var(tool, "T", vtEingang), In(inp, 0));
+  Bind(Var(tool, "X", vtEingang), In(inp1, 0));  // another control module: a conflict
+  Bind(Var(tool, "L", vtAusgang), Out(out, 0));
+  TVerbindungsListe trial;
+  std::vector<std::string> log;
+  EXPECT_TRUE(Expand(tool, &trial, &log));
+  EXPECT_TRUE(Expand(tool, &trial, &log));
+  ASSERT_EQ(trial.Count(), 2);
+  EXPECT_FALSE(trial.GetVerbindung(0)->Duplicate);
+  EXPECT_TRUE(trial.GetVerbindung(1)->Duplicate);
+  EXPECT_TRUE(tool.HasLgConflict);
+  ASSERT_EQ(log.size(), 4u);  // per run: the block caption, then the link
+  EXPECT_EQ(log[0].rfind("\\b", 0), 0u);
+  EXPECT_EQ(log[1].rfind("\t", 0), 0u);
+  EXPECT_TRUE(AllLinks().empty());
+}
+
 TEST_F(Expansion, GenerateToolsWalksEveryControlModuleAndTheProjectWideTools) {
   TZYNFunction& a = Tool(Block("T", "L"), "Licht Flur");
   Bind(Var(a, "T", vtEingang), In(inp, 0));
