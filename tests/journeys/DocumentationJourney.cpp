@@ -156,7 +156,7 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
     Type(printed);
     ClickButton(dialog, QStringLiteral("Drucken"));
   });
-  Click(Page()->BtnPrint);
+  Click(Page()->ToolButton8);
   ASSERT_TRUE(WaitForDialogsHandled(60000));
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(printed); }, 60000));
   // qpdf started, ended and found nothing (its exit code 0).

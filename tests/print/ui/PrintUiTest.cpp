@@ -1104,7 +1104,7 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
     file->setText(target);
     d.accept();
   });
-  fPage.BtnPrint->click();
+  fPage.ToolButton8->click();
   ASSERT_TRUE(QFile::exists(target));
   EXPECT_EQ(PdfPages(Path("quer.pdf")), fPage.Printer->PageCount());
   const std::string info = test::RunCommand("pdfinfo '" + Path("quer.pdf") + "'");
