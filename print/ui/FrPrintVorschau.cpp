@@ -13,6 +13,7 @@
 #include "project/Projekt.h"
 #include "shell/FormMain.h"
 #include "shell/MessageHandler.h"
+#include "shell/Translation.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -205,7 +206,12 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
       return !dialog->wasCanceled();
     };
   };
+  Loaded();
+}
+
+void TFrPrintVorschau::Loaded() {
   Printer->Loaded();
+  TranslateFrame(this);
 }
 
 TFrPrintVorschau::~TFrPrintVorschau() { GT->SetPreview(nullptr); }

@@ -51,6 +51,8 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
   void PrinterPageMouseDown(Qt::MouseButton button);
   void PrinterPageMouseUp();
   void FStyleClick(bool checked);
+  // After the page is made: the preview's own loading, then the page's named controls translated.
+  void Loaded();
   // The page's print choices without the dialog: 0 all pages, 1 the current page, 2 from..to.
   bool PrintOn(QPrinter& printer, int range, int from = 1, int to = 1);
   // Saves every page into the file; false when cancelled or failed (the failure shown).
