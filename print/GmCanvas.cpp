@@ -29,6 +29,13 @@ TGmFont* TGmCanvas::InternFont() {
 TGmBrush* TGmCanvas::InternBrush() { return fList.Resources().Brushes().Add(fBrush); }
 TGmPen* TGmCanvas::InternPen() { return fList.Resources().Pens().Add(fPen); }
 
+TGmBaseObject* TGmCanvas::LastObject() const {
+  if (!fLast) return nullptr;
+  for (int p = fList.Count(); p >= 1; --p)
+    if (fList.GetPage(p)->Objects().IndexOf(fLast) >= 0) return fLast;
+  return nullptr;
+}
+
 TGmBaseObject* TGmCanvas::Record(std::unique_ptr<TGmBaseObject> object) {
   fLast = fList.AddObject(std::move(object), fRelative);
   return fLast;

@@ -37,7 +37,11 @@ class TGmCanvas {
   void SetWordBreak(bool w) { fWordBreak = w; }
   bool CompareGraphics() const;
   void SetCompareGraphics(bool compare);
-  TGmBaseObject* LastObject() const { return fLast; }
+  // The object recorded last while it is still on a page of the list; none after the pages were
+  // cleared or loaded, or once the object was taken off its page.
+  TGmBaseObject* LastObject() const;
+  // The page list forgets the last object when it frees its pages.
+  void ForgetLastObject() { fLast = nullptr; }
   TGmPoint PenPosition() const { return fPenPos; }
   // The last text or bitmap measurement, in inches.
   const TGmValueSize& Measured() const { return fMeasured; }

@@ -375,6 +375,7 @@ TGmPage* TGmPageList::InsertPage(int index) {
 }
 
 void TGmPageList::Clear(bool noFirstPage, bool clearResources) {
+  fCanvas->ForgetLastObject();
   fPages.clear();
   fCurrentPage = 0;
   if (clearResources) fResources->Clear();
@@ -560,6 +561,7 @@ void TGmPageList::LoadFromStream(TStream& stream) {
   newFooter.LoadFromValueList(footer);
   const TGmRect margins = v.ReadRect("MG", {0.5L, 0.5L, 0.5L, 0.5L});
   BeginUpdate();
+  fCanvas->ForgetLastObject();
   fPages = std::move(pages);
   fResources = std::move(table);
   for (auto& p : fPages) ConnectPage(p.get());

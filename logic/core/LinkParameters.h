@@ -117,6 +117,11 @@ void StoreChangedParameter(TVerbindung& link, TLinkSide side, const TParameterFo
 // The short text of the side's parameter, " < text > " when bracketed and not empty. A factor of
 // 0 (older files) is first replaced by 1.0 in the link.
 std::string LinkParameterText(TVerbindung& link, TLinkSide side, bool bracketed);
+// The THEN and the ELSE side's parameter text.
+inline std::string LinkParameterText(TVerbindung& link, bool bracketed) { return LinkParameterText(link, lsThen, bracketed); }
+inline std::string LinkElseParameterText(TVerbindung& link, bool bracketed) {
+  return LinkParameterText(link, lsElse, bracketed);
+}
 
 // The fields of the extended block of one side.
 struct TExtendedParams {

@@ -109,6 +109,8 @@ void TDocBuilder::Build(TZYNProjekt* projekt) {
     TDocBuilder& b;
     ~TCleanup() {
       b.HeaderLogo = QImage();
+      // The project may be closed or replaced before the next build.
+      b.fProjekt = nullptr;
       b.fContents = std::move(b.ContentsList);
       b.ContentsList.clear();
     }
@@ -145,7 +147,7 @@ void TDocBuilder::Build(TZYNProjekt* projekt) {
     PrintMerkerDaten(stm);
     PrintAnzeigeTexte(stm);
     PrintGruppenDaten(stm);
-    PrintToolTree(stm.Tools, DocText("Basisprogrammierung"));
+    PrintBasisprogrammierung(stm);
     PrintModulLinks(stm);
     PrintUhrenLinks(stm);
     PrintMerkerLinks(stm);
@@ -154,6 +156,10 @@ void TDocBuilder::Build(TZYNProjekt* projekt) {
   PrintDisplays();
   PrintInhaltsverzeichnis();
   Pages().SetCurrentPage(1);
+}
+
+void TDocBuilder::PrintBasisprogrammierung(TSteuermodul& stm) {
+  if (stm.Tools.Count() > 0) PrintToolTree(stm.Tools, DocText("Basisprogrammierung"));
 }
 
 void TDocBuilder::PrintCoverPage() {
@@ -506,10 +512,10 @@ void TDocBuilder::PrintLinkBlock(TVerbindung& link) {
     }
   }
   PrintTabbedLine(DocText("DANN") + "\t" + link.GetTargetChannelText() + ":" + link.GetTargetFunctionText() +
-                  LinkParameterText(link, lsThen, true));
+                  LinkParameterText(link, true));
   if (link.Kind() == 2)
     PrintTabbedLine(DocText("SONST") + "\t" + link.GetElseChannelText() + ":" + link.GetElseFunctionText() +
-                    LinkParameterText(link, lsElse, true));
+                    LinkElseParameterText(link, true));
 }
 
 void TDocBuilder::PrintChannelLinks(const std::string& kindWord, TKanal& channel, TModul& modul, TSteuermodul& stm) {

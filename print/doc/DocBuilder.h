@@ -21,6 +21,7 @@ class TZYNKennlinienListe;
 class TDisplayObjekt;
 class TBildschirm;
 class TFunktButton;
+class TGrafik;
 
 class TDocBuilder : public TDocLayout {
  public:
@@ -48,6 +49,8 @@ class TDocBuilder : public TDocLayout {
   void PrintAnzeigeTexte(TSteuermodul& stm);
   void PrintGruppenDaten(TSteuermodul& stm);
   void PrintToolTree(const TZYNFunktionsListe& tools, const std::string& title);
+  // The template programming of the control module, when it has tools.
+  void PrintBasisprogrammierung(TSteuermodul& stm);
   void PrintModulLinks(TSteuermodul& stm);
   void PrintUhrenLinks(TSteuermodul& stm);
   void PrintMerkerLinks(TSteuermodul& stm);
@@ -63,6 +66,8 @@ class TDocBuilder : public TDocLayout {
   void DrawFunctionKey(int rowMode, TFunktButton& key, int position);
   void DrawCharacters(const std::string& text, double x, double y);
   void DrawObjectIndex(int index, double x, double y);
+  void DrawScreenGraphic(const TGrafik& graphic, double x, double y);
+  void DrawScreenGrid();
   std::string KeyLine(TDisplayObjekt& display, TFunktButton& key, bool blankBeforeJump);
 
   TZYNProjekt* fProjekt = nullptr;

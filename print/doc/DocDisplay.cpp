@@ -33,15 +33,6 @@ std::pair<std::string, std::string> SplitAtSeparator(const std::string& text) {
   return {text.substr(0, colon + 1), text.substr(colon + 1)};
 }
 
-// The picture of a screen graphic: its bitmap over the screen colour, white transparent.
-QImage GraphicImage(const TMonoBitmap& bitmap) {
-  QImage img(std::max(bitmap.Width, 1), std::max(bitmap.Height, 1), QImage::Format_RGB32);
-  img.fill(QColor(238, 238, 255));
-  for (int y = 0; y < bitmap.Height; ++y)
-    for (int x = 0; x < bitmap.Width; ++x)
-      if (bitmap.Pixel(x, y) != TMonoBitmap::clWhite) img.setPixel(x, y, qRgb(0, 0, 0));
-  return img;
-}
 }  // namespace
 
 void TDocBuilder::PrintDisplays() {
@@ -142,6 +133,39 @@ void TDocBuilder::DrawFunctionKey(int rowMode, TFunktButton& key, int position) 
   }
 }
 
+// The graphic's bitmap over the screen colour in a frame of the default pen (the rectangle
+// (0, 0) - (Breite, Hoehe)), white transparent, to scale at its pixel position.
+void TDocBuilder::DrawScreenGraphic(const TGrafik& graphic, double x, double y) {
+  const TMonoBitmap& bitmap = graphic.Bitmap;
+  QImage image(std::max(bitmap.Width, 1), std::max(bitmap.Height, 1), QImage::Format_RGB32);
+  image.fill(QColor(238, 238, 255));
+  {
+    QPainter painter(&image);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    // A rectangle to (Breite, Hoehe) outlines the pixels up to Breite - 1 and Hoehe - 1.
+    if (graphic.Breite > 0 && graphic.Hoehe > 0) painter.drawRect(0, 0, graphic.Breite - 1, graphic.Hoehe - 1);
+  }
+  for (int row = 0; row < bitmap.Height; ++row)
+    for (int col = 0; col < bitmap.Width; ++col)
+      if (bitmap.Pixel(col, row) != TMonoBitmap::clWhite) image.setPixel(col, row, qRgb(0, 0, 0));
+  TGmPicture picture;
+  picture.Image = image;
+  Canvas().StretchDraw(picture, gmMillimeters, x, y, x + bitmap.Width * kPixW, y + bitmap.Height * kPixH);
+}
+
+// The character grid over the screen picture, then its frame.
+void TDocBuilder::DrawScreenGrid() {
+  Canvas().Brush().Style = bsClear;
+  Canvas().Pen().Style = psDot;
+  Canvas().Pen().Color = kButtonShadow;
+  for (int k = 1; k <= 39; ++k) Canvas().Line(gmMillimeters, 20 + kCellW * k, Y, 20 + kCellW * k, Y + 99.9);
+  for (int k = 1; k <= 15; ++k) Canvas().Line(gmMillimeters, 20, Y + kCellH * k, 189.8, Y + kCellH * k);
+  Canvas().Pen().Style = psSolid;
+  Canvas().Pen().Color = GmBlack;
+  Canvas().Rectangle(gmMillimeters, 20, Y, 190, Y + 100);
+}
+
 std::string TDocBuilder::KeyLine(TDisplayObjekt& d, TFunktButton& key, bool blankBeforeJump) {
   const TBildschirm* target = d.BildschirmReferenzTabelle.FindBildschirm(key.Funktion.ZielBildschirm);
   // A key without a jump target, or with one no longer among the screens, says so.
@@ -172,13 +196,9 @@ void TDocBuilder::PrintScreen(TDisplayObjekt& d, TBildschirm& screen) {
         DrawCharacters(static_cast<TText&>(o).Text, x, y);
         DrawObjectIndex(static_cast<int>(i), x, y);
         break;
-      case TObjektArt::Grafik: {
-        const TMonoBitmap& bmp = static_cast<TGrafik&>(o).Bitmap;
-        TGmPicture picture;
-        picture.Image = GraphicImage(bmp);
-        Canvas().StretchDraw(picture, gmMillimeters, px, py, px + bmp.Width * kPixW, py + bmp.Height * kPixH);
+      case TObjektArt::Grafik:
+        DrawScreenGraphic(static_cast<TGrafik&>(o), px, py);
         break;
-      }
       case TObjektArt::Line:
         Canvas().Pen().Width = 4;
         if (o.Hoehe < o.Breite)
@@ -201,15 +221,7 @@ void TDocBuilder::PrintScreen(TDisplayObjekt& d, TBildschirm& screen) {
     }
   }
   SetPrintFont("Arial", 10, 0);
-  // The grid over everything.
-  Canvas().Brush().Style = bsClear;
-  Canvas().Pen().Style = psDot;
-  Canvas().Pen().Color = kButtonShadow;
-  for (int k = 1; k <= 39; ++k) Canvas().Line(gmMillimeters, 20 + kCellW * k, Y, 20 + kCellW * k, Y + 99.9);
-  for (int k = 1; k <= 15; ++k) Canvas().Line(gmMillimeters, 20, Y + kCellH * k, 189.8, Y + kCellH * k);
-  Canvas().Pen().Style = psSolid;
-  Canvas().Pen().Color = GmBlack;
-  Canvas().Rectangle(gmMillimeters, 20, Y, 190, Y + 100);
+  DrawScreenGrid();
   Canvas().Brush().Color = GmWhite;
   Y += 100;
   NextLine();

@@ -13,6 +13,7 @@
 #include "project/Projekt.h"
 #include "shell/FormMain.h"
 #include "shell/MessageHandler.h"
+#include "shell/Translation.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -81,22 +82,22 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   bar->addSeparator();
   PB = MakeButton(bar, "PB", QStyle::SP_FileDialogListView, "Thumbnails ein/aus");
   PB->setCheckable(true);
-  BtnWidth = MakeButton(bar, "ToolButton7", QStyle::SP_ToolBarHorizontalExtensionButton, nullptr);
-  BtnWidth->setToolTip(T("Seitenbreite"));
-  BtnZoom = MakeButton(bar, "ToolButton6", QStyle::SP_FileDialogContentsView, "Zoom");
-  BtnZoom->setFixedSize(37, 24);
-  PopupMenu1 = new QMenu(BtnZoom);
+  ToolButton7 = MakeButton(bar, "ToolButton7", QStyle::SP_ToolBarHorizontalExtensionButton, nullptr);
+  ToolButton7->setToolTip(T("Seitenbreite"));
+  ToolButton6 = MakeButton(bar, "ToolButton6", QStyle::SP_FileDialogContentsView, "Zoom");
+  ToolButton6->setFixedSize(37, 24);
+  PopupMenu1 = new QMenu(ToolButton6);
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   for (int tag = 0; tag < 8; ++tag) {
     QAction* a = PopupMenu1->addAction(QString::number(kZoomTable[tag]) + QLatin1Char('%'));
     a->setData(tag);
-    connect(a, &QAction::triggered, this, [this, tag] { Printer->SetZoom(kZoomTable[tag]); });
+    connect(a, &QAction::triggered, this, [this, a] { N2001Click(a); });
   }
-  BtnZoom->setMenu(PopupMenu1);
-  BtnZoom->setPopupMode(QToolButton::MenuButtonPopup);
+  ToolButton6->setMenu(PopupMenu1);
+  ToolButton6->setPopupMode(QToolButton::MenuButtonPopup);
   bar->addSeparator();
-  BtnPrint = MakeButton(bar, "ToolButton8", QStyle::SP_DialogSaveButton, "Drucken...");
-  BtnPrint->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), BtnPrint->icon()));
+  ToolButton8 = MakeButton(bar, "ToolButton8", QStyle::SP_DialogSaveButton, "Drucken...");
+  ToolButton8->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), ToolButton8->icon()));
   BtnPdf = MakeButton(bar, "BtnPdf", QStyle::SP_DriveFDIcon, "Als PDF speichern...");
   BtnPdf->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as"), BtnPdf->icon()));
   BtnSetup = MakeButton(bar, "BtnSetup", QStyle::SP_FileDialogDetailedView, "Drucker einrichten...");
@@ -149,7 +150,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   split->setSizes({80, 600});
   pl->addWidget(split);
   layout->addWidget(panel, 1);
-  StatusPanel = new QLabel(T("Seite %1 von %2").arg(1).arg(1), this);
+  StatusPanel = new QLabel(ToQString(DocFormat(TranslateText("Seite %d von %d"), {1LL, 1LL})), this);
   StatusPanel->setObjectName(QStringLiteral("StatusPanel"));
   StatusPanel->setFixedHeight(20);
   StatusPanel->setContentsMargins(5, 0, 0, 0);
@@ -158,32 +159,17 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   fBuilderOwned = std::make_unique<TDocBuilder>(Printer->Pages());
   fBuilder = fBuilderOwned.get();
 
-  connect(BtnPrev, &QToolButton::clicked, this, [this] {
-    Printer->PrevPage();
-    Printer->verticalScrollBar()->setValue(0);
-    UpdatePageState();
-  });
-  connect(BtnNext, &QToolButton::clicked, this, [this] {
-    Printer->NextPage();
-    Printer->verticalScrollBar()->setValue(0);
-    UpdatePageState();
-  });
-  connect(PB, &QToolButton::clicked, this, [this] { ThumbsClicked(); });
-  connect(BtnWidth, &QToolButton::clicked, this, [this] { Printer->ZoomToWidth(); });
-  connect(BtnZoom, &QToolButton::clicked, this, [this] { Printer->ZoomToPage(); });
-  connect(BtnPrint, &QToolButton::clicked, this, [this] { PrintClicked(); });
+  connect(BtnPrev, &QToolButton::clicked, this, [this] { BtnPrevClick(); });
+  connect(BtnNext, &QToolButton::clicked, this, [this] { BtnNextClick(); });
+  connect(PB, &QToolButton::clicked, this, [this] { PBClick(); });
+  connect(ToolButton7, &QToolButton::clicked, this, [this] { ToolButton7Click(); });
+  connect(ToolButton6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
+  connect(ToolButton8, &QToolButton::clicked, this, [this] { ToolButton8Click(); });
   connect(BtnPdf, &QToolButton::clicked, this, [this] { PdfClicked(); });
-  connect(FStyle, &QCheckBox::clicked, this, [](bool on) {
-    SetFrameOption(kPageName, 0, on);
-    if (IMessageHandler* h = GetMessageHandler()) on ? h->CollapseSideBar() : h->ExpandSideBar();
-  });
-  Printer->OnPageChanged = [this] {
-    StatusChanged();
-    UpdatePageState();
-  };
-  Printer->OnPageMouseDown = [this](Qt::MouseButton b, QPointF) {
-    if (b == Qt::LeftButton) Printer->StartPanning();
-  };
+  connect(FStyle, &QCheckBox::clicked, this, [this](bool on) { FStyleClick(on); });
+  Printer->OnPageChanged = [this] { PrinterPageChanged(); };
+  Printer->OnPageMouseDown = [this](Qt::MouseButton b, QPointF) { PrinterPageMouseDown(b); };
+  Printer->OnPageMouseUp = [this](Qt::MouseButton, QPointF) { PrinterPageMouseUp(); };
   // While the mouse is over the page the status names its position on the sheet.
   Printer->OnPageMouseMove = [this](QPointF inches) {
     StatusChanged();
@@ -220,7 +206,12 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
       return !dialog->wasCanceled();
     };
   };
+  Loaded();
+}
+
+void TFrPrintVorschau::Loaded() {
   Printer->Loaded();
+  TranslateFrame(this);
 }
 
 TFrPrintVorschau::~TFrPrintVorschau() { GT->SetPreview(nullptr); }
@@ -288,7 +279,7 @@ void TFrPrintVorschau::MakeThumbMenu() {
 void TFrPrintVorschau::FrameActivate() {
   const bool stored = GetFrameOption(kPageName, 0);
   FStyle->setChecked(stored);
-  if (IMessageHandler* h = GetMessageHandler()) stored ? h->CollapseSideBar() : h->ExpandSideBar();
+  FStyleClick(stored);
   BuildDocumentation();
   UpdatePageState();
 }
@@ -338,13 +329,52 @@ void TFrPrintVorschau::UpdatePageState() {
   BtnPrev->setEnabled(Printer->CurrentPage() > 1);
 }
 
+void TFrPrintVorschau::BtnPrevClick() {
+  Printer->PrevPage();
+  Printer->verticalScrollBar()->setValue(0);
+  UpdatePageState();
+}
+
+void TFrPrintVorschau::BtnNextClick() {
+  Printer->NextPage();
+  Printer->verticalScrollBar()->setValue(0);
+  UpdatePageState();
+}
+
+void TFrPrintVorschau::N2001Click(QAction* item) {
+  const int tag = item ? item->data().toInt() : -1;
+  if (tag >= 0 && tag < 8) Printer->SetZoom(kZoomTable[tag]);
+}
+
+void TFrPrintVorschau::ToolButton6Click() { Printer->ZoomToPage(); }
+
+void TFrPrintVorschau::ToolButton7Click() { Printer->ZoomToWidth(); }
+
+void TFrPrintVorschau::PrinterPageChanged() {
+  StatusChanged();
+  UpdatePageState();
+}
+
+void TFrPrintVorschau::PrinterPageMouseDown(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) Printer->StartPanning();
+}
+
+void TFrPrintVorschau::PrinterPageMouseUp() {
+  if (Printer->Panning()) Printer->StopPanning();
+}
+
+void TFrPrintVorschau::FStyleClick(bool checked) {
+  SetFrameOption(kPageName, 0, checked);
+  if (IMessageHandler* h = GetMessageHandler()) checked ? h->CollapseSideBar() : h->ExpandSideBar();
+}
+
 void TFrPrintVorschau::StatusChanged() {
   StatusPanel->setText(
       ToQString(DocFormat(TranslateText("Seite %d von %d"), {static_cast<long long>(Printer->CurrentPage()),
                                                              static_cast<long long>(Printer->PageCount())})));
 }
 
-void TFrPrintVorschau::ThumbsClicked() {
+void TFrPrintVorschau::PBClick() {
   const bool shown = PB->isChecked();
   GT->setVisible(shown);
   SetBoolOption(boShowThumbs, shown);
@@ -375,7 +405,7 @@ bool TFrPrintVorschau::PrintOn(QPrinter& printer, int range, int from, int to) {
   }
 }
 
-void TFrPrintVorschau::PrintClicked() {
+void TFrPrintVorschau::ToolButton8Click() {
   TGmPrinter& setup = Printer->GmPrinter();
   QPrinter& printer = setup.Device();
   setup.ApplyTo(printer);

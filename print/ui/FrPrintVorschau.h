@@ -37,6 +37,22 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
 
   void BuildDocumentation();
   void UpdatePageState();
+
+  // The page's handlers, each wired to its control or preview event.
+  void BtnPrevClick();
+  void BtnNextClick();
+  void PBClick();
+  // Every zoom menu item: its data is the Tag choosing the zoom from kZoomTable.
+  void N2001Click(QAction* item);
+  void ToolButton6Click();
+  void ToolButton7Click();
+  void ToolButton8Click();
+  void PrinterPageChanged();
+  void PrinterPageMouseDown(Qt::MouseButton button);
+  void PrinterPageMouseUp();
+  void FStyleClick(bool checked);
+  // After the page is made: the preview's own loading, then the page's named controls translated.
+  void Loaded();
   // The page's print choices without the dialog: 0 all pages, 1 the current page, 2 from..to.
   bool PrintOn(QPrinter& printer, int range, int from = 1, int to = 1);
   // Saves every page into the file; false when cancelled or failed (the failure shown).
@@ -49,9 +65,9 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
   QToolButton* BtnPrev = nullptr;
   QToolButton* BtnNext = nullptr;
   QToolButton* PB = nullptr;
-  QToolButton* BtnWidth = nullptr;
-  QToolButton* BtnZoom = nullptr;
-  QToolButton* BtnPrint = nullptr;
+  QToolButton* ToolButton7 = nullptr;  // zoom to the page width
+  QToolButton* ToolButton6 = nullptr;  // zoom to the whole page, with the zoom menu
+  QToolButton* ToolButton8 = nullptr;  // print
   QToolButton* BtnPdf = nullptr;
   QToolButton* BtnSetup = nullptr;
   QToolButton* BtnView = nullptr;
@@ -79,8 +95,6 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
   QDateTime FixedPrintTime;
 
  private:
-  void ThumbsClicked();
-  void PrintClicked();
   void PdfClicked();
   void StatusChanged();
   void MakeViewMenu();

@@ -164,7 +164,7 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
     told = DialogText(dialog);
     ClickButton(dialog, QStringLiteral("OK"));
   });
-  Click(Page()->BtnPrint);
+  Click(Page()->ToolButton8);
   ASSERT_TRUE(WaitForDialogsHandled(60000));
   EXPECT_TRUE(told.contains(printed)) << "the print into a file was not told where it went: " << told.toStdString();
   ASSERT_TRUE(WaitFor([&] { return QFile::exists(printed); }, 60000));

@@ -6,6 +6,7 @@
 #include "compiler/toollib/FuncNode.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "print/GmOutput.h"
+#include "print/GmResource.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -525,6 +526,41 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
       EXPECT_LT(t.Y, 270);
     }
   }
+}
+
+// A screen graphic is recorded over the screen colour inside a frame of the default pen, its white
+// pixels letting the colour through, to scale at its pixel position.
+TEST_F(DocBuilder, ScreenGraphicsStandInTheirFrame) {
+  fData.Fill(1);
+  TBildschirm& screen = fData.Projekt.DisplayProjekt()[0].Bildschirme[0];
+  TGrafik* graphic = nullptr;
+  for (size_t i = 0; i < screen.Objekte.Count(); ++i)
+    if (screen.Objekte[i].Art() == TObjektArt::Grafik) graphic = &static_cast<TGrafik&>(screen.Objekte[i]);
+  ASSERT_NE(graphic, nullptr);
+  graphic->Bitmap.SetSize(16, 8, TMonoBitmap::clWhite);
+  graphic->Bitmap.SetPixel(6, 4, TMonoBitmap::clBlack);
+  graphic->Breite = 16;
+  graphic->Hoehe = 8;
+  fBuilder.Build(&fData.Projekt);
+  int page = 0;
+  ASSERT_TRUE(FindText(fList, "Hauptbild", &page));
+  const TGmGraphicObject* picture = nullptr;
+  for (const auto& o : fList.GetPage(page)->Objects().Items())
+    if (o->ObjectType() == gmGraphicObject) picture = static_cast<const TGmGraphicObject*>(o.get());
+  ASSERT_NE(picture, nullptr);
+  const QImage image = picture->Picture()->ToImage();
+  ASSERT_EQ(image.size(), QSize(16, 8));
+  const QRgb black = qRgb(0, 0, 0), screenColour = qRgb(238, 238, 255);
+  for (const QPoint frame : {QPoint(0, 0), QPoint(15, 0), QPoint(0, 7), QPoint(15, 7), QPoint(8, 0), QPoint(0, 3)})
+    EXPECT_EQ(image.pixel(frame), black) << frame.x() << "," << frame.y();
+  EXPECT_EQ(image.pixel(6, 4), black);
+  EXPECT_EQ(image.pixel(3, 3), screenColour);
+  EXPECT_EQ(image.pixel(10, 5), screenColour);
+  // 16 x 8 pixels at (180, 8) of the screen: 0.70833 by 0.78125 mm a pixel from (20, Y).
+  const TGmRect r = picture->Rect(gmMillimeters);
+  EXPECT_NEAR(double(r.Right - r.Left), 16 * 170.0 / 240, 1e-9);
+  EXPECT_NEAR(double(r.Bottom - r.Top), 8 * 100.0 / 128, 1e-9);
+  EXPECT_NEAR(double(r.Left), 20 + 180 * 170.0 / 240, 1e-9);
 }
 
 TEST_F(DocBuilder, HeaderLogoReplacesTheCompanyLines) {

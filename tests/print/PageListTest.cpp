@@ -5,6 +5,7 @@
 #include "print/GmFontMapper.h"
 #include "print/GmOutput.h"
 #include "print/GmPageList.h"
+#include "print/GmStream.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -214,6 +215,37 @@ TEST_F(PageList, ObjectsNotToBePrintedAreDrawnOnScreensOnly) {
     fList.GetPage(1)->Draw(p, 50, 50, false);
   }
   EXPECT_EQ(page.pixel(75, 75), qRgb(0, 0, 0));  // an image is no printer: still drawn
+}
+
+// The canvas's last object is answered only while it is on a page: clearing the pages (each
+// build of the documentation does), loading pages or taking the object off its page leaves none.
+TEST_F(PageList, LastObjectIsGoneWithItsPage) {
+  TGmCanvas& c = fList.Canvas();
+  const auto recordOne = [&] {
+    fList.Clear();
+    c.TextOut("Kopf", 10, 10);
+    return c.LastObject();
+  };
+  ASSERT_NE(recordOne(), nullptr);
+  fList.Clear();
+  EXPECT_EQ(c.LastObject(), nullptr) << "cleared";
+
+  recordOne();
+  TGmPageList other;
+  other.AddPage();
+  TMemoryStream out;
+  other.SaveToStream(out);
+  TMemoryStream in(out.Bytes());
+  fList.LoadFromStream(in);
+  EXPECT_EQ(c.LastObject(), nullptr) << "loaded";
+
+  TGmBaseObject* last = recordOne();
+  c.Line(gmMillimeters, 0, 0, 5, 5);
+  TGmBaseObject* line = c.LastObject();
+  ASSERT_NE(line, last);
+  const std::unique_ptr<TGmBaseObject> taken = fList.Current()->Objects().Extract(1);
+  EXPECT_EQ(c.LastObject(), nullptr) << "taken off its page";
+  EXPECT_EQ(taken.get(), line);
 }
 
 }  // namespace

@@ -1110,7 +1110,7 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
     told.push_back(text);
     return 1;
   });
-  fPage.BtnPrint->click();
+  fPage.ToolButton8->click();
   SetMessageDlgHook(previous);
   ASSERT_TRUE(QFile::exists(target));
   ASSERT_EQ(told.size(), 1u);
