@@ -38,21 +38,18 @@ constexpr int kTargetVisu = 254;
   throw ECompileError(Ansi("Die Verbindung \"") + LinkText(link) + Ansi("\" kann nicht übersetzt werden: ") + what);
 }
 
-// The extra parameter bytes of the target (330..332, 337..342) or else target (333..335, 344..349).
+// The extended parameter bytes of the target or of the else command: the flag byte made of bytes
+// 0..2, and bytes 4..9 as the telegram's block.
 struct TExtraBytes {
   uint8_t B = 0;
-  const uint8_t* X = nullptr;
+  std::array<uint8_t, 6> X{};
 };
 
 TExtraBytes ExtraBytes(const TVerbindung& link, bool elsePart) {
-  const auto& h = link.Header();
-  const int low = elsePart ? 333 : 330;
-  const int high = elsePart ? 334 : 331;
-  const int six = elsePart ? 335 : 332;
+  const auto extra = [&](int i) { return elsePart ? link.ElseExtra(i) : link.TargetExtra(i); };
   TExtraBytes e;
-  e.B = static_cast<uint8_t>((h[static_cast<size_t>(high)] << 7) | h[static_cast<size_t>(low)] |
-                             (h[static_cast<size_t>(six)] << 6));
-  e.X = h.data() + (elsePart ? 344 : 337);
+  e.B = static_cast<uint8_t>((extra(1) << 7) | extra(0) | (extra(2) << 6));
+  for (int i = 0; i < 6; ++i) e.X[static_cast<size_t>(i)] = extra(4 + i);
   return e;
 }
 
@@ -103,11 +100,11 @@ TModuleCommand MakeModuleCommand(TVerbindung& link, bool elsePart) {
       break;
     case 7:
       add({e.B});
-      addExtra(e.X, 4);
+      addExtra(e.X.data(), 4);
       break;
     case 8:
       add({e.B});
-      addExtra(e.X, 6);
+      addExtra(e.X.data(), 6);
       break;
     case 13:
       add({e.X[0], e.X[1], lo, hi});
@@ -346,11 +343,10 @@ void TLinkEmitter::EmitTextTarget(TBinData& target, TTelegrammBuffer& area, TVer
 }
 
 void TLinkEmitter::EmitClockData(TTelegrammBuffer& area, TVerbindung& link) {
-  const auto& h = link.Header();
-  const int count = h[312] | (h[313] << 8);
+  const int count = link.ClockData(0);
   if (count > 4) Fail(link, Ansi("die Uhrendaten sind ungültig."));
   area.AppendByte(link.Target().FunctionNumber());
-  for (int i = 0; i < count; ++i) area.AppendByte(h[static_cast<size_t>(314 + 2 * i)]);
+  for (int i = 1; i <= count; ++i) area.AppendByte(static_cast<uint8_t>(link.ClockData(i) & 0xFF));
   fLastKey = fParamState = -1;
 }
 

@@ -125,7 +125,6 @@ void FillOutput(TVerbindung& link, bool elseSide, const TFound& f, const TExpand
                 const TVariable* param, const TVariable* blind, const TBlockState& s) {
   FillChannelEndpoint(elseSide ? link.ElseTarget() : link.Target(), f, c, text, f.Modul->AusShift, false);
   if (!CommandHasDialog(c.Basis, *f.Channel, text)) return;
-  TVerbindung::THeader& h = link.Header();
   if (blind != nullptr && blind->VarType() == vtRollade) {
     const std::array<uint8_t, 10>& rv = blind->RolladenValue;
     const uint8_t mask = PriorityMask(rv[0], rv[1]);
@@ -134,22 +133,22 @@ void FillOutput(TVerbindung& link, bool elseSide, const TFound& f, const TExpand
       link.SetTargetFactor(1.0);
       link.SetTargetParamCaption(s.LastLine.substr(0, 30));
       link.SetTargetParamMode(rv[0]);
-      h[330] = mask;
-      h[331] = 0;
-      h[332] = rv[2];
-      h[336] = 0;
-      for (int i = 0; i < 6; ++i) h[static_cast<size_t>(337 + i)] = rv[static_cast<size_t>(3 + i)];
+      link.SetTargetExtra(0, mask);
+      link.SetTargetExtra(1, 0);
+      link.SetTargetExtra(2, rv[2]);
+      link.SetTargetExtra(3, 0);
+      for (int i = 0; i < 6; ++i) link.SetTargetExtra(4 + i, rv[static_cast<size_t>(3 + i)]);
       link.SetTargetParam(word);
       link.SetHasTargetParam(true);
     } else {
       link.SetElseFactor(1.0);
       link.SetElseParamCaption(s.LastLine.substr(0, 30));
       link.SetElseParamMode(rv[0]);
-      h[333] = mask;
-      h[334] = 0;
-      h[335] = rv[2];
-      h[343] = 0;
-      for (int i = 0; i < 6; ++i) h[static_cast<size_t>(344 + i)] = rv[static_cast<size_t>(3 + i)];
+      link.SetElseExtra(0, mask);
+      link.SetElseExtra(1, 0);
+      link.SetElseExtra(2, rv[2]);
+      link.SetElseExtra(3, 0);
+      for (int i = 0; i < 6; ++i) link.SetElseExtra(4 + i, rv[static_cast<size_t>(3 + i)]);
       link.SetElseParam(word);
       link.SetHasElseParam(true);
     }

@@ -22,7 +22,6 @@ namespace zyn {
 namespace {
 
 constexpr int kSimulationClockType = 154;
-constexpr int kClockDataOffset = 312;
 
 template <class T>
 T* First(const TZYNFunction& tool, const char* name) {
@@ -153,13 +152,8 @@ void TSimulation::RandomTimes(const TUhr& clock, int stm) {
     t.SetStmNummer(stm);
     t.SetFunctionText(ModelTranslate("Zufallszeit erzeugen"));
     t.SetFunctionNumber(134);
-    TVerbindung::THeader& h = link->Header();
-    h[kClockDataOffset] = 4;
-    h[kClockDataOffset + 1] = 0;
-    for (int i = 0; i < 4; ++i) {
-      h[static_cast<size_t>(kClockDataOffset + 2 + 2 * i)] = static_cast<uint8_t>(values[i] & 0xFF);
-      h[static_cast<size_t>(kClockDataOffset + 3 + 2 * i)] = static_cast<uint8_t>(values[i] >> 8);
-    }
+    link->SetClockData(0, 4);
+    for (int i = 0; i < 4; ++i) link->SetClockData(i + 1, static_cast<uint16_t>(values[i]));
     File(std::move(link), const_cast<TUhr&>(clock).Verbindungen());
   }
 }
