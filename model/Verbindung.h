@@ -95,7 +95,9 @@ class TLogicEntry {
 
 class TVerbindung {
  public:
-  using THeader = std::array<uint8_t, kLinkHeaderSize>;
+  // The 448-byte link header: kind, the three endpoints, parameters, flags and captions.
+  using TLinkHeader = std::array<uint8_t, kLinkHeaderSize>;
+  using THeader = TLinkHeader;
   using TLogicTable = std::array<uint8_t, kLogicTableSize>;
 
   explicit TVerbindung(bool generated = false);
