@@ -552,16 +552,7 @@ void TFrFunktion::FillFunctionCombo(QComboBox* box, TZYNBaseObject* object, std:
   const std::string name = inputSide ? InputCommandListName(*object)
                                      : OutputCommandListName(*object, *static_cast<IModelLookup*>(GProjekt.get()));
   if (!listName.empty() && name == listName && !initClock) return;
-  box->clear();
-  if (TEAFunctionList* list = FindCommandList(name)) {
-    // An initialisation clock offers only its first command.
-    const int count = initClock && inputSide ? std::min(1, list->Count()) : list->Count();
-    for (int i = 0; i < count; ++i) {
-      TEABaseFunction* f = list->GetFunction(i);
-      box->addItem(ToQString(f->DisplayName), QVariant::fromValue(static_cast<void*>(f)));
-    }
-  }
-  box->setCurrentIndex(box->count() > 0 ? 0 : -1);
+  FillCommandCombo(box, object, inputSide);
   listName = initClock && inputSide ? std::string() : name;
 }
 

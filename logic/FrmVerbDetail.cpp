@@ -237,23 +237,13 @@ void TFrmVerbDetail::FillFunctions(QComboBox* box, int side, bool reload) {
   const bool editable = side == kSource ? SourceEditable : side == kTarget ? TargetEditable : ElseEditable;
   if (reload) {
     box->clear();
-    TEAFunctionList* list = nullptr;
-    if (editable && GProjekt) {
+    if (!editable) {
+      box->addItem(ToQString(stored));
+    } else if (GProjekt) {
       const TLinkEndpoint e = side == kSource ? l.Source() : side == kTarget ? l.Target() : l.ElseTarget();
       TZYNBaseObject* object =
           side == kSource ? FindSourceObject(GProjekt->Steuermodule, e) : FindTargetObject(GProjekt->Steuermodule, e);
-      if (object) {
-        list = FindCommandList(side == kSource ? InputCommandListName(*object)
-                                               : OutputCommandListName(*object, *GProjekt));
-      }
-    }
-    if (!editable) {
-      box->addItem(ToQString(stored));
-    } else if (list) {
-      for (int i = 0; i < list->Count(); ++i) {
-        TEABaseFunction* f = list->GetFunction(i);
-        box->addItem(ToQString(f->DisplayName), QVariant::fromValue(static_cast<void*>(f)));
-      }
+      FillCommandCombo(box, object, side == kSource);
     }
   }
   // A command the catalogue does not know is shown as the link stores it.

@@ -1,18 +1,24 @@
 #include "logic/GlobalFuncs.h"
 
 #include "logic/LogicDialogs.h"
+#include "logic/core/LinkBuilder.h"
 #include "model/BasisDaten.h"
 #include "model/EAFunktionen.h"
 #include "model/Kanal.h"
 #include "model/Merker.h"
+#include "model/Uhr.h"
 #include "model/ModelText.h"
 #include "model/Verbindung.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
+#include "project/Projekt.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -46,6 +52,27 @@ TEAFunctionList* FindCommandList(const std::string& name) {
   if (!GBasisDaten) return nullptr;
   const int index = GBasisDaten->BefehlsListen.IndexOfList(name);
   return index < 0 ? nullptr : GBasisDaten->BefehlsListen.GetList(index);
+}
+
+void FillCommandCombo(QComboBox* box, TZYNBaseObject* object, bool inputSide) {
+  if (box == nullptr || object == nullptr) return;
+  box->clear();
+  std::string name;
+  if (inputSide)
+    name = InputCommandListName(*object);
+  else if (GProjekt)
+    name = OutputCommandListName(*object, *GProjekt);
+  else
+    name = CommandListName(*object, false);
+  if (TEAFunctionList* list = FindCommandList(name)) {
+    const auto* clock = dynamic_cast<const TUhr*>(object);
+    const int count = clock != nullptr && clock->IsInitClock() ? std::min(1, list->Count()) : list->Count();
+    for (int i = 0; i < count; ++i) {
+      TEABaseFunction* f = list->GetFunction(i);
+      box->addItem(ToQString(f->DisplayName), QVariant::fromValue(static_cast<void*>(f)));
+    }
+  }
+  box->setCurrentIndex(box->count() > 0 ? 0 : -1);
 }
 
 bool EditLinkParameters(const TKanal& target, TVerbindung& link, TLinkSide side) {

@@ -7,15 +7,23 @@
 #include <cstdint>
 #include <string>
 
+class QComboBox;
+
 namespace zyn {
 
 class TKanal;
+class TZYNBaseObject;
 class TVerbindung;
 class TEABaseFunction;
 class TEAFunctionList;
 
 // The command list of that name in the base data; nullptr when there is none.
 TEAFunctionList* FindCommandList(const std::string& name);
+// Fills the box with the DisplayName of every command the object offers, each with its command as
+// the item's data, and selects the first (none when empty): a clock's and a flag's input or output
+// list by side, a group's common list, a display text's output list, any other channel its own
+// list. An initialisation clock offers only its first command. Nothing happens without an object.
+void FillCommandCombo(QComboBox* box, TZYNBaseObject* object, bool inputSide);
 
 // Asks for the parameter of a new link's THEN (lsThen) or ELSE side; the command is the one the
 // side names in the target object's command list. Without list or command, or for a command

@@ -50,7 +50,10 @@ class TModulClass {
   TEABeschreibungsListe Eingaenge;
   TEABeschreibungsListe Ausgaenge;
   TEABeschreibungsListe Rueckmeldungen;
-  int32_t DefaultPOR = 0;
+  // Default power-on state of the outputs: 0 off, 1 memory, 2 on (the porOFF, porMEMORY and
+  // porON of the channels).
+  using TPORState = int32_t;
+  TPORState DefaultPOR = 0;
   std::vector<std::string> Texte;
   std::array<uint8_t, kModulClassDataSize> ClassData{};
 

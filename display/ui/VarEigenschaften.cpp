@@ -27,14 +27,13 @@ namespace {
 
 // The THEN parameter of the link as the key telegram takes it.
 TTelegrammParameter ParameterOf(const TVerbindung& link) {
-  const auto& h = link.Header();
   TTelegrammParameter p;
   p.Kind = link.TargetParamMode();
-  p.PriorityMask = h[330];
-  p.ReservedBit = h[331] != 0;
-  p.FlagBit = h[332] != 0;
+  p.PriorityMask = link.TargetExtra(0);
+  p.ReservedBit = link.TargetExtra(1) != 0;
+  p.FlagBit = link.TargetExtra(2) != 0;
   p.Value = link.TargetParam();
-  for (size_t i = 0; i < p.Block.size(); ++i) p.Block[i] = h[337 + i];
+  for (size_t i = 0; i < p.Block.size(); ++i) p.Block[i] = link.TargetExtra(4 + static_cast<int>(i));
   return p;
 }
 

@@ -15,7 +15,6 @@ namespace zyn {
 
 namespace {
 
-constexpr int kExtBase = 330;  // the 20 extended bytes of both sides
 
 // The fields of one side of a link.
 struct TSide {
@@ -279,31 +278,30 @@ bool PrepareNewParameter(int kind, const std::string& paraText, TParameterForm& 
 }
 
 TExtendedParams GetExtendedParams(const TVerbindung& link, TLinkSide side) {
-  const auto& h = link.Header();
+  const auto extra = [&](int i) { return side == lsThen ? link.TargetExtra(i) : link.ElseExtra(i); };
   TExtendedParams p;
-  const int flags = kExtBase + (side == lsThen ? 0 : 3);
-  p.PriorityMask = h[static_cast<size_t>(flags)];
-  p.Flag = h[static_cast<size_t>(flags + 2)];
-  const int block = kExtBase + 6 + (side == lsThen ? 0 : 7);
-  p.TimeLength = h[static_cast<size_t>(block)];
-  for (int i = 0; i < 3; ++i)
-    p.Times[static_cast<size_t>(i)] =
-        h[static_cast<size_t>(block + 1 + 2 * i)] | (h[static_cast<size_t>(block + 2 + 2 * i)] << 8);
+  p.PriorityMask = extra(0);
+  p.Flag = extra(2);
+  p.TimeLength = extra(3);
+  for (int i = 0; i < 3; ++i) p.Times[static_cast<size_t>(i)] = extra(4 + 2 * i) | (extra(5 + 2 * i) << 8);
   return p;
 }
 
 void SetExtendedParams(TVerbindung& link, TLinkSide side, const TExtendedParams& p) {
-  auto& h = link.Header();
-  const int flags = kExtBase + (side == lsThen ? 0 : 3);
-  h[static_cast<size_t>(flags)] = static_cast<uint8_t>(p.PriorityMask);
-  h[static_cast<size_t>(flags + 1)] = 0;
-  h[static_cast<size_t>(flags + 2)] = static_cast<uint8_t>(p.Flag);
-  const int block = kExtBase + 6 + (side == lsThen ? 0 : 7);
-  h[static_cast<size_t>(block)] = static_cast<uint8_t>(p.TimeLength);
+  const auto set = [&](int i, int v) {
+    if (side == lsThen)
+      link.SetTargetExtra(i, static_cast<uint8_t>(v));
+    else
+      link.SetElseExtra(i, static_cast<uint8_t>(v));
+  };
+  set(0, p.PriorityMask);
+  set(1, 0);
+  set(2, p.Flag);
+  set(3, p.TimeLength);
   for (int i = 0; i < 3; ++i) {
     const int t = std::clamp(p.Times[static_cast<size_t>(i)], 0, 65535);
-    h[static_cast<size_t>(block + 1 + 2 * i)] = static_cast<uint8_t>(t & 0xFF);
-    h[static_cast<size_t>(block + 2 + 2 * i)] = static_cast<uint8_t>(t >> 8);
+    set(4 + 2 * i, t & 0xFF);
+    set(5 + 2 * i, t >> 8);
   }
 }
 

@@ -127,6 +127,15 @@ std::string XMLDecode(std::string_view text) {
   return Trim(rev);
 }
 
+std::string_view XMLTagContent(std::string_view text, size_t from, std::string_view name) {
+  if (from > text.size()) return {};
+  std::string closeTag;
+  closeTag.reserve(name.size() + 3);
+  closeTag.append("</").append(name).append(">");
+  const size_t end = text.find(closeTag, from);
+  return end == std::string_view::npos ? std::string_view() : text.substr(from, end - from);
+}
+
 int32_t XMLStrToInt(std::string_view text) { return static_cast<int32_t>(ParseInteger(text, 32)); }
 
 int64_t XMLStrToInt64(std::string_view text) { return ParseInteger(text, 64); }
@@ -272,7 +281,7 @@ std::string TXMLCollection::GetBody() const {
 std::string TXMLCollection::GetItemsXML() const {
   std::string xml;
   for (size_t i = 0; i < fItems.size(); ++i) {
-    AppendItemXML(xml, *fItems[i]);
+    xml += ItemToXML(*fItems[i]);
     if (OnSaveProgress) {
       try {
         OnSaveProgress(const_cast<TXMLCollection&>(*this), Count(), static_cast<int>(i));
@@ -284,37 +293,36 @@ std::string TXMLCollection::GetItemsXML() const {
   return xml;
 }
 
-void TXMLCollection::AppendItemXML(std::string& xml, const TXMLCollectionItem& item) const {
+std::string TXMLCollection::GetPropertyXML(const TXMLProperty& p, const TXMLCollectionItem& item) {
+  switch (p.Kind) {
+    case TXMLPropKind::Integer:
+    case TXMLPropKind::Int64:
+      return std::to_string(p.GetOrdinal(item));
+    case TXMLPropKind::Float:
+      return XMLFloatToStr(p.GetFloat(item));
+    case TXMLPropKind::Enumeration:
+      return XMLEncode(EnumName(p, p.GetOrdinal(item)));
+    case TXMLPropKind::Char:
+      return XMLEncode(std::string(1, static_cast<char>(p.GetOrdinal(item))));
+    case TXMLPropKind::Text:
+      return XMLEncode(p.GetText(item));
+    case TXMLPropKind::Collection:
+      return std::string(kCrLf) + kCrLf + p.Nested(const_cast<TXMLCollectionItem&>(item)).GetItemsXML() + "  ";
+  }
+  return {};
+}
+
+std::string TXMLCollection::ItemToXML(const TXMLCollectionItem& item) const {
+  std::string xml;
   const std::string element = item.GetElementName();
   xml.append("  <").append(element).append(">").append(kCrLf);
   for (const auto& p : RequireItemClass().Properties()) {
     xml.append("  <").append(p.Name).append(">");
-    switch (p.Kind) {
-      case TXMLPropKind::Integer:
-      case TXMLPropKind::Int64:
-        xml += std::to_string(p.GetOrdinal(item));
-        break;
-      case TXMLPropKind::Float:
-        xml += XMLFloatToStr(p.GetFloat(item));
-        break;
-      case TXMLPropKind::Enumeration:
-        xml += XMLEncode(EnumName(p, p.GetOrdinal(item)));
-        break;
-      case TXMLPropKind::Char:
-        xml += XMLEncode(std::string(1, static_cast<char>(p.GetOrdinal(item))));
-        break;
-      case TXMLPropKind::Text:
-        xml += XMLEncode(p.GetText(item));
-        break;
-      case TXMLPropKind::Collection:
-        xml.append(kCrLf).append(kCrLf);
-        xml += p.Nested(const_cast<TXMLCollectionItem&>(item)).GetItemsXML();
-        xml.append("  ");
-        break;
-    }
+    xml += GetPropertyXML(p, item);
     xml.append("</").append(p.Name).append(">").append(kCrLf);
   }
   xml.append("  </").append(element).append(">").append(kCrLf).append(kCrLf);
+  return xml;
 }
 
 void TXMLCollection::LoadFromXML(std::string_view text) {
@@ -342,17 +350,13 @@ void TXMLCollection::ItemFromXML(TXMLCollectionItem& item, std::string_view bloc
   const TXMLItemClass& cls = RequireItemClass();
   size_t pos = block.find('>');
   pos = pos == std::string_view::npos ? block.size() : pos + 1;
-  std::string closeTag;
   for (;;) {
     const size_t lt = NextXMLTag(block, pos);
     if (lt == std::string_view::npos) break;
     const size_t gt = block.find('>', lt + 1);
     if (gt == std::string_view::npos) break;
     const std::string_view name = block.substr(lt + 1, gt - lt - 1);
-    closeTag.assign("</").append(name).append(">");
-    const size_t end = block.find(closeTag, gt + 1);
-    const std::string_view content =
-        end == std::string_view::npos ? std::string_view() : block.substr(gt + 1, end - gt - 1);
+    const std::string_view content = XMLTagContent(block, gt + 1, name);
     pos = gt + 1;
 
     const TXMLProperty* p = cls.FindProperty(name);
@@ -361,11 +365,11 @@ void TXMLCollection::ItemFromXML(TXMLCollectionItem& item, std::string_view bloc
       p->Nested(item).LoadFromXML(content);
       continue;
     }
-    SetValue(*p, item, XMLDecode(content));
+    SetPropertyXML(*p, item, XMLDecode(content));
   }
 }
 
-void TXMLCollection::SetValue(const TXMLProperty& p, TXMLCollectionItem& item, const std::string& value) {
+void TXMLCollection::SetPropertyXML(const TXMLProperty& p, TXMLCollectionItem& item, const std::string& value) {
   switch (p.Kind) {
     case TXMLPropKind::Integer:
       p.SetOrdinal(item, XMLStrToInt(value));
@@ -448,7 +452,7 @@ void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view
       continue;
     }
     try {
-      SetValue(*p, item, XMLDecode(block.substr(gt + 1, end - gt - 1)));
+      SetPropertyXML(*p, item, XMLDecode(block.substr(gt + 1, end - gt - 1)));
     } catch (const std::exception&) {
       miss(p->Name);
     }

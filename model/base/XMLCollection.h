@@ -51,6 +51,9 @@ std::string XMLEncode(std::string_view text);
 // trims blanks and control characters at both ends.
 std::string XMLDecode(std::string_view text);
 
+// The text from `from` up to the first closing tag "</name>" after it; empty when there is none.
+std::string_view XMLTagContent(std::string_view text, size_t from, std::string_view name);
+
 // Number forms of the collection files, independent of the C locale. Integers are decimal, or
 // hexadecimal after "$", "0x" or "0X"; a malformed or out-of-range number raises EReadError.
 int32_t XMLStrToInt(std::string_view text);
@@ -282,6 +285,16 @@ class TXMLCollection {
   // untouched on failure. Raises EWriteError (German message) when the file cannot be written.
   virtual void SaveToFile(const std::string& fileName) const;
 
+  // The value text of one property of an item as the file holds it: numbers plain, names and
+  // texts escaped, a nested collection as a line break, an empty line, its items and two blanks.
+  static std::string GetPropertyXML(const TXMLProperty& p, const TXMLCollectionItem& item);
+  // Sets one property of an item from its unescaped, trimmed text; a malformed number raises
+  // EReadError, an unknown value name leaves the property as it is.
+  static void SetPropertyXML(const TXMLProperty& p, TXMLCollectionItem& item, const std::string& value);
+  // One item block: its opening tag, a line per property in name order, its closing tag and an
+  // empty line.
+  std::string ItemToXML(const TXMLCollectionItem& item) const;
+
   TXMLLoadProgressEvent OnLoad;
   TXMLSaveProgressEvent OnSaveProgress;
 
@@ -293,11 +306,9 @@ class TXMLCollection {
 
  private:
   void MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, std::vector<std::string>& unreadable) const;
-  static void SetValue(const TXMLProperty& p, TXMLCollectionItem& item, const std::string& value);
   // Both file loads: the state, and whether the whole text was parsed.
   TFileState ReadFile(const std::string& fileName, bool& parsed);
   const TXMLItemClass& RequireItemClass() const;
-  void AppendItemXML(std::string& xml, const TXMLCollectionItem& item) const;
   void ItemFromXML(TXMLCollectionItem& item, std::string_view block) const;
 
   std::string fClassName;

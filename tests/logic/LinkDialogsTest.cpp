@@ -8,6 +8,7 @@
 #include "logic/SmallLogicDialogs.h"
 #include "model/Merker.h"
 #include "model/Modul.h"
+#include "model/Uhr.h"
 #include "tests/logic/LinkPageFixture.h"
 
 #include <QApplication>
@@ -160,6 +161,30 @@ TEST_F(LinkDialogs, DetailsShowStoredCommandsTheCatalogueDoesNotKnow) {
   page->LVerbindungenDblClick();
   EXPECT_TRUE(seen);
   EXPECT_EQ(link->Target().FunctionText(), "Alter Schaltbefehl");
+}
+
+// An initialisation clock answers only to its first event: the details of its link offer that
+// one, as the page does, while its target still offers every command of the output.
+TEST_F(LinkDialogs, DetailsOfAnInitialisationClockOfferOnlyItsFirstEvent) {
+  Stm(0).Uhren.FindByAddress(0)->EinTage |= 0x80;
+  Reactivate();
+  SelectInput("Uhren", 0);
+  EXPECT_EQ(page->BEingang->count(), 1);
+  SelectOutputs("OUT", {0});
+  page->BtnVerbinde->click();
+  page->LVerbindungen->setCurrentRow(0);
+  ASSERT_NE(page->LVerbindungen->LinkAt(0), nullptr);
+  bool seen = false;
+  dialogs.push_back([&](QDialog& d) {
+    auto& details = dynamic_cast<TFrmVerbDetail&>(d);
+    EXPECT_EQ(details.ComboBox3->count(), 1);
+    EXPECT_EQ(details.ComboBox3->currentIndex(), 0);
+    EXPECT_GT(details.ComboBox5->count(), 1);
+    seen = true;
+    return 2;
+  });
+  page->LVerbindungenDblClick();
+  EXPECT_TRUE(seen);
 }
 
 TEST_F(LinkDialogs, DetailsCheckParameterTexts) {

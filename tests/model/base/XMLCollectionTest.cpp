@@ -319,6 +319,36 @@ TEST(XMLCollection, ReadingRulesForOddBlocks) {
   EXPECT_EQ(list.Items(1)->zahl, 8);
 }
 
+// The single steps the writer and the reader are built of: one property's value text, one
+// element's content, one property set from its text.
+TEST(XMLCollection, PropertyValueAndTagContentSteps) {
+  TTestItem item;
+  item.Text = "a.b";
+  item.Aktiv = true;
+  item.zahl = -12;
+  const auto prop = [](const char* name) { return *TTestItem::Class().FindProperty(name); };
+  EXPECT_EQ(TXMLCollection::GetPropertyXML(prop("Text"), item), "a&#x2E;b");
+  EXPECT_EQ(TXMLCollection::GetPropertyXML(prop("Aktiv"), item), "True");
+  EXPECT_EQ(TXMLCollection::GetPropertyXML(prop("zahl"), item), "-12");
+  EXPECT_EQ(TXMLCollection::GetPropertyXML(prop("Blaetter"), item), "\r\n\r\n  ");
+
+  const std::string_view text = "<A>eins</A><B>zwei</B></A>";
+  struct TCase {
+    size_t from;
+    const char* name;
+    const char* content;
+  };
+  for (const TCase& c : {TCase{3, "A", "eins"}, TCase{14, "B", "zwei"}, TCase{14, "A", "zwei</B>"},
+                         TCase{3, "C", ""}, TCase{99, "A", ""}}) {
+    EXPECT_EQ(XMLTagContent(text, c.from, c.name), c.content) << c.from << " " << c.name;
+  }
+
+  TXMLCollection::SetPropertyXML(prop("Aktiv"), item, "false");
+  EXPECT_FALSE(item.Aktiv);
+  EXPECT_THROW(TXMLCollection::SetPropertyXML(prop("zahl"), item, "12x"), EReadError);
+  EXPECT_EQ(item.zahl, -12);
+}
+
 TEST(XMLCollection, UnknownEnumerationNameLeavesTheValue) {
   TTestListe list;
   list.LoadFromXML("<TestItem><Farbe>fLila</Farbe><Aktiv>Ja</Aktiv></TestItem>");
