@@ -330,10 +330,7 @@ void TMainForm::BuildBars() {
   MRU = m.CreateItem<TMainRecentList>();
   MRU->Name = "MRU";
   MRU->SetMaxItemCount(4);
-  MRU->OnClick = [this](TzbBarItem&) {
-    const int index = MRU->ItemIndex;
-    RunGuarded([this, index] { OpenRecent(index); });
-  };
+  MRU->OnClick = [this](TzbBarItem& sender) { MRUClick(sender); };
   auto makeSub = [&](const char* name, const char* caption) {
     auto* s = m.CreateItem<TzbBarSubItem>();
     s->Name = name;
