@@ -144,6 +144,8 @@ class TMainForm : public QWidget, public IMessageHandler {
   // program file was written; errors are shown.
   bool CompileOnly();
   void OpenRecent(int index);
+  // Click on an entry of the recent-projects list: opens Items[ItemIndex] of the list.
+  void MRUClick(TzbBarItem& sender);
   void AboutCommand();
   void SupportCommand();
   void WizardCommand();

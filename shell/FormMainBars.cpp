@@ -331,10 +331,7 @@ void TMainForm::BuildBars() {
   MRU = m.CreateItem<TMainRecentList>();
   MRU->Name = "MRU";
   MRU->SetMaxItemCount(4);
-  MRU->OnClick = [this](TzbBarItem&) {
-    const int index = MRU->ItemIndex;
-    RunGuarded([this, index] { OpenRecent(index); });
-  };
+  MRU->OnClick = [this](TzbBarItem& sender) { MRUClick(sender); };
   // With "Fehlende Ziele entfernen" the list leaves out, each time it is shown, the projects whose
   // file is gone.
   MRU->OnGetData = [this](TzbBarItem&) {

@@ -200,6 +200,11 @@ bool TMainForm::CompileOnly() {
   }
 }
 
+void TMainForm::MRUClick(TzbBarItem&) {
+  const int index = MRU->ItemIndex;
+  RunGuarded([this, index] { OpenRecent(index); });
+}
+
 void TMainForm::OpenRecent(int index) {
   if (index < 0 || index >= static_cast<int>(MRU->Items.size())) return;
   const std::string file = MRU->Items[static_cast<size_t>(index)];

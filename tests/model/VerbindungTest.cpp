@@ -115,6 +115,8 @@ TEST(Verbindung, ExtraBytesAndClockDataSitInTheirParts) {
   EXPECT_EQ(link.ClockDataValue(0), 0x0A0B);
   EXPECT_EQ(link.ClockDataValue(1), 0);
   EXPECT_EQ(h[322], 0);  // CrossSTM untouched
+}
+
 // The clock data and the two sides' extended parameter bytes, each split in two parts.
 TEST(Verbindung, ClockDataAndExtendedBytesSitInTheirParts) {
   TVerbindung link(false);

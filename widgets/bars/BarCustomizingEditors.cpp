@@ -90,17 +90,17 @@ TzbBarItemAddEditor::TzbBarItemAddEditor(TzbBarManager& manager, int category, Q
   for (int i = 0; i < manager.Categories().Count(); ++i)
     Categories->addItem(ToQString(manager.Categories().Strings(i)));
   Categories->setCurrentIndex(category >= 0 && category < Categories->count() ? category : 0);
-  Name = new QLineEdit(this);
-  Name->setGeometry(62, 64, 194, 21);
-  Caption = new QLineEdit(BarQText("New Item"), this);
-  Caption->setGeometry(62, 92, 194, 21);
-  OK = new QPushButton(BarQText("OK"), this);
-  OK->setGeometry(100, 122, 75, 23);
-  OK->setDefault(true);
-  Cancel = new QPushButton(BarQText("Cancel"), this);
-  Cancel->setGeometry(184, 122, 75, 23);
-  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  Edit1 = new QLineEdit(this);
+  Edit1->setGeometry(62, 64, 194, 21);
+  Edit2 = new QLineEdit(BarQText("New Item"), this);
+  Edit2->setGeometry(62, 92, 194, 21);
+  BOk = new QPushButton(BarQText("OK"), this);
+  BOk->setGeometry(100, 122, 75, 23);
+  BOk->setDefault(true);
+  BCancel = new QPushButton(BarQText("Cancel"), this);
+  BCancel->setGeometry(184, 122, 75, 23);
+  connect(BOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(Kinds, &QComboBox::currentIndexChanged, this, [this](int) { ProposeName(); });
   if (Kinds->count() > 0) Kinds->setCurrentIndex(0);
   ProposeName();
@@ -108,12 +108,12 @@ TzbBarItemAddEditor::TzbBarItemAddEditor(TzbBarManager& manager, int category, Q
 }
 
 void TzbBarItemAddEditor::ProposeName() {
-  Name->setText(QString::fromStdString(GetUniqueItemName(*fManager, Kinds->currentText().toStdString())));
+  Edit1->setText(QString::fromStdString(GetUniqueItemName(*fManager, Kinds->currentText().toStdString())));
 }
 
 void TzbBarItemAddEditor::accept() {
   const std::string kind = Kinds->currentText().toStdString();
-  const std::string name = FromQString(Name->text());
+  const std::string name = FromQString(Edit1->text());
   TzbBarManager& m = *fManager;
   auto maker = Makers().find(kind);
   bool taken = false;
@@ -127,7 +127,7 @@ void TzbBarItemAddEditor::accept() {
   }
   item->SetName(name);
   item->SetCategory(Categories->currentIndex());
-  item->SetCaption(FromQString(Caption->text()));
+  item->SetCaption(FromQString(Edit2->text()));
   m.DesignerModified();
   fCreated = item;
   QDialog::accept();
@@ -135,7 +135,7 @@ void TzbBarItemAddEditor::accept() {
 
 TzbBarItem* ShowItemAddEditor(TzbBarManager& manager, int category) {
   TzbBarItemAddEditor editor(manager, category, CustomizingFormWindow());
-  editor.Name->setFocus();
+  editor.Edit1->setFocus();
   return editor.exec() == QDialog::Accepted ? editor.Created() : nullptr;
 }
 
@@ -186,7 +186,7 @@ class TGroupItemsDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
-TzbBarAddGroupItemsEditor::TzbBarAddGroupItemsEditor(TzbBarGroup& group, QWidget* parent)
+TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
     : QDialog(parent), fGroup(&group) {
   setObjectName(QStringLiteral("frmAddGroupItems"));
   setWindowTitle(BarQText("Add Group Items"));
@@ -194,26 +194,26 @@ TzbBarAddGroupItemsEditor::TzbBarAddGroupItemsEditor(TzbBarGroup& group, QWidget
   setFont(EditorFont(m));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(5, 5, 5, 0);
-  List = new QListWidget(this);
-  List->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  List->setItemDelegate(new TGroupItemsDelegate(List));
-  layout->addWidget(List, 1);
+  lbGroupItems = new QListWidget(this);
+  lbGroupItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  lbGroupItems->setItemDelegate(new TGroupItemsDelegate(lbGroupItems));
+  layout->addWidget(lbGroupItems, 1);
   auto* bottom = new QWidget(this);
   bottom->setFixedHeight(34);
   auto* bl = new QHBoxLayout(bottom);
   bl->setContentsMargins(0, 5, 0, 5);
   bl->addStretch(1);
-  OK = new QPushButton(BarQText("OK"), bottom);
-  OK->setDefault(true);
-  Cancel = new QPushButton(BarQText("Cancel"), bottom);
-  bl->addWidget(OK);
-  bl->addWidget(Cancel);
+  btnOk = new QPushButton(BarQText("OK"), bottom);
+  btnOk->setDefault(true);
+  btnCancel = new QPushButton(BarQText("Cancel"), bottom);
+  bl->addWidget(btnOk);
+  bl->addWidget(btnCancel);
   layout->addWidget(bottom);
-  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto heading = [this](const QString& text) {
-    auto* e = new QListWidgetItem(QLatin1Char('~') + text, List);
+    auto* e = new QListWidgetItem(QLatin1Char('~') + text, lbGroupItems);
     e->setFlags(Qt::ItemIsEnabled);
   };
   if (m.GetGroupCount() > 1) {
@@ -221,7 +221,7 @@ TzbBarAddGroupItemsEditor::TzbBarAddGroupItemsEditor(TzbBarGroup& group, QWidget
     for (int i = 0; i < m.GetGroupCount(); ++i) {
       TzbBarGroup* g = m.GetGroup(i);
       if (g == &group) continue;
-      auto* e = new QListWidgetItem(ToQString(g->Name), List);
+      auto* e = new QListWidgetItem(ToQString(g->Name), lbGroupItems);
       e->setData(roleGroup, QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g)));
       e->setData(roleMember, group.ContainsMember(g));
     }
@@ -232,7 +232,7 @@ TzbBarAddGroupItemsEditor::TzbBarAddGroupItemsEditor(TzbBarGroup& group, QWidget
     if (items.empty()) continue;
     heading(ToQString(m.Categories().Strings(c)));
     for (TzbBarItem* item : items) {
-      auto* e = new QListWidgetItem(ToQString(item->Caption()), List);
+      auto* e = new QListWidgetItem(ToQString(item->Caption()), lbGroupItems);
       e->setData(roleItem, QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(item)));
       e->setData(roleMember, group.ContainsMember(item));
     }
@@ -240,10 +240,10 @@ TzbBarAddGroupItemsEditor::TzbBarAddGroupItemsEditor(TzbBarGroup& group, QWidget
   resize(364, 400);
 }
 
-std::vector<TzbBarGroupPick> TzbBarAddGroupItemsEditor::Picked() const {
+std::vector<TzbBarGroupPick> TfrmAddGroupItems::Picked() const {
   std::vector<TzbBarGroupPick> out;
-  for (int row = 0; row < List->count(); ++row) {
-    QListWidgetItem* e = List->item(row);
+  for (int row = 0; row < lbGroupItems->count(); ++row) {
+    QListWidgetItem* e = lbGroupItems->item(row);
     if (!e->isSelected()) continue;
     TzbBarGroupPick pick;
     pick.Item = reinterpret_cast<TzbBarItem*>(e->data(roleItem).toULongLong());
@@ -254,7 +254,7 @@ std::vector<TzbBarGroupPick> TzbBarAddGroupItemsEditor::Picked() const {
 }
 
 bool ShowAddGroupItems(TzbBarGroup& group, std::vector<TzbBarGroupPick>& result) {
-  TzbBarAddGroupItemsEditor editor(group, CustomizingFormWindow());
+  TfrmAddGroupItems editor(group, CustomizingFormWindow());
   if (editor.exec() != QDialog::Accepted) return false;
   for (const TzbBarGroupPick& pick : editor.Picked()) result.push_back(pick);
   return true;

@@ -33,10 +33,10 @@ class TzbBarItemAddEditor : public QDialog {
   TzbBarItemAddEditor(TzbBarManager& manager, int category, QWidget* parent);
   QComboBox* Kinds = nullptr;
   QComboBox* Categories = nullptr;
-  QLineEdit* Name = nullptr;     // the item's name
-  QLineEdit* Caption = nullptr;  // its caption, "Neuer Befehl" at first
-  QPushButton* OK = nullptr;
-  QPushButton* Cancel = nullptr;
+  QLineEdit* Edit1 = nullptr;  // the item's name
+  QLineEdit* Edit2 = nullptr;  // its caption, "New Item" at first
+  QPushButton* BOk = nullptr;
+  QPushButton* BCancel = nullptr;
   TzbBarItem* Created() const { return fCreated; }
   // Creates the item; a kind that cannot be made or a name that is no valid or free item name
   // keeps the dialog open with a new name proposed.
@@ -56,15 +56,15 @@ struct TzbBarGroupPick {
   TzbBarGroup* Group = nullptr;
 };
 
-class TzbBarAddGroupItemsEditor : public QDialog {
+class TfrmAddGroupItems : public QDialog {
  public:
-  TzbBarAddGroupItemsEditor(TzbBarGroup& group, QWidget* parent);
-  // Entries: "~< Gruppen >" and the other groups when the manager has more than one, then a
+  TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent);
+  // Entries: "~< Groups >" and the other groups when the manager has more than one, then a
   // heading "~" + category name per category that lists items, followed by its items. An entry
   // whose text starts with "~" is a heading and cannot be picked.
-  QListWidget* List = nullptr;
-  QPushButton* OK = nullptr;
-  QPushButton* Cancel = nullptr;
+  QListWidget* lbGroupItems = nullptr;
+  QPushButton* btnOk = nullptr;
+  QPushButton* btnCancel = nullptr;
   std::vector<TzbBarGroupPick> Picked() const;
 
  private:

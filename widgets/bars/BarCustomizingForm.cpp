@@ -782,26 +782,26 @@ TzbBarNameEd::TzbBarNameEd(int kind, int mode, TzbBarManager& manager, TzbBar* b
     setWindowTitle(mode == 0   ? BarQText("Add Category")
                    : mode == 1 ? BarQText("Insert Category")
                                : BarQText("Rename Category"));
-  Label =
+  LName =
       new QLabel(kind == 0 ? BarQText("&Toolbar name:") : BarQText("&Category name:"), this);
-  Label->move(8, 8);
-  Edit = new QLineEdit(this);
-  Edit->setGeometry(8, 27, 251, 21);
-  Label->setBuddy(Edit);
-  OK = new QPushButton(BarQText("OK"), this);
-  OK->setGeometry(106, 58, 73, 23);
-  OK->setDefault(true);
-  Cancel = new QPushButton(BarQText("Cancel"), this);
-  Cancel->setGeometry(186, 58, 73, 23);
-  connect(OK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Edit, &QLineEdit::textChanged, this, [this](const QString& t) { OK->setEnabled(!t.isEmpty()); });
-  OK->setEnabled(false);
+  LName->move(8, 8);
+  EName = new QLineEdit(this);
+  EName->setGeometry(8, 27, 251, 21);
+  LName->setBuddy(EName);
+  BOK = new QPushButton(BarQText("OK"), this);
+  BOK->setGeometry(106, 58, 73, 23);
+  BOK->setDefault(true);
+  BCancel = new QPushButton(BarQText("Cancel"), this);
+  BCancel->setGeometry(186, 58, 73, 23);
+  connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+  connect(BCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(EName, &QLineEdit::textChanged, this, [this](const QString& t) { BOK->setEnabled(!t.isEmpty()); });
+  BOK->setEnabled(false);
   setFixedSize(266, 87);
 }
 
 void TzbBarNameEd::accept() {
-  const QString text = Edit->text();
+  const QString text = EName->text();
   if (text.isEmpty()) return;
   if (fKind == 0) {
     TzbBar* other = fManager->BarByCaption(FromQString(text));
@@ -816,11 +816,11 @@ void TzbBarNameEd::accept() {
 
 bool ShowNameEditor(std::string& name, int kind, int mode, TzbBarManager& manager, TzbBar* bar) {
   TzbBarNameEd editor(kind, mode, manager, bar, CustomizingFormWindow());
-  editor.Edit->setText(ToQString(name));
-  editor.Edit->selectAll();
-  editor.Edit->setFocus();
+  editor.EName->setText(ToQString(name));
+  editor.EName->selectAll();
+  editor.EName->setFocus();
   if (editor.exec() != QDialog::Accepted) return false;
-  name = FromQString(editor.Edit->text());
+  name = FromQString(editor.EName->text());
   return true;
 }
 

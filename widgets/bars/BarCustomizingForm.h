@@ -145,10 +145,10 @@ void RepaintFloatingCaptions(TzbBarManager& manager);
 class TzbBarNameEd : public QDialog {
  public:
   TzbBarNameEd(int kind, int mode, TzbBarManager& manager, TzbBar* bar, QWidget* parent);
-  QLineEdit* Edit = nullptr;
-  QPushButton* OK = nullptr;
-  QPushButton* Cancel = nullptr;
-  QLabel* Label = nullptr;
+  QLabel* LName = nullptr;
+  QLineEdit* EName = nullptr;
+  QPushButton* BOK = nullptr;
+  QPushButton* BCancel = nullptr;
   void accept() override;
 
  private:

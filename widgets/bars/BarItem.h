@@ -169,7 +169,8 @@ class TzbBarItem {
 class TzbBarItemControl {
  public:
   TzbBarItemControl(TzbBarItemLink& link, TzbBarWindow& parent) : fLink(&link), fParent(&parent) {}
-  virtual ~TzbBarItemControl() = default;
+  // Clears every object link to this control (AddObjectLink), so a click that freed it knows.
+  virtual ~TzbBarItemControl();
 
   TzbBarItemLink& Link() const { return *fLink; }
   TzbBarItem& Item() const;

@@ -1,5 +1,7 @@
 #include "widgets/bars/BarItemControls.h"
 
+#include "widgets/bars/PaintUtils.h"
+
 #include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarControl.h"
@@ -177,11 +179,24 @@ bool TzbBarItemControl::IsSelected() const {
 
 TzbBarItemLink& TzbBarItemControl::SourceLink() const { return fLink->SourceLink ? *fLink->SourceLink : *fLink; }
 
+TzbBarItemControl::~TzbBarItemControl() { ResetObjectLinks(this); }
+
+namespace {
+// Runs code that may free the control; true when the control is still there afterwards.
+template <typename F>
+bool SurvivesHandler(const TzbBarItemControl& control, TCustomzbBarControl* window, F&& handler) {
+  TzxObjectLink* self = AddObjectLink(&control);
+  handler();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  return kept && (!window || ControlAlive(window, &control));
+}
+}  // namespace
+
 void TzbBarItemControl::Click(bool byMouse) {
   if (!Enabled()) return;
   TCustomzbBarControl* w = BarWindowOf(*this);
-  BeforeClick(byMouse);
-  if (w && !ControlAlive(w, this)) return;
+  if (!SurvivesHandler(*this, w, [&] { BeforeClick(byMouse); })) return;
   DoClick();
 }
 
@@ -210,13 +225,15 @@ void TzbBarItemControl::DoClick() {
     pressedHere = true;
     parent.RepaintControl(*this);
   }
-  if (closes) parent.HideAll();
-  if (clicks && ItemAlive(m, item)) {
-    item->ClickItemLink = src;
-    item->DirectClick();
-    if (ItemAlive(m, item)) item->ClickItemLink = nullptr;
-  }
-  if (pressedHere && (!w || ControlAlive(w, this))) {
+  const bool kept = SurvivesHandler(*this, w, [&] {
+    if (closes) parent.HideAll();
+    if (clicks && ItemAlive(m, item)) {
+      item->ClickItemLink = src;
+      item->DirectClick();
+      if (ItemAlive(m, item)) item->ClickItemLink = nullptr;
+    }
+  });
+  if (pressedHere && kept) {
     Pressed = false;
     parent.RepaintControl(*this);
   }

@@ -16,6 +16,9 @@ namespace zyn {
 enum TzbBarSpinEditValueType { svtInteger, svtFloat };
 enum TzbBarSpinEditPrefixPlace { ppStart, ppEnd };
 enum TzbBarSpinEditButton { sbNone, sbUp, sbDown };
+class TzbBarSpinEdit;
+// Told after each step with the button that made it.
+using TzbBarSpinEditButtonClickEvent = std::function<void(TzbBarSpinEdit& sender, TzbBarSpinEditButton button)>;
 
 class TzbBarSpinEdit : public TzbBarEdit {
  public:
@@ -45,7 +48,7 @@ class TzbBarSpinEdit : public TzbBarEdit {
   // Stored only when they differ from their defaults.
   bool StoresIncrement() const { return fIncrement != 1; }
   bool StoresValue() const { return Value() != 0; }
-  std::function<void(TzbBarSpinEdit&, TzbBarSpinEditButton)> OnButtonClick;
+  TzbBarSpinEditButtonClickEvent OnButtonClick;
 
   std::string FormatValue(double x) const;
   double ParseValue(const std::string& s) const;  // no number: MinValue

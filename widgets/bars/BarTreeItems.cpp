@@ -512,6 +512,9 @@ TzbBarTreeViewCombo::TzbBarTreeViewCombo(TzbBarManager& manager) : TzbBarCustomC
                        }
                      }
                    });
+  // The tree emptied as a whole (its clear) frees every node without removing rows one by one.
+  QObject::connect(Tree().model(), &QAbstractItemModel::modelAboutToBeReset, fSignals.get(),
+                   [this] { fCurrentNode = nullptr; });
 }
 
 TzbBarTreeViewCombo::~TzbBarTreeViewCombo() {

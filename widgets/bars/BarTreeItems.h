@@ -100,6 +100,10 @@ class TzbBarTreeViewPopup : public QWidget {
   QRect fSizingGeometry;
 };
 
+// Asked before a node becomes the current one; canSelect starts true.
+using TzbBarTreeViewComboCanSelectNodeEvent =
+    std::function<void(TzbBarTreeViewCombo& sender, TTreeNode* node, bool& canSelect)>;
+
 class TzbBarTreeViewCombo : public TzbBarCustomCombo {
   friend class TzbBarTreeView;
 
@@ -156,7 +160,7 @@ class TzbBarTreeViewCombo : public TzbBarCustomCombo {
   // Deletes a node with its children; the current node, when among them, is forgotten.
   void DeleteNode(TTreeNode* node);
 
-  std::function<void(TzbBarTreeViewCombo&, TTreeNode* node, bool& canSelect)> OnCanSelectNode;
+  TzbBarTreeViewComboCanSelectNodeEvent OnCanSelectNode;
   std::function<void(TzbBarTreeViewCombo&, TTreeNode*node)> OnTreeViewChange, OnExpanded, OnCollapsed;
   // Asked before a node opens or closes and before another node becomes the selected one; a
   // handler that clears the flag keeps the tree as it is.

@@ -25,13 +25,20 @@ class TPaletteWatcher : public QObject {
   }
 };
 
-struct TPaletteListener {
+// The listener of system colour changes: exists while at least one notifier exists.
+class TzxSystemPaletteChangedListener {
+ public:
   std::vector<TzxSystemPaletteChangedNotifier*> primary, others;
-  TPaletteWatcher watcher;
+  // The Office 2003 colours first, then every primary notifier from the last to the first, then
+  // every other notifier likewise.
+  void NotifyAll();
+
+ private:
+  TPaletteWatcher fWatcher;
 };
 
-std::unique_ptr<TPaletteListener>& PaletteListener() {
-  static std::unique_ptr<TPaletteListener> listener;
+std::unique_ptr<TzxSystemPaletteChangedListener>& PaletteListener() {
+  static std::unique_ptr<TzxSystemPaletteChangedListener> listener;
   return listener;
 }
 
@@ -52,7 +59,7 @@ int& ControllerCount() {
 TzxSystemPaletteChangedNotifier::TzxSystemPaletteChangedNotifier(bool primary) : fPrimary(primary) {
   auto& l = PaletteListener();
   if (!l) {
-    l = std::make_unique<TPaletteListener>();
+    l = std::make_unique<TzxSystemPaletteChangedListener>();
     Office11ColorsAddRef();
   }
   (primary ? l->primary : l->others).push_back(this);
@@ -70,8 +77,12 @@ TzxSystemPaletteChangedNotifier::~TzxSystemPaletteChangedNotifier() {
 }
 
 void SystemPaletteChanged() {
+  if (auto& l = PaletteListener()) l->NotifyAll();
+}
+
+void TzxSystemPaletteChangedListener::NotifyAll() {
+  // This listener goes with the last notifier: it is reached again only through the global.
   auto& l = PaletteListener();
-  if (!l) return;
   Office11ColorsRefresh();
   // Copies: a notifier may free others while it is told.
   const auto primary = l->primary;

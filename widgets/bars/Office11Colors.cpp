@@ -29,6 +29,7 @@ constexpr int kGradientFactor[4] = {75, 41, 125, 40};
 
 struct TOffice11State {
   TOffice11Colors colors;
+  TOffice11Brushes brushes;
   int refCount = 0;
   bool computed = false;
 };
@@ -181,6 +182,25 @@ QImage Office11SubMenuExpandImage() {
 
 namespace {
 
+void CreateBrushes() {
+  const TOffice11Colors& c = Office11State().colors;
+  auto solid = [](TColor color) { return QBrush(ToQColor(ColorToRGB(color))); };
+  TOffice11Brushes& b = Office11State().brushes;
+  b.Office11GripDarkBrush = solid(c.Office11GripDarkColor);
+  b.Office11GripLightBrush = solid(c.Office11GripLightColor);
+  b.Office11SeparatorDarkBrush = solid(c.Office11SeparatorDarkColor);
+  b.Office11SeparatorLightBrush = solid(c.Office11SeparatorLightColor);
+  b.Office11BorderBrush = solid(c.Office11BorderColor);
+  b.Office11MenuBrush = solid(c.Office11MenuColor);
+  b.Office11SelectedBorderBrush = solid(c.Office11SelectedBorderColor);
+  b.Office11SelectedBrush = solid(c.Office11SelectedColor);
+  b.Office11CheckedBrush = solid(c.Office11CheckedColor);
+  b.Office11PressedBrush = solid(c.Office11PressedColor);
+  b.Office11ItemBrush1 = solid(c.Office11ItemColor1);
+  b.Office11ItemBrush2 = solid(c.Office11ItemColor2);
+  b.Office11MoreButtonsShadowBrush = solid(c.Office11MoreButtonsShadowColor);
+}
+
 void CreateBitmaps() {
   TOffice11Colors& c = Office11State().colors;
   c.Office11SubMenuExpandBitmap =
@@ -206,6 +226,7 @@ TColor Office11SchemeEntry(int variant, int entry) { return kScheme[variant - 1]
 void Office11ColorsAddRef() {
   if (Office11State().refCount == 0) {
     Compute();
+    CreateBrushes();
     CreateBitmaps();
   }
   ++Office11State().refCount;
@@ -213,16 +234,23 @@ void Office11ColorsAddRef() {
 
 void Office11ColorsRefresh() {
   Compute();
-  if (Office11State().refCount > 0) CreateBitmaps();
+  if (Office11State().refCount > 0) {
+    CreateBrushes();
+    CreateBitmaps();
+  }
 }
 
 void Office11ColorsRelease() {
   if (Office11State().refCount == 0) return;
-  if (--Office11State().refCount == 0) CreateBitmaps();
+  if (--Office11State().refCount == 0) {
+    Office11State().brushes = TOffice11Brushes{};
+    CreateBitmaps();
+  }
 }
 
 int Office11ReferenceCount() { return Office11State().refCount; }
-bool Office11BrushesCreated() { return Office11State().refCount > 0; }
+bool Office11BrushesCreated() { return Office11State().brushes.Office11GripDarkBrush.style() != Qt::NoBrush; }
+const TOffice11Brushes& Office11Brushes() { return Office11State().brushes; }
 int Office11Scheme() { return Office11Colors().Office11Scheme; }
 bool Office11XPScheme() { return Office11Colors().Office11XPScheme; }
 
@@ -367,8 +395,19 @@ TColor GradientColorAt(const TRect& r, int position, TColor color1, TColor color
   return RGB(ch(GetRValue(a), GetRValue(b)), ch(GetGValue(a), GetGValue(b)), ch(GetBValue(a), GetBValue(b)));
 }
 
+namespace {
+// A grip cell in the shared brush, or in its colour while nobody holds the set.
+void FillGripCell(TCanvas& canvas, const TRect& r, const QBrush& brush, TColor color) {
+  if (brush.style() == Qt::NoBrush)
+    FillWithSolid(canvas, r, color);
+  else
+    canvas.Painter().fillRect(ToQRect(r), brush);
+}
+}  // namespace
+
 void DrawGripDots(TCanvas& canvas, const TRect& r, bool vertical) {
   const TOffice11Colors& c = Office11Colors();
+  const TOffice11Brushes& brushes = Office11Brushes();
   const int length = vertical ? r.Height() : r.Width();
   int shift = length % 4;
   if (shift >= 2) shift /= 2;
@@ -376,8 +415,9 @@ void DrawGripDots(TCanvas& canvas, const TRect& r, bool vertical) {
   int y = r.Top + (vertical ? shift : 0);
   while (vertical ? y + 4 <= r.Bottom : x + 4 <= r.Right) {
     const TRect cell = Rect(x + 1, y + 1, x + 3, y + 3);
-    FillWithSolid(canvas, cell, c.Office11GripLightColor);
-    FillWithSolid(canvas, Rect(cell.Left - 1, cell.Top - 1, cell.Right - 1, cell.Bottom - 1), c.Office11GripDarkColor);
+    FillGripCell(canvas, cell, brushes.Office11GripLightBrush, c.Office11GripLightColor);
+    FillGripCell(canvas, Rect(cell.Left - 1, cell.Top - 1, cell.Right - 1, cell.Bottom - 1),
+                 brushes.Office11GripDarkBrush, c.Office11GripDarkColor);
     if (vertical)
       y += 4;
     else

@@ -5,6 +5,7 @@
 
 #include "platform/Canvas.h"
 
+#include <QBrush>
 #include <QImage>
 
 namespace zyn {
@@ -41,6 +42,15 @@ struct TOffice11Colors {
   TBrush Office11MoreButtonsShadowBrush;
 };
 
+// Solid brushes of the colours the painters use on every paint: made when the first holder takes
+// the set, remade on every refresh while held, and dropped with the last holder (the colours stay).
+struct TOffice11Brushes {
+  QBrush Office11GripDarkBrush, Office11GripLightBrush, Office11SeparatorDarkBrush, Office11SeparatorLightBrush;
+  QBrush Office11BorderBrush, Office11MenuBrush, Office11SelectedBorderBrush, Office11SelectedBrush;
+  QBrush Office11CheckedBrush, Office11PressedBrush, Office11ItemBrush1, Office11ItemBrush2;
+  QBrush Office11MoreButtonsShadowBrush;
+};
+
 constexpr TColor Office11ExpandButtonLightColor = RGB(158, 174, 191);
 constexpr TColor Office11ExpandButtonDarkColor = RGB(46, 70, 95);
 
@@ -53,6 +63,8 @@ void Office11ColorsRefresh();
 void Office11ColorsRelease();
 int Office11ReferenceCount();
 bool Office11BrushesCreated();
+// The brushes of the current set; every brush is Qt::NoBrush while nobody holds the set.
+const TOffice11Brushes& Office11Brushes();
 int Office11Scheme();
 bool Office11XPScheme();
 int DetectOffice11Scheme();

@@ -2,7 +2,9 @@
 
 #include "widgets/bars/Office11Colors.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 #include <memory>
@@ -17,12 +19,12 @@ void Fill(TCanvas& c, const TRect& r, TColor color) {
   c.Painter().fillRect(ToQRect(r), ToQColor(color));
 }
 
-struct TLinkController {
+struct TzxObjectLinkController {
   std::vector<std::unique_ptr<TzxObjectLink>> links;
 };
 
-std::unique_ptr<TLinkController>& Controller() {
-  static std::unique_ptr<TLinkController> controller;
+std::unique_ptr<TzxObjectLinkController>& Controller() {
+  static std::unique_ptr<TzxObjectLinkController> controller;
   return controller;
 }
 
@@ -30,7 +32,7 @@ std::unique_ptr<TLinkController>& Controller() {
 
 int DropDownFrameHeight() { return std::max(SM_CYHSCROLL_VALUE + 2, SM_CYSIZE_VALUE) + 1; }
 
-int GripCornerForRects(const TRect& editRect, const TRect& dropDownRect) {
+DropDownCorner GripCornerForRects(const TRect& editRect, const TRect& dropDownRect) {
   int index = 0;
   if (editRect.Left < dropDownRect.Right) index = 2;
   if (editRect.Bottom < dropDownRect.Bottom) index += 1;
@@ -38,12 +40,12 @@ int GripCornerForRects(const TRect& editRect, const TRect& dropDownRect) {
   return kCorner[index];
 }
 
-int GripCornerHitTest(int corner) {
+int GripCornerHitTest(DropDownCorner corner) {
   static const int kHit[4] = {13, 14, 16, 17};
   return kHit[std::clamp(corner, 0, 3)];
 }
 
-void PaintSizeGrip(TCanvas& canvas, const TRect& rect, int corner) {
+void PaintSizeGrip(TCanvas& canvas, const TRect& rect, DropDownCorner corner) {
   const bool right = corner == 1 || corner == 3, bottom = corner == 2 || corner == 3;
   TRect r = rect;
   if (right)
@@ -83,7 +85,7 @@ void PaintSizeGrip(TCanvas& canvas, const TRect& rect, int corner) {
 TColor BlendedSelectedColor() { return NearestScreenColor(BlendSystemColors(-2, 30, 72)); }
 TColor BlendedPressedColor() { return NearestScreenColor(BlendSystemColors(14, 44, 40)); }
 
-unsigned PainterTextFlagsToDrawText(unsigned f) {
+unsigned PainterTextFlagsToDrawText(PainterTextFlags f) {
   unsigned d = 0;
   if (f & zxAlignRight) d |= DT_RIGHT;
   if (f & zxAlignHCenter) d |= DT_CENTER;
@@ -159,7 +161,7 @@ void TPainterCanvas::DrawEdge(const TRect& r, bool sunken, bool outer, unsigned 
     DrawComplexFrame(r, outer ? cl3DLight : clBtnHighlight, outer ? cl3DDkShadow : clBtnShadow, sides, 1);
 }
 
-void TPainterCanvas::DrawText(const QString& text, const TRect& rect, unsigned flags, bool enabled) {
+void TPainterCanvas::DrawText(const QString& text, const TRect& rect, PainterTextFlags flags, bool enabled) {
   if (text.isEmpty() || IsRectEmpty(rect)) return;
   unsigned format = PainterTextFlagsToDrawText(flags);
   TRect measure = rect;
@@ -187,6 +189,24 @@ void TPainterCanvas::DrawText(const QString& text, const TRect& rect, unsigned f
   }
   Canvas->Font = savedFont;
   Canvas->Brush = savedBrush;
+}
+
+void TPainterCanvas::CopyRect(const TRect& dest, const TCanvas& sourceCanvas, const TRect& source) {
+  if (const QImage* picture = sourceCanvas.Image()) {
+    const QImage copy = picture->copy();  // the source may be this canvas's own picture
+    Canvas->CopyRect(dest, copy, source);
+  }
+}
+
+void TPainterCanvas::ExcludeClipRect(const TRect& r) {
+  if (IsRectEmpty(r)) return;
+  QPainter& p = Canvas->Painter();
+  QRegion current = p.hasClipping() ? p.clipRegion() : QRegion(0, 0, p.device()->width(), p.device()->height());
+  p.setClipRegion(current.subtracted(QRegion(ToQRect(r))));
+}
+
+QSize TPainterCanvas::TextExtent(const QString& text) const {
+  return QSize(Canvas->TextWidth(text), Canvas->TextHeight(text));
 }
 
 void TPainterCanvas::InvertRect(const TRect& r) {
@@ -237,7 +257,7 @@ void RotateBitmap(QImage& bitmap, int rotation, bool mirror) {
 
 TzxObjectLink* AddObjectLink(const void* object) {
   auto& c = Controller();
-  if (!c) c = std::make_unique<TLinkController>();
+  if (!c) c = std::make_unique<TzxObjectLinkController>();
   c->links.push_back(std::make_unique<TzxObjectLink>());
   c->links.back()->Target = object;
   return c->links.back().get();

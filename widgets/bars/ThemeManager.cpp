@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace zyn {
@@ -13,18 +14,20 @@ const std::array<const char*, 24> kDefaultClasses = {
     "Page",     "Progress", "Rebar",    "ScrollBar", "Spin",        "StartPanel", "Status",   "Tab",
     "TaskBand", "TaskBar",  "ToolBar",  "ToolTip",   "TrackBar",    "TrayNotify", "TreeView", "Window"};
 
-struct TThemeData {
-  HTHEME Handle = 0;
-  QString ClassList;
+// Hears the engine's theme changes for the theme manager (made when the manager starts).
+class TzbThemeChangedEventReceiver {
+ public:
+  TzbThemeChangedEventReceiver() { SetThemeChangeReceiver([] { HandleThemeChanged(); }); }
 };
 
 struct TThemeState {
   bool initialised = false;
   bool active = false;
-  std::array<TThemeData, 24> cache;
+  std::array<TzbThemeData, 24> cache;
   // Entries become nil when their notificator is freed; the list is compacted when no
   // notification runs, so a notificator freed during a notification is skipped safely.
   std::vector<TzbThemeChangedNotificator*> notificators;
+  std::unique_ptr<TzbThemeChangedEventReceiver> receiver;
   int notifying = 0;
 };
 
@@ -33,7 +36,7 @@ TThemeState& ThemeState() {
   if (!s.initialised) {
     s.initialised = true;
     if (TThemeEngine* e = GetThemeEngine()) s.active = e->IsThemeActive();
-    SetThemeChangeReceiver([] { HandleThemeChanged(); });
+    s.receiver = std::make_unique<TzbThemeChangedEventReceiver>();
   }
   return s;
 }
@@ -60,7 +63,7 @@ bool ThemesUsable(TThemeKinds kinds) {
 
 HTHEME ThemeHandle(TThemeKind kind, const QString* classList) {
   if (!ThemesUsable(0)) return 0;
-  TThemeData& d = ThemeState().cache[kind];
+  TzbThemeData& d = ThemeState().cache[kind];
   if (d.Handle != 0) {
     if (!classList || classList->toUpper() == d.ClassList.toUpper()) return d.Handle;
     ReleaseThemeHandle(kind);
@@ -78,7 +81,7 @@ HTHEME ThemeHandle(TThemeKind kind, const QString* classList) {
 }
 
 void ReleaseThemeHandle(TThemeKind kind) {
-  TThemeData& d = ThemeState().cache[kind];
+  TzbThemeData& d = ThemeState().cache[kind];
   if (d.Handle == 0) return;
   if (TThemeEngine* e = GetThemeEngine()) e->CloseThemeData(d.Handle);
   d.Handle = 0;
@@ -96,7 +99,7 @@ void HandleThemeChanged() {
   // Handles of an engine that was replaced are dropped without closing them.
   for (auto& d : s.cache) {
     if (d.Handle != 0 && GetThemeEngine()) GetThemeEngine()->CloseThemeData(d.Handle);
-    d = TThemeData{};
+    d = TzbThemeData{};
   }
   s.active = GetThemeEngine() && GetThemeEngine()->IsThemeActive();
   ++s.notifying;

@@ -35,8 +35,15 @@ enum TThemeKind {
   totTreeView,
   totWindow
 };
+using ThemeKind = TThemeKind;
 using TThemeKinds = unsigned;  // bit n = kind n
 constexpr TThemeKinds ThemeSet(TThemeKind k) { return 1u << k; }
+
+// One entry of the theme cache: the open handle (0 = none) and the class list it was opened with.
+struct TzbThemeData {
+  HTHEME Handle = 0;
+  QString ClassList;
+};
 
 bool ThemeLibraryPresent();
 bool ThemesActive();

@@ -65,18 +65,18 @@ TEST_F(BarCustomizingEditors, TheItemAddEditorProposesNamesAndCreatesTheChosenKi
   OnDialog<TzbBarItemAddEditor>([&](TzbBarItemAddEditor& ed) {
     EXPECT_EQ(ed.Kinds->currentText().toStdString(), GetListedItemClass(0));
     EXPECT_EQ(ed.Categories->currentIndex(), 1);
-    EXPECT_EQ(ed.Caption->text(), QStringLiteral("New Item"));
-    proposed.push_back(ed.Name->text());  // the button kind: "zbBarButton1" is taken
+    EXPECT_EQ(ed.Edit2->text(), QStringLiteral("New Item"));
+    proposed.push_back(ed.Edit1->text());  // the button kind: "zbBarButton1" is taken
     ed.Kinds->setCurrentIndex(editKind);
-    proposed.push_back(ed.Name->text());
+    proposed.push_back(ed.Edit1->text());
     // An invalid name keeps the dialog open with a new proposal.
-    ed.Name->setText(QStringLiteral("1 Suche"));
-    ed.OK->click();
+    ed.Edit1->setText(QStringLiteral("1 Suche"));
+    ed.BOk->click();
     EXPECT_TRUE(ed.isVisible());
-    proposed.push_back(ed.Name->text());
-    ed.Name->setText(QStringLiteral("Suche"));
-    ed.Caption->setText(QStringLiteral("Suchen nach"));
-    ed.OK->click();
+    proposed.push_back(ed.Edit1->text());
+    ed.Edit1->setText(QStringLiteral("Suche"));
+    ed.Edit2->setText(QStringLiteral("Suchen nach"));
+    ed.BOk->click();
   });
   TzbBarItem* item = ShowItemAddEditor(*manager, 1);
   EXPECT_EQ(proposed, (std::vector<QString>{QStringLiteral("zbBarButton2"), QStringLiteral("zbBarEdit1"),
@@ -93,10 +93,10 @@ TEST_F(BarCustomizingEditors, TheItemAddEditorProposesNamesAndCreatesTheChosenKi
   const int count = manager->GetItemCount();
   OnDialog<TzbBarItemAddEditor>([](TzbBarItemAddEditor& ed) {
     EXPECT_EQ(ed.Categories->currentIndex(), 0);
-    ed.Name->setText(QStringLiteral("SUCHE"));
-    ed.OK->click();
+    ed.Edit1->setText(QStringLiteral("SUCHE"));
+    ed.BOk->click();
     EXPECT_TRUE(ed.isVisible());
-    ed.Cancel->click();
+    ed.BCancel->click();
   });
   EXPECT_EQ(ShowItemAddEditor(*manager, 7), nullptr);
   EXPECT_EQ(manager->GetItemCount(), count);
@@ -112,17 +112,17 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
 
   // With one group only the categories are listed, each with its heading.
   {
-    OnDialog<TzbBarAddGroupItemsEditor>([](TzbBarAddGroupItemsEditor& ed) {
+    OnDialog<TfrmAddGroupItems>([](TfrmAddGroupItems& ed) {
       std::vector<QString> texts;
-      for (int i = 0; i < ed.List->count(); ++i) texts.push_back(ed.List->item(i)->text());
+      for (int i = 0; i < ed.lbGroupItems->count(); ++i) texts.push_back(ed.lbGroupItems->item(i)->text());
       EXPECT_EQ(texts,
                 (std::vector<QString>{QStringLiteral("~Datei"), QStringLiteral("&Neu"), QStringLiteral("&Öffnen"),
                                       QStringLiteral("~Hilfe"), QStringLiteral("&Inhalt")}));
       // Headings cannot be picked.
-      EXPECT_FALSE(ed.List->item(0)->flags() & Qt::ItemIsSelectable);
-      ed.List->item(2)->setSelected(true);
-      ed.List->item(4)->setSelected(true);
-      ed.OK->click();
+      EXPECT_FALSE(ed.lbGroupItems->item(0)->flags() & Qt::ItemIsSelectable);
+      ed.lbGroupItems->item(2)->setSelected(true);
+      ed.lbGroupItems->item(4)->setSelected(true);
+      ed.btnOk->click();
     });
     std::vector<TzbBarGroupPick> picked;
     ASSERT_TRUE(ShowAddGroupItems(*edited, picked));
@@ -136,13 +136,13 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   TzbBarGroup* outer = manager->CreateGroup();
   outer->Name = "Alles";
   outer->Add(edited);
-  OnDialog<TzbBarAddGroupItemsEditor>([](TzbBarAddGroupItemsEditor& ed) {
-    ASSERT_GE(ed.List->count(), 2);
-    EXPECT_EQ(ed.List->item(0)->text(), QStringLiteral("~< Groups >"));
-    EXPECT_EQ(ed.List->item(1)->text(), QStringLiteral("Alles"));
-    EXPECT_EQ(ed.List->item(2)->text(), QStringLiteral("~Datei"));
-    ed.List->item(1)->setSelected(true);
-    ed.OK->click();
+  OnDialog<TfrmAddGroupItems>([](TfrmAddGroupItems& ed) {
+    ASSERT_GE(ed.lbGroupItems->count(), 2);
+    EXPECT_EQ(ed.lbGroupItems->item(0)->text(), QStringLiteral("~< Groups >"));
+    EXPECT_EQ(ed.lbGroupItems->item(1)->text(), QStringLiteral("Alles"));
+    EXPECT_EQ(ed.lbGroupItems->item(2)->text(), QStringLiteral("~Datei"));
+    ed.lbGroupItems->item(1)->setSelected(true);
+    ed.btnOk->click();
   });
   std::vector<TzbBarGroupPick> picked;
   ASSERT_TRUE(ShowAddGroupItems(*edited, picked));
@@ -150,9 +150,9 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   EXPECT_EQ(picked[0].Group, outer);
   EXPECT_THROW(edited->Add(picked[0].Group), std::exception);
   // Cancel hands back nothing.
-  OnDialog<TzbBarAddGroupItemsEditor>([](TzbBarAddGroupItemsEditor& ed) {
-    ed.List->item(1)->setSelected(true);
-    ed.Cancel->click();
+  OnDialog<TfrmAddGroupItems>([](TfrmAddGroupItems& ed) {
+    ed.lbGroupItems->item(1)->setSelected(true);
+    ed.btnCancel->click();
   });
   picked.clear();
   EXPECT_FALSE(ShowAddGroupItems(*edited, picked));
@@ -207,10 +207,10 @@ TEST(BarItemAddEditorKinds, EveryListedKindIsMadeAndShowsOnAToolbar) {
       ASSERT_NE(ed, nullptr);
       EXPECT_EQ(ed->Kinds->count(), static_cast<int>(listed.size()));
       ed->Kinds->setCurrentIndex(k);
-      proposed = ed->Name->text();
-      ed->Caption->setText(QStringLiteral("Neu %1").arg(k));
-      ed->OK->click();
-      if (ed->isVisible()) ed->Cancel->click();  // not made: the check below reports it
+      proposed = ed->Edit1->text();
+      ed->Edit2->setText(QStringLiteral("Neu %1").arg(k));
+      ed->BOk->click();
+      if (ed->isVisible()) ed->BCancel->click();  // not made: the check below reports it
     });
     TzbBarItem* item = ShowItemAddEditor(m, 1);
     ASSERT_NE(item, nullptr) << kind;
@@ -239,8 +239,8 @@ TEST(BarItemAddEditorKinds, EveryListedKindIsMadeAndShowsOnAToolbar) {
     auto* ed = dynamic_cast<TzbBarItemAddEditor*>(QApplication::activeModalWidget());
     ASSERT_NE(ed, nullptr);
     ed->Kinds->setCurrentText(QString::fromLatin1(TzbBarControlContainerItem::kClassName));
-    EXPECT_EQ(ed->Name->text(), QStringLiteral("zbBarControlContainerItem2"));
-    ed->OK->click();
+    EXPECT_EQ(ed->Edit1->text(), QStringLiteral("zbBarControlContainerItem2"));
+    ed->BOk->click();
   });
   auto* second = dynamic_cast<TzbBarControlContainerItem*>(ShowItemAddEditor(m, 0));
   ASSERT_NE(second, nullptr);

@@ -429,7 +429,7 @@ TEST_F(BarCustomizingTest, ANewToolbarWithACommandIsKeptOverARestart) {
   QTimer::singleShot(0, [] {
     auto* ed = dynamic_cast<TzbBarNameEd*>(QApplication::activeModalWidget());
     ASSERT_NE(ed, nullptr);
-    ed->OK->click();  // the proposed name
+    ed->BOK->click();  // the proposed name
   });
   form->NewToolbar();
   TzbBar* bar = M().BarByCaption("Custom 1");
@@ -874,11 +874,11 @@ TEST_F(BarCustomizingTest, TheToolbarsPageShowsHidesCreatesRenamesAndDeletesTool
     auto* ed = dynamic_cast<TzbBarNameEd*>(QApplication::activeModalWidget());
     ASSERT_NE(ed, nullptr);
     EXPECT_EQ(ed->windowTitle(), QStringLiteral("Add Toolbar"));
-    EXPECT_EQ(ed->Edit->text(), QStringLiteral("Custom 3"));
-    ed->Edit->clear();
-    okWhileEmpty = ed->OK->isEnabled();
-    QTest::keyClicks(ed->Edit, QStringLiteral("Extras"));
-    ed->OK->click();
+    EXPECT_EQ(ed->EName->text(), QStringLiteral("Custom 3"));
+    ed->EName->clear();
+    okWhileEmpty = ed->BOK->isEnabled();
+    QTest::keyClicks(ed->EName, QStringLiteral("Extras"));
+    ed->BOK->click();
   });
   form->NewToolbar();
   EXPECT_FALSE(okWhileEmpty);
@@ -902,11 +902,11 @@ TEST_F(BarCustomizingTest, TheToolbarsPageShowsHidesCreatesRenamesAndDeletesTool
   QTimer::singleShot(0, [&] {
     auto* ed = dynamic_cast<TzbBarNameEd*>(QApplication::activeModalWidget());
     ASSERT_NE(ed, nullptr);
-    ed->Edit->setText(QStringLiteral("Hilfe"));
-    ed->OK->click();
+    ed->EName->setText(QStringLiteral("Hilfe"));
+    ed->BOK->click();
     EXPECT_TRUE(ed->isVisible());  // refused, still open
-    ed->Edit->setText(QStringLiteral("hilfe"));
-    ed->OK->click();
+    ed->EName->setText(QStringLiteral("hilfe"));
+    ed->BOK->click();
   });
   form->RenameToolbar();
   EXPECT_EQ(message, CustomizingFormTexts::DuplicateToolbar(QStringLiteral("Hilfe")));

@@ -17,6 +17,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include "widgets/bars/PaintUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -285,6 +287,24 @@ TEST_F(BarItemKinds, GroupsListMoveAndPlaceTheirMembers) {
   first->SetEnabled(false);
   EXPECT_FALSE(beenden->GetEnabled());
   first->SetEnabled(true);
+}
+
+// While a click's handler runs, the control watches itself through an object link (the handler
+// may free it); the link is gone afterwards, and a handler that frees the toolbar ends the click.
+TEST_F(BarItemKinds, AClickWatchesItsControlThroughAnObjectLink) {
+  auto* neu = static_cast<TzbBarButton*>(Item("Neu1"));
+  const int before = ObjectLinkCount();
+  int during = -1;
+  neu->OnClick = [&](TzbBarItem&) { during = ObjectLinkCount(); };
+  ClickControl(*ControlIn(WindowOf(Toolbars[0]), "Neu1"));
+  QApplication::processEvents();
+  EXPECT_GT(during, before);
+  EXPECT_EQ(ObjectLinkCount(), before);
+  neu->OnClick = [&](TzbBarItem&) { Toolbars[0]->ItemLinks().Clear(); };
+  ClickControl(*ControlIn(WindowOf(Toolbars[0]), "Neu1"));
+  QApplication::processEvents();
+  EXPECT_EQ(ObjectLinkCount(), before);
+  EXPECT_EQ(ControlIn(WindowOf(Toolbars[0]), "Neu1"), nullptr);
 }
 
 TEST_F(BarItemKinds, AButtonOnAToolbarTakesItsAcceleratorWhereItsCaptionShows) {

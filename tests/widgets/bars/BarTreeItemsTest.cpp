@@ -535,6 +535,14 @@ TEST_F(TreeCombo, LoadingKeepsTheTextAndARemovedNodeIsForgotten) {
   c.SetCurrentNode(c.AddNode(upper, "Flur"));
   delete upper;  // with its child
   EXPECT_EQ(c.CurrentNode(), nullptr);
+  // The tree emptied directly (a reload by its user): the current node goes with it, and a later
+  // rename of a new node does not reach the freed one.
+  c.SetCurrentNode(c.AddNode(nullptr, "Keller"));
+  c.Tree().clear();
+  EXPECT_EQ(c.CurrentNode(), nullptr);
+  TTreeNode* attic = c.AddNode(nullptr, "Dach");
+  attic->setText(0, QStringLiteral("Dachboden"));
+  EXPECT_EQ(c.Text(), "Keller");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "BarTestSupport.h"
 #include "widgets/bars/Office11Colors.h"
+#include "platform/ThemeEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,80 @@ TEST_F(PaintUtils, FramesBySide) {
   EXPECT_EQ(At(20, 25), ColorToRGB(clBtnShadow));
   EXPECT_EQ(At(29, 25), ColorToRGB(clBtnHighlight));
   pc.FrameRect(Rect(5, 5, 5, 9), clRed);  // empty: nothing
+}
+
+// The forwarded canvas operations draw on the canvas; an excluded rectangle stays untouched by
+// every later fill, and a copy takes the pixels of another canvas's picture.
+TEST_F(PaintUtils, ForwardedOperationsAndExcludedClip) {
+  QImage source(8, 8, QImage::Format_RGB32);
+  source.fill(Qt::blue);
+  TCanvas sourceCanvas(&source);
+  TCanvas canvas(&image);
+  TPainterCanvas pc(canvas);
+  pc.SetPixel(39, 39, clRed);
+  pc.Pen().Color = clLime;
+  pc.MoveTo(0, 30);
+  pc.LineTo(10, 30);
+  pc.CopyRect(Rect(30, 0, 34, 4), sourceCanvas, Rect(0, 0, 4, 4));
+  pc.ExcludeClipRect(Rect(10, 10, 20, 20));
+  pc.SetBrushColor(clYellow);
+  pc.FillRect(Rect(0, 0, 25, 25));
+  const QSize extent = pc.TextExtent(QStringLiteral("Qq"));
+  EXPECT_EQ(extent.width(), pc.TextWidth(QStringLiteral("Qq")));
+  EXPECT_GT(extent.height(), 0);
+  EXPECT_EQ(At(39, 39), clRed);
+  EXPECT_EQ(At(5, 30), clLime);
+  EXPECT_EQ(At(10, 30), clWhite);  // the end point is not painted
+  EXPECT_EQ(At(31, 1), clBlue);
+  EXPECT_EQ(At(5, 5), clYellow);
+  EXPECT_EQ(At(24, 24), clYellow);
+  EXPECT_EQ(At(15, 15), clWhite);  // excluded
+  EXPECT_EQ(At(19, 10), clWhite);
+}
+
+// The shared brushes follow the colours of the set while it is held: a change of the visual style
+// remakes them, the grip dots are drawn with them, and the last release drops them.
+TEST_F(PaintUtils, Office2003BrushesFollowTheColourSetWhileHeld) {
+  auto& engine = static_cast<TBuiltInThemeEngine&>(*GetThemeEngine());
+  const int before = Office11ReferenceCount();
+  Office11ColorsAddRef();
+  for (const bool themed : {true, false}) {
+    engine.SetActive(themed);
+    Office11ColorsRefresh();
+    const TOffice11Colors& c = Office11Colors();
+    const TOffice11Brushes& b = Office11Brushes();
+    const std::pair<const QBrush*, TColor> pairs[] = {
+        {&b.Office11GripDarkBrush, c.Office11GripDarkColor},
+        {&b.Office11GripLightBrush, c.Office11GripLightColor},
+        {&b.Office11SeparatorDarkBrush, c.Office11SeparatorDarkColor},
+        {&b.Office11SeparatorLightBrush, c.Office11SeparatorLightColor},
+        {&b.Office11BorderBrush, c.Office11BorderColor},
+        {&b.Office11MenuBrush, c.Office11MenuColor},
+        {&b.Office11SelectedBorderBrush, c.Office11SelectedBorderColor},
+        {&b.Office11SelectedBrush, c.Office11SelectedColor},
+        {&b.Office11CheckedBrush, c.Office11CheckedColor},
+        {&b.Office11PressedBrush, c.Office11PressedColor},
+        {&b.Office11ItemBrush1, c.Office11ItemColor1},
+        {&b.Office11ItemBrush2, c.Office11ItemColor2},
+        {&b.Office11MoreButtonsShadowBrush, c.Office11MoreButtonsShadowColor}};
+    for (const auto& [brush, color] : pairs) {
+      EXPECT_EQ(brush->style(), Qt::SolidPattern) << themed;
+      EXPECT_EQ(FromQColor(brush->color()), ColorToRGB(color)) << themed;
+    }
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    DrawGripDots(canvas, Rect(0, 0, 4, 12), true);
+    EXPECT_EQ(At(0, 0), ColorToRGB(c.Office11GripDarkColor)) << themed;
+    EXPECT_EQ(At(2, 2), ColorToRGB(c.Office11GripLightColor)) << themed;
+  }
+  engine.SetActive(true);
+  Office11ColorsRefresh();
+  Office11ColorsRelease();
+  if (before == 0) {
+    EXPECT_FALSE(Office11BrushesCreated());
+    EXPECT_EQ(Office11Brushes().Office11MenuBrush.style(), Qt::NoBrush);
+    EXPECT_NE(Office11Colors().Office11MenuColor, 0);
+  }
 }
 
 // Text leaves a clear brush behind; a fill in the same colour afterwards still paints.
