@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace zyn {
 
 namespace {
@@ -87,6 +89,9 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   BtnAdd = tool("BtnAdd", "Hinzufügen", QStyle::SP_FileDialogNewFolder);
   BtnDelete = tool("BtnDelete", "Löschen", QStyle::SP_TrashIcon);
   BtnOK = tool("BtnOK", "Übernehmen", QStyle::SP_DialogApplyButton);
+  // Two further buttons of the bar carry no action.
+  ToolButton4 = tool("ToolButton4", "", QStyle::SP_FileDialogDetailedView);
+  ToolButton5 = tool("ToolButton5", "", QStyle::SP_FileDialogListView);
   BtnAdd->setEnabled(false);
   BtnDelete->setEnabled(false);
   BtnOK->setEnabled(false);
@@ -159,6 +164,11 @@ void TFrVisuProjekt::FrameActivate() {
   if (!GProjekt) return;
   const TVisuProject& visu = GProjekt->VisuProject();
   const TVisuDaten& d = visu.VisuDaten;
+  // A tick or radio button that changes state while the page is filled counts as a change.
+  const QAbstractButton* const choices[] = {RBMouse, RBTouch, RB800, RB1024, RB1280, RB1600,
+                                            CBMenuFrame, CBAnmeldeFrame, CBConnectFrame, CBUserFrame};
+  std::vector<bool> before;
+  for (const QAbstractButton* b : choices) before.push_back(b->isChecked());
   fFilling = true;
   (d.ScreenType == TScreenType::stTouch ? RBTouch : RBMouse)->setChecked(true);
   QRadioButton* sizes[] = {RB800, RB1024, RB1280, RB1600};
@@ -169,6 +179,8 @@ void TFrVisuProjekt::FrameActivate() {
   CBConnectFrame->setChecked(d.UseConnectFrame);
   CBUserFrame->setChecked(d.UseUserFrame);
   fFilling = false;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (choices[i]->isChecked() != before[i]) Changed();
   const bool noPages = visu.PageCount() == 0;
   GBPages->setEnabled(noPages);
   GBSize->setEnabled(noPages);

@@ -36,7 +36,7 @@ class TFrVisuProjekt : public QWidget, public IFrameMessage {
   void FrameDeactivate() override {}
   int AskApplyChanges() override { return 6; }
 
-  QToolButton *BtnAdd, *BtnDelete, *BtnOK;
+  QToolButton *BtnAdd, *BtnDelete, *BtnOK, *ToolButton4, *ToolButton5;
   QRadioButton *RBMouse, *RBTouch;
   QRadioButton *RB800, *RB1024, *RB1280, *RB1600;
   QCheckBox *CBMenuFrame, *CBAnmeldeFrame, *CBConnectFrame, *CBUserFrame;

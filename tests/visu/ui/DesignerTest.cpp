@@ -850,7 +850,9 @@ TEST_F(VisuDesignerTest, SettingsPageAppliesOnlyWithOkAndLocksSizeOncePagesExist
   EXPECT_TRUE(page.RBMouse->isChecked());
   EXPECT_TRUE(page.RB1024->isChecked());
   EXPECT_FALSE(page.CBMenuFrame->isChecked());
-  EXPECT_FALSE(page.BtnOK->isEnabled());
+  // Filling selected the two radio buttons of a fresh page: that counts as a change.
+  EXPECT_TRUE(page.BtnOK->isEnabled());
+  EXPECT_TRUE(page.PageModified());
   EXPECT_TRUE(page.GBSize->isEnabled());
   page.RB800->click();
   EXPECT_TRUE(page.BtnOK->isEnabled());
