@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -96,9 +97,14 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   BtnDelete->setEnabled(false);
   BtnOK->setEnabled(false);
   layout->addWidget(bar);
-  auto* title = new QLabel(TranslatedText("Projektdaten"), this);
-  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  layout->addWidget(title);
+  // The settings lie on the page "Projektdaten" below the bar.
+  Pages = new QTabWidget(this);
+  Pages->setObjectName(QStringLiteral("PageControl"));
+  auto* sheet = new QWidget;
+  sheet->setObjectName(QStringLiteral("TSProjektdaten"));
+  auto* data = new QVBoxLayout(sheet);
+  Pages->addTab(sheet, TranslatedText("Projektdaten"));
+  layout->addWidget(Pages, 1);
 
   const auto radio = [this](QGroupBox* g, const char* name, const char* text) {
     auto* r = new QRadioButton(TranslatedText(text), g);
@@ -120,7 +126,7 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout;
   row->addWidget(GBType);
   row->addWidget(GBSize);
-  layout->addLayout(row);
+  data->addLayout(row);
 
   GBPages = new QGroupBox(TranslatedText(" Standardbildschirme auswählen "), this);
   auto* grid = new QGridLayout(GBPages);
@@ -149,8 +155,8 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   CBUserFrame = check("CBUserFrame", "Benutzerverwaltung verwenden",
                       "Erstellt einen Seite zum Anlegen und Barbeiten von Benutzern.", 103);
   grid->setColumnStretch(1, 1);
-  layout->addWidget(GBPages);
-  layout->addStretch(1);
+  data->addWidget(GBPages);
+  data->addStretch(1);
   connect(BtnOK, &QToolButton::clicked, this, [this] { Apply(); });
 }
 

@@ -45,6 +45,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -847,6 +848,14 @@ TEST_F(VisuDesignerTest, ArrowOfEveryPaletteTabClearsAChosenInsertion) {
 TEST_F(VisuDesignerTest, SettingsPageAppliesOnlyWithOkAndLocksSizeOncePagesExist) {
   TFrVisuProjekt page;
   page.FrameActivate();
+  // The settings lie on the page "Projektdaten"; the bar holds two further buttons.
+  ASSERT_EQ(page.Pages->count(), 1);
+  EXPECT_EQ(page.Pages->tabText(0), QStringLiteral("Projektdaten"));
+  for (QWidget* group : {static_cast<QWidget*>(page.GBType), static_cast<QWidget*>(page.GBSize),
+                         static_cast<QWidget*>(page.GBPages)})
+    EXPECT_TRUE(page.Pages->widget(0)->isAncestorOf(group));
+  for (QToolButton* further : {page.ToolButton4, page.ToolButton5})
+    EXPECT_EQ(further->parentWidget(), page.BtnOK->parentWidget());
   EXPECT_TRUE(page.RBMouse->isChecked());
   EXPECT_TRUE(page.RB1024->isChecked());
   EXPECT_FALSE(page.CBMenuFrame->isChecked());
