@@ -278,6 +278,16 @@ class TWertVar : public TBasis {
 // A new object of the kind of a stream tag, or nothing for an unknown tag.
 std::unique_ptr<TBasis> CreateObjekt(TObjektArt art);
 
+// The stream wrapper of one screen object: a tag (0 TWertVar, 1 TZustandVar, 2 TGrafik, 3 TText,
+// 4 TLine) followed by the object's own form.
+class TObjektContainer {
+ public:
+  // Reads the tag and gives the new, still empty object of that kind; an unknown tag is a read error.
+  static std::unique_ptr<TBasis> ReadTag(TReader& reader);
+  // Writes the object's tag and then the object.
+  static void Write(TWriter& writer, TBasis& object);
+};
+
 // The objects of a screen in drawing order; the keys only label the entries.
 class TBildschirmObjekteList {
  public:

@@ -425,6 +425,17 @@ void TBasis::WriteData(TWriter& writer) {
 // ---------------------------------------------------------------------------------------------
 // Screens
 
+std::unique_ptr<TBasis> TObjektContainer::ReadTag(TReader& reader) {
+  const int tag = reader.ReadInteger();
+  if (tag < 0 || tag > 4) ThrowInvalid();
+  return CreateObjekt(static_cast<TObjektArt>(tag));
+}
+
+void TObjektContainer::Write(TWriter& writer, TBasis& object) {
+  writer.WriteInteger(static_cast<int>(object.Art()));
+  object.WriteData(writer);
+}
+
 void TBildschirm::ReadData(TReader& reader) {
   InternalName = reader.ReadString();
   Name = reader.ReadString();
@@ -433,9 +444,7 @@ void TBildschirm::ReadData(TReader& reader) {
   Objekte.Clear();
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
-    const int tag = reader.ReadInteger();
-    if (tag < 0 || tag > 4) ThrowInvalid();
-    auto object = CreateObjekt(static_cast<TObjektArt>(tag));
+    auto object = TObjektContainer::ReadTag(reader);
     const std::string key = TranslateText(ObjectKeyWord(object->Art())) + " " + std::to_string(Objekte.Count());
     {
       const TReadPlace objectPlace(key);
@@ -451,10 +460,7 @@ void TBildschirm::WriteData(TWriter& writer) {
   writer.WriteString(Name);
   DefaultButtons.WriteData(writer);
   writer.WriteListBegin();
-  for (size_t i = 0; i < Objekte.Count(); ++i) {
-    writer.WriteInteger(static_cast<int>(Objekte[i].Art()));
-    Objekte[i].WriteData(writer);
-  }
+  for (size_t i = 0; i < Objekte.Count(); ++i) TObjektContainer::Write(writer, Objekte[i]);
   writer.WriteListEnd();
 }
 

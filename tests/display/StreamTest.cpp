@@ -44,6 +44,32 @@ TEST(DisplayStream, EmptySectionIsListPoolAndOneFlag) {
   EXPECT_TRUE(back.Adressen.IsUsed(0));
 }
 
+TEST(DisplayStream, ObjectContainerTagsEachKindAndReadsItBack) {
+  const std::pair<TObjektArt, uint8_t> kinds[] = {{TObjektArt::WertVar, 0}, {TObjektArt::ZustandVar, 1},
+                                                  {TObjektArt::Grafik, 2}, {TObjektArt::Text, 3},
+                                                  {TObjektArt::Line, 4}};
+  for (const auto& [art, tag] : kinds) {
+    auto object = CreateObjekt(art);
+    object->X = 12;
+    TMemoryStream stream;
+    {
+      TWriter writer(stream);
+      TObjektContainer::Write(writer, *object);
+    }
+    const std::vector<uint8_t> bytes = stream.Bytes();
+    ASSERT_GE(bytes.size(), 2u);
+    // The filer's small integer: its type byte, then the tag.
+    EXPECT_EQ(bytes[1], tag) << int(tag);
+    TMemoryStream in(bytes);
+    TReader reader(in);
+    auto back = TObjektContainer::ReadTag(reader);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Art(), art);
+    back->ReadData(reader);
+    EXPECT_EQ(back->X, 12);
+  }
+}
+
 TEST(DisplayStream, WriteReadWriteIsByteIdentical) {
   TDisplayProjekt project;
   BuildRichProject(project);

@@ -19,9 +19,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 namespace zyn {
 
@@ -91,13 +94,21 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   BtnAdd = tool("BtnAdd", "Hinzufügen", QStyle::SP_FileDialogNewFolder);
   BtnDelete = tool("BtnDelete", "Löschen", QStyle::SP_TrashIcon);
   BtnOK = tool("BtnOK", "Übernehmen", QStyle::SP_DialogApplyButton);
+  // Two further buttons of the bar carry no action.
+  ToolButton4 = tool("ToolButton4", "", QStyle::SP_FileDialogDetailedView);
+  ToolButton5 = tool("ToolButton5", "", QStyle::SP_FileDialogListView);
   BtnAdd->setEnabled(false);
   BtnDelete->setEnabled(false);
   BtnOK->setEnabled(false);
   layout->addWidget(bar);
-  auto* title = new QLabel(TranslatedText("Projektdaten"), this);
-  title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-  layout->addWidget(title);
+  // The settings lie on the page "Projektdaten" below the bar.
+  Pages = new QTabWidget(this);
+  Pages->setObjectName(QStringLiteral("PageControl"));
+  auto* sheet = new QWidget;
+  sheet->setObjectName(QStringLiteral("TSProjektdaten"));
+  auto* data = new QVBoxLayout(sheet);
+  Pages->addTab(sheet, TranslatedText("Projektdaten"));
+  layout->addWidget(Pages, 1);
 
   const auto radio = [this](QGroupBox* g, const char* name, const char* text) {
     auto* r = new QRadioButton(TranslatedText(text), g);
@@ -119,7 +130,7 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   auto* row = new QHBoxLayout;
   row->addWidget(GBType);
   row->addWidget(GBSize);
-  layout->addLayout(row);
+  data->addLayout(row);
 
   GBPages = new QGroupBox(TranslatedText(" Standardbildschirme auswählen "), this);
   auto* grid = new QGridLayout(GBPages);
@@ -148,8 +159,8 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   CBUserFrame = check("CBUserFrame", "Benutzerverwaltung verwenden",
                       "Erstellt einen Seite zum Anlegen und Barbeiten von Benutzern.", 103);
   grid->setColumnStretch(1, 1);
-  layout->addWidget(GBPages);
-  layout->addStretch(1);
+  data->addWidget(GBPages);
+  data->addStretch(1);
   connect(BtnOK, &QToolButton::clicked, this, [this] { Apply(); });
 }
 
@@ -163,6 +174,11 @@ void TFrVisuProjekt::FrameActivate() {
   if (!GProjekt) return;
   const TVisuProject& visu = GProjekt->VisuProject();
   const TVisuDaten& d = visu.VisuDaten;
+  // A tick or radio button that changes state while the page is filled counts as a change.
+  const QAbstractButton* const choices[] = {RBMouse, RBTouch, RB800, RB1024, RB1280, RB1600,
+                                            CBMenuFrame, CBAnmeldeFrame, CBConnectFrame, CBUserFrame};
+  std::vector<bool> before;
+  for (const QAbstractButton* b : choices) before.push_back(b->isChecked());
   fFilling = true;
   (d.ScreenType == TScreenType::stTouch ? RBTouch : RBMouse)->setChecked(true);
   QRadioButton* sizes[] = {RB800, RB1024, RB1280, RB1600};
@@ -173,6 +189,8 @@ void TFrVisuProjekt::FrameActivate() {
   CBConnectFrame->setChecked(d.UseConnectFrame);
   CBUserFrame->setChecked(d.UseUserFrame);
   fFilling = false;
+  for (size_t i = 0; i < before.size(); ++i)
+    if (choices[i]->isChecked() != before[i]) Changed();
   const bool noPages = visu.PageCount() == 0;
   GBPages->setEnabled(noPages);
   GBSize->setEnabled(noPages);

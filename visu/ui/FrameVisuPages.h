@@ -11,6 +11,7 @@
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
+class QTabWidget;
 class QToolButton;
 
 namespace zyn {
@@ -36,11 +37,12 @@ class TFrVisuProjekt : public QWidget, public IFrameMessage {
   void FrameDeactivate() override {}
   int AskApplyChanges() override { return 6; }
 
-  QToolButton *BtnAdd, *BtnDelete, *BtnOK;
+  QToolButton *BtnAdd, *BtnDelete, *BtnOK, *ToolButton4, *ToolButton5;
   QRadioButton *RBMouse, *RBTouch;
   QRadioButton *RB800, *RB1024, *RB1280, *RB1600;
   QCheckBox *CBMenuFrame, *CBAnmeldeFrame, *CBConnectFrame, *CBUserFrame;
   QGroupBox *GBType, *GBSize, *GBPages;
+  QTabWidget* Pages;  // the one page "Projektdaten"
   bool PageModified() const { return fModified; }
   // BtnOK: the choices go into the visualisation's settings.
   void Apply();

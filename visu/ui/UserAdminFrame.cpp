@@ -46,6 +46,8 @@ TVisuUserAdminFrame::TVisuUserAdminFrame(QWidget* parent) : QWidget(parent), TVi
     e->setMaxLength(int(TVisuUserData::kKeyLength));
     if (password) {
       e->setEchoMode(QLineEdit::Password);
+      // Every typed character shows as "*", whatever the look's own mask character.
+      e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
       e->installEventFilter(this);
     }
     return e;
@@ -63,6 +65,9 @@ TVisuUserAdminFrame::TVisuUserAdminFrame(QWidget* parent) : QWidget(parent), TVi
   UserList->setColumnHidden(kIdentColumn, true);
   UserList->setRootIsDecorated(false);
   UserList->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // A report with grid lines: each cell framed on its right and bottom.
+  UserList->setStyleSheet(
+      QStringLiteral("QTreeView::item { border-right: 1px solid #c0c0c0; border-bottom: 1px solid #c0c0c0; }"));
   UserList->setGeometry(16, 48, 540, 250);
   VNMainMenue = new TVNButton(this);
   VNMainMenue->SetName("VNMainMenue");

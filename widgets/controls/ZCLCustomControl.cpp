@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLCustomControl.h"
 
+#include <QWheelEvent>
+
 #include "platform/ThemeEngine.h"
 #include "platform/Types.h"
 #include "widgets/controls/ZCLApplication.h"
@@ -12,6 +14,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -298,6 +301,22 @@ void TZCLCustomControl::enterEvent(QEnterEvent* event) {
 void TZCLCustomControl::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   MouseLeft();
+}
+
+bool TZCLCustomControl::DoMouseWheel(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  const TZCLMouseWheelUpDownEvent& handler = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
+  bool handled = false;
+  if (delta != 0 && handler) handler(this, event->modifiers(), event->position().toPoint(), handled);
+  return handled;
+}
+
+void TZCLCustomControl::wheelEvent(QWheelEvent* event) {
+  if (DoMouseWheel(event)) {
+    event->accept();
+    return;
+  }
+  QWidget::wheelEvent(event);
 }
 
 void TZCLCustomControl::changeEvent(QEvent* event) {

@@ -20,6 +20,10 @@ namespace zyn {
 
 class TZCLCustomImageList;
 
+// A turn of the mouse wheel reported to the form; a handler sets handled to take the turn.
+using TZCLMouseWheelUpDownEvent =
+    std::function<void(QObject* Sender, Qt::KeyboardModifiers shift, QPoint mousePos, bool& handled)>;
+
 class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZCLBackground {
   Q_OBJECT
  public:
@@ -32,6 +36,8 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   TZCLNotifyEvent OnMouseExit;
   TZCLNotifyEvent OnEnter;
   TZCLNotifyEvent OnExit;
+  TZCLMouseWheelUpDownEvent OnMouseWheelDown;
+  TZCLMouseWheelUpDownEvent OnMouseWheelUp;
 
   void BeginUpdate() { ++fUpdateCount; }
   // Ends one bracket; at zero with changed set the change operation runs.
@@ -155,12 +161,15 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   virtual void MouseEntered();
   virtual void MouseLeft();
   bool ShowsFlatLook() const { return fFlat && !hasFocus() && !fHot; }
+  // Fires OnMouseWheelUp or OnMouseWheelDown for the turn; true when a handler took it.
+  bool DoMouseWheel(QWheelEvent* event);
 
   void paintEvent(QPaintEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

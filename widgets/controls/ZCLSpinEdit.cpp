@@ -220,6 +220,8 @@ void TZCLCustomExtSpinEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TZCLCustomExtSpinEdit::wheelEvent(QWheelEvent* event) {
+  // The form hears the turn first; the step follows whatever its handler answered.
+  DoMouseWheel(event);
   const int dy = event->angleDelta().y();
   if (dy > 0)
     StepUp(FStep);

@@ -45,6 +45,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -868,10 +869,20 @@ TEST_F(VisuDesignerTest, ArrowOfEveryPaletteTabClearsAChosenInsertion) {
 TEST_F(VisuDesignerTest, SettingsPageAppliesOnlyWithOkAndLocksSizeOncePagesExist) {
   TFrVisuProjekt page;
   page.FrameActivate();
+  // The settings lie on the page "Projektdaten"; the bar holds two further buttons.
+  ASSERT_EQ(page.Pages->count(), 1);
+  EXPECT_EQ(page.Pages->tabText(0), QStringLiteral("Projektdaten"));
+  for (QWidget* group : {static_cast<QWidget*>(page.GBType), static_cast<QWidget*>(page.GBSize),
+                         static_cast<QWidget*>(page.GBPages)})
+    EXPECT_TRUE(page.Pages->widget(0)->isAncestorOf(group));
+  for (QToolButton* further : {page.ToolButton4, page.ToolButton5})
+    EXPECT_EQ(further->parentWidget(), page.BtnOK->parentWidget());
   EXPECT_TRUE(page.RBMouse->isChecked());
   EXPECT_TRUE(page.RB1024->isChecked());
   EXPECT_FALSE(page.CBMenuFrame->isChecked());
-  EXPECT_FALSE(page.BtnOK->isEnabled());
+  // Filling selected the two radio buttons of a fresh page: that counts as a change.
+  EXPECT_TRUE(page.BtnOK->isEnabled());
+  EXPECT_TRUE(page.PageModified());
   EXPECT_TRUE(page.GBSize->isEnabled());
   page.RB800->click();
   EXPECT_TRUE(page.BtnOK->isEnabled());

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <QTest>
+#include <QImage>
 #include <gtest/gtest.h>
 
 namespace zyn::test {
@@ -296,10 +297,26 @@ TEST_F(LoginTest, AdministrationAddsEditsAndDeletesUsers) {
   admin.SetUserList(users);  // the frame (not designing) frees it
   ASSERT_EQ(admin.UserList->topLevelItemCount(), 1);
   EXPECT_EQ(admin.UserList->topLevelItem(0)->text(2), "****");
+  {
+    // The report shows grid lines: the cell's right edge is drawn, its middle is not.
+    admin.resize(746, 563);
+    const QImage shot = admin.UserList->viewport()->grab().toImage();
+    const QRect cell = admin.UserList->visualItemRect(admin.UserList->topLevelItem(0));
+    const int y = cell.center().y();
+    const int edge = admin.UserList->columnWidth(0) - 1;
+    EXPECT_EQ(shot.pixelColor(edge, y), QColor(0xc0, 0xc0, 0xc0));
+    EXPECT_NE(shot.pixelColor(edge - 20, cell.bottom() - 3), QColor(0xc0, 0xc0, 0xc0));
+    EXPECT_EQ(shot.pixelColor(edge - 20, cell.bottom()), QColor(0xc0, 0xc0, 0xc0));
+  }
 
   // Letters do not get into the password fields while the box is ticked.
   QTest::keyClicks(admin.EDPwd1, "a1b2");
   EXPECT_EQ(admin.EDPwd1->text(), "12");
+  // Both password fields show a "*" for every character.
+  admin.EDPwd2->setText("5827");
+  EXPECT_EQ(admin.EDPwd1->displayText(), "**");
+  EXPECT_EQ(admin.EDPwd2->displayText(), "****");
+  admin.EDPwd2->clear();
 
   admin.BtnNewClick();
   EXPECT_FALSE(admin.BtnNew->isEnabled());

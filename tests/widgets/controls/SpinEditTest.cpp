@@ -8,6 +8,9 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace zyn {
 namespace {
 
@@ -169,6 +172,33 @@ TEST_F(SpinEditTest, WheelSteps) {
                  Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(fSpin, &up);
   EXPECT_EQ(fSpin->Value(), 11);
+}
+
+TEST_F(SpinEditTest, WheelEventsFireBeforeTheStepAndTheStepFollowsAHandledTurn) {
+  fSpin->SetValue(10);
+  std::vector<std::pair<char, int>> heard;  // which event, and the value it saw
+  fSpin->OnMouseWheelUp = [&](QObject* sender, Qt::KeyboardModifiers shift, QPoint, bool& handled) {
+    EXPECT_EQ(sender, fSpin);
+    EXPECT_EQ(shift, Qt::ShiftModifier);
+    heard.emplace_back('u', fSpin->Value());
+    handled = true;
+  };
+  fSpin->OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool&) {
+    heard.emplace_back('d', fSpin->Value());
+  };
+  struct Turn {
+    int delta;
+    int value;
+  };
+  for (const Turn turn : {Turn{120, 11}, Turn{-120, 10}, Turn{-120, 9}}) {
+    QWheelEvent wheel(QPointF(5, 5), QPointF(fSpin->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, turn.delta),
+                      Qt::NoButton, turn.delta > 0 ? Qt::ShiftModifier : Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fSpin, &wheel);
+    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_EQ(fSpin->Value(), turn.value) << turn.delta;
+  }
+  const std::vector<std::pair<char, int>> expected{{'u', 10}, {'d', 11}, {'d', 10}};
+  EXPECT_EQ(heard, expected);
 }
 
 TEST_F(SpinEditTest, SpinButtonSitsInsideTheRightEdgeAndSplitsDiagonally) {
