@@ -33,6 +33,9 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -298,8 +301,48 @@ void TJourney::WaitShownByServer(QWidget* widget) {
   })) << widget->objectName().toStdString();
 }
 
+void TJourney::ScrollIntoSight(QWidget* widget, const QPoint& local) {
+  for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget()) {
+    auto* area = qobject_cast<QAbstractScrollArea*>(p);
+    if (!area || !area->viewport()->isAncestorOf(widget)) continue;
+    QWidget* view = area->viewport();
+    const auto at = [&] { return widget->mapTo(view, local); };
+    // The arrows of the area's scroll bars clicked, as a user scrolls to what he wants to reach.
+    for (int turn = 0; turn < 200 && !view->rect().contains(at()); ++turn) {
+      const QPoint point = at();
+      QScrollBar* bar = nullptr;
+      bool forward = false;
+      if (point.y() < 0 || point.y() >= view->height()) {
+        bar = area->verticalScrollBar();
+        forward = point.y() >= view->height();
+      } else {
+        bar = area->horizontalScrollBar();
+        forward = point.x() >= view->width();
+      }
+      if (!bar || !bar->isVisible()) break;
+      QStyleOptionSlider option;
+      option.initFrom(bar);
+      option.orientation = bar->orientation();
+      option.minimum = bar->minimum();
+      option.maximum = bar->maximum();
+      option.sliderPosition = bar->sliderPosition();
+      option.sliderValue = bar->value();
+      option.singleStep = bar->singleStep();
+      option.pageStep = bar->pageStep();
+      const QRect arrow = bar->style()->subControlRect(
+          QStyle::CC_ScrollBar, &option, forward ? QStyle::SC_ScrollBarAddLine : QStyle::SC_ScrollBarSubLine, bar);
+      const int before = bar->value();
+      ASSERT_NO_FATAL_FAILURE(WaitShownByServer(bar));
+      Click(bar->mapToGlobal(arrow.center()));
+      if (!WaitFor([&] { return bar->value() != before; }, 5000)) break;
+    }
+    EXPECT_TRUE(view->rect().contains(at())) << widget->objectName().toStdString() << " could not be scrolled into sight";
+  }
+}
+
 void TJourney::Click(QWidget* widget, const QPoint& local) {
   ASSERT_NO_FATAL_FAILURE(WaitShownByServer(widget));
+  ASSERT_NO_FATAL_FAILURE(ScrollIntoSight(widget, local));
   Click(widget->mapToGlobal(local));
 }
 

@@ -85,6 +85,9 @@ class TJourney : public ::testing::Test {
   // toggles it (the centre of a stretched one lies beyond its text).
   void Click(QWidget* widget);
   void Click(QWidget* widget, const QPoint& local);
+  // A point of a widget in a scrolled area that lies outside the area's view is first brought into
+  // sight by the arrows of the area's scroll bars, as a user scrolls to it (Click does so).
+  void ScrollIntoSight(QWidget* widget, const QPoint& local);
   // Clicks a check box or radio button on its indicator (a box laid out wider than its text
   // takes no click at its centre) and waits until its state changed.
   void Toggle(QAbstractButton* box);
