@@ -140,18 +140,6 @@ class TVerbindung {
   uint16_t ClockDataValue(int index) const { return U16(314 + 2 * index); }
   // Stores the count and the first four values; the rest of the field is cleared.
   void SetClockData(const std::vector<uint16_t>& values);
-  // The clock data of a clock target: entry 0 is the count, entries 1 to 4 the 16-bit values;
-  // an entry outside 0..4 reads 0 and is not written.
-  uint16_t ClockData(int index) const { return index >= 0 && index < 5 ? U16(312 + 2 * index) : 0; }
-  void SetClockData(int index, uint16_t v) {
-    if (index >= 0 && index < 5) SetU16(312 + 2 * index, v);
-  }
-  // The ten extended parameter bytes of the target and of the else command: bytes 0..2 lie in
-  // the first part of the side, bytes 3..9 in its second part. Outside 0..9: 0, not written.
-  uint8_t TargetExtra(int index) const { return ExtraByte(330, 336, index); }
-  void SetTargetExtra(int index, uint8_t v) { SetExtraByte(330, 336, index, v); }
-  uint8_t ElseExtra(int index) const { return ExtraByte(333, 343, index); }
-  void SetElseExtra(int index, uint8_t v) { SetExtraByte(333, 343, index, v); }
   uint8_t CrossSTM() const { return fHeader[322]; }
   void SetCrossSTM(bool v) { fHeader[322] = v ? 1 : 0; }
   uint8_t LogicOr() const { return fHeader[323]; }
@@ -237,17 +225,6 @@ class TVerbindung {
   void SetExtra(int first, int second, const TExtra& v);
   uint16_t U16(int offset) const;
   void SetU16(int offset, uint16_t v);
-  static int ExtraOffset(int first, int second, int index) {
-    return index < 0 || index > 9 ? -1 : index < 3 ? first + index : second + index - 3;
-  }
-  uint8_t ExtraByte(int first, int second, int index) const {
-    const int at = ExtraOffset(first, second, index);
-    return at < 0 ? 0 : fHeader[static_cast<size_t>(at)];
-  }
-  void SetExtraByte(int first, int second, int index, uint8_t v) {
-    const int at = ExtraOffset(first, second, index);
-    if (at >= 0) fHeader[static_cast<size_t>(at)] = v;
-  }
   double F64(int offset) const;
   void SetF64(int offset, double v);
   static std::string StripLeadingDigits(TLinkEndpoint endpoint);

@@ -29,11 +29,12 @@ namespace {
 TTelegrammParameter ParameterOf(const TVerbindung& link) {
   TTelegrammParameter p;
   p.Kind = link.TargetParamMode();
-  p.PriorityMask = link.TargetExtra(0);
-  p.ReservedBit = link.TargetExtra(1) != 0;
-  p.FlagBit = link.TargetExtra(2) != 0;
+  const TVerbindung::TExtra extra = link.TargetExtra();
+  p.PriorityMask = extra[0];
+  p.ReservedBit = extra[1] != 0;
+  p.FlagBit = extra[2] != 0;
   p.Value = link.TargetParam();
-  for (size_t i = 0; i < p.Block.size(); ++i) p.Block[i] = link.TargetExtra(4 + static_cast<int>(i));
+  for (size_t i = 0; i < p.Block.size(); ++i) p.Block[i] = extra[4 + i];
   return p;
 }
 

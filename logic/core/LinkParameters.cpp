@@ -278,7 +278,8 @@ bool PrepareNewParameter(int kind, const std::string& paraText, TParameterForm& 
 }
 
 TExtendedParams GetExtendedParams(const TVerbindung& link, TLinkSide side) {
-  const auto extra = [&](int i) { return side == lsThen ? link.TargetExtra(i) : link.ElseExtra(i); };
+  const TVerbindung::TExtra bytes = side == lsThen ? link.TargetExtra() : link.ElseExtra();
+  const auto extra = [&](int i) { return bytes[static_cast<size_t>(i)]; };
   TExtendedParams p;
   p.PriorityMask = extra(0);
   p.Flag = extra(2);
@@ -288,12 +289,8 @@ TExtendedParams GetExtendedParams(const TVerbindung& link, TLinkSide side) {
 }
 
 void SetExtendedParams(TVerbindung& link, TLinkSide side, const TExtendedParams& p) {
-  const auto set = [&](int i, int v) {
-    if (side == lsThen)
-      link.SetTargetExtra(i, static_cast<uint8_t>(v));
-    else
-      link.SetElseExtra(i, static_cast<uint8_t>(v));
-  };
+  TVerbindung::TExtra bytes = side == lsThen ? link.TargetExtra() : link.ElseExtra();
+  const auto set = [&](int i, int v) { bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(v); };
   set(0, p.PriorityMask);
   set(1, 0);
   set(2, p.Flag);
@@ -303,6 +300,10 @@ void SetExtendedParams(TVerbindung& link, TLinkSide side, const TExtendedParams&
     set(4 + 2 * i, t & 0xFF);
     set(5 + 2 * i, t >> 8);
   }
+  if (side == lsThen)
+    link.SetTargetExtra(bytes);
+  else
+    link.SetElseExtra(bytes);
 }
 
 namespace {

@@ -117,15 +117,18 @@ TEST(Verbindung, ExtraBytesAndClockDataSitInTheirParts) {
   EXPECT_EQ(h[322], 0);  // CrossSTM untouched
 }
 
-// The clock data and the two sides' extended parameter bytes, each split in two parts.
+// The clock data and the two sides' extended parameter bytes, each split in two parts, and
+// nothing beside them touched.
 TEST(Verbindung, ClockDataAndExtendedBytesSitInTheirParts) {
   TVerbindung link(false);
-  for (int i = 0; i < 10; ++i) {
-    link.SetTargetExtra(i, static_cast<uint8_t>(0x10 + i));
-    link.SetElseExtra(i, static_cast<uint8_t>(0x20 + i));
+  TVerbindung::TExtra target{}, otherwise{};
+  for (size_t i = 0; i < 10; ++i) {
+    target[i] = static_cast<uint8_t>(0x10 + i);
+    otherwise[i] = static_cast<uint8_t>(0x20 + i);
   }
-  link.SetClockData(0, 4);
-  link.SetClockData(4, 0x1234);
+  link.SetTargetExtra(target);
+  link.SetElseExtra(otherwise);
+  link.SetClockData({0, 0, 0, 0x1234});
   const auto& h = link.Header();
   struct TCase {
     int offset;
@@ -136,16 +139,9 @@ TEST(Verbindung, ClockDataAndExtendedBytesSitInTheirParts) {
                          TCase{320, 0x34}, TCase{321, 0x12}, TCase{322, 0}, TCase{350, 0}}) {
     EXPECT_EQ(h[static_cast<size_t>(c.offset)], c.value) << c.offset;
   }
-  EXPECT_EQ(link.TargetExtra(9), 0x19);
-  EXPECT_EQ(link.ElseExtra(3), 0x23);
-  EXPECT_EQ(link.ClockData(4), 0x1234);
-  // Outside the fields nothing is read or written.
-  link.SetTargetExtra(10, 0xFF);
-  link.SetClockData(5, 0xFFFF);
-  EXPECT_EQ(link.TargetExtra(10), 0);
-  EXPECT_EQ(link.ClockData(-1), 0);
-  EXPECT_EQ(h[322], 0);
-  EXPECT_EQ(h[350], 0);
+  EXPECT_EQ(link.TargetExtra()[9], 0x19);
+  EXPECT_EQ(link.ElseExtra()[3], 0x23);
+  EXPECT_EQ(link.ClockDataValue(3), 0x1234);
 }
 
 TEST(Verbindung, ShortStringLengthIsClampedToTheField) {
