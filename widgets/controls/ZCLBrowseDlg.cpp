@@ -222,7 +222,9 @@ void TZCLBrowseDlg::SelectPath(const QString& path) {
   // A folder written with a closing separator is the same folder.
   const QModelIndex index = FModel->index(QDir::cleanPath(QDir::fromNativeSeparators(path)));
   if (!index.isValid()) return;
+  fSelecting = true;
   FTree->setCurrentIndex(index);
+  fSelecting = false;
   FTree->scrollTo(index);
 }
 
@@ -234,6 +236,7 @@ QString TZCLBrowseDlg::CurrentPath() const {
 }
 
 void TZCLBrowseDlg::SelectionChanged() {
+  if (!fSelecting) FPendingFolder.clear();  // the user chose: the preselection is done with
   const QString path = CurrentPath();
   const QFileInfo info(QDir::fromNativeSeparators(path));
   if (FOk) FOk->setEnabled(!path.isEmpty() && (info.isDir() || HasOption(doShowFiles)));
@@ -347,6 +350,7 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
   bool accepted = false;
   QString chosen;
   auto cleanup = [&] {
+    FPendingFolder.clear();
     FTree = nullptr;
     FModel = nullptr;
     FStatus = nullptr;
@@ -360,9 +364,16 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
     if (!FCaptionTitle.isEmpty()) dialog.setWindowTitle(FCaptionTitle);
     if (!FStatusText.isEmpty()) FStatus->setText(FStatusText);
     if (!FSelectedFolder.isEmpty()) SelectPath(FSelectedFolder);
-    // The folders come in while the dialog is up: the selected one is kept in view as they do.
+    // The folders come in while the dialog is up: until the user picks another one, the preselected
+    // folder is selected again and kept in view as they do (on a slow disk its index comes late).
+    FPendingFolder = FSelectedFolder;
     QObject::connect(FModel, &QFileSystemModel::directoryLoaded, &dialog, [this] {
-      if (FTree && FTree->currentIndex().isValid()) FTree->scrollTo(FTree->currentIndex());
+      if (!FTree) return;
+      if (!FPendingFolder.isEmpty() && CurrentPath() != TrimPath(QDir::toNativeSeparators(QDir::cleanPath(
+                                                           QDir::fromNativeSeparators(FPendingFolder)))))
+        SelectPath(FPendingFolder);
+      else if (FTree->currentIndex().isValid())
+        FTree->scrollTo(FTree->currentIndex());
     });
     // OK starts enabled with the option, or when a valid folder is already selected.
     const bool preselected = !FSelectedFolder.isEmpty() && !CurrentPath().isEmpty() &&

@@ -169,6 +169,8 @@ class TZCLBrowseDlg : public TZCLCustomComponent {
   QPushButton* FOk = nullptr;
   QPushButton* FNewFolder = nullptr;
   bool FTypedRejected = false;
+  QString FPendingFolder;  // the preselected folder, until the user chooses another
+  bool fSelecting = false;
 };
 
 }  // namespace zyn
