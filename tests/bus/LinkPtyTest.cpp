@@ -1,6 +1,7 @@
 // The serial port and the link over a real pseudo-terminal against the simulator: opening,
 // closing, exclusivity, time-outs and repetitions, and every injected fault.
 
+#include "PtyMaster.h"
 #include "SimFixture.h"
 #include "bus/BusWait.h"
 #include "bus/VaComm.h"
@@ -23,15 +24,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// The master side of a new pseudo-terminal, -1 when none can be had.
-int OpenPtyMaster() {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master >= 0 && (grantpt(master) != 0 || unlockpt(master) != 0)) {
-    close(master);
-    return -1;
-  }
-  return master;
-}
+using test::OpenPtyMaster;
 
 TEST(VaComm, ComPortNumbersMapToLinuxDevices) {
   EXPECT_EQ(TVaComm::DevicePath("COM1"), "/dev/ttyS0");

@@ -2,6 +2,7 @@
 // refused while the port is open, the baud rates beyond the standard speeds, the data handlers
 // and the empty-output event.
 
+#include "PtyMaster.h"
 #include "bus/VaComm.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@
 namespace zyn {
 namespace {
 
-// The master side of a new pseudo-terminal, -1 when none can be had.
-int OpenMaster() {
-  const int master = posix_openpt(O_RDWR | O_NOCTTY);
-  if (master >= 0 && (grantpt(master) != 0 || unlockpt(master) != 0)) {
-    close(master);
-    return -1;
-  }
-  return master;
-}
 
 // Waits up to five seconds for a condition.
 template <typename F>
@@ -42,7 +34,7 @@ bool Eventually(F condition) {
 class VaCommSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    master = OpenMaster();
+    master = test::OpenPtyMaster();
     ASSERT_GE(master, 0);
     port.SetDeviceName(ptsname(master));
     port.SetCloseDelay(0);

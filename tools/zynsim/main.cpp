@@ -21,6 +21,7 @@
 
 namespace {
 
+using zyn::sim::HexBytes;
 using zyn::sim::TSimBusModule;
 using zyn::sim::TSimChances;
 using zyn::sim::TSimDisplay;
@@ -84,17 +85,6 @@ const char* Help() {
          "  quit\n";
 }
 
-// The bytes as " B0 B1 ..." in hex.
-template <class Bytes>
-std::string HexBytes(const Bytes& bytes) {
-  std::string text;
-  char hex[4];
-  for (uint8_t b : bytes) {
-    std::snprintf(hex, sizeof hex, " %02X", b);
-    text += hex;
-  }
-  return text;
-}
 
 // Applies one command; false when it is not understood.
 bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line) {

@@ -17,6 +17,18 @@ QImage Strip(int count, int w, int h) {
   return img;
 }
 
+// A masked item of one 16 x 16 image: magenta (its bottom-left colour, transparent) with a red
+// pixel at (4, 4).
+TZCLImageListItem* AddMaskedRedDot(TZCLImageList& list) {
+  auto* item = list.Item(list.AddItem());
+  item->SetMasked(true);
+  QImage strip(16, 16, QImage::Format_RGB32);
+  strip.fill(QColor(255, 0, 255));
+  strip.setPixelColor(4, 4, Qt::red);
+  item->AddBitmap(strip);
+  return item;
+}
+
 TEST(ImageList, StripAndTheImageInterface) {
   EnsureApp();
   TZCLImageList list;
@@ -117,12 +129,7 @@ TEST(ImageList, BothListsAnswerTheImageInterface) {
 TEST(ImageList, AMaskedItemDrawsThroughItsMask) {
   EnsureApp();
   TZCLImageList list;
-  auto* item = list.Item(list.AddItem());
-  item->SetMasked(true);
-  QImage strip(16, 16, QImage::Format_RGB32);
-  strip.fill(QColor(255, 0, 255));  // the bottom-left colour: transparent
-  strip.setPixelColor(4, 4, Qt::red);
-  item->AddBitmap(strip);
+  AddMaskedRedDot(list);
   QImage target(16, 16, QImage::Format_RGB32);
   TCanvas canvas(&target);
   for (int pass = 0; pass < 2; ++pass) {
@@ -165,12 +172,7 @@ TEST(ImageList, AlphaObjectFollowsItsImageListThroughTheChangeLink) {
 TEST(ImageList, DrawingStylesOfAMaskedItem) {
   EnsureApp();
   TZCLImageList list;
-  auto* item = list.Item(list.AddItem());
-  item->SetMasked(true);
-  QImage strip(16, 16, QImage::Format_RGB32);
-  strip.fill(QColor(255, 0, 255));
-  strip.setPixelColor(4, 4, Qt::red);
-  item->AddBitmap(strip);
+  TZCLImageListItem* item = AddMaskedRedDot(list);
   QImage target(16, 16, QImage::Format_RGB32);
   auto drawn = [&](int style, TColor bk, TColor blend) {
     target.fill(Qt::white);

@@ -62,13 +62,7 @@ TSTMSimulator::TSTMSimulator() {
 
 void TSTMSimulator::Log(const char* direction, const std::vector<uint8_t>& wire) {
   if (!OnLog) return;
-  std::string line = TimeStamp() + " " + direction;
-  char hex[4];
-  for (uint8_t b : wire) {
-    std::snprintf(hex, sizeof hex, " %02X", b);
-    line += hex;
-  }
-  OnLog(line);
+  OnLog(TimeStamp() + " " + direction + HexBytes(wire));
 }
 
 std::vector<uint8_t> TSTMSimulator::SpontaneousFrame(int n, uint8_t command, uint8_t sequence) const {

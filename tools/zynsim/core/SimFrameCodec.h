@@ -2,10 +2,24 @@
 // Frames on the simulated bus line: 0xC0, stuffed bytes with their FCS, 0xC1.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zyn::sim {
+
+// The bytes as " B0 B1 ..." in hex (the simulator's log and its answers on standard output).
+template <class Bytes>
+std::string HexBytes(const Bytes& bytes) {
+  std::string text;
+  char hex[4];
+  for (uint8_t b : bytes) {
+    std::snprintf(hex, sizeof hex, " %02X", b);
+    text += hex;
+  }
+  return text;
+}
 
 // The wire form of a telegram (sender, receiver, command, data): flags, stuffing and FCS added.
 std::vector<uint8_t> EncodeFrame(const std::vector<uint8_t>& telegram);
