@@ -314,9 +314,8 @@ void TMainForm::BuildLayout() {
   frameLayout->setContentsMargins(2, 2, 2, 2);
   TP = new TGPanel(FramePanel);
   TP->setObjectName(QStringLiteral("TP"));
-  // White text needs a dark ground over the whole width: from the dark to the plain shadow.
-  TP->SetColor_1(cl3DDkShadow);
-  TP->SetColor_2(clBtnShadow);
+  TP->SetColor_1(clBtnShadow);
+  TP->SetColor_2(clBtnFace);
   TP->SetFontColor(clWhite);
   QFont font = TP->font();
   font.setPixelSize(19);
