@@ -141,9 +141,8 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
       "python3 -c \"import zlib,sys; a=open(sys.argv[1],'rb').read(); "
       "b=zlib.decompress(open(sys.argv[2],'rb').read()); sys.exit(0 if a==b else 1)\" " +
       plain + " " + packed;
-  if (std::system("python3 -c 'import zlib' 2>/dev/null") == 0) {
-    EXPECT_EQ(std::system(cmd.c_str()), 0);
-  }
+  ASSERT_EQ(std::system("python3 -c 'import zlib' 2>/dev/null"), 0) << "python3 with zlib is missing";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << "python3's zlib does not inflate the compressed file into the plain one";
 
   const std::string before = ReadWholeFile(plain);
   form->CloseProject();

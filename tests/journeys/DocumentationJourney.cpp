@@ -128,7 +128,9 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedLandscape) {
   OnDialog(QStringLiteral("Drucker einrichten"), [this](QWidget* dialog) {
     auto* size = dialog->findChild<QComboBox*>(QStringLiteral("pageSizeCombo"));
     EXPECT_NE(size, nullptr) << "the page set-up shows no paper size";
-    if (size) EXPECT_TRUE(size->currentText().contains(QStringLiteral("A4"))) << size->currentText().toStdString();
+    if (size) {
+      EXPECT_TRUE(size->currentText().contains(QStringLiteral("A4"))) << size->currentText().toStdString();
+    }
     auto* landscape = dialog->findChild<QRadioButton*>(QStringLiteral("landscape"));
     ASSERT_NE(landscape, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()->windowHandle()));
