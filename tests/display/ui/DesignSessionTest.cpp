@@ -41,22 +41,6 @@ namespace {
 
 // Keys typed anywhere in the window reach the designer's text entry.
 
-// Acts on the next modal dialog of the given class once it is shown (the code that opens it
-// waits in its own event loop meanwhile).
-template <class D>
-void OnNextDialog(std::function<void(D&)> act) {
-  auto* timer = new QTimer;
-  timer->setInterval(10);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    timer->stop();
-    timer->deleteLater();
-    act(*dialog);
-  });
-  timer->start();
-}
-
 void Type(QWidget* target, const QString& text) {
   for (const QChar c : text) {
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
