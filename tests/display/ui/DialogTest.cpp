@@ -206,7 +206,9 @@ TEST_F(DesignerTest, StateVariableKeysSendOutputCommands) {
   EXPECT_EQ(dialog.LFree->count(), 3);
 }
 
-TEST_F(DesignerTest, KeysRefuseCommandsWithTwelveTelegramBytes) {
+// A command whose parameter fills twelve telegram bytes gets its key; the user is told that the
+// project file keeps ten of them.
+TEST_F(DesignerTest, KeysWithTwelveTelegramBytesAreMadeAndTheUserIsWarned) {
   TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
   Bind(*variable, *Output(0), TKanalTyp::otAusgang, 1, 2, 5, 4);
   TEAFunctionList* list = FindCommandList("Ausgangsfunktionen Schalter");
@@ -214,13 +216,22 @@ TEST_F(DesignerTest, KeysRefuseCommandsWithTwelveTelegramBytes) {
   AddCommand(*list, 20, 8, "MUSTER", "Lichtmuster", "Muster;;0;255");
   {
     TVarOptionen dialog(Display(), Start(), *variable);
-    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Lichtmuster")), 0);
+    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Lichtmuster")), Row(dialog.LFree, QStringLiteral("Taste F1")));
+    EXPECT_EQ(dialog.LDefined->count(), 1);
     dialog.accept();
   }
   list->Functions->Delete(list->Count() - 1);
-  EXPECT_TRUE(variable->Buttons.Empty());
+  const TFunktButton* key = variable->Buttons.Find("F1");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Funktion.Funktion, fkAusgang);
+  EXPECT_EQ(key->Funktion.TelegrammLaenge, 12);
+  EXPECT_EQ(key->Funktion.Byte(2), 10);  // length - 2
+  EXPECT_EQ(key->Funktion.Byte(4), 8);   // length - 4
+  EXPECT_EQ(key->Funktion.Byte(5), 20);  // channel 0, command 20
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Befehle mit diesem Parameter")));
+  EXPECT_EQ(shown[0], QStringLiteral("Die Taste sendet 12 Telegrammbytes, die Projektdatei speichert davon nur die "
+                                     "ersten 10: nach dem Speichern und erneuten Öffnen des Projekts fehlen die "
+                                     "letzten Bytes."));
 }
 
 // A command whose parameter dialog is cancelled makes no key; confirmed, the key carries the value.
