@@ -132,7 +132,7 @@ TEST_F(DesignerTest, AWholeDesignSessionInTheMainWindow) {
   QTest::mouseClick(d->BEditor, Qt::LeftButton);
   auto* editor = d->findChild<TGraphicEditor*>();
   ASSERT_NE(editor, nullptr);
-  EXPECT_EQ(editor->Document.size(), QSize(240, 104));
+  EXPECT_TRUE(editor->Document.isNull());
   editor->AskNewSize = [](int& w, int& h) {
     w = 18;
     h = 10;
