@@ -53,6 +53,8 @@ enum TFunktionsArt : uint8_t {
 class TDispFunctions {
  public:
   static constexpr int TelegrammSize = 28;
+  // The project file keeps telegram bytes 1 to 10 of a key; a longer telegram loses the rest there.
+  static constexpr int StoredTelegrammBytes = 10;
 
   std::string Text;
   uint8_t Wert = 0;

@@ -2,7 +2,6 @@
 
 #include "display/DispObjekt.h"
 #include "display/InternalObjectNames.h"
-#include "display/Zeichensatz.h"
 
 #include <algorithm>
 #include <climits>
@@ -97,11 +96,10 @@ bool ApplyZustandPair(const TDisplayObjekt& display, const TBildschirm& screen, 
 
 std::string ProposedMenuScreenName(const TText& text) {
   std::string name;
+  // Only the characters from 33 to 125: blanks, umlauts and every other character go.
   for (char c : text.Text) {
     const auto code = static_cast<unsigned char>(c);
-    // Blanks and characters the panel cannot show go; umlauts and the other special characters
-    // of the panel's character set stay, as they stay in the text itself.
-    if ((code >= 33 && code <= 125) || (code >= 128 && GlyphOf(code) >= 0)) name.push_back(c);
+    if (code >= 33 && code <= 125) name.push_back(c);
   }
   return name + std::to_string(text.Unterbildschirme.Count() + 1);
 }

@@ -147,8 +147,6 @@ const char* ObjectKeyWord(TObjektArt art) {
   return "";
 }
 
-constexpr int kTelegramBytesStored = 10;
-
 // Menu screens nest a few levels deep; a file nesting far deeper is damaged, and reading it on
 // would only exhaust the stack.
 constexpr int kMaxScreenNesting = 100;
@@ -228,7 +226,7 @@ void TDispFunctions::ReadData(TReader& reader) {
         const int32_t length = ReadIntValue(reader, TelegrammLaenge);
         // The key sends at most the telegram it has room for.
         TelegrammLaenge = std::clamp(length, 0, static_cast<int32_t>(Telegramm.size()));
-        for (int n = 1; n <= kTelegramBytesStored; ++n) Byte(n) = ReadByteValue(reader);
+        for (int n = 1; n <= StoredTelegrammBytes; ++n) Byte(n) = ReadByteValue(reader);
         if (length != TelegrammLaenge) ThrowInvalid();
         break;
       }
@@ -253,7 +251,7 @@ void TDispFunctions::WriteData(TWriter& writer) const {
       writer.WriteInteger(BefehlsArt);
       writer.WriteString(Text);
       writer.WriteInteger(TelegrammLaenge);
-      for (int n = 1; n <= kTelegramBytesStored; ++n) writer.WriteInteger(Byte(n));
+      for (int n = 1; n <= StoredTelegrammBytes; ++n) writer.WriteInteger(Byte(n));
       break;
     default:
       break;

@@ -34,10 +34,10 @@ bool NewPictureSize(const std::string& widthText, const std::string& heightText,
     width = MaxGrafikWidth;
     height = MaxGrafikHeight;
   }
-  width = std::clamp(width, 1, MaxGrafikWidth);
-  height = std::clamp(height, 1, MaxGrafikHeight);
   return true;
 }
+
+bool EditorCanHold(int width, int height) { return static_cast<long long>(width) * height <= MaxGrafikPixels; }
 
 int ScaledLength(int length, int percent) {
   return std::max(1, static_cast<int>(std::lround(length * percent / 100.0)));

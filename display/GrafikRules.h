@@ -19,8 +19,15 @@ int SnapToGrid(int value, int step);
 void ViewToDocument(int vx, int vy, int zoom, int scrollX, int scrollY, int step, bool snap, int& dx, int& dy);
 
 // The size typed into the new-picture dialog. Empty is false (the dialog asks again); a text that
-// is no number gives 240 x 104; every size is kept within 1..240 x 1..104.
+// is no number gives 240 x 104; numbers are taken as typed, not limited to the panel (the designer
+// cuts or refuses a larger picture when it places it).
 bool NewPictureSize(const std::string& widthText, const std::string& heightText, int& width, int& height);
+// The most pixels a picture of the editor may have: it keeps the picture, its undo copy and the
+// copy it shows in 32-bit colour, which take more than 200 MB beyond this.
+constexpr long long MaxGrafikPixels = 4096LL * 4096;
+// Whether the editor can make a picture of that size (a typed size far beyond the panel could
+// take all the machine's memory).
+bool EditorCanHold(int width, int height);
 
 // A size scaled by percent and rounded (at least 1).
 int ScaledLength(int length, int percent);

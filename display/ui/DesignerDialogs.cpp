@@ -110,10 +110,9 @@ bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object) {
 void AppendSpecialChar(QLineEdit* edit) {
   const int code = ChooseSpecialCharacter(edit);
   if (code < 0) return;
-  const QString added = edit->text() + ToQString(std::string(1, static_cast<char>(code)));
-  if (edit->maxLength() > 0 && added.size() > edit->maxLength()) return;
-  edit->setText(added);
-  edit->setCursorPosition(static_cast<int>(added.size()));
+  // As if typed at the end: the edit's bounds apply, the caret stays at the end.
+  edit->end(false);
+  edit->insert(ToQString(std::string(1, static_cast<char>(code))));
 }
 
 void TellCharacterWithoutGlyph(QWidget* parent, uint8_t code) {

@@ -20,9 +20,31 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QValidator>
 #include <QVBoxLayout>
 
 namespace zyn {
+
+namespace {
+
+// The room right of a text bounds what the user types into it, never the text as it stands: a
+// text longer than the room is shown whole, may become shorter, and grows again only within the
+// room.
+class TTypingRoom : public QValidator {
+ public:
+  TTypingRoom(int columns, QLineEdit* edit) : QValidator(edit), fColumns(columns), fShown(edit->text().size()) {
+    connect(edit, &QLineEdit::textChanged, this, [this](const QString& now) { fShown = now.size(); });
+  }
+  State validate(QString& input, int&) const override {
+    return input.size() <= fColumns || input.size() <= fShown ? Acceptable : Invalid;
+  }
+
+ private:
+  int fColumns;
+  qsizetype fShown;
+};
+
+}  // namespace
 
 TTextedit::TTextedit(TDisplayObjekt& display, TBildschirm& screen, TText& text, QWidget* parent)
     : TObjectDialog(display, screen, text, parent), fText(text) {
@@ -36,8 +58,7 @@ TTextedit::TTextedit(TDisplayObjekt& display, TBildschirm& screen, TText& text, 
   pl->addWidget(new QLabel(TranslatedText("Textattribut bearbeiten:")));
   auto* row = new QHBoxLayout;
   EText = new QLineEdit(ToQString(text.Text));
-  EText->setMaxLength(std::max(AvailableColumns(screen, text, 240), 0));
-  EText->setText(ToQString(text.Text));
+  EText->setValidator(new TTypingRoom(std::max(AvailableColumns(screen, text, 240), 0), EText));
   InstallSpecialCharKey(EText);
   BSpecial = new QPushButton(TranslatedText("Sonderzeichen..."));
   row->addWidget(EText);

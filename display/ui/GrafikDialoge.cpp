@@ -200,6 +200,14 @@ void TDateiNeu::accept() {
                MB_OK | MB_ICONINFORMATION);
     return;
   }
+  if (!EditorCanHold(PictureWidth, PictureHeight)) {
+    MessageDlg(this,
+               TranslatedText("Eine Grafik von %1 x %2 Pixeln ist für den Grafikeditor zu groß.")
+                   .arg(PictureWidth)
+                   .arg(PictureHeight),
+               TranslatedText("Hinweis"), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   QDialog::accept();
 }
 
@@ -280,6 +288,10 @@ void TLinientype::Changed() {
 
 // ------------------------------------------------------------------------------------------------
 
+void ShowColour(QLabel* square, const QColor& colour) {
+  square->setStyleSheet(QStringLiteral("background:%1; border:1px solid black").arg(colour.name()));
+}
+
 TFarbtausch::TFarbtausch(QWidget* parent) : QDialog(parent) {
   setWindowTitle(TranslatedText("Farbtausch:"));
   FitTitle(this);
@@ -294,7 +306,7 @@ TFarbtausch::TFarbtausch(QWidget* parent) : QDialog(parent) {
     auto* cell = new QLabel;
     cell->setFixedSize(20, 20);
     cell->setAutoFillBackground(true);
-    cell->setStyleSheet(QStringLiteral("background:%1; border:1px solid black").arg(c.name()));
+    ShowColour(cell, c);
     cell->setProperty("colour", c);
     cell->installEventFilter(this);
     grid->addWidget(cell, i / 8, i % 8);
@@ -319,8 +331,8 @@ TFarbtausch::TFarbtausch(QWidget* parent) : QDialog(parent) {
 void TFarbtausch::SetColours(const QColor& fore, const QColor& back) {
   Fore = fore;
   Back = back;
-  LFore->setStyleSheet(QStringLiteral("background:%1; border:1px solid black").arg(fore.name()));
-  LBack->setStyleSheet(QStringLiteral("background:%1; border:1px solid black").arg(back.name()));
+  ShowColour(LFore, fore);
+  ShowColour(LBack, back);
 }
 
 bool TFarbtausch::event(QEvent* event) {
@@ -335,6 +347,7 @@ bool TFarbtausch::eventFilter(QObject* watched, QEvent* event) {
     SetColours(Fore, c);
   else
     SetColours(c, Back);
+  if (OnChoose) OnChoose(Fore, Back);
   return true;
 }
 

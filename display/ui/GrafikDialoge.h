@@ -94,6 +94,9 @@ class TLinientype : public QDialog {
   void Changed();
 };
 
+// A colour square: the label filled with the colour, framed in black.
+void ShowColour(QLabel* square, const QColor& colour);
+
 // "Farbtausch:": foreground and background colour from a grid; "Anwenden" and "Bild aufhellen".
 class TFarbtausch : public QDialog {
   Q_OBJECT
@@ -106,6 +109,9 @@ class TFarbtausch : public QDialog {
   QPushButton* BApply = nullptr;
   QPushButton* BBrighten = nullptr;
   void SetColours(const QColor& fore, const QColor& back);
+  // A colour chosen in the grid (left button the foreground, right button the background): the
+  // editor draws with them.
+  std::function<void(const QColor& fore, const QColor& back)> OnChoose;
   // Each time the dialog becomes the active window (the editor takes a floating selection back
   // into the picture and keeps it as the step to undo).
   std::function<void()> OnActivate;

@@ -1,7 +1,6 @@
 #include "display/ui/Grafikeditor.h"
 
 #include "display/GrafikRules.h"
-#include "display/ViewRules.h"
 #include "display/ui/GrafikDialoge.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
@@ -297,13 +296,21 @@ TGraphicEditor::TGraphicEditor(QWidget* parent) : QMainWindow(parent) {
   BuildMenus();
   BuildTools();
   resize(700, 500);
-  // A new picture of the panel's graphic area to draw on at once: white, 240 x 104 pixels.
-  QImage blank(PanelWidth, TextAreaHeight, QImage::Format_RGB32);
-  blank.fill(Qt::white);
-  SetDocument(blank);
-  MakeUndo();
-  connect(Scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateOverview(); });
-  connect(Scroller->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { UpdateOverview(); });
+  // No picture until "Neu", "Laden" or "Neu aus Zwischenablage" makes one.
+  UpdateView();
+  // The visible part drawn anew (scrolled, or the window resized): a floating selection goes into
+  // the picture first, where it lies.
+  for (QScrollBar* bar : {Scroller->horizontalScrollBar(), Scroller->verticalScrollBar()})
+    connect(bar, &QScrollBar::valueChanged, this, [this] {
+      DropSelection();
+      UpdateOverview();
+    });
+  Scroller->viewport()->installEventFilter(this);
+}
+
+bool TGraphicEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Scroller->viewport() && event->type() == QEvent::Resize) DropSelection();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 TGraphicEditor::~TGraphicEditor() = default;
@@ -340,6 +347,11 @@ void TGraphicEditor::BuildMenus() {
       connect(fColourDialog->BApply, &QPushButton::clicked, this,
               [this] { ReplaceColour(fColourDialog->Fore, fColourDialog->Back); });
       connect(fColourDialog->BBrighten, &QPushButton::clicked, this, &TGraphicEditor::Brighten);
+      fColourDialog->OnChoose = [this](const QColor& fore, const QColor& back) {
+        Pen.setColor(fore);
+        Brush.setColor(back);
+        ShowColours();
+      };
       fColourDialog->OnActivate = [this] {
         DropSelection();
         MakeUndo();
@@ -375,6 +387,16 @@ void TGraphicEditor::BuildTools() {
     ToolButtons[t] = b;
   }
   ToolButtons[0]->setChecked(true);
+  bar->addSeparator();
+  Vordergrund = new QLabel;
+  Vordergrund->setObjectName(QStringLiteral("vordergrund"));
+  Hintergrund = new QLabel;
+  Hintergrund->setObjectName(QStringLiteral("hintergrund"));
+  for (QLabel* square : {Vordergrund, Hintergrund}) {
+    square->setFixedSize(16, 16);
+    bar->addWidget(square);
+  }
+  ShowColours();
   bar->addSeparator();
   bar->addAction(CommandIcon("new"), TranslatedText("Datei Neu"), this, &TGraphicEditor::NewCommand);
   bar->addAction(CommandIcon("cut"), TranslatedText("Ausschneiden"), this, &TGraphicEditor::CutCommand);
@@ -461,6 +483,16 @@ void TGraphicEditor::PlaceOverview() {
     at = Scroller->viewport()->mapToGlobal(QPoint(Scroller->viewport()->width(), Scroller->viewport()->height())) -
          QPoint(outer.width(), outer.height());
   Overview->move(at);
+}
+
+QPoint TGraphicEditor::VisibleTopLeft() const {
+  const auto onPixel = [this](int value) { return (value + Zoom - 1) / Zoom * Zoom; };
+  return {onPixel(Scroller->horizontalScrollBar()->value()), onPixel(Scroller->verticalScrollBar()->value())};
+}
+
+void TGraphicEditor::ShowColours() {
+  ShowColour(Vordergrund, Pen.color());
+  ShowColour(Hintergrund, Brush.color());
 }
 
 void TGraphicEditor::Repaint() {
@@ -619,7 +651,7 @@ void TGraphicEditor::UndoCommand() {
 void TGraphicEditor::CutCommand() {
   if (!Selection.Active) return;
   QApplication::clipboard()->setImage(Selection.Image);
-  if (!Selection.Moved) {
+  if (!Selection.Moved && !Document.isNull()) {
     QPainter p(&Document);
     p.fillRect(QRect(Selection.Pos / Zoom + Scroll, Selection.Image.size()), Brush.color());
   }
@@ -635,7 +667,7 @@ void TGraphicEditor::PasteCommand() {
   const QImage clip = QApplication::clipboard()->image();
   if (clip.isNull()) return;
   DropSelection();
-  Selection = {clip.convertToFormat(QImage::Format_RGB32), QPoint(0, 0), true, false};
+  Selection = {clip.convertToFormat(QImage::Format_RGB32), VisibleTopLeft(), true, false};
   Modified = true;
   Repaint();
 }
@@ -667,7 +699,7 @@ void TGraphicEditor::PasteFromCommand() {
     return;
   }
   DropSelection();
-  Selection = {image.convertToFormat(QImage::Format_RGB32), QPoint(0, 0), true, false};
+  Selection = {image.convertToFormat(QImage::Format_RGB32), VisibleTopLeft(), true, false};
   Modified = true;
   Repaint();
 }
@@ -675,7 +707,7 @@ void TGraphicEditor::PasteFromCommand() {
 void TGraphicEditor::SelectAll() {
   if (Document.isNull()) return;
   DropSelection();
-  Selection = {Document.copy(), QPoint(0, 0), true, false};
+  Selection = {Document.copy(), VisibleTopLeft(), true, false};
   Repaint();
 }
 
@@ -719,11 +751,14 @@ void TGraphicEditor::Brighten() {
 
 void TGraphicEditor::DropSelection() {
   if (!Selection.Active) return;
+  fDragSelection = false;
   MakeUndo();
-  QPainter p(&Document);
-  const QPoint at(static_cast<int>(std::lround(static_cast<double>(Selection.Pos.x()) / Zoom)) + Scroll.x(),
-                  static_cast<int>(std::lround(static_cast<double>(Selection.Pos.y()) / Zoom)) + Scroll.y());
-  p.drawImage(at, Selection.Image);
+  if (!Document.isNull()) {
+    QPainter p(&Document);
+    const QPoint at(static_cast<int>(std::lround(static_cast<double>(Selection.Pos.x()) / Zoom)) + Scroll.x(),
+                    static_cast<int>(std::lround(static_cast<double>(Selection.Pos.y()) / Zoom)) + Scroll.y());
+    p.drawImage(at, Selection.Image);
+  }
   Selection = {};
   Repaint();
 }
@@ -750,6 +785,7 @@ void TGraphicEditor::MouseDown(QPoint view, Qt::MouseButton button) {
       Brush.setColor(c);
     else
       Pen.setColor(c);
+    ShowColours();
   } else if (Tool == gtText) {
     QStringList lines;
     QFont font = TextFont;

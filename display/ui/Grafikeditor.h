@@ -102,6 +102,9 @@ class TGraphicEditor : public QMainWindow {
   QAction* ActCopyTo = nullptr;
   QAction* ActNewFromClipboard = nullptr;
   TPreview* Overview = nullptr;
+  // The foreground (pen) and background (brush) colour, shown in two small squares.
+  QLabel* Vordergrund = nullptr;
+  QLabel* Hintergrund = nullptr;
 
   // --- file ---
   // Asks to save a modified picture: false when the user cancels nothing (Yes/No only).
@@ -148,9 +151,14 @@ class TGraphicEditor : public QMainWindow {
   void UpdateOverview();
   // Puts the overview window beside the editor before it shows.
   void PlaceOverview();
+  // The top left corner of the visible part of the view, in view pixels on a whole picture pixel.
+  QPoint VisibleTopLeft() const;
+  // The squares show the pen and brush colours as they are.
+  void ShowColours();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();

@@ -98,15 +98,14 @@ void TVarOptionen::AssignCommand(int commandRow, int keyRow) {
     // "Abbrechen" in the parameter dialog leaves the screen as it was: no key.
     if (!EditLinkParameters(*channel, temp, lsThen)) return;
     const TTelegrammParameter parameter = ParameterOf(temp);
-    if (temp.HasTargetParam() && parameter.Kind == 8) {
-      // Twelve telegram bytes do not fit into a key record.
-      MessageDlg(
-          this,
-          TranslatedText("Befehle mit diesem Parameter können keiner Funktionstaste des Displays zugeordnet werden."),
-          TranslatedText("Hinweis"), MB_OK | MB_ICONWARNING);
-      return;
-    }
     BuildOutputTelegram(link, f->Command, temp.HasTargetParam() ? &parameter : nullptr, key->Funktion);
+    if (key->Funktion.TelegrammLaenge > TDispFunctions::StoredTelegrammBytes)
+      MessageDlg(this,
+                 TranslatedText("Die Taste sendet %1 Telegrammbytes, die Projektdatei speichert davon nur die ersten %2: "
+                                "nach dem Speichern und erneuten Öffnen des Projekts fehlen die letzten Bytes.")
+                     .arg(key->Funktion.TelegrammLaenge)
+                     .arg(TDispFunctions::StoredTelegrammBytes),
+                 TranslatedText("Hinweis"), MB_OK | MB_ICONWARNING);
     parameterText = LinkParameterText(temp, lsThen, false);
     key->Funktion.Funktion = fkAusgang;
     key->Funktion.BefehlsArt = BefehlsArtOf(f->Command);

@@ -25,7 +25,8 @@ TEST(GrafikRules, GridSnapsToTheNearestStepHalvesToEven) {
   EXPECT_EQ(y, 4);
 }
 
-TEST(GrafikRules, NewPictureSizeIsKeptOnThePanel) {
+// The typed size is taken as it stands, beyond the panel too; only the editor's memory bounds it.
+TEST(GrafikRules, NewPictureSizeIsTakenAsTyped) {
   struct Case {
     const char* w;
     const char* h;
@@ -34,13 +35,17 @@ TEST(GrafikRules, NewPictureSizeIsKeptOnThePanel) {
   };
   for (const Case& c :
        {Case{"", "10", false, 0, 0}, Case{"10", "", false, 0, 0}, Case{"100", "50", true, 100, 50},
-        Case{"abc", "50", true, 240, 104}, Case{"500", "300", true, 240, 104}, Case{"0", "-4", true, 1, 1}}) {
+        Case{"abc", "50", true, 240, 104}, Case{"500", "300", true, 500, 300}, Case{"0", "-4", true, 0, -4}}) {
     int w = 0, h = 0;
     EXPECT_EQ(NewPictureSize(c.w, c.h, w, h), c.ok) << c.w << " x " << c.h;
     if (!c.ok) continue;
     EXPECT_EQ(w, c.width) << c.w;
     EXPECT_EQ(h, c.height) << c.h;
   }
+  EXPECT_TRUE(EditorCanHold(500, 300));
+  EXPECT_TRUE(EditorCanHold(4096, 4096));
+  EXPECT_FALSE(EditorCanHold(4097, 4096));
+  EXPECT_FALSE(EditorCanHold(100000, 100000));
 }
 
 TEST(GrafikRules, SelectionScaling) {

@@ -304,20 +304,18 @@ TEST(DisplayOperations, MenuPagesFormAChain) {
   EXPECT_EQ(t->Unterbildschirme.Key(2), "P3");
 }
 
-TEST(DisplayOperations, NamesFromTextsKeepWhatThePanelShowsAndProposedNamesAreFree) {
+TEST(DisplayOperations, NamesFromTextsKeepCharacters33To125AndProposedNamesAreFree) {
   TBildschirm screen;
-  // Blanks and characters without a glyph go; umlauts and the panel's other special characters
-  // stay, as in the text itself.
+  // Blanks, umlauts and every other character outside 33..125 go.
   const std::vector<std::pair<std::string, std::string>> texts = {
       {"Licht 1", "Licht11"},
-      {"Licht K\xFC"
+      {"K\xFC"
        "che",
-       "LichtK\xFC"
-       "che1"},
+       "Kche1"},
       {"\xC4u\xDF"
        "ere T\xFCr",
-       "\xC4uereT\xFCr1"},  // \xDF has no glyph
-      {"~Preis \xA3", "Preis\xA3" "1"},
+       "uereTr1"},
+      {"!Preis} ~\xA3\x7F", "!Preis}1"},
   };
   for (const auto& [text, name] : texts) {
     TText* t = test::AddText(screen, text, 0, 0);

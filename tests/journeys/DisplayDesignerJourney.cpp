@@ -301,7 +301,7 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
   TGraphicEditor* editor = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (editor = d->findChild<TGraphicEditor*>()) && editor->isVisible(); }));
   ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
-  EXPECT_EQ(editor->Document.size(), QSize(240, 104));
+  EXPECT_TRUE(editor->Document.isNull());  // no picture before "Datei Neu"
   OnDialog(QStringLiteral("Neue Grafik erstellen"), [&](QWidget* dialog) {
     auto* size = dynamic_cast<TDateiNeu*>(dialog);
     ASSERT_TRUE(size);

@@ -6,10 +6,13 @@
 
 #include "display/DispObjekt.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QString>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +53,22 @@ class DesignerTest : public ::testing::Test {
   std::vector<QString> labels;  // answers of the key-label prompt in order
   std::unique_ptr<TDisplay> designer;
 };
+
+// Acts on the next modal dialog of the given class once it is shown (the code that opens it
+// waits in its own event loop meanwhile).
+template <class D>
+void OnNextDialog(std::function<void(D&)> act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    timer->stop();
+    timer->deleteLater();
+    act(*dialog);
+  });
+  timer->start();
+}
 
 // Compares the image with the committed golden PNG of that name (tests/display/ui/golden). With
 // ZYN_UPDATE_GOLDEN set, the file is written instead; look at it before committing.

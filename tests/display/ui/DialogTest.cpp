@@ -206,7 +206,9 @@ TEST_F(DesignerTest, StateVariableKeysSendOutputCommands) {
   EXPECT_EQ(dialog.LFree->count(), 3);
 }
 
-TEST_F(DesignerTest, KeysRefuseCommandsWithTwelveTelegramBytes) {
+// A command whose parameter fills twelve telegram bytes gets its key; the user is told that the
+// project file keeps ten of them.
+TEST_F(DesignerTest, KeysWithTwelveTelegramBytesAreMadeAndTheUserIsWarned) {
   TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
   Bind(*variable, *Output(0), TKanalTyp::otAusgang, 1, 2, 5, 4);
   TEAFunctionList* list = FindCommandList("Ausgangsfunktionen Schalter");
@@ -214,13 +216,22 @@ TEST_F(DesignerTest, KeysRefuseCommandsWithTwelveTelegramBytes) {
   AddCommand(*list, 20, 8, "MUSTER", "Lichtmuster", "Muster;;0;255");
   {
     TVarOptionen dialog(Display(), Start(), *variable);
-    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Lichtmuster")), 0);
+    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Lichtmuster")), Row(dialog.LFree, QStringLiteral("Taste F1")));
+    EXPECT_EQ(dialog.LDefined->count(), 1);
     dialog.accept();
   }
   list->Functions->Delete(list->Count() - 1);
-  EXPECT_TRUE(variable->Buttons.Empty());
+  const TFunktButton* key = variable->Buttons.Find("F1");
+  ASSERT_NE(key, nullptr);
+  EXPECT_EQ(key->Funktion.Funktion, fkAusgang);
+  EXPECT_EQ(key->Funktion.TelegrammLaenge, 12);
+  EXPECT_EQ(key->Funktion.Byte(2), 10);  // length - 2
+  EXPECT_EQ(key->Funktion.Byte(4), 8);   // length - 4
+  EXPECT_EQ(key->Funktion.Byte(5), 20);  // channel 0, command 20
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Befehle mit diesem Parameter")));
+  EXPECT_EQ(shown[0], QStringLiteral("Die Taste sendet 12 Telegrammbytes, die Projektdatei speichert davon nur die "
+                                     "ersten 10: nach dem Speichern und erneuten Öffnen des Projekts fehlen die "
+                                     "letzten Bytes."));
 }
 
 // A command whose parameter dialog is cancelled makes no key; confirmed, the key carries the value.
@@ -272,7 +283,9 @@ TEST_F(DesignerTest, TextKeysEmulateInputs) {
   AddText(Start(), "Nachbar", 15, 0);  // x 90: the text at x 30 may hold 10 characters
   Bind(*text, *Input(5), TKanalTyp::otEingang, 0, 0, 3, 0);
   TTextedit dialog(Display(), Start(), *text);
-  EXPECT_EQ(dialog.EText->maxLength(), 10);
+  QTest::keyClick(dialog.EText, Qt::Key_End);
+  QTest::keyClicks(dialog.EText, QStringLiteral(" im Flur"));
+  EXPECT_EQ(dialog.EText->text(), QStringLiteral("Licht im F"));
   EXPECT_EQ(dialog.EKanalTyp->text(), QStringLiteral("Eingang"));
   labels = {QStringLiteral("Aus")};
   dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("AUS")), Row(dialog.LFree, QStringLiteral("Taste F2")));
@@ -286,6 +299,59 @@ TEST_F(DesignerTest, TextKeysEmulateInputs) {
   dialog.LDefined->setCurrentRow(0);
   dialog.DeleteFunction();
   EXPECT_TRUE(text->Buttons.Empty());
+}
+
+// Opening a text and pressing OK keeps it whole, however little room the objects right of it leave
+// (objects on the row above count, their height reaching the text's row): the room bounds only
+// what is typed or added.
+TEST_F(DesignerTest, TheTextDialogKeepsTheTextAndBoundsOnlyWhatIsTyped) {
+  TText* text = AddText(Start(), "Wohnzimmer Licht", 0, 1);  // y 8, 16 characters
+  AddText(Start(), "Licht", 10, 0);                           // x 60 on the row above: room for 10
+  TView& view = *Designer().View;
+  const int s = view.Scale();
+  const auto edit = [&](std::function<void(TTextedit&)> act) {
+    OnNextDialog<TTextedit>(act);
+    QTest::mouseDClick(&view, Qt::LeftButton, Qt::NoModifier, QPoint(3 * s, 11 * s));
+  };
+  const auto saved = ChooseSpecialCharacter;
+  ChooseSpecialCharacter = [](QWidget*) { return 252; };
+
+  // Longer than its room: shown whole, nothing typed or added at its end, kept on OK.
+  edit([](TTextedit& dialog) {
+    EXPECT_EQ(dialog.EText->text(), QStringLiteral("Wohnzimmer Licht"));
+    QTest::keyClick(dialog.EText, Qt::Key_End);
+    QTest::keyClicks(dialog.EText, QStringLiteral("x"));
+    dialog.BSpecial->click();
+    EXPECT_EQ(dialog.EText->text(), QStringLiteral("Wohnzimmer Licht"));
+    dialog.accept();
+  });
+  EXPECT_EQ(text->Text, "Wohnzimmer Licht");
+  EXPECT_EQ(text->Laenge, 16);
+
+  // Shortened to 9 characters it grows to the room's 10 and no further.
+  edit([](TTextedit& dialog) {
+    QTest::keyClick(dialog.EText, Qt::Key_End);
+    for (int i = 0; i < 7; ++i) QTest::keyClick(dialog.EText, Qt::Key_Backspace);
+    QTest::keyClicks(dialog.EText, QStringLiteral("r L"));
+    EXPECT_EQ(dialog.EText->text(), QStringLiteral("Wohnzimmer"));
+    dialog.BSpecial->click();
+    EXPECT_EQ(dialog.EText->text(), QStringLiteral("Wohnzimmer"));
+    dialog.reject();
+  });
+  EXPECT_EQ(text->Text, "Wohnzimmer Licht");
+
+  // No room at all (a graphic of the row above starts 3 pixels to the right): the text and its
+  // object stay.
+  AddGraphic(Start(), 3, 0, 10, 8, 0);
+  edit([](TTextedit& dialog) {
+    EXPECT_EQ(dialog.EText->text(), QStringLiteral("Wohnzimmer Licht"));
+    dialog.accept();
+  });
+  ChooseSpecialCharacter = saved;
+  ASSERT_EQ(Start().Objekte.Count(), 3u);
+  EXPECT_EQ(&Start().Objekte[0], text);
+  EXPECT_EQ(text->Text, "Wohnzimmer Licht");
+  EXPECT_EQ(text->Laenge, 16);
 }
 
 TEST_F(DesignerTest, MenuPagesFormAChainAndAFullMenuIsRefused) {

@@ -12,13 +12,33 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolBar>
 
 namespace zyn::test {
 namespace {
+
+// The editor's menu or tool-bar command of that text.
+QAction* ActionOf(QWidget& editor, const QString& text) {
+  for (QAction* a : editor.findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+// A new picture of the panel's graphic area, 240 x 104 pixels, made by "Neu".
+void NewPanelPicture(TGraphicEditor& editor) {
+  editor.AskNewSize = [](int& w, int& h) {
+    w = 240;
+    h = 104;
+    return true;
+  };
+  editor.NewCommand();
+}
 
 class GraphicEditorTest : public ::testing::Test {
  protected:
@@ -54,9 +74,10 @@ class GraphicEditorTest : public ::testing::Test {
   std::vector<int> answers;
 };
 
-TEST(GraphicEditorStart, OpensOnTheDisplaysGraphicAreaWithALiveOverview) {
+TEST(GraphicEditorStart, ANewPictureHasALiveOverview) {
   EnsureDesignerGlobals();
   TGraphicEditor editor;
+  NewPanelPicture(editor);
   ASSERT_EQ(editor.Document.size(), QSize(240, 104));
   for (int y = 0; y < 104; ++y)
     for (int x = 0; x < 240; ++x) ASSERT_EQ(editor.Document.pixel(x, y) & 0xFFFFFF, 0xFFFFFFu) << x << "," << y;
@@ -84,6 +105,7 @@ TEST(GraphicEditorStart, OpensOnTheDisplaysGraphicAreaWithALiveOverview) {
 TEST(GraphicEditorStart, OverviewOpensBesideTheToolBar) {
   EnsureDesignerGlobals();
   TGraphicEditor editor;
+  NewPanelPicture(editor);
   editor.setGeometry(40, 60, 420, 320);
   editor.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
@@ -166,12 +188,7 @@ TEST_F(GraphicEditorTest, FloodFillAndFreehandWithTheBackgroundColour) {
 }
 
 TEST_F(GraphicEditorTest, SelectionFloatsScalesAndDrops) {
-  editor->AskNewSize = [](int& w, int& h) {
-    w = 240;
-    h = 104;
-    return true;
-  };
-  editor->NewCommand();
+  NewPanelPicture(*editor);
   editor->Tool = gtRechteck;
   Drag(QPoint(0, 0), QPoint(99, 49));
   editor->Tool = gtMarkieren;
@@ -286,9 +303,7 @@ TEST_F(GraphicEditorTest, ColourSwapAndBrighten) {
 }
 
 TEST_F(GraphicEditorTest, ColourDialogTakesAFloatingSelectionBackWhenActivated) {
-  QAction* swap = nullptr;
-  for (QAction* a : editor->findChildren<QAction*>())
-    if (a->text() == QStringLiteral("Farbtausch ")) swap = a;
+  QAction* swap = ActionOf(*editor, QStringLiteral("Farbtausch "));
   ASSERT_NE(swap, nullptr);
   swap->trigger();
   auto* dialog = editor->findChild<TFarbtausch*>();
@@ -326,11 +341,118 @@ TEST_F(GraphicEditorTest, NewPictureDialogAsksForBothValues) {
   dialog.accept();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.PictureWidth, 100);
-  EXPECT_EQ(dialog.PictureHeight, 104);
+  EXPECT_EQ(dialog.PictureHeight, 900);
   TDateiNeu max;
   max.RBMax->setChecked(true);
   EXPECT_EQ(max.EWidth->text(), QStringLiteral("240"));
   EXPECT_FALSE(max.EWidth->isEnabled());
+}
+
+// The editor opens without a picture; "Datei Neu" makes one of the typed size, larger than the
+// panel too (the designer cuts it when it places it), and refuses only a size beyond its memory.
+TEST_F(GraphicEditorTest, OpensWithoutAPictureAndNewTakesTheTypedSize) {
+  TGraphicEditor fresh;
+  EXPECT_TRUE(fresh.Document.isNull());
+  EXPECT_FALSE(fresh.Modified);
+  QAction* make = ActionOf(fresh, QStringLiteral("Datei Neu"));
+  ASSERT_NE(make, nullptr);
+  const auto answer = [&](const QString& width, const QString& height, bool refused) {
+    OnNextDialog<TDateiNeu>([width, height, refused](TDateiNeu& dialog) {
+      QTest::keyClicks(dialog.EWidth, width);
+      QTest::keyClicks(dialog.EHeight, height);
+      dialog.accept();
+      EXPECT_EQ(dialog.isVisible(), refused);
+      if (refused) dialog.reject();
+    });
+    make->trigger();
+  };
+  answer(QStringLiteral("99999"), QStringLiteral("99999"), true);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Eine Grafik von 99999 x 99999 Pixeln ist für den Grafikeditor zu groß."));
+  EXPECT_TRUE(fresh.Document.isNull());
+  answer(QStringLiteral("500"), QStringLiteral("300"), false);
+  ASSERT_EQ(fresh.Document.size(), QSize(500, 300));
+  EXPECT_EQ(fresh.Document.pixel(499, 299) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_FALSE(fresh.Modified);
+}
+
+// The colour grid chooses the colours the editor draws with (left button the foreground, right
+// button the background), and the squares "vordergrund" and "hintergrund" show them.
+TEST_F(GraphicEditorTest, TheColourGridChoosesTheDrawingColours) {
+  const auto shown = [&](const char* square) {
+    auto* label = editor->findChild<QLabel*>(QString::fromLatin1(square));
+    return label ? label->grab().toImage().pixelColor(label->width() / 2, label->height() / 2) : QColor();
+  };
+  EXPECT_EQ(shown("vordergrund"), QColor(Qt::black));
+  EXPECT_EQ(shown("hintergrund"), QColor(Qt::white));
+  ActionOf(*editor, QStringLiteral("Farbtausch "))->trigger();
+  auto* dialog = editor->findChild<TFarbtausch*>();
+  ASSERT_NE(dialog, nullptr);
+  const auto cell = [&](const QColor& colour) {
+    for (QLabel* l : dialog->findChildren<QLabel*>())
+      if (l->property("colour").value<QColor>() == colour) return l;
+    return static_cast<QLabel*>(nullptr);
+  };
+  ASSERT_NE(cell(Qt::red), nullptr);
+  QTest::mouseClick(cell(Qt::red), Qt::LeftButton);
+  QTest::mouseClick(cell(Qt::blue), Qt::RightButton);
+  EXPECT_EQ(editor->Pen.color(), QColor(Qt::red));
+  EXPECT_EQ(editor->Brush.color(), QColor(Qt::blue));
+  EXPECT_EQ(shown("vordergrund"), QColor(Qt::red));
+  EXPECT_EQ(shown("hintergrund"), QColor(Qt::blue));
+  // A line in the foreground colour, freehand with the right button in the background colour.
+  editor->Tool = gtLinie;
+  Drag(QPoint(0, 2), QPoint(30, 2));
+  EXPECT_EQ(editor->Document.pixelColor(10, 2), QColor(Qt::red));
+  editor->Tool = gtFreihand;
+  editor->MouseDown(QPoint(0, 5), Qt::RightButton);
+  editor->MouseMove(QPoint(30, 5), Qt::RightButton);
+  editor->MouseUp(QPoint(30, 5), Qt::RightButton);
+  EXPECT_EQ(editor->Document.pixelColor(10, 5), QColor(Qt::blue));
+  // A colour picked from the picture shows in its square as well.
+  editor->Tool = gtFarbe;
+  editor->MouseDown(QPoint(20, 15), Qt::LeftButton);
+  EXPECT_EQ(shown("vordergrund"), QColor(Qt::white));
+  dialog->close();
+}
+
+// "Einfügen", "Einfügen aus ..." and "Alles markieren" float at the top left of the visible part
+// of a zoomed, scrolled picture; scrolling draws the view anew and drops the floating part where
+// it lay.
+TEST_F(GraphicEditorTest, PastedPartsFloatAtTheVisibleTopLeftAndScrollingDropsThem) {
+  TempFolder folder("einfuegen");
+  QImage part(10, 10, QImage::Format_RGB32);
+  part.fill(Qt::black);
+  const std::string file = folder.File("teil.bmp");
+  ASSERT_TRUE(part.save(QString::fromStdString(file)));
+  editor->AskOpenFile = [&] { return file; };
+  NewPanelPicture(*editor);
+  editor->resize(400, 300);
+  editor->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+  editor->SetZoom(4);
+  QScrollBar* across = editor->Scroller->horizontalScrollBar();
+  QScrollBar* down = editor->Scroller->verticalScrollBar();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return across->maximum() > 500 && down->maximum() > 200; }));
+  for (const char* command : {"Einfügen", "Einfügen aus ...", "Alles markieren"}) {
+    SCOPED_TRACE(command);
+    editor->Document.fill(Qt::white);
+    QApplication::clipboard()->setImage(part);
+    across->setValue(401);
+    down->setValue(202);
+    ActionOf(*editor, QString::fromUtf8(command))->trigger();
+    ASSERT_TRUE(editor->Selection.Active);
+    EXPECT_EQ(editor->Selection.Pos, QPoint(404, 204));  // picture pixel 101, 51
+    across->setValue(0);
+    EXPECT_FALSE(editor->Selection.Active);
+    if (std::string(command) != "Alles markieren") {
+      EXPECT_EQ(qGray(editor->Document.pixel(101, 51)), 0);
+      EXPECT_EQ(qGray(editor->Document.pixel(110, 60)), 0);
+      EXPECT_EQ(qGray(editor->Document.pixel(111, 61)), 255);
+      EXPECT_EQ(qGray(editor->Document.pixel(100, 50)), 255);
+    }
+  }
+  editor->Modified = false;
 }
 
 }  // namespace
