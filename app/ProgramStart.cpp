@@ -1,5 +1,6 @@
 #include "app/ProgramStart.h"
 
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ClockPages.h"
 #include "bus/ui/ServicePages.h"
 #include "bus/ui/TransferPages.h"
@@ -67,6 +68,7 @@ void RegisterProgramPages() {
   RegisterServicePages();
   RegisterClockPages();
   RegisterTransferPages();
+  InstallSerialPortExceptionHandler();
 }
 
 void StartProgramGlobals(const std::string& programPath, const std::string& defaultSystemData,

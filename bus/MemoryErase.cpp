@@ -40,10 +40,10 @@ TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& setti
       step({}, m + 1);
       continue;
     }
-    char text[64];
-    std::snprintf(text, sizeof text, "%s%2.2d%s", TranslateText("Speicher von STM.").c_str(), m,
-                  TranslateText(Ansi(" löschen")).c_str());
-    step(text, m + 1);
+    // Each module's step is one text of its own, translated whole.
+    static const char* const kSteps[] = {"Speicher von STM.00 löschen", "Speicher von STM.01 löschen",
+                                         "Speicher von STM.02 löschen", "Speicher von STM.03 löschen"};
+    step(TranslateText(Ansi(kSteps[m])), m + 1);
     comm.SetA_Steuermodul(static_cast<uint8_t>(m));
     comm.EnterServiceMode();
     result.Erased[static_cast<size_t>(m)] = comm.EraseProgramMemory();

@@ -131,10 +131,11 @@ std::vector<int> TTransferRun::LeftOff() const {
   return off;
 }
 
-void TTransferRun::Failure(const std::string& text) {
+void TTransferRun::Failure(const std::string& text, const std::string& second) {
   // After the port went away its one message says it all; the steps' failures follow from it.
   if (PortLost()) return;
   Log(text, 2, true);
+  if (!second.empty()) Log(second, 2, true);
   // A module that answered after the wait: said, with where the wait is set.
   if (fComm.Active())
     if (const std::string late = fComm.LateAnswerText(); !late.empty()) Log(late, 2, false);
@@ -192,10 +193,12 @@ class TMessageRoute {
 
 }  // namespace
 
-std::optional<std::string> TTransferRun::ProbeModule(int adresse) {
+std::optional<std::string> TTransferRun::ProbeModule(int adresse, bool quick) {
   fComm.ApplySerialSettings(Settings.Serial);
-  fComm.SetP_RecTimeout(75);
-  fComm.SetP_SendRepeat(1);
+  if (quick) {
+    fComm.SetP_RecTimeout(75);
+    fComm.SetP_SendRepeat(1);
+  }
   std::optional<std::string> version;
   fProbeProblem.clear();
   fComm.OpenLink();
@@ -300,7 +303,6 @@ bool TTransferRun::Run(int selected) {
   std::vector<int> modules;  // the control modules of this run
   for (size_t i = 0; i < targets.size(); ++i)
     if (!targets[i].IsDisplay() && (all || static_cast<int>(i) == selected)) modules.push_back(targets[i].Adresse);
-  bool switchedOn = false;
   try {
     if (!all) {
       const TTransferTarget& t = targets[static_cast<size_t>(selected)];
@@ -311,7 +313,7 @@ bool TTransferRun::Run(int selected) {
         Log(WithNumber(Tr("Übertragung an Steuermodul %d gestartet"), t.Adresse), 0, true);
         if (!TransferControlModule(t)) StepFailed();
       }
-      switchedOn = SwitchOnKnownGood(modules, Settings.PauseMs);
+      SwitchOnKnownGood(modules, Settings.PauseMs);
     } else {
       // Every control module stops before any is programmed.
       for (const int a : modules) {
@@ -335,7 +337,7 @@ bool TTransferRun::Run(int selected) {
             StepFailed();
         }
       }
-      switchedOn = SwitchOnKnownGood(modules, Settings.LongPauseMs);
+      SwitchOnKnownGood(modules, Settings.LongPauseMs);
     }
   } catch (const std::exception& e) {
     Failure(e.what());
@@ -356,7 +358,9 @@ bool TTransferRun::Run(int selected) {
                   : Tr("Es wurde kein Steuermodul eingeschaltet."),
         2, true);
   }
-  if (switchedOn && !fCancelled && !PortLost()) {
+  // Unless cancelled (or the port went away), the installation gets its time to initialise: also
+  // after a display alone or a module that did not answer.
+  if (!fCancelled && !PortLost()) {
     Field(TTransferField::LastMessage, Tr("Warten auf Initialisierung"));
     Log(Tr("Warten auf Initialisierung"));
     WaitPhase(true);
@@ -563,7 +567,8 @@ bool TTransferRun::TransferDisplay(const TTransferTarget& target) {
     Log(Tr("Programm erfolgreich übertragen"), 0, true);
     return true;
   }
-  Failure(Tr("Es ist ein Fehler bei der Übertragung aufgetreten!"));
+  // The second line gives the errors counted before this one.
+  Failure(Tr("Es ist ein Fehler bei der Übertragung aufgetreten!"), ErrorCountText(fErrors));
   return false;
 }
 
@@ -624,13 +629,17 @@ void TTransferRun::WaitPhase(bool hint) {
   }
 }
 
+std::string TTransferRun::ErrorCountText(int errors) {
+  return errors == 1 ? Tr("Übertragung wurde mit 1 Fehler beendet")
+                     : WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet"), errors);
+}
+
 void TTransferRun::FinalMessages() {
-  if (fErrors == 1) {
-    Field(TTransferField::LastMessage, Tr("Übertragung wurde mit 1 Fehler beendet!"));
-    Log(Tr("Übertragung wurde mit 1 Fehler beendet"), 2, true);
-  } else if (fErrors > 0) {
-    Field(TTransferField::LastMessage, WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet!"), fErrors));
-    Log(WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet"), fErrors), 2, true);
+  if (fErrors > 0) {
+    Field(TTransferField::LastMessage,
+          fErrors == 1 ? Tr("Übertragung wurde mit 1 Fehler beendet!")
+                       : WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet!"), fErrors));
+    Log(ErrorCountText(fErrors), 2, true);
   } else if (fCancelled) {
     Field(TTransferField::LastMessage, Tr("Übertragung abgebrochen"));
   } else {

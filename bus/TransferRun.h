@@ -169,9 +169,10 @@ class TTransferRun {
   // Releases the power-on states of targets[selected]'s control module, or of every control
   // module with -1; then the wait phase.
   bool ReleasePowerOn(int selected);
-  // The firmware text of the control module, or nothing when it does not answer (short time-out,
-  // one repetition); then ProbeProblem says why, naming the device.
-  std::optional<std::string> ProbeModule(int adresse);
+  // The firmware text of the control module, or nothing when it does not answer; then
+  // ProbeProblem says why, naming the device. Quick: 75 ms and one repetition, else the time-out
+  // and repetitions of Settings.Serial.
+  std::optional<std::string> ProbeModule(int adresse, bool quick = true);
   const std::string& ProbeProblem() const { return fProbeProblem; }
 
   void RequestCancel();
@@ -196,7 +197,10 @@ class TTransferRun {
   void Log(const std::string& text, int colour = 0, bool bold = false);
   void Field(TTransferField field, const std::string& text);
   void ResetStatus();
-  void Failure(const std::string& text);
+  // A failure of the run: logged red and bold (with a second such line when given), counted.
+  void Failure(const std::string& text, const std::string& second = {});
+  // "Übertragung wurde mit %d Fehlern beendet", with one error in the singular.
+  static std::string ErrorCountText(int errors);
   // A module's or display's step failed: the last message and the red line that ends its step.
   void StepFailed();
   bool OpenLink();

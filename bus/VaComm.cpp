@@ -244,6 +244,35 @@ std::string TVaCustomComm::DevicePath(const std::string& deviceName) {
   return deviceName;
 }
 
+namespace {
+
+TVaCustomComm::TExceptionHandler& OnOpenExceptionHandler() {
+  static TVaCustomComm::TExceptionHandler handler;
+  return handler;
+}
+
+void PassOnOpenException(std::exception_ptr exception) {
+  try {
+    if (OnOpenExceptionHandler()) {
+      OnOpenExceptionHandler()(exception);
+      return;
+    }
+    std::rethrow_exception(exception);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zyn serial port: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "zyn serial port: unknown error\n");
+  }
+}
+
+}  // namespace
+
+TVaCustomComm::TExceptionHandler TVaCustomComm::SetExceptionHandler(TExceptionHandler handler) {
+  TExceptionHandler previous = std::move(OnOpenExceptionHandler());
+  OnOpenExceptionHandler() = std::move(handler);
+  return previous;
+}
+
 void TVaCustomComm::Open() {
   if (IsOpen()) throw EVaCommError(kPortOpen);
   OpenDevice();
@@ -263,6 +292,7 @@ void TVaCustomComm::Open() {
     try {
       OnOpen();
     } catch (...) {
+      PassOnOpenException(std::current_exception());
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -98,7 +99,8 @@ enum : unsigned {
 };
 
 // A settings object whose setters tell its owner about a change: at once, or once at the end of
-// an update (BeginUpdate / EndUpdate, as Assign does).
+// an update (BeginUpdate / EndUpdate, as Assign does). A change the owner refuses (its OnChange
+// throws) is taken back: the value before it stays.
 class TVaPersistent {
  public:
   void BeginUpdate() { ++fUpdate; }
@@ -119,8 +121,14 @@ class TVaPersistent {
   template <typename T>
   void Set(T& field, const T& value) {
     if (field == value) return;
+    const T previous = field;
     field = value;
-    Changed();
+    try {
+      Changed();
+    } catch (...) {
+      field = previous;
+      throw;
+    }
   }
 
  private:
@@ -143,14 +151,25 @@ class TVaBuffers : public TVaPersistent {
   void SetWriteTimeout(uint32_t v) { Set(fWriteTimeout, v); }
   void SetXonLimit(uint32_t v) { Set(fXonLimit, v); }
   void SetXoffLimit(uint32_t v) { Set(fXoffLimit, v); }
+  // Every field inside one update; a refused change keeps every field as it was.
   void Assign(const TVaBuffers& b) {
+    const TVaBuffers before = *this;
     BeginUpdate();
     SetReadSize(b.fReadSize), SetWriteSize(b.fWriteSize), SetReadTimeout(b.fReadTimeout);
     SetWriteTimeout(b.fWriteTimeout), SetXonLimit(b.fXonLimit), SetXoffLimit(b.fXoffLimit);
-    EndUpdate();
+    try {
+      EndUpdate();
+    } catch (...) {
+      CopyValues(before);
+      throw;
+    }
   }
 
  private:
+  void CopyValues(const TVaBuffers& b) {
+    fReadSize = b.fReadSize, fWriteSize = b.fWriteSize, fReadTimeout = b.fReadTimeout;
+    fWriteTimeout = b.fWriteTimeout, fXonLimit = b.fXonLimit, fXoffLimit = b.fXoffLimit;
+  }
   uint32_t fReadSize = 4096, fWriteSize = 2048, fReadTimeout = 1000, fWriteTimeout = 1000, fXonLimit = 1024,
            fXoffLimit = 1024;
 };
@@ -338,6 +357,15 @@ class TVaCustomComm : public TVaComponent {
   TVaLineState ReadBack() const;
   // Pause after closing, so that a converter on the line settles (300 ms by default).
   void SetCloseDelay(int ms) { fCloseDelay = ms; }
+  int CloseDelay() const { return fCloseDelay; }
+  // The pause after closing of the ports made from now on. The programme keeps the 300 ms; tests
+  // on a pseudo-terminal (no converter to wait for) shorten it for the links the pages make.
+  static void SetDefaultCloseDelay(int ms) { sDefaultCloseDelay = ms; }
+
+  // Where an exception of OnOpen goes: the application's exception handler, which the programme's
+  // user interface puts in place; without one its text goes to stderr. Returns the one before.
+  using TExceptionHandler = std::function<void(std::exception_ptr)>;
+  static TExceptionHandler SetExceptionHandler(TExceptionHandler handler);
 
   void Open();
   void Close();
@@ -434,7 +462,8 @@ class TVaCustomComm : public TVaComponent {
   int fLines = -1;  // the modem lines at the last look; -1 without modem lines
   bool fRxFull = false;
   std::atomic<bool> fWritten{false};
-  int fCloseDelay = 300;
+  inline static std::atomic<int> sDefaultCloseDelay{300};
+  int fCloseDelay = sDefaultCloseDelay.load();
   std::atomic<int> fFd{-1};
   int fOpenErrno = 0;
   int fWakeFd = -1;

@@ -122,6 +122,8 @@ void TZYNComm::SetP_RecTimeout(uint16_t ms) {
 
 void TZYNComm::SetCloseDelay(int ms) { fPort->SetCloseDelay(ms); }
 
+int TZYNComm::CloseDelay() const { return fPort->CloseDelay(); }
+
 void TZYNComm::ApplySerialSettings(const TBusSerialSettings& s) {
   SetP_DevicePath(s.DevicePath);
   SetP_Port(s.Source + 1);

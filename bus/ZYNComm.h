@@ -96,8 +96,9 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   void SetChkDeviceType(bool v) { fChkDeviceType = v; }
   bool T_GetAll() const { return Settings().GetAll; }
   void SetT_GetAll(bool v) { Settings().GetAll = v; }
-  // Pause after closing the port (300 ms; tests set 0).
+  // Pause after closing the port, so that a converter on the line settles (300 ms; tests set 0).
   void SetCloseDelay(int ms);
+  int CloseDelay() const;
   // Port, time-out, repetitions and pause from the options' serial settings.
   void ApplySerialSettings(const TBusSerialSettings& s);
 

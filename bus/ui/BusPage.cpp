@@ -5,6 +5,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -81,7 +82,11 @@ void RefreshMainMenu() {
 }
 
 void ShowLinkMessages(TZYNComm& comm) {
-  comm.OnMessage = [](const std::string& text) { TranslatedMessageDlg(text, mtWarning, mbOK); };
+  comm.OnMessage = [](const std::string& text) { TranslatedMessageDlg(text, mtError, mbOK); };
+}
+
+void InstallSerialPortExceptionHandler() {
+  TVaCustomComm::SetExceptionHandler([](std::exception_ptr e) { ApplicationHandleException(e); });
 }
 
 void WireLink(TZYNComm& comm, bool portFlag) {

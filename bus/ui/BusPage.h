@@ -75,8 +75,12 @@ class TBusDeviceLabel : public QLabel {
 // page holds the port).
 void RefreshMainMenu();
 
-// The link's German messages (a lost port, "Überlauf!", a refused address) as a warning box.
+// The link's German messages (a lost port, "Überlauf!", a refused address) as an error box with
+// its OK button.
 void ShowLinkMessages(TZYNComm& comm);
+
+// Exceptions of a serial port's OnOpen handler go to the application's exception handler.
+void InstallSerialPortExceptionHandler();
 
 // Runs f; an exception is shown as an error box (the German message of the failure).
 void ShowingErrors(const std::function<void()>& f);

@@ -72,7 +72,6 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(BS);
   outer->addLayout(buttons);
   WireLink(ZYNCom);
-  ZYNCom.SetCloseDelay(0);
   connect(BS, &QPushButton::clicked, this, &QDialog::reject);
   connect(BL, &QPushButton::clicked, this, [this] { ShowingErrors([this] { DeleteClick(); }); });
 }
@@ -157,14 +156,8 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   // Enter closes; erasing takes the button and its question.
   DelButton->setAutoDefault(false);
   CloseButton->setDefault(true);
-  // The command erases display 0: without it in the project there is nothing to erase.
-  if (!ErasedDisplay()) {
-    DelButton->setEnabled(false);
-    Memo1->appendPlainText(BusText("Das Projekt enthält kein Display 0; es gibt keinen Displayspeicher zu löschen."));
-  }
   // The port stays open while the dialog lives; the main window is not held by it.
   WireLink(PC, false);
-  PC.SetCloseDelay(0);
   connect(CloseButton, &QPushButton::clicked, this, &QDialog::reject);
   connect(DelButton, &QPushButton::clicked, this, [this] { ShowingErrors([this] { DeleteDispClick(); }); });
 }
@@ -178,11 +171,14 @@ const TDisplayObjekt* TFrmDelDisplay::ErasedDisplay() const {
 }
 
 void TFrmDelDisplay::DeleteDispClick() {
+  // The display with number 0 is erased, whether the open project has it or not (a panel may still
+  // hold an old program): the question names it when the project does.
   const TDisplayObjekt* display = ErasedDisplay();
-  if (!display) return;
-  const QString name = ToQString(display->DisplayName);
-  QString question = BusText("Soll der Speicher des Displays \"%1\" (DSP 0) wirklich gelöscht werden?").arg(name);
-  if (!GProjekt->FileName.empty())
+  QString question =
+      display ? BusText("Soll der Speicher des Displays \"%1\" (DSP 0) wirklich gelöscht werden?")
+                    .arg(ToQString(display->DisplayName))
+              : BusText("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?");
+  if (display && !GProjekt->FileName.empty())
     question += QStringLiteral("\n\n") +
                 BusText("Sein Programm lässt sich nur durch eine neue Übertragung des Projekts \"%1\" wiederherstellen.")
                     .arg(QString::fromStdString(GProjekt->FileName));

@@ -112,7 +112,7 @@ void TFrModulcheck::BSClick() {
       const TSteuermodul* stm = CurrentStm();
       TranslatedMessageDlg(TranslateText(Ansi("Die Steuerung konnte nicht angesprochen werden")) + ":\r" +
                                ZYNCom.NoAnswerText(stm ? stm->Adresse() : 0),
-                           mtError, mbOK);
+                           mtError, mbCancel);
     } else {
       MB->setCurrentRow(MB->count() > 0 ? 0 : -1);
       LA->setStyleSheet(r.Missing == 0 ? QString() : QStringLiteral("color: red"));

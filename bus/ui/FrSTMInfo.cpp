@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStyle>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -61,7 +60,6 @@ TFrSTMInfo::TFrSTMInfo(QWidget* parent) : QWidget(parent) {
   outer->addWidget(Memo1, 1);
 
   WireLink(ZYNCom);
-  ZYNCom.SetCloseDelay(0);
   connect(BtnOK, &QToolButton::clicked, this, [this] { OKClick(); });
   connect(TC, &QTabBar::currentChanged, this, [this] { ShowingErrors([this] { ReadProjectInfo(); }); });
   UpdateReadButton();
@@ -69,12 +67,8 @@ TFrSTMInfo::TFrSTMInfo(QWidget* parent) : QWidget(parent) {
 
 void TFrSTMInfo::FrameActivate() {
   ShowSideBarCheck(FStyle, kName);
+  // Opening the page sends nothing: the module is read by "Informationen auslesen" or a tab.
   FillModuleTabs(TC);
-  // Once shown, the page reads the first module by itself; a silent module is said in the log
-  // only (no box for a page merely opened).
-  QTimer::singleShot(0, this, [this] {
-    if (isVisible() && TC->count() > 0 && TC->isEnabled()) ShowingErrors([this] { ReadProjectInfo(true); });
-  });
 }
 
 void TFrSTMInfo::FrameDeactivate() {
@@ -90,7 +84,7 @@ void TFrSTMInfo::ClearValues() {
   Memo1->clear();
 }
 
-void TFrSTMInfo::ReadProjectInfo(bool quiet) {
+void TFrSTMInfo::ReadProjectInfo() {
   ClearValues();
   const int adresse = TabModule(TC, TC->currentIndex());
   if (adresse < 0) return;
@@ -102,8 +96,7 @@ void TFrSTMInfo::ReadProjectInfo(bool quiet) {
                                 ? BusAnsi("Das Steuermodul %d antwortet nicht an") + " " + Utf8ToAnsi(ZYNCom.DeviceText())
                                 : ZYNCom.OpenErrorText();
     Memo1->appendPlainText(ToQString(why).replace(QStringLiteral("%d"), QString::number(adresse)));
-    if (!quiet)
-      TranslatedMessageDlg(BusAnsi("Das Steuermodul konnte nicht angesprochen werden!"), mtError, mbCancel);
+    TranslatedMessageDlg(BusAnsi("Das Steuermodul konnte nicht angesprochen werden!"), mtError, mbCancel);
     return;
   }
   Memo1->appendPlainText(

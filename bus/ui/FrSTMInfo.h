@@ -31,8 +31,7 @@ class TFrSTMInfo : public QWidget, public IFrameMessage, public IFrameRefresh {
   void Refresh() { UpdateReadButton(); }
   void UpdateReadButton();
   // Reads the information of the control module of the current tab.
-  // quiet: a silent module is said in the log only, without the error box (the read on showing).
-  void ReadProjectInfo(bool quiet = false);
+  void ReadProjectInfo();
   void OKClick();
   TZYNComm& Link() { return ZYNCom; }
 

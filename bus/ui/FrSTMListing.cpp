@@ -77,7 +77,6 @@ TFrSTMListing::TFrSTMListing(QWidget* parent) : QWidget(parent) {
   outer->addLayout(panel);
 
   WireLink(ZYNCom);
-  ZYNCom.SetCloseDelay(0);
   ZYNCom.V_UseComponents = true;
   ZYNCom.OnProgress = [this](const TZYNCommProgress& p) {
     Label1->setText(ToQString(p.Action));

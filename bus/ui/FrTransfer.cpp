@@ -65,7 +65,6 @@ TFrTransfer::TFrTransfer(QWidget* parent) : QWidget(parent) {
   PC.SetP_TIFDelay(1);
   PC.SetChkDeviceType(false);
   PC.V_UseComponents = true;
-  PC.SetCloseDelay(0);
   PC.OnProgress = [this](const TZYNCommProgress& p) {
     LERR->setText(ToQString(p.Action.empty() ? std::string() : p.Action));
     PRGADR->setText(QString::fromStdString(p.Address));
@@ -280,11 +279,12 @@ void TFrTransfer::TabChanged(int) {
   }
 }
 
-void TFrTransfer::ShowModuleStatus() {
+void TFrTransfer::ShowModuleStatus(bool quick) {
   const int target = SelectedTarget();
   if (!fRun || target < 0 || fTargets[static_cast<size_t>(target)].IsDisplay()) return;
   fRun->Settings.Serial = PageSerialSettings();
-  const std::optional<std::string> version = fRun->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse);
+  const std::optional<std::string> version =
+      fRun->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
   STMV->setText(version ? ToQString(*version) : ToQString(fRun->ProbeProblem()));
   BtnGo->setEnabled(version.has_value());
   BtnPOR->setEnabled(version.has_value());
@@ -295,7 +295,8 @@ void TFrTransfer::ShowModuleStatus() {
 void TFrTransfer::RefreshClick() {
   TInterfaceLock lock;
   BtnRefresh->setEnabled(false);
-  ShowModuleStatus();
+  // Asked for by the user: with the time-out and repetitions of the options.
+  ShowModuleStatus(false);
   BtnRefresh->setEnabled(true);
 }
 

@@ -44,8 +44,9 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void Refresh();
   // Empties the log and puts the status lines back to no error.
   void ClearStatus();
-  // The status of the selected control module (probe, firmware version).
-  void ShowModuleStatus();
+  // The status of the selected control module (probe, firmware version); quick: a short time-out
+  // and one repetition, else those of the options.
+  void ShowModuleStatus(bool quick = true);
   void GoClick();
   void StopClick();
   void PorClick();

@@ -58,15 +58,17 @@ bool TVaDisplay::Lit(const QLabel* lamp) { return lamp->property("lit").toBool()
 
 void TVaDisplay::Update() {
   const uint64_t received = fTraffic->ReceivedBytes(), sent = fTraffic->SentBytes(), errors = fTraffic->Errors();
+  // Read once: the event thread may set it meanwhile, and the lamp and the text must agree.
+  const bool lost = fTraffic->Lost();
   Light(RxLamp, received != fReceived, QColor(0, 200, 0));
   Light(TxLamp, sent != fSent, QColor(255, 200, 0));
-  Light(ErrorLamp, errors != fErrors || fTraffic->Lost(), QColor(230, 0, 0));
+  Light(ErrorLamp, errors != fErrors || lost, QColor(230, 0, 0));
   fReceived = received, fSent = sent, fErrors = errors;
   QString text = BusText("%1 Bytes empfangen, %2 Bytes gesendet")
                      .arg(static_cast<qulonglong>(received))
                      .arg(static_cast<qulonglong>(sent));
   if (errors > 0) text += BusText(", %1 Leitungsfehler").arg(static_cast<qulonglong>(errors));
-  if (fTraffic->Lost()) text += BusText(", Verbindung getrennt");
+  if (lost) text += BusText(", Verbindung getrennt");
   Counts->setText(text);
 }
 

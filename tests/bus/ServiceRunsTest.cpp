@@ -8,6 +8,7 @@
 #include "compiler/ImageCrc.h"
 #include "model/base/Errors.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 #include "tools/zynsim/core/SimPort.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +162,11 @@ TEST_F(ServiceRuns, EraseOnlyTheSelectedModulesThatAnswer) {
     EXPECT_FALSE(s.ControlModule(3).Running);  // left stopped
   });
   EXPECT_EQ(steps.back(), "Speicher von STM.03 l\xF6schen");
+  // Each step is one text of the translation table, not pieces of one.
+  const TLanguageTable table(folder.File("LANGUAGE.TXML"), {{"Speicher von STM.03 l\xF6schen", "Erase STM.03"}});
+  steps.clear();
+  EraseControlModules(comm, settings, {false, false, false, true}, onStep);
+  EXPECT_EQ(steps.back(), "Erase STM.03");
 }
 
 TEST_F(ServiceRuns, DisplayEraseTwiceUsesTheOpenPort) {

@@ -105,38 +105,101 @@ TEST_F(TransferFixture, OneSilentModuleLeavesTheVerifiedOnesRunning) {
 }
 
 // A failed step ends with the red bold "Übertragung abgebrochen" right after its own failure; the
-// modules that went over are switched on and their power-on states wait for the release, so the
-// hint follows the final message also after errors elsewhere. A lone failed module gets no hint.
-TEST_F(TransferFixture, FailedStepEndsInRedAndSwitchedOnModulesGetTheHint) {
+// run goes on to its end: the wait for the installation, the final message and the hint.
+TEST_F(TransferFixture, FailedStepEndsInRedAndTheRunEndsWithTheHint) {
   const auto lineIndex = [&](const std::string& utf8) {
     for (size_t i = 0; i < view.Lines.size(); ++i)
       if (view.Lines[i].Text == Utf8ToAnsi(utf8)) return static_cast<int>(i);
     return -1;
   };
-  struct TCase {
-    int Selected;  // -1 "Alles übertragen"
-    bool Hint;
-  };
-  for (const TCase c : {TCase{-1, true}, TCase{Module(3), false}}) {
+  for (const int selected : {-1, Module(3)}) {  // -1 "Alles übertragen"
     Sim([](sim::TSTMSimulator& s) { s.ControlModule(3).Present = false; });
     run->ResetCompiled();
-    EXPECT_FALSE(run->Run(c.Selected)) << c.Selected;
+    EXPECT_FALSE(run->Run(selected)) << selected;
     const int failed = lineIndex("Keine Antwort vom Steuermodul: Steuermodul 3 nicht gefunden an " + path);
     const int stopped = lineIndex("Übertragung abgebrochen");
-    ASSERT_GE(failed, 0) << c.Selected;
-    ASSERT_GT(stopped, failed) << c.Selected;
+    ASSERT_GE(failed, 0) << selected;
+    ASSERT_GT(stopped, failed) << selected;
     EXPECT_EQ(view.Lines[static_cast<size_t>(stopped)].Colour, 2);
     EXPECT_TRUE(view.Lines[static_cast<size_t>(stopped)].Bold);
-    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!") << c.Selected;
+    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!") << selected;
     const int final = lineIndex("Übertragung wurde mit 1 Fehler beendet");
     const int hint = lineIndex("Hinweis:");
-    ASSERT_GE(final, 0) << c.Selected;
-    EXPECT_EQ(hint > final, c.Hint) << c.Selected;
-    if (c.Hint) {
-      EXPECT_EQ(view.Lines[static_cast<size_t>(hint)].Colour, 1);
-      EXPECT_TRUE(view.Lines[static_cast<size_t>(hint)].Bold);
-      EXPECT_TRUE(view.Logged("Die Freigabe können Sie mit dem Button POR Freigabe ausführen"));
+    ASSERT_GE(final, 0) << selected;
+    ASSERT_GT(hint, final) << selected;
+    EXPECT_EQ(view.Lines[static_cast<size_t>(hint)].Colour, 1);
+    EXPECT_TRUE(view.Lines[static_cast<size_t>(hint)].Bold);
+    EXPECT_TRUE(view.Logged("Die Freigabe können Sie mit dem Button POR Freigabe ausführen"));
+  }
+}
+
+// Every run that is not cancelled ends with the wait for the installation (PorWaitTime 3: four
+// steps) and the hint: a display alone and a control module that did not answer too.
+TEST_F(TransferFixture, EveryRunNotCancelledWaitsForTheInstallation) {
+  struct TCase {
+    const char* Name;
+    int Selected;
+    bool SilentModule;
+  };
+  for (const TCase c : {TCase{"display", Target(TKind::Display, 0), false}, TCase{"silent module", Module(1), true}}) {
+    Sim([&](sim::TSTMSimulator& s) { s.ControlModule(1).Present = !c.SilentModule; });
+    int waited = 0;
+    view.OnProgress = [&](int position, int maximum) {
+      if (maximum == 4) waited = std::max(waited, position);
+    };
+    EXPECT_EQ(run->Run(c.Selected), !c.SilentModule) << c.Name;
+    view.OnProgress = nullptr;
+    EXPECT_EQ(waited, 4) << c.Name;
+    const auto at = [&](const std::string& utf8) {
+      for (size_t i = 0; i < view.Lines.size(); ++i)
+        if (view.Lines[i].Text == Utf8ToAnsi(utf8)) return static_cast<int>(i);
+      return -1;
+    };
+    const int waiting = at("Warten auf Initialisierung");
+    ASSERT_GE(waiting, 0) << c.Name;
+    EXPECT_EQ(at("Warten auf Initialisierung der Anlage"), waiting + 1) << c.Name;
+    EXPECT_GT(at("Hinweis:"), waiting) << c.Name;
+    EXPECT_EQ(view.Field(TTransferField::LastMessage), c.SilentModule ? "Übertragung wurde mit 1 Fehler beendet!"
+                                                                      : "Übertragung erfolgreich beendet!")
+        << c.Name;
+  }
+}
+
+// A display write that fails logs two red bold lines: the failure and the errors counted before it.
+TEST_F(TransferFixture, AFailedDisplayWriteLogsTheErrorsSoFar) {
+  struct TCase {
+    int Selected;
+    bool SilentModule;      // module 3 does not answer before the display's turn
+    const char* CountLine;  // the line after the failure
+  };
+  for (const TCase c : {TCase{Target(TKind::Display, 0), false, "Übertragung wurde mit 0 Fehlern beendet"},
+                        TCase{-1, true, "Übertragung wurde mit 1 Fehler beendet"}}) {
+    Sim([&](sim::TSTMSimulator& s) {
+      s.Faults() = {};
+      s.ControlModule(3).Present = !c.SilentModule;
+    });
+    // From the display's erase on, every block is refused.
+    view.OnLine = [&](const std::string& text) {
+      if (text != Utf8ToAnsi("Displayspeicher zurücksetzen")) return;
+      Sim([](sim::TSTMSimulator& s) {
+        s.Faults().After = 1;
+        s.Faults().Status = -1;
+      });
+    };
+    EXPECT_FALSE(run->Run(c.Selected)) << c.Selected;
+    view.OnLine = nullptr;
+    Sim([](sim::TSTMSimulator& s) { s.Faults() = {}; });
+    size_t failed = 0;
+    while (failed < view.Lines.size() &&
+           view.Lines[failed].Text != Utf8ToAnsi("Es ist ein Fehler bei der Übertragung aufgetreten!"))
+      ++failed;
+    ASSERT_LT(failed + 1, view.Lines.size()) << c.Selected;
+    for (const TLogLine& line : {view.Lines[failed], view.Lines[failed + 1]}) {
+      EXPECT_EQ(line.Colour, 2) << line.Text;
+      EXPECT_TRUE(line.Bold) << line.Text;
     }
+    EXPECT_EQ(view.Lines[failed + 1].Text, Utf8ToAnsi(c.CountLine)) << c.Selected;
+    EXPECT_GE(run->Errors(), c.SilentModule ? 2 : 1) << c.Selected;
   }
 }
 

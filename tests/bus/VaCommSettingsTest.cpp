@@ -10,6 +10,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <mutex>
+#include <stdexcept>
 #include <stdlib.h>
 #include <string>
 #include <thread>
@@ -107,6 +108,52 @@ TEST_F(VaCommSettings, SettingsThatNeedAClosedPortAreRefusedAndTheNameIsFormatte
   port.SetPortNum(std::stoi(path.substr(stem.size())));
   port.Open();
   EXPECT_TRUE(port.IsOpen());
+}
+
+// A change the port refuses keeps the value before it: Buffers while open (one field, or all of
+// them through Assign), and the characters and the flow control when the device takes no setting.
+TEST_F(VaCommSettings, ARefusedChangeKeepsTheValueBeforeIt) {
+  port.Open();
+  EXPECT_THROW(port.Buffers().SetReadSize(1), EVaCommError);
+  EXPECT_EQ(port.Buffers().ReadSize(), 4096u);
+  TVaBuffers other;
+  other.SetWriteSize(10), other.SetReadTimeout(20), other.SetXoffLimit(30);
+  EXPECT_THROW(port.Buffers().Assign(other), EVaCommError);
+  EXPECT_EQ(port.Buffers().WriteSize(), 2048u);
+  EXPECT_EQ(port.Buffers().ReadTimeout(), 1000u);
+  EXPECT_EQ(port.Buffers().XoffLimit(), 1024u);
+  // Closed, the same changes are taken.
+  port.Close();
+  port.Buffers().Assign(other);
+  EXPECT_EQ(port.Buffers().WriteSize(), 10u);
+  EXPECT_EQ(port.Buffers().ReadTimeout(), 20u);
+  // The line taken away: the device refuses every setting ("Error writing dcb").
+  port.Open();
+  close(master);
+  master = -1;
+  EXPECT_THROW(port.FlowControl().SetXonXoffOut(true), EVaCommError);
+  EXPECT_FALSE(port.FlowControl().XonXoffOut());
+  EXPECT_THROW(port.FlowControl().SetControlRts(TVaControlRts::rtsHandshake), EVaCommError);
+  EXPECT_EQ(port.FlowControl().ControlRts(), TVaControlRts::rtsDisabled);
+  EXPECT_THROW(port.EventChars().SetXonChar(1), EVaCommError);
+  EXPECT_EQ(port.EventChars().XonChar(), 17);
+}
+
+// An exception of OnOpen goes to the exception handler put in place; the port is open all the same.
+TEST_F(VaCommSettings, AnExceptionOfOnOpenGoesToTheExceptionHandler) {
+  std::vector<std::string> handled;
+  const TVaCustomComm::TExceptionHandler previous = TVaCustomComm::SetExceptionHandler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      handled.push_back(x.what());
+    }
+  });
+  port.OnOpen = [] { throw std::runtime_error("handler failed"); };
+  EXPECT_NO_THROW(port.Open());
+  TVaCustomComm::SetExceptionHandler(previous);
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_EQ(handled, std::vector<std::string>{"handler failed"});
 }
 
 TEST_F(VaCommSettings, RatesBeyondTheStandardSpeedsReachTheDevice) {

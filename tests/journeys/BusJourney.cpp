@@ -1,7 +1,7 @@
 // An installer at the bus: the simulator programme stands in for two control modules on a
 // pseudo-terminal. The device is typed on the options page, the transfer page shows it, "Alles
 // übertragen" programs both modules and switches them on, the read-back page reads what the
-// module holds, a module is erased after a question, the information page reads by itself, the
+// module holds, a module is erased after a question, the information page reads at its button, the
 // program file goes back into the module it belongs to after a question that warns of the other
 // one, the clocks are set, the self test puts the module clock back to the PC's time, and a self
 // test whose restore fails says so last and offers no release. What the modules hold, whether
@@ -56,8 +56,8 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
         << "the saved program differs from the module's memory";
   }
 
-  // Module 0 erased after the question that names it: the information page, once shown, reads it
-  // as empty; module 1 keeps its project.
+  // Module 0 erased after the question that names it: the information page reads it as empty;
+  // module 1 keeps its project.
   OnDialog(QStringLiteral("Speicher eines Steuermodul löschen"), [this](QWidget* dialog) {
     auto* stm0 = Find<QCheckBox>(QStringLiteral("CSTM0"), dialog);
     ASSERT_FALSE(stm0->isChecked());
@@ -81,6 +81,9 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   ASSERT_TRUE(WaitForPage("FrSTMInfo"));
   auto* info = dynamic_cast<TFrSTMInfo*>(Main().FM->GetFrame(QStringLiteral("FrSTMInfo")));
   ASSERT_EQ(info->TC->tabText(info->TC->currentIndex()), QStringLiteral("Steuermodul 0"));
+  // Opened, the page has read nothing yet; "Informationen auslesen" reads the module of the tab.
+  EXPECT_TRUE(info->Values[0]->text().isEmpty());
+  Click(info->BtnOK);
   EXPECT_TRUE(WaitFor([&] { return info->Values[0]->text() == QStringLiteral("leer"); }))
       << "module 0 reads " << info->Values[0]->text().toStdString();
   ClickTab(info->TC, QStringLiteral("Steuermodul 1"));
@@ -139,6 +142,8 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   // The information page: module 0 holds a program without information block, and says so.
   MenuCommand({"Steuermodul1", "STMInfo"});
   ASSERT_TRUE(WaitForPage("FrSTMInfo"));
+  ASSERT_EQ(info->TC->tabText(info->TC->currentIndex()), QStringLiteral("Steuermodul 0"));
+  Click(info->BtnOK);
   EXPECT_TRUE(WaitFor([&] {
     return info->Memo1->toPlainText().contains(
         QStringLiteral("Das Steuermodul enthält ein Programm, aber keine Projektinformationen."));

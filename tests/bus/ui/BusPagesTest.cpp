@@ -15,6 +15,7 @@
 #include "bus/ui/FrmSTMTimeCheck.h"
 #include "frames/ObjectPage.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "tests/bus/TransferFixture.h"
@@ -37,6 +38,8 @@
 #include <QTextEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <stdexcept>
 
 namespace zyn::test {
 namespace {
@@ -63,13 +66,18 @@ class BusPages : public AppTest {
     GOptionFile->Optionen().Path->First().SystemPath = folder.Path();
     SetIntOption(ioPorWaitTime, 2);
     port.Start();
+    // The pseudo-terminal has no converter that needs the pause after closing.
+    TVaCustomComm::SetDefaultCloseDelay(0);
     messages.clear();
-    SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
+    types.clear();
+    SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
+      types.push_back(type);
       return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
     });
   }
   void TearDown() override {
+    TVaCustomComm::SetDefaultCloseDelay(300);
     SetMessageDlgHook({});
     GProjekt.reset();
     GOptionFile.reset();
@@ -90,6 +98,7 @@ class BusPages : public AppTest {
   sim::TSTMSimulator sim;
   sim::TSimPort port{sim};
   std::vector<QString> messages;
+  std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
   QString refuse;  // questions holding it are answered "Nein"
 };
 
@@ -153,6 +162,78 @@ TEST_F(BusPages, TransferPageSendsEverythingAndShowsTheResult) {
     EXPECT_TRUE(s.Display(0).Finished);
   });
   EXPECT_EQ(page.AskApplyChanges(), 6);
+}
+
+// The status asked for with the refresh button waits as long as the options say (time-out and
+// repetitions); the status shown by itself asks once more at most, briefly.
+TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_EQ(page.SelectedTarget(), 0);
+  Sim([](sim::TSTMSimulator& s) { s.ControlModule(0).Present = false; });
+  const auto asked = [&](const std::function<void()>& ask) {
+    Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
+    ask();
+    int count = 0;
+    Sim([&](sim::TSTMSimulator& s) {
+      for (const auto& t : s.Received()) count += (t[1] & 0x0F) == 0 && t[2] == 0x05;
+    });
+    return count;
+  };
+  EXPECT_EQ(asked([&] { page.ShowModuleStatus(); }), 2);
+  EXPECT_EQ(asked([&] { page.BtnRefresh->click(); }), 3);  // MaxRepeat 2
+  EXPECT_TRUE(page.BtnRefresh->isEnabled());
+  EXPECT_FALSE(page.BtnGo->isEnabled());
+}
+
+// The programme's pages keep the pause after closing the port that a converter on the line needs.
+TEST_F(BusPages, BusPagesKeepThePauseAfterClosingThePort) {
+  TVaCustomComm::SetDefaultCloseDelay(300);
+  TFrTransfer transfer;
+  TFrSTMListing listing;
+  TFrSTMInfo info;
+  TFrmDeleteSTMMemory erase;
+  TFrmDelDisplay display;
+  for (TZYNComm* link : {&transfer.Link(), &listing.Link(), &info.Link(), &erase.Link(), &display.Link()})
+    EXPECT_EQ(link->CloseDelay(), 300);
+}
+
+// A refused address of the link is an error box with its OK button; the address stays.
+TEST_F(BusPages, ARefusedLinkAddressIsAnErrorWithItsOKButton) {
+  TFrTransfer page;
+  ASSERT_TRUE(page.Link().SetA_Steuermodul(2));
+  EXPECT_FALSE(page.Link().SetA_Steuermodul(8));
+  EXPECT_FALSE(page.Link().SetA_ZYNGruppe(16));
+  EXPECT_EQ(page.Link().A_Steuermodul(), 2);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], QStringLiteral("Steuermoduladresse außerhalb des zulässigen Bereichs.\n"
+                                        "Zulässige Steuermoduladressen sind 0 bis 7."));
+  EXPECT_EQ(messages[1], QStringLiteral("Gruppenadresse außerhalb des zulässigen Bereichs.\n"
+                                        "Zulässige Gruppenadressen sind 0 bis 15"));
+  for (const unsigned type : types) {
+    EXPECT_EQ(type & 0xF0u, unsigned{MB_ICONERROR});
+    EXPECT_EQ(type & 0x0Fu, unsigned{MB_OK});
+  }
+}
+
+// An exception of a port's OnOpen reaches the application's exception handler, as the programme
+// sets it up.
+TEST_F(BusPages, AnExceptionOfAPortsOnOpenReachesTheApplicationsHandler) {
+  InstallSerialPortExceptionHandler();
+  std::vector<std::string> shown;
+  const TApplicationExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::string& message) { shown.push_back(message); });
+  {
+    TVaComm port;
+    port.SetDeviceName(GOptionFile->Optionen().SerialPort->First().DevicePath);
+    port.OnOpen = [] { throw std::runtime_error("OnOpen failed"); };
+    port.Open();
+    EXPECT_TRUE(port.IsOpen());
+  }
+  SetApplicationExceptionHandler(previous);
+  TVaCustomComm::SetExceptionHandler({});
+  EXPECT_EQ(shown, std::vector<std::string>{"OnOpen failed"});
 }
 
 TEST_F(BusPages, TransferPageFollowsTheDeviceWhileItIsShown) {
@@ -436,25 +517,27 @@ TEST_F(BusPages, InformationPageReadsTheModuleOfTheChosenTab) {
   EXPECT_EQ(page.TC->count(), 0);
 }
 
-// Shown, the page reads the first module by itself; a silent one is said in the log, no box.
-TEST_F(BusPages, InformationPageReadsWhenItIsShown) {
+// Shown, the page sends nothing; "Informationen auslesen" reads the module of the tab.
+TEST_F(BusPages, InformationPageSendsNothingUntilAsked) {
   Sim([](sim::TSTMSimulator& s) {
     TProjektInfo info;
     info.ProjektName = "Anlage";
     const auto block = info.ToBlock();
     for (int a = 0; a < 4; ++a) std::copy(block.begin(), block.end(), s.ControlModule(a).Memory.begin() + 0xBD00);
+    s.ClearReceived();
   });
   TFrSTMInfo page;
   page.show();
   page.FrameActivate();
   page.Refresh();
-  const int first = TabModule(page.TC, 0);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return page.Values[0]->text() == QStringLiteral("Anlage"); }, 5000));
-  page.FrameDeactivate();
-  Sim([&](sim::TSTMSimulator& s) { s.ControlModule(first).Present = false; });
-  page.FrameActivate();
-  EXPECT_TRUE(QTest::qWaitFor([&] { return page.Memo1->toPlainText().contains(QStringLiteral("antwortet nicht")); }, 5000))
-      << page.Memo1->toPlainText().toStdString();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  Sim([](sim::TSTMSimulator& s) { EXPECT_TRUE(s.Received().empty()); });
+  EXPECT_TRUE(page.Values[0]->text().isEmpty());
+  EXPECT_TRUE(page.Memo1->toPlainText().isEmpty());
+  ASSERT_TRUE(page.BtnOK->isEnabled());
+  page.BtnOK->click();
+  EXPECT_EQ(page.Values[0]->text(), QStringLiteral("Anlage"));
   EXPECT_TRUE(messages.empty());
   page.FrameDeactivate();
 }
@@ -507,13 +590,8 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
 
   // The display's memory: a question naming the display and the project file, "Nein" the
   // default; "Nein" sends nothing, "Ja" erases.
-  std::vector<unsigned> types;
-  SetMessageDlgHook([&](const QString& text, const QString&, unsigned type) {
-    messages.push_back(text);
-    types.push_back(type);
-    return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
-  });
   messages.clear();
+  types.clear();
   TFrmDelDisplay display;
   EXPECT_TRUE(display.CloseButton->isDefault());
   EXPECT_FALSE(display.DelButton->isDefault());
@@ -534,12 +612,29 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
   EXPECT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")));
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF); });
   display.reject();
+  display.Link().CloseLink();  // as when the dialog is freed
 
-  // A project without a display: nothing to erase, the command says so and offers nothing.
+  // A project without a display, and no project at all: the display with number 0 (station 7) is
+  // erased all the same (a panel may still hold an old program).
   while (GProjekt->DisplayProjekt().Count() > 0) GProjekt->DisplayProjekt().Remove(&GProjekt->DisplayProjekt()[0]);
-  TFrmDelDisplay none;
-  EXPECT_FALSE(none.DelButton->isEnabled());
-  EXPECT_TRUE(none.Memo1->toPlainText().contains(QStringLiteral("kein Display"))) << none.Memo1->toPlainText().toStdString();
+  for (const bool withProject : {true, false}) {
+    if (!withProject) GProjekt.reset();
+    Sim([](sim::TSTMSimulator& s) {
+      s.Display(0).Memory[0x8000] = 0;
+      s.ClearReceived();
+    });
+    messages.clear();
+    TFrmDelDisplay none;
+    ASSERT_TRUE(none.DelButton->isEnabled()) << withProject;
+    none.DelButton->click();
+    ASSERT_EQ(messages.size(), 1u) << withProject;
+    EXPECT_EQ(messages[0], QStringLiteral("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?"));
+    EXPECT_TRUE(none.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht"))) << withProject;
+    Sim([](sim::TSTMSimulator& s) {
+      EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF);
+      for (const auto& t : s.Received()) EXPECT_EQ(t[1], 0x07);
+    });
+  }
 }
 
 // The dialogs of the bus menus are as wide as their titles need, also when the title changes

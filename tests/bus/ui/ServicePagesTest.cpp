@@ -47,8 +47,9 @@ class ServicePagesTest : public test::AppTest {
     path = port.OpenPty();
     port.Start();
     setenv("ZYN_BUS_DEVICE", path.c_str(), 1);
-    previousHook = SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
+    previousHook = SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
+      types.push_back(type);
       return answerYes ? IDYES : IDCANCEL;
     });
     GProjekt = std::make_unique<TZYNProjekt>();
@@ -99,6 +100,7 @@ class ServicePagesTest : public test::AppTest {
   std::string path;
   TMessageDlgHook previousHook;
   std::vector<QString> messages;
+  std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
   bool answerYes = false;  // the answer to a question
   TSteuermodul* stm = nullptr;
   TModul *inputs = nullptr, *mfm = nullptr, *absent = nullptr;
@@ -249,13 +251,15 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_EQ(page.LA->text(), "Es wurde 1 Modul nicht gefunden.");
   EXPECT_TRUE(page.BS->isEnabled());
   EXPECT_FALSE(page.BA->isEnabled());
-  // A silent control module: the error box, and every module stays undefined.
+  // A silent control module: the error box with its one Cancel button, and every module stays
+  // undefined.
   {
     auto lock = sim.Lock();
     sim.ControlModule(0).Present = false;
   }
   page.BSClick();
   ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(types[0], unsigned{MB_CANCEL | MB_ICONERROR});
   // The cause as the transfer page names it: which module at which device.
   EXPECT_TRUE(messages[0].startsWith("Die Steuerung konnte nicht angesprochen werden:")) << messages[0].toStdString();
   EXPECT_TRUE(messages[0].contains(QString::fromStdString("Steuermodul 0 nicht gefunden an " + path)))
