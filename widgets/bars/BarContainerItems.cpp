@@ -232,7 +232,7 @@ bool TzbBarControlContainerControl::Hosting() const {
 }
 
 bool TzbBarControlContainerControl::CanSelect() const {
-  return (InQuickCustomizingList() || Parent().Manager().Designing) && Enabled();
+  return (InQuickCustomizingList() || Parent().Manager().Designing) && TzbBarItemControl::CanSelect();
 }
 
 int TzbBarControlContainerControl::GetWidth() const {
@@ -440,7 +440,7 @@ void TzbBarInPlaceSubItemControl::Paint(const TRect& r, int view) {
 }
 
 bool TzbBarInPlaceSubItemControl::CanSelect() const {
-  return Parent().IsMenu() ? Enabled() : TzbBarContainerItemControl::CanSelect();
+  return Parent().IsMenu() ? TzbBarItemControl::CanSelect() : TzbBarContainerItemControl::CanSelect();
 }
 
 bool TzbBarInPlaceSubItemControl::HasSubMenu() const { return !Parent().IsMenu(); }
