@@ -7,6 +7,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -166,7 +167,7 @@ void TzbBarWindowItem::Focus(bool visibleOnly) {
 }
 
 void TzbBarWindowItem::Change() {
-  if (OnChange) OnChange(*this);
+  if (OnChange && !IsLoading()) OnChange(*this);
 }
 void TzbBarWindowItem::CurChange() {
   if (OnCurChange) OnCurChange(*this);
@@ -251,8 +252,7 @@ void TCustomzbBarCombo::DropDown(int x, int y, const TRect& item, bool toRight) 
   const TRect work = MonitorWorkArea(Point(x, y));
   const int width = w->width(), height = w->height();
   if (toRight) {
-    if (x + width > work.Right && x - item.Width() - width >= work.Left - 0 &&
-        item.Left - work.Left > work.Right - item.Right)
+    if (x + width > work.Right && item.Left - work.Left > work.Right - item.Right)
       x = x - width - item.Width();
     if (y + height > work.Bottom) y = work.Bottom - height;
   } else {
@@ -506,8 +506,9 @@ void TzbBarEditControl::DestroyEditWindow() {
     fEdit->removeEventFilter(fFilter.get());
     QObject::disconnect(fEdit.data(), nullptr, fFilter.get(), nullptr);
     fEdit->hide();
+    // Later: the control may go while the edit window handles its own focus or key event.
+    fEdit->deleteLater();
   }
-  delete fEdit.data();
   fEdit.clear();
 }
 
@@ -602,7 +603,12 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     m.Form()->setFocus(Qt::OtherFocusReason);
   fEnding = false;
   if (m.AlwaysSaveText && !byEscape) {
+    // The item's OnChange may free this control (the customizing popup closes on a new name).
+    TzxObjectLink* self = AddObjectLink(this);
     Edit().SetText(text);
+    const bool kept = self->Target != nullptr;
+    RemoveObjectLink(self);
+    if (!kept) return;
   }
   Parent().RepaintControl(*this);
 }

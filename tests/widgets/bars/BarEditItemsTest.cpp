@@ -4,6 +4,7 @@
 #include "widgets/bars/BarEditItems.h"
 
 #include "BarDemoWindow.h"
+#include "platform/PopupWindows.h"
 #include "widgets/bars/BarButtons.h"
 
 #include <QListWidget>
@@ -93,6 +94,37 @@ TEST_F(BarEditItems, TypingThenEnterStoresTheTextAndEscLeavesIt) {
   EXPECT_EQ(edit->Text(), "Halle");
   EXPECT_FALSE(c->Focused());
   EXPECT_EQ(events.size(), 1u);
+}
+
+// While the item is loading its text changes quietly; afterwards each change fires OnChange.
+TEST_F(BarEditItems, NoChangeEventWhileLoading) {
+  edit->BeginLoading();
+  edit->SetText("geladen");
+  edit->EndLoading();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(edit->Text(), "geladen");
+  edit->SetText("neu");
+  EXPECT_EQ(events, std::vector<std::string>{"Change:Suche"});
+}
+
+// Dropping to the right of an item (in menus): a list that does not fit on the right and has more
+// room on the left opens left of the item, kept inside the work area when it is wider than that.
+TEST_F(BarEditItems, AListDroppedToTheRightOpensLeftOfTheItemWhenTheRightHasNoRoom) {
+  combo->SetItems({"Liste", "Baum"});
+  const TRect work = MonitorWorkArea(Point(10, 10));
+  const TRect item = Rect(work.Right - 120, work.Top + 20, work.Right - 40, work.Top + 40);
+  struct TCase {
+    int Width, Left;
+  } cases[] = {{200, item.Left - 200}, {work.Width() - 30, work.Left}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Width);
+    combo->DropDownWidth = c.Width;
+    combo->DropDown(item.Right, item.Top, item, true);
+    QWidget* list = combo->GetDropDownWindow();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->x(), c.Left);
+    combo->CloseUp();
+  }
 }
 
 TEST_F(BarEditItems, LeavingWithoutEnterStoresOnlyWithAlwaysSaveText) {
