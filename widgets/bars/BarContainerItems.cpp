@@ -266,6 +266,11 @@ int TzbBarControlContainerControl::PlaceHolderAcross() const {
   return w.IsMenu() ? h : std::max(h, w.Manager().ButtonHeight());
 }
 
+void TzbBarControlContainerControl::SetVisibleInMenu(bool visible) {
+  QWidget* control = fPlaced ? Container().Control() : nullptr;
+  if (control && control->isVisibleTo(control->parentWidget()) != visible) control->setVisible(visible);
+}
+
 void TzbBarControlContainerControl::Paint(const TRect& r, int view) {
   if (InQuickCustomizingList()) {
     PaintEntry(r, view);

@@ -208,6 +208,9 @@ class TzbBarItemControl {
   int ChangeCount = 0;
   // The glyph or image index changed: the base repaints.
   virtual void ImageChanged();
+  // A drop-down menu tells each control while it paints whether the control lies in the scrolled
+  // (visible) part of the menu; the base does nothing.
+  virtual void SetVisibleInMenu(bool visible) {}
   // The item's alignment when it is the last control of its line on a bar, else iaLeft.
   TzbBarItemAlign EffectiveAlign() const;
 
