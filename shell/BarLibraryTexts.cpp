@@ -46,6 +46,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"&Add or Remove Buttons", "Schaltflächen &hinzufügen oder entfernen"},
       {"&Reset Toolbar", "Symbolleiste &zurücksetzen"},
       {"More Buttons", "Weitere Schaltflächen"},
+      {"Expand (Ctrl-Down)", "Erweitern (Strg+Pfeil nach unten)"},
+      {"Drag to make this menu float", "Ziehen, um dieses Menü frei schweben zu lassen"},
       // customizing popup
       {"&Reset", "&Zurücksetzen"},
       {"&Delete", "&Löschen"},

@@ -453,9 +453,8 @@ void TMainForm::BuildSideBar() {
   bar.SetPaintStyle(sbpsXP);
   bar.SetScrollDelay(100);
   bar.BkGround().SetFillStyle(bfsVert);
-  // The white item texts need a dark ground from top to bottom.
-  bar.BkGround().SetBeginColor(cl3DDkShadow);
-  bar.BkGround().SetEndColor(clBtnShadow);
+  bar.BkGround().SetBeginColor(clBtnShadow);
+  bar.BkGround().SetEndColor(clBtnFace);
   bar.BkGround().SetStep(1);
   bar.SetCanSelected(true);
   TFont itemFont = bar.ItemFont();

@@ -977,6 +977,9 @@ TEST_F(MainWindowTest, TheBarLibrarysTextsAppearInGerman) {
   EXPECT_EQ(BarText("&Customize..."), "&Anpassen...");
   EXPECT_EQ(BarText("Black"), "Schwarz");
   EXPECT_EQ(BarText("White"), Ansi("Weiß"));
+  // The hints of a personalized menu's expand button and of a menu's tear-off band.
+  EXPECT_EQ(BarText("Expand (Ctrl-Down)"), "Erweitern (Strg+Pfeil nach unten)");
+  EXPECT_EQ(BarText("Drag to make this menu float"), Ansi("Ziehen, um dieses Menü frei schweben zu lassen"));
   EXPECT_EQ(BarQText("Are you sure you want to delete the '%s' toolbar?", QStringLiteral("Hilfe")),
             QStringLiteral("Soll die Symbolleiste 'Hilfe' wirklich gelöscht werden?"));
   EXPECT_EQ(BarText("a text the table does not know"), "a text the table does not know");

@@ -232,7 +232,7 @@ bool TzbBarControlContainerControl::Hosting() const {
 }
 
 bool TzbBarControlContainerControl::CanSelect() const {
-  return (InQuickCustomizingList() || Parent().Manager().Designing) && Enabled();
+  return (InQuickCustomizingList() || Parent().Manager().Designing) && TzbBarItemControl::CanSelect();
 }
 
 int TzbBarControlContainerControl::GetWidth() const {
@@ -264,6 +264,11 @@ int TzbBarControlContainerControl::PlaceHolderAcross() const {
   const TzbBarWindow& w = Parent();
   const int h = w.ItemHeight();
   return w.IsMenu() ? h : std::max(h, w.Manager().ButtonHeight());
+}
+
+void TzbBarControlContainerControl::SetVisibleInMenu(bool visible) {
+  QWidget* control = fPlaced ? Container().Control() : nullptr;
+  if (control && control->isVisibleTo(control->parentWidget()) != visible) control->setVisible(visible);
 }
 
 void TzbBarControlContainerControl::Paint(const TRect& r, int view) {
@@ -440,7 +445,7 @@ void TzbBarInPlaceSubItemControl::Paint(const TRect& r, int view) {
 }
 
 bool TzbBarInPlaceSubItemControl::CanSelect() const {
-  return Parent().IsMenu() ? Enabled() : TzbBarContainerItemControl::CanSelect();
+  return Parent().IsMenu() ? TzbBarItemControl::CanSelect() : TzbBarContainerItemControl::CanSelect();
 }
 
 bool TzbBarInPlaceSubItemControl::HasSubMenu() const { return !Parent().IsMenu(); }

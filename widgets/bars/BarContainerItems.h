@@ -119,6 +119,8 @@ class TzbBarControlContainerControl : public TzbBarItemControl {
   void Paint(const TRect& r, int view) override;
   bool CanSelect() const override;
   bool CanClickItem() const override { return InQuickCustomizingList(); }
+  // A placed control shows or hides the hosted control as the menu scrolls it in or out.
+  void SetVisibleInMenu(bool visible) override;
   bool CanCloseMenus() const override { return InQuickCustomizingList(); }
 
  private:

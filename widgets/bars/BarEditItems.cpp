@@ -7,13 +7,16 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 
@@ -64,8 +67,18 @@ class TEditFilter : public QObject {
         return false;
       case QEvent::FocusOut:
         item.DoExit();
-        if (fControl.Focused()) fControl.SetFocused(false);
+        if (fControl.Focused()) fControl.FocusLost();
         return false;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        // A right press is the bar window's (the toolbars popup, the customizing popup).
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::RightButton) return false;
+        fControl.RightButtonDown(FromQPoint(e->globalPosition().toPoint()));
+        return true;
+      }
+      case QEvent::ContextMenu:
+        return true;  // the edit window has no menu of its own
       default:
         return false;
     }
@@ -166,7 +179,7 @@ void TzbBarWindowItem::Focus(bool visibleOnly) {
 }
 
 void TzbBarWindowItem::Change() {
-  if (OnChange) OnChange(*this);
+  if (OnChange && !IsLoading()) OnChange(*this);
 }
 void TzbBarWindowItem::CurChange() {
   if (OnCurChange) OnCurChange(*this);
@@ -251,8 +264,7 @@ void TCustomzbBarCombo::DropDown(int x, int y, const TRect& item, bool toRight) 
   const TRect work = MonitorWorkArea(Point(x, y));
   const int width = w->width(), height = w->height();
   if (toRight) {
-    if (x + width > work.Right && x - item.Width() - width >= work.Left - 0 &&
-        item.Left - work.Left > work.Right - item.Right)
+    if (x + width > work.Right && item.Left - work.Left > work.Right - item.Right)
       x = x - width - item.Width();
     if (y + height > work.Bottom) y = work.Bottom - height;
   } else {
@@ -283,7 +295,18 @@ TzbBarDropDownListBox::TzbBarDropDownListBox(TzbBarCustomCombo& combo) : fCombo(
   setItemDelegate(new TComboDelegate(combo, this));
   setUniformItemSizes(false);
   setFrameShape(QFrame::NoFrame);
+  setMouseTracking(true);
+  viewport()->setMouseTracking(true);
   UpdateBorder();
+}
+
+void TzbBarDropDownListBox::mouseMoveEvent(QMouseEvent* e) {
+  if (QListWidgetItem* under = itemAt(e->position().toPoint()); under && under != currentItem()) {
+    const QSignalBlocker quiet(this);  // a selection, not yet a choice
+    setCurrentItem(under);
+    viewport()->update();
+  }
+  if (e->buttons() != Qt::NoButton) QListWidget::mouseMoveEvent(e);
 }
 
 void TzbBarDropDownListBox::UpdateBorder() {
@@ -506,8 +529,9 @@ void TzbBarEditControl::DestroyEditWindow() {
     fEdit->removeEventFilter(fFilter.get());
     QObject::disconnect(fEdit.data(), nullptr, fFilter.get(), nullptr);
     fEdit->hide();
+    // Later: the control may go while the edit window handles its own focus or key event.
+    fEdit->deleteLater();
   }
-  delete fEdit.data();
   fEdit.clear();
 }
 
@@ -568,6 +592,21 @@ void TzbBarEditControl::Changed(TzbControlChange change) {
   TzbBarItemControl::Changed(change);
 }
 
+void TzbBarEditControl::FocusLost() {
+  // The focus went elsewhere while editing: editing ends and the menus close.
+  TCustomzbBarControl* w = Window();
+  TzxObjectLink* self = AddObjectLink(this);
+  SetFocused(false);
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (kept && w && TCustomzbBarControl::IsAlive(w)) w->HideAll();
+}
+
+void TzbBarEditControl::RightButtonDown(const TPoint& screen) {
+  TCustomzbBarControl* w = Window();
+  if (w && TCustomzbBarControl::IsAlive(w)) w->MouseDown(w->ScreenToClient(screen), mbRight);
+}
+
 void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
   if (value == fFocused || fEnding) return;
   TzbBarManager& m = Parent().Manager();
@@ -602,7 +641,12 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     m.Form()->setFocus(Qt::OtherFocusReason);
   fEnding = false;
   if (m.AlwaysSaveText && !byEscape) {
+    // The item's OnChange may free this control (the customizing popup closes on a new name).
+    TzxObjectLink* self = AddObjectLink(this);
     Edit().SetText(text);
+    const bool kept = self->Target != nullptr;
+    RemoveObjectLink(self);
+    if (!kept) return;
   }
   Parent().RepaintControl(*this);
 }
@@ -654,7 +698,7 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
   }
   if (key == Qt::Key_Escape) {
     SetFocused(false, true);
-    if (w && TCustomzbBarControl::IsAlive(w) && w->IsMenu()) w->SelectItem(this);
+    if (w && TCustomzbBarControl::IsAlive(w)) w->SelectItem(this);
     return true;
   }
   return false;

@@ -140,6 +140,8 @@ class TzbBarDropDownListBox : public QListWidget {
  protected:
   // The frame around the rows: the painter's DrawDropDownListBorder.
   bool event(QEvent* e) override;
+  // The row under the mouse is selected as the mouse moves (the combo takes it only when clicked).
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   TzbBarCustomCombo& fCombo;
@@ -243,6 +245,10 @@ class TzbBarEditControl : public TzbBarItemControl {
   virtual void DestroyEditWindow();
   // Starts (true) or ends (false) editing; ending by Esc keeps the item's text.
   virtual void SetFocused(bool value, bool byEscape = false);
+  // The edit window lost the focus while editing: editing ends and the menu chain closes.
+  void FocusLost();
+  // A right press on the edit window: handled as a right press in the bar window.
+  void RightButtonDown(const TPoint& screen);
   // The edit window's whole text.
   std::string GetText() const;
   void SetText(const std::string& text);

@@ -297,6 +297,8 @@ bool TzbBarItemControl::BelongsToManager() const {
   return fLink->Item() && &fLink->Item()->BarManager() == &fParent->Manager();
 }
 
+bool TzbBarItemControl::CanSelect() const { return !fParent->Manager().IsCustomizing() || BelongsToManager(); }
+
 bool TzbBarItemControl::Enabled() const { return fLink->Item() && fLink->Item()->GetEnabled(); }
 
 bool TzbBarItemControl::HasDisabledImage(int) const {

@@ -176,7 +176,10 @@ class TzbBarItemControl {
   TzbBarItem& Item() const;
   TzbBarWindow& Parent() const { return *fParent; }
   bool Enabled() const;
-  virtual bool CanSelect() const { return Enabled(); }
+  // Whether the window may select the control (hover, arrow keys): always outside customizing, so
+  // disabled entries are highlighted and show their hint; while customizing only controls of the
+  // customized manager. Whether a press runs the command is the window's enabled test.
+  virtual bool CanSelect() const;
   // Whether the control's item belongs to the manager of its window.
   virtual bool BelongsToManager() const;
   // Whether the control may be customized (selected while customizing): its item belongs to the
@@ -205,6 +208,9 @@ class TzbBarItemControl {
   int ChangeCount = 0;
   // The glyph or image index changed: the base repaints.
   virtual void ImageChanged();
+  // A drop-down menu tells each control while it paints whether the control lies in the scrolled
+  // (visible) part of the menu; the base does nothing.
+  virtual void SetVisibleInMenu(bool visible) {}
   // The item's alignment when it is the last control of its line on a bar, else iaLeft.
   TzbBarItemAlign EffectiveAlign() const;
 

@@ -171,11 +171,17 @@ void TzbBarItem::AssignTo(QAction& destination) const {
   destination.setProperty("ImageIndex", GetImageIndex());
   destination.setShortcut(SequenceOfShortCut(fShortCut));
   if (fVisible != ivInCustomizing) destination.setVisible(fVisible == ivAlways);
-  // Triggering the action runs the item's own click handler while the item lives.
+  // Triggering the action runs the item's own click handler while the item lives. The handler
+  // replaces the one an earlier assignment gave the action: its connection lives on a child object
+  // of the action, which is deleted first.
+  const QString executeName = QStringLiteral("zbBarItemOnExecute");
+  delete destination.findChild<QObject*>(executeName, Qt::FindDirectChildrenOnly);
   if (OnClick) {
     TzbBarItem* self = const_cast<TzbBarItem*>(this);
     TzbBarManager* manager = fManager;
-    QObject::connect(&destination, &QAction::triggered, [self, manager]() {
+    auto* execute = new QObject(&destination);
+    execute->setObjectName(executeName);
+    QObject::connect(&destination, &QAction::triggered, execute, [self, manager]() {
       if (TzbBarManagerList::Contains(manager) && manager->IndexOfItem(self) >= 0 && self->OnClick) self->OnClick(*self);
     });
   }

@@ -679,7 +679,7 @@ bool TzbBarSubItemControl::KeyDown(int key) {
   return true;
 }
 
-bool TzbBarContainerItemControl::CanSelect() const { return !Parent().IsMenu() && Enabled(); }
+bool TzbBarContainerItemControl::CanSelect() const { return !Parent().IsMenu() && TzbBarSubItemControl::CanSelect(); }
 
 bool TzbBarContainerItemControl::HasSubMenu() const { return !Parent().Manager().IsCustomizing(); }
 

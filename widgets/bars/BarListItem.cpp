@@ -8,6 +8,8 @@
 namespace zyn {
 
 TzbBarListItem::~TzbBarListItem() {
+  // The entry buttons of the last expansion go with the list (the manager's own end frees them).
+  if (NeedsClear && !fManager->IsDestroying()) ClearItemsData();
   for (TzbBarButton* b : fEntryButtons) {
     b->OnClick = nullptr;
     b->OnDestroy = nullptr;

@@ -289,7 +289,10 @@ void TzbBarQuickControl::FillAddRemove(TzbBarQuickSubItem& sub) {
     entry->SetItem(fCustItem);
     entry->Data = reinterpret_cast<std::intptr_t>(link);
     entry->SetUserCaption(link->RealCaption());
-    if (const QImage glyph = link->RealGlyph(); !glyph.isNull()) entry->SetUserGlyph(glyph);
+    // The owner's picture: its link's glyph, else its item's picture from the manager's images.
+    QImage glyph = link->RealGlyph();
+    if (glyph.isNull() && link->Item()) glyph = fOwner->ImageOf(*link->Item(), 1);
+    if (!glyph.isNull()) entry->SetUserGlyph(glyph);
   }
   // "&Reset Toolbar" where the manager kept the form's design state (its loaded step), the form
   // defined the bar and both the manager and the bar allow resets; then "&Customize...", where

@@ -473,8 +473,26 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
   TKeyState& k = Keys();
   if (key == 0 || key == Qt::Key_unknown) return false;
   if (TzbBarControl::WindowButtonHeld()) return true;  // a window button of the menu bar is held down
-  // The in-place edit window of an edit or combo item takes its own keys.
-  if (receiver && receiver->property("zbInPlaceEdit").toBool()) return false;
+  // The in-place edit window of an edit or combo item takes its own keys; the system keys (with
+  // Alt, the Alt key itself, F10) close the menu chain, which ends the editing, and go on as keys
+  // of the form (Shift+F10 goes nowhere).
+  if (QWidget* edit = QApplication::focusWidget(); edit && edit->property("zbInPlaceEdit").toBool() && edit->isVisible()) {
+    const bool system = key == Qt::Key_Alt || key == Qt::Key_F10 || (e->modifiers() & Qt::AltModifier);
+    TCustomzbBarControl* edited = TCustomzbBarControl::FromWidget(edit->parentWidget());
+    if (!edited || &edited->Manager() != fManager || !fForm) return false;
+    if (!system) return false;
+    if (key == Qt::Key_Alt && down) {
+      k.AltPending = true;  // an Alt going down never reaches the edit window
+      return true;
+    }
+    if (!down && key != Qt::Key_Alt) return false;  // its press went to the form already
+    const bool altUp = key == Qt::Key_Alt && k.AltPending;
+    edited->HideAll();
+    if (!TzbBarManagerList::Contains(fManager)) return true;
+    k.AltPending = altUp;
+    if (key == Qt::Key_F10 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) return true;
+    receiver = fForm.data();
+  }
   // While another modal window is up the keys are its own: no accelerator of the form's bars, and
   // an Alt that the dialog used for its own accelerator leaves no menu mode behind.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != fForm.data()) {

@@ -410,6 +410,8 @@ void TzbBarSubMenuControl::Paint() {
     TzbBarItemControl* c = link->Control();
     if (!c) continue;
     c->SeparatorRect = TRect{};
+    c->SetVisibleInMenu(!IsRectEmpty(link->ItemRect));
+    if (!IsAlive(this)) return;
     if (IsRectEmpty(link->ItemRect)) continue;
     const bool beginsGroup = link->GetBeginGroup() && !first;
     if (beginsGroup) {

@@ -182,6 +182,39 @@ TEST_F(BarActivation, AKeyUpWhileAMenuIsOpenGoesToTheMenuWindow) {
   menu->HideAll();
 }
 
+// The arrow keys of a menu reach a disabled entry (it is highlighted, its hint is shown), but Enter
+// on it runs nothing and leaves the menu open; the mouse highlights it too, a click runs nothing.
+TEST_F(BarActivation, ArrowKeysAndTheMouseHighlightADisabledMenuEntryThatRunsNothing) {
+  Item("ffnen1")->SetEnabled(false);
+  ASSERT_TRUE(ActivateAndWait(Form));
+  Key(Qt::Key_P, Qt::AltModifier);
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  const std::vector<std::string> opened = Events;  // the menu's own click
+  Key(Qt::Key_Home);
+  ASSERT_NE(menu->SelectedControl(), nullptr);
+  EXPECT_EQ(menu->SelectedControl()->Item().Name, "Neu1");
+  Key(Qt::Key_Down);
+  ASSERT_NE(menu->SelectedControl(), nullptr);
+  EXPECT_EQ(menu->SelectedControl()->Item().Name, "ffnen1");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_EQ(Events, opened);
+  Key(Qt::Key_Up);
+  EXPECT_EQ(menu->SelectedControl()->Item().Name, "Neu1");
+  Key(Qt::Key_Up);  // round to the last entry
+  EXPECT_EQ(menu->SelectedControl()->Item().Name, "Beenden1");
+  TzbBarItemControl* oeffnen = ControlIn(menu, "ffnen1");
+  ASSERT_NE(oeffnen, nullptr);
+  MoveToControl(*oeffnen);
+  EXPECT_EQ(menu->SelectedControl(), oeffnen);
+  EXPECT_FALSE(oeffnen->IsDrawnSelected());  // reached by the mouse: drawn without the selected look
+  ClickControl(*oeffnen);
+  EXPECT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_EQ(Events, opened);
+  menu->HideAll();
+}
+
 TEST(BarDockControlHeights, TheFormsDockSizesStandUntilBarsComeIntoTheDocks) {
   test::EnsureApplication();
   QWidget form;

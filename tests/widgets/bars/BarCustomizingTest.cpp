@@ -66,6 +66,13 @@ class BarCustomizingTest : public ::testing::Test {
     QApplication::processEvents();
     return form;
   }
+  // A right click on the item's control in the bar's window: the popup of its link.
+  TzbBarItemLinks* RightClick(TzbBar* bar, const char* itemName) {
+    const QPoint at = D().CenterOf(*D().ControlIn(D().WindowOf(bar), itemName));
+    D().Press(at, Qt::RightButton);
+    D().Release(at, Qt::RightButton);
+    return CustomizingPopupLinks();
+  }
   static void SendPress(QWidget* w, const QPoint& local, Qt::MouseButton b = Qt::LeftButton) {
     QTest::mousePress(w->window()->windowHandle(), b, Qt::NoModifier, w->mapTo(w->window(), local));
   }
@@ -740,10 +747,7 @@ TEST_F(BarCustomizingTest, TheInsertionMarkIsInvertedOnTheScreenAndGoesWithTheDr
 TEST_F(BarCustomizingTest, TheLinkPopupEditsCaptionStyleAndGroupStart) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* datei = D().Toolbars[0];
-  TzbBarItemControl* oeffnen = D().ControlIn(D().WindowOf(datei), "ffnen1");
-  D().Press(D().CenterOf(*oeffnen), Qt::RightButton);
-  D().Release(D().CenterOf(*oeffnen), Qt::RightButton);
-  TzbBarItemLinks* popup = CustomizingPopupLinks();
+  TzbBarItemLinks* popup = RightClick(datei, "ffnen1");
   ASSERT_NE(popup, nullptr);
   const std::vector<std::string> captions = {"&Reset",
                                              "&Delete",
@@ -808,6 +812,30 @@ TEST_F(BarCustomizingTest, TheLinkPopupEditsCaptionStyleAndGroupStart) {
   EXPECT_EQ(Names(datei->ItemLinks()),
             (std::vector<std::string>{"Neu1", "Speichern1", "Projektdaten1", "Kundendaten1"}));
   EXPECT_EQ(CustomizingSelectedLink(), nullptr);
+}
+
+// With AlwaysSaveText the popup's "&Name:" edit stores its text when it loses the focus; the new
+// name closes the popup, whose window held the edit.
+TEST_F(BarCustomizingTest, LeavingTheNameEditByFocusLossRenamesTheLinkAndClosesThePopup) {
+  ASSERT_NE(Start(), nullptr);
+  M().AlwaysSaveText = true;
+  TzbBar* datei = D().Toolbars[0];
+  TzbBarItemLinks* popup = RightClick(datei, "ffnen1");
+  ASSERT_NE(popup, nullptr);
+  auto* nameControl = dynamic_cast<TzbBarEditControl*>(popup->Items(ccName)->Control());
+  ASSERT_NE(nameControl, nullptr);
+  D().ClickControl(*nameControl);
+  QLineEdit* line = nameControl->Editor();
+  ASSERT_TRUE(line && line->isVisible());
+  line->selectAll();
+  QTest::keyClicks(line, QStringLiteral("Holen"));
+  // The user turns to another window: the edit window loses the focus.
+  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(line, &out);
+  QApplication::processEvents();
+  EXPECT_EQ(datei->ItemLinks().Items(1)->RealCaption(), "Holen");
+  EXPECT_EQ(CustomizingPopupLinks(), nullptr);
+  EXPECT_TRUE(M().Customizing());
 }
 
 TEST_F(BarCustomizingTest, AnEditItemIsDraggedAndOffersNoPaintStyles) {

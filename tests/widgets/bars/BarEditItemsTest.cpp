@@ -4,6 +4,7 @@
 #include "widgets/bars/BarEditItems.h"
 
 #include "BarDemoWindow.h"
+#include "platform/PopupWindows.h"
 #include "widgets/bars/BarButtons.h"
 
 #include <QListWidget>
@@ -41,6 +42,15 @@ class BarEditItems : public ::testing::Test {
     demo.Click(QPoint(p.X, p.Y));
     QApplication::processEvents();
     return c;
+  }
+
+  // The edit "Suche" at the end of the "&Einstellungen" menu, which opens: its window.
+  TzbBarSubMenuControl* OpenSettingsWithTheEdit() {
+    static_cast<TzbBarSubItem*>(demo.Item("Einstellungen1"))->ItemLinks().Add()->SetItem(edit);
+    demo.ClickControl(*demo.MenuBarEntry("Einstellungen1"));
+    TzbBarSubMenuControl* menu = demo.MenuOf("Einstellungen1");
+    if (menu) menu->Flush();
+    return menu;
   }
 
   BarDemoWindow demo;
@@ -93,6 +103,37 @@ TEST_F(BarEditItems, TypingThenEnterStoresTheTextAndEscLeavesIt) {
   EXPECT_EQ(edit->Text(), "Halle");
   EXPECT_FALSE(c->Focused());
   EXPECT_EQ(events.size(), 1u);
+}
+
+// While the item is loading its text changes quietly; afterwards each change fires OnChange.
+TEST_F(BarEditItems, NoChangeEventWhileLoading) {
+  edit->BeginLoading();
+  edit->SetText("geladen");
+  edit->EndLoading();
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(edit->Text(), "geladen");
+  edit->SetText("neu");
+  EXPECT_EQ(events, std::vector<std::string>{"Change:Suche"});
+}
+
+// Dropping to the right of an item (in menus): a list that does not fit on the right and has more
+// room on the left opens left of the item, kept inside the work area when it is wider than that.
+TEST_F(BarEditItems, AListDroppedToTheRightOpensLeftOfTheItemWhenTheRightHasNoRoom) {
+  combo->SetItems({"Liste", "Baum"});
+  const TRect work = MonitorWorkArea(Point(10, 10));
+  const TRect item = Rect(work.Right - 120, work.Top + 20, work.Right - 40, work.Top + 40);
+  struct TCase {
+    int Width, Left;
+  } cases[] = {{200, item.Left - 200}, {work.Width() - 30, work.Left}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Width);
+    combo->DropDownWidth = c.Width;
+    combo->DropDown(item.Right, item.Top, item, true);
+    QWidget* list = combo->GetDropDownWindow();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->x(), c.Left);
+    combo->CloseUp();
+  }
 }
 
 TEST_F(BarEditItems, LeavingWithoutEnterStoresOnlyWithAlwaysSaveText) {
@@ -163,6 +204,17 @@ TEST_F(BarEditItems, ComboDropsDownAndTakesTheChosenEntry) {
   demo.Click(QPoint(button.X, button.Y));
   QApplication::processEvents();
   ASSERT_TRUE(c->DroppedDown());
+  // The mouse moving over the list selects the entry under it; the edit keeps its text.
+  const QString shownText = c->Editor()->text();
+  auto moveTo = [list](int row) {
+    const QPoint at = list->viewport()->mapTo(list->window(), list->visualItemRect(list->item(row)).center());
+    QTest::mouseMove(list->window()->windowHandle(), at);
+  };
+  moveTo(5);
+  EXPECT_EQ(list->currentRow(), 5);
+  moveTo(3);
+  EXPECT_EQ(list->currentRow(), 3);
+  EXPECT_EQ(c->Editor()->text(), shownText);
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
   EXPECT_EQ(combo->ItemIndex(), 3);
   EXPECT_FALSE(c->Focused());
@@ -270,12 +322,8 @@ TEST_F(BarEditItems, ABarHiddenOrAnItemFreedWhileEditingLeavesNothingBehind) {
 }
 
 TEST_F(BarEditItems, InAMenuTheEditShowsItsCaptionAndEnterClosesTheMenus) {
-  auto* settings = static_cast<TzbBarSubItem*>(demo.Item("Einstellungen1"));
-  settings->ItemLinks().Add()->SetItem(edit);
-  demo.ClickControl(*demo.MenuBarEntry("Einstellungen1"));
-  TzbBarSubMenuControl* menu = demo.MenuOf("Einstellungen1");
+  TzbBarSubMenuControl* menu = OpenSettingsWithTheEdit();
   ASSERT_NE(menu, nullptr);
-  menu->Flush();
   auto* c = dynamic_cast<TzbBarEditControl*>(demo.ControlIn(menu, "Suche"));
   ASSERT_NE(c, nullptr);
   EXPECT_TRUE(c->CaptionShown());
@@ -289,6 +337,64 @@ TEST_F(BarEditItems, InAMenuTheEditShowsItsCaptionAndEnterClosesTheMenus) {
   EXPECT_EQ(edit->Text(), "Dimmer");
   QApplication::processEvents();
   EXPECT_EQ(demo.MenuOf("Einstellungen1"), nullptr);
+}
+
+// An edit in a menu being edited: losing the focus ends the editing and closes the menus.
+TEST_F(BarEditItems, InAMenuLosingTheFocusClosesTheMenus) {
+  TzbBarSubMenuControl* menu = OpenSettingsWithTheEdit();
+  ASSERT_NE(menu, nullptr);
+  auto* c = dynamic_cast<TzbBarEditControl*>(demo.ControlIn(menu, "Suche"));
+  ASSERT_NE(c, nullptr);
+  demo.ClickControl(*c);
+  ASSERT_TRUE(c->Focused());
+  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QApplication::sendEvent(c->Editor(), &out);
+  QApplication::processEvents();
+  EXPECT_EQ(demo.MenuOf("Einstellungen1"), nullptr);
+}
+
+// While an edit on a toolbar is edited (keys typed at the form's window): Esc keeps the edit selected; a right click gives the bar's
+// toolbars popup, not a menu of the edit window; Alt + a menu letter and F10 reach the menu bar
+// (the editing ends); Shift+F10 only ends the editing.
+TEST_F(BarEditItems, OnAToolbarEscReselectsAndTheSystemKeysAndTheRightButtonGoToTheBars) {
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  demo.Key(Qt::Key_Escape);
+  EXPECT_FALSE(c->Focused());
+  EXPECT_EQ(demo.WindowOf(bar)->SelectedControl(), c);
+
+  c = StartEditing("Suche");
+  ASSERT_TRUE(c->Focused());
+  QTest::mouseClick(c->Editor(), Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
+  EXPECT_NE(demo.Screen->ToolbarsPopupLinks(), nullptr);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);  // no menu of the edit window
+  EXPECT_FALSE(c->Focused());
+  if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+
+  c = StartEditing("Suche");
+  ASSERT_TRUE(c->Focused());
+  c->Editor()->clear();
+  demo.Key(Qt::Key_X);  // an ordinary key is the edit's
+  EXPECT_EQ(c->Editor()->text(), QStringLiteral("x"));
+  demo.Key(Qt::Key_P, Qt::AltModifier);
+  EXPECT_FALSE(c->Focused());
+  ASSERT_NE(demo.MenuOf("Datei1"), nullptr);
+  demo.MenuOf("Datei1")->HideAll();
+
+  c = StartEditing("Suche");
+  ASSERT_TRUE(c->Focused());
+  demo.Key(Qt::Key_F10);
+  EXPECT_FALSE(c->Focused());
+  TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head, demo.WindowOf(demo.MainMenu));
+  head->HideAll();
+
+  c = StartEditing("Suche");
+  ASSERT_TRUE(c->Focused());
+  demo.Key(Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_FALSE(c->Focused());
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
 }
 
 }  // namespace

@@ -52,6 +52,44 @@ TEST_F(BarHintsAndQuick, AHintThatHidItselfAfterItsTimeLetsTheNextHintWaitForThe
   EXPECT_EQ(BarHintText(), "Neu");
 }
 
+// A disabled toolbar button is highlighted under the mouse and shows its hint (the manager shows
+// hints for disabled items by default); a click on it runs nothing.
+TEST_F(BarHintsAndQuick, ADisabledButtonShowsItsHintButAClickRunsNothing) {
+  ASSERT_TRUE(Manager->ShowHintForDisabledItems);
+  Item("Inhalt1")->SetEnabled(false);
+  TzbBarControl* window = WindowOf(Toolbars[3]);
+  TzbBarItemControl* inhalt = ControlIn(window, "Inhalt1");
+  ASSERT_NE(inhalt, nullptr);
+  MoveToControl(*inhalt);
+  EXPECT_EQ(window->SelectedControl(), inhalt);
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+  EXPECT_EQ(BarHintText(), "Inhalt der Hilfe");
+  ClickControl(*inhalt);
+  EXPECT_TRUE(Events.empty());
+}
+
+// The entries of "&Add or Remove Buttons" show the pictures the toolbar's buttons take from the
+// manager's image list.
+TEST_F(BarHintsAndQuick, AddOrRemoveEntriesShowTheButtonsImageListPictures) {
+  TzbBar* bar = AddImageBar();
+  bar->ShowMark = true;
+  QApplication::processEvents();
+  ASSERT_TRUE(WindowOf(bar)->MarkExists());
+  TzbBarItemLinks* entries = OpenAddRemove(bar);
+  ASSERT_NE(entries, nullptr);
+  ASSERT_NE(entries->BarControl(), nullptr);
+  auto* menu = dynamic_cast<TCustomzbBarControl*>(entries->BarControl());
+  ASSERT_NE(menu, nullptr);
+  const QImage shown = menu->Buffer().convertToFormat(QImage::Format_ARGB32);
+  int blue = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb p = shown.pixel(x, y);
+      blue += qBlue(p) > qRed(p) + 80 && qBlue(p) > qGreen(p) + 40;
+    }
+  EXPECT_GE(blue, 100);  // the 12 x 12 blue square of "BildBlau" (the look may lighten it)
+}
+
 // The demo form's last toolbar has its mark: it opens the quick-customization window, whose
 // "&Add or Remove Buttons" lists the bar's buttons; unticking one hides it on the bar.
 TEST_F(BarHintsAndQuick, TheDemoFormsProgrammingBarOpensItsQuickCustomizationFromItsMark) {

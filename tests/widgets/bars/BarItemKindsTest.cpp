@@ -156,6 +156,10 @@ TEST_F(BarItemKinds, ARecentFilesListOnAToolbarOpensItsEntries) {
   }
   // Closed, the list holds no entries of its own any more.
   EXPECT_EQ(static_cast<TzbBarMRUListItem*>(Item("MRU"))->ItemLinks().Count(), 0);
+  // Freed after its menu closed, the list takes its two entry buttons with it.
+  const int items = Manager->GetItemCount();
+  Manager->FreeItem(Item("MRU"));
+  EXPECT_EQ(Manager->GetItemCount(), items - 1 - 2);
 }
 
 TEST_F(BarItemKinds, AnOwnerDrawnCombosHandlerDrawsItsRowsOnTheItemCanvas) {

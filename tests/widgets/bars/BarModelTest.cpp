@@ -359,9 +359,12 @@ TEST_F(BarModel, AnItemFollowsItsActionAndGivesItsValuesToOne) {
   EXPECT_TRUE(target.isEnabled());
   target.trigger();
   EXPECT_EQ(own, 2);
+  b->AssignTo(target);  // assigned again: the click replaces the one given before
+  target.trigger();
+  EXPECT_EQ(own, 3);
   manager->FreeItem(b);
   target.trigger();  // the item is gone: nothing runs
-  EXPECT_EQ(own, 2);
+  EXPECT_EQ(own, 3);
 }
 
 // An action's later changes reach only the properties the item still shares with it; a value the
