@@ -158,6 +158,15 @@ void TZYNProjekt::ReadProjectStream(TReader& reader) {
         throw EReadError(Ansi("Die Visualisierung des Projekts konnte nicht gelesen werden: ") + e.what());
       }
     });
+  // A module read only in part kept what was read and the reading went on; the project is still
+  // only partly read, and is offered like any other so that its file is never replaced unasked.
+  std::string partlyRead;
+  for (int i = 0; i < Steuermodule.Count(); ++i) {
+    const TSteuermodul& stm = *Steuermodule.GetSteuermodul(i);
+    for (const std::string& line : stm.Module.PartlyReadModules())
+      partlyRead += "\r" + stm.GetAddressText() + ", Module: " + line;
+  }
+  if (!partlyRead.empty()) throw EProjectPartlyRead(Ansi("Steuermodule:") + partlyRead);
   CheckAfterLoad();
   fDamaged = false;
 }
