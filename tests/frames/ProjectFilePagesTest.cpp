@@ -13,6 +13,7 @@
 #include "tests/frames/PageFixture.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -424,6 +425,22 @@ TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) 
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("Datensatz löschen"));
   EXPECT_EQ(page->DBNavigator1->Count(), 1);
+}
+
+TEST_F(ProjectFilePagesTest, TheOverwriteQuestionTakesATranslationWithOtherPlaceholders) {
+  // A translation with a stray "%n" and one "%s" too many: the name and the line break fill the
+  // first two "%s", the rest stays as it stands.
+  const TLanguageTable language(dir.File("LANGUAGE.TXML"),
+                                {{Ansi("Die Datei \"%s\" existiert schon.%sSoll die Datei überschrieben werden?"),
+                                  "Fichier \"%s\" %n existe.%s%s%d Remplacer?"}});
+  WriteWholeFile(Projects() + "4712.zpf", "vorhanden");
+  answers = {7};
+  shown.clear();
+  NewProject("4712", "Halle");
+  EXPECT_FALSE(GProjekt);
+  EXPECT_EQ(ReadWholeFile(Projects() + "4712.zpf"), "vorhanden");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], QString::fromUtf8("Fichier \"" + Projects() + "4712.zpf\" %n existe.\n%s%d Remplacer?"));
 }
 
 }  // namespace
