@@ -22,7 +22,7 @@ const TObjectPageTexts kMerkerTexts{"MRK",
                               "Merker (%3.3d/%3.3d)",
                               "Die Merker wurden geändert.",
                               "Soll der Merker \"%s\" wirklich gelöscht werden",
-                              false,
+                              true,
                               true};
 }  // namespace
 

@@ -88,7 +88,7 @@ const TObjectPageTexts kModulTexts{"",
                               "Module (%3.3d/%3.3d)",
                               "Die Moduldaten wurden geändert.",
                               "Soll das Modul \"%s\" wirklich gelöscht werden",
-                              false,
+                              true,
                               true};
 
 TKanal* ChannelAt(TModul& m, int list, int index) {
@@ -278,7 +278,24 @@ void TFrModulBearb::CopyList() {
   HideSheets();
 }
 
-void TFrModulBearb::MergeList() { CurrentStm()->Module.MergeFrom(fWorkList, GModulObserver.get()); }
+void TFrModulBearb::MergeList() {
+  TModulListe& live = CurrentStm()->Module;
+  // A module that goes gives its own name and its channels' names back to the registry.
+  if (Texts().ReleaseNameOnDelete && GUniqueNames) {
+    auto release = [](const auto& channels) {
+      for (int c = 0; c < channels.Count(); ++c) GUniqueNames->RemoveName(channels.GetItem(c)->InternalName());
+    };
+    for (int i = 0; i < live.Count(); ++i) {
+      const TModul& modul = *live.GetModul(i);
+      if (fWorkList.IndexOfName(modul.InternalName()) >= 0) continue;
+      release(modul.Eingaenge());
+      release(modul.Ausgaenge());
+      release(modul.Rueckmeldungen());
+      GUniqueNames->RemoveName(modul.InternalName());
+    }
+  }
+  live.MergeFrom(fWorkList, GModulObserver.get());
+}
 
 void TFrModulBearb::ClearList() {
   fWorkList.Clear();

@@ -92,6 +92,10 @@ std::unique_ptr<TSteuermodul> ReadControlModuleFile(const std::string& fileName)
   try {
     TReader reader(stream, 1024);
     stm->ReadData(reader);
+    // A module read only in part would be imported with defaults in place of what it held.
+    std::string partlyRead;
+    for (const std::string& line : stm->Module.PartlyReadModules()) partlyRead += (partlyRead.empty() ? "" : "\r") + line;
+    if (!partlyRead.empty()) throw EReadError(partlyRead);
   } catch (const std::exception& e) {
     throw EReadError(FormatText(ModelTranslate("Die Datei \"%s\" enthält kein vollständiges Steuermodul:"),
                                 {Utf8ToAnsi(FileNameOnly(fileName))}) +

@@ -24,6 +24,7 @@ TEABaseFunction* FindForNumber(const TEAFunctionList& list, const std::string& n
 
 bool TBasisDaten::Load(const std::string& folder) {
   fProblems.clear();
+  fCatalogueIdentWrong = false;
   const std::string xml = FindFileNoCase(folder, "EAFUNCS.XML");
   if (!xml.empty()) {
     try {
@@ -38,6 +39,8 @@ bool TBasisDaten::Load(const std::string& folder) {
   if (!zbc.empty()) {
     try {
       Katalog.LoadFromFile(zbc);
+    } catch (const EWrongCatalogueIdent&) {
+      fCatalogueIdentWrong = true;
     } catch (const std::exception& e) {
       fProblems.push_back(Ansi("Der Modulkatalog \"MODULE.ZBC\" konnte nicht gelesen werden: ") + e.what());
     }

@@ -24,9 +24,13 @@ class TBasisDaten : public TZYNBaseObject {
   // Reads folder + "EAFUNCS.XML" (XML form) and folder + "MODULE.ZBC", each when present (names
   // matched without regard to case). True when at least one command list is held afterwards.
   // Whatever went wrong is kept in German in Problems() (a missing or unreadable catalogue
-  // included), so the caller can report it beside "Die Basisdaten wurden nicht gefunden".
+  // included), so the caller can report it beside "Die Basisdaten wurden nicht gefunden"; a
+  // catalogue of the wrong identifier is no problem there but CatalogueIdentWrong(). A damaged
+  // catalogue keeps the classes read before the damage.
   bool Load(const std::string& folder);
   const std::vector<std::string>& Problems() const { return fProblems; }
+  // The catalogue file found by the last Load did not begin with "ZYNMODULKLASSEN".
+  bool CatalogueIdentWrong() const { return fCatalogueIdentWrong; }
 
   // The command list of a channel; nullptr when the channel names none that exists.
   TEAFunctionList* ListOf(const TKanal& channel) const;
@@ -35,6 +39,7 @@ class TBasisDaten : public TZYNBaseObject {
 
  private:
   std::vector<std::string> fProblems;
+  bool fCatalogueIdentWrong = false;
 };
 
 // The command of the channel's list found by InternalName, DisplayName, OldName, OldName against

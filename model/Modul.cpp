@@ -3,6 +3,8 @@
 #include "model/UniqueNames.h"
 #include "model/base/Filer.h"
 
+#include <exception>
+
 namespace zyn {
 
 void TDimmerDaten::ReadData(TReader& reader) {
@@ -215,27 +217,35 @@ std::string TModul::LookupKennungEntry(const std::vector<std::string>& lines) co
 }
 
 void TModul::ReadData(TReader& reader) {
-  // A read error is passed on: a module read half-way must not pass for a whole one.
   TZYNBaseObject::ReadData(reader);
-  fAdresse = reader.ReadInteger();
-  ModulKennung = reader.ReadString();
-  ModulKlasse = reader.ReadString();
-  Bemerkungen = reader.ReadString();
-  BasisKlasse = reader.ReadInteger();
-  EinShift = reader.ReadInteger();
-  AusShift = reader.ReadInteger();
-  RMEShift = reader.ReadInteger();
-  Extension = reader.ReadInteger();
-  fEingaenge.Parent = this;
-  fEingaenge.ReadData(reader);
-  fAusgaenge.Parent = this;
-  fAusgaenge.ReadData(reader);
-  fRueckmeldungen.Parent = this;
-  fRueckmeldungen.ReadData(reader);
-  Dimmerzusatz = reader.ReadBoolean();
-  Analogzusatz = reader.ReadBoolean();
-  DimmerDaten.ReadData(reader);
-  AnalogDaten.ReadData(reader);
+  // A failure in the rest of the record is dropped: the module keeps what was read before it and
+  // defaults for the rest, and the reader goes on with the next value. The error is kept, so that
+  // whoever reads a whole file can tell a module read only in part from a whole one.
+  fReadError.clear();
+  try {
+    fAdresse = reader.ReadInteger();
+    ModulKennung = reader.ReadString();
+    ModulKlasse = reader.ReadString();
+    Bemerkungen = reader.ReadString();
+    BasisKlasse = reader.ReadInteger();
+    EinShift = reader.ReadInteger();
+    AusShift = reader.ReadInteger();
+    RMEShift = reader.ReadInteger();
+    Extension = reader.ReadInteger();
+    fEingaenge.Parent = this;
+    fEingaenge.ReadData(reader);
+    fAusgaenge.Parent = this;
+    fAusgaenge.ReadData(reader);
+    fRueckmeldungen.Parent = this;
+    fRueckmeldungen.ReadData(reader);
+    Dimmerzusatz = reader.ReadBoolean();
+    Analogzusatz = reader.ReadBoolean();
+    DimmerDaten.ReadData(reader);
+    AnalogDaten.ReadData(reader);
+  } catch (const std::exception& e) {
+    fReadError = e.what();
+    if (fReadError.empty()) fReadError = "Stream-Lesefehler";
+  }
 }
 
 void TModul::WriteData(TWriter& writer) const {

@@ -105,11 +105,16 @@ class TModul : public TZYNBaseObject {
   // module code; empty when none.
   std::string LookupKennungEntry(const std::vector<std::string>& lines) const;
 
+  // Reads the names; a failure after them is dropped (see ReadError) and reading goes on.
   void ReadData(TReader& reader) override;
   void WriteData(TWriter& writer) const override;
+  // The error dropped by the last ReadData: the record was read only up to it. Empty for a whole
+  // record and for a module that was not read.
+  const std::string& ReadError() const { return fReadError; }
 
  private:
   int32_t fAdresse = 0;
+  std::string fReadError;
   TSteuermodul* fSteuermodul = nullptr;  // not owned
   TEingangsListe fEingaenge;
   TAusgangsListe fAusgaenge;

@@ -53,17 +53,15 @@ void TModulClassList::CopyFrom(const TModulClassList& source) {
 }
 
 void TModulClassList::ReadData(TReader& reader) {
-  if (UpperCase(ReadHeadIdent(reader)) != kIdent) throw EReadError(Ansi("Keine gültige Modulklassendatei"));
-  // All classes are read before any is added, so a damaged file adds nothing half-read.
-  std::vector<std::unique_ptr<TModulClass>> read;
+  if (UpperCase(ReadHeadIdent(reader)) != kIdent) throw EWrongCatalogueIdent(Ansi("Keine gültige Modulklassendatei"));
+  // Each class is added once it is read whole: a damage keeps the classes before it.
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
     auto c = std::make_unique<TModulClass>();
     c->ReadData(reader);
-    read.push_back(std::move(c));
+    Add(std::move(c));
   }
   reader.ReadListEnd();
-  for (auto& c : read) Add(std::move(c));
 }
 
 void TModulClassList::WriteData(TWriter& writer) const {

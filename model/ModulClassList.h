@@ -3,6 +3,7 @@
 // InternalName.
 
 #include "model/ModulClass.h"
+#include "model/base/Errors.h"
 
 #include <memory>
 #include <string>
@@ -10,6 +11,12 @@
 #include <vector>
 
 namespace zyn {
+
+// The identifier at the head of a catalogue file is not "ZYNMODULKLASSEN".
+class EWrongCatalogueIdent : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
 
 class TModulClassList {
  public:
@@ -26,8 +33,9 @@ class TModulClassList {
   void CopyFrom(const TModulClassList& source);
 
   // The identifier "ZYNMODULKLASSEN" (compared upper-cased), list begin, the classes, list end.
-  // Classes read are added to those present. A wrong identifier raises EReadError
-  // "Keine gültige Modulklassendatei" and adds nothing.
+  // Classes read are added to those present. A wrong identifier raises EWrongCatalogueIdent
+  // ("Keine gültige Modulklassendatei") and adds nothing. A damaged class raises EReadError; the
+  // classes read whole before it stay added, the damaged one is dropped.
   void ReadData(TReader& reader);
   void WriteData(TWriter& writer) const;
   void LoadFromFile(const std::string& fileName);

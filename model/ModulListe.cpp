@@ -348,4 +348,14 @@ void TModulListe::WriteData(TWriter& writer) const {
   writer.WriteListEnd();
 }
 
+std::vector<std::string> TModulListe::PartlyReadModules() const {
+  std::vector<std::string> lines;
+  for (const auto& entry : fEntries) {
+    const TModul& modul = *entry.modul;
+    if (!modul.ReadError().empty())
+      lines.push_back("Modul \"" + modul.DisplayName() + "\" nur teilweise gelesen: " + modul.ReadError());
+  }
+  return lines;
+}
+
 }  // namespace zyn

@@ -78,6 +78,9 @@ class TModulListe {
 
   void ReadData(TReader& reader);
   void WriteData(TWriter& writer) const;
+  // One line per module whose record was read only in part (TModul::ReadError), naming the module
+  // and the error; empty when every module was read whole.
+  std::vector<std::string> PartlyReadModules() const;
 
  private:
   struct Entry {

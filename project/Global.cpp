@@ -184,7 +184,8 @@ void InitGlobals(const TGlobalSetup& setup) {
   // 6, 7: the tool libraries; the user library is optional.
   GSystemTools = std::make_unique<TZYNFunktionsListe>();
   if (!LoadToolLibrary(setup, *GSystemTools, systemPath, "funcs.zyb"))
-    Report(setup, InSystemFolder(T("Die Funktionsmakros wurden nicht gefunden") + " (\"funcs.zyb\")", systemPath));
+    Report(setup, InSystemFolder(T("Die Funktionsmakros wurden nicht gefunden") + " (\"funcs.zyb\")", systemPath),
+           TStartMessageButton::Cancel);
   GUserTools = std::make_unique<TZYNFunktionsListe>();
   LoadToolLibrary(setup, *GUserTools, systemPath, "userfuncs.zyb");
 
@@ -192,10 +193,13 @@ void InitGlobals(const TGlobalSetup& setup) {
   if (!GBasisDaten->Load(systemPath)) {
     std::string text = T("Die Basisdaten wurden nicht gefunden");
     for (const std::string& problem : GBasisDaten->Problems()) text += "\n" + problem;
-    Report(setup, InSystemFolder(text, systemPath));
+    Report(setup, InSystemFolder(text, systemPath), TStartMessageButton::Cancel);
   } else {
     for (const std::string& problem : GBasisDaten->Problems()) Report(setup, InSystemFolder(problem, systemPath));
   }
+  if (GBasisDaten->CatalogueIdentWrong())
+    Report(setup, InSystemFolder(T("Keine gültige Modulklassendatei") + " (\"MODULE.ZBC\")", systemPath),
+           TStartMessageButton::Cancel);
   // The special display characters are read by the transfer; damage is told now.
   const std::string chars = FindFileNoCase(systemPath, "chars.zyb");
   std::vector<TZYNCharSet> charSets;

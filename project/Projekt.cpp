@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <sys/stat.h>
 #include <sys/time.h>
 
@@ -158,6 +159,15 @@ void TZYNProjekt::ReadProjectStream(TReader& reader) {
         throw EReadError(Ansi("Die Visualisierung des Projekts konnte nicht gelesen werden: ") + e.what());
       }
     });
+  // A module read only in part kept what was read and the reading went on; the project is still
+  // only partly read, and is offered like any other so that its file is never replaced unasked.
+  std::string partlyRead;
+  for (int i = 0; i < Steuermodule.Count(); ++i) {
+    const TSteuermodul& stm = *Steuermodule.GetSteuermodul(i);
+    for (const std::string& line : stm.Module.PartlyReadModules())
+      partlyRead += "\r" + stm.GetAddressText() + ", Module: " + line;
+  }
+  if (!partlyRead.empty()) throw EProjectPartlyRead(Ansi("Steuermodule:") + partlyRead);
   CheckAfterLoad();
   fDamaged = false;
 }
@@ -353,14 +363,31 @@ TOwnFileSave TZYNProjekt::SaveOverOwnFile() {
   return TOwnFileSave::Saved;
 }
 
+namespace {
+
+// The text with its "%s" filled in order by the values; a further "%s" and any other "%" stay as
+// they stand (a translation may hold other placeholders than the German text).
+std::string FillPlaceholders(std::string text, std::initializer_list<std::string> values) {
+  size_t from = 0;
+  for (const std::string& value : values) {
+    const size_t at = text.find("%s", from);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    from = at + value.size();
+  }
+  return text;
+}
+
+}  // namespace
+
 int TZYNProjekt::AskReplaceDamaged(const std::string& name) {
   if (!fDamagedFileKept || !OnQuestion) return 0;
   std::error_code ec;
   if (!std::filesystem::equivalent(name, fPartlyReadFrom, ec)) return 0;
-  std::string text = TranslateText(Ansi("Die Datei \"%s\" ist die beschädigte Datei, aus der dieses Projekt nur "
-                                        "teilweise gelesen wurde. Wird sie überschrieben, sind die Teile verloren, "
-                                        "die nicht gelesen werden konnten."));
-  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(name));
+  std::string text = FillPlaceholders(
+      TranslateText(Ansi("Die Datei \"%s\" ist die beschädigte Datei, aus der dieses Projekt nur teilweise gelesen "
+                         "wurde. Wird sie überschrieben, sind die Teile verloren, die nicht gelesen werden konnten.")),
+      {Utf8ToAnsi(name)});
   text += "\r" + TranslateText(Ansi("Soll sie trotzdem mit dem unvollständigen Projekt überschrieben werden?"));
   const int answer = OnQuestion(text);
   if (answer == 6) fDamagedFileKept = false;
@@ -373,11 +400,9 @@ bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
   if (damaged != 0 && damaged != 6) return false;
   const std::vector<uint8_t> bytes = StreamBytes();
   if (ask && damaged == 0 && FileExists(name) && OnQuestion) {
-    char text[2048];
-    std::snprintf(
-        text, sizeof text,
-        TranslateText(Ansi("Die Datei \"%s\" existiert schon.%sSoll die Datei überschrieben werden?")).c_str(),
-        Utf8ToAnsi(name).c_str(), "\r");
+    const std::string text = FillPlaceholders(
+        TranslateText(Ansi("Die Datei \"%s\" existiert schon.%sSoll die Datei überschrieben werden?")),
+        {Utf8ToAnsi(name), "\r"});
     if (OnQuestion(text) != 6) return false;
   }
   return SaveBytes(

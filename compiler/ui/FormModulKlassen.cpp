@@ -331,8 +331,10 @@ void TFrmModulKlassen::EditDescription(TChannelKind kind, int row) {
 // ---- commands
 
 bool TFrmModulKlassen::OpenCatalogue(const std::string& fileName) {
+  // Read apart first: a damaged file adds none of the classes it held before the damage.
+  TModulClassList read;
   try {
-    fCatalogue->LoadFromFile(fileName);
+    read.LoadFromFile(fileName);
   } catch (const EReadError& e) {
     if (std::string(e.what()) == Ansi("Keine gültige Modulklassendatei"))
       TranslatedMessageDlg(e.what(), mtError, mbCancel);
@@ -344,6 +346,11 @@ bool TFrmModulKlassen::OpenCatalogue(const std::string& fileName) {
     ShowEditorError(Ansi("Der Katalog \"") + FileText(fileName) + Ansi("\" konnte nicht gelesen werden.") + "\r" +
                     e.what());
     return false;
+  }
+  for (int i = 0; i < read.Count(); ++i) {
+    auto copy = std::make_unique<TModulClass>();
+    copy->CopyFrom(*read.GetClass(i));
+    fCatalogue->Add(std::move(copy));
   }
   Changed();
   FillTree();

@@ -2,6 +2,7 @@
 // the saved project read back.
 
 #include "PageFixture.h"
+#include "model/UniqueNames.h"
 #include "frames/FrMerker.h"
 #include "model/Merker.h"
 #include "project/Global.h"
@@ -69,6 +70,26 @@ TEST_F(PageTest, FlagPageCreatesRenamesDeletesAndSavesExactlyTheEdits) {
   EXPECT_EQ(in->Eingaenge().GetItem(1)->Verbindungen().Count(), 1);
   // The other control module is untouched.
   EXPECT_EQ(saved->Steuermodule.GetSteuermodul(1)->Merker.Count(), 1);
+}
+
+TEST_F(PageTest, ADeletedFlagGivesItsNameBackToTheRegistry) {
+  auto* page = ShowPage<TFrMerker>("FrMerker");
+  ASSERT_NE(page, nullptr);
+  page->BtnAdd->click();
+  page->BtnOK->click();
+  const TMerker* added = GProjekt->Steuermodule.GetSteuermodul(0)->Merker.FindByAddress(2);
+  ASSERT_NE(added, nullptr);
+  const std::string name = added->InternalName();
+  EXPECT_GE(GUniqueNames->IndexOf(name), 0);
+  const auto items = page->MTV->findItems(QStringLiteral("MRK.002-"), Qt::MatchStartsWith);
+  ASSERT_EQ(items.size(), 1);
+  page->MTV->setCurrentItem(items[0]);
+  ASSERT_EQ(page->SelectedObject()->InternalName(), name);
+  page->BtnDelete->click();
+  EXPECT_GE(GUniqueNames->IndexOf(name), 0);  // not before the deletion is applied
+  page->BtnOK->click();
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Merker.FindByAddress(2), nullptr);
+  EXPECT_LT(GUniqueNames->IndexOf(name), 0);
 }
 
 TEST_F(PageTest, FlagFillButtonTakesEveryFreeNumberInOrder) {

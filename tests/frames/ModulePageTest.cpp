@@ -2,6 +2,7 @@
 // channel names, dimmer settings, deleting a module that links use, and the saved project.
 
 #include "PageFixture.h"
+#include "model/UniqueNames.h"
 #include "frames/FrModulBearb.h"
 #include "frames/FrmModulWahl.h"
 #include "logic/LogicDialogs.h"
@@ -175,6 +176,25 @@ TEST_F(ModulePageTest, DeletingAModuleThatLinksUseRemovesThoseLinksOnApply) {
   TModul* in = s0.Module.FindModul("INP", 1);
   EXPECT_EQ(in->Eingaenge().GetItem(1)->Verbindungen().Count(), 0);  // aimed at the deleted module
   EXPECT_EQ(in->Eingaenge().GetItem(0)->Verbindungen().Count(), 1);  // aimed at a flag
+}
+
+TEST_F(ModulePageTest, ADeletedModuleGivesItsNameAndItsChannelsNamesBackToTheRegistry) {
+  page->BtnAdd->click();
+  page->BtnOK->click();
+  const TModul* added = GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 0);
+  ASSERT_NE(added, nullptr);
+  std::vector<std::string> names{added->InternalName()};
+  for (int c = 0; c < added->Ausgaenge().Count(); ++c) names.push_back(added->Ausgaenge().GetItem(c)->InternalName());
+  ASSERT_EQ(names.size(), 9u);
+  for (const std::string& name : names) EXPECT_GE(GUniqueNames->IndexOf(name), 0) << name;
+  const auto items = page->MTV->findItems(QStringLiteral("OUT.00-"), Qt::MatchStartsWith | Qt::MatchRecursive);
+  ASSERT_EQ(items.size(), 1);
+  page->MTV->setCurrentItem(items[0]);
+  ASSERT_EQ(page->SelectedModul()->InternalName(), names[0]);
+  page->BtnDelete->click();
+  page->BtnOK->click();
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 0), nullptr);
+  for (const std::string& name : names) EXPECT_LT(GUniqueNames->IndexOf(name), 0) << name;
 }
 
 TEST_F(ModulePageTest, DimmerModulesStartSoftAndKeepTheCurveOfEachChannel) {

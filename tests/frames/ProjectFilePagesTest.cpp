@@ -11,7 +11,9 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "tests/frames/PageFixture.h"
+#include "tests/model/ModelTestSupport.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -361,6 +363,45 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   EXPECT_EQ(GProjekt->ProjektGUID, "GUID-PAGES-0001");
 }
 
+TEST_F(ProjectFilePagesTest, AProjectWithADamagedModuleOpensWholeAsARescueAndKeepsItsFile) {
+  // The input module's record is spoilt in its last value; everything after it is whole.
+  TZYNProjekt sample;
+  FillSampleProject(sample);
+  TModul& input = *sample.Steuermodule.GetSteuermodul(0)->Module.GetModul(0);
+  input.AnalogDaten.LokalZeitPositiv = 111;
+  input.AnalogDaten.LokalZeitAuf = 99;
+  const std::vector<uint8_t> damaged = WithLastValueSpoilt(sample.StreamBytes(), input);
+  const std::string file = Projects() + "modul.zpf";
+  WriteFileAtomic(file, damaged.data(), damaged.size());
+
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  open->Chooser->SetTypeIndex(0);
+  open->Chooser->SelectFile("modul.zpf");
+  shown.clear();
+  answers = {IDYES};
+  ASSERT_TRUE(open->OpenSelected());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QString::fromUtf8("ist beschädigt"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("Modul \"Taster Flur\" nur teilweise gelesen"))) << shown[0].toStdString();
+  ASSERT_TRUE(GProjekt);
+  // Reading went on: the module keeps what was read, the rest of the project is all there.
+  const TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  ASSERT_EQ(s0.Module.Count(), 2);
+  EXPECT_EQ(s0.Module.GetModul(0)->AnalogDaten.LokalZeitPositiv, 111);
+  EXPECT_EQ(s0.Module.GetModul(0)->AnalogDaten.LokalZeitAuf, TAnalogDaten().LokalZeitAuf);
+  EXPECT_EQ(s0.Module.GetModul(1)->DisplayName(), "Relais Keller");
+  EXPECT_EQ(s0.Uhren.Count(), 3);
+  EXPECT_EQ(s0.Gruppen.Count(), 1);
+  ASSERT_EQ(GProjekt->Steuermodule.Count(), 2);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(1)->Merker.Count(), 1);
+  // A rescue: no file of its own, changed, and the damaged file as it was.
+  EXPECT_TRUE(GProjekt->FileName.empty());
+  EXPECT_TRUE(GProjekt->Modified);
+  EXPECT_EQ(GProjekt->PartlyReadFrom(), file);
+  EXPECT_EQ(ReadFileBytes(file), damaged);
+  GProjekt->Modified = false;
+}
+
 TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) {
   WriteWholeFile(Projects() + "4711.zpf", "vorhanden");
   answers = {7};
@@ -384,6 +425,22 @@ TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) 
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("Datensatz löschen"));
   EXPECT_EQ(page->DBNavigator1->Count(), 1);
+}
+
+TEST_F(ProjectFilePagesTest, TheOverwriteQuestionTakesATranslationWithOtherPlaceholders) {
+  // A translation with a stray "%n" and one "%s" too many: the name and the line break fill the
+  // first two "%s", the rest stays as it stands.
+  const TLanguageTable language(dir.File("LANGUAGE.TXML"),
+                                {{Ansi("Die Datei \"%s\" existiert schon.%sSoll die Datei überschrieben werden?"),
+                                  "Fichier \"%s\" %n existe.%s%s%d Remplacer?"}});
+  WriteWholeFile(Projects() + "4712.zpf", "vorhanden");
+  answers = {7};
+  shown.clear();
+  NewProject("4712", "Halle");
+  EXPECT_FALSE(GProjekt);
+  EXPECT_EQ(ReadWholeFile(Projects() + "4712.zpf"), "vorhanden");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], QString::fromUtf8("Fichier \"" + Projects() + "4712.zpf\" %n existe.\n%s%d Remplacer?"));
 }
 
 }  // namespace

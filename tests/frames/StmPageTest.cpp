@@ -2,6 +2,7 @@
 // import of a control module, and a damaged file that changes nothing.
 
 #include "PageFixture.h"
+#include "tests/model/ModelTestSupport.h"
 #include "compiler/toollib/FunktionsListe.h"
 #include "frames/FrStmBearb.h"
 #include "model/Merker.h"
@@ -194,32 +195,39 @@ TEST_F(PageTest, ExportWritesTheNameAndReceiverFlagOfThePageNotYetApplied) {
   answers = {IDNO};
 }
 
-TEST_F(PageTest, ATruncatedImportFileIsRefusedAndTheProjectStaysByteIdentical) {
+TEST_F(PageTest, ADamagedImportFileIsRefusedAndTheProjectStaysByteIdentical) {
   auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(page, nullptr);
   page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   const std::string whole = PageTestHome() + "whole.stm";
   ASSERT_TRUE(page->ExportTo(whole));
-  std::vector<uint8_t> bytes = ReadFileBytes(whole);
-  bytes.resize(bytes.size() / 2);
-  const std::string cut = PageTestHome() + "cut.stm";
-  WriteFileAtomic(cut, bytes.data(), bytes.size());
+  // Cut in half, and whole but for a module spoilt in its last value (read on with defaults).
+  std::vector<uint8_t> cut = ReadFileBytes(whole);
+  cut.resize(cut.size() / 2);
+  const std::vector<uint8_t> spoilt =
+      WithLastValueSpoilt(ReadFileBytes(whole), *GProjekt->Steuermodule.GetSteuermodul(0)->Module.GetModul(0));
   page->BtnAdd->click();
   page->ConverterLibrary = ZYN_FAKE_CONVERTER;
   page->UpdatePage();
   const std::vector<uint8_t> before = GProjekt->StreamBytes();
-  page->OnChooseImportFile = [&](const std::string&, int& filter) {
-    filter = 1;
-    return cut;
-  };
-  answers = {IDYES, IDYES};
-  page->BtnImport->click();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[1].contains(QString::fromUtf8("enthält kein vollständiges Steuermodul"))) << shown[1].toStdString();
-  EXPECT_TRUE(shown[1].contains(QStringLiteral("cut.stm")));
-  EXPECT_EQ(GProjekt->StreamBytes(), before);
-  EXPECT_EQ(page->MTV->topLevelItemCount(), 3);
-  EXPECT_FALSE(form->Locked());
+  for (const auto& [name, bytes] : {std::pair{"cut.stm", cut}, std::pair{"spoilt.stm", spoilt}}) {
+    const std::string file = PageTestHome() + name;
+    WriteFileAtomic(file, bytes.data(), bytes.size());
+    page->OnChooseImportFile = [&](const std::string&, int& filter) {
+      filter = 1;
+      return file;
+    };
+    shown.clear();
+    answers = {IDYES, IDYES};
+    page->BtnImport->click();
+    ASSERT_EQ(shown.size(), 2u) << name;
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("enthält kein vollständiges Steuermodul"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8(name))) << name;
+    EXPECT_EQ(GProjekt->StreamBytes(), before) << name;
+    EXPECT_EQ(page->MTV->topLevelItemCount(), 3) << name;
+    EXPECT_FALSE(form->Locked()) << name;
+  }
+  EXPECT_TRUE(shown[1].contains(QStringLiteral("Modul \"Taster Flur\" nur teilweise gelesen"))) << shown[1].toStdString();
 }
 
 }  // namespace

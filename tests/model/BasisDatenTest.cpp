@@ -252,6 +252,46 @@ TEST(BasisDaten, LoadReportsMissingParts) {
   EXPECT_EQ(b2.BefehlsListen.Count(), 2);
   ASSERT_EQ(b2.Problems().size(), 1u);  // the catalogue is missing
   EXPECT_NE(b2.Problems()[0].find("MODULE.ZBC"), std::string::npos);
+  EXPECT_FALSE(b2.CatalogueIdentWrong());
+}
+
+TEST(BasisDaten, ADamagedCatalogueKeepsTheClassesBeforeTheDamage) {
+  test::TempFolder dir("basis");
+  TEAFunktionsContainer c;
+  FillLists(c);
+  c.SaveToFile(dir.File("EAFUNCS.XML"), true);
+  TModulClassList classes;
+  for (const char* name : {"EIN", "AUS", "DIM"}) classes.Add(MakeClass(name, bcEingangsModule));
+  TMemoryStream whole;
+  {
+    TWriter w(whole);
+    classes.WriteData(w);
+  }
+  // Cut inside the third class.
+  const std::vector<uint8_t> bytes(whole.Bytes().begin(), whole.Bytes().end() - 20);
+  TMemoryStream(bytes).SaveToFile(dir.File("MODULE.ZBC"));
+  TBasisDaten b;
+  EXPECT_TRUE(b.Load(dir.Path()));
+  ASSERT_EQ(b.Katalog.Count(), 2);
+  EXPECT_EQ(b.Katalog.GetClass(1)->InternalName, "AUS");
+  ASSERT_EQ(b.Problems().size(), 1u);
+  EXPECT_NE(b.Problems()[0].find("MODULE.ZBC"), std::string::npos);
+  EXPECT_FALSE(b.CatalogueIdentWrong());
+
+  // A wrong identifier is no read problem but a state of its own, for its own message.
+  TMemoryStream bad;
+  {
+    TWriter w(bad);
+    w.WriteIdent("ZYNEAFUNCS");
+    w.WriteListBegin();
+    w.WriteListEnd();
+  }
+  bad.SaveToFile(dir.File("MODULE.ZBC"));
+  TBasisDaten wrong;
+  EXPECT_TRUE(wrong.Load(dir.Path()));
+  EXPECT_TRUE(wrong.CatalogueIdentWrong());
+  EXPECT_TRUE(wrong.Problems().empty());
+  EXPECT_EQ(wrong.Katalog.Count(), 0);
 }
 
 TEST(CharSet, FileFormAndEdgeCases) {

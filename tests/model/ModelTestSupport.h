@@ -11,7 +11,9 @@
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
 
+#include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +35,21 @@ void ReadBytes(T& object, const std::vector<uint8_t>& bytes) {
   TMemoryStream stream(bytes);
   TReader reader(stream);
   object.ReadData(reader);
+}
+
+// The stream bytes with the record of the object spoilt in its last value, a one-byte integer:
+// its type byte becomes "False" and its payload goes, so a reader fails on that value and the next
+// value in the stream is the one after the record.
+template <class T>
+std::vector<uint8_t> WithLastValueSpoilt(std::vector<uint8_t> bytes, const T& object) {
+  const std::vector<uint8_t> record = WriteBytes(object);
+  const auto at = std::search(bytes.begin(), bytes.end(), record.begin(), record.end());
+  if (at == bytes.end() || record.size() < 2 || record[record.size() - 2] != uint8_t(TValueType::vaInt8))
+    throw std::logic_error("the record does not end in a one-byte integer in these bytes");
+  const auto last = at + static_cast<std::ptrdiff_t>(record.size()) - 2;
+  *last = uint8_t(TValueType::vaFalse);
+  bytes.erase(last + 1);
+  return bytes;
 }
 
 // A registry whose clock stands still at 08.12.2026 19:15:03 unless moved.

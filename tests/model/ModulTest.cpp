@@ -210,7 +210,7 @@ TEST(ModulListe, MergeTakesTheCopysModulesOrderAndMap) {
   EXPECT_TRUE(calls.empty());
 }
 
-TEST(Modul, StreamRoundTripAndReadErrorsArePassedOn) {
+TEST(Modul, StreamRoundTripAndADamagedRecordKeepsWhatWasRead) {
   TFixedClock clock;
   TUniqueNames names = MakeNames(clock);
   auto m = MakeModul(names, bcDimmerModule, 1, 2, 1);
@@ -233,11 +233,50 @@ TEST(Modul, StreamRoundTripAndReadErrorsArePassedOn) {
   EXPECT_EQ(copied.LokalZeitPositiv, 11);
   EXPECT_EQ(copied.SystemZeitPositiv, 22);
 
-  for (size_t cut : {size_t{30}, bytes.size() / 2, bytes.size() - 1}) {
+  EXPECT_TRUE(read.ReadError().empty());
+
+  // A record cut short keeps the names and the values before the cut, defaults after it, and
+  // says that it was read only in part.
+  const TModul fresh;
+  for (size_t cut : {size_t{60}, bytes.size() / 2, bytes.size() - 1}) {
     TModul damaged;
     const std::vector<uint8_t> shorter(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(cut));
-    EXPECT_THROW(ReadBytes(damaged, shorter), EReadError) << cut;
+    EXPECT_NO_THROW(ReadBytes(damaged, shorter)) << cut;
+    EXPECT_FALSE(damaged.ReadError().empty()) << cut;
+    EXPECT_EQ(damaged.InternalName(), m->InternalName()) << cut;
+    EXPECT_EQ(damaged.Adresse(), 17) << cut;
+    EXPECT_EQ(damaged.AnalogDaten.LokalZeitAuf, fresh.AnalogDaten.LokalZeitAuf) << cut;
   }
+  // The names themselves are no part of what is dropped.
+  TModul nameless;
+  EXPECT_THROW(ReadBytes(nameless, std::vector<uint8_t>(bytes.begin(), bytes.begin() + 5)), EReadError);
+}
+
+TEST(Modul, AListReadsOnAfterAModuleWhoseLastValueIsSpoilt) {
+  TFixedClock clock;
+  TUniqueNames names = MakeNames(clock);
+  TModulListe list;
+  TModul& first = *list.Add(MakeModul(names, bcAusgangsModule, 0, 2, 0));
+  first.SetDisplayName("Erstes");
+  first.AnalogDaten.LokalZeitPositiv = 11;
+  first.AnalogDaten.LokalZeitAuf = 99;
+  TModul& second = *list.Add(MakeModul(names, bcEingangsModule, 3, 0, 0));
+  second.SetAdresse(4);
+  second.AnalogDaten.LokalZeitAuf = 55;
+
+  TModulListe read;
+  ReadBytes(read, test::WithLastValueSpoilt(WriteBytes(list), first));
+  ASSERT_EQ(read.Count(), 2);
+  const TModul& damaged = *read.GetModul(0);
+  EXPECT_EQ(damaged.AnalogDaten.LokalZeitPositiv, 11);
+  EXPECT_EQ(damaged.AnalogDaten.LokalZeitAuf, TAnalogDaten().LokalZeitAuf);
+  EXPECT_EQ(damaged.Ausgaenge().Count(), 2);
+  EXPECT_EQ(WriteBytes(*read.GetModul(1)), WriteBytes(second));
+  EXPECT_TRUE(read.GetModul(1)->ReadError().empty());
+  ASSERT_EQ(read.PartlyReadModules().size(), 1u);
+  EXPECT_EQ(read.PartlyReadModules()[0].rfind("Modul \"Erstes\" nur teilweise gelesen: ", 0), 0u)
+      << read.PartlyReadModules()[0];
+  EXPECT_TRUE(list.PartlyReadModules().empty());
 }
 
 TEST(Modul, DefaultsOfTheAnalogSettings) {

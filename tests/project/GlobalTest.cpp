@@ -258,17 +258,18 @@ TEST(Global, DamagedSystemDataAreReportedByName) {
     const std::string whole = test::ReadWholeFile(system + name);
     ASSERT_TRUE(test::WriteWholeFile(system + name, whole.substr(0, whole.size() * 2 / 5)));
   }
+  // A catalogue whose identifier is another word: an identifier value "ABC", an empty list.
+  ASSERT_TRUE(test::WriteWholeFile(system + "MODULE.ZBC", std::string("\x07\x03" "ABC\x01\x00", 7)));
   InitGlobals(setup);
   EXPECT_GT(GBasisDaten->BefehlsListen.Count(), 0);
   EXPECT_LT(GBasisDaten->BefehlsListen.Count(), lists);
   FreeGlobals();
-  ASSERT_EQ(messages.size(), 2u);
+  ASSERT_EQ(messages.size(), 3u);
   EXPECT_NE(messages[0].find(Ansi("EAFUNCS.XML\" ist beschädigt")), std::string::npos) << messages[0];
-  EXPECT_NE(messages[1].find(Ansi("\"chars.zyb\" sind beschädigt")), std::string::npos) << messages[1];
-  for (size_t i = 0; i < messages.size(); ++i) {
-    EXPECT_NE(messages[i].find(system), std::string::npos) << messages[i];
-    EXPECT_EQ(buttons[i], TStartMessageButton::OK);
-  }
+  EXPECT_EQ(messages[1].rfind(Ansi("Keine gültige Modulklassendatei (\"MODULE.ZBC\")"), 0), 0u) << messages[1];
+  EXPECT_NE(messages[2].find(Ansi("\"chars.zyb\" sind beschädigt")), std::string::npos) << messages[2];
+  for (size_t i = 0; i < messages.size(); ++i) EXPECT_NE(messages[i].find(system), std::string::npos) << messages[i];
+  EXPECT_EQ(buttons, (std::vector{TStartMessageButton::OK, TStartMessageButton::Cancel, TStartMessageButton::OK}));
 }
 
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
@@ -339,11 +340,20 @@ TEST(Global, MissingSystemToolLibraryIsReported) {
   TGlobalSetup setup;
   setup.ProgramPath = (dir / "zyn").string();
   std::vector<std::string> messages;
-  setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  std::vector<TStartMessageButton> buttons;
+  setup.OnMessage = [&](const std::string& text, TStartMessageButton button) {
+    messages.push_back(text);
+    buttons.push_back(button);
+  };
   InitGlobals(setup);
-  ASSERT_FALSE(messages.empty());
+  // Without system data neither the tool library nor the base data are there: two error boxes,
+  // each with the single button Cancel (the standard curves made afresh are told after them).
+  ASSERT_GE(messages.size(), 2u);
   EXPECT_EQ(messages[0].rfind("Die Funktionsmakros wurden nicht gefunden (\"funcs.zyb\")", 0), 0u) << messages[0];
   EXPECT_NE(messages[0].find(GetSystemPath()), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[1].rfind("Die Basisdaten wurden nicht gefunden", 0), 0u) << messages[1];
+  EXPECT_EQ(buttons[0], TStartMessageButton::Cancel);
+  EXPECT_EQ(buttons[1], TStartMessageButton::Cancel);
   EXPECT_EQ(GSystemTools->Count(), 0);
   EXPECT_EQ(GUserTools->Count(), 0);
   FreeGlobals();

@@ -86,7 +86,8 @@ class ObserverPath : public ::testing::Test {
     FreeGlobals();
   }
 
-  TModul* AddModul(int baseClass) {
+  TModul* AddModul(int baseClass, TSteuermodul* into = nullptr) {
+    if (into == nullptr) into = s;
     const TModulClass* cls = nullptr;
     for (int i = 0; i < GBasisDaten->Katalog.Count() && cls == nullptr; ++i) {
       const TModulClass* c = GBasisDaten->Katalog.GetClass(i);
@@ -96,8 +97,8 @@ class ObserverPath : public ::testing::Test {
     auto m = std::make_unique<TModul>();
     m->AssignNewName(*GUniqueNames);
     m->InitFromClass(*cls, *GUniqueNames);
-    m->SetAdresse(s->Module.AllocAddress(baseClass));
-    return s->Module.Add(std::move(m));
+    m->SetAdresse(into->Module.AllocAddress(baseClass));
+    return into->Module.Add(std::move(m));
   }
   void AddMember(const TModul& m, int channel) {
     const TAusgang& out = *m.Ausgaenge().GetItem(channel);
@@ -147,6 +148,58 @@ TEST_F(ObserverPath, DeletingTheModuleOfAGroupsFirstMemberLetsTheGroupTakeOtherC
   EXPECT_EQ(Input(0).Verbindungen().Count(), 0);
   // Another channel of the remaining member's module is taken.
   EXPECT_TRUE(gruppe->AcceptsKanal(*GProjekt, *outB->Ausgaenge().GetItem(2)));
+}
+
+// The control-module page deletes control module 0: the links of control module 1 to its flags,
+// modules and group go, and a link to control module 1's own flag of the same number stays.
+TEST_F(ObserverPath, DeletingAControlModuleRemovesAnotherControlModulesLinksToItsObjects) {
+  auto second = std::make_unique<TSteuermodul>();
+  second->AssignNewName(*GUniqueNames);
+  second->SetAdresse(1);
+  TSteuermodul* s1 = GProjekt->Steuermodule.Add(std::move(second));
+  auto own = std::make_unique<TMerker>();
+  own->AssignNewName(*GUniqueNames);
+  own->SetAdresse(7);
+  s1->Merker.Add(std::move(own));
+  TModul* in1 = AddModul(0, s1);
+  TEingang& from = *in1->Eingaenge().GetItem(0);
+  auto source = [&](TVerbindung& l) {
+    SetModulEnd(l.Source(), *in1, 0, 1);
+    l.Source().SetStmNummer(1);
+  };
+  Link(from, [&](TVerbindung& l) {
+    source(l);
+    SetFlagEnd(l.Target(), 7, 1);
+  });
+  Link(from, [&](TVerbindung& l) {
+    source(l);
+    SetModulEnd(l.Target(), *outB, 2, 1);
+  });
+  Link(from, [&](TVerbindung& l) {
+    source(l);
+    TLinkEndpoint e = l.Target();
+    e.SetObjType(kObjGruppe);
+    e.SetStmNummer(0);
+    e.SetModulKennung("GRP");
+    e.SetKanalNummer(0);
+    e.SetFunctionNumber(1);
+  });
+  TVerbindung* kept = Link(from, [&](TVerbindung& l) {
+    source(l);
+    SetFlagEnd(l.Target(), 7, 1);
+    l.Target().SetStmNummer(1);
+  });
+  ASSERT_EQ(from.Verbindungen().Count(), 4);
+
+  TSteuermodulListe copy;
+  copy.CopyFrom(GProjekt->Steuermodule);
+  copy.Remove(copy.FindByName(s->InternalName()));
+  GProjekt->Steuermodule.MergeFrom(copy, nullptr);
+  s = nullptr;
+
+  ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
+  ASSERT_EQ(from.Verbindungen().Count(), 1);
+  EXPECT_EQ(from.Verbindungen().GetVerbindung(0), kept);
 }
 
 // The flag page swaps flags 3 and 7 and moves flag 9 to 11 in one edit: every link end, every
