@@ -15,6 +15,8 @@
 #include "tests/journeys/XSession.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestHome.h"
+#include "visu/ui/FrameVisuEntwurf.h"
+#include "visu/ui/VisuPageFrame.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarItem.h"
@@ -718,6 +720,34 @@ void TJourney::AddModulesWithDefaultNames(const QStringList& baseClasses) {
 
 void TJourney::AddInputAndOutputModule() {
   AddModulesWithDefaultNames({QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+}
+
+TVisuDesignFrame* TJourney::PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer) {
+  Click(designer->BtnNewPage);
+  if (!WaitFor([&] { return designer->CurrentPage() != nullptr; })) return nullptr;
+  TVisuDesignFrame* page = designer->CurrentPage();
+  const size_t before = page->Controls().size();
+  QAbstractButton* round = nullptr;
+  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
+    if (b->toolTip() == QStringLiteral("Rundes Objekt einfügen")) round = b;
+  if (!round) return nullptr;
+  Click(round);
+  if (!WaitFor([&] { return page->InsertComponent == 1; })) return nullptr;
+  Click(page, QPoint(120, 90));
+  return WaitFor([&] { return page->Controls().size() == before + 1; }) ? page : nullptr;
+}
+
+void TJourney::ExportVisuRunTime(const std::string& folder) {
+  OnDialog(QStringLiteral("Visuprojekt erzeugen"), [this, folder](QWidget* dialog) {
+    ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    Click(name);
+    Type(QString::fromStdString(folder));
+    Key(QStringLiteral("Return"));
+  });
+  MenuCommand({"Datei1", "MnuCreateRT"});
+  ASSERT_TRUE(WaitForDialogsHandled());
 }
 
 void TJourney::AddGroup(const QString& name, const QStringList& members) {

@@ -40,6 +40,8 @@ class QTabWidget;
 namespace zyn {
 class TzbBarItemControl;
 class TzbSideBarItem;
+class TFrVisuEntwurf;
+class TVisuDesignFrame;
 }  // namespace zyn
 
 namespace zyn::test {
@@ -163,6 +165,12 @@ class TJourney : public ::testing::Test {
   // On the group page: a new group of the name, the channels whose tree entries hold the texts
   // double-clicked into it on its members page, "Übernehmen", then applied.
   void AddGroup(const QString& name, const QStringList& members);
+  // On the visualisation designer (shown): "Neue Seite", then the palette's round LED placed on
+  // the new page at (120, 90); the page, nullptr on a failure.
+  TVisuDesignFrame* PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer);
+  // "Datei" > "Visuprojekt erzeugen": the folder typed into the name field of its file dialog and
+  // taken with Return; waits for the dialogs expected before.
+  void ExportVisuRunTime(const std::string& folder);
   // On the template page: the library tool dragged onto the program tree and named in the naming
   // dialog that its drop opens.
   void PlaceLibraryTool(const QString& tool, const QString& name);
