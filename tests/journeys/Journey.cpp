@@ -19,6 +19,7 @@
 #include "visu/ui/VisuPageFrame.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarControl.h"
+#include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
@@ -612,20 +613,35 @@ void TJourney::MenuCommand(const std::vector<std::string>& path) {
   // A path that ends on a menu leaves it open.
 }
 
-void TJourney::ToolbarCommand(const std::string& itemName) {
-  ASSERT_TRUE(fMain && fMain->BM);
+TzbBarItemControl* TJourney::ToolbarControl(const std::string& itemName) {
+  if (!fMain || !fMain->BM) return nullptr;
   TzbBars& bars = fMain->BM->Bars();
   TzbBarItemControl* control = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
+  WaitFor([&] {
     for (int i = 0; i < bars.Count() && control == nullptr; ++i) {
       const TzbBar* bar = bars.Items(i);
       if (bar->Visible() && bar != fMain->BM->MainMenuBar())
         control = ControlIn(dynamic_cast<const TCustomzbBarControl*>(bar->GetBarControl()), itemName);
     }
     return control != nullptr;
-  })) << "no tool-bar button " << itemName;
+  });
+  return control;
+}
+
+void TJourney::ToolbarCommand(const std::string& itemName) {
+  TzbBarItemControl* control = ToolbarControl(itemName);
+  ASSERT_TRUE(control) << "no tool-bar button " << itemName;
   ASSERT_TRUE(ItemEnabled(itemName)) << "the tool-bar button " << itemName << " is disabled";
   Click(CenterOf(*control));
+}
+
+std::string TJourney::ToolbarHint(const std::string& itemName) {
+  TzbBarItemControl* control = ToolbarControl(itemName);
+  if (!control) return {};
+  MoveTo(CenterOf(*control) + QPoint(1, 1));
+  MoveTo(CenterOf(*control));
+  WaitFor([] { return !BarHintText().empty(); }, 5000);
+  return BarHintText();
 }
 
 bool TJourney::ItemEnabled(const std::string& itemName) const {

@@ -137,6 +137,8 @@ class TJourney : public ::testing::Test {
   // Clicks the command's button on the visible tool bar that shows it (item name as in the bar
   // manager, "Erstellen").
   void ToolbarCommand(const std::string& itemName);
+  // Rests the pointer on that button; the hint the bars show then (empty when none within 5 s).
+  std::string ToolbarHint(const std::string& itemName);
   bool ItemEnabled(const std::string& itemName) const;
   // Opens the side bar's group (when not open) and clicks the item that shows the page key.
   void SideBarClick(const std::string& frameKey);
@@ -285,6 +287,8 @@ class TJourney : public ::testing::Test {
   // A click of the pointer's button (X numbers: 2 middle, 3 right) once the widget is shown.
   void ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xButton);
   QPoint CenterOf(const TzbBarItemControl& control) const;
+  // The button's control on the visible tool bar that shows it (nullptr when none within 5 s).
+  TzbBarItemControl* ToolbarControl(const std::string& itemName);
 
   TMainForm* fMain = nullptr;
   bool fStarted = false;  // the globals are up
