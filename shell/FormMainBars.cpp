@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <map>
-#include <string_view>
 
 namespace zyn {
 
@@ -286,8 +285,6 @@ void TMainForm::BuildBars() {
     b->SetCaption(Utf8ToAnsi(def.Caption));
     b->Tag = def.Tag;
     if (def.Glyph >= 0) b->SetImageIndex(imageOfPicture[def.Glyph]);
-    // The build is reached by its picture alone (no menu holds it): its hint names it.
-    if (std::string_view(def.Name) == "Erstellen") b->SetHint(Utf8ToAnsi(def.Caption));
     b->OnClick = [this](TzbBarItem& item) {
       const std::string name = item.Name;
       RunGuarded([this, name, tag = item.Tag] {
