@@ -22,6 +22,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zyn {
@@ -42,7 +43,13 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   tools->addStretch();
   layout->addLayout(tools);
 
-  auto* body = new QHBoxLayout;
+  // The list and the chart scroll where the page is smaller than the chart needs.
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  auto* content = new QWidget(scroller);
+  auto* body = new QHBoxLayout(content);
+  body->setContentsMargins(0, 0, 0, 0);
   GroupBox1 = new QGroupBox(PageText(" Kennlinien "), this);
   GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
   auto* groupLayout = new QVBoxLayout(GroupBox1);
@@ -92,7 +99,8 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   bottom->addStretch();
   right->addLayout(bottom);
   body->addLayout(right, 1);
-  layout->addLayout(body, 1);
+  scroller->setWidget(content);
+  layout->addWidget(scroller, 1);
 
   connect(BtnAdd, &QToolButton::clicked, this, [this] { AddCurve(); });
   connect(BtnDelete, &QToolButton::clicked, this, [this] { DeleteCurve(); });

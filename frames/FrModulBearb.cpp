@@ -42,6 +42,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zyn {
@@ -160,8 +161,17 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
 
   TCModulDaten = new QTabWidget;
   TCModulDaten->setObjectName(QStringLiteral("TCModulDaten"));
+  // The class and the DIP switches scroll where the sheet is lower than they are.
   fTabModul = new QWidget;
-  auto* modulLayout = new QFormLayout(fTabModul);
+  auto* modulSheet = new QVBoxLayout(fTabModul);
+  modulSheet->setContentsMargins(0, 0, 0, 0);
+  auto* modulScroll = new QScrollArea(fTabModul);
+  modulScroll->setFrameShape(QFrame::NoFrame);
+  modulScroll->setWidgetResizable(true);
+  auto* modulFields = new QWidget(modulScroll);
+  auto* modulLayout = new QFormLayout(modulFields);
+  modulScroll->setWidget(modulFields);
+  modulSheet->addWidget(modulScroll);
   modulLayout->addRow(PageText("Modulart:"), CBArt);
   modulLayout->addRow(PageText("Adresseinstellung:"), DS);
   TCModulDaten->addTab(fTabModul, PageText("Moduldaten"));

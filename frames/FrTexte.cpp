@@ -70,6 +70,8 @@ TFrTexte::TFrTexte(QWidget* parent)
   SD->SetSkalierung(1.5);
   SD->setMinimumSize(SD->sizeHint().expandedTo(QSize(240, 70)));
   AddDetailRow(PageText("Vorschau:"), SD);
+  // The details scroll where the page is lower or narrower than the preview and the notes need.
+  ScrollDetails();
 }
 
 void TFrTexte::Preview(int line) {

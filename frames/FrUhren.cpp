@@ -96,17 +96,7 @@ TFrUhren::TFrUhren(TUhrenTyp kind, QWidget* parent)
   if (kind == TUhrenTyp::utTag) MRemarks->setMaximumHeight(90);
   // On every clock page the details scroll where the page is lower or narrower than they are.
   Details->layout()->setContentsMargins(4, 4, 4, 4);
-  auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
-  DetailsScroll = new QScrollArea;
-  DetailsScroll->setObjectName(QStringLiteral("DetailsScroll"));
-  DetailsScroll->setFrameShape(QFrame::NoFrame);
-  DetailsScroll->setWidgetResizable(true);
-  if (splitter) {
-    const int index = splitter->indexOf(Details);
-    splitter->replaceWidget(index, DetailsScroll);
-    splitter->setStretchFactor(index, 1);
-  }
-  DetailsScroll->setWidget(Details);
+  DetailsScroll = ScrollDetails();
   Panel1->setMinimumWidth(kNarrowListWidth);
 }
 

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
@@ -185,6 +186,21 @@ QToolButton* TObjectPage::AddToolButton(const char* name, int standardPixmap, co
 void TObjectPage::AddDetailRow(const QString& label, QWidget* field) {
   field->setParent(Details);
   fDetailsForm->insertRow(fDetailInsertRow++, label, field);
+}
+
+QScrollArea* TObjectPage::ScrollDetails() {
+  auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
+  auto* area = new QScrollArea;
+  area->setObjectName(QStringLiteral("DetailsScroll"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setWidgetResizable(true);
+  if (splitter) {
+    const int index = splitter->indexOf(Details);
+    splitter->replaceWidget(index, area);
+    splitter->setStretchFactor(index, 1);
+  }
+  area->setWidget(Details);
+  return area;
 }
 
 void TObjectPage::AddDetailWidget(QWidget* widget) {

@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
+class QScrollArea;
 class QLineEdit;
 class QPlainTextEdit;
 class QSplitter;
@@ -162,6 +163,9 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // Adds a field to the details group between the address and the notes.
   void AddDetailRow(const QString& label, QWidget* field);
   void AddDetailWidget(QWidget* widget);
+  // Puts the details into a scroll area in their place in the splitter, so that they scroll
+  // where the page is lower or narrower than they are; the area.
+  QScrollArea* ScrollDetails();
   QHBoxLayout* ToolRow() const { return fToolRow; }
   // A flat tool button with a standard picture, put into the tool row at the position (-1: after
   // the others).

@@ -55,7 +55,9 @@ QApplication& App() {
   setenv("HOME", Home().c_str(), 1);
   setenv("XDG_CONFIG_HOME", (Home() + "/.config").c_str(), 1);
   setenv("XDG_DATA_HOME", (Home() + "/.local/share").c_str(), 1);
-  static QApplication app(argc, argv);
+  // Never destroyed: as a static it would go among the exit handlers, after the statics of the GUI
+  // library that its clean-up still uses (the run ended in a crash).
+  static QApplication* const app = new QApplication(argc, argv);
   static const bool started = [] {
     std::filesystem::create_directories(Home() + "/Programm");
     zyn::StartProgramGlobals(Home() + "/Programm/zyn", std::string(ZYN_BINARY_DIR) + "/data/system",
@@ -66,7 +68,7 @@ QApplication& App() {
     return true;
   }();
   (void)started;
-  return app;
+  return *app;
 }
 
 // The longest time the event loop did not turn: the action, then each turn until the side bar's

@@ -199,6 +199,7 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   // The self test once more, with a module that takes no program back: the log shows the backup
   // and ends with the failure, the box names no page that does not exist, and no power-on
   // release is offered (a question for it would be an unexpected dialog).
+  const std::vector<uint8_t> beforeFailedTest = sim.Memory(0);
   sim.Send("protect 0 on");
   Answer(QStringLiteral("Test wirklich starten"), QStringLiteral("Ja"));
   QString failure;
@@ -218,6 +219,31 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   EXPECT_TRUE(failedLog.back().startsWith(QStringLiteral("Selbsttest beendet, aber das Steuermodul hat sein Programm")))
       << failedLog.back().toStdString();
   sim.Send("protect 0 off");
+
+  // The backup that test took, copied into a folder whose name holds an umlaut and played back
+  // from there through the file dialog: module 0 holds its program of before the test again.
+  {
+    const std::filesystem::path taken =
+        std::filesystem::path(project).parent_path() / (std::filesystem::path(project).stem().string() + "-STM0-Sicherung.zsb");
+    ASSERT_TRUE(std::filesystem::exists(taken)) << taken;
+    const std::string copied = folder + "/Sicherung.zsb";
+    std::filesystem::copy_file(taken, copied, std::filesystem::copy_options::overwrite_existing);
+    AnswerFileDialog(QStringLiteral("Sicherung zurückspielen"), copied);
+    Answer(QStringLiteral("zurückgespielt werden?"), QStringLiteral("Ja"));
+    Answer(QStringLiteral("Die Sicherung wurde in das Steuermodul zurückgespielt."), QStringLiteral("OK"));
+    Click(selfTest->BtnRestore);
+    ASSERT_TRUE(WaitForDialogsHandled(kLongRun)) << "the backup in " << copied << " was not played back";
+    const std::vector<uint8_t> restored = sim.Memory(0);
+    ASSERT_GE(restored.size(), kAreaStart + kAreaSize);
+    ASSERT_GE(beforeFailedTest.size(), kAreaStart + kAreaSize);
+    // All but the production record the failed test wrote (80 bytes at 0xBEA0, with its time).
+    constexpr size_t kRecord = 0xBEA0, kRecordEnd = kRecord + 80;
+    const auto same = [&](size_t from, size_t to) {
+      return std::equal(restored.begin() + from, restored.begin() + to, beforeFailedTest.begin() + from);
+    };
+    EXPECT_TRUE(same(kAreaStart, kRecord) && same(kRecordEnd, kAreaStart + kAreaSize))
+        << "module 0 does not hold its program of before the test";
+  }
 
   // A module that answers only after the wait set in the options: the transfer's failure says
   // that it answered late and where the wait is set.

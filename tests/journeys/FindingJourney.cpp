@@ -1,4 +1,5 @@
-// What a new user needs to find what the programme has: the build's page ends with a line that
+// What a new user needs to find what the programme has: the build's picture has a hint that names
+// it, the build's page ends with a line that
 // says what was built, the add button of the control modules says why
 // it is grey at four, and the recent list leaves out the projects whose file is gone.
 
@@ -26,6 +27,7 @@ TEST_F(Finding, TheBuildPageEndsSayingWhatWasBuilt) {
   StartProgram();
   OpenFixtureProject("Zweihaus.zpf");
   ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(ToolbarHint("Erstellen"), "Projekt erstellen") << "the build's picture has no hint that names it";
   ToolbarCommand("Erstellen");
   auto* page = dynamic_cast<TFrCompVerb*>(Main().FM->GetFrame(QStringLiteral("FrCompVerb")));
   ASSERT_TRUE(page);

@@ -15,8 +15,11 @@
 #include "tests/journeys/XSession.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestHome.h"
+#include "visu/ui/FrameVisuEntwurf.h"
+#include "visu/ui/VisuPageFrame.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarControl.h"
+#include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
@@ -610,20 +613,35 @@ void TJourney::MenuCommand(const std::vector<std::string>& path) {
   // A path that ends on a menu leaves it open.
 }
 
-void TJourney::ToolbarCommand(const std::string& itemName) {
-  ASSERT_TRUE(fMain && fMain->BM);
+TzbBarItemControl* TJourney::ToolbarControl(const std::string& itemName) {
+  if (!fMain || !fMain->BM) return nullptr;
   TzbBars& bars = fMain->BM->Bars();
   TzbBarItemControl* control = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
+  WaitFor([&] {
     for (int i = 0; i < bars.Count() && control == nullptr; ++i) {
       const TzbBar* bar = bars.Items(i);
       if (bar->Visible() && bar != fMain->BM->MainMenuBar())
         control = ControlIn(dynamic_cast<const TCustomzbBarControl*>(bar->GetBarControl()), itemName);
     }
     return control != nullptr;
-  })) << "no tool-bar button " << itemName;
+  });
+  return control;
+}
+
+void TJourney::ToolbarCommand(const std::string& itemName) {
+  TzbBarItemControl* control = ToolbarControl(itemName);
+  ASSERT_TRUE(control) << "no tool-bar button " << itemName;
   ASSERT_TRUE(ItemEnabled(itemName)) << "the tool-bar button " << itemName << " is disabled";
   Click(CenterOf(*control));
+}
+
+std::string TJourney::ToolbarHint(const std::string& itemName) {
+  TzbBarItemControl* control = ToolbarControl(itemName);
+  if (!control) return {};
+  MoveTo(CenterOf(*control) + QPoint(1, 1));
+  MoveTo(CenterOf(*control));
+  WaitFor([] { return !BarHintText().empty(); }, 5000);
+  return BarHintText();
 }
 
 bool TJourney::ItemEnabled(const std::string& itemName) const {
@@ -718,6 +736,34 @@ void TJourney::AddModulesWithDefaultNames(const QStringList& baseClasses) {
 
 void TJourney::AddInputAndOutputModule() {
   AddModulesWithDefaultNames({QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
+}
+
+TVisuDesignFrame* TJourney::PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer) {
+  Click(designer->BtnNewPage);
+  if (!WaitFor([&] { return designer->CurrentPage() != nullptr; })) return nullptr;
+  TVisuDesignFrame* page = designer->CurrentPage();
+  const size_t before = page->Controls().size();
+  QAbstractButton* round = nullptr;
+  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
+    if (b->toolTip() == QStringLiteral("Rundes Objekt einfügen")) round = b;
+  if (!round) return nullptr;
+  Click(round);
+  if (!WaitFor([&] { return page->InsertComponent == 1; })) return nullptr;
+  Click(page, QPoint(120, 90));
+  return WaitFor([&] { return page->Controls().size() == before + 1; }) ? page : nullptr;
+}
+
+void TJourney::ExportVisuRunTime(const std::string& folder) {
+  OnDialog(QStringLiteral("Visuprojekt erzeugen"), [this, folder](QWidget* dialog) {
+    ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    Click(name);
+    Type(QString::fromStdString(folder));
+    Key(QStringLiteral("Return"));
+  });
+  MenuCommand({"Datei1", "MnuCreateRT"});
+  ASSERT_TRUE(WaitForDialogsHandled());
 }
 
 void TJourney::AddGroup(const QString& name, const QStringList& members) {

@@ -40,6 +40,8 @@ class QTabWidget;
 namespace zyn {
 class TzbBarItemControl;
 class TzbSideBarItem;
+class TFrVisuEntwurf;
+class TVisuDesignFrame;
 }  // namespace zyn
 
 namespace zyn::test {
@@ -135,6 +137,8 @@ class TJourney : public ::testing::Test {
   // Clicks the command's button on the visible tool bar that shows it (item name as in the bar
   // manager, "Erstellen").
   void ToolbarCommand(const std::string& itemName);
+  // Rests the pointer on that button; the hint the bars show then (empty when none within 5 s).
+  std::string ToolbarHint(const std::string& itemName);
   bool ItemEnabled(const std::string& itemName) const;
   // Opens the side bar's group (when not open) and clicks the item that shows the page key.
   void SideBarClick(const std::string& frameKey);
@@ -163,6 +167,12 @@ class TJourney : public ::testing::Test {
   // On the group page: a new group of the name, the channels whose tree entries hold the texts
   // double-clicked into it on its members page, "Übernehmen", then applied.
   void AddGroup(const QString& name, const QStringList& members);
+  // On the visualisation designer (shown): "Neue Seite", then the palette's round LED placed on
+  // the new page at (120, 90); the page, nullptr on a failure.
+  TVisuDesignFrame* PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer);
+  // "Datei" > "Visuprojekt erzeugen": the folder typed into the name field of its file dialog and
+  // taken with Return; waits for the dialogs expected before.
+  void ExportVisuRunTime(const std::string& folder);
   // On the template page: the library tool dragged onto the program tree and named in the naming
   // dialog that its drop opens.
   void PlaceLibraryTool(const QString& tool, const QString& name);
@@ -277,6 +287,8 @@ class TJourney : public ::testing::Test {
   // A click of the pointer's button (X numbers: 2 middle, 3 right) once the widget is shown.
   void ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xButton);
   QPoint CenterOf(const TzbBarItemControl& control) const;
+  // The button's control on the visible tool bar that shows it (nullptr when none within 5 s).
+  TzbBarItemControl* ToolbarControl(const std::string& itemName);
 
   TMainForm* fMain = nullptr;
   bool fStarted = false;  // the globals are up

@@ -1,14 +1,17 @@
 // What the installer meets after renaming objects that other pages show: a module, an input, an
 // output that a group holds, a flag, a daily clock and a display text are renamed on their own
 // pages; every list that shows them shows the new name when it is next shown, and the saved file
-// holds the new names, read by the tests' own reader.
+// holds the new names, read by the tests' own reader; so does the visualisation's exported channel list,
+// read by xmllint.
 
 #include "frames/FrGruppen.h"
 #include "frames/FrModulBearb.h"
 #include "frames/ObjectPage.h"
 #include "logic/FrFunktion.h"
 #include "tests/journeys/Journey.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
+#include "tests/support/TestHome.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/VisuControls.h"
 #include "visu/ui/VisuPageFrame.h"
@@ -26,6 +29,7 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zyn::test {
 namespace {
@@ -136,17 +140,8 @@ TEST_F(Rename, EveryListAndTheSavedFileShowTheNewNames) {
   ASSERT_TRUE(designer);
   ASSERT_TRUE(WaitFor([&] { return Shows(Captions(designer->TVClocks), QStringLiteral("Morgenlicht")); }));
   EXPECT_TRUE(Shows(Captions(designer->TVFlags), QStringLiteral("Merker 5")));
-  Click(designer->BtnNewPage);
-  ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() != nullptr; }));
-  TVisuDesignFrame* page = designer->CurrentPage();
-  QAbstractButton* round = nullptr;
-  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
-    if (b->toolTip() == QStringLiteral("Rundes Objekt einfügen")) round = b;
-  ASSERT_NE(round, nullptr);
-  Click(round);
-  ASSERT_TRUE(WaitFor([&] { return page->InsertComponent == 1; }));
-  Click(page, QPoint(120, 90));
-  ASSERT_TRUE(WaitFor([&] { return page->Controls().size() == 1; }));
+  TVisuDesignFrame* page = PlaceRoundLedOnANewPage(designer);
+  ASSERT_NE(page, nullptr) << "no LED placed";
   auto* led = dynamic_cast<TVisuRoundLED*>(page->Controls()[0]->Self());
   ASSERT_TRUE(led);
   QTreeWidget* outputs = designer->TVOutputs;
@@ -271,6 +266,20 @@ TEST_F(Rename, EveryListAndTheSavedFileShowTheNewNames) {
            {"Modul", QStringLiteral("Licht")}, {"Merker", QStringLiteral("Merker 5")}, {"Uhr", QStringLiteral("Morgenlicht")},
            {"Anzeigetext", QStringLiteral("Begrüßung")}, {"Gruppenobjekt", QStringLiteral("Licht 1")}})
     EXPECT_FALSE(holds(kind, name)) << "the saved file still holds " << kind << " " << name.toStdString();
+
+  // The visualisation's run time exported (without a start page, as asked) into a folder chosen in
+  // its dialog: the channel list
+  // names the LED's output by its new name, read by xmllint.
+  const std::filesystem::path folder = std::filesystem::path(TestHome()) / "Laufzeit";
+  std::filesystem::create_directories(folder);
+  Answer(QStringLiteral("keine Startseite festgelegt"), QStringLiteral("Ja"));
+  ASSERT_NO_FATAL_FAILURE(ExportVisuRunTime(folder.string()));
+  const std::filesystem::path channels = folder / "ZYNVisu.dol";
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(folder / "VisuUserData.udf"); })) << "no run time exported";
+  EXPECT_TRUE(XmllintAccepts(channels));
+  const std::string names = CommandOutput("xmllint --xpath '//KanalName/text()' '" + channels.string() + "' 2>&1");
+  EXPECT_NE(names.find("Flurlampe"), std::string::npos) << names;
+  EXPECT_EQ(names.find("Licht 1"), std::string::npos) << names;
 }
 
 }  // namespace

@@ -27,7 +27,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QListWidget>
-#include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -365,17 +364,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   // --- the run-time folder, chosen in the folder dialog, below a folder whose name holds an umlaut ---
   const fs::path folder = fs::path(TestHome()) / "M\xc3\xbcller Haus" / "Laufzeit";
   fs::create_directories(folder);
-  OnDialog(QStringLiteral("Visuprojekt erzeugen"), [this, folder](QWidget* dialog) {
-    auto* files = qobject_cast<QFileDialog*>(dialog);
-    ASSERT_NE(files, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    Click(name);
-    Type(QString::fromStdString(folder.string()));
-    Key(QStringLiteral("Return"));
-  });
-  MenuCommand({"Datei1", "MnuCreateRT"});
-  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_NO_FATAL_FAILURE(ExportVisuRunTime(folder.string()));
   ASSERT_TRUE(WaitFor([&] { return fs::exists(folder / "VisuUserData.udf"); }));
 
   // --- the programme ended and started again with the project ---

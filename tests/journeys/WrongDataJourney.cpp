@@ -1,13 +1,22 @@
 // What the installer meets with a project folder whose name holds an umlaut: a control module
 // exported into "Müller Haus" and imported from there again, and the project saved; the files are
 // read by the tests' own reader. And on the display designer: a character the panel cannot show is
-// refused with a message that names it.
+// refused with a message that names it. Deleting a module that others use names what goes with it,
+// and a visualisation control or page is deleted only after a question, the control brought back
+// by "Rückgängig".
 
 #include "display/Zeichensatz.h"
+#include "frames/FrModulBearb.h"
 #include "frames/FrStmBearb.h"
+#include "shell/FrameManager.h"
 #include "tests/journeys/DesignerJourney.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
+#include "visu/ui/FrameVisuEntwurf.h"
+#include "visu/ui/VisuPageFrame.h"
 
+#include <QAbstractButton>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -49,6 +58,101 @@ TEST_F(WrongData, ControlModuleExportAndImportWorkInAFolderWithAnUmlaut) {
     }
     return controlModules == 2;
   }, 20000)) << "the saved file holds " << controlModules << " control modules";
+}
+
+// "Importhaus" (a link from "Merker 5" to the fourth light) with a group "Flurlicht" of "Licht 1":
+// deleting the output module "Licht" on the module page asks a question that names the link and
+// the group; "Ja", applied and saved: the file holds neither the module, nor a link to it, nor a
+// member of it in the group.
+TEST_F(WrongData, DeletingAModuleOthersUseNamesWhatGoesAndTheFileKeepsNoneOfIt) {
+  StartProgram();
+  const std::string project = OpenFixtureProject("Importhaus.zpf");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(AddGroup(QStringLiteral("Flurlicht"), {QStringLiteral("Licht 1")}));
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  auto* modules = dynamic_cast<TFrModulBearb*>(Main().FM->GetFrame(QStringLiteral("FrModulBearb")));
+  ASSERT_NE(modules, nullptr);
+  QTreeWidgetItem* light = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    const QList<QTreeWidgetItem*> found = modules->MTV->findItems(QStringLiteral("-Licht"), Qt::MatchEndsWith | Qt::MatchRecursive);
+    light = found.size() == 1 ? found.first() : nullptr;
+    return light != nullptr;
+  }));
+  ClickTreeItem(modules->MTV, light);
+  QString asked;
+  OnDialog(QStringLiteral("wirklich gelöscht"), [&](QWidget* dialog) {
+    asked = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("Ja"));
+  });
+  Click(modules->BtnDelete);
+  ASSERT_TRUE(WaitForDialogsHandled()) << "no question before the module went";
+  EXPECT_TRUE(asked.contains(QStringLiteral("1 Verbindung, 1 Gruppe"))) << asked.toStdString();
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+
+  MenuCommand({"Datei1", "Speichern1"});
+  std::vector<TNamedRecord> records;
+  ASSERT_TRUE(WaitFor([&] {
+    try {
+      records = ReadProjectFileNames(project);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return std::none_of(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Modul" && r.DisplayName == "Licht"; });
+  }, 20000)) << "the saved file still holds the module";
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Gruppe" && r.DisplayName == "Flurlicht"; }));
+  for (const TNamedRecord& r : records) {
+    EXPECT_NE(r.Kind, "Gruppenobjekt") << "the group still holds " << r.DisplayName;
+    EXPECT_FALSE(r.Kind == "Ausgang" && r.DisplayName.starts_with("Licht")) << r.DisplayName;
+  }
+  // Left: the link from the third push button to the flag; the one from the flag to the light went.
+  const std::vector<TLinkRecord> links = ReadProjectFileLinks(project);
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0].Target.ObjType, 25) << "the link left does not end at the flag";
+}
+
+// A round LED placed on a new visualisation page: its menu's "Löschen" asks first; "Nein" keeps
+// it, "Ja" deletes it and "Rückgängig" brings it back. The page list's "Seite löschen" asks too, and
+// "Nein" keeps the page. Saved: the file holds the page and the LED.
+TEST_F(WrongData, AVisualisationControlOrPageIsDeletedOnlyAfterAQuestionAndTheControlComesBack) {
+  StartProgram();
+  const std::string project = OpenFixtureProject("Importhaus.zpf");
+  ASSERT_FALSE(HasFatalFailure());
+  SideBarClick("FrVisuEntwurf");
+  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+  ASSERT_NE(designer, nullptr);
+  TVisuDesignFrame* page = PlaceRoundLedOnANewPage(designer);
+  ASSERT_NE(page, nullptr) << "no LED placed";
+  const auto deleteByMenu = [&](const QString& answer) {
+    QWidget* led = page->Controls()[0]->Self();
+    Answer(QStringLiteral("wirklich gelöscht"), answer);
+    OnMenu(QStringLiteral("Löschen"));
+    RightClick(led, led->rect().center());
+    ASSERT_TRUE(WaitForDialogsHandled()) << "deleted without a question";
+  };
+  ASSERT_NO_FATAL_FAILURE(deleteByMenu(QStringLiteral("Nein")));
+  EXPECT_EQ(page->Controls().size(), 1u) << "\"Nein\" deleted the control";
+  ASSERT_NO_FATAL_FAILURE(deleteByMenu(QStringLiteral("Ja")));
+  ASSERT_TRUE(WaitFor([&] { return page->Controls().empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return designer->BtnUndo->isEnabled(); })) << "\"Rückgängig\" stays grey";
+  Click(designer->BtnUndo);
+  ASSERT_TRUE(WaitFor([&] { return page->Controls().size() == 1; })) << "\"Rückgängig\" did not bring the control back";
+  EXPECT_EQ(page->Controls()[0]->ClassName(), "TVisuRoundLED");
+
+  Answer(QStringLiteral("wirklich gelöscht"), QStringLiteral("Nein"));
+  OnMenu(QStringLiteral("Seite löschen"));
+  RightClick(designer->PageList->viewport(), designer->PageList->visualItemRect(designer->PageList->item(0)).center());
+  ASSERT_TRUE(WaitForDialogsHandled()) << "the page menu deleted without a question";
+  EXPECT_EQ(designer->CurrentPage(), page) << "\"Nein\" deleted the page";
+  EXPECT_EQ(designer->PageList->count(), 1);
+
+  const auto savedAt = std::filesystem::last_write_time(project);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::last_write_time(project) != savedAt; })) << "not saved";
+  const std::string bytes = ReadWholeFile(project);
+  EXPECT_NE(bytes.find("TVisuRoundLED"), std::string::npos) << "the saved file lacks the LED";
+  EXPECT_NE(bytes.find("Neue Seite"), std::string::npos) << "the saved file lacks the page";
 }
 
 class WrongDataOnTheDisplay : public TDesignerJourney {};

@@ -376,8 +376,13 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   });
   connect(aDel, &QAction::triggered, this, [this] {
     TVisuComponent* control = fCurrent ? fCurrent->PopupComponent() : nullptr;
-    if (control && ConfirmDeletion(Ansi("Soll das Steuerelement \"") + control->Name() +
-                                   Ansi("\" wirklich gelöscht werden?")))
+    if (!control) return;
+    // Named by its component name, else by the channel it shows; a control without either is not
+    // named (a placed control has no component name of its own).
+    std::string name = !control->Name().empty() ? control->Name() : control->Hint();
+    name = name.substr(0, name.find_first_of("\r\n"));
+    if (ConfirmDeletion(name.empty() ? Ansi("Soll das Steuerelement wirklich gelöscht werden?")
+                                     : Ansi("Soll das Steuerelement \"") + name + Ansi("\" wirklich gelöscht werden?")))
       DeleteControl(control);
   });
 }

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -38,18 +39,22 @@ TFrVisuCreateRT::TFrVisuCreateRT(QWidget* parent) : QWidget(parent) {
   resize(751, 562);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* panel = new QWidget(this);
+  // The panel scrolls where the window is smaller than the room its fields stand in.
+  auto* scroller = new QScrollArea(this);
+  scroller->setFrameShape(QFrame::NoFrame);
+  scroller->setWidgetResizable(true);
+  auto* panel = new QWidget(scroller);
   auto* inner = new QVBoxLayout(panel);
   inner->setContentsMargins(0, 0, 0, 0);
   VUAFrame = new TVisuUserAdminFrame(panel);
   VUAFrame->Designing = false;
   VUAFrame->SetName("VUAFrame");
-  // Its fields stand at fixed places: the page needs room up to the last of them, and the page
-  // host scrolls where the window is smaller.
+  // Its fields stand at fixed places: the panel needs room up to the last of them.
   const QRect fields = VUAFrame->childrenRect();
   VUAFrame->setMinimumSize(fields.right() + 1 + fields.left(), fields.bottom() + 1 + fields.top());
   inner->addWidget(VUAFrame);
-  layout->addWidget(panel);
+  scroller->setWidget(panel);
+  layout->addWidget(scroller);
   // On this page the commit button runs the page's handler in place of the frame's own wiring.
   QObject::disconnect(VUAFrame->BtnCommit, &QPushButton::clicked, VUAFrame, nullptr);
   connect(VUAFrame->BtnCommit, &QPushButton::clicked, this, [this] { VUAFrameBtnCommitClick(); });

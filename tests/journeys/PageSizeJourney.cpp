@@ -1,0 +1,151 @@
+// Every page of the side bar at the programme's own size (640 x 480) and at 800 x 600: each control
+// of the page lies in sight, or comes into sight by scrolling the page's own scroll areas; none is
+// cut off by its parent or hidden under another widget.
+
+#include "shell/FormMain.h"
+#include "shell/FrameManager.h"
+#include "tests/journeys/Journey.h"
+#include "widgets/bars/SideBarGroup.h"
+#include "widgets/bars/SideBarItem.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTextEdit>
+
+#include <string>
+#include <vector>
+
+namespace zyn::test {
+namespace {
+
+class PageSize : public TJourney {
+ protected:
+  // The programme's own controls that take clicks without the focus (a day mask): its own widget
+  // classes that hold no other widget.
+  static bool OwnControl(const QWidget* w) {
+    if (!QByteArray(w->metaObject()->className()).startsWith("zyn::T")) return false;
+    for (const QObject* child : w->children())
+      if (child->isWidgetType()) return false;
+    return true;
+  }
+
+  // The controls a user works with: buttons, fields, lists, tab bars and every other widget that
+  // takes the focus; the parts of a control (a combo box's edit, a list's editors, scroll bars)
+  // count with their control.
+  static std::vector<QWidget*> Controls(QWidget* page) {
+    std::vector<QWidget*> controls;
+    for (QWidget* w : page->findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->isWindow() || qobject_cast<QScrollBar*>(w)) continue;
+      bool part = false;
+      for (QWidget* a = w->parentWidget(); a && a != page && !part; a = a->parentWidget())
+        part = qobject_cast<QAbstractItemView*>(a) || qobject_cast<QComboBox*>(a) || qobject_cast<QAbstractSpinBox*>(a) ||
+               qobject_cast<QAbstractButton*>(a) || qobject_cast<QTextEdit*>(a) || qobject_cast<QPlainTextEdit*>(a) ||
+               qobject_cast<QTabBar*>(a);
+      if (part) continue;
+      const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) ||
+                           qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+                           qobject_cast<QTabBar*>(w) || qobject_cast<QTextEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                           w->focusPolicy() != Qt::NoFocus || OwnControl(w);
+      if (control && w->width() > 0 && w->height() > 0) controls.push_back(w);
+    }
+    return controls;
+  }
+
+  // Why the control is not in sight ("" when it is): each of its parents up to the page host shows
+  // it whole, or, where it is larger than that parent, shows it over the parent's whole extent; and
+  // the centre of what shows of it is the control's, not another widget's on top of it.
+  std::string NotInSight(QWidget* control) const {
+    TFrameManager* host = Main().FM;
+    QRect shown(QPoint(0, 0), control->size());  // in the control's coordinates
+    for (QWidget* a = control->parentWidget(); a; a = a->parentWidget()) {
+      QRect area = a->rect();
+      if (a == host) area = host->contentsRect();
+      const QRect inA(control->mapTo(a, shown.topLeft()), shown.size());
+      const QRect clip = inA & area;
+      const bool wide = inA.width() > area.width(), high = inA.height() > area.height();
+      if (clip.isEmpty() || (!wide && clip.width() != inA.width()) || (!high && clip.height() != inA.height()))
+        return std::string("cut by ") + a->metaObject()->className() + std::string(" ") + a->objectName().toStdString() + " at " +
+               std::to_string(inA.x()) + "," + std::to_string(inA.y()) + " size " + std::to_string(inA.width()) + "x" +
+               std::to_string(inA.height()) + " in " + std::to_string(area.width()) + "x" + std::to_string(area.height());
+      shown = QRect(control->mapFrom(a, clip.topLeft()), clip.size());
+      if (a == host) break;
+    }
+    QWidget* hit = host->childAt(control->mapTo(host, shown.center()));
+    if (hit != control && !control->isAncestorOf(hit))
+      return std::string("covered by ") + (hit ? hit->metaObject()->className() + std::string(" ") + hit->objectName().toStdString() : "nothing");
+    return {};
+  }
+
+  // Scrolls the control into sight as a user scrolls to it: the scroll areas it lies in (inner
+  // first).
+  void ScrollTo(QWidget* control) {
+    for (QWidget* a = control->parentWidget(); a; a = a->parentWidget())
+      if (auto* area = qobject_cast<QScrollArea*>(a); area && area->widget() && area->widget()->isAncestorOf(control)) {
+        // The whole control (the area's own call would bring only a field's text cursor into sight).
+        const QPoint centre = control->mapTo(area->widget(), control->rect().center());
+        area->ensureVisible(centre.x(), centre.y(), control->width() / 2 + 1, control->height() / 2 + 1);
+      }
+    QApplication::processEvents();
+  }
+
+  // The pages of the main window's page table that the side bar shows, in the table's order (the
+  // open page aside: it has its file dialog).
+  std::vector<std::string> SideBarPages() const {
+    std::vector<std::string> pages;
+    for (const TFrameRegistration& row : MainFrameTable()) {
+      const TzbSideBarItem* item = SideBarItemOf(row.Key);
+      if (item && item->Group().Visible() && std::string(row.Key) != "FrOpen") pages.emplace_back(row.Key);
+    }
+    return pages;
+  }
+};
+
+TEST_F(PageSize, EveryControlOfEveryPageIsInSightOrReachedByScrolling) {
+  StartProgram();
+  // Two control modules and a display panel: every item of the side bar has something to show.
+  OpenFixtureProject("Servicehaus.zpf");
+  ASSERT_FALSE(HasFailure()) << "the project did not open";
+  AlwaysOnDialog(QStringLiteral("Das Steuermodul konnte nicht angesprochen werden"),
+                 [this](QWidget* box) { ClickButton(box, QStringLiteral("Abbrechen")); });
+  AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
+  const std::vector<std::string> pages = SideBarPages();
+  for (const QSize size : {QSize(640, 480), QSize(800, 600)}) {
+    SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+    ASSERT_NO_FATAL_FAILURE(ResizeWindow(size));
+    for (const std::string& key : pages) {
+      SCOPED_TRACE(key);
+      SideBarClick(key);
+      ASSERT_TRUE(WaitForPage(key)) << "shown instead: " << CurrentPage();
+      ASSERT_TRUE(WaitForDialogsHandled());
+      QWidget* page = Main().FM->GetFrame(QString::fromStdString(key));
+      ASSERT_TRUE(page);
+      ASSERT_TRUE(WaitFor([&] { return page->isVisible(); }));
+      QApplication::processEvents();
+      bool shot = false;
+      for (QWidget* control : Controls(page)) {
+        std::string why = NotInSight(control);
+        if (!why.empty()) {
+          ScrollTo(control);
+          why = NotInSight(control);
+        }
+        EXPECT_EQ(why, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
+        if (!why.empty() && !shot) {
+          shot = true;
+          Screenshot("PageSize-" + key + "-" + std::to_string(size.width()));
+        }
+      }
+    }
+  }
+  EndProgram();
+}
+
+}  // namespace
+}  // namespace zyn::test
