@@ -253,6 +253,26 @@ bool TCustomzbBarControl::IsAlive(const TCustomzbBarControl* window) {
 
 TCustomzbBarControl* TCustomzbBarControl::ActiveBarControl() { return ChainHead(); }
 
+TCustomzbBarControl* TCustomzbBarControl::CaptureHolder() {
+  if (QWidget* grabber = QWidget::mouseGrabber())
+    if (TCustomzbBarControl* w = FromWidget(grabber)) return w;
+  for (TCustomzbBarControl* w : LiveList())
+    if (w->HoldsMouse()) return w;
+  return nullptr;
+}
+
+bool TCustomzbBarControl::HoldsMouse() const { return fCaptured != nullptr; }
+
+void TCustomzbBarControl::CancelMode() {
+  if (fCaptured) {
+    fCaptured->Pressed = false;
+    fCaptured = nullptr;
+    fCapturedPressed = false;
+    Invalidate();
+  }
+  if (QWidget* w = Widget(); w && QWidget::mouseGrabber() == w) w->releaseMouse();
+}
+
 void TCustomzbBarControl::InvalidateWindowsOf(const TzbBarManager& manager) {
   for (TCustomzbBarControl* w : LiveList())
     if (w->fManager == &manager) w->Invalidate();

@@ -39,6 +39,12 @@ class TCustomzbBarControl : public TzbBarWindow {
   static TCustomzbBarControl* ActiveBarControl();
   // The bar window whose widget is w or holds w; nil when none.
   static TCustomzbBarControl* FromWidget(const QWidget* w);
+  // The bar window holding the mouse: the one whose widget grabs it, else the one with a press
+  // held on one of its controls; nil when none.
+  static TCustomzbBarControl* CaptureHolder();
+  // The library's cancel-mode message: a press held on a control ends without a click, and the
+  // window lets the mouse go.
+  virtual void CancelMode();
   // The open window at a screen point (menus first), nil when none.
   static TCustomzbBarControl* AtScreenPoint(const TPoint& p);
   // Whether menus show their less used items; reset when a new chain starts.
@@ -206,6 +212,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   void DestroyItemControls();
   // The accelerator search and keyboard walk of bars and menus.
   bool AcceleratorKey(int key, unsigned shift);
+  // A press is held on one of the window's controls (a toolbar: or on its window buttons).
+  virtual bool HoldsMouse() const;
 
   TzbBarManager* fManager;
   TzbBarItemLinks* fLinks;

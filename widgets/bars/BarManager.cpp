@@ -13,6 +13,7 @@
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarLayout.h"
 #include "widgets/bars/BarOffice11Painter.h"
+#include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarStandardPainter.h"
@@ -115,6 +116,8 @@ TzbBarManager::~TzbBarManager() {
   for (TImageListLink* slot : {&fImages, &fDisabledImages, &fLargeImages, &fDisabledLargeImages, &fHotImages})
     if (slot->List) slot->List->RemoveChangeLink(slot->Link);
   EndBarHintOf(*this);
+  // The popup menus outlive the manager in their owners' hands: they let go of it, the last first.
+  while (!fPopupMenus.empty()) fPopupMenus.back()->ManagerDestroyed();
   fLookAndFeel.reset();
   fThemeNotificator.reset();
   if (fCustomizing) {
@@ -225,7 +228,20 @@ void TzbBarManager::FontChanged() {
     fBars->Items(i)->ManagerFontChanged();
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->RebuildLayout();
   }
+  for (TzbBarPopupMenu* menu : std::vector<TzbBarPopupMenu*>(fPopupMenus)) menu->ManagerFontChanged();
 }
+
+TzbBarPopupMenu* TzbBarManager::PopupMenus(int index) const {
+  if (index < 0 || index >= PopupMenuCount()) return nullptr;
+  return fPopupMenus[index];
+}
+
+void TzbBarManager::AddPopupMenu(TzbBarPopupMenu* menu) {
+  if (menu && std::find(fPopupMenus.begin(), fPopupMenus.end(), menu) == fPopupMenus.end())
+    fPopupMenus.push_back(menu);
+}
+
+void TzbBarManager::RemovePopupMenu(TzbBarPopupMenu* menu) { std::erase(fPopupMenus, menu); }
 
 void TzbBarManager::UpdateFontFromSystem() {
   const QFont menu = QApplication::font("QMenu");

@@ -412,8 +412,8 @@ void TzbBarSubMenuControl::Paint() {
     c->SeparatorRect = TRect{};
     if (IsRectEmpty(link->ItemRect)) continue;
     const bool beginsGroup = link->GetBeginGroup() && !first;
+    fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
     if (beginsGroup) {
-      fItemBrush = brush;
       p.DrawMenuSeparator(*this, *c, SideStripWidth(), link->ItemRect, dc);
     }
     TzbMenuItemPlace place;

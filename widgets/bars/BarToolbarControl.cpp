@@ -303,12 +303,9 @@ TRect TzbBarControl::NonClientSizes(TzbBarDockingStyle style) const {
 }
 
 int TzbBarControl::SizeGripWidth() const {
-  if (fManager->ThemesUsable()) {
-    int w = 0, h = 0;
-    GetThemedSizeGripSize(w, h);
-    if (w > 0) return w;
-  }
-  return 16;
+  int w = 0, h = 0;
+  fManager->PainterClass().GetSizeGripSize(*fManager, w, h);
+  return w;
 }
 
 bool TzbBarControl::SizeGripShown() const { return fBar->SizeGripVisible(); }
@@ -431,7 +428,7 @@ TzbBarHitCode TzbBarControl::HitTest(const TPoint& wp) const {
   const TPoint client = Point(wp.X - in.Left, wp.Y - in.Top);
   if (ClickableAt(client)) return htClient;
   if (WindowButtonAt(client) >= 0) return htNowhere;  // the buttons take their own presses
-  if (fManager->PainterClass().AllowsQuickCustomizing() && PtInRect(MarkHitRect(), wp)) return htMark;
+  if (PtInRect(MarkHitRect(), wp)) return htMark;
   if (PtInRect(SizeGripRect(), wp)) return htBottomRight;
   if (IsFloating() && fWidget) {
     const TzbBarItemControlPainter& p = fManager->PainterClass();
@@ -1122,7 +1119,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   TCustomzbBarControl::MouseMove(p);
   if (!IsAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
-  if (!fActive && fMarkState != 2 && fManager->PainterClass().AllowsQuickCustomizing() && MarkExists()) {
+  if (!fActive && fMarkState != 2 && MarkExists()) {
     const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;
     if (state != fMarkState) {
       fMarkState = state;
