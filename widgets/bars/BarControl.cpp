@@ -96,7 +96,7 @@ class TzbBarWidget : public QWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     SetBarCursorPos(FromQPoint(e->globalPosition().toPoint()));
-    if (!fOwner) return;
+    if (!fOwner || OutsideTheChain(fOwner)) return;
     const TPoint p = fOwner->ScreenToClient(FromQPoint(e->globalPosition().toPoint()));
     // A window that takes no double clicks sees the second press as a press.
     if (fOwner->ReceivesDoubleClicks())
@@ -108,13 +108,13 @@ class TzbBarWidget : public QWidget {
     const TPoint screen = FromQPoint(e->globalPosition().toPoint());
     SetBarCursorPos(screen);
     TCustomzbBarControl* target = Target(screen);
-    if (target) target->MouseMove(target->ScreenToClient(screen));
+    if (target && !OutsideTheChain(target)) target->MouseMove(target->ScreenToClient(screen));
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const TPoint screen = FromQPoint(e->globalPosition().toPoint());
     SetBarCursorPos(screen);
     TCustomzbBarControl* target = Target(screen);
-    if (target) target->MouseUp(target->ScreenToClient(screen), ButtonOf(e->button()));
+    if (target && !OutsideTheChain(target)) target->MouseUp(target->ScreenToClient(screen), ButtonOf(e->button()));
   }
   void leaveEvent(QEvent*) override {
     if (fOwner) fOwner->MouseLeave();
@@ -135,6 +135,11 @@ class TzbBarWidget : public QWidget {
   }
 
  private:
+  // While a chain of windows is in menu mode, the mouse of every other bar window is discarded
+  // (a toolbar beside an open menu neither lights up nor hints); customizing takes every window.
+  static bool OutsideTheChain(const TCustomzbBarControl* target) {
+    return TCustomzbBarControl::ActiveBarControl() && !target->IsInChain() && !target->Manager().IsCustomizing();
+  }
   // While the button is held the presses' window gets every move; a move or release over another
   // window of the menu chain belongs to that window.
   TCustomzbBarControl* Target(const TPoint& screen) const {
@@ -262,6 +267,12 @@ TCustomzbBarControl* TCustomzbBarControl::CaptureHolder() {
 }
 
 bool TCustomzbBarControl::HoldsMouse() const { return fCaptured != nullptr; }
+
+void TCustomzbBarControl::ControlGoes(TzbBarItemControl& control) {
+  if (fCaptured != &control) return;
+  fCaptured = nullptr;
+  fCapturedPressed = false;
+}
 
 void TCustomzbBarControl::CancelMode() {
   if (fCaptured) {

@@ -63,6 +63,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   void RepaintControl(TzbBarItemControl& control) override;
   TzbBarItemControl* SelectedControl() const override { return fSelected; }
   void DeselectControl() override;
+  void ControlGoes(TzbBarItemControl& control) override;
   bool IsActive() const override { return fActive; }
   TCanvas& Canvas() override;
   TzbBarManager& Manager() const override { return *fManager; }

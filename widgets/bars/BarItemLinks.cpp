@@ -263,6 +263,7 @@ void TzbBarItemLink::DestroyControl() {
   if (!fControl) return;
   TzbBarWindow& w = fControl->Parent();
   if (w.SelectedControl() == fControl.get()) w.DeselectControl();
+  w.ControlGoes(*fControl);
   fOwner->Manager().ForgetSelectedItem(fControl.get());
   fControl.reset();
 }
@@ -380,12 +381,20 @@ void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
   while (!fLinks.empty()) Delete(fLinks.back().get());
   fClearing = false;
   fRecent.clear();
-  for (const auto& src : source.fLinks) {
-    auto link = std::make_unique<TzbBarItemLink>(*this);
-    TzbBarItemLink* raw = link.get();
-    fLinks.push_back(std::move(link));
-    fRecent.push_back(raw);
-    raw->Assign(*src);
+  try {
+    for (const auto& src : source.fLinks) {
+      auto link = std::make_unique<TzbBarItemLink>(*this);
+      TzbBarItemLink* raw = link.get();
+      fLinks.push_back(std::move(link));
+      fRecent.push_back(raw);
+      raw->Assign(*src);
+    }
+  } catch (...) {
+    // A link that cannot be taken (a recursive sub-item) leaves the links shown as far as taken.
+    fAssigning = false;
+    for (const auto& l : fLinks) l->ApplyLoadedVisible();
+    Update();
+    throw;
   }
   fAssigning = false;
   for (const auto& l : fLinks) l->ApplyLoadedVisible();

@@ -463,6 +463,7 @@ void TzbBarManager::SetCustomizing(bool value) {
   for (int i = 0; i < fBars->Count(); ++i) fBars->Items(i)->ItemLinks().RefreshLists();
   for (auto& item : fItems)
     if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) sub->RefreshLists();
+  for (TzbBarPopupMenu* menu : fPopupMenus) menu->ItemLinks().RefreshLists();
   for (int i = 0; i < fBars->Count(); ++i)
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->Recalculate();
   if (value)
@@ -708,6 +709,7 @@ void TzbBarManager::CreateGDIObjects() {
   fBrushColors[4] = BlendSystemColors(-2, 30, 72);
   fThemeBrushColor = fThemesUsable ? GetToolbarThemeFillColor() : ColorToRGB(clBtnFace);
   Office11ColorsRefresh();
+  RepaintBars();
 }
 
 void TzbBarManager::DestroyGDIObjects() {
@@ -717,10 +719,7 @@ void TzbBarManager::DestroyGDIObjects() {
 
 TzbBarWindow* TzbBarManager::GetMainMenuControl() const { return fMainMenuBar ? fMainMenuBar->GetBarControl() : nullptr; }
 
-void TzbBarManager::RefreshGDIObjects() {
-  CreateGDIObjects();
-  RepaintBars();
-}
+void TzbBarManager::RefreshGDIObjects() { CreateGDIObjects(); }
 
 void TzbBarManager::RepaintBars() {
   ++RepaintCount;
@@ -729,6 +728,8 @@ void TzbBarManager::RepaintBars() {
   if (!fBars) return;
   for (int i = 0; i < fBars->Count(); ++i)
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->Recalculate();
+  // Open menus take the new look too.
+  TCustomzbBarControl::InvalidateWindowsOf(*this);
 }
 
 void TzbBarManager::SetLockUpdate(bool value) {

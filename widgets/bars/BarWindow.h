@@ -21,6 +21,8 @@ class TzbBarWindow {
   virtual void RepaintControl(TzbBarItemControl& control) = 0;
   virtual TzbBarItemControl* SelectedControl() const { return nullptr; }
   virtual void DeselectControl() {}
+  // The control is freed: the window forgets a press held on it.
+  virtual void ControlGoes(TzbBarItemControl& control) {}
   virtual bool IsActive() const { return false; }  // in menu mode (keyboard or open menu)
   virtual bool IsMenu() const = 0;                 // a drop-down menu window
   virtual bool IsDocked() const { return !IsMenu(); }

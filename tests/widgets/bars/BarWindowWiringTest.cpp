@@ -401,3 +401,32 @@ TEST_F(BarWindowWiring, AnEmptyPopupMenuStillShowsItsSideStrip) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// While a menu of the main menu bar is open, a toolbar the menu does not cover takes no mouse:
+// its buttons neither light up nor become the selected item, and the menu stays open.
+TEST_F(BarWindowWiring, AToolbarBesideAnOpenMenuIgnoresTheMouse) {
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  TzbBarControl* toolbar = WindowOf(Toolbars[4]);  // the last of the row, far right of the menu
+  TzbBarItemControl* button = nullptr;
+  for (TzbBarItemLink* link : toolbar->ItemLinks().ShownLinks())
+    if (link->Control() && !IsRectEmpty(link->ItemRect) && link->Control()->CanSelect()) button = link->Control();
+  ASSERT_NE(button, nullptr);
+  TRect overlap;
+  ASSERT_FALSE(IntersectRect(overlap, menu->WindowRect(), ScreenRectOf(*button)));
+  MoveToControl(*button);
+  EXPECT_EQ(toolbar->SelectedControl(), nullptr);
+  EXPECT_EQ(MenuOf("Datei1"), menu);
+  // Without an open menu the same move lights it up.
+  menu->HideAll();
+  Move(Client->mapToGlobal(QPoint(400, 200)));
+  MoveToControl(*button);
+  EXPECT_EQ(toolbar->SelectedControl(), button);
+}
+
+}  // namespace
+}  // namespace zyn
