@@ -5,6 +5,7 @@
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace zyn {
@@ -274,6 +276,17 @@ void TCustomzbBarControl::ControlGoes(TzbBarItemControl& control) {
   fCapturedPressed = false;
 }
 
+void TCustomzbBarControl::PostMouseMove() {
+  fLastMouse = Point(-1, -1);
+  TCustomzbBarControl* self = this;
+  QTimer::singleShot(0, [self]() {
+    if (!IsAlive(self) || !self->fWidget || !self->fWidget->isVisible() || !self->fWidget->underMouse()) return;
+    if (ActiveBarControl() && !self->IsInChain()) return;
+    const TPoint cursor = BarCursorPos();
+    if (PtInRect(self->WindowRect(), cursor)) self->MouseMove(self->ScreenToClient(cursor));
+  });
+}
+
 void TCustomzbBarControl::CancelMode() {
   if (fCaptured) {
     fCaptured->Pressed = false;
@@ -435,7 +448,10 @@ TzbBarItemControl* TCustomzbBarControl::ControlAt(const TPoint& p) const {
 }
 
 bool TCustomzbBarControl::IsShadowVisible() const {
-  return fWidget && fWidget->isVisible() && fManager->GetRealStyle() == bmsXP && !IsDocked();
+  // The XP painter gives every window that is not docked a shadow (not the Enhanced painter that
+  // draws the XP style without visual themes).
+  return fWidget && fWidget->isVisible() && !IsDocked() &&
+         std::string_view(fManager->PainterClass().ClassName()) == "TzbBarItemControlXPPainter";
 }
 
 bool TCustomzbBarControl::IsOwnerRectAdjacent() const {
@@ -717,7 +733,10 @@ void TCustomzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
     c->DoClick();
     return;
   }
-  if (c && !c->Enabled() && !IsMenu()) HideAll();
+  // A release on a disabled control of a toolbar closes the chain, unless the selected button's
+  // drop-down menu is open.
+  const auto* dropping = dynamic_cast<const TzbBarButtonControl*>(fSelected);
+  if (c && !c->Enabled() && !IsMenu() && !(dropping && !dropping->IsIdle())) HideAll();
 }
 
 void TCustomzbBarControl::DoubleClick(const TPoint& p) {
@@ -800,7 +819,12 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
       k = Qt::Key_Right;
   }
   if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-    if (shift & ssCtrl) return true;  // switching bars with Ctrl+Tab is the toolbar's
+    if (shift & ssCtrl) {
+      // Switching bars is the toolbar's, also from one of its open menus.
+      TCustomzbBarControl* top = ChainTop();
+      if (top && top != this && !top->IsMenu()) return top->SwitchBar(k == Qt::Key_Backtab || (shift & ssShift));
+      return true;
+    }
     move = (k == Qt::Key_Backtab || (shift & ssShift)) ? kPrev : kNext;
   } else if (k == Qt::Key_Left) {
     move = kPrev;

@@ -45,6 +45,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   // The library's cancel-mode message: a press held on a control ends without a click, and the
   // window lets the mouse go.
   virtual void CancelMode();
+  // Forgets the last mouse point and, once the events waiting have run, takes the pointer's place
+  // as a mouse move (outside a menu chain).
+  void PostMouseMove();
   // The open window at a screen point (menus first), nil when none.
   static TCustomzbBarControl* AtScreenPoint(const TPoint& p);
   // Whether menus show their less used items; reset when a new chain starts.
@@ -126,6 +129,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   bool IsParentOf(const TCustomzbBarControl* window) const;
   // The outermost window of this window's parent chain.
   TCustomzbBarControl* ChainTop();
+  // Ctrl+Tab: a toolbar at the top of the chain passes menu mode on to the next bar (backwards:
+  // the previous one); other windows keep it.
+  virtual bool SwitchBar(bool backwards) { return true; }
 
   // --- selection ---
   virtual void SelectItem(TzbBarItemControl* control);    // keyboard

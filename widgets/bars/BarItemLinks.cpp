@@ -2,10 +2,13 @@
 
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarWindow.h"
+#include "widgets/bars/Bars.h"
 
 #include <algorithm>
 #include <cctype>
@@ -255,6 +258,12 @@ bool TzbBarItemLink::ContainsItem(const TzbBarItem& item) const {
 void TzbBarItemLink::CreateControl() {
   TzbBarWindow* w = fOwner->BarControl();
   if (!w || !fItem || fControl) return;
+  // On a vertical main menu bar, which shows captions only, an edit or combo is a plain button.
+  const TzbBar* bar = w->Bar();
+  if (bar && bar->IsMainMenu() && w->IsVertical() && fItem->InheritsFrom(TzbBarWindowItem::kClassName)) {
+    fControl = std::make_unique<TzbBarButtonControl>(*this, *w);
+    return;
+  }
   const TzbBarItemControlFactory factory = ControlClassOf(fItem->ClassName());
   if (factory) fControl = factory(*this, *w);
 }

@@ -244,8 +244,9 @@ void TzbBarItemControlPainter::DrawButton(const TzbBarItemControl& c, const TRec
   if (!s.NoGlyph) {
     int gw = glyph.width(), gh = glyph.height();
     if (s.View == 1 && m.StretchGlyphs) {
-      gw = cell.Width() * gw / 19;
-      gh = cell.Height() * gh / 19;
+      const int reference = c.Parent().GlyphReference();
+      gw = cell.Width() * gw / reference;
+      gh = cell.Height() * gh / reference;
       if (gw > 0 && gh > 0 && (gw != glyph.width() || gh != glyph.height())) glyph = glyph.scaled(gw, gh);
     } else if (s.View != 1 && m.LargeIcons()) {
       if (m.UseLargeImagesForLargeIcons && m.LargeImagesWidth() > 0)

@@ -52,6 +52,8 @@ class TzbBarWindow {
   virtual TzbBarDockingStyle DockingStyle() const { return dsTop; }
   virtual TRect ClientRect() const = 0;
   virtual int ItemHeight() const { return 22; }  // line height of a menu, item height of a bar
+  // Glyphs stretched in a menu grow by the image cell's size over this reference.
+  virtual int GlyphReference() const { return 19; }
   virtual int ArrowSize() const { return ItemHeight() / 5 < 4 ? 4 : ItemHeight() / 5; }
   virtual int FontPointSize() const { return 8; }
   virtual bool HasHiddenLinks() const { return false; }  // links that do not fit

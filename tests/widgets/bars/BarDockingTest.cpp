@@ -955,3 +955,43 @@ TEST_F(BarDocking, UnderEveryLookAPressOnTheMarkOfACutToolbarOpensItsWindowAndDr
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A bar whose NotDocking holds dsNone may not float: neither a drag off the docks nor a double
+// click on its handle takes it off its dock.
+TEST_F(BarDocking, ABarThatMayNotFloatStaysDocked) {
+  Hilfe()->NotDocking = DockingSet(dsNone);
+  const int row = Hilfe()->Row();
+  Drag(GripOf(Hilfe()), Client->mapToGlobal(QPoint(250, 150)));
+  Release(Client->mapToGlobal(QPoint(250, 150)));
+  QApplication::processEvents();
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
+  EXPECT_EQ(Hilfe()->Row(), row);
+  DoubleClick(GripOf(Hilfe()));
+  QApplication::processEvents();
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
+  // Allowed again, the double click floats it.
+  Hilfe()->NotDocking = 0;
+  DoubleClick(GripOf(Hilfe()));
+  QApplication::processEvents();
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsNone);
+}
+
+// A quick second click on the mark (a double click) closes the window the first one opened.
+TEST_F(BarDocking, ADoubleClickOnTheMarkActsAsASecondPress) {
+  TzbBarControl* window = CutLastToolbar();
+  ASSERT_TRUE(window->MarkExists());
+  const TRect m = window->MarkRect();
+  const TRect w = window->WindowRect();
+  const QPoint onMark(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2);
+  Click(onMark);
+  ASSERT_EQ(window->QuickButtonState(), 2);
+  DoubleClick(onMark);
+  QApplication::processEvents();
+  EXPECT_NE(window->QuickButtonState(), 2);
+}
+
+}  // namespace
+}  // namespace zyn
