@@ -505,3 +505,29 @@ TEST_F(BarWindowWiring, AnEditOnAVerticalMainMenuBarIsAPlainButton) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// In a scrolled menu the entry right after the up arrow draws no separator, so it also leaves no
+// empty band for one: it starts where the arrow ends.
+TEST_F(BarWindowWiring, TheEntryRightAfterTheUpArrowStartsWhereTheArrowEnds) {
+  TzbBarSubItem* lang = AddLongMenu();
+  ClickControl(*MenuBarEntry("Lang"));
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_End);  // scrolls down to the last entry
+  ASSERT_GT(menu->TopIndex(), 0);
+  ASSERT_TRUE(menu->UpArrowShown());
+  TzbBarItemLink* next = lang->ItemLinks().ShownLinks()[menu->TopIndex() + 1];
+  next->SetBeginGroup(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(menu->UpArrowShown());
+  ASSERT_EQ(lang->ItemLinks().ShownLinks()[menu->TopIndex() + 1], next);
+  EXPECT_EQ(next->ItemRect.Top, menu->UpArrowRect().Bottom);
+  EXPECT_TRUE(IsRectEmpty(next->Control()->SeparatorRect));
+  Key(Qt::Key_Escape);
+}
+
+}  // namespace
+}  // namespace zyn
