@@ -12,6 +12,7 @@
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/LookAndFeels.h"
 #include "widgets/bars/BarScreen.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
@@ -425,6 +426,8 @@ void TMainForm::ApplyManagerSettings() {
   m.ShowHintForDisabledItems = false;
   m.UseSystemFont = false;
   m.SetAutoHideEmptyBars(true);
+  m.LookAndFeel().SetKind(lfUltraFlat);
+  m.LookAndFeel().SetNativeStyle(false);
   static const char* const kCategories[] = {"Entwicklung", "Default",       "Projekt", "Komponenten", "System",
                                             "Datenbanken", "Einstellungen", "Hilfe",   "Menus"};
   m.Categories().Clear();

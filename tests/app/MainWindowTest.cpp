@@ -24,6 +24,7 @@
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/LookAndFeels.h"
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/SideBar.h"
@@ -890,6 +891,8 @@ TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
   EXPECT_FALSE(m.ShowHintForDisabledItems);
   EXPECT_TRUE(m.AutoHideEmptyBars());
   EXPECT_FALSE(m.UseSystemFont);
+  EXPECT_EQ(m.LookAndFeel().Kind(), lfUltraFlat);
+  EXPECT_FALSE(m.LookAndFeel().NativeStyle());
   EXPECT_EQ(m.Font.family(), QStringLiteral("Tahoma"));  // the window's own face, not the menu font's
   const std::vector<std::string> categories = {"Entwicklung", "Default",       "Projekt", "Komponenten", "System",
                                                "Datenbanken", "Einstellungen", "Hilfe",   "Menus"};

@@ -5,6 +5,7 @@
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
@@ -22,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace zyn {
@@ -96,7 +98,7 @@ class TzbBarWidget : public QWidget {
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     SetBarCursorPos(FromQPoint(e->globalPosition().toPoint()));
-    if (!fOwner) return;
+    if (!fOwner || OutsideTheChain(fOwner)) return;
     const TPoint p = fOwner->ScreenToClient(FromQPoint(e->globalPosition().toPoint()));
     // A window that takes no double clicks sees the second press as a press.
     if (fOwner->ReceivesDoubleClicks())
@@ -108,13 +110,13 @@ class TzbBarWidget : public QWidget {
     const TPoint screen = FromQPoint(e->globalPosition().toPoint());
     SetBarCursorPos(screen);
     TCustomzbBarControl* target = Target(screen);
-    if (target) target->MouseMove(target->ScreenToClient(screen));
+    if (target && !OutsideTheChain(target)) target->MouseMove(target->ScreenToClient(screen));
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
     const TPoint screen = FromQPoint(e->globalPosition().toPoint());
     SetBarCursorPos(screen);
     TCustomzbBarControl* target = Target(screen);
-    if (target) target->MouseUp(target->ScreenToClient(screen), ButtonOf(e->button()));
+    if (target && !OutsideTheChain(target)) target->MouseUp(target->ScreenToClient(screen), ButtonOf(e->button()));
   }
   void leaveEvent(QEvent*) override {
     if (fOwner) fOwner->MouseLeave();
@@ -135,6 +137,11 @@ class TzbBarWidget : public QWidget {
   }
 
  private:
+  // While a chain of windows is in menu mode, the mouse of every other bar window is discarded
+  // (a toolbar beside an open menu neither lights up nor hints); customizing takes every window.
+  static bool OutsideTheChain(const TCustomzbBarControl* target) {
+    return TCustomzbBarControl::ActiveBarControl() && !target->IsInChain() && !target->Manager().IsCustomizing();
+  }
   // While the button is held the presses' window gets every move; a move or release over another
   // window of the menu chain belongs to that window.
   TCustomzbBarControl* Target(const TPoint& screen) const {
@@ -252,6 +259,43 @@ bool TCustomzbBarControl::IsAlive(const TCustomzbBarControl* window) {
 }
 
 TCustomzbBarControl* TCustomzbBarControl::ActiveBarControl() { return ChainHead(); }
+
+TCustomzbBarControl* TCustomzbBarControl::CaptureHolder() {
+  if (QWidget* grabber = QWidget::mouseGrabber())
+    if (TCustomzbBarControl* w = FromWidget(grabber)) return w;
+  for (TCustomzbBarControl* w : LiveList())
+    if (w->HoldsMouse()) return w;
+  return nullptr;
+}
+
+bool TCustomzbBarControl::HoldsMouse() const { return fCaptured != nullptr; }
+
+void TCustomzbBarControl::ControlGoes(TzbBarItemControl& control) {
+  if (fCaptured != &control) return;
+  fCaptured = nullptr;
+  fCapturedPressed = false;
+}
+
+void TCustomzbBarControl::PostMouseMove() {
+  fLastMouse = Point(-1, -1);
+  TCustomzbBarControl* self = this;
+  QTimer::singleShot(0, [self]() {
+    if (!IsAlive(self) || !self->fWidget || !self->fWidget->isVisible() || !self->fWidget->underMouse()) return;
+    if (ActiveBarControl() && !self->IsInChain()) return;
+    const TPoint cursor = BarCursorPos();
+    if (PtInRect(self->WindowRect(), cursor)) self->MouseMove(self->ScreenToClient(cursor));
+  });
+}
+
+void TCustomzbBarControl::CancelMode() {
+  if (fCaptured) {
+    fCaptured->Pressed = false;
+    fCaptured = nullptr;
+    fCapturedPressed = false;
+    Invalidate();
+  }
+  if (QWidget* w = Widget(); w && QWidget::mouseGrabber() == w) w->releaseMouse();
+}
 
 void TCustomzbBarControl::InvalidateWindowsOf(const TzbBarManager& manager) {
   for (TCustomzbBarControl* w : LiveList())
@@ -404,7 +448,10 @@ TzbBarItemControl* TCustomzbBarControl::ControlAt(const TPoint& p) const {
 }
 
 bool TCustomzbBarControl::IsShadowVisible() const {
-  return fWidget && fWidget->isVisible() && fManager->GetRealStyle() == bmsXP && !IsDocked();
+  // The XP painter gives every window that is not docked a shadow (not the Enhanced painter that
+  // draws the XP style without visual themes).
+  return fWidget && fWidget->isVisible() && !IsDocked() &&
+         std::string_view(fManager->PainterClass().ClassName()) == "TzbBarItemControlXPPainter";
 }
 
 bool TCustomzbBarControl::IsOwnerRectAdjacent() const {
@@ -686,7 +733,10 @@ void TCustomzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
     c->DoClick();
     return;
   }
-  if (c && !c->Enabled() && !IsMenu()) HideAll();
+  // A release on a disabled control of a toolbar closes the chain, unless the selected button's
+  // drop-down menu is open.
+  const auto* dropping = dynamic_cast<const TzbBarButtonControl*>(fSelected);
+  if (c && !c->Enabled() && !IsMenu() && !(dropping && !dropping->IsIdle())) HideAll();
 }
 
 void TCustomzbBarControl::DoubleClick(const TPoint& p) {
@@ -769,7 +819,12 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
       k = Qt::Key_Right;
   }
   if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
-    if (shift & ssCtrl) return true;  // switching bars with Ctrl+Tab is the toolbar's
+    if (shift & ssCtrl) {
+      // Switching bars is the toolbar's, also from one of its open menus.
+      TCustomzbBarControl* top = ChainTop();
+      if (top && top != this && !top->IsMenu()) return top->SwitchBar(k == Qt::Key_Backtab || (shift & ssShift));
+      return true;
+    }
     move = (k == Qt::Key_Backtab || (shift & ssShift)) ? kPrev : kNext;
   } else if (k == Qt::Key_Left) {
     move = kPrev;

@@ -39,6 +39,15 @@ class TCustomzbBarControl : public TzbBarWindow {
   static TCustomzbBarControl* ActiveBarControl();
   // The bar window whose widget is w or holds w; nil when none.
   static TCustomzbBarControl* FromWidget(const QWidget* w);
+  // The bar window holding the mouse: the one whose widget grabs it, else the one with a press
+  // held on one of its controls; nil when none.
+  static TCustomzbBarControl* CaptureHolder();
+  // The library's cancel-mode message: a press held on a control ends without a click, and the
+  // window lets the mouse go.
+  virtual void CancelMode();
+  // Forgets the last mouse point and, once the events waiting have run, takes the pointer's place
+  // as a mouse move (outside a menu chain).
+  void PostMouseMove();
   // The open window at a screen point (menus first), nil when none.
   static TCustomzbBarControl* AtScreenPoint(const TPoint& p);
   // Whether menus show their less used items; reset when a new chain starts.
@@ -57,6 +66,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   void RepaintControl(TzbBarItemControl& control) override;
   TzbBarItemControl* SelectedControl() const override { return fSelected; }
   void DeselectControl() override;
+  void ControlGoes(TzbBarItemControl& control) override;
   bool IsActive() const override { return fActive; }
   TCanvas& Canvas() override;
   TzbBarManager& Manager() const override { return *fManager; }
@@ -119,6 +129,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   bool IsParentOf(const TCustomzbBarControl* window) const;
   // The outermost window of this window's parent chain.
   TCustomzbBarControl* ChainTop();
+  // Ctrl+Tab: a toolbar at the top of the chain passes menu mode on to the next bar (backwards:
+  // the previous one); other windows keep it.
+  virtual bool SwitchBar(bool backwards) { return true; }
 
   // --- selection ---
   virtual void SelectItem(TzbBarItemControl* control);    // keyboard
@@ -206,6 +219,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   void DestroyItemControls();
   // The accelerator search and keyboard walk of bars and menus.
   bool AcceleratorKey(int key, unsigned shift);
+  // A press is held on one of the window's controls (a toolbar: or on its window buttons).
+  virtual bool HoldsMouse() const;
 
   TzbBarManager* fManager;
   TzbBarItemLinks* fLinks;

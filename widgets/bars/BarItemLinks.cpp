@@ -2,10 +2,13 @@
 
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarWindow.h"
+#include "widgets/bars/Bars.h"
 
 #include <algorithm>
 #include <cctype>
@@ -255,6 +258,12 @@ bool TzbBarItemLink::ContainsItem(const TzbBarItem& item) const {
 void TzbBarItemLink::CreateControl() {
   TzbBarWindow* w = fOwner->BarControl();
   if (!w || !fItem || fControl) return;
+  // On a vertical main menu bar, which shows captions only, an edit or combo is a plain button.
+  const TzbBar* bar = w->Bar();
+  if (bar && bar->IsMainMenu() && w->IsVertical() && fItem->InheritsFrom(TzbBarWindowItem::kClassName)) {
+    fControl = std::make_unique<TzbBarButtonControl>(*this, *w);
+    return;
+  }
   const TzbBarItemControlFactory factory = ControlClassOf(fItem->ClassName());
   if (factory) fControl = factory(*this, *w);
 }
@@ -263,6 +272,7 @@ void TzbBarItemLink::DestroyControl() {
   if (!fControl) return;
   TzbBarWindow& w = fControl->Parent();
   if (w.SelectedControl() == fControl.get()) w.DeselectControl();
+  w.ControlGoes(*fControl);
   fOwner->Manager().ForgetSelectedItem(fControl.get());
   fControl.reset();
 }
@@ -380,12 +390,20 @@ void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
   while (!fLinks.empty()) Delete(fLinks.back().get());
   fClearing = false;
   fRecent.clear();
-  for (const auto& src : source.fLinks) {
-    auto link = std::make_unique<TzbBarItemLink>(*this);
-    TzbBarItemLink* raw = link.get();
-    fLinks.push_back(std::move(link));
-    fRecent.push_back(raw);
-    raw->Assign(*src);
+  try {
+    for (const auto& src : source.fLinks) {
+      auto link = std::make_unique<TzbBarItemLink>(*this);
+      TzbBarItemLink* raw = link.get();
+      fLinks.push_back(std::move(link));
+      fRecent.push_back(raw);
+      raw->Assign(*src);
+    }
+  } catch (...) {
+    // A link that cannot be taken (a recursive sub-item) leaves the links shown as far as taken.
+    fAssigning = false;
+    for (const auto& l : fLinks) l->ApplyLoadedVisible();
+    Update();
+    throw;
   }
   fAssigning = false;
   for (const auto& l : fLinks) l->ApplyLoadedVisible();

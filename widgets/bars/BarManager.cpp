@@ -13,6 +13,7 @@
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarLayout.h"
 #include "widgets/bars/BarOffice11Painter.h"
+#include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarStandardPainter.h"
@@ -115,6 +116,8 @@ TzbBarManager::~TzbBarManager() {
   for (TImageListLink* slot : {&fImages, &fDisabledImages, &fLargeImages, &fDisabledLargeImages, &fHotImages})
     if (slot->List) slot->List->RemoveChangeLink(slot->Link);
   EndBarHintOf(*this);
+  // The popup menus outlive the manager in their owners' hands: they let go of it, the last first.
+  while (!fPopupMenus.empty()) fPopupMenus.back()->ManagerDestroyed();
   fLookAndFeel.reset();
   fThemeNotificator.reset();
   if (fCustomizing) {
@@ -225,7 +228,20 @@ void TzbBarManager::FontChanged() {
     fBars->Items(i)->ManagerFontChanged();
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->RebuildLayout();
   }
+  for (TzbBarPopupMenu* menu : std::vector<TzbBarPopupMenu*>(fPopupMenus)) menu->ManagerFontChanged();
 }
+
+TzbBarPopupMenu* TzbBarManager::PopupMenus(int index) const {
+  if (index < 0 || index >= PopupMenuCount()) return nullptr;
+  return fPopupMenus[index];
+}
+
+void TzbBarManager::AddPopupMenu(TzbBarPopupMenu* menu) {
+  if (menu && std::find(fPopupMenus.begin(), fPopupMenus.end(), menu) == fPopupMenus.end())
+    fPopupMenus.push_back(menu);
+}
+
+void TzbBarManager::RemovePopupMenu(TzbBarPopupMenu* menu) { std::erase(fPopupMenus, menu); }
 
 void TzbBarManager::UpdateFontFromSystem() {
   const QFont menu = QApplication::font("QMenu");
@@ -447,6 +463,7 @@ void TzbBarManager::SetCustomizing(bool value) {
   for (int i = 0; i < fBars->Count(); ++i) fBars->Items(i)->ItemLinks().RefreshLists();
   for (auto& item : fItems)
     if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) sub->RefreshLists();
+  for (TzbBarPopupMenu* menu : fPopupMenus) menu->ItemLinks().RefreshLists();
   for (int i = 0; i < fBars->Count(); ++i)
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->Recalculate();
   if (value)
@@ -692,6 +709,7 @@ void TzbBarManager::CreateGDIObjects() {
   fBrushColors[4] = BlendSystemColors(-2, 30, 72);
   fThemeBrushColor = fThemesUsable ? GetToolbarThemeFillColor() : ColorToRGB(clBtnFace);
   Office11ColorsRefresh();
+  RepaintBars();
 }
 
 void TzbBarManager::DestroyGDIObjects() {
@@ -701,10 +719,7 @@ void TzbBarManager::DestroyGDIObjects() {
 
 TzbBarWindow* TzbBarManager::GetMainMenuControl() const { return fMainMenuBar ? fMainMenuBar->GetBarControl() : nullptr; }
 
-void TzbBarManager::RefreshGDIObjects() {
-  CreateGDIObjects();
-  RepaintBars();
-}
+void TzbBarManager::RefreshGDIObjects() { CreateGDIObjects(); }
 
 void TzbBarManager::RepaintBars() {
   ++RepaintCount;
@@ -713,6 +728,8 @@ void TzbBarManager::RepaintBars() {
   if (!fBars) return;
   for (int i = 0; i < fBars->Count(); ++i)
     if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->Recalculate();
+  // Open menus take the new look too.
+  TCustomzbBarControl::InvalidateWindowsOf(*this);
 }
 
 void TzbBarManager::SetLockUpdate(bool value) {

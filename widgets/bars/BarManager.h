@@ -27,6 +27,7 @@ class TzxLookAndFeel;
 class TzbThemeChangedNotificator;
 class TzbBarLayoutStore;
 class TzbBarPopupMenuLinks;
+class TzbBarPopupMenu;
 class TzbDockControl;
 class TzbBarDockControl;
 class TzbSideBarImageList;
@@ -107,6 +108,13 @@ class TzbBarManager {
   TzbBarBackgrounds& Backgrounds() { return *fBackgrounds; }
   // Popup menus bound to controls of the form (right click, context-menu key, Shift+F10).
   TzbBarPopupMenuLinks& PopupMenuLinks() { return *fPopupMenuLinks; }
+  // The popup menus bound to this manager: each joins the list when it is made or moved here and
+  // leaves it when it goes or moves away. They follow the manager's font, and when the manager goes
+  // first they let go of it.
+  int PopupMenuCount() const { return static_cast<int>(fPopupMenus.size()); }
+  TzbBarPopupMenu* PopupMenus(int index) const;
+  void AddPopupMenu(TzbBarPopupMenu* menu);
+  void RemovePopupMenu(TzbBarPopupMenu* menu);
   int StyleChangeCount = 0;  // how often the look was rebuilt
   TzbBar* MainMenuBar() const { return fMainMenuBar; }
   // The window of the main menu bar; nil without a main menu bar or while it has no window.
@@ -439,6 +447,7 @@ class TzbBarManager {
   std::unique_ptr<TzbBars> fBars;
   std::unique_ptr<TzbBarBackgrounds> fBackgrounds;
   std::unique_ptr<TzbBarPopupMenuLinks> fPopupMenuLinks;
+  std::vector<TzbBarPopupMenu*> fPopupMenus;
   TzbBar* fMainMenuBar = nullptr;
   std::vector<std::unique_ptr<TzbBarGroup>> fGroups;
   std::unique_ptr<TzxLookAndFeel> fLookAndFeel;

@@ -244,8 +244,9 @@ void TzbBarItemControlPainter::DrawButton(const TzbBarItemControl& c, const TRec
   if (!s.NoGlyph) {
     int gw = glyph.width(), gh = glyph.height();
     if (s.View == 1 && m.StretchGlyphs) {
-      gw = cell.Width() * gw / 19;
-      gh = cell.Height() * gh / 19;
+      const int reference = c.Parent().GlyphReference();
+      gw = cell.Width() * gw / reference;
+      gh = cell.Height() * gh / reference;
       if (gw > 0 && gh > 0 && (gw != glyph.width() || gh != glyph.height())) glyph = glyph.scaled(gw, gh);
     } else if (s.View != 1 && m.LargeIcons()) {
       if (m.UseLargeImagesForLargeIcons && m.LargeImagesWidth() > 0)
@@ -260,7 +261,8 @@ void TzbBarItemControlPainter::DrawButton(const TzbBarItemControl& c, const TRec
     if (s.Pressed) offset += GetPressedGlyphOffset(c, s.Down);
     OffsetRect(glyphRect, offset, offset);
   }
-  DrawButtonFace(c, cell, glyphRect, glyph, fromList, s);
+  // An open drop-down button shows one face over the button and its arrow part.
+  DrawButtonFace(c, IsRectEmpty(s.OpenRect) ? cell : s.OpenRect, glyphRect, glyph, fromList, s);
 }
 
 void TzbBarItemControlPainter::DrawButtonFace(const TzbBarItemControl& c, const TRect& r, const TRect& glyphRect,
@@ -477,7 +479,7 @@ void TzbBarItemControlPainter::DrawSeparator(const TzbBarWindow& w, TCanvas& dc,
 void TzbBarItemControlPainter::DrawCaptionButtonBackground(const TzbBarWindow& w, TCanvas& dc, int state,
                                                            const TRect& r) const {
   if (state == 0) {
-    FillWith(dc, r, SolidBrush(GetCaptionColor(true)));
+    FillWith(dc, r, SolidBrush(GetCaptionColor(w.FormActive())));
     return;
   }
   FrameWith(dc, r, SolidBrush(clHighlight));
@@ -592,8 +594,19 @@ void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarIt
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
   c.SeparatorRect = band;
   const int indent = GetMenuSeparatorIndent();
-  const bool solid = c.NonRecent;
-  const TBrush brush = w.CurrentBrush();
+  // The first item of a rarely used block: its band still belongs to the part above it (the bar
+  // brush, not solid); inside the block the band is solid in the block's brush.
+  bool blockStart = false;
+  if (c.NonRecent) {
+    const TzbBarItemControl* previous = nullptr;
+    for (const TzbBarItemLink* link : c.Link().Collection().ShownLinks()) {
+      if (link == &c.Link()) break;
+      if (link->Control() && !IsRectEmpty(link->ItemRect)) previous = link->Control();
+    }
+    blockStart = !previous || !previous->NonRecent;
+  }
+  const bool solid = c.NonRecent && !blockStart;
+  const TBrush brush = blockStart ? GetBarBrush(w) : w.CurrentBrush();
   FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Top, band.Right, band.Top + 4));
   FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Bottom - 4, band.Right, band.Bottom));
   FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Top + 4, band.Left + indent, band.Bottom - 4));

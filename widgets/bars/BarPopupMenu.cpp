@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QWidget>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -21,6 +22,7 @@ TzbBarPopupMenu::TzbBarPopupMenu(QWidget* owner) : fOwner(owner) {
   fFont = fManager->Font;
   fLinks = std::make_unique<TzbBarItemLinks>(*fManager, TzbBarItemLinks::okPopupMenu, nullptr, nullptr);
   fLinks->UseRecentItems = false;
+  fManager->AddPopupMenu(this);
 }
 
 TzbBarPopupMenu::~TzbBarPopupMenu() {
@@ -31,6 +33,28 @@ TzbBarPopupMenu::~TzbBarPopupMenu() {
   if (fLinks) fLinks->DestroyBarControl();
   // No popup-menu link keeps the menu that goes.
   for (int i = 0; i < TzbBarManagerList::Count(); ++i) TzbBarManagerList::Items(i)->PopupMenuLinks().MenuRemoved(this);
+  fLinks.reset();
+  if (fManager) fManager->RemovePopupMenu(this);
+}
+
+void TzbBarPopupMenu::ManagerDestroyed() {
+  if (!fManager) return;
+  if (fLoop) fLoop->quit();
+  if (fLinks) fLinks->DestroyBarControl();
+  fOpen = false;
+  fLinks.reset();
+  fManager->RemovePopupMenu(this);
+  fManager = nullptr;
+}
+
+void TzbBarPopupMenu::ManagerFontChanged() {
+  if (fUseOwnFont || !fManager) return;
+  fFont = fManager->Font;
+}
+
+TzbBarItemLinks& TzbBarPopupMenu::ItemLinks() const {
+  if (!fLinks) throw std::logic_error("The popup menu has no bar manager");
+  return *fLinks;
 }
 
 void TzbBarPopupMenu::FreeNotification(TzbBarButton& button) {
@@ -45,10 +69,17 @@ void TzbBarPopupMenu::RemoveFreeNotification(TzbBarButton& button) {
 
 void TzbBarPopupMenu::SetBarManager(TzbBarManager* manager) {
   if (!manager || manager == fManager) return;
-  fLinks->DestroyBarControl();
-  fLinks->Clear();  // the links named items of the old manager
+  if (fManager) {
+    fLinks->DestroyBarControl();
+    fLinks->Clear();  // the links named items of the old manager
+    fManager->RemovePopupMenu(this);
+    fLinks->SetManager(*manager);
+  } else {
+    fLinks = std::make_unique<TzbBarItemLinks>(*manager, TzbBarItemLinks::okPopupMenu, nullptr, nullptr);
+    fLinks->UseRecentItems = fUseRecentItems;
+  }
   fManager = manager;
-  fLinks->SetManager(*manager);
+  manager->AddPopupMenu(this);
   if (!fUseOwnFont) fFont = manager->Font;
 }
 
@@ -60,14 +91,17 @@ void TzbBarPopupMenu::SetFont(const QFont& font) {
 void TzbBarPopupMenu::SetUseOwnFont(bool value) {
   if (value == fUseOwnFont) return;
   fUseOwnFont = value;
-  if (!value) fFont = fManager->Font;
+  if (!value && fManager) fFont = fManager->Font;
 }
 
-bool TzbBarPopupMenu::UseRecentItems() const { return fLinks->UseRecentItems; }
-void TzbBarPopupMenu::SetUseRecentItems(bool value) { fLinks->UseRecentItems = value; }
+bool TzbBarPopupMenu::UseRecentItems() const { return fUseRecentItems; }
+void TzbBarPopupMenu::SetUseRecentItems(bool value) {
+  fUseRecentItems = value;
+  if (fLinks) fLinks->UseRecentItems = value;
+}
 
 TzbBarSubMenuControl* TzbBarPopupMenu::GetMenuWindow() const {
-  return dynamic_cast<TzbBarSubMenuControl*>(fLinks->BarControl());
+  return fLinks ? dynamic_cast<TzbBarSubMenuControl*>(fLinks->BarControl()) : nullptr;
 }
 
 TShortCut TzbBarPopupMenu::ShortCutOf(int virtualKey, unsigned shift) {
@@ -79,7 +113,7 @@ TShortCut TzbBarPopupMenu::ShortCutOf(int virtualKey, unsigned shift) {
 }
 
 bool TzbBarPopupMenu::IsShortCut(int virtualKey, unsigned shift) {
-  if (virtualKey == 0) return false;
+  if (virtualKey == 0 || !fLinks) return false;
   return fLinks->IsShortCut(ShortCutOf(virtualKey, shift));
 }
 
@@ -95,10 +129,12 @@ void TzbBarPopupMenu::PopupEx(int x, int y, const TRect* exclusion, bool animate
 }
 
 void TzbBarPopupMenu::Popup(int x, int y) {
-  if (fLinks->BarControl()) return;
-  // Whatever holds the mouse lets it go, and open menus of the form close (a menu dropped from a
-  // button opens as a child of the button's window instead).
+  if (!fLinks || fLinks->BarControl()) return;
+  // A bar window holding the mouse cancels its press, whatever holds the mouse lets it go, and open
+  // menus of the form close (a menu dropped from a button opens as a child of the button's window
+  // instead).
   if (!DroppedFromButton) {
+    if (TCustomzbBarControl* holder = TCustomzbBarControl::CaptureHolder()) holder->CancelMode();
     if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
     if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
   }
@@ -106,6 +142,12 @@ void TzbBarPopupMenu::Popup(int x, int y) {
   TzbBarSubMenuControl* menu = GetMenuWindow();
   if (!menu) return;
   if (OwnerBarControl) menu->ParentBar = OwnerBarControl;
+  // The menu's window belongs to the owner's window (kept above it).
+  if (QWidget* w = menu->Widget(); w && fOwner)
+    if (QWindow* ownerWindow = fOwner->window()->windowHandle()) {
+      w->winId();
+      if (QWindow* own = w->windowHandle()) own->setTransientParent(ownerWindow);
+    }
   menu->OnPopup = [this]() {
     fOpen = true;
     if (OnPopup) OnPopup(*this);
@@ -140,7 +182,7 @@ void TzbBarPopupMenu::Popup(int x, int y) {
   fLoop = &loop;
   loop.exec();
   fLoop = nullptr;
-  if (fOpen) fLinks->DestroyBarControl();
+  if (fOpen && fLinks) fLinks->DestroyBarControl();
 }
 
 }  // namespace zyn

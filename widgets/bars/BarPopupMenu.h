@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -31,10 +32,17 @@ class TzbBarPopupMenu {
   TzbBarPopupMenu(const TzbBarPopupMenu&) = delete;
   TzbBarPopupMenu& operator=(const TzbBarPopupMenu&) = delete;
 
+  // Nil once the manager has gone before the menu.
   TzbBarManager* BarManager() const { return fManager; }
-  // Nil is ignored; another manager takes the links with it.
+  // Nil is ignored; another manager takes the links with it (the menu leaves the old manager's
+  // list of popup menus and joins the new one's).
   void SetBarManager(TzbBarManager* manager);
-  TzbBarItemLinks& ItemLinks() const { return *fLinks; }
+  // Throws std::logic_error once the manager has gone and no other was given.
+  TzbBarItemLinks& ItemLinks() const;
+  // The manager's font changed: without a font of its own the menu takes it.
+  void ManagerFontChanged();
+  // The manager goes first: the menu closes, its links go and it lets go of the manager.
+  void ManagerDestroyed();
 
   QImage BackgroundBitmap;  // else the manager's sub-menu background
   int BarSize() const { return fBarSize; }
@@ -72,10 +80,11 @@ class TzbBarPopupMenu {
  private:
   TzbBarManager* fManager = nullptr;
   std::unique_ptr<TzbBarItemLinks> fLinks;
-  QWidget* fOwner = nullptr;
+  QPointer<QWidget> fOwner;
   int fBarSize = 0;
   QFont fFont;
   bool fUseOwnFont = false;
+  bool fUseRecentItems = false;
   bool fOpen = false;
   bool fAnimate = true;
   const TRect* fExclusion = nullptr;

@@ -782,6 +782,8 @@ void TzbBarScreen::MoveBarTo(TzbBarControl& window, const TPoint& cursor, bool t
     }
     return;
   }
+  // A bar that may not float stays where it is.
+  if (style == dsNone && !fManager->CanDocking(bar, dsNone, nullptr)) return;
   if (window.IsDocked() && bar.FloatClientWidth <= 0) bar.FloatClientWidth = window.ClientRect().Width();
   window.ChangeDockingStyle(style, dock);
   if (dock) {

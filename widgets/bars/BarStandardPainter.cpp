@@ -3,6 +3,7 @@
 #include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Office11Colors.h"
@@ -141,7 +142,7 @@ TBrush TzbBarItemControlStandardPainter::GetButtonBrush(const TzbBarItemControl&
 }
 
 void TzbBarItemControlStandardPainter::DrawCloseButton(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
-  FrameWith(dc, r, SolidBrush(GetCaptionColor(true)));
+  FrameWith(dc, r, SolidBrush(GetCaptionColor(w.FormActive())));
   TRect inner = r;
   InflateRect(inner, -1, -1);
   dc.DrawFrameControl(inner, DFC_CAPTION, DFCS_CAPTIONCLOSE | (w.CaptionButtonState() == 2 ? DFCS_PUSHED : 0u));
@@ -241,7 +242,7 @@ void TzbBarItemControlStandardPainter::DrawSpinButtonFrame(const TzbBarItemContr
 void TzbBarItemControlStandardPainter::OffsetCaptionForDown(const TzbBarItemControl&, bool pressed, bool down,
                                                             TRect& r) const {
   if (down) OffsetRect(r, 1, 1);
-  if (down && pressed) OffsetRect(r, 1, 1);
+  if (pressed) OffsetRect(r, 1, 1);
 }
 
 void TzbBarItemControlStandardPainter::OffsetContentForPressed(const TzbBarItemControl&, bool pressed, TRect& r) const {
@@ -261,7 +262,9 @@ void TzbBarItemControlStandardPainter::DrawMDIButton(const TzbBarWindow& w, int 
     state |= DFCS_INACTIVE;
   else if (selected && pressed)
     state |= DFCS_PUSHED;
-  if (kind == 2 && w.Manager().FlatCloseButton) {
+  // Flat only where the close button stands alone (beside the other two it keeps their look).
+  const auto* bar = dynamic_cast<const TzbBarControl*>(&w);
+  if (kind == 2 && w.Manager().FlatCloseButton && !(bar && bar->AllWindowButtonsShown())) {
     // The flat close button: the glyph inside, the edge drawn by hand.
     TRect inner = r;
     InflateRect(inner, -1, -1);

@@ -143,6 +143,8 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
   const auto& shown = fLinks->ShownLinks();
   int top = start.Top, widest = 0;
   bool first = true, previousNonRecent = false;
+  // Scrolled, the up arrow takes the first place: the entry after it starts without a separator.
+  bool afterUpArrow = false;
   for (std::size_t i = static_cast<std::size_t>(std::max(0, fTopIndex)); i < shown.size(); ++i) {
     TzbBarItemLink* link = shown[i];
     TzbBarItemControl* c = link->Control();
@@ -154,7 +156,8 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     // painter draws a border between the blocks.
     const bool blockStart = first ? nonRecent && HasTearOffBand() : nonRecent != previousNonRecent;
     if (blockStart && p.HasNonRecentBlockBorder()) ++top;
-    if (link->GetBeginGroup() && !first) top += p.GetMenuSeparatorHeight();
+    if (link->GetBeginGroup() && !first && !afterUpArrow) top += p.GetMenuSeparatorHeight();
+    afterUpArrow = first && fTopIndex > 0 && !measuring;
     const int h = c->GetHeight();
     if (!measuring && top + h > bottomLimit) break;
     link->ItemRect = Rect(start.Left, top, start.Right, top + h);
@@ -414,8 +417,8 @@ void TzbBarSubMenuControl::Paint() {
     if (!IsAlive(this)) return;
     if (IsRectEmpty(link->ItemRect)) continue;
     const bool beginsGroup = link->GetBeginGroup() && !first;
+    fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
     if (beginsGroup) {
-      fItemBrush = brush;
       p.DrawMenuSeparator(*this, *c, SideStripWidth(), link->ItemRect, dc);
     }
     TzbMenuItemPlace place;

@@ -58,6 +58,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   bool IsMenu() const override { return true; }
   bool IsDocked() const override { return false; }
   int ItemHeight() const override { return fLineHeight; }
+  int GlyphReference() const override { return fGlyphReference > 0 ? fGlyphReference : 19; }
   TRect ClientInsets() const override { return Rect(1, 1 + TearOffBandHeight(), 1, 1); }
   TBrush GetBackgroundBrush() const override;
 

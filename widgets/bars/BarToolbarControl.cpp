@@ -303,12 +303,9 @@ TRect TzbBarControl::NonClientSizes(TzbBarDockingStyle style) const {
 }
 
 int TzbBarControl::SizeGripWidth() const {
-  if (fManager->ThemesUsable()) {
-    int w = 0, h = 0;
-    GetThemedSizeGripSize(w, h);
-    if (w > 0) return w;
-  }
-  return 16;
+  int w = 0, h = 0;
+  fManager->PainterClass().GetSizeGripSize(*fManager, w, h);
+  return w;
 }
 
 bool TzbBarControl::SizeGripShown() const { return fBar->SizeGripVisible(); }
@@ -431,7 +428,7 @@ TzbBarHitCode TzbBarControl::HitTest(const TPoint& wp) const {
   const TPoint client = Point(wp.X - in.Left, wp.Y - in.Top);
   if (ClickableAt(client)) return htClient;
   if (WindowButtonAt(client) >= 0) return htNowhere;  // the buttons take their own presses
-  if (fManager->PainterClass().AllowsQuickCustomizing() && PtInRect(MarkHitRect(), wp)) return htMark;
+  if (PtInRect(MarkHitRect(), wp)) return htMark;
   if (PtInRect(SizeGripRect(), wp)) return htBottomRight;
   if (IsFloating() && fWidget) {
     const TzbBarItemControlPainter& p = fManager->PainterClass();
@@ -935,6 +932,8 @@ void TzbBarControl::LeaveMenuMode() {
   SelectItem(nullptr);
   if (!IsAlive(this)) return;
   TCustomzbBarControl::SetActive(false);
+  // The bar window under the pointer shows its hot item again without waiting for a move.
+  if (TCustomzbBarControl* under = AtScreenPoint(BarCursorPos())) under->PostMouseMove();
 }
 
 void TzbBarControl::SetActive(bool value) {
@@ -1122,7 +1121,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   TCustomzbBarControl::MouseMove(p);
   if (!IsAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
-  if (!fActive && fMarkState != 2 && fManager->PainterClass().AllowsQuickCustomizing() && MarkExists()) {
+  if (!fActive && fMarkState != 2 && MarkExists()) {
     const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;
     if (state != fMarkState) {
       fMarkState = state;
@@ -1157,10 +1156,14 @@ void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
 
 void TzbBarControl::DoubleClick(const TPoint& p) {
   const TRect in = ClientInsets();
-  if (HitTest(Point(p.X + in.Left, p.Y + in.Top)) == htCaption && !fManager->Designing) {
+  const TzbBarHitCode hit = HitTest(Point(p.X + in.Left, p.Y + in.Top));
+  if (hit == htCaption && !fManager->Designing) {
     ToggleFloating();
     return;
   }
+  // On the mark the second click came as a press already (the window system sends the press
+  // before the double click).
+  if (hit == htMark) return;
   TCustomzbBarControl::DoubleClick(p);
 }
 
@@ -1168,6 +1171,7 @@ void TzbBarControl::ToggleFloating() {
   TzbBar* bar = fBar;
   TzbBarManager& m = *fManager;
   if (IsDocked()) {
+    if (!m.CanDocking(*bar, dsNone, nullptr)) return;
     const TRect w = WindowRect();
     bar->FloatLeft = w.Left;
     bar->FloatTop = w.Top;
@@ -1251,6 +1255,8 @@ void TzbBarControl::PaintItems(TCanvas& dc, const TBrush& brush) {
   const TRect client = ClientRect();
   const bool vertical = IsVertical();
   const int sepSize = p.GetToolbarSeparatorSize();
+  // Lines across the bar leave out the mark's zone at its end.
+  const int markZone = IsDocked() && MarkExists() ? 11 : 0;
   bool first = true;
   for (TzbBarItemLink* link : fLinks->ShownLinks()) {
     TzbBarItemControl* c = link->Control();
@@ -1263,7 +1269,7 @@ void TzbBarControl::PaintItems(TCanvas& dc, const TBrush& brush) {
       bool verticalLine;
       if (!vertical) {
         if (r.Left == 0 && r.Top > 0) {
-          sep = Rect(0, r.Top - sepSize, client.Width(), r.Top);
+          sep = Rect(0, r.Top - sepSize, client.Width() - markZone, r.Top);
           verticalLine = false;
         } else {
           sep = Rect(r.Left - sepSize, r.Top, r.Left, r.Bottom);
@@ -1273,7 +1279,7 @@ void TzbBarControl::PaintItems(TCanvas& dc, const TBrush& brush) {
         sep = Rect(r.Left, r.Top - sepSize, r.Right, r.Top);
         verticalLine = false;
       } else {
-        sep = Rect(r.Right, 0, r.Right + sepSize, client.Height());
+        sep = Rect(r.Right, 0, r.Right + sepSize, client.Height() - markZone);
         verticalLine = true;
       }
       p.DrawSeparator(*this, dc, !verticalLine, brush, sep);  // the painter is told a horizontal line

@@ -69,6 +69,8 @@ class TzbBarControl : public TCustomzbBarControl {
   int ItemHeight() const override { return fEditHeight; }
   bool HasHiddenLinks() const override { return fTruncated; }
   int CaptionButtonState() const override { return fCloseState; }
+  // A press held on the close button or the window buttons ends too.
+  void CancelMode() override;
   TRect FloatingCaptionRect() const override;
   bool FormActive() const override;
   bool ShowsGrip() const override;
@@ -171,7 +173,7 @@ class TzbBarControl : public TCustomzbBarControl {
   void SelectItem(TzbBarItemControl* control) override;
   bool KeyDown(int key, unsigned shift) override;
   // Ctrl+Tab: menu mode goes to the next (or previous) bar that has a selectable link.
-  bool SwitchBar(bool backwards);
+  bool SwitchBar(bool backwards) override;
 
   void MouseDown(const TPoint& p, TzbMouseButton button) override;
   void MouseMove(const TPoint& p) override;
@@ -212,6 +214,7 @@ class TzbBarControl : public TCustomzbBarControl {
   virtual void CreateWindowWidget();
   virtual void ShowWindow();
   bool ClickableAt(const TPoint& client) const;
+  bool HoldsMouse() const override;
 
  private:
   void ToggleFloating();

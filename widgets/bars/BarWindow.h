@@ -21,6 +21,8 @@ class TzbBarWindow {
   virtual void RepaintControl(TzbBarItemControl& control) = 0;
   virtual TzbBarItemControl* SelectedControl() const { return nullptr; }
   virtual void DeselectControl() {}
+  // The control is freed: the window forgets a press held on it.
+  virtual void ControlGoes(TzbBarItemControl& control) {}
   virtual bool IsActive() const { return false; }  // in menu mode (keyboard or open menu)
   virtual bool IsMenu() const = 0;                 // a drop-down menu window
   virtual bool IsDocked() const { return !IsMenu(); }
@@ -50,6 +52,8 @@ class TzbBarWindow {
   virtual TzbBarDockingStyle DockingStyle() const { return dsTop; }
   virtual TRect ClientRect() const = 0;
   virtual int ItemHeight() const { return 22; }  // line height of a menu, item height of a bar
+  // Glyphs stretched in a menu grow by the image cell's size over this reference.
+  virtual int GlyphReference() const { return 19; }
   virtual int ArrowSize() const { return ItemHeight() / 5 < 4 ? 4 : ItemHeight() / 5; }
   virtual int FontPointSize() const { return 8; }
   virtual bool HasHiddenLinks() const { return false; }  // links that do not fit

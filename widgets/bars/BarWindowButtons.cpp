@@ -183,6 +183,21 @@ void TzbBarControl::CancelWindowButtons(const TzbBarManager& manager) {
   owner->Invalidate();
 }
 
+bool TzbBarControl::HoldsMouse() const {
+  const TWindowButtonState& s = ButtonState();
+  return fCloseTracking || (s.Owner == this && s.Pressed) || TCustomzbBarControl::HoldsMouse();
+}
+
+void TzbBarControl::CancelMode() {
+  if (fCloseTracking) {
+    fCloseTracking = false;
+    fCloseState = 0;
+    Invalidate();
+  }
+  if (ButtonState().Owner == this) CancelWindowButtons(*fManager);
+  TCustomzbBarControl::CancelMode();
+}
+
 void TzbBarControl::ForgetWindowButtons() {
   if (ButtonState().Owner == this) ButtonState() = TWindowButtonState{};
 }

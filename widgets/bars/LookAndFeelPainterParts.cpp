@@ -294,6 +294,11 @@ void TzxStandardLookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, con
   PaintHeaderArrows(canvas, r, arrowIndent, arrows, clWindowText);
 }
 
+void TzxStandardLookAndFeelPainter::PaintGroupExpandButton(TPainterCanvas& canvas, const TRect& r,
+                                                           TzxButtonState state, bool expanded) const {
+  TzxFlatLookAndFeelPainter::Instance().TzxCustomLookAndFeelPainter::PaintGroupExpandButton(canvas, r, state, expanded);
+}
+
 void TzxStandardLookAndFeelPainter::PaintPlusGlyph(TPainterCanvas& canvas, const TRect& rect,
                                                    TzxButtonState state) const {
   TRect r = Rect(rect.Left, rect.Top, rect.Right - 1, rect.Bottom - 1);

@@ -277,6 +277,9 @@ class TzxStandardLookAndFeelPainter : public TzxCustomLookAndFeelPainter {
                         const TzxPainterText& text) const override;
   int FooterCellSpacing() const override { return 1; }
   void PaintPlusGlyph(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
+  // The common group sign on the Flat painter's button.
+  void PaintGroupExpandButton(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
+                              bool expanded) const override;
 };
 
 class TzxFlatLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
@@ -293,10 +296,18 @@ class TzxFlatLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
   void PaintCheckBorder(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
   void PaintHeaderSectionBorder(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
                                 unsigned sides) const override;
+  // One ring, as the border paints it.
+  int HeaderSectionBorderWidth(TzxButtonState) const override { return 1; }
   void PaintScrollBarPart(TPainterCanvas& canvas, bool horizontal, const TRect& r, TzxScrollBarPart part,
                           TzxButtonState state) const override;
   void PaintSplitterBorder(TPainterCanvas& canvas, const TRect& r, bool horizontal,
                            const TPainterBackground& background) const override;
+  // The common arrow header: the header over the rectangle, then the arrows.
+  void PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
+                        const TPainterBackground& background, unsigned neighbors,
+                        const TzxPainterText& text) const override {
+    TzxCustomLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text);
+  }
 };
 
 class TzxUltraFlatLookAndFeelPainter : public TzxCustomLookAndFeelPainter {

@@ -26,6 +26,20 @@ using test::BarDemoWindow;
 class BarDocking : public ::testing::Test, public BarDemoWindow {
  protected:
   TzbBar* Hilfe() const { return Toolbars[3]; }
+  // The form narrowed until the last toolbar of the row, "Programmiermenü" with its mark, is cut;
+  // its window.
+  TzbBarControl* CutLastToolbar() {
+    Toolbars[4]->ShowMark = true;
+    int others = 0;
+    for (std::size_t i = 0; i + 1 < Toolbars.size(); ++i) {
+      TzbBarControl* w = WindowOf(Toolbars[i]);
+      const TRect nc = w->NonClientSizes(dsTop);
+      others += w->GetMaxWidth(dsTop) + nc.Left + nc.Right;
+    }
+    Form.resize(others + 80, Form.height());
+    QApplication::processEvents();
+    return WindowOf(Toolbars[4]);
+  }
 };
 
 TEST_F(BarDocking, AToolbarDraggedByItsGripFloatsAndDocksAtTheBottomAfterTheDockingDelay) {
@@ -418,16 +432,7 @@ namespace {
 
 TEST_F(BarDocking, TheMarkOfACutToolbarOffersItsHiddenButtonsAndTheirVisibility) {
   TzbBar* datei = Toolbars[4];  // the last of the row: a narrower form cuts it
-  datei->ShowMark = true;
-  int others = 0;
-  for (std::size_t i = 0; i + 1 < Toolbars.size(); ++i) {
-    TzbBarControl* w = WindowOf(Toolbars[i]);
-    const TRect nc = w->NonClientSizes(dsTop);
-    others += w->GetMaxWidth(dsTop) + nc.Left + nc.Right;
-  }
-  Form.resize(others + 80, Form.height());
-  QApplication::processEvents();
-  TzbBarControl* window = WindowOf(datei);
+  TzbBarControl* window = CutLastToolbar();
   ASSERT_TRUE(window->Truncated());
   ASSERT_TRUE(window->MarkExists());
   const TRect m = window->MarkRect();
@@ -911,6 +916,81 @@ TEST_F(BarDocking, AVerticalBarWrapsIntoColumnsOrIsCutAtTheHeightItGets) {
   EXPECT_TRUE(w->Truncated());
   EXPECT_LE(cut.Height, full / 2);
   EXPECT_EQ(cut.Width, column);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// Under every look a press on the mark of a cut docked toolbar opens its quick-customization
+// window; it never starts dragging the bar (the classic look allows no quick customizing, but a
+// cut bar shows its mark all the same).
+TEST_F(BarDocking, UnderEveryLookAPressOnTheMarkOfACutToolbarOpensItsWindowAndDragsNothing) {
+  TzbBar* datei = Toolbars[4];
+  for (TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat, bmsXP, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    Form.resize(800, Form.height());
+    QApplication::processEvents();
+    TzbBarControl* window = CutLastToolbar();
+    ASSERT_TRUE(window->Truncated());
+    ASSERT_TRUE(window->MarkExists());
+    const TRect m = window->MarkRect();
+    const TRect w = window->WindowRect();
+    const QPoint onMark(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2);
+    const int row = datei->Row();
+    Press(onMark);
+    EXPECT_FALSE(window->Dragging());
+    Release(onMark);
+    EXPECT_EQ(window->QuickButtonState(), 2);
+    EXPECT_NE(window->QuickLinks(), nullptr);
+    EXPECT_EQ(datei->DockingStyle(), dsTop);
+    EXPECT_EQ(datei->Row(), row);
+    window->CloseQuickControl();
+    QApplication::processEvents();
+  }
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A bar whose NotDocking holds dsNone may not float: neither a drag off the docks nor a double
+// click on its handle takes it off its dock.
+TEST_F(BarDocking, ABarThatMayNotFloatStaysDocked) {
+  Hilfe()->NotDocking = DockingSet(dsNone);
+  const int row = Hilfe()->Row();
+  Drag(GripOf(Hilfe()), Client->mapToGlobal(QPoint(250, 150)));
+  Release(Client->mapToGlobal(QPoint(250, 150)));
+  QApplication::processEvents();
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
+  EXPECT_EQ(Hilfe()->Row(), row);
+  DoubleClick(GripOf(Hilfe()));
+  QApplication::processEvents();
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
+  // Allowed again, the double click floats it.
+  Hilfe()->NotDocking = 0;
+  DoubleClick(GripOf(Hilfe()));
+  QApplication::processEvents();
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsNone);
+}
+
+// A quick second click on the mark (a double click) closes the window the first one opened.
+TEST_F(BarDocking, ADoubleClickOnTheMarkActsAsASecondPress) {
+  TzbBarControl* window = CutLastToolbar();
+  ASSERT_TRUE(window->MarkExists());
+  const TRect m = window->MarkRect();
+  const TRect w = window->WindowRect();
+  const QPoint onMark(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2);
+  Click(onMark);
+  ASSERT_EQ(window->QuickButtonState(), 2);
+  DoubleClick(onMark);
+  QApplication::processEvents();
+  EXPECT_NE(window->QuickButtonState(), 2);
 }
 
 }  // namespace

@@ -217,6 +217,8 @@ TEST_F(BarManagerSurface, HideAllClosesTheOpenMenusAndLeavesTheMenuMode) {
   Manager->HideAll();
   ClickControl(*MenuBarEntry("Datei1"));
   ASSERT_NE(MenuOf("Datei1"), nullptr);
+  // The pointer leaves the bars (over the menu bar, the entry under it would light up again).
+  Move(Client->mapToGlobal(QPoint(400, 200)));
   Manager->HideAll();
   QApplication::processEvents();
   EXPECT_EQ(MenuOf("Datei1"), nullptr);

@@ -590,3 +590,31 @@ TEST_F(BarMdi, ClosingTheLastMaximizedChildLeavesTheFormsOwnMenuBar) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// In the classic look the flat close button (FlatCloseButton) is flat only where it stands alone:
+// beside the minimize and restore buttons of a maximized child it keeps their raised look.
+TEST_F(BarMdi, TheClassicCloseButtonIsFlatOnlyWhenItStandsAlone) {
+  Manager->SetStyle(bmsStandard);
+  Manager->FlatCloseButton = true;
+  Manager->ShowCloseButton = true;
+  QApplication::processEvents();
+  auto cornerOfClose = [this]() {
+    TzbBarControl* bar = MenuBarWindow();
+    bar->RebuildLayout();
+    bar->Flush();
+    const TRect r = bar->WindowButtonRect(2);
+    const TRect in = bar->ClientInsets();
+    return FromQColor(bar->Buffer().pixelColor(r.Right - 1 + in.Left, r.Bottom - 1 + in.Top));
+  };
+  ASSERT_FALSE(MenuBarWindow()->AllWindowButtonsShown());
+  EXPECT_EQ(cornerOfClose(), ColorToRGB(clBtnShadow));  // the flat one-pixel edge
+  Maximize(0);
+  ASSERT_TRUE(MenuBarWindow()->AllWindowButtonsShown());
+  EXPECT_EQ(cornerOfClose(), ColorToRGB(cl3DDkShadow));  // the raised caption button
+}
+
+}  // namespace
+}  // namespace zyn

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -224,6 +225,91 @@ TEST_F(BarPopupMenu, AKeyTheFocusedControlClaimsIsNotTheBarsShortcut) {
   demo.Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(saved, 1) << "the shortcut no longer runs";
   delete edit;
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+bool Lists(const TzbBarManager& manager, const TzbBarPopupMenu* menu) {
+  for (int i = 0; i < manager.PopupMenuCount(); ++i)
+    if (manager.PopupMenus(i) == menu) return true;
+  return false;
+}
+
+// The manager keeps the list of its popup menus: a menu joins it when made, follows the manager's
+// font unless it has one of its own, moves to another manager's list and leaves when it goes.
+TEST_F(BarPopupMenu, TheManagerListsItsPopupMenusAndItsFontReachesThem) {
+  EXPECT_TRUE(Lists(*demo.Manager, &popup));
+  QFont f = demo.Manager->Font;
+  f.setPixelSize(19);
+  demo.Manager->SetFont(f);
+  EXPECT_EQ(popup.Font(), demo.Manager->Font);
+  EXPECT_FALSE(popup.UseOwnFont());
+  QFont own = f;
+  own.setPixelSize(23);
+  popup.SetFont(own);
+  f.setPixelSize(15);
+  demo.Manager->SetFont(f);
+  EXPECT_EQ(popup.Font().pixelSize(), 23);  // its own font stays
+
+  QWidget otherForm;
+  otherForm.setGeometry(700, 100, 200, 100);
+  {
+    TzbBarManager other(&otherForm);
+    popup.SetBarManager(&other);
+    EXPECT_FALSE(Lists(*demo.Manager, &popup));
+    EXPECT_TRUE(Lists(other, &popup));
+    auto second = std::make_unique<TzbBarPopupMenu>(&otherForm);
+    EXPECT_TRUE(Lists(other, second.get()));
+    const TzbBarPopupMenu* gone = second.get();
+    second.reset();
+    EXPECT_FALSE(Lists(other, gone));
+    popup.SetBarManager(demo.Manager.get());
+  }
+  EXPECT_TRUE(Lists(*demo.Manager, &popup));
+}
+
+// A popup menu that outlives its form and manager lets go of the manager: nothing of it is used
+// again, the menu does not open, and it goes without touching the freed manager.
+TEST(BarPopupMenuOutlivingItsManager, LetsGoOfTheManager) {
+  auto demo = std::make_unique<BarDemoWindow>();
+  auto popup = std::make_unique<TzbBarPopupMenu>(&demo->Form);
+  popup->ItemLinks().Add()->SetItem(demo->Item("Neu1"));
+  popup->ItemLinks().Add();  // a link without item stays until the menu goes
+  demo.reset();
+  EXPECT_EQ(popup->BarManager(), nullptr);
+  popup->Popup(100, 100);
+  EXPECT_EQ(popup->GetMenuWindow(), nullptr);
+  EXPECT_FALSE(popup->IsOpen());
+  EXPECT_FALSE(popup->IsShortCut('N', ssCtrl));
+  EXPECT_THROW(popup->ItemLinks(), std::logic_error);
+  popup.reset();
+}
+
+// Opening a popup menu while a toolbar button is held down: the bar window holding the mouse
+// cancels the press (the button comes up, its release is no click), and the menu belongs to the
+// owner's window.
+TEST_F(BarPopupMenu, APopupOpenedWhileAToolbarButtonIsHeldCancelsThePress) {
+  TzbBar* bar = demo.AddImageBar();
+  TzbBarItemControl* button = demo.ControlIn(demo.WindowOf(bar), "BildBlau");
+  ASSERT_NE(button, nullptr);
+  demo.Press(demo.CenterOf(*button));
+  ASSERT_TRUE(button->Pressed);
+  QWindow* transientParent = nullptr;
+  QTimer::singleShot(0, [&]() {
+    TzbBarSubMenuControl* menu = popup.GetMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    if (menu->Widget() && menu->Widget()->windowHandle()) transientParent = menu->Widget()->windowHandle()->transientParent();
+    menu->HideAll();
+  });
+  popup.Popup(200, 150);
+  EXPECT_EQ(transientParent, demo.Form.windowHandle());
+  EXPECT_FALSE(button->Pressed);
+  demo.Release(demo.CenterOf(*button));
+  for (const std::string& e : demo.Events) EXPECT_NE(e, "OnClick:BildBlau");
 }
 
 }  // namespace

@@ -502,3 +502,74 @@ TEST_F(DemoWindowPainting, HoveringTheMarkRedrawsItThroughThePainter) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The bounding box of the pixels of a colour in a picture.
+QRect BoxOf(const QImage& image, TColor colour) {
+  QRect box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (FromQColor(image.pixelColor(x, y)) == ColorToRGB(colour)) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+// In the classic look a button showing its caption moves the caption one pixel right and down
+// while it is pressed (the glyph does the same), not only when it is checked as well.
+TEST_F(DemoWindowPainting, AClassicPressedCaptionButtonMovesItsCaption) {
+  Manager->SetStyle(bmsStandard);
+  TzbBar* bar = AddImageBar();
+  TzbBarControl* w = WindowOf(bar);
+  TzbBarItemControl* c = ControlIn(w, "BildOhne");  // no picture: its caption
+  ASSERT_NE(c, nullptr);
+  const TRect s = ScreenRectOf(*c);
+  const TRect wr = w->WindowRect();
+  const QRect inBuffer(s.Left - wr.Left, s.Top - wr.Top, s.Width(), s.Height());
+  MoveToControl(*c);
+  w->Flush();
+  const QRect hot = BoxOf(w->Buffer().copy(inBuffer), clBtnText);
+  ASSERT_FALSE(hot.isEmpty());
+  Press(CenterOf(*c));
+  ASSERT_TRUE(c->Pressed);
+  w->Flush();
+  const QRect pressed = BoxOf(w->Buffer().copy(inBuffer), clBtnText);
+  EXPECT_EQ(pressed, hot.translated(1, 1));
+  Release(Client->mapToGlobal(QPoint(400, 200)));
+}
+
+// A floating bar's close button in the classic look takes the caption colour of the form's
+// activation state, as its caption does.
+TEST_F(DemoWindowPainting, TheClassicCloseButtonOfAFloatingBarFollowsTheFormsActivation) {
+  Manager->SetStyle(bmsStandard);
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  TzbBar* bar = Toolbars[3];
+  bar->SetDockingStyle(dsNone);
+  QApplication::processEvents();
+  TzbBarControl* w = WindowOf(bar);
+  ASSERT_TRUE(w && w->IsFloating());
+  auto frameOfClose = [w]() {
+    w->Invalidate();
+    w->Flush();
+    const TRect r = w->CloseButtonRect();
+    return FromQColor(w->Buffer().pixelColor(r.Left, r.Top));
+  };
+  const TzbBarItemControlPainter& p = Manager->PainterClass();
+  ASSERT_NE(ColorToRGB(p.GetCaptionColor(true)), ColorToRGB(p.GetCaptionColor(false)));
+  Form.activateWindow();
+  QApplication::setActiveWindow(&Form);
+  QApplication::processEvents();
+  ASSERT_TRUE(w->FormActive());
+  EXPECT_EQ(frameOfClose(), ColorToRGB(p.GetCaptionColor(true)));
+  QWidget other;
+  other.setGeometry(600, 500, 80, 60);
+  other.show();
+  other.activateWindow();
+  QApplication::setActiveWindow(&other);
+  QApplication::processEvents();
+  ASSERT_FALSE(w->FormActive());
+  EXPECT_EQ(frameOfClose(), ColorToRGB(p.GetCaptionColor(false)));
+}
+
+}  // namespace
+}  // namespace zyn

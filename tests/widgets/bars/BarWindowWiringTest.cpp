@@ -6,8 +6,10 @@
 
 #include "BarDemoWindow.h"
 #include "BarTestSupport.h"
+#include "platform/ThemeEngine.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarDockControl.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarToolbarControl.h"
@@ -397,6 +399,134 @@ TEST_F(BarWindowWiring, AnEmptyPopupMenuStillShowsItsSideStrip) {
   EXPECT_EQ(img.pixel(in.Left + painted.Left + 8, y), qRgb(255, 0, 0));
   EXPECT_NE(img.pixel(in.Left + painted.Right + 4, y), qRgb(255, 0, 0));  // the background beside it
   menu->Close();
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// While a menu of the main menu bar is open, a toolbar the menu does not cover takes no mouse:
+// its buttons neither light up nor become the selected item, and the menu stays open. When the
+// menu closes, the toolbar under the pointer shows its hot button again.
+TEST_F(BarWindowWiring, AToolbarBesideAnOpenMenuIgnoresTheMouse) {
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  TzbBarControl* toolbar = WindowOf(Toolbars[4]);  // the last of the row, far right of the menu
+  TzbBarItemControl* button = nullptr;
+  for (TzbBarItemLink* link : toolbar->ItemLinks().ShownLinks())
+    if (link->Control() && !IsRectEmpty(link->ItemRect) && link->Control()->CanSelect()) button = link->Control();
+  ASSERT_NE(button, nullptr);
+  TRect overlap;
+  ASSERT_FALSE(IntersectRect(overlap, menu->WindowRect(), ScreenRectOf(*button)));
+  MoveToControl(*button);
+  EXPECT_EQ(toolbar->SelectedControl(), nullptr);
+  EXPECT_EQ(MenuOf("Datei1"), menu);
+  // Once the menu closes, the toolbar under the pointer lights the button up without a move.
+  menu->HideAll();
+  ASSERT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(toolbar->SelectedControl(), button);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// Ctrl+Tab with a drop-down of the main menu bar open closes it and passes menu mode on to the
+// next bar; Ctrl+Shift+Tab back to the bar before.
+TEST_F(BarWindowWiring, CtrlTabFromAnOpenMenuSwitchesToTheNextBar) {
+  ClickControl(*MenuBarEntry("Datei1"));
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(MenuOf("Datei1"), nullptr);
+  TzbBarControl* next = TzbBarControl::MenuModeBar();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, WindowOf(MainMenu));
+  ASSERT_NE(next->SelectedControl(), nullptr);
+  Key(Qt::Key_Escape);
+}
+
+// Only the XP painter gives open menus their shadow: the XP style drawn by the Enhanced painter
+// (no visual themes) shows none.
+TEST_F(BarWindowWiring, OnlyTheXPPainterGivesAnOpenMenuItsShadow) {
+  Manager->SetStyle(bmsXP);
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  menu->WaitForAnimation();
+  ASSERT_STREQ(Manager->PainterClass().ClassName(), "TzbBarItemControlXPPainter");
+  EXPECT_TRUE(menu->IsShadowVisible());
+  menu->HideAll();
+  SetThemeEngine(nullptr);
+  ASSERT_STREQ(Manager->PainterClass().ClassName(), "TzbBarItemControlEnhancedPainter");
+  ClickControl(*MenuBarEntry("Datei1"));
+  menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  menu->WaitForAnimation();
+  const bool shadow = menu->IsShadowVisible();
+  menu->HideAll();
+  SetThemeEngine(std::make_unique<TBuiltInThemeEngine>());
+  EXPECT_FALSE(shadow);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The main menu bar docked at the side shows captions only: an edit item on it is a plain button
+// there, and an edit again once the bar lies across the top.
+TEST_F(BarWindowWiring, AnEditOnAVerticalMainMenuBarIsAPlainButton) {
+  AddEditBar();
+  TzbBarItemLink* link = MainMenu->ItemLinks().Add();
+  link->SetItem(Item("Suche"));
+  QApplication::processEvents();
+  auto isButton = [this]() {
+    TzbBarItemControl* c = ControlIn(WindowOf(MainMenu), "Suche");
+    return c && dynamic_cast<TzbBarButtonControl*>(c) != nullptr;
+  };
+  ASSERT_NE(ControlIn(WindowOf(MainMenu), "Suche"), nullptr);
+  EXPECT_FALSE(isButton());
+  MainMenu->SetDockingStyle(dsLeft);
+  QApplication::processEvents();
+  ASSERT_TRUE(WindowOf(MainMenu)->IsVertical());
+  ASSERT_NE(ControlIn(WindowOf(MainMenu), "Suche"), nullptr);
+  EXPECT_TRUE(isButton());
+  MainMenu->SetDockingStyle(dsTop);
+  QApplication::processEvents();
+  EXPECT_FALSE(isButton());
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// In a scrolled menu the entry right after the up arrow draws no separator, so it also leaves no
+// empty band for one: it starts where the arrow ends.
+TEST_F(BarWindowWiring, TheEntryRightAfterTheUpArrowStartsWhereTheArrowEnds) {
+  TzbBarSubItem* lang = AddLongMenu();
+  ClickControl(*MenuBarEntry("Lang"));
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_End);  // scrolls down to the last entry
+  ASSERT_GT(menu->TopIndex(), 0);
+  ASSERT_TRUE(menu->UpArrowShown());
+  TzbBarItemLink* next = lang->ItemLinks().ShownLinks()[menu->TopIndex() + 1];
+  next->SetBeginGroup(true);
+  QApplication::processEvents();
+  ASSERT_TRUE(menu->UpArrowShown());
+  ASSERT_EQ(lang->ItemLinks().ShownLinks()[menu->TopIndex() + 1], next);
+  EXPECT_EQ(next->ItemRect.Top, menu->UpArrowRect().Bottom);
+  EXPECT_TRUE(IsRectEmpty(next->Control()->SeparatorRect));
+  Key(Qt::Key_Escape);
 }
 
 }  // namespace

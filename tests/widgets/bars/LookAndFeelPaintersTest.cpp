@@ -399,3 +399,59 @@ TEST(LookAndFeelPainterMetrics, HeightsExtentsAndTheKindTable) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The Flat painter keeps the common header and arrow-header look of the base where it has none of
+// its own: a header section's content fills up to its one-pixel border (no stale ring between
+// them), an arrow header has the Flat header border instead of the Standard black frame; the
+// Standard and Flat group buttons are the Flat button with the group sign.
+TEST(FlatLookAndFeelHeaders, SectionContentMeetsItsBorderAndArrowHeadersAndGroupButtonsAreTheCommonOnes) {
+  test::EnsureApplication();
+  QImage image(60, 30, QImage::Format_RGB32);
+  TCanvas dc(&image);
+  TPainterCanvas c(dc);
+  const TzxPainterText noText;
+  for (TzxButtonState state : {zxbsNormal, zxbsHot, zxbsPressed}) {
+    SCOPED_TRACE(static_cast<int>(state));
+    image.fill(Qt::white);
+    FlatLookAndFeel().PaintHeaderSection(c, Rect(10, 5, 50, 25), state, zxBordAll, clYellow, noText);
+    EXPECT_EQ(FlatLookAndFeel().HeaderSectionBorderWidth(state), 1);
+    for (const QPoint& p : {QPoint(11, 6), QPoint(48, 6), QPoint(11, 23), QPoint(48, 23), QPoint(30, 15)})
+      EXPECT_EQ(ColorAt(image, p.x(), p.y()), clYellow) << p.x() << "," << p.y();
+    EXPECT_NE(ColorAt(image, 10, 5), clYellow);  // the border ring
+  }
+  // Arrow headers: the Standard painter frames in black, the Flat one draws its header border.
+  TPainterBackground background;
+  background.Color = clYellow;
+  image.fill(Qt::white);
+  test::StandardLookAndFeel().PaintArrowHeader(c, Rect(10, 5, 50, 25), 6, 3, background, 0, noText);
+  EXPECT_EQ(ColorAt(image, 49, 24), clBlack);
+  QImage flatHeader(60, 30, QImage::Format_RGB32);
+  {
+    flatHeader.fill(Qt::white);
+    TCanvas hdc(&flatHeader);
+    TPainterCanvas hc(hdc);
+    FlatLookAndFeel().PaintHeader(hc, Rect(10, 5, 50, 25), 0, FlatLookAndFeel().HeaderSides(0), zxbsNormal, clYellow,
+                                  noText);
+  }
+  image.fill(Qt::white);
+  FlatLookAndFeel().PaintArrowHeader(c, Rect(10, 5, 50, 25), 6, 3, background, 0, noText);
+  EXPECT_NE(ColorAt(image, 49, 24), clBlack);
+  for (const QPoint& p : {QPoint(10, 5), QPoint(49, 24), QPoint(30, 5), QPoint(30, 15)})
+    EXPECT_EQ(image.pixel(p), flatHeader.pixel(p)) << p.x() << "," << p.y();
+  EXPECT_EQ(ColorAt(image, 10 + 6 - 1, 15), ColorToRGB(clWindowText));  // the left arrow's side
+  // Group expand buttons: the Standard one is the Flat one, pixel for pixel.
+  for (bool expanded : {false, true}) {
+    image.fill(Qt::white);
+    FlatLookAndFeel().PaintGroupExpandButton(c, Bounds(10, 5, 15, 15), zxbsNormal, expanded);
+    const QImage flat = image.copy();
+    image.fill(Qt::white);
+    test::StandardLookAndFeel().PaintGroupExpandButton(c, Bounds(10, 5, 15, 15), zxbsNormal, expanded);
+    EXPECT_EQ(image, flat) << expanded;
+  }
+}
+
+}  // namespace
+}  // namespace zyn
