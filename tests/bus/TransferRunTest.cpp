@@ -3,6 +3,7 @@
 
 #include "bus/ProgramListing.h"
 #include "compiler/CompileError.h"
+#include "compiler/CompileInterfaces.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Streams.h"
 #include "tests/bus/TransferFaults.h"
@@ -138,6 +139,26 @@ TEST_F(TransferFixture, FailedStepEndsInRedAndSwitchedOnModulesGetTheHint) {
       EXPECT_TRUE(view.Logged("Die Freigabe können Sie mit dem Button POR Freigabe ausführen"));
     }
   }
+}
+
+// The compile of a transfer shows the tool page, then the program build page before the images
+// are built, so that every compiled link is shown on it.
+TEST_F(TransferFixture, CompileShowsTheBuildPageBeforeTheImages) {
+  std::vector<std::string> events;
+  source->OnShowPage = [&](const std::string& page) { events.push_back(page); };
+  struct TLinks : ICompileProgress {
+    std::vector<std::string>* Events = nullptr;
+    void ShowCompileProgress(int, TVerbindung*) override {
+      if (Events->empty() || Events->back() != "Verbindung") Events->push_back("Verbindung");
+    }
+  } links;
+  links.Events = &events;
+  source->Progress = &links;
+  std::string problem;
+  ASSERT_TRUE(source->Compile(problem));
+  EXPECT_EQ(events, (std::vector<std::string>{"FrCompile", "FrCompVerb", "Verbindung"}));
+  source->Progress = nullptr;
+  source->OnShowPage = nullptr;
 }
 
 TEST_F(TransferFixture, ImageThatDoesNotReadBackEqualIsNeverSwitchedOn) {
