@@ -92,6 +92,10 @@ std::unique_ptr<TSteuermodul> ReadControlModuleFile(const std::string& fileName)
   try {
     TReader reader(stream, 1024);
     stm->ReadData(reader);
+    // A tool left out would be missing from the imported control module: the file is refused.
+    std::string dropped;
+    for (const std::string& line : stm->DroppedTools()) dropped += (dropped.empty() ? "" : "\r") + line;
+    if (!dropped.empty()) throw EReadError(dropped);
   } catch (const std::exception& e) {
     throw EReadError(FormatText(ModelTranslate("Die Datei \"%s\" enthält kein vollständiges Steuermodul:"),
                                 {Utf8ToAnsi(FileNameOnly(fileName))}) +
