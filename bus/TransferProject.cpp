@@ -38,7 +38,9 @@ bool TProjectTransferSource::Compile(std::string& programFileProblem) {
   inputs.Tools = Tools;
   inputs.Conflicts = Conflicts;
   inputs.Progress = Progress;
-  inputs.BeforeDisplays = [this] {
+  // Once the tools are generated and the conflicts passed, the program build page shows the
+  // build of the images and the displays.
+  inputs.BeforeImages = [this] {
     if (OnShowPage) OnShowPage("FrCompVerb");
   };
   // The program file is written here, so that a failure of it does not stop the transfer.

@@ -21,6 +21,8 @@ uint8_t CheckedByte(const TUhr& clock, int value, int maximum) {
 }  // namespace
 
 uint8_t OffDayMask(const TUhr& clock) {
+  // An off time before the on time on the same days is on the following day. The minutes count
+  // too: a clock on at 22:30 and off at 22:10 on Mondays goes off on Tuesday, not a week later.
   int mask = clock.AusTage & 0xFF;
   if (clock.EinTage == clock.AusTage) {
     if (clock.AusStunde * 60 + clock.AusMinute < clock.EinStunde * 60 + clock.EinMinute) {

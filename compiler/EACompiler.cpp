@@ -168,11 +168,6 @@ int TLinkEmitter::ModuleKey(const TLinkEndpoint& endpoint, TVerbindung& link) {
   return endpoint.ObjType() * 32 + endpoint.ModulAdresse();
 }
 
-void TLinkEmitter::ReportBinaryCode(TVerbindung& link) {
-  // A logical link is logged once, with its condition (phase 1), so that the log has one line for
-  // every link the build counts.
-  if (link.Kind() != 1 && link.Kind() != 2) fContext.Report(0, &link);
-}
 
 void TLinkEmitter::CompileLinks(TKanal& channel, bool isFlag) {
   TVerbindungsListe& list = channel.Verbindungen();
@@ -182,7 +177,7 @@ void TLinkEmitter::CompileLinks(TKanal& channel, bool isFlag) {
   ResetState();
   for (TVerbindung* link : links) {
     if (link->Target().ObjType() == kObjGruppe) continue;
-    ReportBinaryCode(*link);
+    fContext.Report(0, link);  // every link of a channel, a logical one too
     if (link->Target().StmNummer() != fOpenStm) {
       fLastKey = fParamState = fOpenStm = -1;
     }
@@ -217,7 +212,6 @@ void TLinkEmitter::CompileClockLinks(TUhr& clock, int event, size_t entry) {
   ResetState();
   for (TVerbindung* link : links) {
     if (link->Target().ObjType() == kObjGruppe) continue;
-    ReportBinaryCode(*link);  // the build's log names every link, a clock's too
     if (link->Target().StmNummer() != fOpenStm) fLastKey = fParamState = -1;
     EmitLink(*link, true);
   }

@@ -55,8 +55,6 @@ class TLinkEmitter {
  private:
   void ResetState();
   void AppendListEnds();
-  // The build's log line of a plain link (phase 0); a logical link is logged with its condition.
-  void ReportBinaryCode(TVerbindung& link);
   void EmitLink(TVerbindung& link, bool clockLinks);
   void EmitPlainLink(TVerbindung& link, bool clockLinks);
   void EmitLogicLink(TVerbindung& link, bool clockLinks);

@@ -92,10 +92,12 @@ std::unique_ptr<TSteuermodul> ReadControlModuleFile(const std::string& fileName)
   try {
     TReader reader(stream, 1024);
     stm->ReadData(reader);
-    // A module read only in part would be imported with defaults in place of what it held.
-    std::string partlyRead;
-    for (const std::string& line : stm->Module.PartlyReadModules()) partlyRead += (partlyRead.empty() ? "" : "\r") + line;
-    if (!partlyRead.empty()) throw EReadError(partlyRead);
+    // A module read only in part or a tool left out would be missing from the imported control module:
+    // the file is refused.
+    std::string damaged;
+    for (const std::string& line : stm->Module.PartlyReadModules()) damaged += (damaged.empty() ? "" : "\r") + line;
+    for (const std::string& line : stm->DroppedTools()) damaged += (damaged.empty() ? "" : "\r") + line;
+    if (!damaged.empty()) throw EReadError(damaged);
   } catch (const std::exception& e) {
     throw EReadError(FormatText(ModelTranslate("Die Datei \"%s\" enthält kein vollständiges Steuermodul:"),
                                 {Utf8ToAnsi(FileNameOnly(fileName))}) +

@@ -133,6 +133,10 @@ class TCreateReport : public IToolReport {
     fForm.Label3->setText(TranslatedText("Bearbeite: ") + ToQString(text));
   }
   void ProcessMessages() override { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+  // A tool that cannot be expanded: the user is told, and the list shows the links of the others.
+  void ToolFailed(const TZYNFunction&, const std::string& message, const std::string&) override {
+    TranslatedMessageDlg(message, mtError, mbOK);
+  }
 
  private:
   TFrmCreateVerbindungen& fForm;

@@ -148,8 +148,16 @@ void TZYNProjekt::ReadProjectStream(TReader& reader) {
     }
   };
   part(Ansi("Steuermodule"), [&] { Steuermodule.ReadData(reader); });
-  part(Ansi("Übergreifende Tools"),
-       [&] { ReadToolList(reader, Tools, Ansi("Die übergreifenden Tools des Projekts sind beschädigt:")); });
+  // Tools that were dropped as defective: the rest is read, and the project is then offered like
+  // one read only up to a damaged part, as it no longer holds all its file held.
+  std::vector<std::string> dropped;
+  for (int i = 0; i < Steuermodule.Count(); ++i) {
+    const std::vector<std::string>& tools = Steuermodule.GetSteuermodul(i)->DroppedTools();
+    dropped.insert(dropped.end(), tools.begin(), tools.end());
+  }
+  part(Ansi("Übergreifende Tools"), [&] {
+    ReadToolList(reader, Tools, Ansi("Die übergreifenden Tools des Projekts sind beschädigt:"), dropped);
+  });
   part(Ansi("Displays"), [&] { fDisplay->ReadData(reader); });
   if (magic == kMagicZYN3)
     part(Ansi("Visualisierung"), [&] {
@@ -169,6 +177,11 @@ void TZYNProjekt::ReadProjectStream(TReader& reader) {
   }
   if (!partlyRead.empty()) throw EProjectPartlyRead(Ansi("Steuermodule:") + partlyRead);
   CheckAfterLoad();
+  if (!dropped.empty()) {
+    std::string text;
+    for (const std::string& line : dropped) text += (text.empty() ? "" : "\r") + line;
+    throw EProjectPartlyRead(text);
+  }
   fDamaged = false;
 }
 

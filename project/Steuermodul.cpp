@@ -161,8 +161,10 @@ void TSteuermodul::ReadData(TReader& reader) {
   list("Uhren", [&] { Uhren.ReadData(reader); });
   list("Anzeigetexte", [&] { Texte.ReadData(reader); });
   list("Gruppen", [&] { Gruppen.ReadData(reader); });
-  list("Tools",
-       [&] { ReadToolList(reader, Tools, Ansi("Die Tools von ") + GetAddressText() + Ansi(" sind beschädigt:")); });
+  fDroppedTools.clear();
+  list("Tools", [&] {
+    ReadToolList(reader, Tools, Ansi("Die Tools von ") + GetAddressText() + Ansi(" sind beschädigt:"), fDroppedTools);
+  });
 }
 
 void TSteuermodul::WriteData(TWriter& writer) const {
@@ -178,13 +180,19 @@ void TSteuermodul::WriteData(TWriter& writer) const {
   Tools.WriteData(writer);
 }
 
-void ReadToolList(TReader& reader, TZYNFunktionsListe& tools, const std::string& heading) {
-  // A tool that cannot be read would be lost at the next save; the whole project is refused
-  // instead, with every defective tool named.
+void ReadToolList(TReader& reader, TZYNFunktionsListe& tools, const std::string& heading,
+                  std::vector<std::string>& dropped) {
+  // A tool that cannot be read would be lost at the next save: the caller reports it, and the
+  // project is read as far as it can be, but never written back over its file unasked.
   std::vector<std::string> messages;
   const bool complete = tools.ReadData(reader, &messages);
-  if (!complete) messages.push_back(Ansi("Die Tools konnten nicht vollständig gelesen werden."));
   if (messages.empty()) return;
+  if (complete) {
+    dropped.push_back(heading);
+    dropped.insert(dropped.end(), messages.begin(), messages.end());
+    return;
+  }
+  messages.push_back(Ansi("Die Tools konnten nicht vollständig gelesen werden."));
   std::string text = heading;
   for (const std::string& m : messages) text += "\r" + m;
   throw EReadError(text);

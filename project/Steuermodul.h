@@ -29,9 +29,12 @@ struct TFrameSaveData {
   void WriteData(TWriter& writer) const;
 };
 
-// Reads a tool list of the project stream. A defective tool or a list that cannot be read to its
-// end raises EReadError: the heading (which names the list), then every defective tool.
-void ReadToolList(TReader& reader, TZYNFunktionsListe& tools, const std::string& heading);
+// Reads a tool list of the project stream. A list that cannot be read to its end raises
+// EReadError: the heading (which names the list), then every defective tool. Tools that were
+// read to their end but dropped as defective leave the heading and their names in `dropped`,
+// and the list is read on.
+void ReadToolList(TReader& reader, TZYNFunktionsListe& tools, const std::string& heading,
+                  std::vector<std::string>& dropped);
 
 class TSteuermodul : public TZYNBaseObject {
  public:
@@ -95,11 +98,15 @@ class TSteuermodul : public TZYNBaseObject {
 
   // True once the record's name, remarks and a valid address were read.
   bool HeaderRead() const { return fHeaderRead; }
+  // What the last read left out of its tools: the heading, then each dropped tool; empty when
+  // every tool was read.
+  const std::vector<std::string>& DroppedTools() const { return fDroppedTools; }
 
  private:
   void SetBackRefs();
   int32_t fAdresse = 0;
   bool fHeaderRead = false;
+  std::vector<std::string> fDroppedTools;
 };
 
 class TSteuermodulListe : public TZYNListeOf<TSteuermodul> {

@@ -317,7 +317,7 @@ void TFrTransfer::GoClick() {
   TConflictQuestion conflicts;
   // The compile shows its pages: the tool compiler page with the tools' report, then the
   // program build page with every compiled link; the run comes back to this page.
-  TCompileStatus progress(dynamic_cast<ICompileProgress*>(MainPage("FrCompVerb")), [this] { ShowPage("FrCompVerb"); });
+  TCompileStatus progress(dynamic_cast<ICompileProgress*>(MainPage("FrCompVerb")));
   IToolReport* report = dynamic_cast<IToolReport*>(MainPage("FrCompile"));
   TToolGeneratorFunction tools([this, report](TZYNProjekt& p, std::vector<std::string>& log) {
     // A tool that cannot be generated is named in the log; the others still reach the images.

@@ -45,6 +45,7 @@ TVariable* OwnLogicVar(TBlockState& state, const std::string& keyword) {
 // module variable named before the first "\".
 TVariable* ModuleChannelVar(TZYNFunction& tool, const std::string& line, TBlockState& state, const std::string& text) {
   TVariable* result = state.NewVariable();
+  state.SourceSubVar = nullptr;  // also when the line names neither input nor output
   const int kind = TZYNFunction::ChannelKind(line);
   if (kind < 0) return result;
   const std::string moduleVar = TZYNFunction::TokenModuleVar(line);
@@ -65,7 +66,6 @@ TVariable* ModuleChannelVar(TZYNFunction& tool, const std::string& line, TBlockS
     result->Add(text, TToolObject(static_cast<TEingang*>(channel)));
   else
     result->Add(text, TToolObject(static_cast<TAusgang*>(channel)));
-  state.SourceSubVar = nullptr;
   return result;
 }
 

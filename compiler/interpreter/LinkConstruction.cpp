@@ -196,8 +196,10 @@ class TConstruction {
   TOutcome BuildTarget(TVerbindung& link, int kind, int d, int f);
   TOutcome BuildLogic(TVerbindung& link, int f);
   TOutcome BuildElse(TVerbindung& link, int d);
-  // Source and filing; the else target is completed before the link is filed, so that the
-  // duplicate test sees the whole link.
+  // Source, filing and else target. The else target is completed before the duplicate test, so
+  // that the test sees the whole link (a link of kind 2 equals no link of kind 0 or 1, so a link
+  // completed after the test would come again with every run). An else entry without object
+  // leaves the link as it is: it is filed all the same, and then the sources of this target end.
   TOutcome FileLink(std::unique_ptr<TVerbindung> link, int d, int f);
   void File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& own, bool conflictCheck, bool byText);
 
@@ -442,7 +444,7 @@ TOutcome TConstruction::BuildElse(TVerbindung& link, int d) {
   switch (s.ElseVar->VarType()) {
     case vtAusgang: {
       const TToolObject o = EntryObject(*s.ElseVar, d, c);
-      if (IsNone(o)) return {true, true, false};
+      if (IsNone(o)) return {false, true, false};  // the link stays as it is
       out = FindOutput(c, o);
       break;
     }
@@ -472,17 +474,20 @@ TOutcome TConstruction::BuildElse(TVerbindung& link, int d) {
 TOutcome TConstruction::FileLink(std::unique_ptr<TVerbindung> link, int d, int f) {
   const int type = s.SourceVar ? s.SourceVar->VarType() : -1;
   const std::string& text = s.SourceText;
-  auto completeElse = [&]() -> TOutcome { return s.ElseVar ? BuildElse(*link, d) : TOutcome{}; };
+  // The else target, then the filing. The sources of the target end after an else entry without
+  // object also when the link was a duplicate, so that a second run makes what the first made.
+  auto completeAndFile = [&](TVerbindungsListe& own, bool conflictCheck, bool byText) -> TOutcome {
+    const TOutcome e = s.ElseVar ? BuildElse(*link, d) : TOutcome{};
+    File(std::move(link), own, conflictCheck, byText);
+    return {false, e.EndSources, false};
+  };
 
   if (type == vtEingang) {
     const TToolObject o = EntryObject(*s.SourceVar, f, c);
     const TFound in = FindInput(c, o);
     if (!in.Channel) return {};
     FillChannelEndpoint(link->Source(), in, c, text, in.Modul->EinShift, true);
-    const TOutcome e = completeElse();
-    if (e.EndSources) return e;
-    File(std::move(link), in.Channel->Verbindungen(), true, false);
-    return {};
+    return completeAndFile(in.Channel->Verbindungen(), true, false);
   }
   if (type == vtAusgang) {
     const TToolObject o = EntryObject(*s.SourceVar, f, c);
@@ -493,10 +498,7 @@ TOutcome TConstruction::FileLink(std::unique_ptr<TVerbindung> link, int d, int f
       throw EZYNError(Ansi("Zum Ausgang \"") + out.Channel->DisplayName() + Ansi("\" gibt es keine Rückmeldung."));
     TFound fb{rme, out.Modul, out.Stm};
     FillChannelEndpoint(link->Source(), fb, c, text, out.Modul->RMEShift, true);
-    const TOutcome e = completeElse();
-    if (e.EndSources) return e;
-    File(std::move(link), rme->Verbindungen(), false, true);
-    return {};
+    return completeAndFile(rme->Verbindungen(), false, true);
   }
   if (type == vtMerker || type == vtUhr) {
     const TToolObject o = EntryObject(*s.SourceVar, f, c);
@@ -518,10 +520,7 @@ TOutcome TConstruction::FileLink(std::unique_ptr<TVerbindung> link, int d, int f
     const int number = RequireCommand(c, *object, nullptr, sourceText, true);
     e.SetFunctionText(GetCommandDisplayName(c.Basis, *object, sourceText));
     e.SetFunctionNumber(number);
-    const TOutcome el = completeElse();
-    if (el.EndSources) return el;
-    File(std::move(link), object->Verbindungen(), true, false);
-    return {};
+    return completeAndFile(object->Verbindungen(), true, false);
   }
   return {};
 }

@@ -124,8 +124,8 @@ class TSimulation {
 };
 
 void TSimulation::File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& own) {
-  // A trial expansion only reads the project, and its list accepts duplicates.
-  if (!c.LinkList && own.FindDuplicate(link.get()) >= 0) return;
+  // Also in a trial expansion a link its source object already holds is dropped.
+  if (own.FindDuplicate(link.get()) >= 0) return;
   if (c.LinkList) {
     link->CheckLogic();
     c.LinkList->Add(std::move(link));

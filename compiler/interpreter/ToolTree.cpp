@@ -90,10 +90,12 @@ bool ChannelNode(const TZYNProjekt& p, int kind, const std::string& name, const 
 
 // A flag, clock or group: `format` holds the control-module address, 0, the number, the name and
 // the suffix.
-bool NumberedNode(TSteuermodul* stm, const char* format, int number, const std::string& display,
+// A flag, clock or group: its control module, the code of its kind, 0 and its number.
+bool NumberedNode(TSteuermodul* stm, const std::string& code, int number, const std::string& display,
                   const std::string& suffix, TEntryNode& out) {
   if (!stm) return false;
-  out.Text = Format(NodeFormat(format).c_str(), stm->Adresse(), 0, number, display.c_str(), suffix.c_str());
+  out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d.%3.3d-%s%s").c_str(), stm->Adresse(), code.c_str(), 0, number,
+                    display.c_str(), suffix.c_str());
   return true;
 }
 
@@ -119,7 +121,7 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
     case 2:
       if (TMerker* m = p.FindMerker(name, &stm)) {
         out.Object = m;
-        if (!NumberedNode(stm, "STM.%2.2d.MRK.%2.2d.%3.3d-%s%s", m->Adresse(), m->DisplayName(), suffix, out)) return false;
+        if (!NumberedNode(stm, "MRK", m->Adresse(), m->DisplayName(), suffix, out)) return false;
         text = prefix + m->InternalName() + suffix;
         return true;
       }
@@ -129,7 +131,7 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
       if (!u) u = p.FindUhrByDisplayName(name, &stm);
       if (!u) return false;
       out.Object = u;
-      if (!NumberedNode(stm, "STM.%2.2d.UHR.%2.2d.%3.3d-%s%s", u->Adresse(), u->DisplayName(), suffix, out)) return false;
+      if (!NumberedNode(stm, "UHR", u->Adresse(), u->DisplayName(), suffix, out)) return false;
       text = prefix + u->InternalName() + suffix;
       return true;
     }
@@ -145,7 +147,7 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
     case 5:
       if (TGruppe* g = p.FindGruppe(name, &stm)) {
         out.Object = g;
-        return NumberedNode(stm, "STM.%2.2d.GRP.%2.2d.%3.3d-%s%s", g->Adresse(), g->DisplayName(), suffix, out);
+        return NumberedNode(stm, TranslateText("GRP"), g->Adresse(), g->DisplayName(), suffix, out);
       }
       return false;
     default:

@@ -35,11 +35,10 @@ void TFunctionInfo::LoadFromRaw(TRawToolReader& reader) {
   CanBeSubFunc = reader.ReadU8();
   HelpContext = reader.ReadI32();
   reader.ReadBlock(InfoReserved.Image.data(), InfoReserved.Image.size());
+  // The block holds a length byte and 62 characters: a length byte of 63 (or more) keeps the 62
+  // characters the block holds.
   reader.ReadBlock(Ebene.Image.data(), kEbeneRawMax + 1);
-  if (Ebene.Length() > kEbeneRawMax) {
-    throw EReadError(Ansi("Der Ebenenname des Tools \"") + FunctionName +
-                     Ansi("\" ist länger als 62 Zeichen; die Datei ist beschädigt."));
-  }
+  if (Ebene.Length() > kEbeneRawMax) Ebene.Image[0] = kEbeneRawMax;
   reader.ReadBlock(OemBlock.data(), OemBlock.size());
 }
 

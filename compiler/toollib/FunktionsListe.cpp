@@ -177,9 +177,11 @@ void TZYNFunktionsListe::SaveToStream(TStream& stream) const {
 // ---- project stream
 
 bool TZYNFunktionsListe::ReadData(TReader& reader, std::vector<std::string>* messages) {
-  // A tool holds raw blocks whose length only its own reader knows, so a tool that fails to read
-  // leaves the stream at an unknown place: it is reported by its name and the list ends there,
-  // unread (false), so that nothing after it is taken from a stream that is out of step.
+  // A tool whose values do not fit was read to its end: it is reported by its name and dropped,
+  // and reading goes on with the next tool. A tool whose form the stream does not have leaves the
+  // stream at an unknown place (it holds raw blocks whose length only its own reader knows): it
+  // is reported too, and the list ends there, unread (false), so that nothing after it is taken
+  // from a stream that is out of step.
   try {
     reader.ReadListBegin();
   } catch (const EZYNError&) {
@@ -190,8 +192,9 @@ bool TZYNFunktionsListe::ReadData(TReader& reader, std::vector<std::string>* mes
     try {
       if (reader.EndOfList()) break;
       tool->ReadData(reader);
-    } catch (const EZYNError&) {
+    } catch (const EZYNError& e) {
       if (messages) messages->push_back(Ansi("Defektes Tool entdeckt:") + " " + tool->Info.FunctionName);
+      if (dynamic_cast<const EDefectiveTool*>(&e)) continue;
       return false;
     }
     std::string key = tool->InternalName;

@@ -52,8 +52,9 @@ class TZYNFunktionsListe {
   void SaveToStream(TStream& stream) const;
 
   // Project-stream form: list begin, the tools, list end. A tool that cannot be read is dropped
-  // and reported in `messages` as "Defektes Tool entdeckt: <name>"; reading goes on with the
-  // next tool. False when the list itself could not be read to its end (the tools read so far
+  // and reported in `messages` as "Defektes Tool entdeckt: <name>"; when it was read to its end
+  // (EDefectiveTool) reading goes on with the next tool, else the stream is out of step and the
+  // list ends there. False when the list could not be read to its end (the tools read so far
   // stay in the list).
   bool ReadData(TReader& reader, std::vector<std::string>* messages = nullptr);
   void WriteData(TWriter& writer) const;

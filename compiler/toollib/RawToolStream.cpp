@@ -19,17 +19,19 @@ void TRawToolReader::ReadBlock(void* buffer, size_t size) { fStream.ReadBuffer(b
 std::string TRawToolReader::ReadCounted(size_t maxLength, std::string_view field) {
   const uint16_t count = fStream.ReadU16();
   if (count == 0) return {};
-  if (count - 1u > maxLength) {
-    throw EReadError(Ansi("Der Text im Feld \"") + std::string(field) + Ansi("\" ist länger als ") +
-                     std::to_string(maxLength) + Ansi(" Zeichen."));
-  }
+  // A record holds a length byte and at most 255 characters; a longer one is no text at all.
   uint8_t record[256];
+  if (count > sizeof record) {
+    throw EReadError(Ansi("Der Datensatz des Textes im Feld \"") + std::string(field) + Ansi("\" ist länger als ") +
+                     std::to_string(sizeof record) + Ansi(" Bytes."));
+  }
   fStream.ReadBuffer(record, count);
   if (record[0] > count - 1u) {
     throw EReadError(Ansi("Die Textlänge im Feld \"") + std::string(field) +
                      Ansi("\" passt nicht zu ihrem Datensatz."));
   }
-  return std::string(reinterpret_cast<const char*>(record + 1), record[0]);
+  // A text longer than its field is cut to the field's maximum; the record is read whole.
+  return std::string(reinterpret_cast<const char*>(record + 1), std::min<size_t>(record[0], maxLength));
 }
 
 int TRawToolReader::ReadCount(size_t minItemSize, std::string_view what) {

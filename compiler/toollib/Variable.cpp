@@ -27,10 +27,12 @@ void ReadIntegerBytes(TReader& reader, std::array<uint8_t, N>& bytes, size_t fro
   for (size_t i = from; i < to; ++i) bytes[i] = static_cast<uint8_t>(reader.ReadInteger());
 }
 
-TReal48 ReadReal(TReader& reader) {
+TReal48 ReadReal(TReader& reader, std::string* defect) {
   TReal48 r;
   if (!TReal48::TryFromValue(reader.ReadFloat(), r)) {
-    throw EReadError(Ansi("Ein Grenzwert einer Tool-Variablen liegt außerhalb des Zahlenbereichs."));
+    const std::string text = Ansi("Ein Grenzwert einer Tool-Variablen liegt außerhalb des Zahlenbereichs.");
+    if (defect == nullptr) throw EReadError(text);
+    if (defect->empty()) *defect = text;
   }
   return r;
 }
@@ -359,14 +361,14 @@ void TVariable::SaveToRaw(TStream& stream, std::vector<const TZYNFunction*>& wri
 
 // ---- project stream
 
-void TVariable::ReadData(TReader& reader) {
+void TVariable::ReadData(TReader& reader, std::string* defect) {
   VarName = reader.ReadString().substr(0, kNameMax);
   SetVarType(static_cast<int16_t>(reader.ReadInteger()));
   Repeats = static_cast<int16_t>(reader.ReadInteger());
   Einheit.SetText(reader.ReadString());
-  Multiplier = ReadReal(reader);
-  MinValue = ReadReal(reader);
-  MaxValue = ReadReal(reader);
+  Multiplier = ReadReal(reader, defect);
+  MinValue = ReadReal(reader, defect);
+  MaxValue = ReadReal(reader, defect);
   ReadIntegerBytes(reader, Reserved1, 0, 4);
   ReadFilerBlock(reader, ReservedBlock1);
   ReadIntegerBytes(reader, Reserved2, 0, 2);

@@ -126,7 +126,10 @@ class TVariable {
   // Raw library form and project-stream form.
   void LoadFromRaw(TRawToolReader& reader);
   void SaveToRaw(TStream& stream, std::vector<const TZYNFunction*>& writing) const;
-  void ReadData(TReader& reader);
+  // A value the project stream holds in its place but that the variable cannot take (a limit
+  // outside the range of the 6-byte real) is named in `defect` when given, and reading goes on
+  // to the variable's end; without `defect` it raises EReadError.
+  void ReadData(TReader& reader, std::string* defect = nullptr);
   void WriteData(TWriter& writer) const;
 
  private:

@@ -206,10 +206,11 @@ void TZYNFunction::ReadData(TReader& reader) {
   Clear();
   InternalName = reader.ReadString().substr(0, 255);
   Info.ReadData(reader);
+  std::string defect;
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
     auto v = std::make_unique<TVariable>();
-    v->ReadData(reader);
+    v->ReadData(reader, &defect);
     Variables.Add(std::move(v));
   }
   reader.ReadListEnd();
@@ -230,6 +231,7 @@ void TZYNFunction::ReadData(TReader& reader) {
   reader.ReadListBegin();
   while (!reader.EndOfList()) Script.push_back(reader.ReadString().substr(0, 255));
   reader.ReadListEnd();
+  if (!defect.empty()) throw EDefectiveTool(defect);
 }
 
 void TZYNFunction::WriteData(TWriter& writer) const {

@@ -6,6 +6,7 @@
 #include "compiler/toollib/FunctionInfo.h"
 #include "compiler/toollib/ParamDlg.h"
 #include "compiler/toollib/Variable.h"
+#include "model/base/Errors.h"
 
 #include <cstdint>
 #include <string>
@@ -22,6 +23,13 @@ class IToolLookup;
 
 // A tool's link script: one script line per entry, in order, repeats allowed.
 using TVerbindungsVorschrift = std::vector<std::string>;
+
+// A tool of the project stream that was read to its end but holds a value it cannot take: the
+// stream is in step, so the tool can be left out and the next item read.
+class EDefectiveTool : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
 
 // Sub-tools embedded in a library file may nest at most this deep.
 constexpr int kMaxSubToolDepth = 16;
@@ -75,7 +83,9 @@ class TZYNFunction {
   // sub-tool stops with an error instead of recursing endlessly.
   void SaveToRaw(TStream& stream, std::vector<const TZYNFunction*>& writing) const;
 
-  // Project-stream form: InternalName, header, and the four lists framed by list markers.
+  // Project-stream form: InternalName, header, and the four lists framed by list markers. A tool
+  // whose values do not fit raises EDefectiveTool once it is read to its end; a stream that does
+  // not have the tool's form raises the reader's error where it fails.
   void ReadData(TReader& reader);
   void WriteData(TWriter& writer) const;
 

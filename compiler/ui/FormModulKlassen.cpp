@@ -443,7 +443,7 @@ void TFrmModulKlassen::DeleteClass() {
 void TFrmModulKlassen::SaveClassCommand() {
   const TModulClass* c = Selected();
   if (!c) return;
-  const std::string name = ChooseFile(true, EdText("Klasse speichern"), QString::fromUtf8(kClassFilter), {});
+  const std::string name = ChooseFile(true, EdText("Klasse speichern"), QString::fromUtf8(kClassFilter), fDataFolder);
   if (name.empty()) return;
   const std::string file = WithDefaultExtension(name, "mcl");
   try {
@@ -455,7 +455,7 @@ void TFrmModulKlassen::SaveClassCommand() {
 }
 
 void TFrmModulKlassen::LoadClassCommand() {
-  const std::string name = ChooseFile(false, EdText("Klasse laden"), QString::fromUtf8(kClassFilter), {});
+  const std::string name = ChooseFile(false, EdText("Klasse laden"), QString::fromUtf8(kClassFilter), fDataFolder);
   if (!name.empty()) LoadClass(name);
 }
 

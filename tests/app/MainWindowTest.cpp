@@ -2,6 +2,9 @@
 // question, the set-up wizard, the recent files and the window's bounds.
 
 #include "MainWindowFixture.h"
+#include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/Real48.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "model/ModulListe.h"
 #include "model/Observer.h"
 #include "model/base/ComponentRecord.h"
@@ -441,6 +444,60 @@ TEST_F(MainWindowTest, ADamagedProjectIsOfferedWithItsReadableParts) {
       << form.windowTitle().toStdString();
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Module.Count(), 1);
+  GProjekt->Modified = false;
+  form.CloseCommand();
+}
+
+// A project with a tool that cannot take a value of its file opens with the tool named: Yes opens
+// the rest without the tool, as a project that is saved under a new name.
+TEST_F(MainWindowTest, AProjectWithADefectiveToolNamesItAndOpensTheRest) {
+  const std::string file = SaveSmallProject("werkzeug.zpf");
+  {
+    TZYNProjekt withTool;
+    withTool.LoadProjectFile(file);
+    auto tool = std::make_unique<TZYNFunction>();
+    tool->InternalName = "tool_defekt";
+    tool->SetName("Flurlicht");
+    auto var = std::make_unique<TVariable>();
+    var->VarName = "GRENZE";
+    var->SetVarType(vtTimeSek);
+    var->Multiplier = TReal48::FromValue(1.0L);
+    tool->Variables.Add(std::move(var));
+    withTool.Steuermodule.GetSteuermodul(0)->Tools.Add("tool_defekt", std::move(tool));
+    auto zentral = std::make_unique<TZYNFunction>();  // read after the defective tool
+    zentral->InternalName = "tool_zentral";
+    zentral->SetName("Zentral");
+    withTool.Tools.Add("tool_zentral", std::move(zentral));
+    ASSERT_TRUE(withTool.SaveProjectFile(file, false));
+  }
+  // The variable's multiplier (the extended value after the empty unit) far beyond the range of
+  // the 6-byte real.
+  std::vector<uint8_t> bytes = ReadFileBytes(file);
+  const std::string name = "GRENZE";
+  auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  const size_t value = static_cast<size_t>(at - bytes.begin()) + name.size() + 6;
+  ASSERT_EQ(bytes[value], 5);
+  bytes[value + 9] = 0xFE;
+  bytes[value + 10] = 0x7F;
+  WriteFileAtomic(file, bytes.data(), bytes.size());
+
+  TMainForm form;
+  form.show();
+  answers = {6};
+  ASSERT_TRUE(form.OpenProject(file));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(shown.back().contains(QStringLiteral("Defektes Tool entdeckt: Flurlicht"))) << shown.back().toStdString();
+  EXPECT_TRUE(shown.back().contains(QStringLiteral("werkzeug.zpf")));
+  ASSERT_NE(GProjekt, nullptr);
+  EXPECT_TRUE(GProjekt->FileName.empty());
+  EXPECT_TRUE(GProjekt->Modified);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Tools.Count(), 0);
+  ASSERT_EQ(GProjekt->Tools.Count(), 1);
+  EXPECT_EQ(GProjekt->Tools.GetFunction(0)->GetFunctionName(), "Zentral");
+  EXPECT_TRUE(form.windowTitle().contains(QString::fromUtf8("(unvollständig: lesbare Teile von \"werkzeug.zpf\")")))
+      << form.windowTitle().toStdString();
+  EXPECT_EQ(ReadFileBytes(file), bytes);
   GProjekt->Modified = false;
   form.CloseCommand();
 }

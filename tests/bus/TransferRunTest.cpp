@@ -3,6 +3,7 @@
 
 #include "bus/ProgramListing.h"
 #include "compiler/CompileError.h"
+#include "compiler/CompileInterfaces.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Streams.h"
 #include "tests/bus/TransferFaults.h"
@@ -201,6 +202,26 @@ TEST_F(TransferFixture, AFailedDisplayWriteLogsTheErrorsSoFar) {
     EXPECT_EQ(view.Lines[failed + 1].Text, Utf8ToAnsi(c.CountLine)) << c.Selected;
     EXPECT_GE(run->Errors(), c.SilentModule ? 2 : 1) << c.Selected;
   }
+}
+
+// The compile of a transfer shows the tool page, then the program build page before the images
+// are built, so that every compiled link is shown on it.
+TEST_F(TransferFixture, CompileShowsTheBuildPageBeforeTheImages) {
+  std::vector<std::string> events;
+  source->OnShowPage = [&](const std::string& page) { events.push_back(page); };
+  struct TLinks : ICompileProgress {
+    std::vector<std::string>* Events = nullptr;
+    void ShowCompileProgress(int, TVerbindung*) override {
+      if (Events->empty() || Events->back() != "Verbindung") Events->push_back("Verbindung");
+    }
+  } links;
+  links.Events = &events;
+  source->Progress = &links;
+  std::string problem;
+  ASSERT_TRUE(source->Compile(problem));
+  EXPECT_EQ(events, (std::vector<std::string>{"FrCompile", "FrCompVerb", "Verbindung"}));
+  source->Progress = nullptr;
+  source->OnShowPage = nullptr;
 }
 
 TEST_F(TransferFixture, ImageThatDoesNotReadBackEqualIsNeverSwitchedOn) {

@@ -577,30 +577,12 @@ TEST_F(Build, NoConflictsNoQuestionAndAFunctionAsGenerator) {
   EXPECT_TRUE(driver.Compiled());
 }
 
-// The build's log names every compiled link: a clock's link to an output as well as a channel's.
-TEST_F(Build, TheLogNamesClockLinksToo) {
+// The progress names every link a channel compiles, before it is emitted (phase 0), and a
+// logical link also with its condition (phase 1); a clock's links have no progress.
+TEST_F(Build, ProgressNamesTheLinksOfChannelsWithTheirPhases) {
   TUhr& clock = b.AddUhr(*s0, 0, 0x7F, 7, 0, 0x7F, 8, 0);
   TVerbindung& clockLink = LinkFromObject(clock, kObjUhr, "UHR", 0, 0);
   SetModuleEndpoint(clockLink.Target(), *out, 0, 1, 5, 2);
-  TVerbindung& inputLink = LinkFromInput(Input(1), *in, 0, 1);
-  SetModuleEndpoint(inputLink.Target(), *out, 0, 2, 5, 2);
-  std::vector<TVerbindung*> reported;
-  struct : ICompileProgress {
-    std::vector<TVerbindung*>* Links = nullptr;
-    void ShowCompileProgress(int, TVerbindung* link) override { Links->push_back(link); }
-  } log;
-  log.Links = &reported;
-  TBuildSteps steps = Steps();
-  steps.Progress = &log;
-  ASSERT_TRUE(driver.BuildProject(steps));
-  EXPECT_NE(std::find(reported.begin(), reported.end(), &clockLink), reported.end()) << "no line for the clock link";
-  EXPECT_NE(std::find(reported.begin(), reported.end(), &inputLink), reported.end());
-}
-
-// A logical link has one line in the log, with its condition (phase 1): the log has a line for
-// every link the build counts, plain ones (the generated flag links of an input condition among
-// them) with their binary code (phase 0).
-TEST_F(Build, TheLogHasOneLineForEachLinkALogicalOneWithItsCondition) {
   struct TCase {
     int ConditionType;  // on an output, on an input (which adds generated flag links)
     bool InputCondition;
@@ -619,13 +601,15 @@ TEST_F(Build, TheLogHasOneLineForEachLinkALogicalOneWithItsCondition) {
     TBuildSteps steps = Steps();
     steps.Progress = &log;
     ASSERT_TRUE(driver.BuildProject(steps));
-    const auto linesOf = [&](const TVerbindung* link) {
-      return std::count_if(lines.begin(), lines.end(), [&](const auto& l) { return l.second == link; });
+    const auto phasesOf = [&](const TVerbindung* link) {
+      std::vector<int> phases;
+      for (const auto& [code, l] : lines)
+        if (l == link) phases.push_back(code);
+      return phases;
     };
-    EXPECT_EQ(linesOf(&logic), 1) << c.ConditionType;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<int, TVerbindung*>{1, &logic}), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), std::pair<int, TVerbindung*>{0, &plain}), lines.end());
-    for (const auto& [code, link] : lines) EXPECT_EQ(linesOf(link), 1) << "a link logged twice, phase " << code;
+    EXPECT_EQ(phasesOf(&logic), (std::vector<int>{1, 0})) << c.ConditionType;
+    EXPECT_EQ(phasesOf(&plain), std::vector<int>{0});
+    EXPECT_TRUE(phasesOf(&clockLink).empty()) << "progress for a clock link";
     Input(0).Verbindungen().Clear();
     Input(2).Verbindungen().Clear();
   }

@@ -6,6 +6,8 @@
 #include "logic/LinkListView.h"
 #include "logic/LogicDialogs.h"
 #include "logic/SmallLogicDialogs.h"
+#include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "model/Merker.h"
 #include "model/Modul.h"
 #include "model/Uhr.h"
@@ -277,6 +279,24 @@ TEST_F(LinkDialogs, LinkListWithGroupsShowsTheGeneratedLinksAndRemovesThemAgain)
   EXPECT_EQ(page->LVerbindungen->count(), 1);
 }
 
+// A tool that cannot be expanded for the list of all links is told to the user.
+TEST_F(LinkDialogs, LinkListWithAllLinksTellsOfAToolThatCannotBeExpanded) {
+  auto tool = std::make_unique<TZYNFunction>();
+  tool->SetName("Defekt");
+  tool->Script = {"BLOCK", "RESET %FEHLT%", "END."};
+  Stm(0).Tools.Add("Defekt", std::move(tool));
+  const std::vector<uint8_t> before = Bytes();
+  SelectOutputs("OUT", {0});
+  shown.clear();
+  page->ShowTargetLinkList(true);
+  const QString told = QStringLiteral(
+      "Sie haben ein nicht vollständiges Tool in Ihrem Projekt.\n"
+      "Dieses kann zu unvorhersehbaren Problemen im System führen!\n"
+      "Bitte überprüfen Sie die verwendeten Tools noch einmal!");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), told);
+  EXPECT_EQ(Bytes(), before);
+}
 
 // The links made for the list go again also when the list cannot be shown to its end.
 TEST_F(LinkDialogs, GeneratedLinksGoAgainWhenTheListFails) {

@@ -8,6 +8,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Streams.h"
 #include "model/base/ZYNOptionen.h"
+#include "tests/compiler/toollib/ToolFixtures.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
 
@@ -45,6 +46,27 @@ TGlobalSetup SetupIn(const fs::path& dir, std::vector<std::string>& messages) {
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   setup.OnMessage = [&messages](const std::string& text, TStartMessageButton) { messages.push_back(text); };
   return setup;
+}
+
+// A test's temporary folder with the user's folders and an empty folder of default system data.
+struct DefaultsFolder {
+  explicit DefaultsFolder(const char* name)
+      : Folder(name), Dir(Folder.Dir()), User(Dir), Defaults(Dir / "defaults") {
+    fs::create_directories(Defaults);
+  }
+  test::TempFolder Folder;
+  fs::path Dir;
+  UserFolders User;
+  fs::path Defaults;
+};
+
+// Starts the programme in dir with the default system data of `defaults`.
+void StartWithDefaults(const fs::path& dir, const fs::path& defaults, std::vector<std::string>& messages) {
+  TGlobalSetup setup;
+  setup.ProgramPath = (dir / "zyn").string();
+  setup.DefaultSystemData = defaults.string();
+  setup.OnMessage = [&messages](const std::string& text, TStartMessageButton) { messages.push_back(text); };
+  InitGlobals(setup);
 }
 
 TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
@@ -273,11 +295,9 @@ TEST(Global, DamagedSystemDataAreReportedByName) {
 }
 
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
-  const test::TempFolder folder("global_tools");
-  const fs::path dir = folder.Dir();
-  const UserFolders user(dir);
-  const fs::path defaults = dir / "defaults";
-  fs::create_directories(defaults);
+  const DefaultsFolder folder("global_tools");
+  const fs::path& dir = folder.Dir;
+  const fs::path& defaults = folder.Defaults;
   {
     TZYNFunktionsListe lib;
     for (const char* name : {"Taster", "Treppenhaus"}) {
@@ -289,12 +309,8 @@ TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
     const std::vector<uint8_t> damaged = {5, 0, 1};     // five tools announced, none there
     WriteFileAtomic((defaults / "userfuncs.zyb").string(), damaged.data(), damaged.size());
   }
-  TGlobalSetup setup;
-  setup.ProgramPath = (dir / "zyn").string();
-  setup.DefaultSystemData = defaults.string();
   std::vector<std::string> messages;
-  setup.OnMessage = [&](const std::string& text, TStartMessageButton) { messages.push_back(text); };
-  InitGlobals(setup);
+  StartWithDefaults(dir, defaults, messages);
   ASSERT_NE(GSystemTools, nullptr);
   ASSERT_NE(GUserTools, nullptr);
   ASSERT_EQ(GSystemTools->Count(), 2);
@@ -306,6 +322,31 @@ TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   FreeGlobals();
   EXPECT_EQ(GSystemTools, nullptr);
   EXPECT_EQ(GUserTools, nullptr);
+}
+
+// A system library whose level names fill their block (length byte 63) and whose texts are longer
+// than their fields loads whole, each text cut to its field.
+TEST(Global, SystemLibraryWithOverlongTextsLoadsWhole) {
+  const DefaultsFolder folder("global_long_texts");
+  const fs::path& dir = folder.Dir;
+  const fs::path& defaults = folder.Defaults;
+  test::RawBytes lib = test::RawBytes().I16(2);
+  for (const std::string level : {std::string(62, 'E'), std::string(62, 'F')}) {
+    test::RawBytes info = test::InfoBytes("Stufe " + level.substr(0, 1) + std::string(50, '.'), "", false);
+    std::copy(level.begin(), level.end(), info.b.begin() + static_cast<long>(test::LevelOffset(info)) + 1);
+    info.b[test::LevelOffset(info)] = 63;
+    lib.Append(info).I16(0).I16(0).I16(0).I16(0);
+  }
+  WriteFileAtomic((defaults / "funcs.zyb").string(), lib.b.data(), lib.b.size());
+  std::vector<std::string> messages;
+  StartWithDefaults(dir, defaults, messages);
+  ASSERT_NE(GSystemTools, nullptr);
+  for (const std::string& m : messages) EXPECT_EQ(m.find(Ansi("beschädigt")), std::string::npos) << m;
+  ASSERT_EQ(GSystemTools->Count(), 2);
+  EXPECT_EQ(GSystemTools->GetFunction(0)->GetFunctionName(), "Stufe E" + std::string(43, '.'));
+  EXPECT_EQ(GSystemTools->GetFunction(0)->Info.Ebene.Text(), std::string(62, 'E'));
+  EXPECT_EQ(GSystemTools->GetFunction(1)->Info.Ebene.Text(), std::string(62, 'F'));
+  FreeGlobals();
 }
 
 TEST(Global, AFolderThatCannotBeMadeAtStartIsReportedByName) {

@@ -1,10 +1,11 @@
 // The tools of a project: placed in control modules and project-wide, saved in both file forms,
 // attached to the project's objects after reading, dropped from when objects are deleted, and a
-// defective tool part refused as a whole.
+// defective tool reported and never lost unasked.
 
 #include "compiler/toollib/FuncNode.h"
 #include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/ZYNFunction.h"
+#include "display/DisplayProjekt.h"
 #include "model/Gruppe.h"
 #include "model/Verbindung.h"
 #include "model/base/Errors.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <unistd.h>
@@ -208,6 +210,61 @@ TEST_F(ProjectToolsTest, DefectiveToolPartIsReportedAndTheProjectIsNeverSavedBac
   TZYNProjekt r;
   EXPECT_THROW(r.LoadFromReader(reader), EReadError);
   EXPECT_TRUE(r.Damaged());
+}
+
+// A tool read to its end that holds a value it cannot take is left out and named; the rest of the
+// project is read, and the project is offered as one read only in part: it is saved under a new
+// name, and its file is replaced only when the user says so.
+TEST_F(ProjectToolsTest, ToolThatCannotTakeItsValueIsLeftOutAndTheRestIsRead) {
+  std::vector<uint8_t> bytes = p.StreamBytes();
+  // The multiplier of the first tool's first variable: after its name the type (17), the repeats
+  // (-1) and the empty unit, then the extended value (tag 5, mantissa, sign and exponent).
+  const std::string name = "TASTER";
+  auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+  ASSERT_NE(at, bytes.end());
+  const size_t value = static_cast<size_t>(at - bytes.begin()) + name.size();
+  ASSERT_EQ(std::vector<uint8_t>(bytes.begin() + static_cast<long>(value), bytes.begin() + static_cast<long>(value) + 7),
+            (std::vector<uint8_t>{2, 17, 2, 0xFF, 6, 0, 5}));
+  bytes[value + 6 + 8] = 0x80;  // a normal number far beyond the range of the 6-byte real
+  bytes[value + 6 + 9] = 0xFE;
+  bytes[value + 6 + 10] = 0x7F;
+  WriteFileAtomic(File("werkzeug.zpf"), bytes.data(), bytes.size());
+
+  TZYNProjekt q;
+  try {
+    q.LoadProjectFile(File("werkzeug.zpf"));
+    FAIL() << "a defective tool was read";
+  } catch (const EProjectPartlyRead& e) {
+    const std::string text = e.what();
+    EXPECT_NE(text.find(Ansi("Die Tools von STM.00 sind beschädigt:\rDefektes Tool entdeckt: Taster 0")), std::string::npos)
+        << text;
+  }
+  // Everything after the tool was read: the other control module's tool, the project-wide tool
+  // and the display.
+  ASSERT_EQ(q.Steuermodule.Count(), 2);
+  EXPECT_EQ(q.Steuermodule.GetSteuermodul(0)->Tools.Count(), 0);
+  ASSERT_EQ(q.Steuermodule.GetSteuermodul(1)->Tools.Count(), 1);
+  EXPECT_EQ(q.Steuermodule.GetSteuermodul(1)->Tools.GetFunction(0)->GetFunctionName(), "Taster 1");
+  EXPECT_EQ(q.FindToolByName("Zentral"), q.Tools.GetFunction(0));
+  EXPECT_EQ(q.DisplayProjekt().Count(), p.DisplayProjekt().Count());
+  EXPECT_TRUE(q.Damaged());
+  EXPECT_THROW(q.StreamBytes(), EWriteError);
+
+  q.KeepReadParts(File("werkzeug.zpf"));
+  EXPECT_TRUE(q.FileName.empty());
+  std::vector<std::string> questions;
+  q.OnQuestion = [&](const std::string& text) {
+    questions.push_back(text);
+    return 7;  // Nein
+  };
+  EXPECT_FALSE(q.SaveProjectFile(File("werkzeug.zpf"), false));
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find(Ansi("nur teilweise gelesen")), std::string::npos) << questions[0];
+  EXPECT_EQ(ReadFileBytes(File("werkzeug.zpf")), bytes);
+  ASSERT_TRUE(q.SaveProjectFile(File("neu.zpf"), false));
+  TZYNProjekt r;
+  r.LoadProjectFile(File("neu.zpf"));
+  EXPECT_EQ(r.Steuermodule.GetSteuermodul(1)->Tools.Count(), 1);
 }
 
 TEST_F(ProjectToolsTest, DeletedObjectsLeaveTheToolsOfEveryControlModule) {

@@ -5,6 +5,7 @@
 #include "compiler/interpreter/ToolTree.h"
 #include "compiler/toollib/Ebene.h"
 #include "compiler/toollib/FuncNode.h"
+#include "model/Gruppe.h"
 #include "tests/compiler/interpreter/DefaultToolsFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/LanguageTable.h"
@@ -219,19 +220,41 @@ TEST_F(DefaultTools, BoundObjectNodesTakeTheirFormatsFromTheTranslationTable) {
   Clock(1)->SetDisplayName("Urlaub");
   V(sim, "UHR").Add("Urlaub");
 
+  // A group in an object node: its code is the translated "GRP".
+  auto made = std::make_unique<TGruppe>();
+  made->SetInternalName("gruppe_flur");
+  made->SetAdresse(7);
+  made->SetDisplayName("Flur");
+  TGruppe& gruppe = *stm0->Gruppen.Add(std::move(made));
+  TVariable& objects = Var(treppe, "OBJEKTE", vtObject);
+  objects.Add("5%gruppe_flur", TToolObject(&gruppe));
+  auto node = std::make_unique<TFuncNode>();
+  node->NodeType = ntObject;
+  node->NodeText = "Objekte";
+  node->NodeVar = &objects;
+  treppe.Nodes.Add(std::move(node));
+
   test::TempFolder dir;
   TTextTree tree;
   {
     const test::TLanguageTable table(
         dir.File("LANGUAGE.TXML"), {{"STM.%2.2d.%s.%2.2d.%2.2d-%s%s", "CM %2.2d/%s/%2.2d/%2.2d %s%s"},
-                                    {"STM.%2.2d.MRK.%2.2d.%3.3d-%s%s", "CM %2.2d FLG %2.2d %3.3d %s%s"},
-                                    {"STM.%2.2d.UHR.%2.2d.%3.3d-%s%s", "CM %s %2.2d %3.3d %s%s"}});  // conversions differ
+                                    {"STM.%2.2d.%s.%2.2d.%3.3d-%s%s", "CM %2.2d %s %2.2d %3.3d %s%s"},
+                                    {"GRP", "GRU"}});
     FillTree(stm0->Tools, tree, &p, &names);
   }
   const std::vector<std::string> lines = tree.Lines();
-  for (const char* line :
-       {"    CM 00/OUT/02/02 Licht Flur", "    CM 00 FLG 00 012 Nacht: Ein", "    STM.00.UHR.00.004-Urlaub"})
-    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+  for (const char* line : {"    CM 00/OUT/02/02 Licht Flur", "    CM 00 MRK 00 012 Nacht: Ein", "    CM 00 UHR 00 004 Urlaub",
+                           "    CM 00 GRU 00 007 Flur"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\n" << ::testing::PrintToString(lines);
+  // A translated format that would read other arguments than the German one is not used.
+  TTextTree plain;
+  {
+    const test::TLanguageTable table(dir.File("LANGUAGE.TXML"), {{"STM.%2.2d.%s.%2.2d.%3.3d-%s%s", "CM %s %2.2d %3.3d %s%s"}});
+    FillTree(stm0->Tools, plain, &p, &names);
+  }
+  const std::vector<std::string> plainLines = plain.Lines();
+  EXPECT_NE(std::find(plainLines.begin(), plainLines.end(), "    STM.00.UHR.00.004-Urlaub"), plainLines.end());
 }
 
 }  // namespace

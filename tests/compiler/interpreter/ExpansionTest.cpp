@@ -271,6 +271,14 @@ TEST_F(Expansion, SubToolsGiveSourcesTargetsAndConditions) {
   Bind(Var(cif, "L", vtAusgang), Out(out, 6));
   ASSERT_TRUE(Expand(cif));
   EXPECT_TRUE(AllLinks().empty());
+  // So does a module-channel line that names neither input nor output after the "#" IF line:
+  // the sub-tools are no longer the block's sources.
+  ClearAllLinks();
+  TZYNFunction& ifm = Tool({"BLOCK", "IF %S%#TASTER# : EIN", "IFM %M\\X\\0% : EIN", "THEN %L% : UM", "END."}, "Ifm");
+  addRefs(Var(ifm, "S", vtFunction));
+  Bind(Var(ifm, "L", vtAusgang), Out(mfm, 3));
+  ASSERT_TRUE(Expand(ifm)) << (report.Causes.empty() ? "" : report.Causes.back());
+  EXPECT_TRUE(AllLinks().empty());
 }
 
 TEST_F(Expansion, PresenceSimulation) {
@@ -311,6 +319,13 @@ TEST_F(Expansion, PresenceSimulation) {
   EXPECT_EQ(total, 2u + 2u + 5u + 2u);
   ASSERT_TRUE(ExpandTool(sim, c));
   EXPECT_EQ(AllLinks().size(), total);
+  // A trial expansion compares with the lists of the source objects too: every link is there.
+  TVerbindungsListe trial;
+  c.LinkList = &trial;
+  ASSERT_TRUE(ExpandTool(sim, c));
+  EXPECT_EQ(trial.Count(), 0);
+  EXPECT_EQ(AllLinks().size(), total);
+  c.LinkList = nullptr;
 
   // Without a clock only the input flag links are made.
   ClearAllLinks();

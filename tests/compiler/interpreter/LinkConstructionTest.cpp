@@ -94,6 +94,19 @@ TEST_F(LinkTable, ScriptsGiveExactLinkFields) {
          return static_cast<LinkTable&>(t).In(static_cast<LinkTable&>(t).Inp(), 0)->Verbindungen();
        },
        {"K2 G | " + kIn0 + " | 2/0/OUT/2/0/5 #1 EIN | 1/0/MFM/3/2/5 #2 AUS [25/0/0/5 1 MRK]"}},
+      {"an else entry without object keeps the finished link and ends the sources of its target",
+       {"BLOCK 1", "IF %T% : EIN", "THEN %L% : EIN", "ELSE %H% : AUS", "END."},
+       [](T& t, TZYNFunction& tool) {
+         auto& f = static_cast<LinkTable&>(t);
+         TVariable& in = f.Var(tool, "T", vtEingang);
+         for (int i = 0; i < 2; ++i) f.Bind(in, f.In(f.Inp(), i));
+         f.Bind(f.Var(tool, "L", vtAusgang), f.Out(f.Outm(), 0));
+         f.Var(tool, "H", vtAusgang).Add("leer");
+       },
+       [](T& t) -> TVerbindungsListe& {
+         return static_cast<LinkTable&>(t).In(static_cast<LinkTable&>(t).Inp(), 0)->Verbindungen();
+       },
+       {"K0 G | " + kIn0 + " | 2/0/OUT/2/0/5 #1 EIN"}},
       {"two outputs and three inputs give six links, each with its input",
        {"BLOCK 1", "IF %T% : EIN", "THEN %L% : AUS", "END."},
        [](T& t, TZYNFunction& tool) {

@@ -136,6 +136,34 @@ TEST(FilerFormTest, DefectiveToolIsReportedByNameAndEndsTheList) {
   for (int i = 0; i < read.Count(); ++i) EXPECT_NE(read.GetFunction(i)->GetFunctionName(), name);
 }
 
+// A tool read to its end whose values do not fit (here a limit beyond the range of the 6-byte
+// real) is reported and dropped; the tools after it are read.
+TEST(FilerFormTest, ToolWithAValueItCannotTakeIsDroppedAndReadingGoesOn) {
+  TZYNFunktionsListe raw;
+  LoadRaw(raw);
+  ASSERT_EQ(raw.Key(0), "Treppenhaus");
+  std::vector<uint8_t> bytes = WriteList(raw);
+  // The multiplier of the first tool's first variable: name, type, repeats, unit, then the
+  // extended value (tag 5, eight bytes of mantissa, then sign and exponent).
+  const std::string var = "UNBEKANNT";
+  auto v = std::search(bytes.begin(), bytes.end(), var.begin(), var.end());
+  ASSERT_NE(v, bytes.end());
+  const std::string unit = "Sek";
+  auto u = std::search(v, bytes.end(), unit.begin(), unit.end());
+  ASSERT_NE(u, bytes.end());
+  const long at = (u - bytes.begin()) + static_cast<long>(unit.size());
+  ASSERT_EQ(bytes[static_cast<size_t>(at)], 5);
+  bytes[static_cast<size_t>(at) + 9] = 0xFE;  // exponent far beyond the 6-byte real
+  bytes[static_cast<size_t>(at) + 10] = 0x7F;
+  std::vector<std::string> messages;
+  TZYNFunktionsListe read;
+  EXPECT_TRUE(ReadList(read, bytes, &messages));
+  EXPECT_EQ(messages, std::vector<std::string>{Ansi("Defektes Tool entdeckt: Treppenhaus")});
+  ASSERT_EQ(read.Count(), raw.Count() - 1);
+  for (int i = 0; i < read.Count(); ++i)
+    EXPECT_EQ(read.GetFunction(i)->GetFunctionName(), raw.GetFunction(i + 1)->GetFunctionName());
+}
+
 // A wide string (tag 18) is a string value like any other, also inside a tool.
 TEST(FilerFormTest, WideStringInsideAToolIsRead) {
   TZYNFunktionsListe raw;

@@ -156,6 +156,29 @@ TEST(RawFormTest, LevelNameOf63CharactersIsWrittenWithItsBlockOnly) {
   EXPECT_EQ(back.Info.Ebene.Text(), std::string(62, 'E'));
 }
 
+// A library as the system writes it: texts longer than their fields and a level whose length
+// byte claims 63 characters in a block of 62. Each is cut to its field and the next tool follows.
+TEST(RawFormTest, OverlongTextsAreCutToTheirFieldsAndReadingGoesOn) {
+  RawBytes first;
+  first.Counted(std::string(60, 'G')).Counted(std::string(51, 'N')).Counted("Hilfe").Counted("1.2.3.4.5");
+  first.Counted("Technik").Counted("ZORV").Counted("01.02.2024 12:00").Counted("03.04.2024").Counted(std::string(40, 'K'));
+  first.U8(1).I32(0).Image("", 256).Image(std::string(62, 'E'), 63, 0, 63).Fill(701);
+  first.I16(0).I16(0).I16(0).I16(0);
+  const RawBytes lib = RawBytes().I16(2).Append(first).Append(test::EmptyToolBytes("Danach"));
+  TZYNFunktionsListe list;
+  LoadLibrary(list, lib.b);
+  ASSERT_EQ(list.Count(), 2);
+  const TFunctionInfo& info = list.GetFunction(0)->Info;
+  EXPECT_EQ(info.FunctionGroup, std::string(50, 'G'));
+  EXPECT_EQ(info.FunctionName, std::string(50, 'N'));
+  EXPECT_EQ(list.Key(0), std::string(50, 'N'));
+  EXPECT_EQ(info.FunctionVer, "1.2.3.4");
+  EXPECT_EQ(info.CreationDate, "01.02.2024");
+  EXPECT_EQ(info.FunctionClass, std::string(30, 'K'));
+  EXPECT_EQ(info.Ebene.Text(), std::string(62, 'E'));
+  EXPECT_EQ(list.GetFunction(1)->GetFunctionName(), "Danach");
+}
+
 struct DamagedCase {
   const char* what;
   RawBytes bytes;
@@ -178,20 +201,14 @@ TEST(RawFormTest, DamagedLibrariesStopWithAClearError) {
     cases.push_back({"variable count larger than the file", r, "größer als die Daten"});
   }
   {
-    RawBytes r = RawBytes().I16(1).Counted("G").Counted(std::string(51, 'N'));
+    RawBytes r = RawBytes().I16(1).Counted("G").I16(300).U8(50);
     r.Fill(2000);
-    cases.push_back({"name longer than its field", r, "FunctionName"});
+    cases.push_back({"record longer than a short text", r, "FunctionName"});
   }
   {
     RawBytes r = RawBytes().I16(1).Counted("G").I16(4).U8(200).Bytes({'a', 'b', 'c'});
     r.Fill(2000);
     cases.push_back({"length byte beyond its record", r, "passt nicht"});
-  }
-  {
-    RawBytes info = test::InfoBytes("A", "", false);
-    info.b[test::LevelOffset(info)] = 63;
-    RawBytes r = RawBytes().I16(1).Append(info).I16(0).I16(0).I16(0).I16(0);
-    cases.push_back({"level length byte 63", r, "62 Zeichen"});
   }
   {
     RawBytes r = RawBytes().I16(1).Append(test::EmptyToolBytes("A"));

@@ -177,6 +177,21 @@ TEST_F(ModuleClassEditorTest, SingleClassesAreSavedAndLoadedAndClassesMove) {
   EXPECT_TRUE(Shown("fehlt.mcl"));
 }
 
+// The dialogs of a single class open in the programme's system data folder.
+TEST_F(ModuleClassEditorTest, SingleClassDialogsOpenInTheSystemDataFolder) {
+  ASSERT_TRUE(editor->OpenCatalogue(catalogue));
+  editor->SelectClass(0);
+  std::vector<std::string> offered;
+  editor->ChooseFile = [&](bool, const QString&, const QString& filter, const std::string& suggested) {
+    EXPECT_TRUE(filter.contains(QStringLiteral("*.mcl"))) << filter.toStdString();
+    offered.push_back(suggested);
+    return std::string();
+  };
+  QTest::mouseClick(editor->BtnSaveClass, Qt::LeftButton);
+  QTest::mouseClick(editor->BtnLoadClass, Qt::LeftButton);
+  EXPECT_EQ(offered, (std::vector<std::string>{folder.Path(), folder.Path()}));
+}
+
 TEST_F(ModuleClassEditorTest, ClosingWithUnsavedChangesAsksAndAFailedSaveKeepsTheEditorOpen) {
   editor->show();
   editor->NewClass();
