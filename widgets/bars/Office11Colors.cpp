@@ -1,5 +1,6 @@
 #include "widgets/bars/Office11Colors.h"
 
+#include "widgets/bars/BarUtils.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QFileInfo>
