@@ -526,13 +526,13 @@ TFrmPositionEditor::TFrmPositionEditor(QWidget* control, QWidget* parent)
 void TFrmPositionEditor::FillFields() {
   auto* c = static_cast<TVisuPushButton*>(Control());
   CaptionText->setText(ToQString(c->Caption()));
-  Font->SetValue(VisuFontFrom(c->font(), TVisuColors::clWindowText));
+  Font->SetValue(c->Font() ? *c->Font() : VisuFontFrom(c->font(), TVisuColors::clWindowText));
 }
 
 void TFrmPositionEditor::ApplyFields() {
   auto* c = static_cast<TVisuPushButton*>(Control());
   c->SetCaption(FromQString(CaptionText->text()));
-  c->setFont(VisuQFont(Font->Value()));
+  c->SetFont(Font->Value());
   c->FitCaption();
 }
 

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCursor>
+#include <QFontDialog>
 #include <QTimer>
 #include <QGroupBox>
 #include <QImage>
@@ -649,6 +650,65 @@ TEST_F(VisuDesignerTest, DialogsWriteTheirFieldsOnlyWhenApplied) {
   EXPECT_EQ(seg->Pattern(), bsClear);
   sg->BtnOK->click();
   EXPECT_EQ(seg->Pattern(), bsCross);
+}
+
+// A font chosen in the button dialog through "Ändern" and the font dialog is part of the page:
+// it comes back after an undo of a later move, after saving and reopening, and after export and
+// import.
+TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesUndoReopenAndImport) {
+  TFrVisuEntwurf& d = Designer();
+  TVisuDesignFrame* page = d.NewPage();
+  auto* button = dynamic_cast<TTeleButton*>(Insert(11, 20, 20)->Self());
+  ASSERT_NE(button, nullptr);
+  QFont picked;
+  QTimer::singleShot(0, [&] {
+    QTest::qWaitFor([] { return dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget()) != nullptr; },
+                    5000);
+    auto* editor = dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    QTimer::singleShot(0, [&] {
+      QTest::qWaitFor([] { return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+      auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      if (!fonts) return;
+      fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold));
+      picked = fonts->currentFont();
+      fonts->accept();
+    });
+    editor->Font->Change->click();
+    editor->BtnOK->click();
+  });
+  d.ShowProperties(button);
+  ASSERT_TRUE(picked.bold() && picked.pointSize() == 14) << picked.toString().toStdString();
+  const TVisuFont chosen = VisuFontFrom(picked, TVisuColors::clWindowText);
+  ASSERT_TRUE(button->Font().has_value());
+  EXPECT_EQ(*button->Font(), chosen);
+  EXPECT_TRUE(button->font().bold());
+  const auto fontOf = [](TVisuDesignFrame* p) -> std::optional<TVisuFont> {
+    auto* b = p ? Find<TTeleButton>(p) : nullptr;
+    return b ? b->Font() : std::nullopt;
+  };
+
+  dynamic_cast<IVisuDesigner*>(button)->SetPosition(90, 70);
+  page->OnModified();
+  d.Undo();  // the move; the page is built again from its record
+  EXPECT_EQ(fontOf(page), chosen);
+  EXPECT_TRUE(Find<TTeleButton>(page)->font().bold());
+
+  const std::string file = folder.File("Schrift.zpf");
+  ASSERT_TRUE(GProjekt->SaveProjectFile(file, false));
+  TZYNProjekt back;
+  back.LoadProjectFile(file);
+  ASSERT_EQ(back.VisuProject().PageCount(), 1);
+  EXPECT_EQ(fontOf(dynamic_cast<TVisuDesignFrame*>(back.VisuProject().GetPage(0))), chosen);
+
+  const std::string exported = folder.File("seite.vpg");
+  ASSERT_TRUE(d.ExportPage(exported));
+  EXPECT_EQ(fontOf(d.ImportPage(exported)), chosen);
+
+  // A button whose font was never chosen stores none and keeps the platform's.
+  auto* plain = dynamic_cast<TExitButton*>(Insert(17, 20, 200)->Self());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(d.CurrentPage()->MakeRecord().Children.back().FindProperty("Font.Name"), nullptr);
 }
 
 TEST_F(VisuDesignerTest, TelegramDropStoresCommandParameterAndAbandonsWithoutCommand) {
