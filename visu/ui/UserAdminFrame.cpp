@@ -137,6 +137,7 @@ void TVisuUserAdminFrame::RefreshUserList() {
   if (!fList) return;
   for (int32_t i = 0; i < fList->Count(); ++i) {
     const TVisuUserData& u = fList->User(i);
+    if (!u.Readable()) continue;  // kept in the list as it was read
     std::string name, pwd;
     u.GetNameAndPassword(name, pwd);
     const QString stars(int(pwd.size()), QLatin1Char('*'));
@@ -172,7 +173,7 @@ void TVisuUserAdminFrame::BtnEditClick() {
   CBLevel->setCurrentIndex(CBLevel->findText(row->text(1)));
   EDIdent->setText(row->text(kIdentColumn));
   TVisuUserData* user = fList->FindByIdent(FromQString(EDIdent->text()));
-  if (!user) {
+  if (!user || !user->Readable()) {
     TranslatedMessageDlg(Ansi("Der ausgewählte Eintrag konnte nicht in der Datenbasis\r\ngefunden werden!"), mtError,
                          mbOK);
     ClearUserFields();

@@ -171,6 +171,7 @@ void TVisuUserLogin2::UserBoxEntered() {
   if (Designing() || CBUser->count() > 0) return;
   QSignalBlocker block(CBUser);
   for (int32_t i = 0; i < Users().Count(); ++i) {
+    if (!Users().User(i).Readable()) continue;
     std::string name, pwd;
     Users().User(i).GetNameAndPassword(name, pwd);
     CBUser->addItem(ToQString(name));

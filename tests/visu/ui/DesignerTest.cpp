@@ -991,6 +991,37 @@ TEST_F(VisuDesignerTest, UsersPageEditsTheProjectsListAndMarksTheProject) {
   EXPECT_NE(Visu().UserData.FindByName("Hausmeister"), nullptr);
 }
 
+// Users whose stored name or password is longer than the 15 characters that can be unscrambled
+// (written by another program) are left out of the list and kept as they were read.
+TEST_F(VisuDesignerTest, UsersPageOpensOverUsersItCannotShowAndKeepsThem) {
+  TUserDataList& users = Visu().UserData;
+  const auto stored = [&users](std::string name, std::string password) {
+    auto u = std::make_unique<TVisuUserData>();
+    u->UserName = std::move(name);
+    u->UserPassword = std::move(password);
+    u->Ident = "fremd" + std::to_string(users.Count());
+    users.Add(std::move(u));
+  };
+  TVisuUserData scrambler;
+  stored(std::string(16, 'N'), scrambler.Scramble("12"));
+  stored(scrambler.Scramble("Lang"), std::string(20, 'P'));
+  stored(scrambler.Scramble("Gast"), scrambler.Scramble("77"));
+  TFrVisuCreateRT page;
+  ASSERT_NO_THROW(page.FrameActivate());
+  QTreeWidget* list = page.VUAFrame->UserList;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "Administrator");
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "Gast");
+  list->setCurrentItem(list->topLevelItem(1));
+  SetMessageDlgHook([](const QString&, const QString&, unsigned) { return int(IDYES); });
+  page.VUAFrame->BtnDeleteClick();
+  ASSERT_EQ(users.Count(), 3);
+  EXPECT_EQ(users.User(1).UserName, std::string(16, 'N'));
+  EXPECT_EQ(users.User(2).UserPassword, std::string(20, 'P'));
+  EXPECT_EQ(users.FindByName("Lang"), nullptr);  // cannot log in
+  page.FrameDeactivate();
+}
+
 TEST_F(VisuDesignerTest, UsersPageCommitsThroughItsOwnHandlerOnce) {
   TFrVisuCreateRT page;
   page.FrameActivate();

@@ -163,6 +163,44 @@ TEST_F(LoginTest, NameAndPasswordLoginAndTheAdministrationTool) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A user file from another program may hold names or passwords longer than can be unscrambled:
+// the frames leave such users out and log the others in.
+TEST_F(LoginTest, UsersThatCannotBeUnscrambledAreLeftOut) {
+  TUserDataList users;
+  users.AddDefaultUser();
+  for (const auto& [name, password] : {std::pair{std::string(16, 'N'), std::string("12")},
+                                       std::pair{std::string("Lang"), std::string(20, '1')}}) {
+    auto u = std::make_unique<TVisuUserData>();
+    u->UserName = name.size() > TVisuUserData::kKeyLength ? name : u->Scramble(name);
+    u->UserPassword = password.size() > TVisuUserData::kKeyLength ? password : u->Scramble(password);
+    users.Add(std::move(u));
+  }
+  users.SaveUsersToFile(folder.File("VisuUserData.udf"));
+
+  TVisuUserLogin2 pad;
+  pad.SetUserManager(&manager);
+  ASSERT_EQ(pad.Users().Count(), 3);
+  pad.show();
+  pad.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&pad));
+  pad.CBUser->setFocus();  // entering the box fills it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pad.CBUser->count() > 0; }, 5000));
+  EXPECT_EQ(pad.CBUser->count(), 1);
+  EXPECT_EQ(pad.CBUser->itemText(0), "Administrator");
+
+  TVisuUserLogin1 login;
+  login.SetUserManager(&manager);
+  login.EDUser->setText("Lang");
+  login.EDPwd->setText(QString(20, QLatin1Char('1')));
+  ASSERT_NO_THROW(login.LoginClick());
+  EXPECT_NE(Messages().back().find("Der Benutzer \"Lang\" konnte nicht gefunden werden"), std::string::npos);
+  EXPECT_EQ(manager.calls, 0);
+  login.EDUser->setText("Administrator");
+  login.EDPwd->setText("5827");
+  login.LoginClick();
+  EXPECT_EQ(manager.level, 0);
+}
+
 TEST_F(LoginTest, MenuButtonsFollowTheUserLevel) {
   TVisuMenuFrame menu;
   TComponentRecord rec = menu.MakeRecord();
