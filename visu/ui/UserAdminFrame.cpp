@@ -45,9 +45,7 @@ TVisuUserAdminFrame::TVisuUserAdminFrame(QWidget* parent) : QWidget(parent), TVi
     e->setGeometry(x, y, 200, 24);
     e->setMaxLength(int(TVisuUserData::kKeyLength));
     if (password) {
-      e->setEchoMode(QLineEdit::Password);
-      // Every typed character shows as "*", whatever the look's own mask character.
-      e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+      StarPasswordEcho(e);
       e->installEventFilter(this);
     }
     return e;

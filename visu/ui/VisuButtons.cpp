@@ -3,6 +3,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "platform/QtText.h"
+#include "shell/GlobalGui.h"
 #include "widgets/controls/ZCLApplication.h"
 
 #include <QMouseEvent>
@@ -520,7 +521,7 @@ TExitButton::TExitButton(QWidget* parent) : TVisuPushButton(parent, kRunTimeButt
 void TExitButton::mouseReleaseEvent(QMouseEvent* e) {
   QPushButton::mouseReleaseEvent(e);
   if (Designing()) return;
-  if (auto* exit = dynamic_cast<IApplicationExit*>(window())) exit->ExitApplication();
+  if (auto* exit = dynamic_cast<IApplicationExit*>(MainFormWidget())) exit->ExitApplication();
 }
 
 }  // namespace zyn

@@ -61,6 +61,31 @@ TEST_F(LoginTest, KeyPadBuildsTheCode) {
   Type(pad, {"C", "OK"});
   EXPECT_EQ(shown, "");
   EXPECT_EQ(ok, 1);
+  EXPECT_EQ(pad.Key("OK")->geometry(), QRect(166, 4, 50, 200));  // one tall key on the right
+  EXPECT_EQ(pad.Key("C")->size(), QSize(50, 50));
+}
+
+// The code typed on the key pad and the password typed in the other frame show one "*" each.
+TEST_F(LoginTest, PasswordFieldsShowAStarPerCharacter) {
+  TVisuUserLogin2 pad;
+  Type(*pad.NumberBlk1, {"5", "8", "2"});
+  EXPECT_EQ(pad.EDPwd->displayText(), "***");
+  TVisuUserLogin1 login;
+  QTest::keyClicks(login.EDPwd, "geheim");
+  EXPECT_EQ(login.EDPwd->text(), "geheim");
+  EXPECT_EQ(login.EDPwd->displayText(), "******");
+}
+
+// The unused handler of the administration tool's log-in asks the application's main window to
+// close, not the dialog that holds the frame.
+TEST_F(LoginTest, CloseRequestGoesToTheMainWindow) {
+  auto host = MakeRunTimeHost();
+  QDialog dialog;
+  auto* tool = new TVisuUserLogin1(&dialog);
+  dialog.show();
+  tool->BtnCloseAppClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->closeRequests == 1; }, 5000));
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(LoginTest, RightCodeOpensWrongIsRefusedAndUsersAreNotDoubled) {
