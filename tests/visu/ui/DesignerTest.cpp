@@ -250,6 +250,58 @@ std::vector<int32_t> IntegersOf(const TComponentRecord& rec, const char* name) {
   return found;
 }
 
+// The trees list a module once one of its channels has a name (not only blanks), also when every
+// named output is reserved, and below it only the named channels that can be bound.
+TEST_F(VisuDesignerTest, TreesListEveryModuleWithANamedChannelAndOnlyItsNamedChannels) {
+  TSteuermodul& s = *GProjekt->Steuermodule.GetSteuermodul(0);
+  const auto add = [&s](const char* kennung, const char* klasse, int basis, int address, const char* name) -> TModul& {
+    auto m = std::make_unique<TModul>();
+    m->SetInternalName(std::string(kennung) + std::to_string(address));
+    m->SetDisplayName(name);
+    m->BasisKlasse = basis;
+    m->SetAdresse(address);
+    m->ModulKennung = kennung;
+    m->ModulKlasse = klasse;
+    return *s.Module.Add(std::move(m));
+  };
+  TModul& reserved = add("OUT", "OUT", 2, 6, "Reserve");
+  AddChannel<TAusgang>(reserved, 0, "Licht Garage");
+  reserved.Ausgaenge().GetItem(0)->SetReserviert(true);
+  AddChannel<TAusgang>(add("OUT", "OUT", 2, 7, "Leer"), 0, "   ");
+  TModul& cellar = add("INP", "INP", 0, 4, "Keller");
+  AddChannel<TEingang>(cellar, 0, "  ");
+  AddChannel<TEingang>(cellar, 1, "Taster Keller");
+  add("PIR", "Input PIR", 0, 9, "Bewegung");
+
+  TFrVisuEntwurf& d = Designer();  // activation fills the trees
+  const auto node = [](QTreeWidget* tree, const char* text) -> QTreeWidgetItem* {
+    const auto found = tree->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive);
+    return found.size() == 1 ? found.front() : nullptr;
+  };
+  const auto children = [](QTreeWidgetItem* item) {
+    QStringList texts;
+    for (int i = 0; item && i < item->childCount(); ++i) texts << item->child(i)->text(0);
+    return texts;
+  };
+  ASSERT_EQ(d.TVOutputs->topLevelItemCount(), 1);
+  ASSERT_EQ(d.TVInputs->topLevelItemCount(), 1);
+  EXPECT_EQ(d.TVOutputs->topLevelItem(0)->text(0), "Steuermodul 0");
+  QTreeWidgetItem* reserve = node(d.TVOutputs, "OUT.06-Reserve");
+  ASSERT_NE(reserve, nullptr);
+  EXPECT_TRUE(children(reserve).isEmpty());
+  EXPECT_EQ(node(d.TVOutputs, "OUT.07-Leer"), nullptr);
+  EXPECT_EQ(children(node(d.TVOutputs, "OUT.05-Relais Keller")), QStringList({"OUT.05.00-Licht Flur", "OUT.05.01-Licht Bad"}));
+  EXPECT_EQ(children(node(d.TVInputs, "INP.04-Keller")), QStringList({"INP.04.01-Taster Keller"}));
+  QTreeWidgetItem* pir = node(d.TVInputs, "PIR.09-Bewegung");
+  ASSERT_NE(pir, nullptr);
+  EXPECT_TRUE(children(pir).isEmpty());
+  EXPECT_EQ(node(d.TVOutputs, "PIR.09-Bewegung"), nullptr);
+  EXPECT_NE(node(d.TVFlags, "MRK.00.007-Nacht"), nullptr);
+  // The back references are set for every channel, listed or not.
+  EXPECT_EQ(reserved.Ausgaenge().GetItem(0)->Modul, &reserved);
+  EXPECT_EQ(cellar.Eingaenge().GetItem(0)->Steuermodul, &s);
+}
+
 TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExportedAndDeleted) {
   TFrVisuEntwurf& d = Designer();
   TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(0);
