@@ -670,18 +670,14 @@ void TFrmIndexFunction::LinkSelection() {
 }
 
 void TFrmIndexFunction::Apply() {
-  bool changed = false;
   for (const TIndexInfo& copy : fCopies) {
     if (copy.CommandName.empty()) continue;
     for (int i = 0; i < fControl.GetIndexCount(); ++i) {
       TIndexInfo* info = fControl.GetIndexInfo(i);
-      if (info && info->Index == copy.Index) {
-        info->Assign(copy);
-        changed = true;
-      }
+      if (info && info->Index == copy.Index) info->Assign(copy);
     }
   }
-  if (changed) fProject.Modified = true;
+  fProject.Modified = true;
 }
 
 }  // namespace zyn

@@ -838,6 +838,24 @@ TEST_F(VisuDesignerTest, IndexControlGetsNumbersTheAssignmentChangesOnlyLinkedEn
   EXPECT_FALSE(none.Resolved());
   EXPECT_EQ(none.Commands->count(), 0);
   EXPECT_EQ(none.Copies()[1].Steuermodul, index->AusIndex.Steuermodul);
+
+  // "Übernehmen" in the dialog of a drop flags the project, also with nothing assigned.
+  auto* fresh = dynamic_cast<TIndexControl*>(Insert(15, 200, 10)->Self());
+  ASSERT_NE(fresh, nullptr);
+  GProjekt->Modified = false;
+  Pick(d.TVFlags, "Nacht");
+  bool applied = false;
+  QTimer::singleShot(0, [&applied] {
+    QTest::qWaitFor([] { return dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget()) != nullptr; },
+                    5000);
+    if (auto* shown = dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget())) {
+      shown->BtnApply->click();
+      applied = true;
+    }
+  });
+  d.DropOn(fresh, d.TVFlags);
+  ASSERT_TRUE(applied);
+  EXPECT_TRUE(GProjekt->Modified);
 }
 
 TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
