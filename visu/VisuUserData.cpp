@@ -115,8 +115,7 @@ TVisuUserData* TUserDataList::FindByIdent(const std::string& ident) {
 
 TVisuUserData* TUserDataList::FindByName(const std::string& name) {
   for (auto& e : fUsers) {
-    // A stored name longer than the key cannot be unscrambled and equals no valid name.
-    if (e.user->UserName.size() > TVisuUserData::kKeyLength) continue;
+    if (!e.user->Readable()) continue;
     if (e.user->Scramble(e.user->UserName) == name) return e.user.get();
   }
   return nullptr;

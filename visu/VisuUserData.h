@@ -27,6 +27,9 @@ class TVisuUserData {
   // Character i is XORed with key byte i; the same routine scrambles and unscrambles. A text
   // longer than the key is refused (EZYNError), since it cannot be scrambled.
   std::string Scramble(std::string_view text) const;
+  // Name and password fit the key, so that both can be unscrambled. Stored data may hold longer
+  // ones; such a user can neither log in nor be shown, and is kept as read.
+  bool Readable() const { return UserName.size() <= kKeyLength && UserPassword.size() <= kKeyLength; }
   void GetNameAndPassword(std::string& name, std::string& password) const;
   void SetNameAndPassword(std::string_view name, std::string_view password);
 
@@ -58,7 +61,7 @@ class TUserDataList {
   // followed by the given (scrambled) name.
   static std::string MakeIdent(const std::string& name);
   TVisuUserData* FindByIdent(const std::string& ident);
-  // The first user whose unscrambled name equals the text exactly.
+  // The first readable user whose unscrambled name equals the text exactly.
   TVisuUserData* FindByName(const std::string& name);
 
   // List begin, one user record per user, list end. Reading appends the users and adds the

@@ -443,16 +443,18 @@ void TFrVisuEntwurf::FillTrees() {
           FormatText(FormatNumbers("%s.%2.2d-%s", {modul->Adresse()}), {modul->ModulKennung, modul->DisplayName()});
       for (int side = 0; side < 2; ++side) {
         const bool inputs = side == 0;
-        const int count = inputs ? modul->Eingaenge().Count() : modul->Ausgaenge().Count();
+        const TZYNListe& list = inputs ? static_cast<const TZYNListe&>(modul->Eingaenge()) : modul->Ausgaenge();
+        // A module is listed once one of its channels is used (has a name), even when every named
+        // output is reserved; its channel nodes are the named ones that can be bound.
         std::vector<TKanal*> channels;
-        for (int c = 0; c < count; ++c) {
+        for (int c = 0; c < list.Count(); ++c) {
           TKanal* ch = inputs ? static_cast<TKanal*>(modul->Eingaenge().GetItem(c))
                               : static_cast<TKanal*>(modul->Ausgaenge().GetItem(c));
           ch->Modul = modul;
           ch->Steuermodul = stm;
-          if (!ch->DisplayName().empty() && (inputs || !ch->Reserviert())) channels.push_back(ch);
+          if (!Trim(ch->DisplayName()).empty() && (inputs || !ch->Reserviert())) channels.push_back(ch);
         }
-        if (channels.empty() && !(inputs && pir)) continue;
+        if (list.UsedCount() == 0 && !(inputs && pir)) continue;
         QTreeWidgetItem*& root = inputs ? inRoot : outRoot;
         if (!root) root = new QTreeWidgetItem(inputs ? TVInputs : TVOutputs, QStringList(stmName));
         QTreeWidgetItem* group = ChildByText(root, groupName);

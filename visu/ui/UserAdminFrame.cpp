@@ -45,9 +45,7 @@ TVisuUserAdminFrame::TVisuUserAdminFrame(QWidget* parent) : QWidget(parent), TVi
     e->setGeometry(x, y, 200, 24);
     e->setMaxLength(int(TVisuUserData::kKeyLength));
     if (password) {
-      e->setEchoMode(QLineEdit::Password);
-      // Every typed character shows as "*", whatever the look's own mask character.
-      e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+      StarPasswordEcho(e);
       e->installEventFilter(this);
     }
     return e;
@@ -137,6 +135,7 @@ void TVisuUserAdminFrame::RefreshUserList() {
   if (!fList) return;
   for (int32_t i = 0; i < fList->Count(); ++i) {
     const TVisuUserData& u = fList->User(i);
+    if (!u.Readable()) continue;  // kept in the list as it was read
     std::string name, pwd;
     u.GetNameAndPassword(name, pwd);
     const QString stars(int(pwd.size()), QLatin1Char('*'));
@@ -172,7 +171,7 @@ void TVisuUserAdminFrame::BtnEditClick() {
   CBLevel->setCurrentIndex(CBLevel->findText(row->text(1)));
   EDIdent->setText(row->text(kIdentColumn));
   TVisuUserData* user = fList->FindByIdent(FromQString(EDIdent->text()));
-  if (!user) {
+  if (!user || !user->Readable()) {
     TranslatedMessageDlg(Ansi("Der ausgewählte Eintrag konnte nicht in der Datenbasis\r\ngefunden werden!"), mtError,
                          mbOK);
     ClearUserFields();

@@ -3,6 +3,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "platform/QtText.h"
+#include "shell/GlobalGui.h"
 #include "widgets/controls/ZCLApplication.h"
 
 #include <QMouseEvent>
@@ -126,7 +127,18 @@ void TVisuPushButton::FitCaption() {
   resize(std::max(width(), hint.width()), std::max(height(), hint.height()));
 }
 
+void TVisuPushButton::SetFont(const TVisuFont& font) {
+  fFont = font;
+  setFont(VisuQFont(font));
+}
+
 bool TVisuPushButton::ReadProperty(std::string_view name, const TFilerValue& v) {
+  if (StartsWith(name, "Font.")) {
+    TVisuFont font = fFont.value_or(TVisuFont{});
+    if (!font.ReadProperty(name.substr(5), v)) return false;
+    SetFont(font);
+    return true;
+  }
   if (name == "Caption")
     SetCaption(v.AsString());
   else if (name == "DontMove")
@@ -140,6 +152,7 @@ bool TVisuPushButton::ReadProperty(std::string_view name, const TFilerValue& v) 
 
 void TVisuPushButton::WriteProperties(std::vector<TPropertyRecord>& out) const {
   PutText(out, "Caption", Caption());
+  if (fFont) fFont->WriteProperties("Font.", out);
   PutBool(out, "DontMove", DontMove);
   if (StoresUserLevel) PutInt(out, "UserLevel", UserLevel);
 }
@@ -508,7 +521,7 @@ TExitButton::TExitButton(QWidget* parent) : TVisuPushButton(parent, kRunTimeButt
 void TExitButton::mouseReleaseEvent(QMouseEvent* e) {
   QPushButton::mouseReleaseEvent(e);
   if (Designing()) return;
-  if (auto* exit = dynamic_cast<IApplicationExit*>(window())) exit->ExitApplication();
+  if (auto* exit = dynamic_cast<IApplicationExit*>(MainFormWidget())) exit->ExitApplication();
 }
 
 }  // namespace zyn

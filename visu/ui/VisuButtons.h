@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <optional>
+
 namespace zyn {
 
 // ---- telegram buttons ---------------------------------------------------------------------------
@@ -64,11 +66,18 @@ class TVisuPushButton : public QPushButton, public TVisuComponent, public TVisuD
   void FitCaption();
   int32_t UserLevel = 0;
   const bool StoresUserLevel;
+  // The font chosen for the caption; without one the button shows the platform's font, and only a
+  // chosen font is stored (as "Font.Name", "Font.Size", ...).
+  const std::optional<TVisuFont>& Font() const { return fFont; }
+  void SetFont(const TVisuFont& font);
 
  protected:
   bool ReadProperty(std::string_view name, const TFilerValue& value) override;
   void WriteProperties(std::vector<TPropertyRecord>& out) const override;
   void paintEvent(QPaintEvent*) override;
+
+ private:
+  std::optional<TVisuFont> fFont;
 };
 
 class TBaseTeleButton : public TVisuPushButton, public TTeleHandlerBase {

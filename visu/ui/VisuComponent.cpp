@@ -235,6 +235,11 @@ QFont VisuQFont(const TVisuFont& font) {
   return f;
 }
 
+void StarPasswordEcho(QLineEdit* edit) {
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight, int width) {
   p.save();
   p.setBrush(Qt::NoBrush);

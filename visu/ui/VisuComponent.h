@@ -8,6 +8,7 @@
 #include "visu/ui/VisuInterfaces.h"
 
 #include <QFont>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QPainter>
@@ -119,6 +120,8 @@ QColor VisuColor(int32_t color);
 // The font on the screen: family (the classic Windows families become their metric-compatible
 // free ones), pixel height from the point size at 96 dpi, style.
 QFont VisuQFont(const TVisuFont& font);
+// A password field: each typed character shows as "*", whatever the look's own mask character.
+void StarPasswordEcho(QLineEdit* edit);
 // A 3-D frame of `width` pixels inside r; r shrinks by the width.
 void Frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight, int width);
 // Fills r and outlines it in one colour (the class library's Rectangle with pen = brush).

@@ -4,6 +4,7 @@
 #include "model/base/Errors.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
+#include "shell/GlobalGui.h"
 #include "shell/Translation.h"
 #include "visu/ui/VisuLogger.h"
 
@@ -50,7 +51,7 @@ TNumberBlk::TNumberBlk(QWidget* parent) : QWidget(parent), TVisuComponent(this) 
   }
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("KeyOK"));
-  ok->setGeometry(166, 4, 50, 212);
+  ok->setGeometry(166, 4, 50, 200);
   ok->setFocusPolicy(Qt::NoFocus);
   QObject::connect(ok, &QPushButton::clicked, this, [this] { PressKey("OK"); });
 }
@@ -131,7 +132,7 @@ TVisuUserLogin2::TVisuUserLogin2(QWidget* parent) : TVisuLoginBase(parent, 505, 
   AddLabel("Label3", "Zugangscode eingeben:", 16, 120);
   EDPwd = new QLineEdit(this);
   EDPwd->setObjectName("EDPwd");
-  EDPwd->setEchoMode(QLineEdit::Password);
+  StarPasswordEcho(EDPwd);
   EDPwd->setGeometry(16, 140, 220, 24);
   NumberBlk1 = new TNumberBlk(this);
   NumberBlk1->SetName("NumberBlk1");
@@ -171,6 +172,7 @@ void TVisuUserLogin2::UserBoxEntered() {
   if (Designing() || CBUser->count() > 0) return;
   QSignalBlocker block(CBUser);
   for (int32_t i = 0; i < Users().Count(); ++i) {
+    if (!Users().User(i).Readable()) continue;
     std::string name, pwd;
     Users().User(i).GetNameAndPassword(name, pwd);
     CBUser->addItem(ToQString(name));
@@ -234,7 +236,7 @@ TVisuUserLogin1::TVisuUserLogin1(QWidget* parent) : TVisuLoginBase(parent, 380, 
   AddLabel("Label3", "Passwort:", 16, 112);
   EDPwd = new QLineEdit(this);
   EDPwd->setObjectName("EDPwd");
-  EDPwd->setEchoMode(QLineEdit::Password);
+  StarPasswordEcho(EDPwd);
   EDPwd->setGeometry(120, 108, 220, 24);
   VNBtnLogin = AddNavButton("VNBtnLogin", "Anmelden", 220, 230);
   QObject::connect(VNBtnLogin, &QPushButton::clicked, this, [this] {
@@ -277,7 +279,9 @@ void TVisuUserLogin1::LoginClick() {
   if (fNavigate) fNavigate(this, NavTarget(VNBtnLogin));
 }
 
-void TVisuUserLogin1::BtnCloseAppClick() { QMetaObject::invokeMethod(window(), "close", Qt::QueuedConnection); }
+void TVisuUserLogin1::BtnCloseAppClick() {
+  if (QWidget* main = MainFormWidget()) QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
+}
 
 bool TVisuUserLogin1::ReadProperty(std::string_view name, const TFilerValue& v) {
   if (name == "StandAlone")

@@ -526,13 +526,13 @@ TFrmPositionEditor::TFrmPositionEditor(QWidget* control, QWidget* parent)
 void TFrmPositionEditor::FillFields() {
   auto* c = static_cast<TVisuPushButton*>(Control());
   CaptionText->setText(ToQString(c->Caption()));
-  Font->SetValue(VisuFontFrom(c->font(), TVisuColors::clWindowText));
+  Font->SetValue(c->Font() ? *c->Font() : VisuFontFrom(c->font(), TVisuColors::clWindowText));
 }
 
 void TFrmPositionEditor::ApplyFields() {
   auto* c = static_cast<TVisuPushButton*>(Control());
   c->SetCaption(FromQString(CaptionText->text()));
-  c->setFont(VisuQFont(Font->Value()));
+  c->SetFont(Font->Value());
   c->FitCaption();
 }
 
@@ -670,18 +670,14 @@ void TFrmIndexFunction::LinkSelection() {
 }
 
 void TFrmIndexFunction::Apply() {
-  bool changed = false;
   for (const TIndexInfo& copy : fCopies) {
     if (copy.CommandName.empty()) continue;
     for (int i = 0; i < fControl.GetIndexCount(); ++i) {
       TIndexInfo* info = fControl.GetIndexInfo(i);
-      if (info && info->Index == copy.Index) {
-        info->Assign(copy);
-        changed = true;
-      }
+      if (info && info->Index == copy.Index) info->Assign(copy);
     }
   }
-  if (changed) fProject.Modified = true;
+  fProject.Modified = true;
 }
 
 }  // namespace zyn

@@ -221,15 +221,20 @@ class ExitWindow : public QWidget, public IApplicationExit {
   int exits = 0;
 };
 
+// The button asks the application's main window, not the window it sits in (a dialog, say).
 TEST_F(ButtonsTest, ExitButtonEndsThroughTheMainWindowWhenItCan) {
-  QWidget plain;
-  auto* lost = new TExitButton(&plain);
-  QTest::mouseClick(lost, Qt::LeftButton);  // no IApplicationExit: nothing happens
+  ExitWindow dialog;
+  auto* b = new TExitButton(&dialog);
+  QTest::mouseClick(b, Qt::LeftButton);  // no main window: nothing happens
+  EXPECT_EQ(dialog.exits, 0);
 
-  ExitWindow window;
-  auto* b = new TExitButton(&window);
+  auto host = MakeRunTimeHost();
   QTest::mouseClick(b, Qt::LeftButton);
-  EXPECT_EQ(window.exits, 1);
+  EXPECT_EQ(host->exits, 1);
+  EXPECT_EQ(dialog.exits, 0);
+  b->SetDesigning(true);
+  QTest::mouseClick(b, Qt::LeftButton);
+  EXPECT_EQ(host->exits, 1);
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCursor>
+#include <QFontDialog>
 #include <QTimer>
 #include <QGroupBox>
 #include <QImage>
@@ -247,6 +248,58 @@ std::vector<int32_t> IntegersOf(const TComponentRecord& rec, const char* name) {
   for (const TComponentRecord& child : rec.Children)
     for (int32_t v : IntegersOf(child, name)) found.push_back(v);
   return found;
+}
+
+// The trees list a module once one of its channels has a name (not only blanks), also when every
+// named output is reserved, and below it only the named channels that can be bound.
+TEST_F(VisuDesignerTest, TreesListEveryModuleWithANamedChannelAndOnlyItsNamedChannels) {
+  TSteuermodul& s = *GProjekt->Steuermodule.GetSteuermodul(0);
+  const auto add = [&s](const char* kennung, const char* klasse, int basis, int address, const char* name) -> TModul& {
+    auto m = std::make_unique<TModul>();
+    m->SetInternalName(std::string(kennung) + std::to_string(address));
+    m->SetDisplayName(name);
+    m->BasisKlasse = basis;
+    m->SetAdresse(address);
+    m->ModulKennung = kennung;
+    m->ModulKlasse = klasse;
+    return *s.Module.Add(std::move(m));
+  };
+  TModul& reserved = add("OUT", "OUT", 2, 6, "Reserve");
+  AddChannel<TAusgang>(reserved, 0, "Licht Garage");
+  reserved.Ausgaenge().GetItem(0)->SetReserviert(true);
+  AddChannel<TAusgang>(add("OUT", "OUT", 2, 7, "Leer"), 0, "   ");
+  TModul& cellar = add("INP", "INP", 0, 4, "Keller");
+  AddChannel<TEingang>(cellar, 0, "  ");
+  AddChannel<TEingang>(cellar, 1, "Taster Keller");
+  add("PIR", "Input PIR", 0, 9, "Bewegung");
+
+  TFrVisuEntwurf& d = Designer();  // activation fills the trees
+  const auto node = [](QTreeWidget* tree, const char* text) -> QTreeWidgetItem* {
+    const auto found = tree->findItems(QString::fromUtf8(text), Qt::MatchExactly | Qt::MatchRecursive);
+    return found.size() == 1 ? found.front() : nullptr;
+  };
+  const auto children = [](QTreeWidgetItem* item) {
+    QStringList texts;
+    for (int i = 0; item && i < item->childCount(); ++i) texts << item->child(i)->text(0);
+    return texts;
+  };
+  ASSERT_EQ(d.TVOutputs->topLevelItemCount(), 1);
+  ASSERT_EQ(d.TVInputs->topLevelItemCount(), 1);
+  EXPECT_EQ(d.TVOutputs->topLevelItem(0)->text(0), "Steuermodul 0");
+  QTreeWidgetItem* reserve = node(d.TVOutputs, "OUT.06-Reserve");
+  ASSERT_NE(reserve, nullptr);
+  EXPECT_TRUE(children(reserve).isEmpty());
+  EXPECT_EQ(node(d.TVOutputs, "OUT.07-Leer"), nullptr);
+  EXPECT_EQ(children(node(d.TVOutputs, "OUT.05-Relais Keller")), QStringList({"OUT.05.00-Licht Flur", "OUT.05.01-Licht Bad"}));
+  EXPECT_EQ(children(node(d.TVInputs, "INP.04-Keller")), QStringList({"INP.04.01-Taster Keller"}));
+  QTreeWidgetItem* pir = node(d.TVInputs, "PIR.09-Bewegung");
+  ASSERT_NE(pir, nullptr);
+  EXPECT_TRUE(children(pir).isEmpty());
+  EXPECT_EQ(node(d.TVOutputs, "PIR.09-Bewegung"), nullptr);
+  EXPECT_NE(node(d.TVFlags, "MRK.00.007-Nacht"), nullptr);
+  // The back references are set for every channel, listed or not.
+  EXPECT_EQ(reserved.Ausgaenge().GetItem(0)->Modul, &reserved);
+  EXPECT_EQ(cellar.Eingaenge().GetItem(0)->Steuermodul, &s);
 }
 
 TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExportedAndDeleted) {
@@ -651,6 +704,65 @@ TEST_F(VisuDesignerTest, DialogsWriteTheirFieldsOnlyWhenApplied) {
   EXPECT_EQ(seg->Pattern(), bsCross);
 }
 
+// A font chosen in the button dialog through "Ändern" and the font dialog is part of the page:
+// it comes back after an undo of a later move, after saving and reopening, and after export and
+// import.
+TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesUndoReopenAndImport) {
+  TFrVisuEntwurf& d = Designer();
+  TVisuDesignFrame* page = d.NewPage();
+  auto* button = dynamic_cast<TTeleButton*>(Insert(11, 20, 20)->Self());
+  ASSERT_NE(button, nullptr);
+  QFont picked;
+  QTimer::singleShot(0, [&] {
+    QTest::qWaitFor([] { return dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget()) != nullptr; },
+                    5000);
+    auto* editor = dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    QTimer::singleShot(0, [&] {
+      QTest::qWaitFor([] { return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+      auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      if (!fonts) return;
+      fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold));
+      picked = fonts->currentFont();
+      fonts->accept();
+    });
+    editor->Font->Change->click();
+    editor->BtnOK->click();
+  });
+  d.ShowProperties(button);
+  ASSERT_TRUE(picked.bold() && picked.pointSize() == 14) << picked.toString().toStdString();
+  const TVisuFont chosen = VisuFontFrom(picked, TVisuColors::clWindowText);
+  ASSERT_TRUE(button->Font().has_value());
+  EXPECT_EQ(*button->Font(), chosen);
+  EXPECT_TRUE(button->font().bold());
+  const auto fontOf = [](TVisuDesignFrame* p) -> std::optional<TVisuFont> {
+    auto* b = p ? Find<TTeleButton>(p) : nullptr;
+    return b ? b->Font() : std::nullopt;
+  };
+
+  dynamic_cast<IVisuDesigner*>(button)->SetPosition(90, 70);
+  page->OnModified();
+  d.Undo();  // the move; the page is built again from its record
+  EXPECT_EQ(fontOf(page), chosen);
+  EXPECT_TRUE(Find<TTeleButton>(page)->font().bold());
+
+  const std::string file = folder.File("Schrift.zpf");
+  ASSERT_TRUE(GProjekt->SaveProjectFile(file, false));
+  TZYNProjekt back;
+  back.LoadProjectFile(file);
+  ASSERT_EQ(back.VisuProject().PageCount(), 1);
+  EXPECT_EQ(fontOf(dynamic_cast<TVisuDesignFrame*>(back.VisuProject().GetPage(0))), chosen);
+
+  const std::string exported = folder.File("seite.vpg");
+  ASSERT_TRUE(d.ExportPage(exported));
+  EXPECT_EQ(fontOf(d.ImportPage(exported)), chosen);
+
+  // A button whose font was never chosen stores none and keeps the platform's.
+  auto* plain = dynamic_cast<TExitButton*>(Insert(17, 20, 200)->Self());
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(d.CurrentPage()->MakeRecord().Children.back().FindProperty("Font.Name"), nullptr);
+}
+
 TEST_F(VisuDesignerTest, TelegramDropStoresCommandParameterAndAbandonsWithoutCommand) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();
@@ -726,6 +838,24 @@ TEST_F(VisuDesignerTest, IndexControlGetsNumbersTheAssignmentChangesOnlyLinkedEn
   EXPECT_FALSE(none.Resolved());
   EXPECT_EQ(none.Commands->count(), 0);
   EXPECT_EQ(none.Copies()[1].Steuermodul, index->AusIndex.Steuermodul);
+
+  // "Übernehmen" in the dialog of a drop flags the project, also with nothing assigned.
+  auto* fresh = dynamic_cast<TIndexControl*>(Insert(15, 200, 10)->Self());
+  ASSERT_NE(fresh, nullptr);
+  GProjekt->Modified = false;
+  Pick(d.TVFlags, "Nacht");
+  bool applied = false;
+  QTimer::singleShot(0, [&applied] {
+    QTest::qWaitFor([] { return dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget()) != nullptr; },
+                    5000);
+    if (auto* shown = dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget())) {
+      shown->BtnApply->click();
+      applied = true;
+    }
+  });
+  d.DropOn(fresh, d.TVFlags);
+  ASSERT_TRUE(applied);
+  EXPECT_TRUE(GProjekt->Modified);
 }
 
 TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
@@ -929,6 +1059,37 @@ TEST_F(VisuDesignerTest, UsersPageEditsTheProjectsListAndMarksTheProject) {
   }  // the page goes while shown: the project's list stays
   EXPECT_EQ(Visu().UserData.Count(), 2);
   EXPECT_NE(Visu().UserData.FindByName("Hausmeister"), nullptr);
+}
+
+// Users whose stored name or password is longer than the 15 characters that can be unscrambled
+// (written by another program) are left out of the list and kept as they were read.
+TEST_F(VisuDesignerTest, UsersPageOpensOverUsersItCannotShowAndKeepsThem) {
+  TUserDataList& users = Visu().UserData;
+  const auto stored = [&users](std::string name, std::string password) {
+    auto u = std::make_unique<TVisuUserData>();
+    u->UserName = std::move(name);
+    u->UserPassword = std::move(password);
+    u->Ident = "fremd" + std::to_string(users.Count());
+    users.Add(std::move(u));
+  };
+  TVisuUserData scrambler;
+  stored(std::string(16, 'N'), scrambler.Scramble("12"));
+  stored(scrambler.Scramble("Lang"), std::string(20, 'P'));
+  stored(scrambler.Scramble("Gast"), scrambler.Scramble("77"));
+  TFrVisuCreateRT page;
+  ASSERT_NO_THROW(page.FrameActivate());
+  QTreeWidget* list = page.VUAFrame->UserList;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), "Administrator");
+  EXPECT_EQ(list->topLevelItem(1)->text(0), "Gast");
+  list->setCurrentItem(list->topLevelItem(1));
+  SetMessageDlgHook([](const QString&, const QString&, unsigned) { return int(IDYES); });
+  page.VUAFrame->BtnDeleteClick();
+  ASSERT_EQ(users.Count(), 3);
+  EXPECT_EQ(users.User(1).UserName, std::string(16, 'N'));
+  EXPECT_EQ(users.User(2).UserPassword, std::string(20, 'P'));
+  EXPECT_EQ(users.FindByName("Lang"), nullptr);  // cannot log in
+  page.FrameDeactivate();
 }
 
 TEST_F(VisuDesignerTest, UsersPageCommitsThroughItsOwnHandlerOnce) {

@@ -61,6 +61,31 @@ TEST_F(LoginTest, KeyPadBuildsTheCode) {
   Type(pad, {"C", "OK"});
   EXPECT_EQ(shown, "");
   EXPECT_EQ(ok, 1);
+  EXPECT_EQ(pad.Key("OK")->geometry(), QRect(166, 4, 50, 200));  // one tall key on the right
+  EXPECT_EQ(pad.Key("C")->size(), QSize(50, 50));
+}
+
+// The code typed on the key pad and the password typed in the other frame show one "*" each.
+TEST_F(LoginTest, PasswordFieldsShowAStarPerCharacter) {
+  TVisuUserLogin2 pad;
+  Type(*pad.NumberBlk1, {"5", "8", "2"});
+  EXPECT_EQ(pad.EDPwd->displayText(), "***");
+  TVisuUserLogin1 login;
+  QTest::keyClicks(login.EDPwd, "geheim");
+  EXPECT_EQ(login.EDPwd->text(), "geheim");
+  EXPECT_EQ(login.EDPwd->displayText(), "******");
+}
+
+// The unused handler of the administration tool's log-in asks the application's main window to
+// close, not the dialog that holds the frame.
+TEST_F(LoginTest, CloseRequestGoesToTheMainWindow) {
+  auto host = MakeRunTimeHost();
+  QDialog dialog;
+  auto* tool = new TVisuUserLogin1(&dialog);
+  dialog.show();
+  tool->BtnCloseAppClick();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->closeRequests == 1; }, 5000));
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(LoginTest, RightCodeOpensWrongIsRefusedAndUsersAreNotDoubled) {
@@ -161,6 +186,44 @@ TEST_F(LoginTest, NameAndPasswordLoginAndTheAdministrationTool) {
   tool->EDPwd->setText("5827");
   tool->LoginClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A user file from another program may hold names or passwords longer than can be unscrambled:
+// the frames leave such users out and log the others in.
+TEST_F(LoginTest, UsersThatCannotBeUnscrambledAreLeftOut) {
+  TUserDataList users;
+  users.AddDefaultUser();
+  for (const auto& [name, password] : {std::pair{std::string(16, 'N'), std::string("12")},
+                                       std::pair{std::string("Lang"), std::string(20, '1')}}) {
+    auto u = std::make_unique<TVisuUserData>();
+    u->UserName = name.size() > TVisuUserData::kKeyLength ? name : u->Scramble(name);
+    u->UserPassword = password.size() > TVisuUserData::kKeyLength ? password : u->Scramble(password);
+    users.Add(std::move(u));
+  }
+  users.SaveUsersToFile(folder.File("VisuUserData.udf"));
+
+  TVisuUserLogin2 pad;
+  pad.SetUserManager(&manager);
+  ASSERT_EQ(pad.Users().Count(), 3);
+  pad.show();
+  pad.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&pad));
+  pad.CBUser->setFocus();  // entering the box fills it
+  ASSERT_TRUE(QTest::qWaitFor([&] { return pad.CBUser->count() > 0; }, 5000));
+  EXPECT_EQ(pad.CBUser->count(), 1);
+  EXPECT_EQ(pad.CBUser->itemText(0), "Administrator");
+
+  TVisuUserLogin1 login;
+  login.SetUserManager(&manager);
+  login.EDUser->setText("Lang");
+  login.EDPwd->setText(QString(20, QLatin1Char('1')));
+  ASSERT_NO_THROW(login.LoginClick());
+  EXPECT_NE(Messages().back().find("Der Benutzer \"Lang\" konnte nicht gefunden werden"), std::string::npos);
+  EXPECT_EQ(manager.calls, 0);
+  login.EDUser->setText("Administrator");
+  login.EDPwd->setText("5827");
+  login.LoginClick();
+  EXPECT_EQ(manager.level, 0);
 }
 
 TEST_F(LoginTest, MenuButtonsFollowTheUserLevel) {

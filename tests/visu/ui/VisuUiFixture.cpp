@@ -4,13 +4,16 @@
 #include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
 #include "tests/support/GoldenImage.h"
+#include "tests/support/ProgrammeGlobals.h"
 #include "visu/VisuProject.h"
 #include "visu/ui/VisuComponent.h"
 #include "visu/ui/VisuLogger.h"
 #include "visu/ui/VisuPageFrame.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
+#include <QIcon>
 #include <QPalette>
 #include <QStyleFactory>
 #include <QWidget>
@@ -74,6 +77,25 @@ QImage Render(QWidget* widget) {
 
 void CompareWithGolden(const QImage& actual, const QString& name) {
   ExpectSameAsGolden(actual, QStringLiteral(ZYN_TEST_DATA_DIR "/") + name + QStringLiteral(".png"), name);
+}
+
+TIconThemeKeeper::TIconThemeKeeper()
+    : fPaths(QIcon::themeSearchPaths()), fTheme(QIcon::themeName()), fFallback(QIcon::fallbackThemeName()) {}
+
+TIconThemeKeeper::~TIconThemeKeeper() {
+  QIcon::setThemeSearchPaths(fPaths);
+  QIcon::setThemeName(fTheme);
+  QIcon::setFallbackThemeName(fFallback);
+}
+
+void TRunTimeHost::closeEvent(QCloseEvent* event) {
+  ++closeRequests;
+  event->ignore();
+}
+
+std::unique_ptr<TRunTimeHost> MakeRunTimeHost() {
+  EnsureProgrammeGlobals();
+  return std::make_unique<TRunTimeHost>();
 }
 
 }  // namespace zyn::test

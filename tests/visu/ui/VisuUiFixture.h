@@ -3,13 +3,17 @@
 // the registered classes, a temporary folder as the run time's folder, message boxes answered
 // by script and recorded, and the comparison with golden pictures.
 
+#include "shell/FormMain.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
+#include "visu/ui/VisuInterfaces.h"
 
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,33 @@ class VisuUiTest : public AppTest {
 
   TempFolder folder{"visu_ui"};
 };
+
+// Keeps the icon theme the main window chooses to the main window's life, so that the pictures
+// of the style stay as the golden pictures have them.
+class TIconThemeKeeper {
+ public:
+  TIconThemeKeeper();
+  ~TIconThemeKeeper();
+  TIconThemeKeeper(const TIconThemeKeeper&) = delete;
+  TIconThemeKeeper& operator=(const TIconThemeKeeper&) = delete;
+
+ private:
+  QStringList fPaths;
+  QString fTheme, fFallback;
+};
+
+// The programme's main window as a run-time host has it: it can end the run time and counts the
+// requests to close it (refusing them). Made after the programme's globals (MakeRunTimeHost).
+class TRunTimeHost : private TIconThemeKeeper, public TMainForm, public IApplicationExit {
+ public:
+  void ExitApplication() override { ++exits; }
+  int exits = 0;
+  int closeRequests = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+};
+std::unique_ptr<TRunTimeHost> MakeRunTimeHost();
 
 // The descendants of a type in creation order, depth first (the controls have no meta-objects of
 // their own, so findChild cannot tell them apart).
