@@ -97,6 +97,32 @@ TEST_F(SmallWidgets, HintPanel) {
   EXPECT_EQ(FromQColor(img.pixelColor(2, 2)), ColorToRGB(clInfoBk));
 }
 
+// The two warnings look different: a panel with the second warning does not show the first one's
+// picture, and each built-in kind shows its own 16 x 16 picture at the panel's top-left.
+TEST_F(SmallWidgets, HintPanelSecondWarningHasAPictureOfItsOwn) {
+  const QImage first = HintPanelPicture(piWarning).convertToFormat(QImage::Format_ARGB32);
+  const QImage second = HintPanelPicture(piWarning2).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(second.size(), QSize(16, 16));
+  EXPECT_NE(first, second);
+  int opaque = 0, transparent = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int alpha = qAlpha(second.pixel(x, y));
+      if (alpha == 255) ++opaque;
+      if (alpha == 0) ++transparent;
+    }
+  EXPECT_GT(opaque, 100);       // a sign, not an empty square
+  EXPECT_GT(transparent, 10);   // round: the corners let the panel show through
+
+  auto shown = [](TFourthHintPanelImage kind) {
+    TFourthHintPanel hint;
+    hint.Options().SetPanelImage(kind);
+    return hint.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(4, 4, 16, 16);
+  };
+  EXPECT_NE(shown(piWarning), shown(piWarning2));
+  EXPECT_NE(shown(piWarning2), shown(piInformation));
+}
+
 // A hint panel shows its name until its caption is set; with the focus it takes every key, so
 // neither Tab nor Escape acts past it in its dialog.
 TEST_F(SmallWidgets, HintPanelStartsWithItsNameAndTakesEveryKeyWithTheFocus) {
