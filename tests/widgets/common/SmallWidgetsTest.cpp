@@ -212,6 +212,11 @@ TEST_F(SmallWidgets, EditAndGrid) {
   EXPECT_EQ(grid.Cells(0, 2), "fest");
   grid.SetAutoColWidth(true);
   EXPECT_EQ(grid.columnWidth(1), QFontMetrics(grid.font()).horizontalAdvance("A") + 4);
+  // Only a column with a title is fitted: an empty title leaves its column's width.
+  grid.setColumnWidth(2, 50);
+  grid.SetColNames({"Nr", "Anschluss", ""});
+  EXPECT_EQ(grid.columnWidth(1), QFontMetrics(grid.font()).horizontalAdvance("Anschluss") + 4);
+  EXPECT_EQ(grid.columnWidth(2), 50);
 }
 
 TEST_F(SmallWidgets, ScrollingListBoxFollowsTheWidestItem) {
