@@ -13,6 +13,7 @@
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZYNDipswitch.h"
 #include "widgets/common/ZsStatusBar.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QCheckBox>
 #include <QPushButton>
