@@ -453,6 +453,8 @@ void TzsSplitter::mousePressEvent(QMouseEvent* event) {
   fNeighbour = FindNeighbour();
   fStartSize = fNeighbour ? SizeOf(fNeighbour) : 0;
   fDragging = fAllowDrag && fNeighbour;
+  // The bar never has the focus: while it is dragged it takes the keys, so that Escape ends the drag.
+  if (fDragging) grabKeyboard();
 }
 
 void TzsSplitter::mouseMoveEvent(QMouseEvent* event) {
@@ -478,6 +480,7 @@ void TzsSplitter::mouseReleaseEvent(QMouseEvent* event) {
   const int moved = std::abs(Vertical() ? d.x() : d.y());
   const bool wasDragging = fDragging;
   fDragging = false;
+  if (keyboardGrabber() == this) releaseKeyboard();
   if (fPressedOnButton) {
     fPressedOnButton = false;
     if (ButtonTest(event->position().toPoint()) && moved < 6) {
@@ -527,6 +530,7 @@ void TzsSplitter::mouseReleaseEvent(QMouseEvent* event) {
 void TzsSplitter::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && fDragging) {
     fDragging = false;
+    releaseKeyboard();
     if (fNeighbour) ApplySize(fNeighbour, fStartSize);
     return;
   }
