@@ -66,13 +66,17 @@ bool ReadSortNumber(const QString& text, const QLocale& locale, double& value) {
   QString t = text;
   const int blank = t.indexOf(QLatin1Char(' '));
   if (blank >= 0) t = t.left(blank);
+  // The first reading takes "." as the decimal point and nothing else: a "," is no group
+  // separator there, so the German "1,250" is left to the second reading (1.25).
+  QLocale plain = QLocale::c();
+  plain.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
-  value = QLocale::c().toDouble(t, &ok);
+  value = plain.toDouble(t, &ok);
   if (ok) return true;
   QString second = t;
   second.remove(locale.groupSeparator());
   second.replace(locale.decimalPoint(), QStringLiteral("."));
-  value = QLocale::c().toDouble(second, &ok);
+  value = plain.toDouble(second, &ok);
   if (!ok) value = 0;
   return ok;
 }
