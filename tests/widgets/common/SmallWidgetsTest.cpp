@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -316,6 +317,26 @@ TEST_F(SmallWidgets, BrowseDialogSelectsAFolderSetWhileItIsOpen) {
   });
   EXPECT_TRUE(dlg.Execute());
   EXPECT_EQ(QDir(dlg.Selection).absolutePath(), QDir(target).absolutePath());
+}
+
+// With the option to include files a chosen file is taken as well.
+TEST_F(SmallWidgets, BrowseDialogWithFilesTakesAChosenFile) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath("Anlage.zpf");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  TzsBrowseDirectoryDlg dlg;
+  dlg.SetOptions(bfIncludeFiles);
+  dlg.OnCreate = [&](TzsBrowseDirectoryDlg* d) { d->SetSelection(file); };
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    if (d->isVisible()) d->reject();  // not taken: the dialog would stay open
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(QFileInfo(dlg.Selection).absoluteFilePath(), QFileInfo(file).absoluteFilePath());
 }
 
 }  // namespace
