@@ -193,7 +193,10 @@ QTreeWidgetItem* TCustomEnhListView::InsertItem(int index, const QString& captio
 QString TCustomEnhListView::CellText(const QTreeWidgetItem* item, int column) {
   if (!item) return {};
   if (column <= 0) return item->text(0);
-  const int subCount = item->data(0, Qt::UserRole + 1).toInt();
+  // An item made by the view's own routines knows how many sub-items it has; one added through the
+  // tree's own routines has every column after the first as its sub-items.
+  const QVariant known = item->data(0, Qt::UserRole + 1);
+  const int subCount = known.isValid() ? known.toInt() : item->columnCount() - 1;
   return column <= subCount ? item->text(column) : QString();
 }
 

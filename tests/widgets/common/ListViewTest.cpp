@@ -95,6 +95,17 @@ TEST_F(ListView, ItemsAddedInsideAnUpdateAreSortedOnceAtTheEnd) {
   EXPECT_EQ(Captions(*view), (QStringList{"1", "5", "9", "10", "100"}));
 }
 
+// Items the pages add through the tree's own routines sort by their sub-items too.
+TEST_F(ListView, ItemsAddedByTheTreeSortByTheirSubItems) {
+  view->clear();
+  for (const char* name : {"Kanal 3", "Kanal 20", "Kanal 1"}) new QTreeWidgetItem(view.get(), {"x", name});
+  EXPECT_EQ(TCustomEnhListView::CellText(view->Item(0), 1), "Kanal 3");
+  view->SortNow(1, true);
+  EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 1", "Kanal 20", "Kanal 3"}));
+  view->SortNow(1, false);
+  EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 3", "Kanal 20", "Kanal 1"}));
+}
+
 TEST_F(ListView, CustomComparisonAndSortAs) {
   view->OnSortItems = [](QObject*, QTreeWidgetItem*, QTreeWidgetItem*, int column, TSortAs& as, int&) {
     EXPECT_EQ(column, -1);
