@@ -386,6 +386,26 @@ TEST(Splitter, EscapeEndsTheDragWhileAnotherControlHasTheFocus) {
   EXPECT_EQ(edit->text(), "a");
 }
 
+// With the line style the neighbour keeps its size while the bar is dragged; a line shows where
+// the bar goes, and the size changes when the mouse is released.
+TEST(Splitter, LineStyleShowsWhereTheBarGoesAndResizesOnRelease) {
+  SideBarWindow w;
+  w.splitter->SetResizeStyle(rsLine);
+  const QPoint from(5, 20);
+  const QPoint start = w.splitter->mapToGlobal(from);
+  const QRect bar = w.splitter->geometry();
+  QTest::mousePress(w.splitter, Qt::LeftButton, {}, from);
+  QTest::mouseMove(w.splitter, w.splitter->mapFromGlobal(start + QPoint(60, 0)));
+  EXPECT_EQ(w.fold->width(), 200);
+  QWidget* line = w.splitter->DragLine();
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->geometry(), bar.translated(60, 0));
+  QTest::mouseRelease(w.splitter, Qt::LeftButton, {}, w.splitter->mapFromGlobal(start + QPoint(60, 0)));
+  EXPECT_EQ(w.fold->width(), 260);
+  EXPECT_FALSE(line->isVisible());
+}
+
 TEST(Splitter, ButtonGeometry) {
   SideBarWindow w;
   const TRect b = w.splitter->ButtonRect();
