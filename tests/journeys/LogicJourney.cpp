@@ -16,9 +16,9 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
+#include "widgets/common/Mkgrid.h"
 #include "widgets/common/ZsStatusBar.h"
 #include "widgets/controls/ZCLSpinEdit.h"
-#include "widgets/common/Mkgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -11,9 +11,9 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
+#include "widgets/common/Mkgrid.h"
 #include "widgets/common/ZYNDipswitch.h"
 #include "widgets/common/ZsStatusBar.h"
-#include "widgets/common/Mkgrid.h"
 
 #include <QCheckBox>
 #include <QPushButton>
