@@ -7,6 +7,7 @@
 #include "logic/FrmVerknwahl.h"
 #include "logic/GlobalFuncs.h"
 #include "logic/LinkListView.h"
+#include "widgets/common/Mkgrid.h"
 #include "logic/LogicDialogs.h"
 #include "logic/SmallLogicDialogs.h"
 #include "logic/core/LogicText.h"
@@ -93,22 +94,32 @@ std::string RowAddress(const TSteuermodul& stm, const TFrFunktion::TRow& row) {
   }
 }
 
-void FillGrid(QTableWidget* grid, const TSteuermodul& stm, const std::vector<TFrFunktion::TRow>& rows) {
+// A grid without objects: the title row and one empty row, as a string grid always has.
+void EmptyGrid(TMKGrid* grid) {
   grid->clearContents();
-  grid->setRowCount(static_cast<int>(rows.size()));
+  grid->SetRowCount(0);
+}
+
+// The rows' objects from the grid's second row on, below the title row.
+void FillGrid(TMKGrid* grid, const TSteuermodul& stm, const std::vector<TFrFunktion::TRow>& rows) {
+  EmptyGrid(grid);
+  grid->SetRowCount(static_cast<int>(rows.size()) + grid->FixedRows());
   for (size_t r = 0; r < rows.size(); ++r) {
-    grid->setItem(static_cast<int>(r), 0, new QTableWidgetItem(ToQString(RowAddress(stm, rows[r]))));
-    grid->setItem(static_cast<int>(r), 1, new QTableWidgetItem(ToQString(rows[r].Object->DisplayName())));
+    const int row = static_cast<int>(r) + grid->FixedRows();
+    grid->SetCells(0, row, ToQString(RowAddress(stm, rows[r])));
+    grid->SetCells(1, row, ToQString(rows[r].Object->DisplayName()));
   }
   grid->resizeColumnToContents(0);
   grid->setColumnWidth(0, std::max(65, grid->columnWidth(0)));
 }
 
-QTableWidget* MakeGrid(QWidget* parent, const char* name, int width1) {
-  auto* grid = new QTableWidget(0, 2, parent);
+TMKGrid* MakeGrid(QWidget* parent, const char* name, int width1) {
+  auto* grid = new TMKGrid(parent);
   grid->setObjectName(QLatin1String(name));
-  grid->setHorizontalHeaderLabels({TranslatedText("Adresse"), TranslatedText("Bezeichnung")});
-  grid->verticalHeader()->setVisible(false);
+  grid->SetFixedCols(0);
+  grid->SetColCount(2);
+  grid->SetRowCount(0);
+  grid->SetColNames({TranslatedText("Adresse"), TranslatedText("Bezeichnung")});
   grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
   grid->setWordWrap(false);
   grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -171,7 +182,7 @@ void TFrFunktion::BuildForm() {
   layout->addLayout(top);
 
   auto side = [this](const char* title, const char* objectLabel, const char* functionLabel, QComboBox*& objects,
-                     QComboBox*& functions, QComboBox*& stm, QTableWidget*& grid, const char* gridName, int width1) {
+                     QComboBox*& functions, QComboBox*& stm, TMKGrid*& grid, const char* gridName, int width1) {
     auto* box = new QGroupBox(TranslatedText(title), this);
     auto* g = new QGridLayout(box);
     stm = new QComboBox(box);
@@ -387,11 +398,11 @@ void TFrFunktion::ClearAll() {
 
 void TFrFunktion::ClearInputSide() {
   fUpdating = true;
-  EGrid->setRowCount(0);
+  EmptyGrid(EGrid);
   fInRows.clear();
   OEingang->clear();
   BEingang->clear();
-  LVerbindungen->clear();
+  LVerbindungen->Clear();
   fInListName.clear();
   fInStm = nullptr;
   BtnDelete->setEnabled(false);
@@ -400,7 +411,7 @@ void TFrFunktion::ClearInputSide() {
 
 void TFrFunktion::ClearOutputSide() {
   fUpdating = true;
-  AGrid->setRowCount(0);
+  EmptyGrid(AGrid);
   fOutRows.clear();
   OAusgang->clear();
   BAusgang->clear();
@@ -485,11 +496,11 @@ void TFrFunktion::OEingangChange() {
     }
     FillGrid(EGrid, *stm, fInRows);
   } else {
-    EGrid->setRowCount(0);
+    EmptyGrid(EGrid);
   }
   if (!fInRows.empty()) {
-    EGrid->setCurrentCell(0, 0);
-    EGrid->selectRow(0);
+    EGrid->setCurrentCell(EGrid->FixedRows(), 0);
+    EGrid->selectRow(EGrid->FixedRows());
   }
   fUpdating = false;
   if (!fInRows.empty()) EGridClick();
@@ -529,12 +540,12 @@ void TFrFunktion::OAusgangChange() {
       }
       FillGrid(AGrid, *stm, fOutRows);
     } else {
-      AGrid->setRowCount(0);
+      EmptyGrid(AGrid);
     }
     if (!fOutRows.empty()) {
       FillFunctionCombo(BAusgang, fOutRows[0].Object, fOutListName, false);
-      AGrid->setCurrentCell(0, 0);
-      AGrid->selectRow(0);
+      AGrid->setCurrentCell(AGrid->FixedRows(), 0);
+      AGrid->selectRow(AGrid->FixedRows());
     } else {
       BAusgang->clear();
     }
@@ -565,17 +576,17 @@ TEABaseFunction* TFrFunktion::SelectedFunction(QComboBox* box) const {
 }
 
 TFrFunktion::TRow TFrFunktion::CurrentInputRow() const {
-  const int r = EGrid->currentRow();
+  const int r = EGrid->currentRow() - EGrid->FixedRows();
   return r >= 0 && r < static_cast<int>(fInRows.size()) ? fInRows[static_cast<size_t>(r)] : TRow{};
 }
 
 std::vector<TFrFunktion::TRow> TFrFunktion::SelectedOutputRows() const {
   std::vector<TRow> rows;
   for (int r = 0; r < static_cast<int>(fOutRows.size()); ++r) {
-    if (AGrid->selectionModel()->isRowSelected(r, QModelIndex())) rows.push_back(fOutRows[static_cast<size_t>(r)]);
+    if (AGrid->selectionModel()->isRowSelected(r + AGrid->FixedRows(), QModelIndex())) rows.push_back(fOutRows[static_cast<size_t>(r)]);
   }
   if (rows.empty()) {
-    const int r = AGrid->currentRow();
+    const int r = AGrid->currentRow() - AGrid->FixedRows();
     if (r >= 0 && r < static_cast<int>(fOutRows.size())) rows.push_back(fOutRows[static_cast<size_t>(r)]);
   }
   return rows;
@@ -614,6 +625,11 @@ void TFrFunktion::EGridClick() {
 
 void TFrFunktion::AGridClick() {
   if (fUpdating) return;
+  // A row without an object cannot be selected: an empty output grid keeps no selection.
+  if (fOutRows.empty() && AGrid->selectionModel()->hasSelection()) {
+    AGrid->clearSelection();
+    return;
+  }
   const std::vector<TRow> rows = SelectedOutputRows();
   if (!rows.empty()) FillFunctionCombo(BAusgang, rows.front().Object, fOutListName, false);
   BAusgangChange();
@@ -755,7 +771,7 @@ void TFrFunktion::BtnLogischClick() {
 // --- the link list ---
 
 void TFrFunktion::ShowChannelLinks(TZYNBaseObject* object) {
-  LVerbindungen->clear();
+  LVerbindungen->Clear();
   auto* channel = dynamic_cast<TKanal*>(object);
   if (channel == nullptr || dynamic_cast<TAusgang*>(channel)) return;
   for (int i = 0; i < channel->Verbindungen().Count(); ++i) {
@@ -767,7 +783,7 @@ void TFrFunktion::ShowChannelLinks(TZYNBaseObject* object) {
 
 void TFrFunktion::RefreshLinkList() {
   if (BtnSumme->isChecked()) {
-    LVerbindungen->clear();
+    LVerbindungen->Clear();
     if (fInStm)
       for (TVerbindung* link : AllVisibleLinks(*fInStm)) LVerbindungen->PutLink(link);
   } else {
@@ -792,7 +808,7 @@ void TFrFunktion::BtnDeleteClick() {
   for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
     TVerbindung* link = LVerbindungen->LinkAt(*it);
     TKanal* holder = LinkHolder(*fInStm, link);
-    if (holder != nullptr && holder->RemoveLink(link)) delete LVerbindungen->takeItem(*it);
+    if (holder != nullptr && holder->RemoveLink(link)) LVerbindungen->DeleteItem(*it);
   }
   LVerbindungen->setUpdatesEnabled(true);
   const int lowest = rows.front();
@@ -853,7 +869,7 @@ void TFrFunktion::ConvertClick() {
   TKanal* parent = link->Parent;
   if (parent->Verbindungen().FindDuplicate(link) >= 0) {
     // The entry goes before the link is freed: the list repaints while the warning is open.
-    delete LVerbindungen->takeItem(LVerbindungen->currentRow());
+    LVerbindungen->DeleteItem(LVerbindungen->currentRow());
     parent->RemoveLink(link);
     TranslatedMessageDlg(ModelTranslate("Diese Verknüpfung existiert schon!"), mtWarning, mbOK);
   } else {
@@ -947,7 +963,8 @@ void TFrFunktion::PM1Popup(bool outputGrid) {
   PMList->setEnabled(false);
   PMListAll->setEnabled(false);
   const std::vector<TRow>& rows = outputGrid ? fOutRows : fInRows;
-  const int r = (outputGrid ? AGrid : EGrid)->currentRow();
+  const TMKGrid* grid = outputGrid ? AGrid : EGrid;
+  const int r = grid->currentRow() - grid->FixedRows();
   if (r < 0 || r >= static_cast<int>(rows.size())) return;
   const TLinkObjectKind kind = rows[static_cast<size_t>(r)].Kind;
   const bool listed =
@@ -957,7 +974,7 @@ void TFrFunktion::PM1Popup(bool outputGrid) {
 }
 
 void TFrFunktion::ShowTargetLinkList(bool generate) {
-  const int r = AGrid->currentRow();
+  const int r = AGrid->currentRow() - AGrid->FixedRows();
   if (r < 0 || r >= static_cast<int>(fOutRows.size())) return;
   ShowLinkList(fOutRows[static_cast<size_t>(r)].Object, generate, true);
 }

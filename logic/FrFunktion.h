@@ -21,13 +21,13 @@ class QComboBox;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
 class QToolButton;
 
 namespace zyn {
 
 class TKanal;
 class TLinkList;
+class TMKGrid;
 class TModul;
 class TPageTabBar;
 class TSteuermodul;
@@ -50,7 +50,7 @@ class TFrFunktion : public QWidget, public IFrameMessage {
   TPageTabBar* TC = nullptr;
   QComboBox *OEingang = nullptr, *BEingang = nullptr, *CSTMEin = nullptr;
   QComboBox *OAusgang = nullptr, *BAusgang = nullptr, *CSTMAus = nullptr;
-  QTableWidget *EGrid = nullptr, *AGrid = nullptr;
+  TMKGrid *EGrid = nullptr, *AGrid = nullptr;
   QPushButton *BtnVerbinde = nullptr, *BtnLogisch = nullptr, *BtnDelete = nullptr;
   TLinkList* LVerbindungen = nullptr;
   QToolButton* BtnSumme = nullptr;

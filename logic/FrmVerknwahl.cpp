@@ -148,7 +148,6 @@ TFrmVerknwahl::TFrmVerknwahl(QWidget* parent) : TCenteredDialog(parent ? parent 
   LVBedingungen->setAcceptDrops(true);
   LVBedingungen->setDragDropMode(QAbstractItemView::DropOnly);
   LVBedingungen->header()->setStretchLastSection(false);
-  LVBedingungen->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   LVBedingungen->setContextMenuPolicy(Qt::CustomContextMenu);
   SonstEdit->setContextMenuPolicy(Qt::CustomContextMenu);
 

@@ -20,7 +20,7 @@ QPixmap PictureOf(const TVerbindung& link, bool checkLogic) {
 }  // namespace
 
 void TLinkListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  auto* link = static_cast<TVerbindung*>(index.data(Qt::UserRole).value<void*>());
+  auto* link = reinterpret_cast<TVerbindung*>(index.data(Qt::UserRole).value<quintptr>());
   const bool selected = option.state & QStyle::State_Selected;
   painter->save();
   painter->fillRect(option.rect, selected ? option.palette.highlight() : option.palette.base());
@@ -45,30 +45,25 @@ QSize TLinkListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
   QFont font = option.font;
   font.setBold(true);
   const QFontMetrics fm(font);
-  return {38 + fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()), std::max(18, fm.height() + 2)};
+  // As wide as the list's scroll range when that is wider (the widest entry in the list's font).
+  const int width = std::max(38 + fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()),
+                             index.data(Qt::SizeHintRole).toSize().width());
+  return {width, std::max(18, fm.height() + 2)};
 }
 
-TLinkList::TLinkList(bool checkLogic, QWidget* parent) : QListWidget(parent) {
+TLinkList::TLinkList(bool checkLogic, QWidget* parent) : TScrollingListBox(parent) {
   setItemDelegate(new TLinkListDelegate(checkLogic, this));
   setSelectionMode(QAbstractItemView::ExtendedSelection);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 int TLinkList::PutLink(TVerbindung* link, int index) {
-  auto* item = new QListWidgetItem(ToQString(link->GetDisplayText()));
-  item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(link)));
-  if (index < 0 || index >= count()) {
-    addItem(item);
-    return count() - 1;
-  }
-  insertItem(index, item);
+  const QString text = ToQString(link->GetDisplayText());
+  if (index < 0 || index >= count()) return AddItem(text, link);
+  InsertItem(index, text, link);
   return index;
 }
 
-TVerbindung* TLinkList::LinkAt(int row) const {
-  const QListWidgetItem* it = item(row);
-  return it ? static_cast<TVerbindung*>(it->data(Qt::UserRole).value<void*>()) : nullptr;
-}
+TVerbindung* TLinkList::LinkAt(int row) const { return static_cast<TVerbindung*>(Object(row)); }
 
 int TLinkList::RowOf(const TVerbindung* link) const {
   for (int r = 0; r < count(); ++r)

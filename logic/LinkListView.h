@@ -3,7 +3,8 @@
 // bold with light text. The page's list marks generated links, the list of a function's links
 // marks a logic that cannot work in red.
 
-#include <QListWidget>
+#include "widgets/common/ScrollingListBox.h"
+
 #include <QStyledItemDelegate>
 
 namespace zyn {
@@ -23,8 +24,9 @@ class TLinkListDelegate : public QStyledItemDelegate {
   bool fCheckLogic;
 };
 
-// A list of links with multiple selection; the entries carry their links.
-class TLinkList : public QListWidget {
+// A list of links with multiple selection; the entries carry their links, and the horizontal
+// scroll range follows the widest entry.
+class TLinkList : public TScrollingListBox {
   Q_OBJECT
  public:
   TLinkList(bool checkLogic, QWidget* parent = nullptr);

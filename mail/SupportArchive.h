@@ -4,6 +4,7 @@
 // and the archive are removed when the object goes away, so no archive of an earlier attempt is
 // ever reused or left behind.
 
+#include <functional>
 #include <string>
 
 namespace zyn {
@@ -17,8 +18,9 @@ class TSupportArchive {
 
   // Packs the project file (native path) and returns the archive's native path. Raises
   // ESupportMailError with a German message when the file cannot be read or the archive cannot be
-  // written; nothing is left behind then.
-  const std::string& Pack(const std::string& projectFile);
+  // written; nothing is left behind then. progress, when given, hears how far the archive is
+  // written, in percent from 0 to 100, as the packing goes on.
+  const std::string& Pack(const std::string& projectFile, const std::function<void(int percent)>& progress = {});
   // The archive of the last successful Pack, else empty.
   const std::string& ZipPath() const { return fZipPath; }
   // Removes the temporary folder with everything in it.

@@ -120,15 +120,13 @@ bool TFrmSupportRequest::Send() {
   if (CBAnhang->isChecked() && CBAnhang->isEnabled()) {
     TFrmCompressFile progress(this);
     progress.show();
-    progress.SetProgress(0);
     try {
-      message.Attachment = archive.Pack(fProjectFile);
+      message.Attachment = archive.Pack(fProjectFile, [&progress](int percent) { progress.SetProgress(percent); });
     } catch (const ESupportMailError& e) {
       progress.hide();
       ShowError(Ansi("Der Anhang konnte nicht erstellt werden."), e.what());
       return false;
     }
-    progress.SetProgress(100);
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {

@@ -86,9 +86,9 @@ void TFrameManager::LeaveFrame(TFrameObject* entry) {
 }
 
 void TFrameManager::SetCurrentFrame(const QString& name) {
-  // The current page, in whatever spelling, is not entered again.
+  // Only the current name in its own spelling is no switch; another spelling of it leaves the page
+  // and enters it again under the new spelling.
   if (name == fCurrentFrame) return;
-  if (fCurrentObject && fFrames.IndexOf(name) >= 0 && fFrames.Object(fFrames.IndexOf(name)) == fCurrentObject) return;
   if (fCurrentObject) {
     // A page without the contract has nothing pending; it is left like any other.
     auto* page = dynamic_cast<IFrameMessage*>(fCurrentObject->Frame());
@@ -102,7 +102,7 @@ void TFrameManager::SetCurrentFrame(const QString& name) {
     return;
   }
   TFrameObject* entry = fFrames.Object(index);
-  fCurrentFrame = fFrames.Key(index);
+  fCurrentFrame = name;
   fCurrentObject = entry;
   const QString title = entry->TitleText;
   TFrame* frame = entry->Frame();

@@ -15,7 +15,12 @@ namespace zyn {
 TPwrSave::TPwrSave(QObject* parent) : QObject(parent) {
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
     connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-      if (!QueryEndSession()) manager.cancel();
+      if (QueryEndSession()) return;
+      // The session manager hears a refusal only within an interaction: ask for one, cancel, and
+      // hand it back. Without one the cancel is still said, as far as the session manager takes it.
+      const bool interacting = manager.allowsInteraction();
+      manager.cancel();
+      if (interacting) manager.release();
     });
   }
 #ifdef ZYN_HAVE_QTDBUS

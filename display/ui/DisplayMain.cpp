@@ -23,6 +23,7 @@
 #include "project/Projekt.h"
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/FoldPanel.h"
+#include "widgets/common/GPanel.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ScrollingTree.h"
@@ -30,6 +31,7 @@
 #include <QComboBox>
 #include <QDrag>
 #include <QHBoxLayout>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -276,8 +278,12 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   auto* work = new QWidget;
   auto* wl = new QVBoxLayout(work);
   wl->setContentsMargins(0, 0, 0, 0);
-  LTitle = new QLabel;
+  // The title bar, the emulator's side and bottom panels: gradient panels from button face to
+  // white, the title's gradient and the bottom's across, the side's downwards.
+  LTitle = new TGPanel;
   LTitle->setObjectName(QStringLiteral("LTitle"));
+  LTitle->SetAlignment(TTextAlignment::taLeftJustify);
+  LTitle->setFixedHeight(QFontMetrics(LTitle->font()).height() + 8);
   wl->addWidget(LTitle);
   auto* tools = new QHBoxLayout;
   auto tool = [&](QToolButton*& b, const char* caption) {
@@ -310,7 +316,9 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   View = new TView;
   ScrollBox->setWidget(View);
   middle->addWidget(ScrollBox, 1);
-  EmuSide = new QWidget;
+  EmuSide = new TGPanel;
+  EmuSide->setObjectName(QStringLiteral("EmuSide"));
+  EmuSide->SetHorizontal(false);
   auto* es = new QVBoxLayout(EmuSide);
   BUp = new QPushButton(QString::fromUtf8("\u25B2"));
   BDown = new QPushButton(QString::fromUtf8("\u25BC"));
@@ -320,7 +328,8 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   es->addStretch();
   middle->addWidget(EmuSide);
   wl->addLayout(middle, 1);
-  EmuBottom = new QWidget(body);
+  EmuBottom = new TGPanel(body);
+  EmuBottom->setObjectName(QStringLiteral("EmuBottom"));
   EmuBottom->setMinimumHeight(32);
   for (int k = 0; k < 4; ++k) {
     BF[k] = new QPushButton(QStringLiteral("F %1").arg(k + 1), EmuBottom);
@@ -489,7 +498,7 @@ void TDisplay::FrameActivate() {
     View->setVisible(false);
     fActive = false;
     for (QLabel* s : Status) s->clear();
-    LTitle->clear();
+    LTitle->SetCaption(QString());
     SetToolsEnabled(false);
     return;
   }
@@ -557,7 +566,7 @@ void TDisplay::CurrentScreenChanged() {
   View->AbandonLine();
   BLine->setChecked(false);
   View->SetScreen(Verwaltung.CurrentDisplay(), Verwaltung.CurrentScreen());
-  LTitle->setText(ToQString(ModelTranslate("Bildschirm:") + " " + Verwaltung.CurrentScreenName()));
+  LTitle->SetCaption(ToQString(ModelTranslate("Bildschirm:") + " " + Verwaltung.CurrentScreenName()));
   View->ResetEmulator();
   View->ShowSelection();
 }
@@ -692,7 +701,7 @@ void TDisplay::RenameSelectedScreen() {
   screen->Name = FromQString(dialog.ENew->text());
   item->setText(0, dialog.ENew->text());
   if (TDisplayObjekt* d = Verwaltung.CurrentDisplay()) d->Modified = true;
-  if (screen == Verwaltung.CurrentScreen()) LTitle->setText(ToQString(ModelTranslate("Bildschirm:") + " " + screen->Name));
+  if (screen == Verwaltung.CurrentScreen()) LTitle->SetCaption(ToQString(ModelTranslate("Bildschirm:") + " " + screen->Name));
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -26,6 +26,7 @@ namespace zyn {
 class TBildschirm;
 class TDisplayObjekt;
 class TFoldPanel;
+class TGPanel;
 class TKanal;
 class TGraphicEditor;
 class TText;
@@ -62,7 +63,7 @@ class TDisplay : public QWidget, public IFrameMessage {
   QPushButton* BDeleteScreen = nullptr;
   QToolButton* BTextsWithoutScreens = nullptr;
   QToolButton* BNavigation = nullptr;
-  QLabel* LTitle = nullptr;
+  TGPanel* LTitle = nullptr;
   QToolButton* BText = nullptr;
   QToolButton* BVariable = nullptr;
   QToolButton* BLine = nullptr;
@@ -73,8 +74,8 @@ class TDisplay : public QWidget, public IFrameMessage {
   QToolButton* BEditor = nullptr;
   QComboBox* CBZoom = nullptr;
   QScrollArea* ScrollBox = nullptr;
-  QWidget* EmuSide = nullptr;
-  QWidget* EmuBottom = nullptr;
+  TGPanel* EmuSide = nullptr;
+  TGPanel* EmuBottom = nullptr;
   QPushButton* BUp = nullptr;
   QPushButton* BDown = nullptr;
   QPushButton* BF[4] = {};

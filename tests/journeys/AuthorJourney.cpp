@@ -239,7 +239,7 @@ class Author : public TJourney {
     SideBarClick("FrFunktion");
     EXPECT_TRUE(WaitForPage("FrFunktion"));
     auto* links = PageAs<TFrFunktion>("FrFunktion");
-    EXPECT_TRUE(links && WaitFor([&] { return links->EGrid->rowCount() > 0 && links->OAusgang->count() > 0; }));
+    EXPECT_TRUE(links && WaitFor([&] { return !links->EGrid->Cells(1, 1).isEmpty() && links->OAusgang->count() > 0; }));
     return links;
   }
   // The input and output rows of a link chosen, the output on the switching module.

@@ -14,6 +14,7 @@
 #include "widgets/bars/SideBarItem.h"
 #include "widgets/bars/SideBarViewInfo.h"
 #include "widgets/common/FoldPanel.h"
+#include "widgets/common/GPanel.h"
 
 #include <QCheckBox>
 #include <QLabel>

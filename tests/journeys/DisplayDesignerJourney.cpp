@@ -5,6 +5,7 @@
 
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
+#include "widgets/common/GPanel.h"
 #include "display/ui/EditText.h"
 #include "display/ui/FrameDispBearb.h"
 #include "display/ui/DesignerDialogs.h"
@@ -113,7 +114,7 @@ class DisplayDesigner : public TDesignerJourney {
     return n;
   }
   static QString TitleOf(const QString& screen) { return QStringLiteral("Bildschirm: ") + screen; }
-  QString Title() { return Designer()->LTitle->text(); }
+  QString Title() { return Designer()->LTitle->Caption(); }
   // The dark panel pixels the view shows in the rectangle of panel pixels (the raster between
   // them not counted).
   int Ink(int x0, int y0, int x1, int y1) {

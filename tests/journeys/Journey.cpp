@@ -687,7 +687,11 @@ void TJourney::SideBarClick(const std::string& frameKey) {
   Click(bar.mapToGlobal(Center(info->GetItemRect())));
 }
 
-std::string TJourney::CurrentPage() const { return fMain->FM->CurrentFrame().toStdString(); }
+// The shown page's key as registered (its name), whatever spelling the command that showed it used.
+std::string TJourney::CurrentPage() const {
+  const TFrameObject* shown = fMain->FM->CurrentFrameObject();
+  return shown && shown->Frame() ? shown->Frame()->objectName().toStdString() : std::string();
+}
 
 std::string TJourney::HighlightedPage() const {
   TzbSideBarItem* item = fMain->SB->SelectedItem();

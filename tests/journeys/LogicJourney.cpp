@@ -16,6 +16,7 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
+#include "widgets/common/Mkgrid.h"
 #include "widgets/common/ZsStatusBar.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
@@ -108,14 +109,14 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
   ASSERT_FALSE(before.empty());
 
   // The first push button onto the first output of the switching module, with "Treppenlicht".
-  ASSERT_TRUE(WaitFor([&] { return page->EGrid->rowCount() > 0 && page->OAusgang->count() > 0; }));
+  ASSERT_TRUE(WaitFor([&] { return !page->EGrid->Cells(1, 1).isEmpty() && page->OAusgang->count() > 0; }));
   QString switching;
   for (int i = 0; i < page->OAusgang->count(); ++i)
     if (page->OAusgang->itemText(i).contains(QStringLiteral("Schaltmodul"))) switching = page->OAusgang->itemText(i);
   ASSERT_FALSE(switching.isEmpty()) << "no switching module on the output side";
   if (page->OAusgang->currentText() != switching) Choose(page->OAusgang, switching);
-  ClickRow(page->EGrid, 0);
-  ClickRow(page->AGrid, 0);
+  ClickRow(page->EGrid, 1);  // the first object, below the titles
+  ClickRow(page->AGrid, 1);
   Choose(page->BAusgang, QStringLiteral("Treppenlicht"));
   const int linksBefore = page->LVerbindungen->count();
 

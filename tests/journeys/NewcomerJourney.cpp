@@ -14,6 +14,7 @@
 #include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/bars/BarControl.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -99,12 +100,13 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   EXPECT_EQ(HighlightedPage(), "FrFunktion");
   auto* links = dynamic_cast<TFrFunktion*>(Main().FM->GetFrame(QStringLiteral("FrFunktion")));
   ASSERT_TRUE(links);
-  ASSERT_TRUE(WaitFor([&] { return links->EGrid->rowCount() > 0 && links->AGrid->rowCount() > 0; }))
+  // The first object of each grid is in its second row, below the titles.
+  ASSERT_TRUE(WaitFor([&] { return !links->EGrid->Cells(1, 1).isEmpty() && !links->AGrid->Cells(1, 1).isEmpty(); }))
       << "the link page shows no inputs or no outputs";
-  Click(links->EGrid->viewport(), links->EGrid->visualItemRect(links->EGrid->item(0, 1)).center());
-  ASSERT_TRUE(WaitFor([&] { return links->EGrid->currentRow() == 0; }));
-  Click(links->AGrid->viewport(), links->AGrid->visualItemRect(links->AGrid->item(0, 1)).center());
-  ASSERT_TRUE(WaitFor([&] { return links->AGrid->currentRow() == 0 && links->BtnVerbinde->isEnabled(); }));
+  Click(links->EGrid->viewport(), links->EGrid->visualItemRect(links->EGrid->item(1, 1)).center());
+  ASSERT_TRUE(WaitFor([&] { return links->EGrid->currentRow() == 1; }));
+  Click(links->AGrid->viewport(), links->AGrid->visualItemRect(links->AGrid->item(1, 1)).center());
+  ASSERT_TRUE(WaitFor([&] { return links->AGrid->currentRow() == 1 && links->BtnVerbinde->isEnabled(); }));
   Click(links->BtnVerbinde);
   ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no link was made";
   const QString linkText = links->LVerbindungen->item(0)->text();
@@ -171,8 +173,8 @@ TEST_F(Newcomer, FromAFreshInstallToACompiledSavedProject) {
   // The link is still there.
   SideBarClick("FrFunktion");
   ASSERT_TRUE(WaitForPage("FrFunktion"));
-  ASSERT_TRUE(WaitFor([&] { return links->EGrid->rowCount() > 0; }));
-  Click(links->EGrid->viewport(), links->EGrid->visualItemRect(links->EGrid->item(0, 1)).center());
+  ASSERT_TRUE(WaitFor([&] { return !links->EGrid->Cells(1, 1).isEmpty(); }));
+  Click(links->EGrid->viewport(), links->EGrid->visualItemRect(links->EGrid->item(1, 1)).center());
   EXPECT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "the link was lost";
   if (links->LVerbindungen->count() == 1) {
     EXPECT_EQ(links->LVerbindungen->item(0)->text(), linkText);

@@ -11,6 +11,7 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
+#include "widgets/common/Mkgrid.h"
 #include "widgets/common/ZYNDipswitch.h"
 #include "widgets/common/ZsStatusBar.h"
 

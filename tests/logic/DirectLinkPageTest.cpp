@@ -17,6 +17,8 @@
 #include "project/Global.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/logic/LinkPageFixture.h"
+#include "platform/QtText.h"
+#include "widgets/common/Mkgrid.h"
 #include "widgets/common/PageTabBar.h"
 
 #include <QApplication>
@@ -141,10 +143,43 @@ TEST_F(LinkPageTest, TabsAndObjectListsFollowTheProject) {
   // Flags on both sides: the buttons are off, the grid menu still links.
   EXPECT_FALSE(page->BtnVerbinde->isEnabled());
   EXPECT_FALSE(page->BtnLogisch->isEnabled());
-  page->EGrid->setCurrentCell(0, 0);
+  page->EGrid->setCurrentCell(1, 0);
   SelectOutputs("Merker", {1});
   page->PMConnect->trigger();
   EXPECT_EQ(Stm(0).Merker.FindByAddress(0)->Verbindungen().Count(), 1);
+}
+
+// Both grids carry their titles in a fixed first row; the objects follow from the second row. A
+// click on the titles changes neither the current row nor the selection.
+TEST_F(LinkPageTest, GridsHaveATitleRowAboveTheObjects) {
+  SelectInput("INP", 1);
+  SelectOutputs("OUT", {0});
+  for (TMKGrid* grid : {page->EGrid, page->AGrid}) {
+    SCOPED_TRACE(grid->objectName().toStdString());
+    EXPECT_EQ(grid->ColCount(), 2);
+    EXPECT_EQ(grid->FixedCellText(0, 0), "Adresse");
+    EXPECT_EQ(grid->FixedCellText(1, 0), "Bezeichnung");
+    EXPECT_EQ(grid->Cells(1, 0), "");
+  }
+  const std::vector<TFrFunktion::TRow>& inputs = page->InputRows();
+  ASSERT_EQ(page->EGrid->RowCount(), static_cast<int>(inputs.size()) + 1);
+  EXPECT_EQ(page->EGrid->Cells(1, 2), ToQString(inputs[1].Object->DisplayName()));
+  EXPECT_EQ(page->EGrid->Cells(1, 1), ToQString(inputs[0].Object->DisplayName()));
+  EXPECT_EQ(page->AGrid->Cells(1, 1), ToQString(page->OutputRows()[0].Object->DisplayName()));
+  for (TMKGrid* grid : {page->EGrid, page->AGrid}) {
+    const int current = grid->currentRow();
+    const QModelIndexList selected = grid->selectionModel()->selectedRows();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    EXPECT_EQ(grid->currentRow(), current);
+    EXPECT_EQ(grid->selectionModel()->selectedRows(), selected);
+  }
+  // The second input row is still the one that is linked.
+  page->BtnVerbinde->click();
+  EXPECT_EQ(Stm(0).Module.FindModul("INP", 1)->FindEingang(1)->Verbindungen().Count(), 1);
+  // A click on an object row selects it, as a user chooses an input.
+  QTest::mouseClick(page->EGrid->viewport(), Qt::LeftButton, {},
+                    page->EGrid->visualRect(page->EGrid->model()->index(1, 1)).center());
+  EXPECT_EQ(page->EGrid->currentRow(), 1);
 }
 
 TEST_F(LinkPageTest, EveryLinkKindCompilesAsIfMadeByHand) {
@@ -236,8 +271,8 @@ TEST_F(LinkPageTest, InputRowClickShowsTheFunctionHintAlsoWhenTheListIsKept) {
   ASSERT_FALSE(page->BEingang->toolTip().isEmpty());
   QToolTip::hideText();
   ASSERT_FALSE(QToolTip::isVisible());
-  page->EGrid->setCurrentCell(1, 0);
-  page->EGrid->selectRow(1);
+  page->EGrid->setCurrentCell(2, 0);
+  page->EGrid->selectRow(2);
   EXPECT_EQ(page->BEingang->count(), functions);
   EXPECT_TRUE(QTest::qWaitFor([] { return QToolTip::isVisible(); }, 3000));
   EXPECT_EQ(QToolTip::text(), page->BEingang->toolTip());
@@ -422,6 +457,14 @@ TEST_F(LinkPageTest, DeleteCopyAndPasteThroughTheList) {
   SelectOutputs("OUT", {0, 1, 2});
   page->BtnVerbinde->click();
   ASSERT_EQ(page->LVerbindungen->count(), 3);
+  // The list scrolls as far as its widest entry reaches, measured anew as entries go.
+  const auto widest = [this] {
+    int w = 0;
+    for (int i = 0; i < page->LVerbindungen->count(); ++i)
+      w = std::max(w, page->LVerbindungen->fontMetrics().horizontalAdvance(page->LVerbindungen->item(i)->text()));
+    return w;
+  };
+  EXPECT_EQ(page->LVerbindungen->HorizontalExtent(), widest() + 25);
   // Copy two links and paste them onto another input of the same module.
   page->LVerbindungen->clearSelection();
   page->LVerbindungen->item(0)->setSelected(true);
@@ -454,6 +497,7 @@ TEST_F(LinkPageTest, DeleteCopyAndPasteThroughTheList) {
   page->LVerbindungen->item(2)->setSelected(true);
   page->BtnDeleteClick();
   ASSERT_EQ(page->LVerbindungen->count(), 1);
+  EXPECT_EQ(page->LVerbindungen->HorizontalExtent(), widest() + 25);
   EXPECT_EQ(page->LVerbindungen->LinkAt(0), middle);
   EXPECT_EQ(page->LVerbindungen->currentRow(), 0);
   EXPECT_EQ(Stm(0).Module.FindModul("INP", 1)->FindEingang(0)->Verbindungen().Count(), 1);

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,7 +116,15 @@ TEST_F(LinkDialogs, DialogsShownOverTheMainWindowLayTheirControlsOut) {
     EXPECT_TRUE(d.rect().contains(lastControl->mapTo(&d, QPoint(0, 0)))) << d.objectName().toStdString();
     return 2;
   };
-  dialogs.push_back([&](QDialog& d) { return laidOut(d, dynamic_cast<TFrmVerknwahl&>(d).BtnOK); });
+  dialogs.push_back([&](QDialog& d) {
+    const int answer = laidOut(d, dynamic_cast<TFrmVerknwahl&>(d).BtnOK);
+    // The conditions' columns keep their widths and can be resized by the user.
+    auto* conditions = dynamic_cast<TFrmVerknwahl&>(d).LVBedingungen;
+    EXPECT_EQ(conditions->columnWidth(0), 250);
+    EXPECT_EQ(conditions->columnWidth(1), 55);
+    EXPECT_EQ(conditions->header()->sectionResizeMode(0), QHeaderView::Interactive);
+    return answer;
+  });
   page->ConvertClick();
   dialogs.push_back([&](QDialog& d) { return laidOut(d, dynamic_cast<TFrmVerbDetail&>(d).BitBtn2); });
   page->LVerbindungenDblClick();

@@ -1,5 +1,7 @@
 #include "tests/logic/LinkPageFixture.h"
 
+#include "widgets/common/Mkgrid.h"
+
 #include "logic/LogicDialogs.h"
 #include "logic/LogicPages.h"
 #include "model/Gruppe.h"
@@ -8,6 +10,7 @@
 #include "project/Global.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestHome.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,17 +117,20 @@ bool LinkPageTest::Pick(QComboBox* box, const QString& text) {
 
 void LinkPageTest::SelectInput(const QString& object, int row) {
   ASSERT_TRUE(Pick(page->OEingang, object)) << object.toStdString();
-  page->EGrid->setCurrentCell(row, 0);
-  page->EGrid->selectRow(row);
+  // Below the grid's title row.
+  page->EGrid->setCurrentCell(row + page->EGrid->FixedRows(), 0);
+  page->EGrid->selectRow(row + page->EGrid->FixedRows());
 }
 
 void LinkPageTest::SelectOutputs(const QString& object, const std::vector<int>& rows) {
   ASSERT_TRUE(Pick(page->OAusgang, object)) << object.toStdString();
-  QTableWidget* grid = page->AGrid;
+  TMKGrid* grid = page->AGrid;
+  const int first = grid->FixedRows();  // below the title row
   grid->clearSelection();
-  grid->setCurrentCell(rows.front(), 0);
+  grid->setCurrentCell(rows.front() + first, 0);
   for (int r : rows)
-    grid->selectionModel()->select(grid->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(grid->model()->index(r + first, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void LinkPageTest::Reactivate() {

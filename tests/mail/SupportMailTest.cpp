@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -75,6 +77,25 @@ TEST_F(MailTest, ArchiveIsFreshEveryTimeAndHoldsTheProjectUnderItsBareName) {
     EXPECT_EQ(test::RunCapture("unzip -Z1 '" + second + "'"), "Anlage Müller.zpf\n");
   }
   EXPECT_FALSE(fs::exists(fs::path(second).parent_path()));  // nothing is left behind
+}
+
+// The packing reports how far it is: from 0 up to 100 in steps, never going back, also for a
+// project of a few megabytes that is written in many pieces.
+TEST_F(MailTest, ArchiveReportsItsProgressFromStartToEnd) {
+  std::string bytes;
+  for (int i = 0; i < 3 * 1024 * 1024; ++i) bytes += static_cast<char>((i * 2654435761u) >> 24);
+  const fs::path big = dir / "Gross.zpf";
+  ASSERT_TRUE(test::WriteWholeFile(big, bytes));
+  std::vector<int> seen;
+  TSupportArchive a;
+  const std::string zip = a.Pack(big.string(), [&seen](int percent) { seen.push_back(percent); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), 0);
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  const auto between = std::count_if(seen.begin(), seen.end(), [](int p) { return p > 0 && p < 100; });
+  EXPECT_GE(between, 10) << "the progress jumps";
+  EXPECT_EQ(test::RunCapture("unzip -p '" + zip + "' Gross.zpf"), bytes);
 }
 
 TEST_F(MailTest, UnreadableProjectIsReportedInGermanAndLeavesNothing) {

@@ -114,16 +114,23 @@ TEST_F(FrameManagerTest, SwitchingToTheCurrentNameDoesNothing) {
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(FrameManagerTest, CallersSpellingIsNotStored) {
+// The look-up ignores case, the comparison with the current name does not: the name is kept as
+// the caller wrote it, and the same page in another spelling is left and entered again.
+TEST_F(FrameManagerTest, CallersSpellingIsKeptAndComparedExactly) {
   fm->SetCurrentFrame("frstmbearb");
-  EXPECT_EQ(fm->CurrentFrame(), "FrStmBearb");  // the registered key
+  EXPECT_EQ(fm->CurrentFrame(), "frstmbearb");  // as passed, not the registered key
+  EXPECT_EQ(fm->CurrentFrameObject()->Frame(), a);
   log.clear();
-  fm->SetCurrentFrame("FRSTMBEARB");  // the page shown, in another spelling: nothing happens
-  fm->SetCurrentFrame("FrStmBearb");
+  fm->SetCurrentFrame("frstmbearb");  // the same spelling: nothing happens
   EXPECT_TRUE(log.empty());
-  fm->SetCurrentFrame("frmerker");
-  EXPECT_EQ(fm->CurrentFrame(), "FrMerker");
-  EXPECT_EQ(fm->GetFrame("FRMERKER"), b);
+  fm->SetCurrentFrame("FrStmBearb");  // another spelling of the page shown: asked, left, entered
+  EXPECT_EQ(log, (Log{"ask FrStmBearb", "deactivate FrStmBearb", "activate FrStmBearb", "changed FrStmBearb Steuermodule bearbeiten"}));
+  EXPECT_EQ(fm->CurrentFrame(), "FrStmBearb");
+  EXPECT_TRUE(a->isVisibleTo(fm.get()));
+  EXPECT_EQ(a->parentWidget(), fm.get());
+  fm->SetCurrentFrame("FRMERKER");
+  EXPECT_EQ(fm->CurrentFrame(), "FRMERKER");
+  EXPECT_EQ(fm->GetFrame("frmerker"), b);
   EXPECT_EQ(fm->GetFrame("unknown"), nullptr);
 }
 
@@ -219,7 +226,7 @@ TEST_F(FrameManagerTest, NoPendingEventIsProcessedWhileAPageIsEntered) {
   fm->SetCurrentFrame("probe");
   EXPECT_FALSE(p->QueuedRanBeforeActivate);
   EXPECT_FALSE(ran);
-  EXPECT_EQ(fm->CurrentFrame(), "Probe");  // the registered key, not the caller's spelling
+  EXPECT_EQ(fm->CurrentFrame(), "probe");  // the caller's spelling
   QApplication::processEvents();
   EXPECT_TRUE(ran);
 }

@@ -10,10 +10,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -93,6 +96,43 @@ TEST_F(SupportRequest, SendsTheBodyAndTheZippedProjectToTheMailServer) {
   EXPECT_NE(check.find("No errors detected"), std::string::npos) << check;
   EXPECT_EQ(test::RunCapture("unzip -Z1 '" + zip + "'"), "Anlage.zpf\n");
   EXPECT_EQ(test::RunCapture("unzip -p '" + zip + "' Anlage.zpf"), ReadWholeFile(project));
+}
+
+// Records the values the packing window's meter shows while it is open.
+class MeterWatcher : public QObject {
+ public:
+  std::vector<int> Values;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->objectName() == "FrmCompressFile")
+      if (auto* meter = watched->findChild<QProgressBar*>("Meter"))
+        connect(meter, &QProgressBar::valueChanged, this, [this](int v) { Values.push_back(v); });
+    return false;
+  }
+};
+
+// The packing window's meter follows the packing of a larger project: it climbs in steps to 100.
+TEST_F(SupportRequest, PackingMeterFollowsThePacking) {
+  std::string bytes;
+  for (int i = 0; i < 3 * 1024 * 1024; ++i) bytes += static_cast<char>((i * 2654435761u) >> 24);
+  ASSERT_TRUE(test::WriteWholeFile(project, bytes));
+  test::SmtpServer server(dir / "maildir");
+  SetServer("127.0.0.1:" + std::to_string(server.Port));
+  TFrmSupportRequest dialog(nullptr, project.string());
+  dialog.CBAnhang->setChecked(true);
+  dialog.show();
+  MeterWatcher watcher;
+  qApp->installEventFilter(&watcher);
+  dialog.Button2->click();
+  qApp->removeEventFilter(&watcher);
+  ASSERT_EQ(server.Messages().size(), 1u) << shown.join("|").toStdString();
+  const std::vector<int>& seen = watcher.Values;
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_GE(std::count_if(seen.begin(), seen.end(), [](int p) { return p > 0 && p < 100; }), 10)
+      << "the meter jumps";
 }
 
 TEST_F(SupportRequest, GoesToTheAddressOfTheOptionsAndNeverToABlankOne) {

@@ -97,7 +97,9 @@ class BrowseDialog : public QFileDialog {
   void accept() override {
     const QStringList files = selectedFiles();
     const QString chosen = files.isEmpty() ? QString() : files.first();
-    if (!chosen.isEmpty() && QFileInfo(chosen).isDir()) {
+    // A folder, or with the option to include files an existing file, is taken.
+    const QFileInfo info(chosen);
+    if (!chosen.isEmpty() && (info.isDir() || ((fOwner->Options() & bfIncludeFiles) && info.isFile()))) {
       QFileDialog::accept();
       return;
     }

@@ -66,13 +66,17 @@ bool ReadSortNumber(const QString& text, const QLocale& locale, double& value) {
   QString t = text;
   const int blank = t.indexOf(QLatin1Char(' '));
   if (blank >= 0) t = t.left(blank);
+  // The first reading takes "." as the decimal point and nothing else: a "," is no group
+  // separator there, so the German "1,250" is left to the second reading (1.25).
+  QLocale plain = QLocale::c();
+  plain.setNumberOptions(QLocale::RejectGroupSeparator);
   bool ok = false;
-  value = QLocale::c().toDouble(t, &ok);
+  value = plain.toDouble(t, &ok);
   if (ok) return true;
   QString second = t;
   second.remove(locale.groupSeparator());
   second.replace(locale.decimalPoint(), QStringLiteral("."));
-  value = QLocale::c().toDouble(second, &ok);
+  value = plain.toDouble(second, &ok);
   if (!ok) value = 0;
   return ok;
 }
@@ -189,7 +193,10 @@ QTreeWidgetItem* TCustomEnhListView::InsertItem(int index, const QString& captio
 QString TCustomEnhListView::CellText(const QTreeWidgetItem* item, int column) {
   if (!item) return {};
   if (column <= 0) return item->text(0);
-  const int subCount = item->data(0, Qt::UserRole + 1).toInt();
+  // An item made by the view's own routines knows how many sub-items it has; one added through the
+  // tree's own routines has every column after the first as its sub-items.
+  const QVariant known = item->data(0, Qt::UserRole + 1);
+  const int subCount = known.isValid() ? known.toInt() : item->columnCount() - 1;
   return column <= subCount ? item->text(column) : QString();
 }
 

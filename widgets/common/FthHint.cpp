@@ -2,9 +2,32 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 
 namespace zyn {
+
+namespace {
+
+// The second warning: a round amber sign with a dark rim and a white exclamation mark, so that it
+// stands apart from the triangle of the first warning.
+QImage SecondWarningPicture() {
+  QImage img(16, 16, QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(128, 48, 0), 1.0));
+  p.setBrush(QColor(240, 128, 0));
+  p.drawEllipse(QRectF(0.5, 0.5, 15.0, 15.0));
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::white);
+  p.drawRect(7, 3, 2, 7);   // the stroke
+  p.drawRect(7, 11, 2, 2);  // the dot
+  return img;
+}
+
+}  // namespace
 
 QImage HintPanelPicture(TFourthHintPanelImage kind) {
   QStyle::StandardPixmap sp;
@@ -19,9 +42,10 @@ QImage HintPanelPicture(TFourthHintPanelImage kind) {
       sp = QStyle::SP_MessageBoxQuestion;
       break;
     case piWarning:
-    case piWarning2:
       sp = QStyle::SP_MessageBoxWarning;
       break;
+    case piWarning2:
+      return SecondWarningPicture();
     default:
       return {};
   }

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -73,6 +74,36 @@ void TMKGrid::SetCells(int col, int row, const QString& text) {
   it->setText(text);
 }
 
+void TMKGrid::SetFixedCols(int count) {
+  fFixedCols = std::max(count, 0);
+  viewport()->update();
+}
+
+// A press, a drag or a double click on a fixed cell neither selects nor moves the current cell.
+void TMKGrid::mousePressEvent(QMouseEvent* event) {
+  if (IsFixedCell(indexAt(event->position().toPoint()))) return;
+  QTableWidget::mousePressEvent(event);
+}
+
+void TMKGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (IsFixedCell(indexAt(event->position().toPoint()))) return;
+  QTableWidget::mouseMoveEvent(event);
+}
+
+void TMKGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (IsFixedCell(indexAt(event->position().toPoint()))) return;
+  QTableWidget::mouseDoubleClickEvent(event);
+}
+
+// The keys move the current cell within the cells that are not fixed.
+QModelIndex TMKGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+  const QModelIndex to = QTableWidget::moveCursor(action, modifiers);
+  if (!to.isValid() || !IsFixedCell(to)) return to;
+  const int row = std::max(to.row(), FixedRows()), col = std::max(to.column(), FixedCols());
+  if (row >= rowCount() || col >= columnCount()) return currentIndex();
+  return model()->index(row, col);
+}
+
 void TMKGrid::SetColNames(const QStringList& names) {
   fColNames = names;
   if (names.size() > columnCount()) setColumnCount(int(names.size()));
@@ -98,7 +129,7 @@ void TMKGrid::SetAutoColWidth(bool on) {
 void TMKGrid::FitColumns() {
   const QFontMetrics fm(font());
   for (int c = 0; c < fColNames.size() && c < columnCount(); ++c)
-    setColumnWidth(c, fm.horizontalAdvance(fColNames[c]) + 4);
+    if (!fColNames[c].isEmpty()) setColumnWidth(c, fm.horizontalAdvance(fColNames[c]) + 4);
 }
 
 void TMKGrid::ClearCells() {

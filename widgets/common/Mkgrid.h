@@ -20,7 +20,10 @@ class TMKGrid : public QTableWidget {
   void SetColCount(int count) { setColumnCount(count); }
   int RowCount() const { return rowCount(); }
   void SetRowCount(int count) { setRowCount(std::max(count, 2)); }
-  int FixedCols() const { return 1; }
+  // The fixed first columns (1 unless set) and the fixed title row: drawn grey, never selected and
+  // never the current cell.
+  int FixedCols() const { return fFixedCols; }
+  void SetFixedCols(int count);
   int FixedRows() const { return 1; }
 
   const QStringList& ColNames() const { return fColNames; }
@@ -36,10 +39,20 @@ class TMKGrid : public QTableWidget {
   void ClearCells();
   // The text drawn in a fixed cell (a title or a row number), empty for the others.
   QString FixedCellText(int col, int row) const;
+  bool IsFixedCell(const QModelIndex& index) const {
+    return index.isValid() && (index.row() < FixedRows() || index.column() < FixedCols());
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
  private:
   void FitColumns();
   QStringList fColNames;
+  int fFixedCols = 1;
   bool fAutoNumberRows = false;
   int fAutoNumberStart = 1;
   bool fAutoColWidth = false;

@@ -30,6 +30,12 @@ TWeekdayBox::TWeekdayBox(QWidget* parent, const char* caption, const char* boxTe
   fEdit->OnChange = [this](QObject*) { Change(); };
   fEdit->OnValidateError = [this](QObject*) { ValidateError(); };
   fEdit->OnTranslate = [this](QObject*, const QString& text) { return Translate(text); };
+  // The box itself never holds the focus: its edit does, and the edit is its only control that
+  // takes the focus, so leaving the edit for another control is leaving the box.
+  setFocusProxy(fEdit);
+  fEdit->OnExit = [this](QObject*) {
+    if (OnExit) OnExit(this);
+  };
 }
 
 void TWeekdayBox::SetDayMask(int mask) {
@@ -169,11 +175,6 @@ void TWeekdayBox::changeEvent(QEvent* event) {
     fEdit->setEnabled(isEnabled());
     update();
   }
-}
-
-void TWeekdayBox::focusOutEvent(QFocusEvent* event) {
-  QWidget::focusOutEvent(event);
-  if (OnExit) OnExit(this);
 }
 
 TWTSelectBox::TWTSelectBox(QWidget* parent) : TWeekdayBox(parent, " Schalttage ", "Alle") {}

@@ -46,6 +46,7 @@ class TWeekdayBox : public QWidget {
   TSenderEvent OnChange;
   TSenderEvent OnValidateError;
   TTranslateEvent OnTranslate;
+  // The focus left the box's edit for another control of the window.
   TSenderEvent OnExit;
 
  protected:
@@ -64,7 +65,6 @@ class TWeekdayBox : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   QString fCaption;

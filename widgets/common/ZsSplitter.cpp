@@ -453,6 +453,8 @@ void TzsSplitter::mousePressEvent(QMouseEvent* event) {
   fNeighbour = FindNeighbour();
   fStartSize = fNeighbour ? SizeOf(fNeighbour) : 0;
   fDragging = fAllowDrag && fNeighbour;
+  // The bar never has the focus: while it is dragged it takes the keys, so that Escape ends the drag.
+  if (fDragging) grabKeyboard();
 }
 
 void TzsSplitter::mouseMoveEvent(QMouseEvent* event) {
@@ -469,7 +471,33 @@ void TzsSplitter::mouseMoveEvent(QMouseEvent* event) {
   int delta = Vertical() ? d.x() : d.y();
   if (Align() == alRight || Align() == alBottom) delta = -delta;
   const int size = LimitSize(fNeighbour, fStartSize + delta);
-  if (fResizeStyle == rsUpdate) ApplySize(fNeighbour, size);
+  if (fResizeStyle == rsUpdate)
+    ApplySize(fNeighbour, size);
+  else if (fResizeStyle == rsLine || fResizeStyle == rsPattern)
+    ShowDragLine(size);
+}
+
+void TzsSplitter::ShowDragLine(int size) {
+  QWidget* parent = parentWidget();
+  if (!parent || !fNeighbour) return;
+  if (!fDragLine) {
+    fDragLine = new QWidget(parent);
+    fDragLine->setObjectName(QStringLiteral("DragLine"));
+    fDragLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    fDragLine->setAutoFillBackground(true);
+  }
+  QPalette palette = fDragLine->palette();
+  palette.setBrush(QPalette::Window, QBrush(Qt::darkGray, fResizeStyle == rsPattern ? Qt::Dense4Pattern : Qt::SolidPattern));
+  fDragLine->setPalette(palette);
+  int offset = size - SizeOf(fNeighbour);
+  if (Align() == alRight || Align() == alBottom) offset = -offset;
+  fDragLine->setGeometry(geometry().translated(Vertical() ? QPoint(offset, 0) : QPoint(0, offset)));
+  fDragLine->raise();
+  fDragLine->show();
+}
+
+void TzsSplitter::HideDragLine() {
+  if (fDragLine) fDragLine->hide();
 }
 
 void TzsSplitter::mouseReleaseEvent(QMouseEvent* event) {
@@ -478,6 +506,8 @@ void TzsSplitter::mouseReleaseEvent(QMouseEvent* event) {
   const int moved = std::abs(Vertical() ? d.x() : d.y());
   const bool wasDragging = fDragging;
   fDragging = false;
+  if (keyboardGrabber() == this) releaseKeyboard();
+  HideDragLine();
   if (fPressedOnButton) {
     fPressedOnButton = false;
     if (ButtonTest(event->position().toPoint()) && moved < 6) {
@@ -527,6 +557,8 @@ void TzsSplitter::mouseReleaseEvent(QMouseEvent* event) {
 void TzsSplitter::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && fDragging) {
     fDragging = false;
+    releaseKeyboard();
+    HideDragLine();
     if (fNeighbour) ApplySize(fNeighbour, fStartSize);
     return;
   }

@@ -29,6 +29,9 @@ class TzsSplitter : public QWidget {
   bool AutoSnap() const { return fAutoSnap; }
   void SetAutoSnap(bool snap) { fAutoSnap = snap; }
   TResizeStyle ResizeStyle() const { return fResizeStyle; }
+  // With rsLine or rsPattern, the line that shows where the bar goes while it is dragged (null
+  // before the first such drag, hidden when no drag runs).
+  QWidget* DragLine() const { return fDragLine; }
   void SetResizeStyle(TResizeStyle style) { fResizeStyle = style; }
   bool Beveled() const { return fBeveled; }
   void SetBeveled(bool beveled);
@@ -99,6 +102,9 @@ class TzsSplitter : public QWidget {
   void ApplySize(QWidget* neighbour, int size);
   int MaxSizeFor(const QWidget* neighbour) const;
   int LimitSize(QWidget* neighbour, int size) const;
+  // Shows the drag line where the bar stands with the neighbour at size; hides it.
+  void ShowDragLine(int size);
+  void HideDragLine();
   bool ButtonTest(const QPoint& p);
   int WindowsButtonAt(const QPoint& p) const;
   void DrawButton(TCanvas& c, bool highlighted);
@@ -107,6 +113,7 @@ class TzsSplitter : public QWidget {
   int fMinSize = 30;
   bool fAutoSnap = true;
   TResizeStyle fResizeStyle = rsPattern;
+  QPointer<QWidget> fDragLine;
   bool fBeveled = false;
   TColor fColor = clBtnFace;
   bool fMaximized = false, fMinimized = false;

@@ -208,7 +208,11 @@ TRect TZCLBrowseDlg::RelationRect() const {
 void TZCLBrowseDlg::SetSelectedFolder(const QString& value) {
   if (value == FSelectedFolder) return;
   FSelectedFolder = value;
-  if (FDialog) SelectPath(value);
+  if (FDialog) {
+    // The new folder is the one to keep selected while the folders load, not the first one.
+    FPendingFolder = value;
+    SelectPath(value);
+  }
 }
 
 void TZCLBrowseDlg::SetStatusText(const QString& value) {
@@ -308,8 +312,9 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
   FStatus->setVisible(HasOption(doStatusText));
   layout->addWidget(FStatus);
   FModel = new QFileSystemModel(&dialog);
-  FModel->setFilter(HasOption(doShowFiles) ? QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs
-                                           : QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives);
+  // Hidden folders are listed too: the programme's own data lies below the home's ".local".
+  FModel->setFilter(HasOption(doShowFiles) ? QDir::AllEntries | QDir::NoDotAndDotDot | QDir::AllDirs | QDir::Hidden
+                                           : QDir::Dirs | QDir::NoDotAndDotDot | QDir::Drives | QDir::Hidden);
   const QString start = StartPath(FStartFolder);
   FModel->setRootPath(start.isEmpty() ? QDir::rootPath() : start);
   FTree = new QTreeView(&dialog);

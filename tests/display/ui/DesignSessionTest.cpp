@@ -9,6 +9,7 @@
 #include "display/ui/Anzeige.h"
 #include "display/ui/DesignerDialogs.h"
 #include "display/ui/DisplayMain.h"
+#include "widgets/common/GPanel.h"
 #include "display/ui/DisplayPages.h"
 #include "display/ui/EditText.h"
 #include "display/ui/FrameDispBearb.h"
@@ -177,7 +178,7 @@ TEST_F(DesignerTest, AWholeDesignSessionInTheMainWindow) {
   ASSERT_EQ(view.SelectedObject(), &light);
   QTest::mouseClick(d->BF[2], Qt::LeftButton);
   EXPECT_EQ(view.Screen, &light.Unterbildschirme[0]);
-  EXPECT_EQ(d->LTitle->text(), QStringLiteral("Bildschirm: LichtKche1"));
+  EXPECT_EQ(d->LTitle->Caption(), QStringLiteral("Bildschirm: LichtKche1"));
   QTest::mouseClick(d->BF[0], Qt::LeftButton);
   EXPECT_EQ(view.Screen, &start);
 

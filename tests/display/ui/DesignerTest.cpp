@@ -9,6 +9,8 @@
 #include "display/ui/Anzeige.h"
 #include "display/ui/DesignerDialogs.h"
 #include "display/ui/DisplayMain.h"
+#include "widgets/common/GPanel.h"
+#include "platform/Colors.h"
 #include "platform/Types.h"
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/ZsSplitter.h"
@@ -61,12 +63,36 @@ std::string WritePicture(const TempFolder& folder, int w, int h) {
   return file;
 }
 
+// The title bar and the emulator's panels are gradients from button face to white: the title and
+// the keys' bottom panel from left to right, the side panel from top to bottom.
+TEST_F(DesignerTest, TitleBarAndEmulatorPanelsAreGradients) {
+  TDisplay& d = Designer();
+  d.ToggleEmulator();
+  struct Case {
+    TGPanel* panel;
+    bool across;
+  } cases[] = {{d.LTitle, true}, {d.EmuBottom, true}, {d.EmuSide, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel->objectName().toStdString());
+    c.panel->resize(200, 100);  // the title keeps its own height
+    const QImage img = c.panel->grab().toImage();
+    const int right = img.width() - 3, bottom = img.height() - 3;
+    const QPoint start(2, 2);
+    const QPoint end = c.across ? QPoint(right, 2) : QPoint(2, bottom);
+    const QPoint sideways = c.across ? QPoint(2, bottom) : QPoint(right, 2);
+    EXPECT_EQ(FromQColor(img.pixelColor(start)), ColorToRGB(clBtnFace));
+    EXPECT_EQ(FromQColor(img.pixelColor(sideways)), ColorToRGB(clBtnFace));
+    const QColor last = img.pixelColor(end);
+    EXPECT_GE(std::min({last.red(), last.green(), last.blue()}), 250);
+  }
+}
+
 TEST_F(DesignerTest, ScreenWithEveryObjectKindCompilesAndRunsInTheEmulator) {
   TDisplay& d = Designer();
   TView& view = *d.View;
   ASSERT_TRUE(d.DesignerActive());
   EXPECT_EQ(view.Scale(), 3);
-  EXPECT_EQ(d.LTitle->text(), QStringLiteral("Bildschirm: Startbildschirm"));
+  EXPECT_EQ(d.LTitle->Caption(), QStringLiteral("Bildschirm: Startbildschirm"));
 
   // A text typed after a drop of the "Text" tool, snapped to its cell.
   view.DropAt(TViewDrag::Text, 13, 9);
@@ -175,7 +201,7 @@ TEST_F(DesignerTest, ScreenWithEveryObjectKindCompilesAndRunsInTheEmulator) {
   d.BF[2]->click();
   EXPECT_EQ(d.Verwaltung.CurrentScreen(), &page);
   EXPECT_EQ(view.Screen, &page);
-  EXPECT_EQ(d.LTitle->text(), QStringLiteral("Bildschirm: Licht1"));
+  EXPECT_EQ(d.LTitle->Caption(), QStringLiteral("Bildschirm: Licht1"));
   d.BF[0]->click();
   EXPECT_EQ(d.Verwaltung.CurrentScreen(), &Start());
   // F1 of the variable is an output command: nothing happens in the emulator.

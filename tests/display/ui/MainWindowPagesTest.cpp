@@ -6,6 +6,7 @@
 #include "model/base/Streams.h"
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
+#include "widgets/common/GPanel.h"
 #include "display/ui/DisplayPages.h"
 #include "display/ui/FrameDispBearb.h"
 #include "project/Global.h"
@@ -53,7 +54,7 @@ TEST_F(DesignerTest, MainWindowHostsTheDesignerAndTheListPage) {
     auto* d = dynamic_cast<TDisplay*>(form.FM->GetFrame(QStringLiteral("Display")));
     ASSERT_NE(d, nullptr);
     EXPECT_TRUE(d->DesignerActive());
-    EXPECT_EQ(d->LTitle->text(), QStringLiteral("Bildschirm: Startbildschirm"));
+    EXPECT_EQ(d->LTitle->Caption(), QStringLiteral("Bildschirm: Startbildschirm"));
 
     d->View->DropAt(TViewDrag::Text, 0, 0);
     QKeyEvent press(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, QStringLiteral("K"));

@@ -9,6 +9,7 @@
 #include "widgets/common/ZYNDipswitch.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,6 +188,34 @@ TEST_F(BusControls, EditCaptionMovesTheEdit) {
   const int left = QFontMetrics(day.EditLabelFont()).horizontalAdvance("Zeit:") + 20;
   EXPECT_EQ(day.Edit()->x(), left);
   EXPECT_EQ(day.Edit()->width(), day.width() - left - 10);
+}
+
+// The box never holds the focus itself: its time edit does. Tabbing into the box reaches the edit,
+// and leaving the edit for a control outside the box is leaving the box.
+TEST_F(BusControls, WeekdayBoxesReportLeaving) {
+  QWidget form;
+  auto* week = new TWTSelectBox(&form);
+  auto* day = new TOneDay(&form);
+  auto* other = new QLineEdit(&form);
+  day->move(0, 80);
+  other->move(0, 160);
+  week->SetTime("08:15");
+  day->SetTime("09:30");
+  QStringList exits;
+  week->OnExit = [&](QObject* sender) { exits << (sender == week ? "week" : "?"); };
+  day->OnExit = [&](QObject* sender) { exits << (sender == day ? "day" : "?"); };
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&form] { return QApplication::activeWindow() == &form; }));
+
+  week->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(QApplication::focusWidget(), week->Edit());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), day->Edit());
+  EXPECT_EQ(exits, QStringList{"week"});
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), other);
+  EXPECT_EQ(exits, (QStringList{"week", "day"}));
 }
 
 TEST_F(BusControls, TimeEditValidation) {

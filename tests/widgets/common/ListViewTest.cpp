@@ -28,6 +28,7 @@ TEST(SmartSort, TableOfComparisons) {
       {"100", "10", 1},
       {"01.02.2003", "15.01.2003", 1},
       {"2.000", "1.500,5", -1},  // 2.000 reads as 2 at once, 1.500,5 only in the second reading as 1500.5
+      {"1,250", "2,5", -1},      // 1,250 is 1.25, never 1250
       {"12:30", "9:15", 1},
       {"01.02.2003 10:00", "01.02.2003 09:00", 1},
       {"abc", "10", 1},
@@ -43,6 +44,8 @@ TEST(SmartSort, TableOfComparisons) {
   EXPECT_DOUBLE_EQ(v, 1500.5);
   EXPECT_TRUE(ReadSortNumber("2.000", de, v));
   EXPECT_DOUBLE_EQ(v, 2.0);
+  EXPECT_TRUE(ReadSortNumber("1,250", de, v));
+  EXPECT_DOUBLE_EQ(v, 1.25);
   EXPECT_FALSE(ReadSortDateTime("1.500,5", de, v));
   EXPECT_TRUE(ReadSortDateTime("30.12.1899", de, v));
   EXPECT_DOUBLE_EQ(v, 0.0);
@@ -90,6 +93,17 @@ TEST_F(ListView, ItemsAddedInsideAnUpdateAreSortedOnceAtTheEnd) {
   view->EndUpdate();
   EXPECT_EQ(sorts, 1);
   EXPECT_EQ(Captions(*view), (QStringList{"1", "5", "9", "10", "100"}));
+}
+
+// Items the pages add through the tree's own routines sort by their sub-items too.
+TEST_F(ListView, ItemsAddedByTheTreeSortByTheirSubItems) {
+  view->clear();
+  for (const char* name : {"Kanal 3", "Kanal 20", "Kanal 1"}) new QTreeWidgetItem(view.get(), {"x", name});
+  EXPECT_EQ(TCustomEnhListView::CellText(view->Item(0), 1), "Kanal 3");
+  view->SortNow(1, true);
+  EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 1", "Kanal 20", "Kanal 3"}));
+  view->SortNow(1, false);
+  EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 3", "Kanal 20", "Kanal 1"}));
 }
 
 TEST_F(ListView, CustomComparisonAndSortAs) {

@@ -361,6 +361,51 @@ TEST(Splitter, SnapsClosedOnlyWithMinSizeZero) {
   EXPECT_EQ(w.fold->width(), 0);
 }
 
+// Escape ends a drag of the bar while another control has the focus: the neighbour goes back to
+// its size before the drag, and moving or releasing the mouse afterwards changes nothing.
+TEST(Splitter, EscapeEndsTheDragWhileAnotherControlHasTheFocus) {
+  SideBarWindow w;
+  auto* edit = new QLineEdit(w.client);
+  edit->show();
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w.window; }));
+  edit->setFocus();
+  ASSERT_TRUE(edit->hasFocus());
+  const QPoint from(5, 20);
+  const QPoint start = w.splitter->mapToGlobal(from);
+  QTest::mousePress(w.splitter, Qt::LeftButton, {}, from);
+  QTest::mouseMove(w.splitter, w.splitter->mapFromGlobal(start + QPoint(60, 0)));
+  ASSERT_EQ(w.fold->width(), 260);
+  QTest::keyClick(w.window.windowHandle(), Qt::Key_Escape);
+  EXPECT_EQ(w.fold->width(), 200);
+  QTest::mouseMove(w.splitter, w.splitter->mapFromGlobal(start + QPoint(90, 0)));
+  QTest::mouseRelease(w.splitter, Qt::LeftButton, {}, w.splitter->mapFromGlobal(start + QPoint(90, 0)));
+  EXPECT_EQ(w.fold->width(), 200);
+  EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+  QTest::keyClick(w.window.windowHandle(), Qt::Key_A);  // the keys reach the focused control again
+  EXPECT_EQ(edit->text(), "a");
+}
+
+// With the line style the neighbour keeps its size while the bar is dragged; a line shows where
+// the bar goes, and the size changes when the mouse is released.
+TEST(Splitter, LineStyleShowsWhereTheBarGoesAndResizesOnRelease) {
+  SideBarWindow w;
+  w.splitter->SetResizeStyle(rsLine);
+  const QPoint from(5, 20);
+  const QPoint start = w.splitter->mapToGlobal(from);
+  const QRect bar = w.splitter->geometry();
+  QTest::mousePress(w.splitter, Qt::LeftButton, {}, from);
+  QTest::mouseMove(w.splitter, w.splitter->mapFromGlobal(start + QPoint(60, 0)));
+  EXPECT_EQ(w.fold->width(), 200);
+  QWidget* line = w.splitter->DragLine();
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->isVisible());
+  EXPECT_EQ(line->geometry(), bar.translated(60, 0));
+  QTest::mouseRelease(w.splitter, Qt::LeftButton, {}, w.splitter->mapFromGlobal(start + QPoint(60, 0)));
+  EXPECT_EQ(w.fold->width(), 260);
+  EXPECT_FALSE(line->isVisible());
+}
+
 TEST(Splitter, ButtonGeometry) {
   SideBarWindow w;
   const TRect b = w.splitter->ButtonRect();

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -95,6 +96,32 @@ TEST_F(SmallWidgets, HintPanel) {
   const QImage img = hint.grab().toImage();
   EXPECT_EQ(FromQColor(img.pixelColor(0, 0)), ColorToRGB(clBtnShadow));
   EXPECT_EQ(FromQColor(img.pixelColor(2, 2)), ColorToRGB(clInfoBk));
+}
+
+// The two warnings look different: a panel with the second warning does not show the first one's
+// picture, and each built-in kind shows its own 16 x 16 picture at the panel's top-left.
+TEST_F(SmallWidgets, HintPanelSecondWarningHasAPictureOfItsOwn) {
+  const QImage first = HintPanelPicture(piWarning).convertToFormat(QImage::Format_ARGB32);
+  const QImage second = HintPanelPicture(piWarning2).convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(second.size(), QSize(16, 16));
+  EXPECT_NE(first, second);
+  int opaque = 0, transparent = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const int alpha = qAlpha(second.pixel(x, y));
+      if (alpha == 255) ++opaque;
+      if (alpha == 0) ++transparent;
+    }
+  EXPECT_GT(opaque, 100);       // a sign, not an empty square
+  EXPECT_GT(transparent, 10);   // round: the corners let the panel show through
+
+  auto shown = [](TFourthHintPanelImage kind) {
+    TFourthHintPanel hint;
+    hint.Options().SetPanelImage(kind);
+    return hint.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(4, 4, 16, 16);
+  };
+  EXPECT_NE(shown(piWarning), shown(piWarning2));
+  EXPECT_NE(shown(piWarning2), shown(piInformation));
 }
 
 // A hint panel shows its name until its caption is set; with the focus it takes every key, so
@@ -186,6 +213,11 @@ TEST_F(SmallWidgets, EditAndGrid) {
   EXPECT_EQ(grid.Cells(0, 2), "fest");
   grid.SetAutoColWidth(true);
   EXPECT_EQ(grid.columnWidth(1), QFontMetrics(grid.font()).horizontalAdvance("A") + 4);
+  // Only a column with a title is fitted: an empty title leaves its column's width.
+  grid.setColumnWidth(2, 50);
+  grid.SetColNames({"Nr", "Anschluss", ""});
+  EXPECT_EQ(grid.columnWidth(1), QFontMetrics(grid.font()).horizontalAdvance("Anschluss") + 4);
+  EXPECT_EQ(grid.columnWidth(2), 50);
 }
 
 TEST_F(SmallWidgets, ScrollingListBoxFollowsTheWidestItem) {
@@ -285,6 +317,26 @@ TEST_F(SmallWidgets, BrowseDialogSelectsAFolderSetWhileItIsOpen) {
   });
   EXPECT_TRUE(dlg.Execute());
   EXPECT_EQ(QDir(dlg.Selection).absolutePath(), QDir(target).absolutePath());
+}
+
+// With the option to include files a chosen file is taken as well.
+TEST_F(SmallWidgets, BrowseDialogWithFilesTakesAChosenFile) {
+  QTemporaryDir dir;
+  const QString file = QDir(dir.path()).filePath("Anlage.zpf");
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  TzsBrowseDirectoryDlg dlg;
+  dlg.SetOptions(bfIncludeFiles);
+  dlg.OnCreate = [&](TzsBrowseDirectoryDlg* d) { d->SetSelection(file); };
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    if (d->isVisible()) d->reject();  // not taken: the dialog would stay open
+  });
+  EXPECT_TRUE(dlg.Execute());
+  EXPECT_EQ(QFileInfo(dlg.Selection).absoluteFilePath(), QFileInfo(file).absoluteFilePath());
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,39 @@ TEST_F(BrowseRunTest, CancelChangesNothing) {
   EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(dlg.SelectedFolder(), QDir::toNativeSeparators(fDir.path()));
   EXPECT_EQ(dlg.SelectedDisplayName(), QString());
+}
+
+// A folder set while the dialog is open stays selected when the folders finish loading, and the
+// hidden folders of the home (where the programme keeps its data) are listed to be browsed to.
+TEST_F(BrowseRunTest, FolderSetWhileOpenStaysAndHiddenFoldersAreListed) {
+  ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral("Kunden")));
+  ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral(".local/share")));
+  const QString other = QDir::toNativeSeparators(QDir(fDir.path()).filePath(QStringLiteral("Kunden")));
+  TZCLBrowseDlg dlg;
+  dlg.SetSelectedFolder(fTarget);
+  QStringList listed;
+  bool loaded = false;
+  dlg.OnInit = [&](QObject* sender) {
+    auto* self = static_cast<TZCLBrowseDlg*>(sender);
+    QDialog* d = self->DialogHandle();
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_TRUE(model);
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, d, [&, model](const QString& path) {
+      if (QDir(path) != QDir(fDir.path())) return;
+      loaded = true;
+      const QModelIndex parent = model->index(fDir.path());
+      for (int r = 0; r < model->rowCount(parent); ++r) listed << model->index(r, 0, parent).data().toString();
+    });
+    self->SetSelectedFolder(other);
+    QTimer::singleShot(0, d, [&, d] {
+      QTest::qWaitFor([&] { return loaded; }, 5000);
+      Button(d, "OkButton")->click();
+    });
+  };
+  EXPECT_TRUE(dlg.Execute(nullptr));
+  EXPECT_EQ(dlg.SelectedFolder(), other);
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{".local", "Kunden", "Projekte"}));
 }
 
 TEST_F(BrowseRunTest, NewFolderButtonMakesAndSelectsNumberedFolders) {
