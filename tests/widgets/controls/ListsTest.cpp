@@ -202,6 +202,54 @@ TEST(Lists, ImageListKeepsItsPixelFormatAndMaskThroughTheStream) {
   EXPECT_EQ(copy.Item(0)->Image(0).pixelColor(3, 3), QColor(Qt::red));  // red is one of the 16 colours
 }
 
+// The mask is kept as it was stored, also where it is not the images' transparent colour.
+TEST(Lists, AStoredMaskSurvivesReading) {
+  zyn::test::EnsureApp();
+  TZCLImageList list;
+  auto* item = list.Item(list.AddItem());
+  item->SetMasked(true);
+  QImage strip(16, 16, QImage::Format_RGB32);
+  strip.fill(QColor(255, 0, 255));
+  strip.setPixelColor(3, 3, Qt::red);
+  item->AddBitmap(strip);
+  // Painting into the strip afterwards leaves the mask as it was: the green pixel stays hidden.
+  item->Strip().setPixelColor(5, 5, Qt::green);
+  EXPECT_EQ(item->MaskStrip().pixelColor(5, 5), QColor(Qt::white));
+  TZCLImageList copy;
+  copy.LoadFromStream(list.SaveToStream(false), false);
+  ASSERT_EQ(copy.GetImageCount(0), 1);
+  EXPECT_EQ(copy.Item(0)->Image(0).pixelColor(5, 5), QColor(Qt::green));
+  const QImage mask = copy.Item(0)->MaskStrip();
+  EXPECT_EQ(mask.pixelColor(3, 3), QColor(Qt::black));
+  EXPECT_EQ(mask.pixelColor(5, 5), QColor(Qt::white));
+  QImage target(16, 16, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  TCanvas canvas(&target);
+  copy.Draw(canvas, 0, 0, 0, 0);
+  EXPECT_EQ(target.pixelColor(3, 3), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white));
+}
+
+// Assign copies the lists' default pixel format and each item's own.
+TEST(Lists, AssignCopiesThePixelFormats) {
+  zyn::test::EnsureApp();
+  TZCLImageList images;
+  images.SetDefaultPixelFormat(spf8bit);
+  images.Item(images.AddItem())->PixelFormat = spf4bit;
+  TZCLImageList imagesCopy;
+  imagesCopy.Assign(images);
+  EXPECT_EQ(imagesCopy.DefaultPixelFormat(), spf8bit);
+  ASSERT_EQ(imagesCopy.Count(), 1);
+  EXPECT_EQ(imagesCopy.Item(0)->PixelFormat, spf4bit);
+  TZCLBitmapList bitmaps;
+  bitmaps.SetDefaultPixelFormat(spfMono);
+  bitmaps.Item(bitmaps.AddItem())->PixelFormat = spf16bit;
+  TZCLBitmapList bitmapsCopy;
+  bitmapsCopy.Assign(bitmaps);
+  EXPECT_EQ(bitmapsCopy.DefaultPixelFormat(), spfMono);
+  EXPECT_EQ(bitmapsCopy.Item(0)->PixelFormat, spf16bit);
+}
+
 TEST(Lists, BitmapItemsLoadFromTheListSource) {
   zyn::test::EnsureApp();
   QTemporaryDir dir;
@@ -216,6 +264,9 @@ TEST(Lists, BitmapItemsLoadFromTheListSource) {
   }
   const QString listFile = dir.filePath(QStringLiteral("bilder.bmp"));
   stored.SaveToFile(listFile);
+  QImage eight(3, 3, QImage::Format_RGB32);
+  eight.fill(Qt::yellow);
+  ASSERT_TRUE(eight.save(dir.filePath(QStringLiteral("bil8.bmp")), "BMP"));
   TZCLBitmapList list;
   list.SetSource(1);
   list.SetPathPrefixKind(ppFixed);
@@ -223,6 +274,23 @@ TEST(Lists, BitmapItemsLoadFromTheListSource) {
   auto* wanted = list.Item(list.AddItem());
   wanted->SetIdent(7);
   EXPECT_EQ(wanted->LoadedBitmap().pixelColor(0, 0), QColor(Qt::blue));
+  // The image interface loads the same way.
+  for (const int source : {1, 4}) {
+    SCOPED_TRACE(source);
+    TZCLBitmapList fed;
+    fed.SetSource(source);
+    fed.SetPathPrefixKind(ppFixed);
+    fed.SetFileName(listFile);
+    fed.Item(fed.AddItem())->SetIdent(source == 1 ? 5 : 8);
+    EXPECT_EQ(fed.GetImageCount(0), 1);
+    EXPECT_TRUE(fed.IsValidImage(0, 0));
+    EXPECT_EQ(fed.GetDimension(0, 0), source == 1 ? 4 : 3);
+    QImage target(6, 6, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    TCanvas canvas(&target);
+    fed.Draw(canvas, 1, 1, 0, 0);
+    EXPECT_EQ(target.pixelColor(1, 1), source == 1 ? QColor(Qt::red) : QColor(Qt::yellow));
+  }
   // A bitmap file per item: the first three letters of the file name and the ident.
   QImage single(2, 2, QImage::Format_RGB32);
   single.fill(Qt::green);
