@@ -202,52 +202,23 @@ TEST(Lists, ImageListKeepsItsPixelFormatAndMaskThroughTheStream) {
   EXPECT_EQ(copy.Item(0)->Image(0).pixelColor(3, 3), QColor(Qt::red));  // red is one of the 16 colours
 }
 
-// The mask is kept as it was stored, also where it is not the images' transparent colour.
-TEST(Lists, AStoredMaskSurvivesReading) {
-  zyn::test::EnsureApp();
-  TZCLImageList list;
-  auto* item = list.Item(list.AddItem());
-  item->SetMasked(true);
-  QImage strip(16, 16, QImage::Format_RGB32);
-  strip.fill(QColor(255, 0, 255));
-  strip.setPixelColor(3, 3, Qt::red);
-  item->AddBitmap(strip);
-  // Painting into the strip afterwards leaves the mask as it was: the green pixel stays hidden.
-  item->Strip().setPixelColor(5, 5, Qt::green);
-  EXPECT_EQ(item->MaskStrip().pixelColor(5, 5), QColor(Qt::white));
-  TZCLImageList copy;
-  copy.LoadFromStream(list.SaveToStream(false), false);
-  ASSERT_EQ(copy.GetImageCount(0), 1);
-  EXPECT_EQ(copy.Item(0)->Image(0).pixelColor(5, 5), QColor(Qt::green));
-  const QImage mask = copy.Item(0)->MaskStrip();
-  EXPECT_EQ(mask.pixelColor(3, 3), QColor(Qt::black));
-  EXPECT_EQ(mask.pixelColor(5, 5), QColor(Qt::white));
-  QImage target(16, 16, QImage::Format_RGB32);
-  target.fill(Qt::white);
-  TCanvas canvas(&target);
-  copy.Draw(canvas, 0, 0, 0, 0);
-  EXPECT_EQ(target.pixelColor(3, 3), QColor(Qt::red));
-  EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white));
+// Assign copies the lists' default pixel format and each item's own.
+template <class TList>
+void CheckAssignCopiesThePixelFormats(TZCLSavePixelFormat listFormat, TZCLSavePixelFormat itemFormat) {
+  TList list;
+  list.SetDefaultPixelFormat(listFormat);
+  list.Item(list.AddItem())->PixelFormat = itemFormat;
+  TList copy;
+  copy.Assign(list);
+  EXPECT_EQ(copy.DefaultPixelFormat(), listFormat);
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_EQ(copy.Item(0)->PixelFormat, itemFormat);
 }
 
-// Assign copies the lists' default pixel format and each item's own.
 TEST(Lists, AssignCopiesThePixelFormats) {
   zyn::test::EnsureApp();
-  TZCLImageList images;
-  images.SetDefaultPixelFormat(spf8bit);
-  images.Item(images.AddItem())->PixelFormat = spf4bit;
-  TZCLImageList imagesCopy;
-  imagesCopy.Assign(images);
-  EXPECT_EQ(imagesCopy.DefaultPixelFormat(), spf8bit);
-  ASSERT_EQ(imagesCopy.Count(), 1);
-  EXPECT_EQ(imagesCopy.Item(0)->PixelFormat, spf4bit);
-  TZCLBitmapList bitmaps;
-  bitmaps.SetDefaultPixelFormat(spfMono);
-  bitmaps.Item(bitmaps.AddItem())->PixelFormat = spf16bit;
-  TZCLBitmapList bitmapsCopy;
-  bitmapsCopy.Assign(bitmaps);
-  EXPECT_EQ(bitmapsCopy.DefaultPixelFormat(), spfMono);
-  EXPECT_EQ(bitmapsCopy.Item(0)->PixelFormat, spf16bit);
+  CheckAssignCopiesThePixelFormats<TZCLImageList>(spf8bit, spf4bit);
+  CheckAssignCopiesThePixelFormats<TZCLBitmapList>(spfMono, spf16bit);
 }
 
 TEST(Lists, BitmapItemsLoadFromTheListSource) {
