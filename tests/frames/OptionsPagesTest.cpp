@@ -19,6 +19,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -84,6 +85,25 @@ TEST_F(OptionsPagesTest, ChangesAskOnCancelAndFollowTheRules) {
   shown.clear();
   page->ToolButton5->click();
   EXPECT_EQ(shown.size(), 1u);
+}
+
+// A number stepped and then dropped with "Nein" is not shown when the page comes back: the page
+// shows the saved value again.
+TEST_F(OptionsPagesTest, AStepDroppedOnCancelIsNotShownAgain) {
+  auto* page = ShowPage<TFrOptionen>("FrOptionen");
+  const int saved = GOptionFile->Optionen().FileMenu->First().MaxItems;
+  ASSERT_EQ(page->ADM->Value(), saved);
+  page->ADM->setFocus(Qt::TabFocusReason);
+  QCoreApplication::processEvents();
+  QTest::keyClick(page->ADM, saved > page->ADM->MinValue() ? Qt::Key_Down : Qt::Key_Up);
+  ASSERT_NE(page->ADM->Value(), saved);
+  answers = {7};  // No: the change is dropped
+  page->ToolButton5->click();
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));
+  EXPECT_EQ(GOptionFile->Optionen().FileMenu->First().MaxItems, saved);
+  ShowPage<TFrOptionen>("FrOptionen");
+  EXPECT_EQ(page->ADM->Value(), saved);
+  EXPECT_EQ(page->ADM->Text(), QString::number(saved));
 }
 
 TEST_F(OptionsPagesTest, TheBusDeviceIsChosenOnTheTransferTab) {

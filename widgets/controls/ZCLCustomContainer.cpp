@@ -157,6 +157,9 @@ void TZCLCustomContainer::Assign(const TZCLCustomContainer& other) {
   BeginUpdate();
   fItems.clear();
   fDefaultCompressed = other.fDefaultCompressed;
+  auto* images = dynamic_cast<TZCLCustomImageList*>(this);
+  if (auto* from = dynamic_cast<const TZCLCustomImageList*>(&other); images && from)
+    images->SetDefaultPixelFormat(from->DefaultPixelFormat());
   for (const auto& source : other.fItems) {
     auto item = fFactory(this);
     item->Assign(*source);

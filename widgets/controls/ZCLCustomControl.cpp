@@ -390,7 +390,7 @@ void TZCLCustomBevelPanel::PaintFlatBorder(TCanvas& canvas) {
   canvas.Brush = TBrush{Color(), bsSolid, QImage()};
   canvas.FillRect(Rect(0, 0, w, e));
   canvas.FillRect(Rect(0, 0, e, h));
-  canvas.FillRect(Rect(e, h - fBevel->BevelExtentRight(), w, h));
+  canvas.FillRect(Rect(e, h - fBevel->BevelExtentRight() - 1, w, h));
   canvas.FillRect(Rect(w - fBevel->BevelExtentRight(), 0, w, h));
 }
 

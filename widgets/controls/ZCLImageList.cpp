@@ -28,6 +28,7 @@ void TZCLImageListItem::SetMasked(bool value) {
 
 void TZCLImageListItem::ClearData() {
   fStrip = QImage();
+  fMaskStrip = QImage();
   fUsed = 0;
   fPositions.clear();
 }
@@ -42,17 +43,29 @@ int TZCLImageListItem::AddBitmap(const QImage& bitmap) {
     int capacity = fStrip.isNull() ? 0 : fStrip.width() / fWidth;
     while (capacity * fWidth < needed) capacity += fAllocBy;
     if (capacity * fWidth > 32768) throw EInvalidGraphicOperation("Zu viele Bilder");
-    QImage grown(capacity * fWidth, fHeight, QImage::Format_RGB32);
-    grown.fill(Qt::white);
-    if (!fStrip.isNull()) {
-      QPainter p(&grown);
-      p.drawImage(0, 0, fStrip);
-    }
-    fStrip = grown;
+    auto grow = [&](QImage& strip) {
+      QImage grown(capacity * fWidth, fHeight, QImage::Format_RGB32);
+      grown.fill(Qt::white);
+      if (!strip.isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, strip);
+      }
+      strip = grown;
+    };
+    grow(fStrip);
+    grow(fMaskStrip);
   }
   {
     QPainter p(&fStrip);
     p.drawImage(first * fWidth, 0, bitmap);
+  }
+  // Each added image shows where it differs from its transparent colour, its bottom-left pixel.
+  for (int i = 0; i < count; ++i) {
+    const int left = (first + i) * fWidth;
+    const QRgb key = fStrip.pixel(left, fHeight - 1) & 0xFFFFFF;
+    for (int y = 0; y < fHeight; ++y)
+      for (int x = left; x < left + fWidth; ++x)
+        fMaskStrip.setPixel(x, y, (fStrip.pixel(x, y) & 0xFFFFFF) == key ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
   }
   for (int i = 0; i < count; ++i) fPositions.push_back((first + i) * fWidth);
   fUsed = needed;
@@ -79,14 +92,14 @@ void TZCLImageListItem::Draw(TCanvas& canvas, int x, int y, int index) const {
   QImage image = Image(index);
   if (image.isNull()) return;
   if (!fMasked || ImageType == 1) {
-    canvas.Draw(x, y, ImageType == 1 ? MaskStrip().copy(ImageRect(index).Left, 0, fWidth, fHeight) : image);
+    canvas.Draw(x, y, ImageType == 1 ? Mask(index) : image);
     return;
   }
-  const QRgb key = image.pixel(0, fHeight - 1) & 0xFFFFFF;
+  const QImage mask = Mask(index);
   image = image.convertToFormat(QImage::Format_ARGB32);
   for (int j = 0; j < image.height(); ++j)
     for (int i = 0; i < image.width(); ++i)
-      if ((image.pixel(i, j) & 0xFFFFFF) == key) image.setPixel(i, j, 0);
+      if ((mask.pixel(i, j) & 0xFFFFFF) != 0) image.setPixel(i, j, 0);
   const bool background = BkColor != clNone;
   if ((DrawingStyle == 2 && !background) || DrawingStyle == 3) {
     canvas.Draw(x, y, image);
@@ -117,6 +130,8 @@ void TZCLImageListItem::Assign(const TZCLListItem& other) {
     fAllocBy = o->fAllocBy;
     fMasked = o->fMasked;
     fStrip = o->fStrip;
+    fMaskStrip = o->fMaskStrip;
+    PixelFormat = o->PixelFormat;
     fUsed = o->fUsed;
     fPositions = o->fPositions;
   }
@@ -140,19 +155,14 @@ void TZCLImageListItem::WriteBody(TZCLByteWriter& w) const {
 
 QImage TZCLImageListItem::Mask(int index) const {
   if (index < 0 || index >= ImageCount()) return QImage();
-  return MaskStrip().copy(index * fWidth, 0, fWidth, fHeight);
+  return fMaskStrip.copy(fPositions[index], 0, fWidth, fHeight);
 }
 
 QImage TZCLImageListItem::MaskStrip() const {
   QImage mask(ImageCount() * fWidth, fHeight, QImage::Format_RGB32);
   mask.fill(Qt::white);
-  for (int i = 0; i < ImageCount(); ++i) {
-    const QImage image = Image(i);
-    const QRgb key = image.pixel(0, fHeight - 1) & 0xFFFFFF;
-    for (int y = 0; y < fHeight; ++y)
-      for (int x = 0; x < fWidth; ++x)
-        if ((image.pixel(x, y) & 0xFFFFFF) != key) mask.setPixel(i * fWidth + x, y, qRgb(0, 0, 0));
-  }
+  QPainter p(&mask);
+  for (int i = 0; i < ImageCount(); ++i) p.drawImage(i * fWidth, 0, Mask(i));
   return mask;
 }
 
@@ -169,12 +179,15 @@ void TZCLImageListItem::ReadBody(TZCLByteReader& r, std::uint8_t flags) {
   if (count <= 0) return;
   QImage images;
   if (!images.loadFromData(ReadDataBlock(r), "BMP")) throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
-  if (fMasked) {
-    // The mask strip follows; the transparent pixels come from the images themselves.
-    QImage mask;
-    if (!mask.loadFromData(ReadDataBlock(r), "BMP")) throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
-  }
+  QImage mask;
+  if (fMasked && !mask.loadFromData(ReadDataBlock(r), "BMP"))
+    throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
   AddBitmap(images.convertToFormat(QImage::Format_RGB32).copy(0, 0, count * fWidth, fHeight));
+  if (mask.isNull()) return;
+  // The stored mask replaces the one taken from the transparent colours.
+  QPainter p(&fMaskStrip);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(0, 0, mask.convertToFormat(QImage::Format_RGB32).copy(0, 0, count * fWidth, fHeight));
 }
 
 TZCLImageList::TZCLImageList(QObject* owner)

@@ -45,7 +45,8 @@ class TZCLImageListItem : public TZCLListItem {
   bool IsEmpty() const override { return fPositions.empty(); }
   TZCLSavePixelFormat PixelFormat = spfDefault;  // how the image strip is saved
   std::uint8_t GetFlags() const override { return TZCLListItem::GetFlags() | PixelFormatFlags(PixelFormat); }
-  // The mask strip: black where an image shows, white where it is transparent.
+  // The mask strip: black where an image shows, white where it is transparent. An added bitmap's
+  // mask comes from its images' transparent colours; a read item keeps the mask it was stored with.
   QImage MaskStrip() const;
   // The mask of image index: black where it shows, white where it is transparent.
   QImage Mask(int index) const;
@@ -64,6 +65,7 @@ class TZCLImageListItem : public TZCLListItem {
   int fAllocBy = 4;
   bool fMasked = false;
   QImage fStrip;
+  QImage fMaskStrip;  // as wide as the strip
   int fUsed = 0;
   std::vector<int> fPositions;
 };

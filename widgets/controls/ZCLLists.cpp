@@ -51,7 +51,10 @@ void TZCLWaveListItem::ReadBody(TZCLByteReader& r, std::uint8_t flags) {
 
 void TZCLBitmapListItem::Assign(const TZCLListItem& other) {
   TZCLListItem::Assign(other);
-  if (auto* o = dynamic_cast<const TZCLBitmapListItem*>(&other)) Bitmap = o->Bitmap;
+  if (auto* o = dynamic_cast<const TZCLBitmapListItem*>(&other)) {
+    Bitmap = o->Bitmap;
+    PixelFormat = o->PixelFormat;
+  }
 }
 
 void TZCLBitmapListItem::WriteBody(TZCLByteWriter& w) const {
@@ -129,9 +132,10 @@ TZCLBitmapList::TZCLBitmapList(QObject* owner)
       }) {}
 
 namespace {
+// The item's bitmap, loaded from the list's source first while it is empty.
 const QImage* BitmapOf(const TZCLBitmapList& list, int index) {
-  const TZCLBitmapListItem* item = list.Item(index);
-  return item ? &item->Bitmap : nullptr;
+  TZCLBitmapListItem* item = list.Item(index);
+  return item ? &item->LoadedBitmap() : nullptr;
 }
 }  // namespace
 
@@ -184,7 +188,7 @@ TRect TZCLBitmapList::DrawExt(TCanvas& canvas, const TRect& r, int list, int, st
 
 std::unique_ptr<TCanvas> TZCLBitmapList::GetCanvas(int list) {
   TZCLBitmapListItem* item = Item(list);
-  if (!item || item->Bitmap.isNull()) return nullptr;
+  if (!item || item->LoadedBitmap().isNull()) return nullptr;
   return std::make_unique<TCanvas>(&item->Bitmap);
 }
 

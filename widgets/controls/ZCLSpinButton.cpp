@@ -264,6 +264,25 @@ void TZCLSpinButton::PaintPart(TCanvas& canvas, TZCLSpinPart part, const TRect& 
   }
 }
 
+// The stacked halves of the classic look: a raised soft edge, or a sunken one while pressed, and
+// the arrow in the middle.
+void TZCLSpinButton::PaintStackedPart(TCanvas& canvas, TZCLSpinPart part, const TRect& box) {
+  const int state = fStates[IndexOf(part)];
+  canvas.Brush = TBrush{Color(), bsSolid, QImage()};
+  canvas.FillRect(box);
+  TRect frame = box;
+  if (state == ssPressed) {
+    canvas.DrawEdge(frame, BDR_SUNKENOUTER, BF_RECT);
+    canvas.DrawEdge(frame, BDR_SUNKENINNER, BF_TOPLEFT);
+  } else {
+    canvas.DrawEdge(frame, BDR_RAISEDOUTER, BF_RECT | BF_SOFT | BF_ADJUST);
+    canvas.DrawEdge(frame, BDR_RAISEDINNER, BF_BOTTOMRIGHT);
+  }
+  const TColor arrow = state == ssHot ? fHotColor : state == ssDisabled ? clGray : clBlack;
+  const int x = box.Left + box.Width() / 2, y = box.Top + box.Height() / 2 - 2;
+  DrawSmallArrow(canvas, part == spUp ? x - 2 : x - 3, y, 3, arrow, part == spDown, state != ssDisabled);
+}
+
 void TZCLSpinButton::Paint(TCanvas& canvas) {
   if (IsLoading()) return;
   const int w = width(), h = height();
@@ -293,6 +312,9 @@ void TZCLSpinButton::Paint(TCanvas& canvas) {
     p.setClipRegion(QRegion(QPolygon({QPoint(0, h), QPoint(w, h), QPoint(w, 0)})));
     PaintPart(canvas, spDown, Rect(0, 0, w, h));
     p.restore();
+  } else if (both && fStyle == 0) {
+    PaintStackedPart(canvas, spUp, Rect(0, 0, w, h / 2));
+    PaintStackedPart(canvas, spDown, Rect(0, h / 2, w, h));
   } else if (both) {
     PaintPart(canvas, spUp, Rect(0, 0, w, h / 2));
     PaintPart(canvas, spDown, Rect(0, h / 2, w, h));

@@ -67,6 +67,7 @@ class TZCLSpinButton : public TZCLGraphicControl {
   std::function<void()>& Handler(int index);
   bool UpdateStates(int x, int y, bool leftHeld);
   void PaintPart(TCanvas& canvas, TZCLSpinPart part, const TRect& box);
+  void PaintStackedPart(TCanvas& canvas, TZCLSpinPart part, const TRect& box);
   void PaintThemedPart(TCanvas& canvas, TZCLSpinPart part, const TRect& box);
   void CloseThemes();
   HTHEME fSpinTheme = 0;

@@ -67,9 +67,8 @@ int TZCLCustomExtSpinEdit::WidthForLimits() const {
 }
 
 void TZCLCustomExtSpinEdit::SetStoredValue(double value) {
-  // The stored value again: nothing, unless steps left another number in the text. Value reads the
-  // text, so keeping a stepped text would let an assignment read back (and show) another number.
-  if (value == FValue && FText == FormatValue(FValue)) return;
+  // The stored value again: nothing, even when steps have left another number in the text since.
+  if (value == FValue) return;
   FValue = value;
   if (!FNoUpperLimit && FValue > FMaxValue) FValue = FMaxValue;
   if (!FNoLowerLimit && FValue < FMinValue) FValue = FMinValue;

@@ -18,8 +18,10 @@ quint16 Le16(const QByteArray& b, int at) {
   return static_cast<quint16>(static_cast<quint8>(b[at]) | (static_cast<quint8>(b[at + 1]) << 8));
 }
 
+// Without a name (a stream) the text closes up where the name would stand.
 std::string CannotOpenWave(const QString& name) {
-  return FromQString(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name));
+  const QString text = QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(name);
+  return FromQString(name.isEmpty() ? text.simplified() : text);
 }
 
 }  // namespace

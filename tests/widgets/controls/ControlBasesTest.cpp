@@ -87,6 +87,43 @@ TEST_F(ControlBases, AFlatEditShowsOneButtonFaceFrameUntilItHasTheFocus) {
   EXPECT_NE(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
 }
 
+// A panel whose flat look is painted over a blue picture, to show which pixels it covers.
+class TFlatStripsPanel : public TZCLCustomBevelPanel {
+ public:
+  using TZCLCustomBevelPanel::TZCLCustomBevelPanel;
+  QImage FlatLook() {
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    TCanvas canvas(&image);
+    PaintFlatBorder(canvas);
+    return image;
+  }
+};
+
+// Outside the window bevel the flat look fills the bevel borders with the control's colour: the
+// bottom strip is one pixel higher than the right one is wide.
+TEST_F(ControlBases, TheFlatLookOfABevelPanelFillsItsBevelBorders) {
+  TClassicLook classic;
+  TFlatStripsPanel panel(&window);
+  panel.setGeometry(0, 0, 40, 30);
+  panel.SetColor(clRed);
+  panel.SetFlat(true);
+  panel.Bevel().SetMode(bmCustom);
+  panel.Bevel().SetStyleInner(bvShadow);  // extent 2, 5 on the right and at the bottom
+  panel.Bevel().SetWidthInner(2);
+  panel.Bevel().SetWidthOuter(3);
+  ASSERT_EQ(panel.Bevel().BevelExtent(), 2);
+  ASSERT_EQ(panel.Bevel().BevelExtentRight(), 5);
+  const QImage image = panel.FlatLook();
+  const TColor blue = 0xFF0000;
+  const struct {
+    int x, y;
+    TColor expected;
+  } pixels[] = {{10, 1, clRed},  {10, 2, blue},  {1, 15, clRed},  {2, 15, blue}, {35, 15, clRed},
+                {34, 15, blue},  {10, 24, clRed}, {10, 23, blue}, {2, 29, clRed}, {1, 29, clRed}};
+  for (const auto& p : pixels) EXPECT_EQ(PixelAt(image, p.x, p.y), p.expected) << p.x << ", " << p.y;
+}
+
 TEST_F(ControlBases, WithVisualStylesTheBorderIsThemedUnlessCtlXPIsOff) {
   auto* engine = dynamic_cast<TBuiltInThemeEngine*>(GetThemeEngine());
   ASSERT_NE(engine, nullptr);

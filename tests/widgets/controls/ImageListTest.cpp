@@ -143,6 +143,29 @@ TEST(ImageList, AMaskedItemDrawsThroughItsMask) {
   }
 }
 
+// The mask is kept as it was stored, also where it is not the images' transparent colour.
+TEST(ImageList, AStoredMaskSurvivesReading) {
+  EnsureApp();
+  TZCLImageList list;
+  TZCLImageListItem* item = AddMaskedRedDot(list);
+  // Painting into the strip afterwards leaves the mask as it was: the green pixel stays hidden.
+  item->Strip().setPixelColor(5, 5, Qt::green);
+  EXPECT_EQ(item->MaskStrip().pixelColor(5, 5), QColor(Qt::white));
+  TZCLImageList copy;
+  copy.LoadFromStream(list.SaveToStream(false), false);
+  ASSERT_EQ(copy.GetImageCount(0), 1);
+  EXPECT_EQ(copy.Item(0)->Image(0).pixelColor(5, 5), QColor(Qt::green));
+  const QImage mask = copy.Item(0)->MaskStrip();
+  EXPECT_EQ(mask.pixelColor(4, 4), QColor(Qt::black));
+  EXPECT_EQ(mask.pixelColor(5, 5), QColor(Qt::white));
+  QImage target(16, 16, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  TCanvas canvas(&target);
+  copy.Draw(canvas, 0, 0, 0, 0);
+  EXPECT_EQ(target.pixelColor(4, 4), QColor(Qt::red));
+  EXPECT_EQ(target.pixelColor(5, 5), QColor(Qt::white));
+}
+
 TEST(ImageList, AlphaObjectFollowsItsImageListThroughTheChangeLink) {
   EnsureApp();
   auto images = std::make_unique<TZCLImageList>();

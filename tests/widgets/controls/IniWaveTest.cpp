@@ -72,6 +72,14 @@ TEST(Wave, LoadsCheckedDataAndKeepsItOnBadInput) {
     // The message is Windows-1252, as every message of the programme.
     EXPECT_EQ(std::string(e.what()), "TZCLWave: Datei klang.wav kann nicht ge\xF6" "ffnet werden");
   }
+  QBuffer badStream(&bad);
+  badStream.open(QIODevice::ReadOnly);
+  try {
+    wave.LoadFromStream(badStream);  // no file name: no gap for it
+    FAIL();
+  } catch (const EInvalidWave& e) {
+    EXPECT_EQ(std::string(e.what()), "TZCLWave: Datei kann nicht ge\xF6" "ffnet werden");
+  }
   EXPECT_EQ(wave.Data(), MakeWave(2));
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);

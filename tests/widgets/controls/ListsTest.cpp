@@ -202,6 +202,25 @@ TEST(Lists, ImageListKeepsItsPixelFormatAndMaskThroughTheStream) {
   EXPECT_EQ(copy.Item(0)->Image(0).pixelColor(3, 3), QColor(Qt::red));  // red is one of the 16 colours
 }
 
+// Assign copies the lists' default pixel format and each item's own.
+template <class TList>
+void CheckAssignCopiesThePixelFormats(TZCLSavePixelFormat listFormat, TZCLSavePixelFormat itemFormat) {
+  TList list;
+  list.SetDefaultPixelFormat(listFormat);
+  list.Item(list.AddItem())->PixelFormat = itemFormat;
+  TList copy;
+  copy.Assign(list);
+  EXPECT_EQ(copy.DefaultPixelFormat(), listFormat);
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_EQ(copy.Item(0)->PixelFormat, itemFormat);
+}
+
+TEST(Lists, AssignCopiesThePixelFormats) {
+  zyn::test::EnsureApp();
+  CheckAssignCopiesThePixelFormats<TZCLImageList>(spf8bit, spf4bit);
+  CheckAssignCopiesThePixelFormats<TZCLBitmapList>(spfMono, spf16bit);
+}
+
 TEST(Lists, BitmapItemsLoadFromTheListSource) {
   zyn::test::EnsureApp();
   QTemporaryDir dir;
@@ -216,6 +235,9 @@ TEST(Lists, BitmapItemsLoadFromTheListSource) {
   }
   const QString listFile = dir.filePath(QStringLiteral("bilder.bmp"));
   stored.SaveToFile(listFile);
+  QImage eight(3, 3, QImage::Format_RGB32);
+  eight.fill(Qt::yellow);
+  ASSERT_TRUE(eight.save(dir.filePath(QStringLiteral("bil8.bmp")), "BMP"));
   TZCLBitmapList list;
   list.SetSource(1);
   list.SetPathPrefixKind(ppFixed);
@@ -223,6 +245,23 @@ TEST(Lists, BitmapItemsLoadFromTheListSource) {
   auto* wanted = list.Item(list.AddItem());
   wanted->SetIdent(7);
   EXPECT_EQ(wanted->LoadedBitmap().pixelColor(0, 0), QColor(Qt::blue));
+  // The image interface loads the same way.
+  for (const int source : {1, 4}) {
+    SCOPED_TRACE(source);
+    TZCLBitmapList fed;
+    fed.SetSource(source);
+    fed.SetPathPrefixKind(ppFixed);
+    fed.SetFileName(listFile);
+    fed.Item(fed.AddItem())->SetIdent(source == 1 ? 5 : 8);
+    EXPECT_EQ(fed.GetImageCount(0), 1);
+    EXPECT_TRUE(fed.IsValidImage(0, 0));
+    EXPECT_EQ(fed.GetDimension(0, 0), source == 1 ? 4 : 3);
+    QImage target(6, 6, QImage::Format_RGB32);
+    target.fill(Qt::white);
+    TCanvas canvas(&target);
+    fed.Draw(canvas, 1, 1, 0, 0);
+    EXPECT_EQ(target.pixelColor(1, 1), source == 1 ? QColor(Qt::red) : QColor(Qt::yellow));
+  }
   // A bitmap file per item: the first three letters of the file name and the ident.
   QImage single(2, 2, QImage::Format_RGB32);
   single.fill(Qt::green);

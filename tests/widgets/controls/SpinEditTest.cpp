@@ -64,32 +64,34 @@ TEST_F(SpinEditTest, AssignmentClampsAndFiresOnceAndNotForTheSameValue) {
   EXPECT_EQ(fChanges, 2);
 }
 
-// Assigning the stored value again is left alone only while the text shows it. After steps the
-// text holds another number, and Value reads the text: leaving it would let the programme's
-// assignment of 50 read back as 51 and show 51 (a page reset to its saved options would keep the
-// stepped number). So the text is rewritten then, with its one change event.
-TEST_F(SpinEditTest, AssigningTheStoredValueAgainReplacesAStepText) {
+// The stored value is the one last assigned or taken on focus loss, not the number in the text:
+// assigning it again changes nothing, even after steps have put another number in the text.
+TEST_F(SpinEditTest, AssigningTheStoredValueAgainKeepsAStepText) {
   fSpin->SetValue(50);
   Key(fSpin, Qt::Key_Up);
   EXPECT_EQ(fSpin->Text(), QStringLiteral("51"));
-  EXPECT_EQ(fSpin->Value(), 51);
+  EXPECT_EQ(fSpin->StoredValue(), 50);
   const int before = fChanges;
   fSpin->SetValue(50);
-  EXPECT_EQ(fSpin->Text(), QStringLiteral("50"));
-  EXPECT_EQ(fSpin->Value(), 50);
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("51"));
+  EXPECT_EQ(fSpin->Value(), 51);
+  EXPECT_EQ(fChanges, before);
+  fSpin->SetValue(49);  // another value is written
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("49"));
   EXPECT_EQ(fChanges, before + 1);
-  fSpin->SetValue(50);  // the text shows the stored value: nothing
-  EXPECT_EQ(fChanges, before + 1);
-  // the same after the user's typing was taken on focus loss
+  // the number the user stepped to becomes the stored value on focus loss
   ShowActive(*fWindow);
   Focus(fSpin);
   Key(fSpin, Qt::Key_Down);
   Key(fSpin, Qt::Key_Down);
-  Focus(fOther);  // 48 becomes the stored value
+  Focus(fOther);
+  EXPECT_EQ(fSpin->StoredValue(), 47);
   const int afterLeave = fChanges;
-  fSpin->SetValue(48);
+  fSpin->SetValue(47);
   EXPECT_EQ(fChanges, afterLeave);
-  EXPECT_EQ(fSpin->Value(), 48);
+  fSpin->SetValue(49);  // the value assigned before the steps is a new value now
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("49"));
+  EXPECT_EQ(fChanges, afterLeave + 1);
 }
 
 TEST_F(SpinEditTest, LimitsAreCoupled) {
@@ -113,7 +115,7 @@ TEST_F(SpinEditTest, KeysStepByLineAndPageAndStopAtTheLimits) {
     int expected;
   };
   const Case cases[] = {{95, Qt::Key_PageUp, 100}, {100, Qt::Key_Up, 100},   {50, Qt::Key_Up, 51},
-                        {50, Qt::Key_Down, 49},    {5, Qt::Key_PageDown, 0}, {0, Qt::Key_Down, 0},
+                        {60, Qt::Key_Down, 59},    {5, Qt::Key_PageDown, 0}, {0, Qt::Key_Down, 0},
                         {30, Qt::Key_PageDown, 20}};
   for (const Case& c : cases) {
     fSpin->SetValue(c.start);
@@ -297,6 +299,39 @@ TEST_F(SpinEditTest, PaintsTheArrowsInTheButton) {
   const QImage whole = Render(fSpin);
   EXPECT_EQ(FromQColor(whole.pixelColor(0, 5)), ColorToRGB(clBtnShadow));  // the sunken window border
   EXPECT_EQ(FromQColor(whole.pixelColor(fSpin->width() / 3, fSpin->height() - 1)), ColorToRGB(clBtnHighlight));
+}
+
+// Without themes and without the diagonal split the two parts are stacked halves with raised
+// soft edges; the pressed one is sunken.
+TEST(SpinButtonClassic, StackedHalvesHaveRaisedSoftAndSunkenEdges) {
+  TClassicLook classic;
+  QWidget window;
+  window.resize(60, 60);
+  auto* button = new TZCLSpinButton(&window);
+  button->setGeometry(0, 0, 16, 20);
+  button->SetParts(spUp | spDown);
+  button->SetDiagonal(false);
+  ASSERT_FALSE(button->UsesThemes());
+  auto at = [](const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); };
+  const QImage raised = Render(button);
+  for (const int top : {0, 10}) {
+    SCOPED_TRACE(top);
+    EXPECT_EQ(at(raised, 0, top + 4), ColorToRGB(clBtnHighlight));   // soft outer, left
+    EXPECT_EQ(at(raised, 6, top), ColorToRGB(clBtnHighlight));       // soft outer, top
+    EXPECT_EQ(at(raised, 15, top + 4), ColorToRGB(cl3DDkShadow));    // outer, right
+    EXPECT_EQ(at(raised, 6, top + 9), ColorToRGB(cl3DDkShadow));     // outer, bottom
+    EXPECT_EQ(at(raised, 14, top + 4), ColorToRGB(clBtnShadow));     // inner, right only
+    EXPECT_EQ(at(raised, 6, top + 8), ColorToRGB(clBtnShadow));      // inner, bottom only
+    EXPECT_EQ(at(raised, 1, top + 4), ColorToRGB(button->Color()));  // no inner edge on the left
+  }
+  Mouse(button, QEvent::MouseButtonPress, QPoint(6, 15));
+  const QImage pressed = Render(button);
+  Mouse(button, QEvent::MouseButtonRelease, QPoint(6, 15), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(at(pressed, 0, 14), ColorToRGB(cl3DDkShadow));   // inner over outer, left
+  EXPECT_EQ(at(pressed, 6, 10), ColorToRGB(cl3DDkShadow));   // inner over outer, top
+  EXPECT_EQ(at(pressed, 15, 14), ColorToRGB(clBtnHighlight));  // outer, right
+  EXPECT_EQ(at(pressed, 6, 19), ColorToRGB(clBtnHighlight));   // outer, bottom
+  EXPECT_EQ(at(pressed, 0, 4), ColorToRGB(clBtnHighlight));    // the up half stays raised
 }
 
 TEST(SpinButtonThemes, ThemedPartsAreHalvesDrawnByTheSpinClass) {
