@@ -460,6 +460,9 @@ void TMainForm::BuildSideBar() {
   bar.BkGround().SetEndColor(clBtnFace);
   bar.BkGround().SetStep(1);
   bar.SetCanSelected(true);
+  TFont groupFont = bar.GroupFont();
+  groupFont.Color = clBlack;
+  bar.SetGroupFont(groupFont);
   TFont itemFont = bar.ItemFont();
   itemFont.Color = clWhite;
   bar.SetItemFont(itemFont);

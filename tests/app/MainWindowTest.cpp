@@ -959,6 +959,8 @@ TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
   EXPECT_EQ(form.Item("Modulklassen1")->Category(), 0);
   EXPECT_EQ(form.Item("Datei1")->Category(), 8);
   EXPECT_EQ(form.SB->ScrollDelay(), 100);
+  EXPECT_EQ(form.SB->GroupFont().Color, clBlack);
+  EXPECT_EQ(form.SB->ItemFont().Color, clWhite);
 
   QTest::keyClick(form.windowHandle(), Qt::Key_F10);
   EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);

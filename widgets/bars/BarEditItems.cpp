@@ -337,7 +337,7 @@ void TzbBarCustomCombo::SetSorted(bool value) {
     std::stable_sort(fItems.begin(), fItems.end(),
                      [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
   fItemIndex = -1;
-  for (size_t i = 0; i < fItems.size(); ++i)
+  for (size_t i = 0; i < fItems.size() && fItemIndex < 0; ++i)
     if (fItems[i] == fText) fItemIndex = static_cast<int>(i);
   UpdateControls();
 }
@@ -684,8 +684,10 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
   TCustomzbBarControl* w = Window();
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
     StoreText();
+    // Storing the text may run a command that closes the window and frees this control.
+    if (!w || !TCustomzbBarControl::IsAlive(w)) return true;
     SetFocused(false);
-    if (w && TCustomzbBarControl::IsAlive(w)) w->KeyDown(key, ShiftOf(e.modifiers()));
+    if (TCustomzbBarControl::IsAlive(w)) w->KeyDown(key, ShiftOf(e.modifiers()));
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -838,6 +838,26 @@ TEST_F(BarCustomizingTest, LeavingTheNameEditByFocusLossRenamesTheLinkAndClosesT
   EXPECT_TRUE(M().Customizing());
 }
 
+TEST_F(BarCustomizingTest, LeavingTheNameEditByTabRenamesTheLinkAndClosesThePopup) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* datei = D().Toolbars[0];
+  TzbBarItemLinks* popup = RightClick(datei, "ffnen1");
+  ASSERT_NE(popup, nullptr);
+  auto* nameControl = dynamic_cast<TzbBarEditControl*>(popup->Items(ccName)->Control());
+  ASSERT_NE(nameControl, nullptr);
+  D().ClickControl(*nameControl);
+  QLineEdit* line = nameControl->Editor();
+  ASSERT_TRUE(line && line->isVisible());
+  line->selectAll();
+  QTest::keyClicks(line, QStringLiteral("Holen"));
+  // Tab stores the text: the caption command closes the popup and frees the edit's control.
+  QTest::keyClick(line, Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_EQ(datei->ItemLinks().Items(1)->RealCaption(), "Holen");
+  EXPECT_EQ(CustomizingPopupLinks(), nullptr);
+  EXPECT_TRUE(M().Customizing());
+}
+
 TEST_F(BarCustomizingTest, AnEditItemIsDraggedAndOffersNoPaintStyles) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* suchen = D().AddEditBar();

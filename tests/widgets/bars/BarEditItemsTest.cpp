@@ -80,6 +80,12 @@ TEST_F(BarEditItems, PropertiesClampTheirValues) {
   EXPECT_EQ(combo->FindEntry("sy"), 3);
   EXPECT_EQ(combo->FindEntry("Dx"), 2);  // the longest shared prefix
   EXPECT_EQ(combo->FindEntry("x"), -1);
+  // Sorting keeps the text and finds its first entry, as setting the text does.
+  combo->SetItems({"Liste", "Baum", "Details", "Baum"});
+  combo->SetText("Baum");
+  combo->SetSorted(true);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(combo->Text(), "Baum");
 }
 
 TEST_F(BarEditItems, TypingThenEnterStoresTheTextAndEscLeavesIt) {
