@@ -551,6 +551,25 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
   unknown->Text = "Alt";
   unknown->Link->KanalTyp = TKanalTyp::otUnknown;
   screen.Objekte.Add("t3", std::move(unknown));
+  // Object keys: a state variable lists its output commands, a text its input emulations; the
+  // other kind prints nothing for either.
+  auto objectKey = [](TBasis& o, TFunktionsArt kind, const char* text) {
+    auto k = std::make_unique<TFunktButton>("F1");
+    k->Funktion.Funktion = kind;
+    k->Funktion.Text = text;
+    k->Label1->Text = "Taste";
+    o.Buttons.Add(std::move(k));
+  };
+  for (size_t i = 0; i < screen.Objekte.Count(); ++i) {
+    TBasis& o = screen.Objekte[i];
+    if (o.Art() == TObjektArt::ZustandVar) {
+      objectKey(o, fkAusgang, "Licht:Ein");
+      objectKey(o, fkEingangEmu, "Klingel:Kurz");
+    } else if (o.Art() == TObjektArt::Text && i == 0) {
+      objectKey(o, fkEingangEmu, "Taster:Lang");
+      objectKey(o, fkAusgang, "Pumpe:Aus");
+    }
+  }
   fBuilder.Build(&fData.Projekt);
 
   int page = 0;
@@ -564,6 +583,10 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
   EXPECT_TRUE(has(" keine Zuordnung"));
   EXPECT_TRUE(has("\"Heizung\""));
   EXPECT_TRUE(has("(kein Sprungziel)"));
+  EXPECT_TRUE(has("Licht:"));
+  EXPECT_TRUE(has("Taster:"));
+  EXPECT_FALSE(has("Klingel:"));
+  EXPECT_FALSE(has("Pumpe:"));
   // The objects are numbered by their place in the screen, in the picture and in the model.
   EXPECT_TRUE(has("Objektindex 4:"));
   EXPECT_EQ(screen.Objekte[4].Index, 4);
@@ -602,6 +625,21 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
       EXPECT_LT(t.Y, 270);
     }
   }
+  // A display without screens still gets the headed page that the screens would start on.
+  fData.Projekt.DisplayProjekt().Adressen.SetRange(0, 1);
+  fData.Projekt.DisplayProjekt().Adressen.SetUsed(0, true);
+  ASSERT_NE(fData.Projekt.DisplayProjekt().AddNewDisplay(), nullptr);
+  fBuilder.Build(&fData.Projekt);
+  int emptyData = 0;
+  ASSERT_TRUE(FindText(fList, "Dokumentation zum Display Adresse: 1", &emptyData));
+  ASSERT_LT(emptyData + 1, fList.Count());
+  const std::string pdf = Path("display.pdf");
+  SavePagesToPdf(fList, pdf);
+  const std::string after = PdfPage(pdf, emptyData + 1);
+  EXPECT_NE(after.find("Projektbezeichnung:"), std::string::npos) << after;
+  EXPECT_NE(after.find("Seite " + std::to_string(emptyData + 1)), std::string::npos) << after;
+  EXPECT_EQ(after.find("Inhaltsverzeichnis"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Objektindex"), std::string::npos) << after;
 }
 
 // A screen graphic is recorded over the screen colour inside a frame of the default pen, its white
