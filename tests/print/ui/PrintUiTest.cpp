@@ -595,6 +595,26 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
   EXPECT_EQ(strip.Thumbnail(2)->x(), 0);
   EXPECT_GT(strip.Thumbnail(2)->y(), 0);
   EXPECT_EQ(strip.Rebuilds(), rebuilds);
+  // The selected caption on the selected colour takes its contrasting colour: yellow on blue.
+  strip.SetSelectedColor(QColor(0, 0, 255));
+  strip.Select(1);
+  const QImage shot = strip.Thumbnail(1)->grab().toImage();
+  int yellow = 0, white = 0;
+  for (int y = shot.height() - strip.Thumbnail(1)->Gutter().bottom(); y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      yellow += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+      white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+    }
+  EXPECT_GT(yellow, 5);
+  EXPECT_EQ(white, 0);
+  // A mouse down of any button selects the thumbnail and shows its page.
+  for (const auto& [button, index] : {std::pair{Qt::RightButton, 3}, std::pair{Qt::MiddleButton, 0}}) {
+    QTest::mousePress(strip.Thumbnail(index), button, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(strip.Thumbnail(index), button, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(strip.SelectedIndex(), index);
+    EXPECT_EQ(preview.CurrentPage(), index + 1);
+  }
   // The popup menu opens for the thumbnail clicked with the right button.
   QMenu popup;
   QAction* act = popup.addAction(QStringLiteral("Seite anzeigen"));
