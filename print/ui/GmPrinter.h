@@ -103,7 +103,8 @@ class TGmPrinter {
   TGmPrintColor PrintColor = gmColor;
   TGmDitherType DitherType = gmNone;
   bool ReversePrintOrder = false;
-  std::string Title = "<document>";
+  static constexpr const char* kUntitled = "<document>";
+  std::string Title = kUntitled;
 
   TGmPrintQuality PrintQuality() const { return fPrintQuality; }
   // Another quality: the geometry is read anew.

@@ -1197,6 +1197,34 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndTheJobFollowsThePages) {
   setup.SaveToOptions();
 }
 
+// Each build takes the company data and the job's title as they are now: a company removed from
+// the options and a project closed leave nothing of the build before.
+TEST_F(DocPage, EachBuildStartsWithoutThePreviousCompanyAndTitle) {
+  auto& companies = *GOptionFile->Optionen().BasisDaten;
+  companies.Clear();
+  companies.First().Firma1 = "Elektro Sonnenschein";
+  const auto printed = [&](const std::string& text) {
+    TGmPageList& list = fPage.Printer->Pages();
+    for (int p = 1; p <= list.Count(); ++p) {
+      const TGmBaseObjectList& objects = list.GetPage(p)->Objects();
+      for (int i = 0; i < objects.Count(); ++i)
+        if (const auto* t = dynamic_cast<const TGmBaseTextObject*>(objects.Item(i)))
+          if (t->Text().find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  fPage.FrameActivate();
+  EXPECT_TRUE(printed("Elektro Sonnenschein"));
+  EXPECT_EQ(fPage.Printer->GmPrinter().Title, "Einfamilienhaus.zpf");
+  companies.Clear();
+  fPage.BuildDocumentation();
+  EXPECT_GT(fPage.Printer->PageCount(), 10);
+  EXPECT_FALSE(printed("Elektro Sonnenschein"));
+  GProjekt.reset();
+  fPage.BuildDocumentation();
+  EXPECT_EQ(fPage.Printer->GmPrinter().Title, "<document>");
+}
+
 TEST_F(DocPage, SavingAPdfIsConfirmedWithItsName) {
   fPage.FrameActivate();
   std::vector<QString> shownTexts;
