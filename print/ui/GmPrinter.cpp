@@ -346,6 +346,7 @@ void TGmPrinter::SetPaperSize(TGmPaperSize size) {
 void TGmPrinter::SetOrientation(TGmOrientation orientation) {
   if (orientation == fOrientation) return;
   fOrientation = orientation;
+  fInfo.Landscape = orientation == gmLandscape;
   Changed();
 }
 
