@@ -23,9 +23,9 @@ int IndexIn(const TGmResourceList<T>& list, const T* item) {
 }
 
 template <class T>
-T* ItemAt(const TGmResourceList<T>& list, int index, const char* what) {
+T* ItemAt(TGmResourceList<T>& list, int index, const char* what) {
   if (index == -1) return nullptr;
-  T* item = list.Item(index);
+  T* item = list.Use(index);  // the object is one more user of the shared entry
   if (!item)
     throw EReadError(Ansi("Verweis auf eine fehlende Ressource im Seitendatenstrom (") + what + " " +
                      std::to_string(index) + ")");

@@ -177,7 +177,7 @@ void TGmBrushList::LoadFromStream(TStream& stream) {
     const int st = v.ReadInteger("ST", 0);
     if (st < 0 || st > bsDiagCross) throw EReadError(Ansi("Ungültiger Pinselstil: ") + std::to_string(st));
     b.Style = static_cast<TGmBrushStyle>(st);
-    AppendCopy(b);
+    AppendRead(b);
   });
 }
 
@@ -214,7 +214,7 @@ void TGmFontList::SaveToStream(TStream& stream) const {
 
 void TGmFontList::LoadFromStream(TStream& stream) {
   Clear();
-  ReadEach(stream, 4, [this](const TGmValueList& v) { AppendCopy(FontFromValueList(v)); });
+  ReadEach(stream, 4, [this](const TGmValueList& v) { AppendRead(FontFromValueList(v)); });
 }
 
 void TGmPenList::SaveToStream(TStream& stream) const {
@@ -242,7 +242,7 @@ void TGmPenList::LoadFromStream(TStream& stream) {
       throw EReadError(Ansi("Ungültiger Stift im Seitendatenstrom"));
     p.Style = static_cast<TGmPenStyle>(st);
     p.Mode = static_cast<TGmPenMode>(pm);
-    AppendCopy(p);
+    AppendRead(p);
   });
 }
 
@@ -275,7 +275,7 @@ void TGmGraphicList::LoadFromStream(TStream& stream) {
     if (kind > static_cast<std::uint8_t>(TGmGraphicKind::Bitmap)) continue;  // a kind this reader skips
     auto g = TGmGraphic::FromStoredForm(static_cast<TGmGraphicKind>(kind), bytes);
     if (!g) throw EReadError(Ansi("Ein Bild im Seitendatenstrom ist nicht lesbar"));
-    Append(std::move(g));
+    Append(std::move(g), 0);
   }
 }
 

@@ -136,6 +136,8 @@ class TGmResourceList {
     return index >= 0 && index < Count() ? fItems[static_cast<size_t>(index)].get() : nullptr;
   }
   int RefCount(int index) const { return index >= 0 && index < Count() ? fCounts[static_cast<size_t>(index)] : 0; }
+  // The item for one more user (an object read from a stream), or none outside the list.
+  T* Use(int index) { return index >= 0 && index < Count() ? Retain(index) : nullptr; }
   int IndexOfItem(const T* item) const {
     for (int i = 0; i < Count(); ++i)
       if (fItems[static_cast<size_t>(i)].get() == item) return i;
@@ -179,15 +181,16 @@ class TGmResourceList {
     ++fCounts[static_cast<size_t>(index)];
     return Item(index);
   }
-  // Read entries keep their places, so that the indexes stored in page objects stay right.
-  T* AppendCopy(const T& resource) {
+  // Read entries keep their places, so that the indexes stored in page objects stay right; they
+  // start without users, and each object read that refers to one counts itself in (Use).
+  T* AppendRead(const T& resource) {
     auto item = std::make_unique<T>();
     item->Assign(resource);
-    return Append(std::move(item));
+    return Append(std::move(item), 0);
   }
-  T* Append(std::unique_ptr<T> item) {
+  T* Append(std::unique_ptr<T> item, int count = 1) {
     fItems.push_back(std::move(item));
-    fCounts.push_back(1);
+    fCounts.push_back(count);
     return fItems.back().get();
   }
 

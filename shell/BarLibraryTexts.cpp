@@ -10,7 +10,7 @@ namespace zyn {
 
 namespace {
 
-// English text of the bar and control libraries -> German text (UTF-8).
+// English text of the bar, control and print libraries -> German text (UTF-8).
 const std::map<std::string, const char*>& GermanTexts() {
   static const std::map<std::string, const char*> table = {
       // colour combo
@@ -121,6 +121,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"&Copy", "&Kopieren"},
       {"&Paste", "&Einfügen"},
       {"Select all", "Alles markieren"},
+      // the print library's message
+      {"Unable to print... No Printer available.", "Drucken nicht möglich... Kein Drucker verfügbar."},
   };
   return table;
 }

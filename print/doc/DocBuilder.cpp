@@ -288,7 +288,8 @@ void TDocBuilder::PrintModulDaten(TSteuermodul& stm) {
       if (m.Dimmerzusatz) {
         SetPrintFont(nullptr, 10, fsBold);
         Y += 3 * LineHeight;
-        // The heading, the rule and the 80 mm of the charts start a new page when they do not fit.
+        // The heading, the rule, the 80 mm of the charts and their labels below the axis start a new
+        // page when they do not fit.
         EnsureRoom(2 * LineHeight + 80 + 12);
         PrintTabbedLine(DocText("Kennliniendaten"));
         HeadingRule(195, true);
@@ -296,8 +297,7 @@ void TDocBuilder::PrintModulDaten(TSteuermodul& stm) {
         const double y0 = Y;
         if (m.Ausgaenge().Count() > 0) PrintKennlinie(m, 0, LeftMargin + 10, y0, m.DimmerDaten.LeftKennlinie);
         if (m.Ausgaenge().Count() > 1) PrintKennlinie(m, 1, LeftMargin + 100, y0, m.DimmerDaten.RightKennlinie);
-        Y = y0 + 12;  // below the axis labels
-        Y += 2 * LineHeight;
+        Y = y0 + 2 * LineHeight;
       }
       SetPrintFont(nullptr, 10, fsBold);
       // The heading goes with its notes when both fit on a fresh page.
@@ -425,8 +425,9 @@ void TDocBuilder::PrintAnzeigeTexte(TSteuermodul& stm) {
   for (int i = 0; i < stm.Texte.Count(); ++i) {
     const TAnzeigetext& t = *stm.Texte.GetItem(i);
     PrintTabbedLine(DocFormat(DocText("TXT.%3.3d"), {DocNumber(t.Adresse())}) + "\t\t" + t.DisplayName());
-    PrintTabbedLine("\t" + DocText("Textzeile1:") + " " + t.Zeile1.Text + "\t\t\t" + align(t.Zeile1.Center));
-    PrintTabbedLine("\t" + DocText("Textzeile2:") + " " + t.Zeile2.Text + "\t\t\t" + align(t.Zeile2.Center));
+    // The label at 30 mm, the line's text at 70 under "Bezeichnung", the alignment at 170.
+    PrintTabbedLine("\t" + DocText("Textzeile1:") + " \t" + t.Zeile1.Text + "\t\t" + align(t.Zeile1.Center));
+    PrintTabbedLine("\t" + DocText("Textzeile2:") + " \t" + t.Zeile2.Text + "\t\t" + align(t.Zeile2.Center));
     NextLine();
   }
 }
@@ -498,13 +499,11 @@ void TDocBuilder::PrintLinkBlock(TVerbindung& link) {
   NextLine();
   PrintTabbedLine(DocText("WENN") + "\t" + link.GetSourceChannelText() + ":" + link.GetSourceFunctionText());
   if (link.Kind() == 1 || link.Kind() == 2) {
-    bool firstCondition = true;
     for (int i = 0; i < 51; ++i) {
       const TLogicEntry e = link.Logic(i);
       if (!e.Used()) continue;
-      // The first printed condition joins with UND, the others with the link's operator.
-      const std::string op = link.LogicOr() && !firstCondition ? DocText("ODER") : DocText("UND");
-      firstCondition = false;
+      // The word follows the entry's place in the table: entry 0 joins with UND, the others with the link's operator.
+      const std::string op = link.LogicOr() && i > 0 ? DocText("ODER") : DocText("UND");
       PrintTabbedLine(op + "\t" +
                       DocFormat(DocText("ST%2.2d.%s.%2.2d.%2.2d"),
                                 {DocNumber(e.StmNummer()), e.LogicCode(), DocNumber(e.ModulAdresse()), DocNumber(e.KanalNummer())}) +

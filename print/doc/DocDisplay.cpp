@@ -88,9 +88,15 @@ void TDocBuilder::PrintDisplay(TDisplayObjekt& d) {
   PrintLabelValueAt(DocText("Anzahl der verwendeten Texte:") + std::to_string(d.GetTextCount()), 20, 90);
   PrintLabelValueAt(DocText("Anzahl der verwendeten Grafiken:") + std::to_string(d.GetGrafikCount()), 20, 90);
   PrintLabelValueAt(DocText("Anzahl der verwendeten Linien:") + std::to_string(d.GetLineCount()), 20, 90);
+  // The screens follow on a page of their own (a display without screens keeps it empty), each
+  // further screen on the next one.
+  NewPage();
+  PrintPageHeader(nullptr);
   for (size_t s = 0; s < d.BildschirmReferenzTabelle.Count(); ++s) {
-    NewPage();
-    PrintPageHeader(nullptr);
+    if (s > 0) {
+      NewPage();
+      PrintPageHeader(nullptr);
+    }
     PrintScreen(d, d.BildschirmReferenzTabelle[s]);
   }
 }
@@ -254,7 +260,8 @@ void TDocBuilder::PrintScreen(TDisplayObjekt& d, TBildschirm& screen) {
     for (size_t k = 0; k < o.Buttons.Count(); ++k) {
       TFunktButton& key = o.Buttons[k];
       const int fn = key.Funktion.Funktion;
-      if (fn == fkAusgang || fn == fkEingangEmu) {
+      // A state variable lists its output commands, a text its input emulations.
+      if (fn == (isVar ? fkAusgang : fkEingangEmu)) {
         const auto [left, right] = SplitAtSeparator(key.Funktion.Text);
         PrintTabbedLine("\t" + left + "\t" + right + "\t\t" + DocText("Beschriftung :") + "\t" +
                         Quoted(key.Label1 ? key.Label1->Text : std::string()));

@@ -221,13 +221,13 @@ void TDocLayout::PrintSubTitle(const std::string& text) {
 }
 
 void TDocLayout::PrintTabbedLine(const std::string& text) {
-  size_t start = 0;
+  // After each TAB the rest of the line, the parts still to come together, is cut to kMaxPart.
+  std::string rest = text;
   for (int i = 0; i < 10; ++i) {
-    const size_t tab = text.find('\t', start);
-    const std::string part = text.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
-    Canvas().TextOut(part.substr(0, kMaxPart), TabStops[static_cast<size_t>(i)], Y);
+    const size_t tab = rest.find('\t');
+    Canvas().TextOut(rest.substr(0, tab), TabStops[static_cast<size_t>(i)], Y);
     if (tab == std::string::npos) break;
-    start = tab + 1;
+    rest = rest.substr(tab + 1, kMaxPart);
   }
   NextLine();
 }

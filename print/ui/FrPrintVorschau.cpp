@@ -299,14 +299,16 @@ void TFrPrintVorschau::BuildDocumentation() {
   b.Kurven = GKennlinien.get();
   b.SystemPath = GetSystemPath();
   b.PrintTime = FixedPrintTime.isValid() ? FixedPrintTime : QDateTime::currentDateTime();
+  // Nothing of a previous build stays: the company lines and the job's title come anew.
+  b.Company = {};
   if (GOptionFile && GOptionFile->Optionen().BasisDaten && GOptionFile->Optionen().BasisDaten->Count() > 0) {
     const TUserBasisDaten& c = *GOptionFile->Optionen().BasisDaten->Items(0);
     b.Company = {c.Firma1, c.Firma2, c.Strasse, c.PLZ, c.Ort, c.Telefon};
   }
   TZYNProjekt* project = GProjekt.get();
-  if (project)
-    Printer->GmPrinter().Title =
-        Utf8ToAnsi(QFileInfo(QString::fromStdString(project->FileName)).fileName().toStdString());
+  Printer->GmPrinter().Title =
+      project ? Utf8ToAnsi(QFileInfo(QString::fromStdString(project->FileName)).fileName().toStdString())
+              : std::string(TGmPrinter::kUntitled);
   Printer->BeginUpdate();
   try {
     b.Build(project);

@@ -47,6 +47,12 @@ TGmPreview::TGmPreview(QWidget* parent) : QScrollArea(parent), fPaper(new TGmPap
     const TGmPrinterInfo::TSides s = fPrinter->Info().MarginsInches(landscape);
     return QMarginsF(s.Left, s.Top, s.Right, s.Bottom);
   };
+  // Objects placed from the printer margins are shifted by the printer's unprintable left and top
+  // margins for the list's orientation.
+  fList.PrinterMargins = [this](TGmOrientation o) {
+    const TGmPrinterInfo::TSides s = fPrinter->Info().MarginsInches(o == gmLandscape);
+    return GmPoint(static_cast<TGmExtended>(s.Left), static_cast<TGmExtended>(s.Top));
+  };
   fPaper->OnPageMouseDown = [this](Qt::MouseButton b, QPointF p) {
     setFocus();
     if (b == Qt::LeftButton && (fPaper->Modifiers() & Qt::ControlModifier)) {

@@ -3,6 +3,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/LibraryTexts.h"
 #include "print/GmFuncs.h"
 #include "print/GmObjects.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace zyn {
 
@@ -83,23 +85,28 @@ QPageLayout OwnSheetLayout(const TGmPage& page, TGmPagesPerSheet pps) {
   if (pps == gmTwoPage) landscape = !landscape;
   return PaperLayout(static_cast<double>(page.Width()), static_cast<double>(page.Height()), landscape);
 }
-}  // namespace
 
-QPageLayout SheetLayoutFor(const TGmSheetSetup& sheet, const TGmPageList& list, const TGmPage& page) {
-  bool landscape = sheet.Orientation == gmLandscape;
-  if (page.Orientation() != (list.Orientation() == gmLandscape)) landscape = !landscape;
-  if (list.PagesPerSheet() == gmTwoPage) landscape = !landscape;
-  const TGmPoint paper = sheet.PaperSize == Custom ? TGmPoint{page.Width(), page.Height()} : PaperSizeInches(sheet.PaperSize);
+// The printer's sheet for a page: its paper (a custom paper is the page's own size) in its
+// orientation, turned for two pages per sheet.
+QPageLayout PrinterSheetLayout(const TGmPrinter& printer, TGmPagesPerSheet pps, const TGmPage& page) {
+  bool landscape = printer.Orientation() == gmLandscape;
+  if (pps == gmTwoPage) landscape = !landscape;
+  const TGmPoint paper =
+      printer.PaperSize() == Custom ? TGmPoint{page.Width(), page.Height()} : PaperSizeInches(printer.PaperSize());
   return PaperLayout(static_cast<double>(paper.X), static_cast<double>(paper.Y), landscape);
 }
+}  // namespace
 
 bool PrintPages(const TGmPageList& list, const std::vector<int>& numbers, QPagedPaintDevice& device,
-                const TGmPrintProgress& progress, const TGmSheetSetup* sheet) {
+                const TGmPrintProgress& progress, TGmPrinter* printer) {
   if (numbers.empty()) return true;
   const TGmPagesPerSheet pps = list.PagesPerSheet();
   const auto layoutFor = [&](const TGmPage& page) {
-    return sheet ? SheetLayoutFor(*sheet, list, page) : OwnSheetLayout(page, pps);
+    if (!printer) return OwnSheetLayout(page, pps);
+    printer->SetOrientation(page.Orientation() ? gmLandscape : gmPortrait);
+    return PrinterSheetLayout(*printer, pps, page);
   };
+  if (printer) printer->SetPaperSize(list.PaperSize());
   device.setPageLayout(layoutFor(*list.GetPage(numbers.front())));
   QPainter painter;
   if (!painter.begin(&device)) throw EWriteError(Ansi("Der Druckauftrag konnte nicht begonnen werden."));
@@ -145,7 +152,7 @@ bool PrintPages(const TGmPageList& list, const std::vector<int>& numbers, QPaged
 }
 
 bool SaveDocumentPdf(const TGmPageList& list, const std::vector<int>& numbers, const std::string& path,
-                     const std::string& title, const TGmPrintProgress& progress, const TGmSheetSetup* sheet) {
+                     const std::string& title, const TGmPrintProgress& progress, TGmPrinter* printer) {
   const auto failed = [&] {
     return EWriteError(Ansi("Die PDF-Datei „") + Utf8ToAnsi(path) + Ansi("“ konnte nicht geschrieben werden."));
   };
@@ -158,7 +165,7 @@ bool SaveDocumentPdf(const TGmPageList& list, const std::vector<int>& numbers, c
     writer.setCreator(QStringLiteral("ZYN Systemsoftware"));
     if (!title.empty()) writer.setTitle(QString::fromStdString(AnsiToUtf8(title)));
     try {
-      complete = PrintPages(list, numbers, writer, progress, sheet);
+      complete = PrintPages(list, numbers, writer, progress, printer);
     } catch (const EWriteError&) {
       file.cancelWriting();
       throw failed();
@@ -317,11 +324,14 @@ TGmPrintQuality TGmPrinter::QualityFromCode(int code) {
 TGmPrinter::TGmPrinter() = default;
 TGmPrinter::~TGmPrinter() = default;
 
-std::string TGmPrinter::NoPrinterText() {
-  return TranslateText(Ansi("Drucken nicht möglich: Es ist kein Drucker verfügbar."));
-}
+std::string TGmPrinter::NoPrinterText() { return LibraryText("Unable to print... No Printer available."); }
 
 void TGmPrinter::Changed() {
+  // During a job the Qt printer keeps the job's layout; the choice reaches it when the job ends.
+  if (fPrinting) {
+    fChangedInJob = true;
+    return;
+  }
   fInfoRead = false;
   if (fDevice) ApplyTo(*fDevice);
   if (OnChangePrinter) OnChangePrinter();
@@ -336,6 +346,13 @@ void TGmPrinter::SetPaperSize(TGmPaperSize size) {
 void TGmPrinter::SetOrientation(TGmOrientation orientation) {
   if (orientation == fOrientation) return;
   fOrientation = orientation;
+  fInfo.Landscape = orientation == gmLandscape;
+  Changed();
+}
+
+void TGmPrinter::SetPrintQuality(TGmPrintQuality quality) {
+  if (quality == fPrintQuality) return;
+  fPrintQuality = quality;
   Changed();
 }
 
@@ -376,7 +393,7 @@ void TGmPrinter::ApplyTo(QPrinter& printer) const {
   printer.setColorMode(PrintColor == gmColor ? QPrinter::Color : QPrinter::GrayScale);
   // The quality chooses the resolution the pages are replayed at.
   static constexpr int kDpi[] = {150, 300, 600, 1200};
-  printer.setResolution(kDpi[PrintQuality]);
+  printer.setResolution(kDpi[fPrintQuality]);
   printer.setDocName(Utf8(AnsiToUtf8(Title)));
   printer.setFullPage(true);
   QPageSize paper;
@@ -468,7 +485,7 @@ void TGmPrinter::LoadFromOptions() {
   Duplex = DuplexFromCode(o.Duplex);
   PrintColor = ColorFromCode(o.PrintColor);
   DitherType = DitherFromCode(o.DitherType);
-  PrintQuality = QualityFromCode(o.PrintQuality);
+  fPrintQuality = QualityFromCode(o.PrintQuality);
   fInfoRead = false;
   if (fDevice) ApplyTo(*fDevice);
 }
@@ -484,7 +501,7 @@ void TGmPrinter::SaveToOptions() const {
   o.Duplex = DuplexCode(Duplex);
   o.PrintColor = ColorCode(PrintColor);
   o.DitherType = DitherCode(DitherType);
-  o.PrintQuality = QualityCode(PrintQuality);
+  o.PrintQuality = QualityCode(fPrintQuality);
 }
 
 bool TGmPrinter::Print(const TGmPageList& list, const std::vector<int>& numbers, QPrinter& printer,
@@ -499,18 +516,18 @@ bool TGmPrinter::Print(const TGmPageList& list, const std::vector<int>& numbers,
     TGmPrinter& p;
     ~TDone() {
       p.fPrinting = false;
+      if (std::exchange(p.fChangedInJob, false)) p.Changed();
       if (p.AfterPrint) p.AfterPrint();
     }
   } done{*this};
   if (BeforePrint) BeforePrint();
   printer.setFullPage(true);
   printer.setDocName(Utf8(AnsiToUtf8(Title)));
-  const TGmSheetSetup sheet = Sheet();
   try {
     // A printer writing a PDF file writes it whole or not at all.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-      return SaveDocumentPdf(list, numbers, printer.outputFileName().toStdString(), Title, progress, &sheet);
-    if (!PrintPages(list, numbers, printer, progress, &sheet)) {
+      return SaveDocumentPdf(list, numbers, printer.outputFileName().toStdString(), Title, progress, this);
+    if (!PrintPages(list, numbers, printer, progress, this)) {
       printer.abort();
       return false;
     }

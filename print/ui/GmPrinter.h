@@ -38,29 +38,24 @@ bool StartsSheet(TGmPagesPerSheet pagesPerSheet, int position);
 // After each page: pages printed so far and the total; false cancels the job.
 using TGmPrintProgress = std::function<bool(int printed, int total)>;
 
-// The sheet of a print job: the set-up's paper in the set-up's orientation. A page that lies the
-// other way than its document turns its sheet; a page larger than its place on the sheet is
-// scaled down to fit and centred there.
-struct TGmSheetSetup {
-  TGmPaperSize PaperSize = A4;
-  TGmOrientation Orientation = gmPortrait;
-};
-// The sheet's layout for one page (the whole paper, no margins).
-QPageLayout SheetLayoutFor(const TGmSheetSetup& sheet, const TGmPageList& list, const TGmPage& page);
+class TGmPrinter;
 
-// Replays the pages (numbers from 1, in the given order) onto the device. Without a sheet set-up
-// every page goes onto a sheet of its own size. With the margins' ClipMargins set nothing of a
-// page is drawn outside its user margins. False when the progress callback cancelled the job;
-// the device is then left for the caller to abandon.
+// Replays the pages (numbers from 1, in the given order) onto the device. Without a printer every
+// page goes onto a sheet of its own size. With a printer the job follows the pages: the printer
+// takes the list's paper size and the orientation of the first page, and before each further
+// sheet the orientation of that sheet's page; two pages lie side by side on a turned sheet. A
+// page larger than its place on the sheet is scaled down to fit and centred there. With the
+// margins' ClipMargins set nothing of a page is drawn outside its user margins. False when the
+// progress callback cancelled the job; the device is then left for the caller to abandon.
 bool PrintPages(const TGmPageList& list, const std::vector<int>& numbers, QPagedPaintDevice& device,
-                const TGmPrintProgress& progress = {}, const TGmSheetSetup* sheet = nullptr);
+                const TGmPrintProgress& progress = {}, TGmPrinter* printer = nullptr);
 
 // The pages into a PDF file (UTF-8 path). The file appears only when the whole document was
 // written: a cancelled job (false) or a failure (EWriteError naming the file) leaves none, and an
 // older file of that name stays as it was.
 bool SaveDocumentPdf(const TGmPageList& list, const std::vector<int>& numbers, const std::string& path,
                      const std::string& title = {}, const TGmPrintProgress& progress = {},
-                     const TGmSheetSetup* sheet = nullptr);
+                     TGmPrinter* printer = nullptr);
 
 // The geometry of a printer, in device pixels of portrait orientation. A printer without a device
 // of its own (none installed, or one writing PDF files) has the 300-dpi A4 geometry.
@@ -107,15 +102,19 @@ class TGmPrinter {
   int PrintCopies = 1;
   TGmPrintColor PrintColor = gmColor;
   TGmDitherType DitherType = gmNone;
-  TGmPrintQuality PrintQuality = gmMedium;
   bool ReversePrintOrder = false;
-  std::string Title = "<document>";
+  static constexpr const char* kUntitled = "<document>";
+  std::string Title = kUntitled;
 
-  TGmSheetSetup Sheet() const { return {fPaperSize, fOrientation}; }
+  TGmPrintQuality PrintQuality() const { return fPrintQuality; }
+  // Another quality: the geometry is read anew.
+  void SetPrintQuality(TGmPrintQuality quality);
   TGmPaperSize PaperSize() const { return fPaperSize; }
   TGmOrientation Orientation() const { return fOrientation; }
   // The chosen printer (UTF-8); empty: the system's default printer.
   const std::string& PrinterName() const { return fPrinterName; }
+  // Outside a job each raises OnChangePrinter and the geometry is read anew; during a job the
+  // choice is only kept, and given to the Qt printer when the job has ended.
   void SetPaperSize(TGmPaperSize size);
   void SetOrientation(TGmOrientation orientation);
   // Another printer: the geometry is read anew and OnChangePrinter raised.
@@ -130,8 +129,8 @@ class TGmPrinter {
   // mode, resolution by quality, job name) and back from it (after a dialog).
   void ApplyTo(QPrinter& printer) const;
   void TakeFrom(const QPrinter& printer);
-  // Prints on the printer onto the set-up's sheet. Without a usable printer: the German message
-  // of NoPrinterText and false. A cancelled job is aborted at the printer (false).
+  // Prints on the printer, the sheets following the pages (PrintPages). Without a usable printer:
+  // the message of NoPrinterText and false. A cancelled job is aborted at the printer (false).
   bool Print(const TGmPageList& list, const std::vector<int>& numbers, QPrinter& printer,
              const TGmPrintProgress& progress = {});
   bool Printing() const { return fPrinting; }
@@ -167,6 +166,8 @@ class TGmPrinter {
 
   TGmPaperSize fPaperSize = A4;
   TGmOrientation fOrientation = gmPortrait;
+  TGmPrintQuality fPrintQuality = gmMedium;
+  bool fChangedInJob = false;
   std::string fPrinterName;
   std::unique_ptr<QPrinter> fDevice;
   TGmPrinterInfo fInfo;

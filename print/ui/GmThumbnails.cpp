@@ -41,7 +41,7 @@ void TGmThumbnail::PaintExtras(QPainter& painter) {
     QColor colour = palette().color(QPalette::WindowText);
     if (fSelected) colour = fStrip->SelectedColor();
     if (colour == fStrip->SelectedColor() && fStrip->HighlightStyle() == gmBackground)
-      colour = qGray(colour.rgb()) > 127 ? Qt::black : Qt::white;
+      colour = GmToQColor(ContrastColour(GmFromQColor(colour)));
     painter.setPen(colour);
     const int y = height() - Gutter().bottom() + 4;
     painter.drawText(QRect(0, y, width(), Gutter().bottom()), Qt::AlignHCenter | Qt::AlignTop, Caption());
@@ -56,7 +56,7 @@ void TGmThumbnail::PaintExtras(QPainter& painter) {
 void TGmThumbnail::mousePressEvent(QMouseEvent* e) {
   fPressed = e->button() == Qt::LeftButton;
   fPressAt = e->position().toPoint();
-  if (e->button() == Qt::LeftButton) fStrip->ThumbClicked(fIndex);
+  fStrip->ThumbClicked(fIndex);  // any button selects the page
   TGmPaperImage::mousePressEvent(e);
 }
 

@@ -12,10 +12,12 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace zyn {
 namespace {
@@ -246,7 +248,7 @@ TEST_F(DocBuilder, ALongSectionContinuesWithTheHeaderAndItsFirstLineAt60) {
   }
 }
 
-TEST_F(DocBuilder, LinkBlocksJoinConditionsByTheirPrintedPosition) {
+TEST_F(DocBuilder, LinkBlocksJoinConditionsByTheirPlaceInTheTable) {
   TSteuermodul* stm = fData.Projekt.Steuermodule.Add(std::make_unique<TSteuermodul>());
   stm->AssignNewName(fData.Names);
   TUhr* uhr = nullptr;
@@ -270,15 +272,16 @@ TEST_F(DocBuilder, LinkBlocksJoinConditionsByTheirPrintedPosition) {
     uhr->Verbindungen().Add(std::move(link));
   };
   addLink(0, false, {});      // plain: WENN, DANN
-  addLink(1, true, {1, 4});   // OR, entry 0 empty: UND then ODER
+  addLink(1, true, {1, 4});   // OR, entry 0 empty: ODER from the first printed condition on
+  addLink(1, true, {0, 3});   // OR with entry 0: UND, then ODER
   addLink(2, false, {0, 7});  // AND with else: UND, UND, SONST
   addLink(7, false, {});      // an unknown kind prints WENN and DANN
   fBuilder.Build(&fData.Projekt);
   std::vector<std::string> words;
   for (const std::string& t : AllTexts(fList))
     if (t == "WENN" || t == "UND" || t == "ODER" || t == "DANN" || t == "SONST") words.push_back(t);
-  const std::vector<std::string> expected = {"WENN", "DANN", "WENN", "UND",   "ODER", "DANN", "WENN",
-                                             "UND",  "UND",  "DANN", "SONST", "WENN", "DANN"};
+  const std::vector<std::string> expected = {"WENN", "DANN", "WENN", "ODER", "ODER", "DANN",  "WENN", "UND", "ODER",
+                                             "DANN", "WENN", "UND",  "UND",  "DANN", "SONST", "WENN", "DANN"};
   EXPECT_EQ(words, expected);
   const auto all = AllTexts(fList);
   EXPECT_NE(std::find(all.begin(), all.end(), "ST00.AUS.03.04:AUS"), all.end());
@@ -411,6 +414,79 @@ std::optional<TPlaced> FindText(const TGmPageList& list, const std::string& text
   return std::nullopt;
 }
 
+// The rows of the control-module tables: a display text's line under "Bezeichnung", the notes
+// heading two lines below the curve charts' axis, and a long row cut after its TABs.
+TEST_F(DocBuilder, ControlModuleRowsKeepTheirColumns) {
+  fData.Fill(1);
+  TSteuermodul& stm = *fData.Projekt.Steuermodule.GetSteuermodul(0);
+  stm.Texte.GetItem(0)->Zeile2.Center = 2;
+  ASSERT_GE(stm.Merker.Count(), 2);
+  // The rest after the address's TAB is cut to 255 characters: 252 + TAB + "Ne", and the
+  // reserved word of a 300-character name is cut away entirely.
+  stm.Merker.GetMerker(0)->SetDisplayName(std::string(252, 'm'));
+  stm.Merker.GetMerker(1)->SetDisplayName(std::string(300, 'n'));
+  fBuilder.Build(&fData.Projekt);
+
+  int page = 0;
+  ASSERT_TRUE(FindText(fList, "Textzeile1: ", &page));
+  const std::vector<TPlaced> texts = PageTexts(fList, page);
+  auto row = [&](const std::string& first) {
+    std::vector<TPlaced> out;
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i].Text == first)
+        for (size_t k = i; k < texts.size() && std::abs(texts[k].Y - texts[i].Y) < 0.01; ++k) out.push_back(texts[k]);
+    return out;
+  };
+  std::vector<double> rowsY;
+  for (const auto& [label, text, align] :
+       {std::tuple{"Textzeile1: ", Ansi("Alarm Küche"), "linksbündig"},
+        std::tuple{"Textzeile2: ", std::string("Fenster offen"), "zentriert"}}) {
+    const std::vector<TPlaced> r = row(label);
+    SCOPED_TRACE(label);
+    ASSERT_EQ(r.size(), 4u);
+    EXPECT_NEAR(r[0].X, 30, 0.01);
+    EXPECT_EQ(r[1].Text, text);
+    EXPECT_NEAR(r[1].X, 70, 0.01);
+    EXPECT_EQ(r[3].Text, Ansi(align));
+    EXPECT_NEAR(r[3].X, 170, 0.01);
+    rowsY.push_back(r[0].Y);
+  }
+  const double lineHeight = rowsY[1] - rowsY[0];  // 10 pt regular
+  ASSERT_GT(lineHeight, 3);
+  const std::string pdf = Path("zeilen.pdf");
+  SavePagesToPdf(fList, pdf);
+  EXPECT_TRUE(QString::fromStdString(PdfPage(pdf, page))
+                  .contains(QRegularExpression("Textzeile2:\\s+Fenster offen\\s+zentriert\\n")))
+      << PdfPage(pdf, page);
+
+  // Two line heights of 10 pt below the axis, whose caption stands at Y0 + 4.
+  int chartPage = 0, notesPage = 0;
+  const std::optional<TPlaced> caption = FindText(fList, "Kennlinienposition (0 bis 255)", &chartPage);
+  ASSERT_TRUE(caption);
+  double notesY = 0;
+  const std::vector<TPlaced> chartTexts = PageTexts(fList, chartPage);
+  for (size_t i = 0; i < chartTexts.size(); ++i)
+    if (chartTexts[i].Y > caption->Y && chartTexts[i].Text == "Notizen und Hinweise zum Modul") {
+      notesY = chartTexts[i].Y;
+      notesPage = chartPage;
+      break;
+    }
+  ASSERT_EQ(notesPage, chartPage);
+  const double y0 = caption->Y - 4;
+  EXPECT_NEAR(notesY, y0 + 2 * lineHeight, 0.01);
+
+  const std::optional<TPlaced> first = FindText(fList, std::string(252, 'm'));
+  ASSERT_TRUE(first);
+  EXPECT_TRUE(FindText(fList, "Ne"));
+  EXPECT_NEAR(FindText(fList, "Ne")->Y, first->Y, 0.01);
+  int flagPage = 0;
+  const std::optional<TPlaced> second = FindText(fList, std::string(255, 'n'), &flagPage);
+  ASSERT_TRUE(second);
+  int onRow = 0;
+  for (const TPlaced& t : PageTexts(fList, flagPage)) onRow += std::abs(t.Y - second->Y) < 0.01 ? 1 : 0;
+  EXPECT_EQ(onRow, 2) << "the address and the cut name only";
+}
+
 TEST_F(DocBuilder, ToolTreesOfAControlModuleAndAcrossModules) {
   fData.Fill(2);
   auto zentral = MakeTool(fData.Names, "Zentral aus", "Erdgeschoss", "Zentraltaster");
@@ -475,6 +551,25 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
   unknown->Text = "Alt";
   unknown->Link->KanalTyp = TKanalTyp::otUnknown;
   screen.Objekte.Add("t3", std::move(unknown));
+  // Object keys: a state variable lists its output commands, a text its input emulations; the
+  // other kind prints nothing for either.
+  auto objectKey = [](TBasis& o, TFunktionsArt kind, const char* text) {
+    auto k = std::make_unique<TFunktButton>("F1");
+    k->Funktion.Funktion = kind;
+    k->Funktion.Text = text;
+    k->Label1->Text = "Taste";
+    o.Buttons.Add(std::move(k));
+  };
+  for (size_t i = 0; i < screen.Objekte.Count(); ++i) {
+    TBasis& o = screen.Objekte[i];
+    if (o.Art() == TObjektArt::ZustandVar) {
+      objectKey(o, fkAusgang, "Licht:Ein");
+      objectKey(o, fkEingangEmu, "Klingel:Kurz");
+    } else if (o.Art() == TObjektArt::Text && i == 0) {
+      objectKey(o, fkEingangEmu, "Taster:Lang");
+      objectKey(o, fkAusgang, "Pumpe:Aus");
+    }
+  }
   fBuilder.Build(&fData.Projekt);
 
   int page = 0;
@@ -488,6 +583,10 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
   EXPECT_TRUE(has(" keine Zuordnung"));
   EXPECT_TRUE(has("\"Heizung\""));
   EXPECT_TRUE(has("(kein Sprungziel)"));
+  EXPECT_TRUE(has("Licht:"));
+  EXPECT_TRUE(has("Taster:"));
+  EXPECT_FALSE(has("Klingel:"));
+  EXPECT_FALSE(has("Pumpe:"));
   // The objects are numbered by their place in the screen, in the picture and in the model.
   EXPECT_TRUE(has("Objektindex 4:"));
   EXPECT_EQ(screen.Objekte[4].Index, 4);
@@ -526,6 +625,21 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
       EXPECT_LT(t.Y, 270);
     }
   }
+  // A display without screens still gets the headed page that the screens would start on.
+  fData.Projekt.DisplayProjekt().Adressen.SetRange(0, 1);
+  fData.Projekt.DisplayProjekt().Adressen.SetUsed(0, true);
+  ASSERT_NE(fData.Projekt.DisplayProjekt().AddNewDisplay(), nullptr);
+  fBuilder.Build(&fData.Projekt);
+  int emptyData = 0;
+  ASSERT_TRUE(FindText(fList, "Dokumentation zum Display Adresse: 1", &emptyData));
+  ASSERT_LT(emptyData + 1, fList.Count());
+  const std::string pdf = Path("display.pdf");
+  SavePagesToPdf(fList, pdf);
+  const std::string after = PdfPage(pdf, emptyData + 1);
+  EXPECT_NE(after.find("Projektbezeichnung:"), std::string::npos) << after;
+  EXPECT_NE(after.find("Seite " + std::to_string(emptyData + 1)), std::string::npos) << after;
+  EXPECT_EQ(after.find("Inhaltsverzeichnis"), std::string::npos) << after;
+  EXPECT_EQ(after.find("Objektindex"), std::string::npos) << after;
 }
 
 // A screen graphic is recorded over the screen colour inside a frame of the default pen, its white

@@ -158,6 +158,64 @@ TEST_F(PageStream, DamagedStreamsAreRefusedAndChangeNothing) {
   }
 }
 
+// Objects read back share their pens, brushes and fonts as they did when recorded: another tool
+// for one object leaves the shared one to the others.
+TEST_F(PageStream, SharedResourcesReadBackCountTheirUsers) {
+  TGmPageList original;
+  original.AddPage();
+  TGmCanvas& c = original.Canvas();
+  c.Brush().Style = bsSolid;
+  c.Brush().Color = 0x00C000;
+  c.Pen().Width = 3;
+  c.Pen().Color = 0x800000;
+  c.Rectangle(gmMillimeters, 20, 20, 60, 40);
+  c.Rectangle(gmMillimeters, 20, 50, 60, 70);
+  c.TextOut("eins", 20, 80);
+  c.TextOut("zwei", 20, 90);
+  TGmPageList back;
+  TMemoryStream in(Save(original));
+  back.LoadFromStream(in);
+  TGmResourceTable& table = back.Resources();
+  TGmBaseObjectList& objects = back.GetPage(1)->Objects();
+  ASSERT_EQ(objects.Count(), 4);
+  auto* first = dynamic_cast<TGmRectangleShape*>(objects.Item(0));
+  auto* second = dynamic_cast<TGmRectangleShape*>(objects.Item(1));
+  auto* one = dynamic_cast<TGmTextObject*>(objects.Item(2));
+  auto* two = dynamic_cast<TGmTextObject*>(objects.Item(3));
+  ASSERT_TRUE(first && second && one && two);
+  ASSERT_EQ(first->Pen(), second->Pen());
+  ASSERT_EQ(first->Brush(), second->Brush());
+  ASSERT_EQ(one->Font(), two->Font());
+  // Each shared entry counts the objects that use it (texts carry a pen and a brush as well).
+  const auto penUsers = [&](const TGmPen* pen) {
+    int n = 0;
+    for (int i = 0; i < objects.Count(); ++i)
+      if (const auto* o = dynamic_cast<const TGmOutlineShape*>(objects.Item(i))) n += o->Pen() == pen;
+    return n;
+  };
+  const int users = penUsers(second->Pen());
+  EXPECT_GE(users, 2);
+  EXPECT_EQ(table.Pens().RefCount(table.Pens().IndexOfItem(second->Pen())), users);
+  EXPECT_EQ(table.Fonts().RefCount(table.Fonts().IndexOfItem(two->Font())), 2);
+
+  first->SetPen(table.Pens().Add(TGmPen{1, 0x0000FF, psSolid, pmCopy, {}}));
+  first->SetBrush(table.Brushes().Add(TGmBrush{0xFF0000, bsSolid, {}}));
+  TGmFont other = *one->Font();
+  other.Size = 20;
+  one->SetFont(table.Fonts().Add(other));
+  // The other objects' tools are still in the table, unchanged (AddressSanitizer reads them).
+  ASSERT_GE(table.Pens().IndexOfItem(second->Pen()), 0);
+  ASSERT_GE(table.Brushes().IndexOfItem(second->Brush()), 0);
+  ASSERT_GE(table.Fonts().IndexOfItem(two->Font()), 0);
+  EXPECT_EQ(second->Pen()->Color, 0x800000u);
+  EXPECT_EQ(second->Brush()->Color, 0x00C000u);
+  EXPECT_EQ(two->Font()->Size, 10);
+  EXPECT_EQ(table.Pens().RefCount(table.Pens().IndexOfItem(second->Pen())), users - 1);
+  const QImage shot = RenderPage(*back.GetPage(1), 96, true);
+  EXPECT_EQ(shot.pixel(static_cast<int>(40 / 25.4 * 96), static_cast<int>(60 / 25.4 * 96)), qRgb(0, 0xC0, 0))
+      << "the second rectangle's fill";
+}
+
 TEST_F(PageStream, ObjectsReferToTheirResourcesByIndexChecked) {
   TGmResourceTable table;
   TGmValueList v;

@@ -124,7 +124,8 @@ TEST_F(PrintGui, ResourceListsStreamForms) {
   EXPECT_TRUE(back.Graphics().Item(0)->Equals(*t.Graphics().Item(0)));
   EXPECT_EQ(back.Graphics().Item(1)->Kind(), TGmGraphicKind::Jpeg);
   EXPECT_EQ(back.Graphics().Item(1)->ToImage().size(), QSize(3, 2));
-  for (int i = 0; i < 1; ++i) EXPECT_EQ(back.Fonts().RefCount(i), 1);
+  // A table read alone has no users yet: the objects read after it count themselves in.
+  EXPECT_EQ(back.Fonts().RefCount(0), 0);
 
   // A graphic of an unknown kind is skipped through its end position; a wrong end is refused.
   TMemoryStream g;

@@ -3,6 +3,7 @@
 // strip, and the documentation page with its golden pictures.
 
 #include "model/base/ZYNOptionen.h"
+#include "platform/LibraryTexts.h"
 #include "platform/MessageDlg.h"
 #include "print/doc/DocLayout.h"
 #include "print/GmRichText.h"
@@ -10,6 +11,7 @@
 #include "print/ui/FrPrintVorschau.h"
 #include "print/ui/GmPreview.h"
 #include "print/ui/GmThumbnails.h"
+#include "shell/BarLibraryTexts.h"
 #include "tests/print/DocFixture.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/support/AppFixture.h"
@@ -25,6 +27,7 @@
 #include <QPageSetupDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -592,6 +595,26 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
   EXPECT_EQ(strip.Thumbnail(2)->x(), 0);
   EXPECT_GT(strip.Thumbnail(2)->y(), 0);
   EXPECT_EQ(strip.Rebuilds(), rebuilds);
+  // The selected caption on the selected colour takes its contrasting colour: yellow on blue.
+  strip.SetSelectedColor(QColor(0, 0, 255));
+  strip.Select(1);
+  const QImage shot = strip.Thumbnail(1)->grab().toImage();
+  int yellow = 0, white = 0;
+  for (int y = shot.height() - strip.Thumbnail(1)->Gutter().bottom(); y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      yellow += c.red() > 200 && c.green() > 200 && c.blue() < 60;
+      white += c.red() > 200 && c.green() > 200 && c.blue() > 200;
+    }
+  EXPECT_GT(yellow, 5);
+  EXPECT_EQ(white, 0);
+  // A mouse down of any button selects the thumbnail and shows its page.
+  for (const auto& [button, index] : {std::pair{Qt::RightButton, 3}, std::pair{Qt::MiddleButton, 0}}) {
+    QTest::mousePress(strip.Thumbnail(index), button, Qt::NoModifier, QPoint(5, 5));
+    QTest::mouseRelease(strip.Thumbnail(index), button, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(strip.SelectedIndex(), index);
+    EXPECT_EQ(preview.CurrentPage(), index + 1);
+  }
   // The popup menu opens for the thumbnail clicked with the right button.
   QMenu popup;
   QAction* act = popup.addAction(QStringLiteral("Seite anzeigen"));
@@ -733,6 +756,19 @@ TEST_F(PrintUi, MarginsClipOnScreenAndOnPaperAndThePrinterMarginsAreShown) {
   preview.MarginsView().ShowPrinterMargins = true;
   paper.update();
   EXPECT_GT(darkOnRow(topMm), 10);
+  // Objects placed from the printer margins stand in from the paper's corner by the printer's
+  // unprintable left and top margins, turned with the list's orientation.
+  list.Canvas().SetCoordsRelativeTo(gmFromPrinterMargins);
+  for (const TGmOrientation o : {gmPortrait, gmLandscape}) {
+    list.SetOrientation(o);
+    const TGmPrinterInfo::TSides sides = info.MarginsInches(o == gmLandscape);
+    ASSERT_GT(sides.Left, 0);
+    ASSERT_GT(sides.Top, 0);
+    auto* shifted = static_cast<TGmRectangleShape*>(list.Canvas().Rectangle(gmInches, 0, 0, 1, 1));
+    EXPECT_NEAR(static_cast<double>(shifted->RectInches().Left), sides.Left, 1e-9);
+    EXPECT_NEAR(static_cast<double>(shifted->RectInches().Top), sides.Top, 1e-9);
+  }
+  list.Canvas().SetCoordsRelativeTo(gmFromPage);
 }
 
 TEST_F(PrintUi, TheRubberBandZoomsIntoItsRectangleAndDropsAndTheMouseAreReported) {
@@ -833,7 +869,7 @@ TEST_F(PrintUi, PrinterSetupCodesGeometryAndOptions) {
   setup.PrintCopies = 3;
   setup.Duplex = gmVertDuplex;
   setup.DitherType = gmFine;
-  setup.PrintQuality = gmHigh;
+  setup.SetPrintQuality(gmHigh);
   setup.SaveToOptions();
   const std::string file = Path("optionen.xml");
   GOptionFile->SaveToFile(file);
@@ -846,12 +882,26 @@ TEST_F(PrintUi, PrinterSetupCodesGeometryAndOptions) {
   EXPECT_EQ(back.PrintCopies, 3);
   EXPECT_EQ(back.Duplex, gmVertDuplex);
   EXPECT_EQ(back.DitherType, gmFine);
-  EXPECT_EQ(back.PrintQuality, gmHigh);
+  EXPECT_EQ(back.PrintQuality(), gmHigh);
   // Its Qt printer carries them.
   EXPECT_EQ(back.Device().pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_EQ(back.Device().pageLayout().pageSize().id(), QPageSize::A5);
   EXPECT_EQ(back.Device().copyCount(), 3);
   GOptionFile = std::move(kept);
+  // A new quality reaches the Qt printer at once and is reported like a new printer.
+  int changes = 0;
+  back.OnChangePrinter = [&] { ++changes; };
+  back.SetPrintQuality(gmDraft);
+  EXPECT_EQ(back.Device().resolution(), 150);
+  EXPECT_EQ(changes, 1);
+
+  // The message without a printer is the library's English text, which the programme shows in
+  // German through the table of the library texts.
+  const TLibraryTextTranslator former = SetLibraryTextTranslator({});
+  EXPECT_EQ(TGmPrinter::NoPrinterText(), "Unable to print... No Printer available.");
+  InstallBarLibraryTexts();
+  EXPECT_EQ(TGmPrinter::NoPrinterText(), Ansi("Drucken nicht möglich... Kein Drucker verfügbar."));
+  SetLibraryTextTranslator(former);
 }
 
 // pdfinfo's page size of one page, in points.
@@ -865,7 +915,9 @@ QSizeF PdfPageSize(const std::string& pdf, int page) {
   return {w, h};
 }
 
-TEST_F(PrintUi, TheSetUpsSheetTakesThePagesFittedAndCentred) {
+// A job follows its pages, whatever the set-up's orientation: the printer takes the list's paper
+// and each page's orientation; a page larger than the paper is fitted and centred.
+TEST_F(PrintUi, AJobFollowsThePagesOrientationOnTheListsPaper) {
   TGmPreview preview;
   FillPages(preview.Pages(), 2);
   preview.Refresh();
@@ -877,28 +929,41 @@ TEST_F(PrintUi, TheSetUpsSheetTakesThePagesFittedAndCentred) {
     EXPECT_TRUE(preview.PrintAll(printer)) << name;
     return Path(name);
   };
-  // A4 portrait pages on the A4 portrait default: as they are.
-  const std::string portrait = print("hoch.pdf");
-  EXPECT_NEAR(PdfPageSize(portrait, 1).width(), 595, 1.5);
-  EXPECT_NEAR(PdfPageSize(portrait, 1).height(), 842, 1.5);
-  // On A4 landscape: landscape sheets with the whole page on them.
+  const auto xOfBlatt = [&](const std::string& pdf) {
+    const std::string bbox = test::RunCommand("pdftotext -bbox -f 1 -l 1 '" + pdf + "' -");
+    const size_t word = bbox.find(">Blatt<");
+    if (word == std::string::npos) return -1.0;
+    return std::stod(bbox.substr(bbox.rfind("xMin=\"", word) + 6));
+  };
+  // A4 portrait pages with the set-up on A5 landscape: A4 portrait sheets, the pages at full size.
   setup.SetOrientation(gmLandscape);
-  const std::string landscape = print("quer.pdf");
-  EXPECT_EQ(PdfPages(landscape), 2);
+  setup.SetPaperSize(A5);
+  const std::string portrait = print("hoch.pdf");
+  EXPECT_EQ(PdfPages(portrait), 2);
   for (int page = 1; page <= 2; ++page) {
-    EXPECT_NEAR(PdfPageSize(landscape, page).width(), 842, 1.5);
-    EXPECT_NEAR(PdfPageSize(landscape, page).height(), 595, 1.5);
-    EXPECT_NE(Pdftotext(landscape, page).find("Blatt " + std::to_string(page)), std::string::npos);
+    EXPECT_NEAR(PdfPageSize(portrait, page).width(), 595, 1.5);
+    EXPECT_NEAR(PdfPageSize(portrait, page).height(), 842, 1.5);
+    EXPECT_NE(Pdftotext(portrait, page).find("Blatt " + std::to_string(page)), std::string::npos);
   }
-  // The page stands in the middle: its text at 20 mm from the page's left edge lies at
-  // (297 - 210 x 0.707) / 2 + 20 x 0.707 mm of the sheet.
-  const std::string bbox = test::RunCommand("pdftotext -bbox -f 1 -l 1 '" + landscape + "' -");
-  const size_t word = bbox.find(">Blatt<");
-  ASSERT_NE(word, std::string::npos);
-  const size_t xAt = bbox.rfind("xMin=\"", word);
-  const double xMin = std::stod(bbox.substr(xAt + 6));
+  EXPECT_NEAR(xOfBlatt(portrait), 20 / 25.4 * 72, 3);
+  EXPECT_EQ(setup.Orientation(), gmPortrait);
+  EXPECT_EQ(setup.PaperSize(), A4);
+  // A landscape page among portrait ones gets a landscape sheet; the printer keeps the
+  // orientation of the last page printed.
+  preview.Pages().GetPage(2)->SetOrientation(true);
+  const std::string mixed = print("gemischt.pdf");
+  EXPECT_NEAR(PdfPageSize(mixed, 1).width(), 595, 1.5);
+  EXPECT_NEAR(PdfPageSize(mixed, 2).width(), 842, 1.5);
+  EXPECT_NEAR(PdfPageSize(mixed, 2).height(), 595, 1.5);
+  EXPECT_EQ(setup.Orientation(), gmLandscape);
+  // A page larger than the list's paper (A3 on A4) is scaled to the sheet and centred: its text
+  // at 20 mm from the page's left edge lies at 20 x 0.707 mm of the sheet.
+  preview.Pages().GetPage(1)->SetSize(297 / 25.4, 420 / 25.4);
+  const std::string large = print("gross.pdf");
+  EXPECT_NEAR(PdfPageSize(large, 1).width(), 595, 1.5);
+  EXPECT_NEAR(PdfPageSize(large, 1).height(), 842, 1.5);
   const double scale = 595.0 / 842;
-  EXPECT_NEAR(xMin, (842 - 595 * scale) / 2 + 20 / 25.4 * 72 * scale, 3);
+  EXPECT_NEAR(xOfBlatt(large), (595 - 842 * scale) / 2 + 20 / 25.4 * 72 * scale, 3);
 }
 
 // The documentation page on the programme's globals with the rich sample project.
@@ -1070,7 +1135,9 @@ void OnDialog(F action) {
   timer->start();
 }
 
-TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
+// The page set-up's choice is kept, but a job follows its pages: the portrait documentation prints
+// on portrait A4 sheets at full size, and the printer is left in the orientation of the last page.
+TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndTheJobFollowsThePages) {
   fPage.FrameActivate();
   TGmPrinter& setup = ProgramPrinter();
   ASSERT_EQ(&fPage.Printer->GmPrinter(), &setup) << "the page prints with the programme's set-up";
@@ -1093,7 +1160,7 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
   EXPECT_TRUE(terminal.filter(QStringLiteral("QPageSetupDialog")).isEmpty()) << terminal.join('|').toStdString();
   EXPECT_EQ(setup.Orientation(), gmLandscape);
   EXPECT_EQ(GOptionFile->Optionen().Printer->First().Orientation, 2);
-  // Printing through the print dialog into a PDF file: landscape sheets, every page.
+  // Printing through the print dialog into a PDF file: every page on a portrait A4 sheet.
   const QString target = QString::fromStdString(Path("quer.pdf"));
   OnDialog<QPrintDialog>([target](QPrintDialog& d) {
     auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
@@ -1115,14 +1182,47 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndPrintsLandscapeSheets) {
   ASSERT_TRUE(QFile::exists(target));
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].contains(target)) << told[0].toStdString();
-  EXPECT_EQ(PdfPages(Path("quer.pdf")), fPage.Printer->PageCount());
-  const std::string info = test::RunCommand("pdfinfo '" + Path("quer.pdf") + "'");
-  EXPECT_NE(info.find("842 x 595"), std::string::npos) << info;
+  const int pages = fPage.Printer->PageCount();
+  EXPECT_EQ(PdfPages(Path("quer.pdf")), pages);
+  const std::string info =
+      test::RunCommand("pdfinfo -f 1 -l " + std::to_string(pages) + " '" + Path("quer.pdf") + "'");
+  EXPECT_EQ(QString::fromStdString(info).count(QRegularExpression("size:\\s+595\\.?\\d* x 842")), pages) << info;
+  EXPECT_EQ(info.find("842 x 595"), std::string::npos) << info;
+  EXPECT_EQ(setup.Orientation(), gmPortrait);
+  EXPECT_EQ(GOptionFile->Optionen().Printer->First().Orientation, 2) << "the job does not write the options";
   // The saved PDF keeps the documentation's own A4 portrait pages.
   ASSERT_TRUE(fPage.SavePdf(Path("hoch.pdf")));
   EXPECT_NE(test::RunCommand("pdfinfo '" + Path("hoch.pdf") + "'").find("595 x 842"), std::string::npos);
   setup.SetOrientation(gmPortrait);
   setup.SaveToOptions();
+}
+
+// Each build takes the company data and the job's title as they are now: a company removed from
+// the options and a project closed leave nothing of the build before.
+TEST_F(DocPage, EachBuildStartsWithoutThePreviousCompanyAndTitle) {
+  auto& companies = *GOptionFile->Optionen().BasisDaten;
+  companies.Clear();
+  companies.First().Firma1 = "Elektro Sonnenschein";
+  const auto printed = [&](const std::string& text) {
+    TGmPageList& list = fPage.Printer->Pages();
+    for (int p = 1; p <= list.Count(); ++p) {
+      const TGmBaseObjectList& objects = list.GetPage(p)->Objects();
+      for (int i = 0; i < objects.Count(); ++i)
+        if (const auto* t = dynamic_cast<const TGmBaseTextObject*>(objects.Item(i)))
+          if (t->Text().find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  fPage.FrameActivate();
+  EXPECT_TRUE(printed("Elektro Sonnenschein"));
+  EXPECT_EQ(fPage.Printer->GmPrinter().Title, "Einfamilienhaus.zpf");
+  companies.Clear();
+  fPage.BuildDocumentation();
+  EXPECT_GT(fPage.Printer->PageCount(), 10);
+  EXPECT_FALSE(printed("Elektro Sonnenschein"));
+  GProjekt.reset();
+  fPage.BuildDocumentation();
+  EXPECT_EQ(fPage.Printer->GmPrinter().Title, "<document>");
 }
 
 TEST_F(DocPage, SavingAPdfIsConfirmedWithItsName) {
