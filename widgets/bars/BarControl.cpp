@@ -9,6 +9,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/SideBarImageList.h"
@@ -587,6 +588,12 @@ bool& TCustomzbBarControl::MenusExpanded() {
 
 void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
   if (control == fSelected) return;
+  // Selecting in one bar closes the quick-customization window another bar left open and idle.
+  if (TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+      control && quick && quick != this && !quick->IsActive() && &quick->Owner() != this) {
+    quick->Owner().CloseQuickControl();
+    if (!IsAlive(this)) return;
+  }
   TzbBarItemControl* previous = fSelected;
   fSelected = control;
   // The manager learns of the selection: while customizing the selected control's link is the
@@ -604,6 +611,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     SelectingRef() = nullptr;
   RepaintSelection(previous);
   fLastMouse = BarCursorPos();
+  if (!control && fWidget) fWidget->unsetCursor();  // the default cursor
   UpdateBarHint(*fManager, this, control);
   Hint.clear();
   if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
@@ -778,14 +786,19 @@ bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
        next = fLinks->FindAccelerator(vk, shift & ~ssAlt, next)) {
     if (++matches > fLinks->Count()) break;
   }
-  // A match among the links a personalized menu hides: the menu shows all its links first, so that
-  // the entry can be selected (and run when it is the only one).
+  // A match among the links a personalized menu hides: the menu shows all its links first when
+  // there are several matches (so that each can be selected), or when the only match does not close
+  // the menus when clicked (so that it stays in sight). An only match that closes them runs at once.
   if (IsMenu() && fManager->GetRealStyle() != bmsStandard) {
     const auto& shown = fLinks->ShownLinks();
     bool hidden = std::find(shown.begin(), shown.end(), first) == shown.end();
     for (TzbBarItemLink* next = fLinks->FindAccelerator(vk, shift & ~ssAlt, first); !hidden && next && next != first;
          next = fLinks->FindAccelerator(vk, shift & ~ssAlt, next))
       hidden = std::find(shown.begin(), shown.end(), next) == shown.end();
+    if (hidden && matches == 1) {
+      first->CreateControl();  // a hidden link has no control yet
+      hidden = !first->Control() || !first->Control()->CanCloseMenus();
+    }
     if (hidden) {
       static_cast<TzbBarSubMenuControl*>(this)->Expand();
       if (!IsAlive(this)) return true;

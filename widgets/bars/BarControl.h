@@ -151,6 +151,10 @@ class TCustomzbBarControl : public TzbBarWindow {
   TPoint ClientToScreen(const TPoint& p) const;
   TPoint ScreenToClient(const TPoint& p) const;
   virtual TRect GetItemRect(const TzbBarItemControl* control) const;
+  // The control's rectangle, with the separator band before it where the window leaves one (menus).
+  virtual TRect GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const {
+    return GetItemRect(control);
+  }
   // The control of the first shown link whose rectangle holds the client point.
   TzbBarItemControl* ControlAt(const TPoint& p) const;
   virtual bool IsShadowVisible() const;

@@ -123,18 +123,22 @@ TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& w, const TPoint& p) {
     place.Before = place.Vertical ? (p.Y - r.Top) < (r.Bottom - p.Y) : (p.X - r.Left) < (r.Right - p.X);
     return place;
   }
-  // The empty part of a toolbar line: behind the last control of the line that spans the point.
+  // The empty part of a toolbar line: behind the last control of the line that spans the point, or
+  // in front of it, in the gap a centred or right alignment left there.
   if (!w.IsMenu() && PtInRect(w.ClientRect(), p)) {
     for (TzbBarItemLink* link : w.ItemLinks().ShownLinks()) {
       TzbBarItemControl* c = link->Control();
       if (!c || !BelongsToManager(*c, w) || !c->LastInLine) continue;
       const TRect r = link->ItemRect;
-      const bool spans = w.IsVertical() ? (p.X >= r.Left && p.X < r.Right && p.Y >= r.Bottom)
-                                        : (p.Y >= r.Top && p.Y < r.Bottom && p.X >= r.Right);
-      if (!spans) continue;
+      const bool vertical = w.IsVertical();
+      const bool across = vertical ? (p.X >= r.Left && p.X < r.Right) : (p.Y >= r.Top && p.Y < r.Bottom);
+      if (!across) continue;
+      const bool after = vertical ? p.Y >= r.Top : p.X >= r.Left;
+      const TzbBarItemAlign align = c->EffectiveAlign();
+      if (!after && align != iaCenter && align != iaRight) continue;
       place.Control = c;
       place.InSeparator = false;
-      place.Before = false;
+      place.Before = !after;
       return place;
     }
   }

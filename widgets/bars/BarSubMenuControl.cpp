@@ -3,6 +3,7 @@
 #include "platform/PopupWindows.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
@@ -183,7 +184,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
       laid.front()->ItemRect = TRect{};
     }
     if (fDownShown && laid.size() > (fUpShown ? 1u : 0u)) {
-      fDownRect = laid.back()->ItemRect;
+      fDownRect = GetItemFullRect(laid.back()->Control(), true);
       // Down to the bottom margin, above the expand button when the menu shows one.
       fDownRect.Bottom = ShowsExpandButton() ? ExpandButtonRect().Top : ClientRect().Height() - 2;
       laid.back()->ItemRect = TRect{};
@@ -240,9 +241,17 @@ void TzbBarSubMenuControl::Place() {
     }
   }
   if (top < a.Top) {
-    if (fFlippedUp) h -= a.Top - top;
-    top = a.Top;
-    h = std::min(h, a.Bottom - top);
+    const int below = fRequested.Y, above = fRequested.Y - OwnerHeight;  // the owning item's edges
+    if (!OpensDownwards && OwnerHeight && a.Bottom - below > above - a.Top) {
+      // A menu that opens upwards goes below its item when there is more room there.
+      top = below;
+      h = std::min(h, a.Bottom - top);
+      fFlippedUp = true;
+    } else {
+      if (OpensDownwards && fFlippedUp) h -= a.Top - top;
+      top = a.Top;
+      h = std::min(h, a.Bottom - top);
+    }
   }
   fWidget->setGeometry(left, top, w, h);
   CalcItemRects(false);
@@ -268,8 +277,7 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   DestroyItemControls();
   ExpandContainers();
   CreateItemControls();
-  fRecentCount = RecentMode() ? fLinks->CalcRecentCount() : -1;
-  fLinks->SetRecentLimit(RecentMode() && !MenusExpanded() ? fRecentCount : -1);
+  ApplyRecentLimit();
   CreateItemControls();
   fTopIndex = 0;
   Place();
@@ -295,6 +303,11 @@ bool TzbBarSubMenuControl::RecentMode() const {
   return fManager->RecentItemsFirst() && fLinks->RecentItemsActive() && !fManager->IsCustomizing();
 }
 
+void TzbBarSubMenuControl::ApplyRecentLimit() {
+  fRecentCount = RecentMode() ? fLinks->CalcRecentCount() : -1;
+  fLinks->SetRecentLimit(RecentMode() && !MenusExpanded() ? fRecentCount : -1);
+}
+
 bool TzbBarSubMenuControl::ShowsExpandButton() const {
   return RecentMode() && fLinks->ShownLinks().size() < fLinks->VisibleLinks().size();
 }
@@ -303,8 +316,20 @@ TRect TzbBarSubMenuControl::ExpandButtonRect() const {
   if (!ShowsExpandButton()) return TRect{};
   const TRect client = ClientRect();
   const int inset = fManager->PainterClass().GetMenuItemInset();
-  return Rect(SideStripWidth() + inset + 1, client.Height() - 2 - ItemHeight(), client.Width() - inset - 1,
-              client.Height() - 2);
+  const int bottom = client.Height() - inset - 1;
+  return Rect(SideStripWidth() + inset + 1, bottom - fExpandHeight, client.Width() - inset - 1, bottom);
+}
+
+TRect TzbBarSubMenuControl::GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const {
+  TRect r = GetItemRect(control);
+  if (!control || !withSeparator || !control->Link().GetBeginGroup()) return r;
+  // The first entry laid out, and the one right after the up arrow, have no separator band.
+  const auto& shown = fLinks->ShownLinks();
+  const auto at = std::find(shown.begin(), shown.end(), &control->Link());
+  const int place = static_cast<int>(at - shown.begin());
+  if (at == shown.end() || place <= std::max(0, fTopIndex) + (fTopIndex > 0 ? 1 : 0)) return r;
+  r.Top -= fManager->PainterClass().GetMenuSeparatorHeight();
+  return r;
 }
 
 TBrush TzbBarSubMenuControl::NonRecentBrush() const {
@@ -357,11 +382,29 @@ void TzbBarSubMenuControl::RebuildLayout() {
     ExpandContainers();
   }
   CreateItemControls();
+  ApplyRecentLimit();
+  CreateItemControls();
   if (keepIndex >= 0 && keepIndex < fLinks->Count()) fSelected = fLinks->Items(keepIndex)->Control();
-  if (fWidget->isVisible())
-    Place();
-  else
-    CalcItemRects(false);
+  // A scrolled menu measures from its top index: one that lost entries shrank, so it takes the
+  // entries above back while that keeps the down arrow away, and fills up again.
+  const auto layOut = [this] {
+    if (fWidget->isVisible())
+      Place();
+    else
+      CalcItemRects(false);
+  };
+  layOut();
+  if (fTopIndex > 0 && !fDownShown) {
+    while (fTopIndex > 0) {
+      --fTopIndex;
+      layOut();
+      if (fDownShown) {
+        ++fTopIndex;
+        layOut();
+        break;
+      }
+    }
+  }
   Invalidate();
   UpdateShadow();
 }
@@ -542,7 +585,9 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
   }
   const TRect expand = ExpandButtonRect();
   if (!IsRectEmpty(expand) && PtInRect(expand, p)) {
-    if (!fExpandHot) {
+    // The button does not offer itself while an edit of the menu is being edited.
+    const auto* edit = dynamic_cast<const TzbBarEditControl*>(fSelected);
+    if (!fExpandHot && !(edit && edit->Focused())) {
       HotTrackItem(nullptr);
       if (!IsAlive(this)) return;
       fExpandHot = true;

@@ -175,8 +175,11 @@ void TzbBarControl::ShowWindow() {
     fWidget->setGeometry(fBar->FloatLeft, fBar->FloatTop, s.Width, s.Height);
     ApplyAlphaBlend();
     CalcItemRects();
+    // Shown only while the form is in front, unless the bars stay for an inactive form.
     QWidget* form = fManager->Form();
-    if (form && form->isVisible()) fWidget->show();
+    if (form && form->isVisible() &&
+        (!fManager->HideFloatingBarsWhenInactive() || MdiFormActive(form) || fManager->IsCustomizing()))
+      fWidget->show();
     UpdateShadow();
   }
   Invalidate();
@@ -908,6 +911,9 @@ void TzbBarControl::RebuildLayout() {
 // ---------------------------------------------------------------- menu mode
 
 void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
+  // The form whose menu the user reaches comes to the top (it may have been called from another).
+  if (QWidget* form = fManager->Form(); form && !fManager->IsCustomizing() && form->isVisible())
+    form->window()->raise();
   CancelWindowButtons(*fManager);
   if (!control) {
     TzbBarItemLink* first = fLinks->FirstSelectable();
