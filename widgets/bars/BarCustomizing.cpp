@@ -73,7 +73,7 @@ TCustomzbBarControl* WindowOfLink(const TzbBarItemLink* link) {
 }
 
 void RepaintLink(TzbBarItemLink* link) {
-  if (TCustomzbBarControl* w = WindowOfLink(link); w && TCustomzbBarControl::IsAlive(w))
+  if (TCustomzbBarControl* w = WindowOfLink(link); w && TCustomzbBarControl::IsBarControlAlive(w))
     w->RepaintControl(*link->Control());
 }
 
@@ -88,7 +88,7 @@ TRect SeparatorRectOf(const TCustomzbBarControl& w, const TzbBarItemControl& c) 
   const TRect prev = w.GetItemRect((*(it - 1))->Control());
   const TRect own = w.GetItemRect(&c);
   if (IsRectEmpty(prev) || IsRectEmpty(own)) return TRect{};
-  if (w.IsMenu() || w.IsVertical()) {
+  if (w.IsMenuWindow() || w.IsVertical()) {
     if (prev.Bottom <= own.Top) return Rect(own.Left, prev.Bottom, own.Right, own.Top);
   } else if (prev.Right <= own.Left && prev.Top < own.Bottom && own.Top < prev.Bottom) {
     return Rect(prev.Right, own.Top, own.Left, own.Bottom);
@@ -104,7 +104,7 @@ TRect SeparatorRectOf(const TCustomzbBarControl& w, const TzbBarItemControl& c) 
 
 TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& w, const TPoint& p) {
   TzbBarDropPlace place;
-  place.Vertical = w.IsMenu() || w.IsVertical();
+  place.Vertical = w.IsMenuWindow() || w.IsVertical();
   for (TzbBarItemLink* link : w.ItemLinks().ShownLinks()) {
     TzbBarItemControl* c = link->Control();
     if (!c || !BelongsToManager(*c, w)) continue;
@@ -125,7 +125,7 @@ TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& w, const TPoint& p) {
   }
   // The empty part of a toolbar line: behind the last control of the line that spans the point, or
   // in front of it, in the gap a centred or right alignment left there.
-  if (!w.IsMenu() && PtInRect(w.ClientRect(), p)) {
+  if (!w.IsMenuWindow() && PtInRect(w.ClientRect(), p)) {
     for (TzbBarItemLink* link : w.ItemLinks().ShownLinks()) {
       TzbBarItemControl* c = link->Control();
       if (!c || !BelongsToManager(*c, w) || !c->LastInLine) continue;
@@ -228,10 +228,10 @@ bool CustomizingMouseDown(TCustomzbBarControl& w, const TPoint& p, bool rightBut
     } else {
       w.HotTrackItem(c);
     }
-    if (!TCustomzbBarControl::IsAlive(&w)) return true;
+    if (!TCustomzbBarControl::IsBarControlAlive(&w)) return true;
   } else if (w.SelectedControl() && w.SelectedControl() != c) {
     w.HotTrackItem(nullptr);
-    if (!TCustomzbBarControl::IsAlive(&w)) return true;
+    if (!TCustomzbBarControl::IsBarControlAlive(&w)) return true;
   }
   if (rightButton) {
     gPending = TPendingDrag{};
@@ -339,7 +339,7 @@ bool TzbBarDragAndDrop::FilterInput(void* event) {
 TzbBarDropPlace TzbBarDragAndDrop::Mark() const {
   TzbBarDropPlace m = fMark;
   m.Control = nullptr;
-  if (fMarkLink && fMarkWindow && TCustomzbBarControl::IsAlive(fMarkWindow)) {
+  if (fMarkLink && fMarkWindow && TCustomzbBarControl::IsBarControlAlive(fMarkWindow)) {
     const auto& shown = fMarkWindow->ItemLinks().ShownLinks();
     if (std::find(shown.begin(), shown.end(), fMarkLink) != shown.end()) m.Control = fMarkLink->Control();
   }
@@ -366,7 +366,7 @@ bool TzbBarDragAndDrop::CanDropAtMark() const {
 void TzbBarDragAndDrop::ShowMark(bool show) {
   if (show == fMarkShown) return;
   fMarkShown = show;
-  if (fMarkWindow && TCustomzbBarControl::IsAlive(fMarkWindow) && fMarkWindow->Widget())
+  if (fMarkWindow && TCustomzbBarControl::IsBarControlAlive(fMarkWindow) && fMarkWindow->Widget())
     fMarkWindow->Widget()->update();
 }
 
@@ -393,7 +393,7 @@ TRect TzbBarDragAndDrop::MarkRect() const {
   }
   const TRect r = w.GetItemRect(chosen);
   if (IsRectEmpty(r)) return TRect{};
-  const bool vertical = w.IsMenu() || w.IsVertical();
+  const bool vertical = w.IsMenuWindow() || w.IsVertical();
   if (vertical) {
     const int y0 = atEnd ? r.Bottom - 6 : r.Top;
     return Rect(r.Left, y0, r.Right, y0 + 6);
@@ -416,7 +416,7 @@ void PaintDropMark(TCustomzbBarControl& window, QPainter& painter) {
     painter.fillRect(QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1))),
                      Qt::black);
   };
-  const bool vertical = window.IsMenu() || window.IsVertical();
+  const bool vertical = window.IsMenuWindow() || window.IsVertical();
   if (vertical) {
     const int l = m.Left, r = m.Right, y0 = m.Top;
     line(l, y0, l, y0 + 5);
@@ -464,7 +464,7 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
   fMarkWindow = place.Control ? target : nullptr;
   fMark = place;
   fMarkLink = placeLink;
-  if (!fMarkLink || (fMarkWindow && !TCustomzbBarControl::IsAlive(fMarkWindow))) {
+  if (!fMarkLink || (fMarkWindow && !TCustomzbBarControl::IsBarControlAlive(fMarkWindow))) {
     fMarkWindow = nullptr;
     fMarkLink = nullptr;
     fMark = TzbBarDropPlace{};
@@ -489,14 +489,14 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   TCustomzbBarControl* target = TCustomzbBarControl::AtScreenPoint(screen);
   if (target && &target->Manager() != fManager) target = nullptr;
   // The customizing form covers what lies behind it (menus stand above it).
-  if (target && !target->IsMenu()) {
+  if (target && !target->IsMenuWindow()) {
     if (QWidget* form = CustomizingFormWindow();
         form && form->isVisible() && form->frameGeometry().contains(ToQPoint(screen)))
       target = nullptr;
   }
   if (target && !CanCustomizeItems(*target)) target = nullptr;
   // A menu scrolls while the pointer rests on one of its arrows; meanwhile it shows no mark.
-  if (fScrollingMenu && fScrollingMenu != target && TCustomzbBarControl::IsAlive(fScrollingMenu))
+  if (fScrollingMenu && fScrollingMenu != target && TCustomzbBarControl::IsBarControlAlive(fScrollingMenu))
     if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fScrollingMenu)) menu->DragScroll(Point(-1, -1));
   fScrollingMenu = nullptr;
   if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(target)) {
@@ -507,7 +507,7 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
       UpdateMark(nullptr, TzbBarDropPlace{});
       return;
     }
-    if (!TCustomzbBarControl::IsAlive(menu)) target = nullptr;
+    if (!TCustomzbBarControl::IsBarControlAlive(menu)) target = nullptr;
   }
   TzbBarDropPlace place;
   if (target) place = FindDropPlace(*target, target->ScreenToClient(screen));
@@ -536,7 +536,7 @@ void TzbBarDragAndDrop::Finish(bool drop) {
   if (fFinished) return;
   fFinished = true;
   ShowMark(false);
-  if (fScrollingMenu && TCustomzbBarControl::IsAlive(fScrollingMenu))
+  if (fScrollingMenu && TCustomzbBarControl::IsBarControlAlive(fScrollingMenu))
     if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fScrollingMenu)) menu->DragScroll(Point(-1, -1));
   fScrollingMenu = nullptr;
   if (fFilterId) TAppEventFilter::RemoveHandler(fFilterId);
@@ -556,7 +556,7 @@ void TzbBarDragAndDrop::Finish(bool drop) {
 
 void TzbBarDragAndDrop::DoDrop() {
   TzbBarManager& m = *fManager;
-  TCustomzbBarControl* target = fTarget && TCustomzbBarControl::IsAlive(fTarget) ? fTarget : nullptr;
+  TCustomzbBarControl* target = fTarget && TCustomzbBarControl::IsBarControlAlive(fTarget) ? fTarget : nullptr;
   const bool ctrl = fCopy;
   if (!target) {
     // Dropped off every bar: a moved link goes.
@@ -567,7 +567,7 @@ void TzbBarDragAndDrop::DoDrop() {
       links.Delete(fLink);
       fLink = nullptr;
       m.DesignerModified();
-      if (source && TCustomzbBarControl::IsAlive(source)) source->RebuildLayout();
+      if (source && TCustomzbBarControl::IsBarControlAlive(source)) source->RebuildLayout();
     }
     return;
   }
@@ -578,7 +578,7 @@ void TzbBarDragAndDrop::DoDrop() {
     // clears the group start.
     TCustomzbBarControl* own = WindowOfLink(fLink);
     if (!own) return;
-    const bool vertical = own->IsMenu() || own->IsVertical();
+    const bool vertical = own->IsMenuWindow() || own->IsVertical();
     const int d = vertical ? fLast.Y - fGrab.Y : fLast.X - fGrab.X;
     if (std::abs(d) <= 3) return;
     if (fLink->StoredBeginGroup() != (d > 0)) {
@@ -621,19 +621,19 @@ void TzbBarDragAndDrop::DoDrop() {
     CustomizingLinkGone(source);
     source->Collection().Delete(source);
     fLink = nullptr;
-    if (otherCollection && sourceWindow && TCustomzbBarControl::IsAlive(sourceWindow)) sourceWindow->RebuildLayout();
+    if (otherCollection && sourceWindow && TCustomzbBarControl::IsBarControlAlive(sourceWindow)) sourceWindow->RebuildLayout();
   }
   links.RefreshLists();
-  if (TCustomzbBarControl::IsAlive(target)) target->RebuildLayout();
+  if (TCustomzbBarControl::IsBarControlAlive(target)) target->RebuildLayout();
   SetCustomizingSelectedLink(link);
   m.DesignerModified();
   // A drop on a toolbar outside the open menus closes them; the toolbar takes the menu mode with
   // the new link selected.
   TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
-  if (head && TCustomzbBarControl::IsAlive(target) && !target->IsMenu() && !target->IsInChain()) {
+  if (head && TCustomzbBarControl::IsBarControlAlive(target) && !target->IsMenuWindow() && !target->IsInChain()) {
     head->HideAll();
     auto* toolbar = dynamic_cast<TzbBarControl*>(target);
-    if (toolbar && TCustomzbBarControl::IsAlive(toolbar) && link->Control()) toolbar->EnterMenuMode(link->Control());
+    if (toolbar && TCustomzbBarControl::IsBarControlAlive(toolbar) && link->Control()) toolbar->EnterMenuMode(link->Control());
   }
 }
 
@@ -721,7 +721,7 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
       CustomizingLinkGone(&link);
       links.Delete(&link);
       m.DesignerModified();
-      if (window && TCustomzbBarControl::IsAlive(window)) window->RebuildLayout();
+      if (window && TCustomzbBarControl::IsBarControlAlive(window)) window->RebuildLayout();
       return;
     }
     case ccName:
@@ -745,7 +745,7 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
       return;
   }
   m.DesignerModified();
-  if (window && TCustomzbBarControl::IsAlive(window)) window->RebuildLayout();
+  if (window && TCustomzbBarControl::IsBarControlAlive(window)) window->RebuildLayout();
 }
 
 void ShowCustomizingPopup(TzbBarItemLink& link, const TPoint& screen) {

@@ -41,7 +41,7 @@ TzbBarSubMenuControl::~TzbBarSubMenuControl() {
   CloseChildMenu();
   fSelected = nullptr;
   TCustomzbBarControl::SetActive(false);
-  if (ParentBar && IsAlive(ParentBar)) {
+  if (ParentBar && IsBarControlAlive(ParentBar)) {
     if (ParentBar->ChildMenu == this) ParentBar->ChildMenu = nullptr;
     if (OwnerControl) {
       OwnerControl->Active = false;
@@ -259,7 +259,7 @@ void TzbBarSubMenuControl::Place() {
 
 QFont TzbBarSubMenuControl::GetFontHandle() const {
   if (UseOwnFont) return OwnFont;
-  if (ParentBar && IsAlive(ParentBar)) return ParentBar->GetFontHandle();
+  if (ParentBar && IsBarControlAlive(ParentBar)) return ParentBar->GetFontHandle();
   return TCustomzbBarControl::GetFontHandle();
 }
 
@@ -270,7 +270,7 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   fRequested = position;
   if (OnPopup) {
     OnPopup();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   UpdateFont();  // the window it was opened from is known now
   SetActive(true);
@@ -345,7 +345,7 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
     timer->setSingleShot(true);
     TzbBarSubMenuControl* self = this;
     QObject::connect(timer, &QTimer::timeout, [self]() {
-      if (!IsAlive(self)) return;
+      if (!IsBarControlAlive(self)) return;
       if (!self->fExpandHotOnly) {
         if (!self->ChildMenu) self->Expand();
         return;
@@ -412,7 +412,7 @@ void TzbBarSubMenuControl::RebuildLayout() {
 // ---------------------------------------------------------------- painting
 
 TzbBarItemLinks* TzbBarSubMenuControl::ParentLinks() const {
-  return ParentBar && IsAlive(ParentBar) ? &ParentBar->ItemLinks() : nullptr;
+  return ParentBar && IsBarControlAlive(ParentBar) ? &ParentBar->ItemLinks() : nullptr;
 }
 
 TzbBarItemLink* TzbBarSubMenuControl::OpenerLink() const { return OwnerControl ? &OwnerControl->Link() : nullptr; }
@@ -457,7 +457,7 @@ void TzbBarSubMenuControl::Paint() {
     if (!c) continue;
     c->SeparatorRect = TRect{};
     c->SetVisibleInMenu(!IsRectEmpty(link->ItemRect));
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
     if (IsRectEmpty(link->ItemRect)) continue;
     const bool beginsGroup = link->GetBeginGroup() && !first;
     fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
@@ -514,12 +514,12 @@ void TzbBarSubMenuControl::Scroll(int direction) {
   if (fScrollDirection == direction) return;
   fScrollDirection = direction;
   HotTrackItem(nullptr);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   if (!fScrollTimer) {
     auto* timer = new QTimer;
     TzbBarSubMenuControl* self = this;
     QObject::connect(timer, &QTimer::timeout, [self]() {
-      if (!IsAlive(self)) return;
+      if (!IsBarControlAlive(self)) return;
       const int shownCount = static_cast<int>(self->fLinks->ShownLinks().size());
       if (self->fScrollDirection < 0 && self->fUpShown)
         --self->fTopIndex;
@@ -543,7 +543,7 @@ bool TzbBarSubMenuControl::DragScroll(const TPoint& p) {
   } else {
     StopScrolling();
   }
-  return IsAlive(this) && Scrolling();
+  return IsBarControlAlive(this) && Scrolling();
 }
 
 void TzbBarSubMenuControl::StopScrolling() {
@@ -556,7 +556,7 @@ void TzbBarSubMenuControl::StopScrolling() {
 void TzbBarSubMenuControl::KeepOwnerSelected() {
   TCustomzbBarControl* parent = ParentBar;
   TzbBarItemControl* owner = OwnerControl;
-  if (!owner || !IsAlive(parent) || parent->ChildMenu != this) return;
+  if (!owner || !IsBarControlAlive(parent) || parent->ChildMenu != this) return;
   // A delayed close of the owner or a delayed open of the entry the pointer crossed on its way here
   // is dropped: the pointer has reached this menu.
   if (TzbBarItemControl* pending = TzbBarSubItemControl::PendingControl()) {
@@ -568,7 +568,7 @@ void TzbBarSubMenuControl::KeepOwnerSelected() {
   if (crossed == owner) return;
   if (crossed && crossed->Active) {
     crossed->ControlInactivate(true);
-    if (!IsAlive(this) || !IsAlive(parent) || parent->ChildMenu != this) return;
+    if (!IsBarControlAlive(this) || !IsBarControlAlive(parent) || parent->ChildMenu != this) return;
   }
   owner->SelectedByMouse = true;
   owner->Active = true;
@@ -581,7 +581,7 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
   if (fManager->Customizing() && CustomizingMouseMove(*this, p)) return;
   if (PtInRect(ClientRect(), p)) {
     KeepOwnerSelected();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   const TRect expand = ExpandButtonRect();
   if (!IsRectEmpty(expand) && PtInRect(expand, p)) {
@@ -589,7 +589,7 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
     const auto* edit = dynamic_cast<const TzbBarEditControl*>(fSelected);
     if (!fExpandHot && !(edit && edit->Focused())) {
       HotTrackItem(nullptr);
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
       fExpandHot = true;
       Invalidate();
       if (fManager->ShowFullMenusAfterDelay)
@@ -621,10 +621,10 @@ void TzbBarSubMenuControl::SetSelectedControl(TzbBarItemControl* control) {
   const bool selectionChanged = control != fSelected;
   TCustomzbBarControl::SetSelectedControl(control);
   // Every selection change while the expand button is normal starts the delay anew.
-  if (selectionChanged && IsAlive(this) && !fClosing && !fExpandHot && fManager->ShowFullMenusAfterDelay &&
+  if (selectionChanged && IsBarControlAlive(this) && !fClosing && !fExpandHot && fManager->ShowFullMenusAfterDelay &&
       ShowsExpandButton() && !MenusExpanded())
     StartExpandTimer(ExpandDelay, true);
-  if (!control || fClosing || !IsAlive(this)) return;
+  if (!control || fClosing || !IsBarControlAlive(this)) return;
   // A control selected by the keyboard scrolls into view.
   const auto& shown = fLinks->ShownLinks();
   const int place = static_cast<int>(std::find(shown.begin(), shown.end(), &control->Link()) - shown.begin());
@@ -673,13 +673,13 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
     if ((key == Qt::Key_Down || key == Qt::Key_Tab) && shift == 0 && fSelected && !shown.empty() &&
         &fSelected->Link() == shown.back()) {
       Expand();
-      return !IsAlive(this) || KeyDown(key, shift);
+      return !IsBarControlAlive(this) || KeyDown(key, shift);
     }
   }
   if (TCustomzbBarControl::KeyDown(key, shift)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -689,7 +689,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
       TCustomzbBarControl* parent = ParentBar;
       if (parent && parent->SelectedControl() && OwnerControl) {
         parent->SelectedControl()->ControlInactivate(true);
-        if (IsAlive(parent)) parent->MenuClosedByKey();
+        if (IsBarControlAlive(parent)) parent->MenuClosedByKey();
       } else {
         Close();
       }
@@ -698,7 +698,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
     case Qt::Key_Left: {
       TCustomzbBarControl* parent = ParentBar;
       if (!parent || !parent->SelectedControl()) return true;
-      if (parent->IsMenu()) {
+      if (parent->IsMenuWindow()) {
         parent->SelectedControl()->ControlInactivate(true);
         return true;
       }
@@ -708,7 +708,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
     }
     case Qt::Key_Right: {
       TCustomzbBarControl* top = ChainTop();
-      if (top != this && !top->IsMenu()) top->KeyDown(Qt::Key_Right, 0);
+      if (top != this && !top->IsMenuWindow()) top->KeyDown(Qt::Key_Right, 0);
       return true;
     }
     default:

@@ -55,7 +55,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // --- TzbBarWindow ---
   void RebuildLayout() override;
   void PostRecalculate() override;
-  bool IsMenu() const override { return true; }
+  bool IsMenuWindow() const override { return true; }
   bool IsDocked() const override { return false; }
   int ItemHeight() const override { return fLineHeight; }
   int GlyphReference() const override { return fGlyphReference > 0 ? fGlyphReference : 19; }

@@ -98,13 +98,13 @@ void TzbBarControl::SetMarkState(int state) {
   if (state == 2) {
     fQuickControl = std::make_unique<TzbBarQuickControl>(*fManager, *this);
     fQuickControl->ShowQuickControl();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
     PlayBarSound(0);
   } else if (fQuickControl) {
     std::unique_ptr<TzbBarQuickControl> quick = std::move(fQuickControl);
     quick.reset();
   }
-  if (IsAlive(this)) RedrawMark();
+  if (IsBarControlAlive(this)) RedrawMark();
 }
 
 void TzbBarControl::CloseQuickControl() {
@@ -114,7 +114,7 @@ void TzbBarControl::CloseQuickControl() {
       (QApplication::mouseButtons() & Qt::LeftButton) && PtInRect(MarkScreenRect(), BarCursorPos());
   std::unique_ptr<TzbBarQuickControl> quick = std::move(fQuickControl);
   quick.reset();
-  if (!IsAlive(this) || fMarkState != 2) return;
+  if (!IsBarControlAlive(this) || fMarkState != 2) return;
   fMarkState = 0;
   RedrawMark();
 }
@@ -923,7 +923,7 @@ void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
   MenuModeBarRef() = this;
   fManager->SetKeyboardModeBar(this);
   SelectItem(control);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   SetActive(true);
 }
 
@@ -936,7 +936,7 @@ void TzbBarControl::LeaveMenuMode() {
   if (fManager->KeyboardModeBar() == this) fManager->SetKeyboardModeBar(nullptr);
   fOpenedByClick = false;
   SelectItem(nullptr);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   TCustomzbBarControl::SetActive(false);
   // The bar window under the pointer shows its hot item again without waiting for a move.
   if (TCustomzbBarControl* under = AtScreenPoint(BarCursorPos())) under->PostMouseMove();
@@ -946,7 +946,7 @@ void TzbBarControl::SetActive(bool value) {
   if (!value) {
     if (fSelected && fSelected->Active) {
       if (auto* b = dynamic_cast<TzbBarButtonControl*>(fSelected); b && b->DroppedDown()) b->ControlInactivate(true);
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
     }
     if (fOpenedByClick) {
       fOpenedByClick = false;
@@ -962,7 +962,7 @@ void TzbBarControl::SetActive(bool value) {
 void TzbBarControl::SelectItem(TzbBarItemControl* control) {
   TzbBarItemControl* previous = fSelected;
   TCustomzbBarControl::SelectItem(control);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   if (control && control != previous && fSelected == control && !control->Active && !fManager->IsCustomizing()) {
     if (control->HasSubMenu())
       control->BeforeClick(false);
@@ -974,10 +974,10 @@ void TzbBarControl::SelectItem(TzbBarItemControl* control) {
 void TzbBarControl::CloseChain() {
   if (ChildMenu) {
     CloseChildMenu();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   if (fSelected && fSelected->Active) fSelected->ControlInactivate(true);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   LeaveMenuMode();
 }
 
@@ -993,7 +993,7 @@ bool TzbBarControl::SwitchBar(bool backwards) {
     TzbBarItemLink* first = window ? other->ItemLinks().FirstSelectable() : nullptr;
     if (!first || !first->Control()) continue;
     LeaveMenuMode();
-    if (IsAlive(window)) window->EnterMenuMode(first->Control());
+    if (IsBarControlAlive(window)) window->EnterMenuMode(first->Control());
     return true;
   }
   return true;
@@ -1003,9 +1003,9 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
   if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (shift & ssCtrl))
     return SwitchBar(key == Qt::Key_Backtab || (shift & ssShift));
   if (TCustomzbBarControl::KeyDown(key, shift)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1035,7 +1035,7 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);
   if (button == mbRight) {
     if (fActive) HideAll();
-    if (IsAlive(this) && !fManager->IsCustomizing()) ShowToolbarsPopup(*fManager, BarCursorPos());
+    if (IsBarControlAlive(this) && !fManager->IsCustomizing()) ShowToolbarsPopup(*fManager, BarCursorPos());
     return;
   }
   if (button != mbLeft || IgnoreNextButtonUp) return;
@@ -1050,14 +1050,14 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       if (c != fSelected) {
         fOpenedByClick = false;
         SelectItem(c);
-        if (!IsAlive(this)) return;
+        if (!IsBarControlAlive(this)) return;
       } else if (!dynamic_cast<TzbBarButtonControl*>(c) && fOpenedByClick) {
         HideAll();
         return;
       }
     } else {
       EnterMenuMode(c);
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
     }
     if (!c->HasTextWindow()) fOpenedByClick = true;
     TCustomzbBarControl::MouseDown(p, button);
@@ -1065,7 +1065,7 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   }
   if (fActive) {
     HideAll();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
   switch (hit) {
@@ -1125,7 +1125,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
     }
   }
   TCustomzbBarControl::MouseMove(p);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
   if (!fActive && fMarkState != 2 && MarkExists()) {
     const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;

@@ -757,7 +757,7 @@ class MenusWithText : public BarWindows, public ::testing::WithParamInterface<Tz
   // The caption part of a control in the picture (for menu entries: right of the image column).
   QRect CaptionArea(const TzbBarItemControl& c) const {
     const TRect s = ScreenRectOf(c);
-    const bool inMenu = c.Parent().IsMenu();
+    const bool inMenu = c.Parent().IsMenuWindow();
     QRect r(s.Left - fBarRect.Left,
             s.Top - fBarRect.Top + (inMenu ? fBarRect.Height() - (fMenuRect.Top - fBarRect.Top) : 0), s.Width(),
             s.Height());
