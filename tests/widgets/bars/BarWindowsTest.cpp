@@ -1084,3 +1084,31 @@ TEST_F(BarWindows, SelectingInAnotherBarClosesAnIdleQuickCustomizationWindow) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A menu that opens upwards (opens-downwards flag off) whose item lies above the work area goes
+// below its item, where there is more room, and counts as flipped; one that opens downwards is
+// pushed onto the work area instead.
+TEST_F(LongMenu, AMenuOpeningUpwardsAboveTheWorkAreaGoesBelowItsItem) {
+  const TRect area = MonitorWorkArea(FromQPoint(Form.geometry().center()));
+  Form.move(Form.x(), area.Top - 200);
+  QApplication::processEvents();
+  const TRect entry = ScreenRectOf(*MenuBarEntry("Lang"));
+  ASSERT_LT(entry.Bottom, area.Top);
+  Key(Qt::Key_L, Qt::AltModifier);
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->WindowRect().Top, area.Top);
+  EXPECT_FALSE(menu->FlippedUp());
+  menu->OpensDownwards = false;
+  menu->RebuildLayout();
+  EXPECT_EQ(menu->WindowRect().Top, entry.Bottom);
+  EXPECT_EQ(menu->WindowRect().Bottom, area.Bottom);
+  EXPECT_TRUE(menu->FlippedUp());
+  while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+}
+
+}  // namespace
+}  // namespace zyn
