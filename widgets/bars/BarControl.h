@@ -151,6 +151,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   TPoint ClientToScreen(const TPoint& p) const;
   TPoint ScreenToClient(const TPoint& p) const;
   virtual TRect GetItemRect(const TzbBarItemControl* control) const;
+  // The thickness of the group separator before a link that begins a group.
+  virtual int GetSeparatorSize() const = 0;
   // The control's rectangle, with the separator band before it where the window leaves one (menus).
   virtual TRect GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const {
     return GetItemRect(control);

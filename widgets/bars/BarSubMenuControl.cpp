@@ -157,7 +157,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     // painter draws a border between the blocks.
     const bool blockStart = first ? nonRecent && HasTearOffBand() : nonRecent != previousNonRecent;
     if (blockStart && p.HasNonRecentBlockBorder()) ++top;
-    if (link->GetBeginGroup() && !first && !afterUpArrow) top += p.GetMenuSeparatorHeight();
+    if (link->GetBeginGroup() && !first && !afterUpArrow) top += GetSeparatorSize();
     afterUpArrow = first && fTopIndex > 0 && !measuring;
     const int h = c->GetHeight();
     if (!measuring && top + h > bottomLimit) break;
@@ -328,9 +328,11 @@ TRect TzbBarSubMenuControl::GetItemFullRect(const TzbBarItemControl* control, bo
   const auto at = std::find(shown.begin(), shown.end(), &control->Link());
   const int place = static_cast<int>(at - shown.begin());
   if (at == shown.end() || place <= std::max(0, fTopIndex) + (fTopIndex > 0 ? 1 : 0)) return r;
-  r.Top -= fManager->PainterClass().GetMenuSeparatorHeight();
+  r.Top -= GetSeparatorSize();
   return r;
 }
+
+int TzbBarSubMenuControl::GetSeparatorSize() const { return fManager->PainterClass().GetMenuSeparatorHeight(); }
 
 TBrush TzbBarSubMenuControl::NonRecentBrush() const {
   const TColor face = ColorToRGB(clBtnFace);

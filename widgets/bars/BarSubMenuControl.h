@@ -68,6 +68,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   void MouseUp(const TPoint& p, TzbMouseButton button) override;
   void SetSelectedControl(TzbBarItemControl* control) override;
   TRect GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const override;
+  int GetSeparatorSize() const override;
 
   // Scrolling of a menu higher than the work area: the place of the first entry laid out, and the
   // arrows that take the places of the first and the last laid-out entries.

@@ -493,7 +493,7 @@ void TzbBarControl::CalcItemRects() {
   if (!wraps) avail -= buttons;
   int lineThick = wraps ? 0 : across;
   int lineOffset = 0, pos = 0;
-  const int sepSize = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sepSize = GetSeparatorSize();
   std::vector<TzbBarItemLink*> line;
   TzbBarItemControl* prev = nullptr;
   auto centre = [&]() {
@@ -623,7 +623,7 @@ int TzbBarControl::GetMaxWidth(TzbBarDockingStyle style) {
   fLinks->SetRecentLimit(-1);
   CreateItemControls();
   int w = 0;
-  const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sep = GetSeparatorSize();
   const bool vertical = IsVerticalStyle(style);
   // The window buttons' width: their whole length along a horizontal bar, one button across a
   // vertical one.
@@ -647,7 +647,7 @@ int TzbBarControl::GetMaxHeight(TzbBarDockingStyle style) {
   fLinks->SetRecentLimit(-1);
   CreateItemControls();
   int h = 0;
-  const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sep = GetSeparatorSize();
   const bool vertical = IsVerticalStyle(style);
   const int buttons = WindowButtonsShown() ? (vertical ? WindowButtonsLengthFor(true) : WindowButtonHeight) : 0;
   if (vertical || style == dsNone || fBar->MultiLine()) {
@@ -674,7 +674,7 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
   if (MarkExists()) length -= kMarkZone;
   const auto& shown = fLinks->ShownLinks();
   const int n = static_cast<int>(shown.size());
-  const int sepSize = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sepSize = GetSeparatorSize();
   for (TzbBarItemLink* l : shown)
     if (l->Control()) l->Control()->StartsLine = false;
   int lineLen = 0, lineThick = 0, longest = 0, sum = 0;
@@ -745,7 +745,7 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
 }
 
 int TzbBarControl::MeasureLine(int length, int& thickness, bool& exceeded, bool vertical) {
-  const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sep = GetSeparatorSize();
   int total = 0, count = 0;
   thickness = 0;
   exceeded = false;
@@ -1256,11 +1256,13 @@ void TzbBarControl::Paint() {
   NotifyUnplacedLinks();
 }
 
+int TzbBarControl::GetSeparatorSize() const { return fManager->PainterClass().GetToolbarSeparatorSize(); }
+
 void TzbBarControl::PaintItems(TCanvas& dc, const TBrush& brush) {
   const TzbBarItemControlPainter& p = fManager->PainterClass();
   const TRect client = ClientRect();
   const bool vertical = IsVertical();
-  const int sepSize = p.GetToolbarSeparatorSize();
+  const int sepSize = GetSeparatorSize();
   // Lines across the bar leave out the mark's zone at its end.
   const int markZone = IsDocked() && MarkExists() ? 11 : 0;
   bool first = true;

@@ -61,6 +61,7 @@ class TzbBarControl : public TCustomzbBarControl {
   void AlphaBlendChanged() override { ApplyAlphaBlend(); }
   QFont GetFontHandle() const override;
   bool IsMenuWindow() const override { return false; }
+  int GetSeparatorSize() const override;
   bool IsDocked() const override { return fDockingStyle != dsNone; }
   bool IsFloating() const override { return fDockingStyle == dsNone; }
   bool IsVertical() const override { return fDockingStyle == dsLeft || fDockingStyle == dsRight; }
