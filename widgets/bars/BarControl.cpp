@@ -443,6 +443,16 @@ TRect TCustomzbBarControl::GetItemRect(const TzbBarItemControl* control) const {
   return control ? control->Link().ItemRect : TRect{};
 }
 
+QRegion TCustomzbBarControl::CreateItemRegion(const TzbBarItemControl* control) const {
+  QRegion region;
+  if (!control) return region;
+  const TRect full = GetItemFullRect(control, true);
+  if (!IsRectEmpty(full)) region += ToQRect(full);
+  const TRect sep = SeparatorRectOf(*this, *control);
+  if (!IsRectEmpty(sep)) region += ToQRect(sep);
+  return region;
+}
+
 TzbBarItemControl* TCustomzbBarControl::ControlAt(const TPoint& p) const {
   for (TzbBarItemLink* link : fLinks->ShownLinks()) {
     TzbBarItemControl* c = link->Control();

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 
 #include <memory>
 
@@ -157,6 +158,8 @@ class TCustomzbBarControl : public TzbBarWindow {
   virtual TRect GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const {
     return GetItemRect(control);
   }
+  // Where the control takes a customizing drop: its full rectangle and the separator before it.
+  virtual QRegion CreateItemRegion(const TzbBarItemControl* control) const;
   // The control of the first shown link whose rectangle holds the client point.
   TzbBarItemControl* ControlAt(const TPoint& p) const;
   virtual bool IsShadowVisible() const;

@@ -77,6 +77,8 @@ void RepaintLink(TzbBarItemLink* link) {
     w->RepaintControl(*link->Control());
 }
 
+}  // namespace
+
 // The separator rectangle before a grouped control (empty when none): the gap to the previous
 // shown control on the same line, or the stored menu separator band.
 TRect SeparatorRectOf(const TCustomzbBarControl& w, const TzbBarItemControl& c) {
@@ -98,8 +100,6 @@ TRect SeparatorRectOf(const TCustomzbBarControl& w, const TzbBarItemControl& c) 
   return TRect{};
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- drop place
 
 TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& w, const TPoint& p) {
@@ -108,16 +108,14 @@ TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& w, const TPoint& p) {
   for (TzbBarItemLink* link : w.ItemLinks().ShownLinks()) {
     TzbBarItemControl* c = link->Control();
     if (!c || !BelongsToManager(*c, w)) continue;
+    if (!w.CreateItemRegion(c).contains(ToQPoint(p))) continue;
     const TRect own = w.GetItemRect(c);
-    const TRect sep = SeparatorRectOf(w, *c);
-    const bool inOwn = !IsRectEmpty(own) && PtInRect(own, p);
-    const bool inSep = !IsRectEmpty(sep) && PtInRect(sep, p);
-    if (!inOwn && !inSep) continue;
     place.Control = c;
-    place.InSeparator = !inOwn;
+    place.InSeparator = IsRectEmpty(own) || !PtInRect(own, p);
     TRect r = own;
     if (place.InSeparator) {
-      r = sep;
+      r = SeparatorRectOf(w, *c);
+      if (IsRectEmpty(r)) r = w.GetItemFullRect(c, true);
       if (p.Y < own.Top) place.Vertical = true;
     }
     place.Before = place.Vertical ? (p.Y - r.Top) < (r.Bottom - p.Y) : (p.X - r.Left) < (r.Right - p.X);
