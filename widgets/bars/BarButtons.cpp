@@ -46,7 +46,7 @@ bool TzbBarButton::DropDown(TzbBarButtonControl& control, TPoint position, bool 
     const TPoint tl = w->ClientToScreen(r.TopLeft());
     screen = Bounds(tl.X, tl.Y, r.Width(), r.Height());
   }
-  const bool below = w && !w->IsMenu() && !w->IsVertical();
+  const bool below = w && !w->IsMenuWindow() && !w->IsVertical();
   // Opened from a bar item: the control's bar window owns the menu while it is placed.
   fDropDownMenu->OwnerBarControl = w;
   fDropDownMenu->DroppedFromButton = true;

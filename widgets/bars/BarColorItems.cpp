@@ -324,7 +324,7 @@ void TzbBarColorComboControl::Paint(const TRect& r, int view) {
 void TzbBarColorComboControl::ClickCustomButton() {
   TzbBarColorCombo& item = ColorCombo();
   TCustomzbBarControl* w = Window();
-  const bool inMenu = Parent().IsMenu();
+  const bool inMenu = Parent().IsMenuWindow();
   item.PressCustomColorButton();
   if (inMenu && w) {
     w->HideAll();
@@ -333,7 +333,7 @@ void TzbBarColorComboControl::ClickCustomButton() {
     Parent().RepaintControl(*this);
   }
   item.DirectClick();
-  if (inMenu || !w || !TCustomzbBarControl::IsAlive(w)) return;
+  if (inMenu || !w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
   // The dialog may have rebuilt the bar: only a control the window still holds is touched.
   const TzbBarItemLinks& links = w->ItemLinks();
   for (int i = 0; i < links.Count(); ++i)
@@ -631,7 +631,7 @@ void TzbBarImageCombo::ShowSelectionDialog() {
 int TzbBarImageComboControl::GetHeight() const {
   int h = TzbBarComboControl::GetHeight();
   const auto& combo = static_cast<const TzbBarImageCombo&>(Item());
-  if (combo.Images() && !Parent().IsMenu() && !Parent().IsVertical()) h = std::max(h, combo.Images()->Height() + 6);
+  if (combo.Images() && !Parent().IsMenuWindow() && !Parent().IsVertical()) h = std::max(h, combo.Images()->Height() + 6);
   return h;
 }
 

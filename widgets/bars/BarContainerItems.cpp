@@ -103,7 +103,7 @@ void TPlaceForm::paintEvent(QPaintEvent*) {
   QImage image(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
   image.fill(ToQColor(Color));
   TCustomzbBarControl* w = fServes ? BarWindowOf(*fServes) : nullptr;
-  if (w && TCustomzbBarControl::IsAlive(w)) {
+  if (w && TCustomzbBarControl::IsBarControlAlive(w)) {
     // The bar's own background under the form, as the bar paints it in client coordinates.
     const TRect in = w->ClientInsets();
     const TRect r = Bounds(x() - in.Left, y() - in.Top, width(), height());
@@ -251,19 +251,19 @@ int TzbBarControlContainerControl::GetHeight() const {
   return InVerticalBar() ? PlaceHolderAlong() : PlaceHolderAcross();
 }
 
-bool TzbBarControlContainerControl::InVerticalBar() const { return !Parent().IsMenu() && Parent().IsVertical(); }
+bool TzbBarControlContainerControl::InVerticalBar() const { return !Parent().IsMenuWindow() && Parent().IsVertical(); }
 
 int TzbBarControlContainerControl::PlaceHolderAlong() const {
   const TzbBarWindow& w = Parent();
   const int name = PlainTextWidth(*this, Item().Name);
-  if (w.IsMenu()) return name + 2 * w.ItemHeight() + w.Manager().PainterClass().GetContainerMenuExtra() + 6;
+  if (w.IsMenuWindow()) return name + 2 * w.ItemHeight() + w.Manager().PainterClass().GetContainerMenuExtra() + 6;
   return name + w.FontPointSize();
 }
 
 int TzbBarControlContainerControl::PlaceHolderAcross() const {
   const TzbBarWindow& w = Parent();
   const int h = w.ItemHeight();
-  return w.IsMenu() ? h : std::max(h, w.Manager().ButtonHeight());
+  return w.IsMenuWindow() ? h : std::max(h, w.Manager().ButtonHeight());
 }
 
 void TzbBarControlContainerControl::SetVisibleInMenu(bool visible) {
@@ -345,7 +345,7 @@ void TzbBarControlContainerControl::Place(const TRect& r) {
     control.setGeometry(0, 0, bounds.width(), bounds.height());
     if (control.isHidden()) control.show();
   }
-  if (!window.IsMenu() && barWidget->isWindow() && barWidget->testAttribute(Qt::WA_WState_Created) &&
+  if (!window.IsMenuWindow() && barWidget->isWindow() && barWidget->testAttribute(Qt::WA_WState_Created) &&
       (barWidget->windowFlags() & Qt::WindowDoesNotAcceptFocus) && control.focusPolicy() != Qt::NoFocus)
     LetWindowTakeFocus(barWidget);
   form.Color = window.CurrentBrush().Color;
@@ -377,7 +377,7 @@ void TzbBarInPlaceSubItem::SetExpanded(bool value) {
     std::vector<TzbBarWindow*> rebuilt;
     for (TzbBarItemLink* link : std::vector<TzbBarItemLink*>(TzbBarItem::fLinks)) {
       TzbBarWindow* w = link->Collection().BarControl();
-      if (!w || !w->IsMenu() || std::find(rebuilt.begin(), rebuilt.end(), w) != rebuilt.end()) continue;
+      if (!w || !w->IsMenuWindow() || std::find(rebuilt.begin(), rebuilt.end(), w) != rebuilt.end()) continue;
       rebuilt.push_back(w);
       w->RebuildLayout();
     }
@@ -430,7 +430,7 @@ TzbBarInPlaceSubItem& TzbBarInPlaceSubItemControl::InPlace() const {
 }
 
 int TzbBarInPlaceSubItemControl::GetWidth() const {
-  if (!Parent().IsMenu()) return TzbBarContainerItemControl::GetWidth();
+  if (!Parent().IsMenuWindow()) return TzbBarContainerItemControl::GetWidth();
   return PlainTextWidth(*this, Link().RealCaption()) + Parent().ItemHeight() + 5;
 }
 
@@ -445,19 +445,19 @@ void TzbBarInPlaceSubItemControl::Paint(const TRect& r, int view) {
 }
 
 bool TzbBarInPlaceSubItemControl::CanSelect() const {
-  return Parent().IsMenu() ? TzbBarItemControl::CanSelect() : TzbBarContainerItemControl::CanSelect();
+  return Parent().IsMenuWindow() ? TzbBarItemControl::CanSelect() : TzbBarContainerItemControl::CanSelect();
 }
 
-bool TzbBarInPlaceSubItemControl::HasSubMenu() const { return !Parent().IsMenu(); }
+bool TzbBarInPlaceSubItemControl::HasSubMenu() const { return !Parent().IsMenuWindow(); }
 
-bool TzbBarInPlaceSubItemControl::CanClickItem() const { return Parent().IsMenu(); }
+bool TzbBarInPlaceSubItemControl::CanClickItem() const { return Parent().IsMenuWindow(); }
 
 void TzbBarInPlaceSubItemControl::BeforeClick(bool byMouse) {
-  if (!Parent().IsMenu()) TzbBarContainerItemControl::BeforeClick(byMouse);
+  if (!Parent().IsMenuWindow()) TzbBarContainerItemControl::BeforeClick(byMouse);
 }
 
 void TzbBarInPlaceSubItemControl::DoClick() {
-  if (!Parent().IsMenu()) {
+  if (!Parent().IsMenuWindow()) {
     TzbBarContainerItemControl::DoClick();
     return;
   }
@@ -472,18 +472,18 @@ void TzbBarInPlaceSubItemControl::DoClick() {
 }
 
 void TzbBarInPlaceSubItemControl::ControlActivate(bool byMouse) {
-  if (!Parent().IsMenu()) TzbBarContainerItemControl::ControlActivate(byMouse);
+  if (!Parent().IsMenuWindow()) TzbBarContainerItemControl::ControlActivate(byMouse);
 }
 
 void TzbBarInPlaceSubItemControl::ControlInactivate(bool force) {
-  if (Parent().IsMenu())
+  if (Parent().IsMenuWindow())
     Active = false;
   else
     TzbBarContainerItemControl::ControlInactivate(force);
 }
 
 bool TzbBarInPlaceSubItemControl::KeyDown(int key) {
-  if (!Parent().IsMenu()) return TzbBarContainerItemControl::KeyDown(key);
+  if (!Parent().IsMenuWindow()) return TzbBarContainerItemControl::KeyDown(key);
   const bool expanded = InPlace().Expanded();
   if ((key == Qt::Key_Right && !expanded) || (key == Qt::Key_Left && expanded)) {
     InPlace().SetExpanded(!expanded);

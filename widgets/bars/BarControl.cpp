@@ -9,6 +9,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/SideBarImageList.h"
@@ -34,6 +35,9 @@ std::vector<TCustomzbBarControl*>& LiveList() {
   static std::vector<TCustomzbBarControl*> list;
   return list;
 }
+
+// A new bar window joins the live list that IsBarControlAlive asks.
+void AddBarControl(TCustomzbBarControl* window) { LiveList().push_back(window); }
 
 TCustomzbBarControl*& ChainHead() {
   static TCustomzbBarControl* head = nullptr;
@@ -120,7 +124,7 @@ class TzbBarWidget : public QWidget {
   }
   void leaveEvent(QEvent*) override {
     if (fOwner) fOwner->MouseLeave();
-    if (fOwner && TCustomzbBarControl::IsAlive(fOwner) && QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (fOwner && TCustomzbBarControl::IsBarControlAlive(fOwner) && QGuiApplication::applicationState() != Qt::ApplicationActive)
       fOwner->PointerLeftWhileInactive();
   }
   void moveEvent(QMoveEvent*) override {
@@ -215,7 +219,7 @@ int VirtualKeyOf(int qtKey) {
 
 TCustomzbBarControl::TCustomzbBarControl(TzbBarManager& manager, TzbBarItemLinks& links)
     : fManager(&manager), fLinks(&links) {
-  LiveList().push_back(this);
+  AddBarControl(this);
   fShadow = std::make_unique<TzbBarShadow>(*this);
   fBuffer = QImage(50, 30, QImage::Format_RGB32);
   fBuffer.fill(Qt::white);
@@ -253,7 +257,7 @@ TCustomzbBarControl::~TCustomzbBarControl() {
   }
 }
 
-bool TCustomzbBarControl::IsAlive(const TCustomzbBarControl* window) {
+bool TCustomzbBarControl::IsBarControlAlive(const TCustomzbBarControl* window) {
   const auto& live = LiveList();
   return window && std::find(live.begin(), live.end(), window) != live.end();
 }
@@ -280,7 +284,7 @@ void TCustomzbBarControl::PostMouseMove() {
   fLastMouse = Point(-1, -1);
   TCustomzbBarControl* self = this;
   QTimer::singleShot(0, [self]() {
-    if (!IsAlive(self) || !self->fWidget || !self->fWidget->isVisible() || !self->fWidget->underMouse()) return;
+    if (!IsBarControlAlive(self) || !self->fWidget || !self->fWidget->isVisible() || !self->fWidget->underMouse()) return;
     if (ActiveBarControl() && !self->IsInChain()) return;
     const TPoint cursor = BarCursorPos();
     if (PtInRect(self->WindowRect(), cursor)) self->MouseMove(self->ScreenToClient(cursor));
@@ -319,7 +323,7 @@ TCustomzbBarControl* TCustomzbBarControl::AtScreenPoint(const TPoint& p) {
   TCustomzbBarControl* found = nullptr;
   for (TCustomzbBarControl* w : LiveList()) {
     if (!w->fWidget || !w->fWidget->isVisible() || !PtInRect(w->WindowRect(), p)) continue;
-    if (w->IsMenu()) return w;
+    if (w->IsMenuWindow()) return w;
     if (!found) found = w;
   }
   return found;
@@ -327,7 +331,7 @@ TCustomzbBarControl* TCustomzbBarControl::AtScreenPoint(const TPoint& p) {
 
 bool TCustomzbBarControl::OnOpenMenu(const TzbBarManager& manager, const TPoint& p) {
   const TCustomzbBarControl* w = AtScreenPoint(p);
-  return w && w->IsMenu() && &w->Manager() == &manager;
+  return w && w->IsMenuWindow() && &w->Manager() == &manager;
 }
 
 QWidget* TCustomzbBarControl::Widget() const { return fWidget; }
@@ -409,7 +413,7 @@ TRect TCustomzbBarControl::ClientRect() const {
 TBrush TCustomzbBarControl::GetBackgroundBrush() const { return fManager->PainterClass().GetBarBrush(*this); }
 
 void TCustomzbBarControl::PaintBackground(TCanvas& canvas, const TRect& r, bool nonRecent) {
-  if (IsMenu())
+  if (IsMenuWindow())
     fManager->PainterClass().DrawMenuBackgroundPart(*this, canvas, GetBackgroundBrush(), r, nonRecent);
   else
     TzbBarItemControlPainter::FillWith(canvas, r, GetBackgroundBrush());
@@ -437,6 +441,16 @@ TPoint TCustomzbBarControl::ScreenToClient(const TPoint& p) const {
 
 TRect TCustomzbBarControl::GetItemRect(const TzbBarItemControl* control) const {
   return control ? control->Link().ItemRect : TRect{};
+}
+
+QRegion TCustomzbBarControl::CreateItemRegion(const TzbBarItemControl* control) const {
+  QRegion region;
+  if (!control) return region;
+  const TRect full = GetItemFullRect(control, true);
+  if (!IsRectEmpty(full)) region += ToQRect(full);
+  const TRect sep = SeparatorRectOf(*this, *control);
+  if (!IsRectEmpty(sep)) region += ToQRect(sep);
+  return region;
 }
 
 TzbBarItemControl* TCustomzbBarControl::ControlAt(const TPoint& p) const {
@@ -496,7 +510,7 @@ TRect TCustomzbBarControl::OwnerGapRect() const {
 
 TRect TCustomzbBarControl::ChildMenuGapRect() const {
   TCustomzbBarControl* child = ChildMenu;
-  if (!child || !IsAlive(child) || !fManager->PainterClass().JoinsMenuToOwner(*child)) return TRect{};
+  if (!child || !IsBarControlAlive(child) || !fManager->PainterClass().JoinsMenuToOwner(*child)) return TRect{};
   TRect gap = child->OwnerGap(true, true);
   if (IsRectEmpty(gap)) return gap;
   const TPoint origin = ClientToScreen(Point(0, 0));
@@ -554,11 +568,11 @@ void TCustomzbBarControl::SetActive(bool value) {
     fSelected = nullptr;
   else
     SelectItem(nullptr);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   fActive = false;
   if (ChainHead() == this) {
     ChainHead() = PreviousActive;
-    if (ChainHead() && (!IsAlive(ChainHead()) || !ChainHead()->fActive)) ChainHead() = nullptr;
+    if (ChainHead() && (!IsBarControlAlive(ChainHead()) || !ChainHead()->fActive)) ChainHead() = nullptr;
   }
 }
 
@@ -587,6 +601,12 @@ bool& TCustomzbBarControl::MenusExpanded() {
 
 void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
   if (control == fSelected) return;
+  // Selecting in one bar closes the quick-customization window another bar left open and idle.
+  if (TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+      control && quick && quick != this && !quick->IsActive() && &quick->Owner() != this) {
+    quick->Owner().CloseQuickControl();
+    if (!IsBarControlAlive(this)) return;
+  }
   TzbBarItemControl* previous = fSelected;
   fSelected = control;
   // The manager learns of the selection: while customizing the selected control's link is the
@@ -596,7 +616,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     fManager->SetSelectedItem(control);
   else if (control && fLinks->OwnerKind() != TzbBarItemLinks::okLibraryPopup) {
     fManager->SetSelectedItem(control);
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   if (control)
     SelectingRef() = this;
@@ -604,6 +624,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     SelectingRef() = nullptr;
   RepaintSelection(previous);
   fLastMouse = BarCursorPos();
+  if (!control && fWidget) fWidget->unsetCursor();  // the default cursor
   UpdateBarHint(*fManager, this, control);
   Hint.clear();
   if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
@@ -612,7 +633,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
     Hint = bar == std::string::npos ? hint : hint.substr(bar + 1);
   }
   const TCustomzbBarControl* top = this;
-  while (top->ParentBar && IsAlive(top->ParentBar)) top = top->ParentBar;
+  while (top->ParentBar && IsBarControlAlive(top->ParentBar)) top = top->ParentBar;
   if (top->ShowsStatusHint && fManager->Form()) {
     QStatusTipEvent tip(ToQString(Hint));
     QApplication::sendEvent(fManager->Form(), &tip);
@@ -637,7 +658,7 @@ void TCustomzbBarControl::SelectItem(TzbBarItemControl* control) {
   if (control == fSelected) return;
   if (fSelected && fSelected->Active) {
     fSelected->ControlInactivate(true);
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   if (control) control->SelectedByMouse = false;
   SetSelectedControl(control);
@@ -647,11 +668,11 @@ void TCustomzbBarControl::HotTrackItem(TzbBarItemControl* control) {
   if (!fWidget || control == fSelected) return;
   if (fSelected && fSelected->Active) {
     fSelected->ControlInactivate(false);
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   if (control) control->SelectedByMouse = true;
   SetSelectedControl(control);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   if (fSelected) fSelected->ControlActivate(false);
 }
 
@@ -668,17 +689,17 @@ void TCustomzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     return;
   }
   SelectItem(c);
-  if (!IsAlive(this) || fSelected != c) return;
+  if (!IsBarControlAlive(this) || fSelected != c) return;
   const bool isIdle = c->IsIdle();
   c->Pressed = isIdle;
   c->BeforeClick(true);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   // A button whose drop-down menu the press opened is no longer idle: it is not captured.
-  if (fSelected == c && !IsMenu() && c->IsIdle()) {
+  if (fSelected == c && !IsMenuWindow() && c->IsIdle()) {
     fCaptured = c;
     fCapturedPressed = true;
     Invalidate();
-  } else if (IsAlive(this) && c == fSelected) {
+  } else if (IsBarControlAlive(this) && c == fSelected) {
     c->Pressed = false;
   }
 }
@@ -702,7 +723,7 @@ void TCustomzbBarControl::MouseMove(const TPoint& p) {
   TzbBarItemControl* c = ControlAt(p);
   if (c && !c->CanSelect()) c = nullptr;
   if (!c) {
-    if (!IsMenu() && fActive) return;
+    if (!IsMenuWindow() && fActive) return;
     if (fSelected && fSelected->HasSubMenu() && fSelected->Active) return;
   }
   HotTrackItem(c);
@@ -722,9 +743,9 @@ void TCustomzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
     wasCaptured->Pressed = false;
     if (wasPressed && ControlAt(p) == wasCaptured && wasCaptured->Enabled()) {
       wasCaptured->DoClick();
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
     }
-    if (IsAlive(this)) HideAll();
+    if (IsBarControlAlive(this)) HideAll();
     return;
   }
   if (!fActive || !PtInRect(ClientRect(), p)) return;
@@ -736,7 +757,7 @@ void TCustomzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
   // A release on a disabled control of a toolbar closes the chain, unless the selected button's
   // drop-down menu is open.
   const auto* dropping = dynamic_cast<const TzbBarButtonControl*>(fSelected);
-  if (c && !c->Enabled() && !IsMenu() && !(dropping && !dropping->IsIdle())) HideAll();
+  if (c && !c->Enabled() && !IsMenuWindow() && !(dropping && !dropping->IsIdle())) HideAll();
 }
 
 void TCustomzbBarControl::DoubleClick(const TPoint& p) {
@@ -750,7 +771,7 @@ void TCustomzbBarControl::DoubleClick(const TPoint& p) {
 }
 
 void TCustomzbBarControl::PointerLeftWhileInactive() {
-  if (!IsMenu() || !IsInChain()) return;
+  if (!IsMenuWindow() || !IsInChain()) return;
   const QPoint pointer = QCursor::pos();
   if (OnOpenMenu(*fManager, FromQPoint(pointer))) return;
   if (const QWidget* form = fManager->Form(); form && form->isVisible() && form->frameGeometry().contains(pointer))
@@ -760,7 +781,7 @@ void TCustomzbBarControl::PointerLeftWhileInactive() {
 
 void TCustomzbBarControl::MouseLeave() {
   if (ChildMenu || fManager->IsCustomizing() || fCaptured) return;
-  if (fSelected && fSelected->Active && !IsMenu() && fActive) return;
+  if (fSelected && fSelected->Active && !IsMenuWindow() && fActive) return;
   if (fSelected && fSelected->HasSubMenu() && fSelected->Active) return;
   HotTrackItem(nullptr);
 }
@@ -778,22 +799,27 @@ bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
        next = fLinks->FindAccelerator(vk, shift & ~ssAlt, next)) {
     if (++matches > fLinks->Count()) break;
   }
-  // A match among the links a personalized menu hides: the menu shows all its links first, so that
-  // the entry can be selected (and run when it is the only one).
-  if (IsMenu() && fManager->GetRealStyle() != bmsStandard) {
+  // A match among the links a personalized menu hides: the menu shows all its links first when
+  // there are several matches (so that each can be selected), or when the only match does not close
+  // the menus when clicked (so that it stays in sight). An only match that closes them runs at once.
+  if (IsMenuWindow() && fManager->GetRealStyle() != bmsStandard) {
     const auto& shown = fLinks->ShownLinks();
     bool hidden = std::find(shown.begin(), shown.end(), first) == shown.end();
     for (TzbBarItemLink* next = fLinks->FindAccelerator(vk, shift & ~ssAlt, first); !hidden && next && next != first;
          next = fLinks->FindAccelerator(vk, shift & ~ssAlt, next))
       hidden = std::find(shown.begin(), shown.end(), next) == shown.end();
+    if (hidden && matches == 1) {
+      first->CreateControl();  // a hidden link has no control yet
+      hidden = !first->Control() || !first->Control()->CanCloseMenus();
+    }
     if (hidden) {
       static_cast<TzbBarSubMenuControl*>(this)->Expand();
-      if (!IsAlive(this)) return true;
+      if (!IsBarControlAlive(this)) return true;
     }
   }
   if (!first->Control()) return true;
   SelectItem(first->Control());
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (matches == 1) KeyDown(Qt::Key_Return, 0);
   return true;
 }
@@ -802,7 +828,7 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
   if (!ChainHead()) return false;
   enum { kNone, kPrev, kNext } move = kNone;
   int k = key;
-  if (!IsMenu() && IsVertical()) {
+  if (!IsMenuWindow() && IsVertical()) {
     if (k == Qt::Key_Left)
       k = Qt::Key_Up;
     else if (k == Qt::Key_Up)
@@ -811,7 +837,7 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
       k = Qt::Key_Down;
     else if (k == Qt::Key_Down)
       k = Qt::Key_Right;
-  } else if (IsMenu()) {
+  } else if (IsMenuWindow()) {
     if (k == Qt::Key_Left || k == Qt::Key_Right) return false;  // left to the menu
     if (k == Qt::Key_Up)
       k = Qt::Key_Left;
@@ -822,7 +848,7 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
     if (shift & ssCtrl) {
       // Switching bars is the toolbar's, also from one of its open menus.
       TCustomzbBarControl* top = ChainTop();
-      if (top && top != this && !top->IsMenu()) return top->SwitchBar(k == Qt::Key_Backtab || (shift & ssShift));
+      if (top && top != this && !top->IsMenuWindow()) return top->SwitchBar(k == Qt::Key_Backtab || (shift & ssShift));
       return true;
     }
     move = (k == Qt::Key_Backtab || (shift & ssShift)) ? kPrev : kNext;
@@ -847,7 +873,7 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
     l = fLinks->FirstSelectable();
   if (l && l->Control()) {
     SelectItem(l->Control());
-    if (IsAlive(this) && (k == Qt::Key_Tab || k == Qt::Key_Backtab) && fSelected && fSelected->HasTextWindow())
+    if (IsBarControlAlive(this) && (k == Qt::Key_Tab || k == Qt::Key_Backtab) && fSelected && fSelected->HasTextWindow())
       fSelected->Click(false);
   }
   return true;
@@ -860,7 +886,7 @@ void TCustomzbBarControl::PostRecalculate() {
   fPostedRecalculate = true;
   TCustomzbBarControl* self = this;
   QTimer::singleShot(0, [self]() {
-    if (!IsAlive(self)) return;
+    if (!IsBarControlAlive(self)) return;
     self->fPostedRecalculate = false;
     self->RebuildLayout();
   });
@@ -870,7 +896,7 @@ void TCustomzbBarControl::RepaintControl(TzbBarItemControl&) { Invalidate(); }
 
 QFont TCustomzbBarControl::GetFontHandle() const {
   // A menu draws with the font of the window it was opened from (a toolbar may have its own).
-  if (ParentBar && IsAlive(ParentBar)) return ParentBar->GetFontHandle();
+  if (ParentBar && IsBarControlAlive(ParentBar)) return ParentBar->GetFontHandle();
   return fManager->BarFont();
 }
 

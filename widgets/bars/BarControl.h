@@ -7,13 +7,14 @@
 // The window object is owned by its link collection; its on-screen widget is a separate QWidget that
 // forwards paint and input here and is deleted later when the window object goes, so that a window
 // may close itself from inside its own event handlers. After any call that may run user code or
-// close windows, the handlers test `IsAlive(this)` before they touch the window again.
+// close windows, the handlers test `IsBarControlAlive(this)` before they touch the window again.
 
 #include "widgets/bars/BarWindow.h"
 
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QRegion>
 
 #include <memory>
 
@@ -34,7 +35,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   ~TCustomzbBarControl() override;
 
   // The live list: whether the window still exists.
-  static bool IsAlive(const TCustomzbBarControl* window);
+  static bool IsBarControlAlive(const TCustomzbBarControl* window);
   // The head of the chain of windows in menu mode (the most recently activated), or nil.
   static TCustomzbBarControl* ActiveBarControl();
   // The bar window whose widget is w or holds w; nil when none.
@@ -151,6 +152,14 @@ class TCustomzbBarControl : public TzbBarWindow {
   TPoint ClientToScreen(const TPoint& p) const;
   TPoint ScreenToClient(const TPoint& p) const;
   virtual TRect GetItemRect(const TzbBarItemControl* control) const;
+  // The thickness of the group separator before a link that begins a group.
+  virtual int GetSeparatorSize() const = 0;
+  // The control's rectangle, with the separator band before it where the window leaves one (menus).
+  virtual TRect GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const {
+    return GetItemRect(control);
+  }
+  // Where the control takes a customizing drop: its full rectangle and the separator before it.
+  virtual QRegion CreateItemRegion(const TzbBarItemControl* control) const;
   // The control of the first shown link whose rectangle holds the client point.
   TzbBarItemControl* ControlAt(const TPoint& p) const;
   virtual bool IsShadowVisible() const;
@@ -205,7 +214,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   // top-level menu closes).
   virtual void CloseChain() = 0;
   virtual void CalcMetrics();
-  virtual int ItemView() const { return IsMenu() ? 1 : (IsVertical() ? 2 : 0); }
+  virtual int ItemView() const { return IsMenuWindow() ? 1 : (IsVertical() ? 2 : 0); }
   void PaintItem(TzbBarItemControl& control);
   // After painting: the items that ask for it learn of their links that got no place (did not
   // fit on a toolbar, scrolled out of a menu).

@@ -73,9 +73,11 @@ TCustomzbBarControl* WindowOfLink(const TzbBarItemLink* link) {
 }
 
 void RepaintLink(TzbBarItemLink* link) {
-  if (TCustomzbBarControl* w = WindowOfLink(link); w && TCustomzbBarControl::IsAlive(w))
+  if (TCustomzbBarControl* w = WindowOfLink(link); w && TCustomzbBarControl::IsBarControlAlive(w))
     w->RepaintControl(*link->Control());
 }
+
+}  // namespace
 
 // The separator rectangle before a grouped control (empty when none): the gap to the previous
 // shown control on the same line, or the stored menu separator band.
@@ -88,7 +90,7 @@ TRect SeparatorRectOf(const TCustomzbBarControl& w, const TzbBarItemControl& c) 
   const TRect prev = w.GetItemRect((*(it - 1))->Control());
   const TRect own = w.GetItemRect(&c);
   if (IsRectEmpty(prev) || IsRectEmpty(own)) return TRect{};
-  if (w.IsMenu() || w.IsVertical()) {
+  if (w.IsMenuWindow() || w.IsVertical()) {
     if (prev.Bottom <= own.Top) return Rect(own.Left, prev.Bottom, own.Right, own.Top);
   } else if (prev.Right <= own.Left && prev.Top < own.Bottom && own.Top < prev.Bottom) {
     return Rect(prev.Right, own.Top, own.Left, own.Bottom);
@@ -98,43 +100,43 @@ TRect SeparatorRectOf(const TCustomzbBarControl& w, const TzbBarItemControl& c) 
   return TRect{};
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------- drop place
 
 TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& w, const TPoint& p) {
   TzbBarDropPlace place;
-  place.Vertical = w.IsMenu() || w.IsVertical();
+  place.Vertical = w.IsMenuWindow() || w.IsVertical();
   for (TzbBarItemLink* link : w.ItemLinks().ShownLinks()) {
     TzbBarItemControl* c = link->Control();
     if (!c || !BelongsToManager(*c, w)) continue;
+    if (!w.CreateItemRegion(c).contains(ToQPoint(p))) continue;
     const TRect own = w.GetItemRect(c);
-    const TRect sep = SeparatorRectOf(w, *c);
-    const bool inOwn = !IsRectEmpty(own) && PtInRect(own, p);
-    const bool inSep = !IsRectEmpty(sep) && PtInRect(sep, p);
-    if (!inOwn && !inSep) continue;
     place.Control = c;
-    place.InSeparator = !inOwn;
+    place.InSeparator = IsRectEmpty(own) || !PtInRect(own, p);
     TRect r = own;
     if (place.InSeparator) {
-      r = sep;
+      r = SeparatorRectOf(w, *c);
+      if (IsRectEmpty(r)) r = w.GetItemFullRect(c, true);
       if (p.Y < own.Top) place.Vertical = true;
     }
     place.Before = place.Vertical ? (p.Y - r.Top) < (r.Bottom - p.Y) : (p.X - r.Left) < (r.Right - p.X);
     return place;
   }
-  // The empty part of a toolbar line: behind the last control of the line that spans the point.
-  if (!w.IsMenu() && PtInRect(w.ClientRect(), p)) {
+  // The empty part of a toolbar line: behind the last control of the line that spans the point, or
+  // in front of it, in the gap a centred or right alignment left there.
+  if (!w.IsMenuWindow() && PtInRect(w.ClientRect(), p)) {
     for (TzbBarItemLink* link : w.ItemLinks().ShownLinks()) {
       TzbBarItemControl* c = link->Control();
       if (!c || !BelongsToManager(*c, w) || !c->LastInLine) continue;
       const TRect r = link->ItemRect;
-      const bool spans = w.IsVertical() ? (p.X >= r.Left && p.X < r.Right && p.Y >= r.Bottom)
-                                        : (p.Y >= r.Top && p.Y < r.Bottom && p.X >= r.Right);
-      if (!spans) continue;
+      const bool vertical = w.IsVertical();
+      const bool across = vertical ? (p.X >= r.Left && p.X < r.Right) : (p.Y >= r.Top && p.Y < r.Bottom);
+      if (!across) continue;
+      const bool after = vertical ? p.Y >= r.Top : p.X >= r.Left;
+      const TzbBarItemAlign align = c->EffectiveAlign();
+      if (!after && align != iaCenter && align != iaRight) continue;
       place.Control = c;
       place.InSeparator = false;
-      place.Before = false;
+      place.Before = !after;
       return place;
     }
   }
@@ -224,10 +226,10 @@ bool CustomizingMouseDown(TCustomzbBarControl& w, const TPoint& p, bool rightBut
     } else {
       w.HotTrackItem(c);
     }
-    if (!TCustomzbBarControl::IsAlive(&w)) return true;
+    if (!TCustomzbBarControl::IsBarControlAlive(&w)) return true;
   } else if (w.SelectedControl() && w.SelectedControl() != c) {
     w.HotTrackItem(nullptr);
-    if (!TCustomzbBarControl::IsAlive(&w)) return true;
+    if (!TCustomzbBarControl::IsBarControlAlive(&w)) return true;
   }
   if (rightButton) {
     gPending = TPendingDrag{};
@@ -335,7 +337,7 @@ bool TzbBarDragAndDrop::FilterInput(void* event) {
 TzbBarDropPlace TzbBarDragAndDrop::Mark() const {
   TzbBarDropPlace m = fMark;
   m.Control = nullptr;
-  if (fMarkLink && fMarkWindow && TCustomzbBarControl::IsAlive(fMarkWindow)) {
+  if (fMarkLink && fMarkWindow && TCustomzbBarControl::IsBarControlAlive(fMarkWindow)) {
     const auto& shown = fMarkWindow->ItemLinks().ShownLinks();
     if (std::find(shown.begin(), shown.end(), fMarkLink) != shown.end()) m.Control = fMarkLink->Control();
   }
@@ -362,7 +364,7 @@ bool TzbBarDragAndDrop::CanDropAtMark() const {
 void TzbBarDragAndDrop::ShowMark(bool show) {
   if (show == fMarkShown) return;
   fMarkShown = show;
-  if (fMarkWindow && TCustomzbBarControl::IsAlive(fMarkWindow) && fMarkWindow->Widget())
+  if (fMarkWindow && TCustomzbBarControl::IsBarControlAlive(fMarkWindow) && fMarkWindow->Widget())
     fMarkWindow->Widget()->update();
 }
 
@@ -389,7 +391,7 @@ TRect TzbBarDragAndDrop::MarkRect() const {
   }
   const TRect r = w.GetItemRect(chosen);
   if (IsRectEmpty(r)) return TRect{};
-  const bool vertical = w.IsMenu() || w.IsVertical();
+  const bool vertical = w.IsMenuWindow() || w.IsVertical();
   if (vertical) {
     const int y0 = atEnd ? r.Bottom - 6 : r.Top;
     return Rect(r.Left, y0, r.Right, y0 + 6);
@@ -412,7 +414,7 @@ void PaintDropMark(TCustomzbBarControl& window, QPainter& painter) {
     painter.fillRect(QRect(QPoint(std::min(x0, x1), std::min(y0, y1)), QPoint(std::max(x0, x1), std::max(y0, y1))),
                      Qt::black);
   };
-  const bool vertical = window.IsMenu() || window.IsVertical();
+  const bool vertical = window.IsMenuWindow() || window.IsVertical();
   if (vertical) {
     const int l = m.Left, r = m.Right, y0 = m.Top;
     line(l, y0, l, y0 + 5);
@@ -460,7 +462,7 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
   fMarkWindow = place.Control ? target : nullptr;
   fMark = place;
   fMarkLink = placeLink;
-  if (!fMarkLink || (fMarkWindow && !TCustomzbBarControl::IsAlive(fMarkWindow))) {
+  if (!fMarkLink || (fMarkWindow && !TCustomzbBarControl::IsBarControlAlive(fMarkWindow))) {
     fMarkWindow = nullptr;
     fMarkLink = nullptr;
     fMark = TzbBarDropPlace{};
@@ -485,14 +487,14 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   TCustomzbBarControl* target = TCustomzbBarControl::AtScreenPoint(screen);
   if (target && &target->Manager() != fManager) target = nullptr;
   // The customizing form covers what lies behind it (menus stand above it).
-  if (target && !target->IsMenu()) {
+  if (target && !target->IsMenuWindow()) {
     if (QWidget* form = CustomizingFormWindow();
         form && form->isVisible() && form->frameGeometry().contains(ToQPoint(screen)))
       target = nullptr;
   }
   if (target && !CanCustomizeItems(*target)) target = nullptr;
   // A menu scrolls while the pointer rests on one of its arrows; meanwhile it shows no mark.
-  if (fScrollingMenu && fScrollingMenu != target && TCustomzbBarControl::IsAlive(fScrollingMenu))
+  if (fScrollingMenu && fScrollingMenu != target && TCustomzbBarControl::IsBarControlAlive(fScrollingMenu))
     if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fScrollingMenu)) menu->DragScroll(Point(-1, -1));
   fScrollingMenu = nullptr;
   if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(target)) {
@@ -503,7 +505,7 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
       UpdateMark(nullptr, TzbBarDropPlace{});
       return;
     }
-    if (!TCustomzbBarControl::IsAlive(menu)) target = nullptr;
+    if (!TCustomzbBarControl::IsBarControlAlive(menu)) target = nullptr;
   }
   TzbBarDropPlace place;
   if (target) place = FindDropPlace(*target, target->ScreenToClient(screen));
@@ -532,7 +534,7 @@ void TzbBarDragAndDrop::Finish(bool drop) {
   if (fFinished) return;
   fFinished = true;
   ShowMark(false);
-  if (fScrollingMenu && TCustomzbBarControl::IsAlive(fScrollingMenu))
+  if (fScrollingMenu && TCustomzbBarControl::IsBarControlAlive(fScrollingMenu))
     if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(fScrollingMenu)) menu->DragScroll(Point(-1, -1));
   fScrollingMenu = nullptr;
   if (fFilterId) TAppEventFilter::RemoveHandler(fFilterId);
@@ -552,7 +554,7 @@ void TzbBarDragAndDrop::Finish(bool drop) {
 
 void TzbBarDragAndDrop::DoDrop() {
   TzbBarManager& m = *fManager;
-  TCustomzbBarControl* target = fTarget && TCustomzbBarControl::IsAlive(fTarget) ? fTarget : nullptr;
+  TCustomzbBarControl* target = fTarget && TCustomzbBarControl::IsBarControlAlive(fTarget) ? fTarget : nullptr;
   const bool ctrl = fCopy;
   if (!target) {
     // Dropped off every bar: a moved link goes.
@@ -563,7 +565,7 @@ void TzbBarDragAndDrop::DoDrop() {
       links.Delete(fLink);
       fLink = nullptr;
       m.DesignerModified();
-      if (source && TCustomzbBarControl::IsAlive(source)) source->RebuildLayout();
+      if (source && TCustomzbBarControl::IsBarControlAlive(source)) source->RebuildLayout();
     }
     return;
   }
@@ -574,7 +576,7 @@ void TzbBarDragAndDrop::DoDrop() {
     // clears the group start.
     TCustomzbBarControl* own = WindowOfLink(fLink);
     if (!own) return;
-    const bool vertical = own->IsMenu() || own->IsVertical();
+    const bool vertical = own->IsMenuWindow() || own->IsVertical();
     const int d = vertical ? fLast.Y - fGrab.Y : fLast.X - fGrab.X;
     if (std::abs(d) <= 3) return;
     if (fLink->StoredBeginGroup() != (d > 0)) {
@@ -617,19 +619,19 @@ void TzbBarDragAndDrop::DoDrop() {
     CustomizingLinkGone(source);
     source->Collection().Delete(source);
     fLink = nullptr;
-    if (otherCollection && sourceWindow && TCustomzbBarControl::IsAlive(sourceWindow)) sourceWindow->RebuildLayout();
+    if (otherCollection && sourceWindow && TCustomzbBarControl::IsBarControlAlive(sourceWindow)) sourceWindow->RebuildLayout();
   }
   links.RefreshLists();
-  if (TCustomzbBarControl::IsAlive(target)) target->RebuildLayout();
+  if (TCustomzbBarControl::IsBarControlAlive(target)) target->RebuildLayout();
   SetCustomizingSelectedLink(link);
   m.DesignerModified();
   // A drop on a toolbar outside the open menus closes them; the toolbar takes the menu mode with
   // the new link selected.
   TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
-  if (head && TCustomzbBarControl::IsAlive(target) && !target->IsMenu() && !target->IsInChain()) {
+  if (head && TCustomzbBarControl::IsBarControlAlive(target) && !target->IsMenuWindow() && !target->IsInChain()) {
     head->HideAll();
     auto* toolbar = dynamic_cast<TzbBarControl*>(target);
-    if (toolbar && TCustomzbBarControl::IsAlive(toolbar) && link->Control()) toolbar->EnterMenuMode(link->Control());
+    if (toolbar && TCustomzbBarControl::IsBarControlAlive(toolbar) && link->Control()) toolbar->EnterMenuMode(link->Control());
   }
 }
 
@@ -717,7 +719,7 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
       CustomizingLinkGone(&link);
       links.Delete(&link);
       m.DesignerModified();
-      if (window && TCustomzbBarControl::IsAlive(window)) window->RebuildLayout();
+      if (window && TCustomzbBarControl::IsBarControlAlive(window)) window->RebuildLayout();
       return;
     }
     case ccName:
@@ -741,7 +743,7 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
       return;
   }
   m.DesignerModified();
-  if (window && TCustomzbBarControl::IsAlive(window)) window->RebuildLayout();
+  if (window && TCustomzbBarControl::IsBarControlAlive(window)) window->RebuildLayout();
 }
 
 void ShowCustomizingPopup(TzbBarItemLink& link, const TPoint& screen) {

@@ -42,6 +42,9 @@ struct TzbBarDropPlace {
   bool Vertical = false;
 };
 TzbBarDropPlace FindDropPlace(const TCustomzbBarControl& window, const TPoint& clientPoint);
+// The separator rectangle before a grouped control (empty when none): the gap to the previous
+// shown control on the same line, or the stored menu separator band.
+TRect SeparatorRectOf(const TCustomzbBarControl& window, const TzbBarItemControl& control);
 
 // The link selected while customizing (framed in its window), nil when none.
 TzbBarItemLink* CustomizingSelectedLink();

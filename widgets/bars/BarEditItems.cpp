@@ -227,7 +227,7 @@ void TzbBarEdit::DrawItemText(int, TCanvas& canvas, const TzbBarItemControl& con
 bool TzbBarEdit::CanUseAccel(const TzbBarItemLink& link) const {
   if (!GetEnabled()) return false;
   const TzbBarWindow* w = link.Collection().BarControl();
-  return (w && w->IsMenu()) || fShowCaption;
+  return (w && w->IsMenuWindow()) || fShowCaption;
 }
 
 TCustomzbBarCombo::~TCustomzbBarCombo() = default;
@@ -539,7 +539,7 @@ TzbBarEdit& TzbBarEditControl::Edit() const { return static_cast<TzbBarEdit&>(It
 
 TCustomzbBarControl* TzbBarEditControl::Window() const { return dynamic_cast<TCustomzbBarControl*>(&Parent()); }
 
-bool TzbBarEditControl::CaptionShown() const { return Parent().IsMenu() || Edit().ShowCaption(); }
+bool TzbBarEditControl::CaptionShown() const { return Parent().IsMenuWindow() || Edit().ShowCaption(); }
 
 int TzbBarEditControl::CaptionWidth() const {
   if (!CaptionShown()) return 0;
@@ -549,7 +549,7 @@ int TzbBarEditControl::CaptionWidth() const {
 
 int TzbBarEditControl::GetHeight() const {
   const TCustomzbBarControl* w = Window();
-  int h = w && !Parent().IsMenu() ? w->EditHeight() : Parent().ItemHeight();
+  int h = w && !Parent().IsMenuWindow() ? w->EditHeight() : Parent().ItemHeight();
   if (CaptionShown()) h = std::max(h, Parent().ItemHeight());
   return h;
 }
@@ -599,12 +599,12 @@ void TzbBarEditControl::FocusLost() {
   SetFocused(false);
   const bool kept = self->Target != nullptr;
   RemoveObjectLink(self);
-  if (kept && w && TCustomzbBarControl::IsAlive(w)) w->HideAll();
+  if (kept && w && TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
 }
 
 void TzbBarEditControl::RightButtonDown(const TPoint& screen) {
   TCustomzbBarControl* w = Window();
-  if (w && TCustomzbBarControl::IsAlive(w)) w->MouseDown(w->ScreenToClient(screen), mbRight);
+  if (w && TCustomzbBarControl::IsBarControlAlive(w)) w->MouseDown(w->ScreenToClient(screen), mbRight);
 }
 
 void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
@@ -685,22 +685,22 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
     StoreText();
     // Storing the text may run a command that closes the window and frees this control.
-    if (!w || !TCustomzbBarControl::IsAlive(w)) return true;
+    if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return true;
     SetFocused(false);
-    if (TCustomzbBarControl::IsAlive(w)) w->KeyDown(key, ShiftOf(e.modifiers()));
+    if (TCustomzbBarControl::IsBarControlAlive(w)) w->KeyDown(key, ShiftOf(e.modifiers()));
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     SourceLink().UseLink(true);
     StoreText();
-    if (!w || !TCustomzbBarControl::IsAlive(w)) return true;
+    if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return true;
     SetFocused(false);
-    if (TCustomzbBarControl::IsAlive(w)) w->HideAll();
+    if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
     return true;
   }
   if (key == Qt::Key_Escape) {
     SetFocused(false, true);
-    if (w && TCustomzbBarControl::IsAlive(w)) w->SelectItem(this);
+    if (w && TCustomzbBarControl::IsBarControlAlive(w)) w->SelectItem(this);
     return true;
   }
   return false;
@@ -772,7 +772,7 @@ void TCustomzbBarComboControl::SetDroppedDown(bool value) {
   TCustomzbBarControl* w = Window();
   if (!w) return;
   const TRect r = Link().ItemRect;
-  const bool toRight = Parent().IsMenu() || Parent().IsVertical();
+  const bool toRight = Parent().IsMenuWindow() || Parent().IsVertical();
   const TPoint corner = toRight ? Point(r.Right, r.Top) : Point(r.Left + CaptionWidth(), r.Bottom);
   const TPoint screen = w->ClientToScreen(corner);
   const TPoint topLeft = w->ClientToScreen(Point(r.Left, r.Top));
@@ -948,9 +948,9 @@ void TzbBarComboControl::ListChosen(int row) {
   TCustomzbBarControl* w = Window();
   SourceLink().UseLink(true);
   Combo().SetItemIndex(row);
-  if (!w || !TCustomzbBarControl::IsAlive(w)) return;
+  if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
   SetFocused(false);
-  if (TCustomzbBarControl::IsAlive(w)) w->HideAll();
+  if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
 }
 
 }  // namespace zyn

@@ -61,7 +61,7 @@ std::unique_ptr<TSizing> gSizing;
 QPointer<QWidget> gCursorWidget;  // the window that shows the sizing cursor
 
 TzbBarEditControl* SelectedEditIn(const TCustomzbBarControl& w) {
-  if (w.IsMenu() || !w.Manager().Customizing() || w.Manager().Designing) return nullptr;
+  if (w.IsMenuWindow() || !w.Manager().Customizing() || w.Manager().Designing) return nullptr;
   TzbBarItemLink* link = CustomizingSelectedLink();
   if (!link || !link->Control() || &link->Control()->Parent() != &w) return nullptr;
   return dynamic_cast<TzbBarEditControl*>(link->Control());
@@ -72,7 +72,7 @@ void Finish(bool apply) {
   if (!s) return;
   if (s->FilterId) TAppEventFilter::RemoveHandler(s->FilterId);
   s->Shown.reset();
-  if (!apply || !s->Link || !TCustomzbBarControl::IsAlive(s->Window)) return;
+  if (!apply || !s->Link || !TCustomzbBarControl::IsBarControlAlive(s->Window)) return;
   if (s->EditWidth != s->Link->RealWidth())
     s->Link->SetUserWidth(s->EditWidth);
   else if (s->Link->Control())

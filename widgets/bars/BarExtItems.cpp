@@ -100,7 +100,7 @@ void TzbBarProgressItem::RepaintBar() {
     if (!c) continue;
     const TRect r = GetLink(i)->ItemRect;
     if (IsRectEmpty(r)) continue;
-    c->Parent().InvalidateClientRect(c->BarRect(r, c->Parent().IsVertical() ? 2 : c->Parent().IsMenu() ? 1 : 0));
+    c->Parent().InvalidateClientRect(c->BarRect(r, c->Parent().IsVertical() ? 2 : c->Parent().IsMenuWindow() ? 1 : 0));
   }
 }
 
@@ -296,7 +296,7 @@ int TzbBarStaticControl::SizeAcross() const {
   const TzbBarWindow& w = Parent();
   if (s.Height() != 0) return s.Height();
   int h;
-  if (w.IsMenu()) {
+  if (w.IsMenuWindow()) {
     h = w.ItemHeight();
   } else {
     h = (s.HasGlyph() || !s.ShowCaption()) ? w.Manager().ButtonHeight() : 0;
@@ -306,7 +306,7 @@ int TzbBarStaticControl::SizeAcross() const {
   return h + 2 * s.BorderWidth();
 }
 
-bool TzbBarStaticControl::InVerticalBar() const { return !Parent().IsMenu() && Parent().IsVertical(); }
+bool TzbBarStaticControl::InVerticalBar() const { return !Parent().IsMenuWindow() && Parent().IsVertical(); }
 int TzbBarStaticControl::GetWidth() const { return InVerticalBar() ? SizeAcross() : SizeAlong(); }
 int TzbBarStaticControl::GetHeight() const { return InVerticalBar() ? SizeAlong() : SizeAcross(); }
 
@@ -435,7 +435,7 @@ void TzbBarProgressControl::Paint(const TRect& rect, int view) {
 
 // ---------------------------------------------------------------- large button control
 
-bool TzbBarLargeButtonControl::OnToolbar() const { return !Parent().IsMenu(); }
+bool TzbBarLargeButtonControl::OnToolbar() const { return !Parent().IsMenuWindow(); }
 
 TzbBarLargeButton& TzbBarLargeButtonControl::Large() const { return static_cast<TzbBarLargeButton&>(Item()); }
 

@@ -201,7 +201,7 @@ void TzbBarItemControlFlatPainter::GetDropButtonColors(const TzbBarItemControl& 
 }
 
 int TzbBarItemControlFlatPainter::GetMenuImageColumnWidth(const TzbBarItemControl& c) const {
-  return c.Parent().IsMenu() ? c.Parent().ItemHeight() + 3 : 0;
+  return c.Parent().IsMenuWindow() ? c.Parent().ItemHeight() + 3 : 0;
 }
 
 int TzbBarItemControlFlatPainter::GetQuickButtonArrowColorIndex(const TzbBarWindow& w) const {
@@ -452,16 +452,16 @@ void TzbBarItemControlFlatPainter::AdjustCaptionForArrow(const TzbBarWindow& w, 
 }
 
 int TzbBarItemControlFlatPainter::GetSubItemTextIndent(const TzbBarItemControl& c) const {
-  if (c.Parent().Bar() && c.Parent().Bar()->IsMainMenu() && !c.Parent().IsMenu()) return 8;
+  if (c.Parent().Bar() && c.Parent().Bar()->IsMainMenu() && !c.Parent().IsMenuWindow()) return 8;
   return TzbBarItemControlPainter::GetSubItemTextIndent(c);
 }
 
 int TzbBarItemControlFlatPainter::GetSubItemHeight(const TzbBarItemControl& c) const {
-  return TzbBarItemControlPainter::GetSubItemHeight(c) + (c.Parent().IsMenu() ? 2 : 0);
+  return TzbBarItemControlPainter::GetSubItemHeight(c) + (c.Parent().IsMenuWindow() ? 2 : 0);
 }
 
 int TzbBarItemControlFlatPainter::GetSubItemWidth(const TzbBarItemControl& c) const {
-  return TzbBarItemControlPainter::GetSubItemWidth(c) + (c.Parent().IsMenu() ? 9 : 0);
+  return TzbBarItemControlPainter::GetSubItemWidth(c) + (c.Parent().IsMenuWindow() ? 9 : 0);
 }
 
 void TzbBarItemControlFlatPainter::CalcMenuMetrics(const TzbBarWindow& w, int& lineHeight, int& dropArrowWidth,

@@ -51,7 +51,7 @@ void ShowActiveBarHelp(TCustomzbBarControl& head) {
 
 bool ShowBarHelpAt(TzbBarManager& manager, const TPoint& screenPoint) {
   TCustomzbBarControl* w = TCustomzbBarControl::AtScreenPoint(screenPoint);
-  if (!w || &w->Manager() != &manager || w->IsMenu()) return false;
+  if (!w || &w->Manager() != &manager || w->IsMenuWindow()) return false;
   TzbBarItemControl* c = w->ControlAt(w->ScreenToClient(screenPoint));
   if (!c || !c->Enabled()) return false;
   Deliver(manager, RequestFor(*c, manager.Form()));

@@ -100,7 +100,7 @@ void ShowHintNow() {
     hint = s.ExplicitText;
   } else {
     TCustomzbBarControl* w = s.WantedWindow;
-    if (!s.Owner || !TCustomzbBarControl::IsAlive(w) || w->IsActive() || !s.WantedControl) return;
+    if (!s.Owner || !TCustomzbBarControl::IsBarControlAlive(w) || w->IsActive() || !s.WantedControl) return;
     TzbBarItemControl* c = w->SelectedControl();
     if (c != s.WantedControl) return;
     if (w->ControlAt(w->ScreenToClient(cursor)) != c) return;

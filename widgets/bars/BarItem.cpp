@@ -289,7 +289,7 @@ void TzbBarItemControl::GetDropDownColors(bool selected, bool pressed, int& arro
   fParent->Manager().PainterClass().GetDropButtonColors(*this, selected, pressed, arrowColorIndex, brush);
 }
 
-bool TzbBarItemControl::ShowsHint() const { return fLink->Item() && !fLink->Item()->Hint().empty() && !fParent->IsMenu(); }
+bool TzbBarItemControl::ShowsHint() const { return fLink->Item() && !fLink->Item()->Hint().empty() && !fParent->IsMenuWindow(); }
 
 std::string TzbBarItemControl::GetCaption() const { return fLink->Item() ? fLink->RealCaption() : std::string(); }
 
@@ -333,7 +333,7 @@ void TzbBarItemControl::Changed(TzbControlChange change) {
       break;
     case TzbControlChange::ShortCut:
       // Menus show the shortcut texts beside the captions; bars do not show them.
-      if (fParent->IsMenu()) fParent->RebuildLayout();
+      if (fParent->IsMenuWindow()) fParent->RebuildLayout();
       break;
     default:
       fParent->RepaintControl(*this);
@@ -345,7 +345,7 @@ void TzbBarItemControl::ImageChanged() { fParent->RepaintControl(*this); }
 
 TzbBarItemAlign TzbBarItemControl::EffectiveAlign() const {
   const TzbBarItem* item = fLink->Item();
-  if (!item || item->Align() == iaLeft || fParent->IsMenu() || !LastInLine) return iaLeft;
+  if (!item || item->Align() == iaLeft || fParent->IsMenuWindow() || !LastInLine) return iaLeft;
   return item->Align();
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 // Whether the window is alive and still holds the control (the pointer is not dereferenced).
 bool ControlAlive(TCustomzbBarControl* window, const TzbBarItemControl* control) {
-  if (!TCustomzbBarControl::IsAlive(window)) return false;
+  if (!TCustomzbBarControl::IsBarControlAlive(window)) return false;
   const TzbBarItemLinks& links = window->ItemLinks();
   for (int i = 0; i < links.Count(); ++i)
     if (links.Items(i)->Control() == control) return true;
@@ -220,7 +220,7 @@ void TzbBarItemControl::DoClick() {
   const TzbBarButton* button = AsButton(*item);
   const bool unclick = !button || button->UnclickAfterDoing;
   bool pressedHere = false;
-  if (unclick && (!closes || !parent.IsMenu())) {
+  if (unclick && (!closes || !parent.IsMenuWindow())) {
     Pressed = true;
     pressedHere = true;
     parent.RepaintControl(*this);
@@ -247,7 +247,7 @@ TzbBarButtonControl::~TzbBarButtonControl() {
 
 TzbBarPaintStyle TzbBarButtonControl::EffectivePaintStyle() const {
   TzbBarPaintStyle ps = Link().RealPaintStyle();
-  if (!Parent().IsMenu()) AdjustPaintStyle(ps);
+  if (!Parent().IsMenuWindow()) AdjustPaintStyle(ps);
   return ps;
 }
 
@@ -279,7 +279,7 @@ int TzbBarButtonControl::GetHeightInLine() const {
   const auto* bw = dynamic_cast<const TCustomzbBarControl*>(&w);
   const int lineHeight = bw ? bw->LineHeight() : w.ItemHeight();
   int h;
-  if (w.IsMenu()) {
+  if (w.IsMenuWindow()) {
     h = lineHeight + MenuLineAdjust(m);
   } else {
     const TzbBarPaintStyle ps = EffectivePaintStyle();
@@ -299,7 +299,7 @@ int TzbBarButtonControl::GetWidthInLine() const {
   const int lineHeight = bw ? bw->LineHeight() : w.ItemHeight();
   int width;
   const std::string caption = StripAmpersands(GetCaption());
-  if (w.IsMenu()) {
+  if (w.IsMenuWindow()) {
     width = TextWidth(*this, caption) + 2 * lineHeight + 6;
     if (const TShortCut shortCut = ShownShortCut())
       width += const_cast<TzbBarWindow&>(w).Canvas().TextWidth(ShortCutToText(shortCut)) + lineHeight - 6;
@@ -324,7 +324,7 @@ int TzbBarButtonControl::GetHeight() const {
   const TzbBarWindow& w = Parent();
   const TzbBarPaintStyle ps = EffectivePaintStyle();
   const bool caption = ps == psCaption || ps == psCaptionGlyph;
-  if (!w.IsMenu() && w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical && caption) return GetWidthInLine();
+  if (!w.IsMenuWindow() && w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical && caption) return GetWidthInLine();
   return GetHeightInLine();
 }
 
@@ -332,15 +332,15 @@ int TzbBarButtonControl::GetWidth() const {
   const TzbBarWindow& w = Parent();
   const TzbBarPaintStyle ps = EffectivePaintStyle();
   const bool caption = ps == psCaption || ps == psCaptionGlyph;
-  int width = (!w.IsMenu() && w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical && caption) ? GetHeightInLine()
+  int width = (!w.IsMenuWindow() && w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical && caption) ? GetHeightInLine()
                                                                                                    : GetWidthInLine();
   const TzbBarButton* b = AsButton(Item());
-  if (b && b->ButtonStyle() == bsDropDown && !w.IsMenu()) width += GetDropDownWidth();
+  if (b && b->ButtonStyle() == bsDropDown && !w.IsMenuWindow()) width += GetDropDownWidth();
   return width;
 }
 
 bool TzbBarButtonControl::CanCloseMenus() const {
-  if (!Parent().IsMenu()) return true;
+  if (!Parent().IsMenuWindow()) return true;
   const TzbBarButton* b = AsButton(Item());
   return !b || b->CloseSubMenuOnClick;
 }
@@ -368,7 +368,7 @@ void TzbBarButtonControl::DoClick() {
   if (fDroppedDown) return;
   // A check button toggles its Down state in the item's click (once per click).
   ControlInactivate(false);
-  if (Parent().IsMenu()) PlayBarSound(1);
+  if (Parent().IsMenuWindow()) PlayBarSound(1);
   TzbBarItemControl::DoClick();
 }
 
@@ -404,8 +404,8 @@ void TzbBarButtonControl::DropDown(bool byMouse) {
   const TRect r = w->GetItemRect(this);
   const TPoint tl = w->ClientToScreen(r.TopLeft());
   const TzbBarItemControlPainter& p = w->Manager().PainterClass();
-  const TPoint at = (w->IsMenu() || w->IsVertical())
-                        ? Point(tl.X + r.Width(), tl.Y - (w->IsMenu() ? p.GetSubMenuOverlap() : 0))
+  const TPoint at = (w->IsMenuWindow() || w->IsVertical())
+                        ? Point(tl.X + r.Width(), tl.Y - (w->IsMenuWindow() ? p.GetSubMenuOverlap() : 0))
                         : Point(tl.X, tl.Y + r.Height());
   if (!b->DropDown(*this, at, byMouse)) {
     if (ControlAlive(w, this)) fDroppedDown = false;
@@ -526,16 +526,16 @@ TzbBarSubMenuControl* TzbBarSubItemControl::GetSubMenuWindow() const {
 int TzbBarSubItemControl::GetWidth() const {
   const TzbBarItemControlPainter& p = Parent().Manager().PainterClass();
   const bool rotated =
-      !Parent().IsMenu() && Parent().IsVertical() && Parent().Bar() && Parent().Bar()->RotateWhenVertical;
+      !Parent().IsMenuWindow() && Parent().IsVertical() && Parent().Bar() && Parent().Bar()->RotateWhenVertical;
   return rotated ? p.GetSubItemHeight(*this) : p.GetSubItemWidth(*this);
 }
 
 int TzbBarSubItemControl::GetHeight() const {
   const TzbBarItemControlPainter& p = Parent().Manager().PainterClass();
   const bool rotated =
-      !Parent().IsMenu() && Parent().IsVertical() && Parent().Bar() && Parent().Bar()->RotateWhenVertical;
+      !Parent().IsMenuWindow() && Parent().IsVertical() && Parent().Bar() && Parent().Bar()->RotateWhenVertical;
   int h = rotated ? p.GetSubItemWidth(*this) : p.GetSubItemHeight(*this);
-  if (Parent().IsMenu() && !rotated) h += MenuLineAdjust(Parent().Manager());
+  if (Parent().IsMenuWindow() && !rotated) h += MenuLineAdjust(Parent().Manager());
   return h;
 }
 
@@ -564,7 +564,7 @@ void TzbBarSubItemControl::ControlActivate(bool byMouse) {
   Active = true;
   TzbBarManager& m = Parent().Manager();
   if ((!Enabled() && !m.Designing) || !CanOpen()) return;
-  if (!Parent().IsMenu()) {
+  if (!Parent().IsMenuWindow()) {
     if (!m.IsCustomizing() && !w->OpensMenus()) return;
   } else if (!byMouse && !m.IsCustomizing()) {
     if (TzbBarItemControl* pending = PendingControl(); pending && pending != this) {
@@ -620,11 +620,11 @@ void TzbBarSubItemControl::OpenMenu() {
   const TRect r = w->GetItemRect(this);
   const TPoint tl = w->ClientToScreen(r.TopLeft());
   const TRect screen = Bounds(tl.X, tl.Y, r.Width(), r.Height());
-  if (!w->IsMenu()) {
+  if (!w->IsMenuWindow()) {
     menu->OwnerRect = screen;
     w->Invalidate();
   }
-  if (w->IsMenu()) {
+  if (w->IsMenuWindow()) {
     menu->ShowAt(Point(screen.Right, screen.Top - m.PainterClass().GetSubMenuOverlap()), r.Width(), 0);
   } else if (w->IsVertical()) {
     menu->ShowAt(Point(screen.Right, screen.Top), r.Width(), 0);
@@ -638,7 +638,7 @@ void TzbBarSubItemControl::ControlInactivate(bool force) {
   TCustomzbBarControl* w = BarWindowOf(*this);
   TzbBarManager& m = Parent().Manager();
   TzbBarSubMenuControl* menu = GetSubMenuWindow();
-  if (Parent().IsMenu() && !force && menu && !PendingControl() && !m.IsCustomizing()) {
+  if (Parent().IsMenuWindow() && !force && menu && !PendingControl() && !m.IsCustomizing()) {
     StartSubMenuTimer(*this, false);
     return;
   }
@@ -650,7 +650,7 @@ void TzbBarSubItemControl::ControlInactivate(bool force) {
     if (TzbBarItemLinks* links = MenuLinks()) links->DestroyBarControl();
     if (!ControlAlive(w, this)) return;
   }
-  if (!Parent().IsMenu()) Parent().RepaintControl(*this);
+  if (!Parent().IsMenuWindow()) Parent().RepaintControl(*this);
   if (menu && Item().InheritsFrom(TCustomzbBarSubItem::kClassName))
     static_cast<TCustomzbBarSubItem&>(Item()).DoCloseUp();
 }
@@ -674,19 +674,19 @@ void TzbBarSubItemControl::BeforeClick(bool byMouse) {
 }
 
 bool TzbBarSubItemControl::KeyDown(int key) {
-  if (key != Qt::Key_Right || !Parent().IsMenu()) return false;
+  if (key != Qt::Key_Right || !Parent().IsMenuWindow()) return false;
   Click(false);
   return true;
 }
 
-bool TzbBarContainerItemControl::CanSelect() const { return !Parent().IsMenu() && TzbBarSubItemControl::CanSelect(); }
+bool TzbBarContainerItemControl::CanSelect() const { return !Parent().IsMenuWindow() && TzbBarSubItemControl::CanSelect(); }
 
 bool TzbBarContainerItemControl::HasSubMenu() const { return !Parent().Manager().IsCustomizing(); }
 
 std::string TzbBarContainerItemControl::GetCaption() const {
   const std::string caption = TzbBarSubItemControl::GetCaption();
   const auto* container = dynamic_cast<const TCustomzbBarContainerItem*>(&Item());
-  if (Parent().IsMenu() && container && container->HasFixedBeginGroup()) return "(" + caption + ")";
+  if (Parent().IsMenuWindow() && container && container->HasFixedBeginGroup()) return "(" + caption + ")";
   return caption;
 }
 
@@ -700,13 +700,13 @@ void TzbBarContainerItemControl::MenuOpening() {
   // Opened from a bar: the container's entries go into its own links for the menu's lifetime (the
   // list items ask their OnGetData first); the menu window takes them out again when it closes.
   auto* container = dynamic_cast<TCustomzbBarContainerItem*>(&Item());
-  if (!container || Parent().IsMenu()) return;
+  if (!container || Parent().IsMenuWindow()) return;
   container->AddListedItemLinks(container->ItemLinks(), 0, &Link(), true);
 }
 
 void TzbBarContainerItemControl::MenuCreated(TzbBarSubMenuControl& menu) {
   auto* container = dynamic_cast<TCustomzbBarContainerItem*>(&Item());
-  if (!container || Parent().IsMenu()) return;
+  if (!container || Parent().IsMenuWindow()) return;
   TzbBarManager* manager = &Parent().Manager();
   menu.OnCloseUp = [manager, container] {
     if (!ItemAlive(*manager, container)) return;

@@ -19,7 +19,7 @@ int TzbBarSubMenuControl::AnimationInterval = 10;
 
 TzbBarMenuAnimations TzbBarSubMenuControl::ChooseAnimation() const {
   const TCustomzbBarControl* top = const_cast<TzbBarSubMenuControl*>(this)->ChainTop();
-  TzbBarMenuAnimations kind = (top && !top->IsMenu() ? top->Manager() : Manager()).MenuAnimations;
+  TzbBarMenuAnimations kind = (top && !top->IsMenuWindow() ? top->Manager() : Manager()).MenuAnimations;
   if (kind == maRandom) {
     const int n = static_cast<int>(QRandomGenerator::global()->bounded(100));
     kind = n < 33 ? maUnfold : n < 66 ? maSlide : maFade;

@@ -106,7 +106,7 @@ void TzbBarItemControlOffice11Painter::GetCaptionColors(const TzbBarItemControl&
                                                         bool flatDisabled, TColor& first, TColor& second) const {
   if (!enabled)
     first = C().Office11DisabledTextColor;
-  else if (selectedLook && !flatDisabled && !c.Parent().IsMenu())
+  else if (selectedLook && !flatDisabled && !c.Parent().IsMenuWindow())
     first = C().Office11SelectedTextColor;
   else
     first = C().Office11TextColor;
@@ -275,7 +275,7 @@ void TzbBarItemControlOffice11Painter::DrawComboButton(TzbBarItemControl& c, TCa
     FillWith(dc, Rect(r.Left - 1, r.Top, r.Left, r.Bottom), edge);
     TRect inner = r;
     InflateRect(inner, -1, -1);
-    if (enabled && c.Parent().IsMenu())
+    if (enabled && c.Parent().IsMenuWindow())
       FillRectWithColor(dc, inner, C().Office11CheckedColor);
     else
       FillItemBackground(c, dc, !enabled, colours, inner);
@@ -300,7 +300,7 @@ void TzbBarItemControlOffice11Painter::DrawEditFrame(const TzbBarItemControl& c,
 
 int TzbBarItemControlOffice11Painter::GetEditCaptionWidth(const TzbBarItemControl& c, int textWidth) const {
   int width = TzbBarItemControlFlatPainter::GetEditCaptionWidth(c, textWidth);
-  if (c.Parent().IsMenu()) width += MenuTextIndent(c.Parent()) + 1;
+  if (c.Parent().IsMenuWindow()) width += MenuTextIndent(c.Parent()) + 1;
   return width;
 }
 
@@ -311,7 +311,7 @@ int TzbBarItemControlOffice11Painter::MenuTextIndent(const TzbBarWindow& w) cons
 }
 
 int TzbBarItemControlOffice11Painter::GetProgressOffset(const TzbBarItemControl& c, bool showsGlyph) const {
-  if (showsGlyph || !c.Parent().IsMenu()) return 0;
+  if (showsGlyph || !c.Parent().IsMenuWindow()) return 0;
   return MenuTextIndent(c.Parent());
 }
 
@@ -387,13 +387,13 @@ void TzbBarItemControlOffice11Painter::FillWithBar(const TzbBarWindow& w, TCanva
 }
 
 bool TzbBarItemControlOffice11Painter::HasFloatingFrame(const TzbBarWindow& w) const {
-  return w.IsMenu() && TzbBarItemControlFlatPainter::HasFloatingFrame(w);
+  return w.IsMenuWindow() && TzbBarItemControlFlatPainter::HasFloatingFrame(w);
 }
 
 void TzbBarItemControlOffice11Painter::DrawDockedBarBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                                                const TRect& r, const TRect& barRect) const {
   const TzbBar* bar = w.Bar();
-  if (!bar || bar->IsMainMenu() || bar->BorderStyle == bbsNone || w.IsMenu()) {
+  if (!bar || bar->IsMainMenu() || bar->BorderStyle == bbsNone || w.IsMenuWindow()) {
     TzbBarItemControlFlatPainter::DrawDockedBarBackground(w, dc, brush, r, barRect);
     return;
   }
@@ -412,7 +412,7 @@ void TzbBarItemControlOffice11Painter::DrawDockedBarBackground(const TzbBarWindo
 void TzbBarItemControlOffice11Painter::DrawFloatingBarBackground(const TzbBarWindow& w, TCanvas& dc,
                                                                  const TBrush& brush, const TRect& r,
                                                                  const TRect& barRect) const {
-  if (w.IsMenu() || !w.Manager().Backgrounds().Bar().isNull()) {
+  if (w.IsMenuWindow() || !w.Manager().Backgrounds().Bar().isNull()) {
     TzbBarItemControlFlatPainter::DrawFloatingBarBackground(w, dc, brush, r, barRect);
     return;
   }
@@ -594,7 +594,7 @@ void TzbBarItemControlOffice11Painter::DrawVerticalBarBorder(const TzbBarWindow&
 void TzbBarItemControlOffice11Painter::DrawSeparator(const TzbBarWindow& w, TCanvas& dc, bool vertical,
                                                      const TBrush& brush, const TRect& r) const {
   // The bar's own background under the band, then a dark line with a light one beside it.
-  if (!w.IsMenu() && w.Bar() && !w.IsFloating())
+  if (!w.IsMenuWindow() && w.Bar() && !w.IsFloating())
     DrawDockedBarBackground(w, dc, brush, r, w.ClientRect());
   else
     FillWith(dc, r, brush);
@@ -707,7 +707,7 @@ void TzbBarItemControlOffice11Painter::DrawFloatingBorder(const TzbBarWindow& w,
                                                           const TRect& r) const {
   const TOffice11Colors& c = C();
   TRect b = r;
-  if (w.IsMenu()) {
+  if (w.IsMenuWindow()) {
     FrameRectWithColor(dc, b, c.Office11BorderColor);
     for (int i = 1; i < GetFloatingFrameWidth(); ++i) {
       InflateRect(b, -1, -1);

@@ -408,7 +408,7 @@ TBrush TzbBarItemControlPainter::GetButtonBrush(const TzbBarItemControl& c, cons
 }
 
 int TzbBarItemControlPainter::GetMenuImageColumnWidth(const TzbBarItemControl& c) const {
-  return c.Parent().IsMenu() ? c.Parent().ItemHeight() + 1 : 0;
+  return c.Parent().IsMenuWindow() ? c.Parent().ItemHeight() + 1 : 0;
 }
 
 int TzbBarItemControlPainter::GetDropArrowWidth(const TzbBarManager& m) const {
@@ -685,7 +685,7 @@ int TzbBarItemControlPainter::GetSubItemTextIndent(const TzbBarItemControl& c) c
 
 int TzbBarItemControlPainter::GetSubItemHeight(const TzbBarItemControl& c) const {
   const TzbBarWindow& w = c.Parent();
-  if (w.IsMenu()) return w.ItemHeight();
+  if (w.IsMenuWindow()) return w.ItemHeight();
   const TzbBarManager& m = w.Manager();
   bool fromList = false;
   const bool glyph = !GlyphOf(c, 0, fromList).isNull();
@@ -698,7 +698,7 @@ int TzbBarItemControlPainter::GetSubItemHeight(const TzbBarItemControl& c) const
 
 int TzbBarItemControlPainter::GetSubItemWidth(const TzbBarItemControl& c) const {
   const TzbBarWindow& w = c.Parent();
-  if (w.IsMenu()) return CaptionTextWidth(c) + 2 * w.ItemHeight() + 3;
+  if (w.IsMenuWindow()) return CaptionTextWidth(c) + 2 * w.ItemHeight() + 3;
   const TzbBarManager& m = w.Manager();
   bool fromList = false;
   const bool glyph = !GlyphOf(c, 0, fromList).isNull();

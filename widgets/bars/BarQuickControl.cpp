@@ -109,7 +109,7 @@ TzbBarQuickControl::TzbBarQuickControl(TzbBarManager& manager, TzbBarControl& ow
   if (fAddRemove->GetEnabled()) {
     TzbBarQuickControl* self = this;
     fAddRemove->OnFill = [self](TzbBarQuickSubItem& sub) {
-      if (IsAlive(self)) self->FillAddRemove(sub);
+      if (IsBarControlAlive(self)) self->FillAddRemove(sub);
     };
   }
   TzbBarItemLink* last = links.Add();
@@ -144,7 +144,7 @@ void TzbBarQuickControl::ShowQuickControl() {
   if (!fWidget) return;
   Place();
   SetActive(true);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   fWidget->show();
   UpdateShadow();
   Invalidate();
@@ -230,12 +230,12 @@ void TzbBarQuickControl::CloseChain() { CloseByOwner(); }
 
 void TzbBarQuickControl::SetActive(bool value) {
   TzbBarControl::SetActive(value);
-  if (!value && IsAlive(this) && !fClosing) StartCloseTimer();
+  if (!value && IsBarControlAlive(this) && !fClosing) StartCloseTimer();
 }
 
 void TzbBarQuickControl::MouseLeave() {
   TzbBarControl::MouseLeave();
-  if (IsAlive(this) && !fClosing) StartCloseTimer();
+  if (IsBarControlAlive(this) && !fClosing) StartCloseTimer();
 }
 
 bool TzbBarQuickControl::CloseTimerRunning() const { return fCloseTimer && fCloseTimer->isActive(); }
@@ -246,7 +246,7 @@ void TzbBarQuickControl::StartCloseTimer() {
     fCloseTimer->setSingleShot(true);
     TzbBarQuickControl* self = this;
     QObject::connect(fCloseTimer, &QTimer::timeout, [self]() {
-      if (!IsAlive(self)) return;
+      if (!IsBarControlAlive(self)) return;
       try {
         TCustomzbBarControl* selecting = TCustomzbBarControl::SelectingWindow(self->Manager());
         if (selecting && selecting->ChainTop() != self) self->CloseByOwner();

@@ -315,7 +315,7 @@ void TzbBarScreen::ClearHotControls() {
     if (!w || !w->SelectedControl() || w->IsInChain()) continue;
     w->MouseLeave();
     if (!ManagerAlive()) return;
-    if (TCustomzbBarControl::IsAlive(w) && w->SelectedControl() && !w->IsInChain()) w->HotTrackItem(nullptr);
+    if (TCustomzbBarControl::IsBarControlAlive(w) && w->SelectedControl() && !w->IsInChain()) w->HotTrackItem(nullptr);
     if (!ManagerAlive()) return;
   }
 }
@@ -416,7 +416,7 @@ void TzbBarScreen::SystemColorsChanged() {
   if (fPopupLinks) roots.push_back(fPopupLinks->BarControl());
   for (TzbBarWindow* root : roots) {
     auto* w = dynamic_cast<TCustomzbBarControl*>(root);
-    if (w && w->IsMenu()) w->Recalculate();
+    if (w && w->IsMenuWindow()) w->Recalculate();
     for (TCustomzbBarControl* menu = w ? w->ChildMenu : nullptr; menu; menu = menu->ChildMenu) menu->Recalculate();
   }
 }
@@ -595,7 +595,7 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     }
     if (c->HasSubMenu()) {
       window->EnterMenuMode(c);
-      if (!TCustomzbBarControl::IsAlive(window) || window->SelectedControl() != c) return true;
+      if (!TCustomzbBarControl::IsBarControlAlive(window) || window->SelectedControl() != c) return true;
       window->SetOpenedByClick(true);
       c->Click(false);
     } else {
@@ -818,7 +818,7 @@ void TzbBarScreen::EndDrag() {
   }
   TzbBarControl* w = fMoving;
   fMoving = nullptr;
-  if (!w || !TCustomzbBarControl::IsAlive(w)) return;
+  if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
   if (w->DockControl()) w->DockControl()->UpdateDock();
   w->SetDragging(false);
 }
@@ -835,7 +835,7 @@ void TzbBarScreen::SizeBar(TzbBarControl& window, int hitCode, const TPoint& cur
 }
 
 bool TzbBarScreen::SizeEvent(QEvent* event) {
-  if (!fSizing || !TCustomzbBarControl::IsAlive(fSizing)) {
+  if (!fSizing || !TCustomzbBarControl::IsBarControlAlive(fSizing)) {
     fSizing = nullptr;
     return false;
   }

@@ -3,6 +3,7 @@
 #include "platform/PopupWindows.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
@@ -40,7 +41,7 @@ TzbBarSubMenuControl::~TzbBarSubMenuControl() {
   CloseChildMenu();
   fSelected = nullptr;
   TCustomzbBarControl::SetActive(false);
-  if (ParentBar && IsAlive(ParentBar)) {
+  if (ParentBar && IsBarControlAlive(ParentBar)) {
     if (ParentBar->ChildMenu == this) ParentBar->ChildMenu = nullptr;
     if (OwnerControl) {
       OwnerControl->Active = false;
@@ -156,7 +157,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     // painter draws a border between the blocks.
     const bool blockStart = first ? nonRecent && HasTearOffBand() : nonRecent != previousNonRecent;
     if (blockStart && p.HasNonRecentBlockBorder()) ++top;
-    if (link->GetBeginGroup() && !first && !afterUpArrow) top += p.GetMenuSeparatorHeight();
+    if (link->GetBeginGroup() && !first && !afterUpArrow) top += GetSeparatorSize();
     afterUpArrow = first && fTopIndex > 0 && !measuring;
     const int h = c->GetHeight();
     if (!measuring && top + h > bottomLimit) break;
@@ -183,7 +184,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
       laid.front()->ItemRect = TRect{};
     }
     if (fDownShown && laid.size() > (fUpShown ? 1u : 0u)) {
-      fDownRect = laid.back()->ItemRect;
+      fDownRect = GetItemFullRect(laid.back()->Control(), true);
       // Down to the bottom margin, above the expand button when the menu shows one.
       fDownRect.Bottom = ShowsExpandButton() ? ExpandButtonRect().Top : ClientRect().Height() - 2;
       laid.back()->ItemRect = TRect{};
@@ -240,9 +241,17 @@ void TzbBarSubMenuControl::Place() {
     }
   }
   if (top < a.Top) {
-    if (fFlippedUp) h -= a.Top - top;
-    top = a.Top;
-    h = std::min(h, a.Bottom - top);
+    const int below = fRequested.Y, above = fRequested.Y - OwnerHeight;  // the owning item's edges
+    if (!OpensDownwards && OwnerHeight && a.Bottom - below > above - a.Top) {
+      // A menu that opens upwards goes below its item when there is more room there.
+      top = below;
+      h = std::min(h, a.Bottom - top);
+      fFlippedUp = true;
+    } else {
+      if (OpensDownwards && fFlippedUp) h -= a.Top - top;
+      top = a.Top;
+      h = std::min(h, a.Bottom - top);
+    }
   }
   fWidget->setGeometry(left, top, w, h);
   CalcItemRects(false);
@@ -250,7 +259,7 @@ void TzbBarSubMenuControl::Place() {
 
 QFont TzbBarSubMenuControl::GetFontHandle() const {
   if (UseOwnFont) return OwnFont;
-  if (ParentBar && IsAlive(ParentBar)) return ParentBar->GetFontHandle();
+  if (ParentBar && IsBarControlAlive(ParentBar)) return ParentBar->GetFontHandle();
   return TCustomzbBarControl::GetFontHandle();
 }
 
@@ -261,15 +270,14 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   fRequested = position;
   if (OnPopup) {
     OnPopup();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   UpdateFont();  // the window it was opened from is known now
   SetActive(true);
   DestroyItemControls();
   ExpandContainers();
   CreateItemControls();
-  fRecentCount = RecentMode() ? fLinks->CalcRecentCount() : -1;
-  fLinks->SetRecentLimit(RecentMode() && !MenusExpanded() ? fRecentCount : -1);
+  ApplyRecentLimit();
   CreateItemControls();
   fTopIndex = 0;
   Place();
@@ -295,6 +303,11 @@ bool TzbBarSubMenuControl::RecentMode() const {
   return fManager->RecentItemsFirst() && fLinks->RecentItemsActive() && !fManager->IsCustomizing();
 }
 
+void TzbBarSubMenuControl::ApplyRecentLimit() {
+  fRecentCount = RecentMode() ? fLinks->CalcRecentCount() : -1;
+  fLinks->SetRecentLimit(RecentMode() && !MenusExpanded() ? fRecentCount : -1);
+}
+
 bool TzbBarSubMenuControl::ShowsExpandButton() const {
   return RecentMode() && fLinks->ShownLinks().size() < fLinks->VisibleLinks().size();
 }
@@ -303,9 +316,23 @@ TRect TzbBarSubMenuControl::ExpandButtonRect() const {
   if (!ShowsExpandButton()) return TRect{};
   const TRect client = ClientRect();
   const int inset = fManager->PainterClass().GetMenuItemInset();
-  return Rect(SideStripWidth() + inset + 1, client.Height() - 2 - ItemHeight(), client.Width() - inset - 1,
-              client.Height() - 2);
+  const int bottom = client.Height() - inset - 1;
+  return Rect(SideStripWidth() + inset + 1, bottom - fExpandHeight, client.Width() - inset - 1, bottom);
 }
+
+TRect TzbBarSubMenuControl::GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const {
+  TRect r = GetItemRect(control);
+  if (!control || !withSeparator || !control->Link().GetBeginGroup()) return r;
+  // The first entry laid out, and the one right after the up arrow, have no separator band.
+  const auto& shown = fLinks->ShownLinks();
+  const auto at = std::find(shown.begin(), shown.end(), &control->Link());
+  const int place = static_cast<int>(at - shown.begin());
+  if (at == shown.end() || place <= std::max(0, fTopIndex) + (fTopIndex > 0 ? 1 : 0)) return r;
+  r.Top -= GetSeparatorSize();
+  return r;
+}
+
+int TzbBarSubMenuControl::GetSeparatorSize() const { return fManager->PainterClass().GetMenuSeparatorHeight(); }
 
 TBrush TzbBarSubMenuControl::NonRecentBrush() const {
   const TColor face = ColorToRGB(clBtnFace);
@@ -320,7 +347,7 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
     timer->setSingleShot(true);
     TzbBarSubMenuControl* self = this;
     QObject::connect(timer, &QTimer::timeout, [self]() {
-      if (!IsAlive(self)) return;
+      if (!IsBarControlAlive(self)) return;
       if (!self->fExpandHotOnly) {
         if (!self->ChildMenu) self->Expand();
         return;
@@ -357,11 +384,29 @@ void TzbBarSubMenuControl::RebuildLayout() {
     ExpandContainers();
   }
   CreateItemControls();
+  ApplyRecentLimit();
+  CreateItemControls();
   if (keepIndex >= 0 && keepIndex < fLinks->Count()) fSelected = fLinks->Items(keepIndex)->Control();
-  if (fWidget->isVisible())
-    Place();
-  else
-    CalcItemRects(false);
+  // A scrolled menu measures from its top index: one that lost entries shrank, so it takes the
+  // entries above back while that keeps the down arrow away, and fills up again.
+  const auto layOut = [this] {
+    if (fWidget->isVisible())
+      Place();
+    else
+      CalcItemRects(false);
+  };
+  layOut();
+  if (fTopIndex > 0 && !fDownShown) {
+    while (fTopIndex > 0) {
+      --fTopIndex;
+      layOut();
+      if (fDownShown) {
+        ++fTopIndex;
+        layOut();
+        break;
+      }
+    }
+  }
   Invalidate();
   UpdateShadow();
 }
@@ -369,7 +414,7 @@ void TzbBarSubMenuControl::RebuildLayout() {
 // ---------------------------------------------------------------- painting
 
 TzbBarItemLinks* TzbBarSubMenuControl::ParentLinks() const {
-  return ParentBar && IsAlive(ParentBar) ? &ParentBar->ItemLinks() : nullptr;
+  return ParentBar && IsBarControlAlive(ParentBar) ? &ParentBar->ItemLinks() : nullptr;
 }
 
 TzbBarItemLink* TzbBarSubMenuControl::OpenerLink() const { return OwnerControl ? &OwnerControl->Link() : nullptr; }
@@ -414,7 +459,7 @@ void TzbBarSubMenuControl::Paint() {
     if (!c) continue;
     c->SeparatorRect = TRect{};
     c->SetVisibleInMenu(!IsRectEmpty(link->ItemRect));
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
     if (IsRectEmpty(link->ItemRect)) continue;
     const bool beginsGroup = link->GetBeginGroup() && !first;
     fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
@@ -471,12 +516,12 @@ void TzbBarSubMenuControl::Scroll(int direction) {
   if (fScrollDirection == direction) return;
   fScrollDirection = direction;
   HotTrackItem(nullptr);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   if (!fScrollTimer) {
     auto* timer = new QTimer;
     TzbBarSubMenuControl* self = this;
     QObject::connect(timer, &QTimer::timeout, [self]() {
-      if (!IsAlive(self)) return;
+      if (!IsBarControlAlive(self)) return;
       const int shownCount = static_cast<int>(self->fLinks->ShownLinks().size());
       if (self->fScrollDirection < 0 && self->fUpShown)
         --self->fTopIndex;
@@ -500,7 +545,7 @@ bool TzbBarSubMenuControl::DragScroll(const TPoint& p) {
   } else {
     StopScrolling();
   }
-  return IsAlive(this) && Scrolling();
+  return IsBarControlAlive(this) && Scrolling();
 }
 
 void TzbBarSubMenuControl::StopScrolling() {
@@ -513,7 +558,7 @@ void TzbBarSubMenuControl::StopScrolling() {
 void TzbBarSubMenuControl::KeepOwnerSelected() {
   TCustomzbBarControl* parent = ParentBar;
   TzbBarItemControl* owner = OwnerControl;
-  if (!owner || !IsAlive(parent) || parent->ChildMenu != this) return;
+  if (!owner || !IsBarControlAlive(parent) || parent->ChildMenu != this) return;
   // A delayed close of the owner or a delayed open of the entry the pointer crossed on its way here
   // is dropped: the pointer has reached this menu.
   if (TzbBarItemControl* pending = TzbBarSubItemControl::PendingControl()) {
@@ -525,7 +570,7 @@ void TzbBarSubMenuControl::KeepOwnerSelected() {
   if (crossed == owner) return;
   if (crossed && crossed->Active) {
     crossed->ControlInactivate(true);
-    if (!IsAlive(this) || !IsAlive(parent) || parent->ChildMenu != this) return;
+    if (!IsBarControlAlive(this) || !IsBarControlAlive(parent) || parent->ChildMenu != this) return;
   }
   owner->SelectedByMouse = true;
   owner->Active = true;
@@ -538,13 +583,15 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
   if (fManager->Customizing() && CustomizingMouseMove(*this, p)) return;
   if (PtInRect(ClientRect(), p)) {
     KeepOwnerSelected();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   const TRect expand = ExpandButtonRect();
   if (!IsRectEmpty(expand) && PtInRect(expand, p)) {
-    if (!fExpandHot) {
+    // The button does not offer itself while an edit of the menu is being edited.
+    const auto* edit = dynamic_cast<const TzbBarEditControl*>(fSelected);
+    if (!fExpandHot && !(edit && edit->Focused())) {
       HotTrackItem(nullptr);
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
       fExpandHot = true;
       Invalidate();
       if (fManager->ShowFullMenusAfterDelay)
@@ -576,10 +623,10 @@ void TzbBarSubMenuControl::SetSelectedControl(TzbBarItemControl* control) {
   const bool selectionChanged = control != fSelected;
   TCustomzbBarControl::SetSelectedControl(control);
   // Every selection change while the expand button is normal starts the delay anew.
-  if (selectionChanged && IsAlive(this) && !fClosing && !fExpandHot && fManager->ShowFullMenusAfterDelay &&
+  if (selectionChanged && IsBarControlAlive(this) && !fClosing && !fExpandHot && fManager->ShowFullMenusAfterDelay &&
       ShowsExpandButton() && !MenusExpanded())
     StartExpandTimer(ExpandDelay, true);
-  if (!control || fClosing || !IsAlive(this)) return;
+  if (!control || fClosing || !IsBarControlAlive(this)) return;
   // A control selected by the keyboard scrolls into view.
   const auto& shown = fLinks->ShownLinks();
   const int place = static_cast<int>(std::find(shown.begin(), shown.end(), &control->Link()) - shown.begin());
@@ -628,13 +675,13 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
     if ((key == Qt::Key_Down || key == Qt::Key_Tab) && shift == 0 && fSelected && !shown.empty() &&
         &fSelected->Link() == shown.back()) {
       Expand();
-      return !IsAlive(this) || KeyDown(key, shift);
+      return !IsBarControlAlive(this) || KeyDown(key, shift);
     }
   }
   if (TCustomzbBarControl::KeyDown(key, shift)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -644,7 +691,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
       TCustomzbBarControl* parent = ParentBar;
       if (parent && parent->SelectedControl() && OwnerControl) {
         parent->SelectedControl()->ControlInactivate(true);
-        if (IsAlive(parent)) parent->MenuClosedByKey();
+        if (IsBarControlAlive(parent)) parent->MenuClosedByKey();
       } else {
         Close();
       }
@@ -653,7 +700,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
     case Qt::Key_Left: {
       TCustomzbBarControl* parent = ParentBar;
       if (!parent || !parent->SelectedControl()) return true;
-      if (parent->IsMenu()) {
+      if (parent->IsMenuWindow()) {
         parent->SelectedControl()->ControlInactivate(true);
         return true;
       }
@@ -663,7 +710,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
     }
     case Qt::Key_Right: {
       TCustomzbBarControl* top = ChainTop();
-      if (top != this && !top->IsMenu()) top->KeyDown(Qt::Key_Right, 0);
+      if (top != this && !top->IsMenuWindow()) top->KeyDown(Qt::Key_Right, 0);
       return true;
     }
     default:

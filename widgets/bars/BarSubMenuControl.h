@@ -55,7 +55,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // --- TzbBarWindow ---
   void RebuildLayout() override;
   void PostRecalculate() override;
-  bool IsMenu() const override { return true; }
+  bool IsMenuWindow() const override { return true; }
   bool IsDocked() const override { return false; }
   int ItemHeight() const override { return fLineHeight; }
   int GlyphReference() const override { return fGlyphReference > 0 ? fGlyphReference : 19; }
@@ -67,6 +67,8 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   void MouseMove(const TPoint& p) override;
   void MouseUp(const TPoint& p, TzbMouseButton button) override;
   void SetSelectedControl(TzbBarItemControl* control) override;
+  TRect GetItemFullRect(const TzbBarItemControl* control, bool withSeparator) const override;
+  int GetSeparatorSize() const override;
 
   // Scrolling of a menu higher than the work area: the place of the first entry laid out, and the
   // arrows that take the places of the first and the last laid-out entries.
@@ -86,6 +88,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // waiting 4000 ms shows all links, the less used ones on the less-used brush.
   bool ShowsExpandButton() const override;
   TRect ExpandButtonRect() const;
+  int ExpandButtonHeight() const { return fExpandHeight; }
   bool ExpandButtonHot() const { return fExpandHot; }
   void Expand();
   TBrush NonRecentBrush() const override;
@@ -169,6 +172,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   std::vector<TExpanded> fExpanded;
   bool fExpanding = false;
   bool RecentMode() const;
+  // The links' recent limit: all links, or in the recent-items mode of a collapsed menu the
+  // recently used ones.
+  void ApplyRecentLimit();
   // hotOnly: when it fires the expand button only becomes hot (the delay restarted by a selection
   // change); otherwise the menu expands.
   void StartExpandTimer(int delay, bool hotOnly = false);

@@ -46,7 +46,7 @@ TTearOff& Drag() {
 }
 
 bool OwnerAlive(const TTearOff& d) {
-  if (!TCustomzbBarControl::IsAlive(d.OwnerWindow)) return false;
+  if (!TCustomzbBarControl::IsBarControlAlive(d.OwnerWindow)) return false;
   for (TzbBarItemLink* link : d.OwnerWindow->ItemLinks().ShownLinks())
     if (link->Control() == d.Owner) return true;
   return false;
@@ -184,7 +184,7 @@ bool TzbBarSubMenuControl::TearOffMouseMove(const TPoint& client) {
     fTearOffHot = hot;
     if (hot) {
       HotTrackItem(nullptr);
-      if (!IsAlive(this)) return true;
+      if (!IsBarControlAlive(this)) return true;
       fWidget->setCursor(Qt::SizeAllCursor);
       ShowBarHintText(*fManager, BarText("Drag to make this menu float"));
     } else {
@@ -213,7 +213,7 @@ bool TzbBarSubMenuControl::TearOffMouseDown(const TPoint& client) {
   TCustomzbBarControl* ownerWindow = ParentBar;
   if (item.OnDetaching) {
     item.DoDetaching();
-    if (!IsAlive(this)) return true;
+    if (!IsBarControlAlive(this)) return true;
   }
   const int index = item.DetachingBar();
   TzbBar* bar = index >= 0 ? fManager->Bars().Items(index) : nullptr;

@@ -98,13 +98,13 @@ void TzbBarControl::SetMarkState(int state) {
   if (state == 2) {
     fQuickControl = std::make_unique<TzbBarQuickControl>(*fManager, *this);
     fQuickControl->ShowQuickControl();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
     PlayBarSound(0);
   } else if (fQuickControl) {
     std::unique_ptr<TzbBarQuickControl> quick = std::move(fQuickControl);
     quick.reset();
   }
-  if (IsAlive(this)) RedrawMark();
+  if (IsBarControlAlive(this)) RedrawMark();
 }
 
 void TzbBarControl::CloseQuickControl() {
@@ -114,7 +114,7 @@ void TzbBarControl::CloseQuickControl() {
       (QApplication::mouseButtons() & Qt::LeftButton) && PtInRect(MarkScreenRect(), BarCursorPos());
   std::unique_ptr<TzbBarQuickControl> quick = std::move(fQuickControl);
   quick.reset();
-  if (!IsAlive(this) || fMarkState != 2) return;
+  if (!IsBarControlAlive(this) || fMarkState != 2) return;
   fMarkState = 0;
   RedrawMark();
 }
@@ -175,8 +175,11 @@ void TzbBarControl::ShowWindow() {
     fWidget->setGeometry(fBar->FloatLeft, fBar->FloatTop, s.Width, s.Height);
     ApplyAlphaBlend();
     CalcItemRects();
+    // Shown only while the form is in front, unless the bars stay for an inactive form.
     QWidget* form = fManager->Form();
-    if (form && form->isVisible()) fWidget->show();
+    if (form && form->isVisible() &&
+        (!fManager->HideFloatingBarsWhenInactive() || MdiFormActive(form) || fManager->IsCustomizing()))
+      fWidget->show();
     UpdateShadow();
   }
   Invalidate();
@@ -490,7 +493,7 @@ void TzbBarControl::CalcItemRects() {
   if (!wraps) avail -= buttons;
   int lineThick = wraps ? 0 : across;
   int lineOffset = 0, pos = 0;
-  const int sepSize = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sepSize = GetSeparatorSize();
   std::vector<TzbBarItemLink*> line;
   TzbBarItemControl* prev = nullptr;
   auto centre = [&]() {
@@ -620,7 +623,7 @@ int TzbBarControl::GetMaxWidth(TzbBarDockingStyle style) {
   fLinks->SetRecentLimit(-1);
   CreateItemControls();
   int w = 0;
-  const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sep = GetSeparatorSize();
   const bool vertical = IsVerticalStyle(style);
   // The window buttons' width: their whole length along a horizontal bar, one button across a
   // vertical one.
@@ -644,7 +647,7 @@ int TzbBarControl::GetMaxHeight(TzbBarDockingStyle style) {
   fLinks->SetRecentLimit(-1);
   CreateItemControls();
   int h = 0;
-  const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sep = GetSeparatorSize();
   const bool vertical = IsVerticalStyle(style);
   const int buttons = WindowButtonsShown() ? (vertical ? WindowButtonsLengthFor(true) : WindowButtonHeight) : 0;
   if (vertical || style == dsNone || fBar->MultiLine()) {
@@ -671,7 +674,7 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
   if (MarkExists()) length -= kMarkZone;
   const auto& shown = fLinks->ShownLinks();
   const int n = static_cast<int>(shown.size());
-  const int sepSize = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sepSize = GetSeparatorSize();
   for (TzbBarItemLink* l : shown)
     if (l->Control()) l->Control()->StartsLine = false;
   int lineLen = 0, lineThick = 0, longest = 0, sum = 0;
@@ -742,7 +745,7 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
 }
 
 int TzbBarControl::MeasureLine(int length, int& thickness, bool& exceeded, bool vertical) {
-  const int sep = fManager->PainterClass().GetToolbarSeparatorSize();
+  const int sep = GetSeparatorSize();
   int total = 0, count = 0;
   thickness = 0;
   exceeded = false;
@@ -908,6 +911,9 @@ void TzbBarControl::RebuildLayout() {
 // ---------------------------------------------------------------- menu mode
 
 void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
+  // The form whose menu the user reaches comes to the top (it may have been called from another).
+  if (QWidget* form = fManager->Form(); form && !fManager->IsCustomizing() && form->isVisible())
+    form->window()->raise();
   CancelWindowButtons(*fManager);
   if (!control) {
     TzbBarItemLink* first = fLinks->FirstSelectable();
@@ -917,7 +923,7 @@ void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
   MenuModeBarRef() = this;
   fManager->SetKeyboardModeBar(this);
   SelectItem(control);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   SetActive(true);
 }
 
@@ -930,7 +936,7 @@ void TzbBarControl::LeaveMenuMode() {
   if (fManager->KeyboardModeBar() == this) fManager->SetKeyboardModeBar(nullptr);
   fOpenedByClick = false;
   SelectItem(nullptr);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   TCustomzbBarControl::SetActive(false);
   // The bar window under the pointer shows its hot item again without waiting for a move.
   if (TCustomzbBarControl* under = AtScreenPoint(BarCursorPos())) under->PostMouseMove();
@@ -940,7 +946,7 @@ void TzbBarControl::SetActive(bool value) {
   if (!value) {
     if (fSelected && fSelected->Active) {
       if (auto* b = dynamic_cast<TzbBarButtonControl*>(fSelected); b && b->DroppedDown()) b->ControlInactivate(true);
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
     }
     if (fOpenedByClick) {
       fOpenedByClick = false;
@@ -956,7 +962,7 @@ void TzbBarControl::SetActive(bool value) {
 void TzbBarControl::SelectItem(TzbBarItemControl* control) {
   TzbBarItemControl* previous = fSelected;
   TCustomzbBarControl::SelectItem(control);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   if (control && control != previous && fSelected == control && !control->Active && !fManager->IsCustomizing()) {
     if (control->HasSubMenu())
       control->BeforeClick(false);
@@ -968,10 +974,10 @@ void TzbBarControl::SelectItem(TzbBarItemControl* control) {
 void TzbBarControl::CloseChain() {
   if (ChildMenu) {
     CloseChildMenu();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   if (fSelected && fSelected->Active) fSelected->ControlInactivate(true);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   LeaveMenuMode();
 }
 
@@ -987,7 +993,7 @@ bool TzbBarControl::SwitchBar(bool backwards) {
     TzbBarItemLink* first = window ? other->ItemLinks().FirstSelectable() : nullptr;
     if (!first || !first->Control()) continue;
     LeaveMenuMode();
-    if (IsAlive(window)) window->EnterMenuMode(first->Control());
+    if (IsBarControlAlive(window)) window->EnterMenuMode(first->Control());
     return true;
   }
   return true;
@@ -997,9 +1003,9 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
   if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (shift & ssCtrl))
     return SwitchBar(key == Qt::Key_Backtab || (shift & ssShift));
   if (TCustomzbBarControl::KeyDown(key, shift)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;
-  if (!IsAlive(this)) return true;
+  if (!IsBarControlAlive(this)) return true;
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1029,7 +1035,7 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);
   if (button == mbRight) {
     if (fActive) HideAll();
-    if (IsAlive(this) && !fManager->IsCustomizing()) ShowToolbarsPopup(*fManager, BarCursorPos());
+    if (IsBarControlAlive(this) && !fManager->IsCustomizing()) ShowToolbarsPopup(*fManager, BarCursorPos());
     return;
   }
   if (button != mbLeft || IgnoreNextButtonUp) return;
@@ -1044,14 +1050,14 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       if (c != fSelected) {
         fOpenedByClick = false;
         SelectItem(c);
-        if (!IsAlive(this)) return;
+        if (!IsBarControlAlive(this)) return;
       } else if (!dynamic_cast<TzbBarButtonControl*>(c) && fOpenedByClick) {
         HideAll();
         return;
       }
     } else {
       EnterMenuMode(c);
-      if (!IsAlive(this)) return;
+      if (!IsBarControlAlive(this)) return;
     }
     if (!c->HasTextWindow()) fOpenedByClick = true;
     TCustomzbBarControl::MouseDown(p, button);
@@ -1059,7 +1065,7 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   }
   if (fActive) {
     HideAll();
-    if (!IsAlive(this)) return;
+    if (!IsBarControlAlive(this)) return;
   }
   TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
   switch (hit) {
@@ -1119,7 +1125,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
     }
   }
   TCustomzbBarControl::MouseMove(p);
-  if (!IsAlive(this)) return;
+  if (!IsBarControlAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
   if (!fActive && fMarkState != 2 && MarkExists()) {
     const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;
@@ -1250,11 +1256,13 @@ void TzbBarControl::Paint() {
   NotifyUnplacedLinks();
 }
 
+int TzbBarControl::GetSeparatorSize() const { return fManager->PainterClass().GetToolbarSeparatorSize(); }
+
 void TzbBarControl::PaintItems(TCanvas& dc, const TBrush& brush) {
   const TzbBarItemControlPainter& p = fManager->PainterClass();
   const TRect client = ClientRect();
   const bool vertical = IsVertical();
-  const int sepSize = p.GetToolbarSeparatorSize();
+  const int sepSize = GetSeparatorSize();
   // Lines across the bar leave out the mark's zone at its end.
   const int markZone = IsDocked() && MarkExists() ? 11 : 0;
   bool first = true;

@@ -60,7 +60,8 @@ class TzbBarControl : public TCustomzbBarControl {
   bool Dragging() const { return fDragging; }
   void AlphaBlendChanged() override { ApplyAlphaBlend(); }
   QFont GetFontHandle() const override;
-  bool IsMenu() const override { return false; }
+  bool IsMenuWindow() const override { return false; }
+  int GetSeparatorSize() const override;
   bool IsDocked() const override { return fDockingStyle != dsNone; }
   bool IsFloating() const override { return fDockingStyle == dsNone; }
   bool IsVertical() const override { return fDockingStyle == dsLeft || fDockingStyle == dsRight; }

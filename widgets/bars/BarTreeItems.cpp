@@ -758,9 +758,9 @@ void TzbBarTreeViewCombo::NodeChosen(TTreeNode* node) {
   auto* w = dynamic_cast<TCustomzbBarControl*>(&c->Parent());
   c->SetDroppedDown(false);
   SetCurrentNode(node);
-  if (!w || !TCustomzbBarControl::IsAlive(w)) return;
+  if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
   if (c->Focused()) c->SetFocused(false);
-  if (TCustomzbBarControl::IsAlive(w)) w->HideAll();
+  if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
 }
 
 bool TzbBarTreeViewCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
@@ -882,7 +882,7 @@ void TzbBarTreeViewCombo::ShowSelectionDialog() {
 int TzbBarTreeViewComboControl::GetHeight() const {
   int h = TzbBarComboControl::GetHeight();
   const auto& combo = static_cast<const TzbBarTreeViewCombo&>(Item());
-  if (combo.DrawsEntries() && !Parent().IsMenu() && !Parent().IsVertical()) {
+  if (combo.DrawsEntries() && !Parent().IsMenuWindow() && !Parent().IsVertical()) {
     int images = 0;
     if (combo.Images()) images = combo.Images()->Height();
     if (combo.StateImages()) images = std::max(images, combo.StateImages()->Height());

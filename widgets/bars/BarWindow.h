@@ -24,8 +24,8 @@ class TzbBarWindow {
   // The control is freed: the window forgets a press held on it.
   virtual void ControlGoes(TzbBarItemControl& control) {}
   virtual bool IsActive() const { return false; }  // in menu mode (keyboard or open menu)
-  virtual bool IsMenu() const = 0;                 // a drop-down menu window
-  virtual bool IsDocked() const { return !IsMenu(); }
+  virtual bool IsMenuWindow() const = 0;                 // a drop-down menu window
+  virtual bool IsDocked() const { return !IsMenuWindow(); }
   virtual void Closing() {}          // the bar is about to hide its window
   virtual void ControlsCreated() {}  // the links made the controls of a new window
   virtual void HideAll() {}          // the chain of open menus closes

@@ -40,7 +40,7 @@ int TzbBarControl::PressedWindowButton() { return ButtonState().Pressed ? Button
 bool TzbBarControl::WindowButtonPressedLook() { return ButtonState().Pressed && ButtonState().PressedLook; }
 // Only while the left button is down: a release that never came (the grab was lost) must not keep
 // every key swallowed.
-bool TzbBarControl::WindowButtonHeld() { return ButtonState().Pressed && IsAlive(ButtonState().Owner) && LeftButtonDown(); }
+bool TzbBarControl::WindowButtonHeld() { return ButtonState().Pressed && IsBarControlAlive(ButtonState().Owner) && LeftButtonDown(); }
 
 bool TzbBarControl::AllWindowButtonsShown() const {
   if (!fBar->IsMainMenu()) return false;
@@ -112,7 +112,7 @@ bool TzbBarControl::WindowButtonMouseDown(const TPoint& client) {
   if (!WindowButtonEnabled(i)) return true;
   if (fActive) {
     HideAll();
-    if (!IsAlive(this)) return true;
+    if (!IsBarControlAlive(this)) return true;
   }
   TWindowButtonState& s = ButtonState();
   s = TWindowButtonState{};
@@ -177,7 +177,7 @@ void TzbBarControl::WindowButtonMouseLeave() {
 void TzbBarControl::CancelWindowButtons(const TzbBarManager& manager) {
   TWindowButtonState& s = ButtonState();
   TzbBarControl* owner = s.Owner;
-  if (!s.Pressed || !IsAlive(owner) || &owner->Manager() != &manager) return;
+  if (!s.Pressed || !IsBarControlAlive(owner) || &owner->Manager() != &manager) return;
   s = TWindowButtonState{};
   if (QWidget* w = owner->Widget(); w && QWidget::mouseGrabber() == w) w->releaseMouse();
   owner->Invalidate();

@@ -85,13 +85,13 @@ TColor TzbBarItemControlXPPainter::GetDisabledImageColor(const TzbBarWindow&) co
 
 bool TzbBarItemControlXPPainter::IsMenuBarTitle(const TzbBarItemControl& c) const {
   const TzbBarWindow& w = c.Parent();
-  return !w.IsMenu() && w.Bar() && w.Bar()->IsMainMenu() && c.Link().Item() &&
+  return !w.IsMenuWindow() && w.Bar() && w.Bar()->IsMainMenu() && c.Link().Item() &&
          c.Link().Item()->InheritsFrom(TCustomzbBarSubItem::kClassName);
 }
 
 void TzbBarItemControlXPPainter::GetCaptionColors(const TzbBarItemControl& c, bool enabled, bool selectedLook,
                                                   bool flatDisabled, TColor& first, TColor& second) const {
-  if (c.Parent().IsMenu() || selectedLook) {
+  if (c.Parent().IsMenuWindow() || selectedLook) {
     TzbBarItemControlPainter::GetCaptionColors(c, enabled, selectedLook, flatDisabled, first, second);
     return;
   }

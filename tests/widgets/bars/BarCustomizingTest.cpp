@@ -1288,3 +1288,36 @@ TEST_F(CommandEntries, TheDemoFormsLookMenuSetsTheStyle) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A toolbar stretched over the rest of its row with its last entry aligned to the right or centred:
+// a command dropped into the gap the alignment leaves in front of that entry goes before it. With
+// the entry aligned left there is no gap: a drop behind it goes after it.
+TEST_F(BarCustomizingTest, ACommandDroppedInFrontOfARightAlignedLastEntryGoesBeforeIt) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* bar = D().Toolbars[4];
+  bar->UseRestSpace = true;
+  TzbBarItemLinks& links = bar->ItemLinks();
+  TzbBarItem* last = links.Items(links.Count() - 1)->Item();
+  for (const TzbBarItemAlign align : {iaRight, iaCenter}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    bar->Reset();
+    bar->UseRestSpace = true;
+    last->SetAlign(align);
+    QApplication::processEvents();
+    std::vector<std::string> expected = Names(links);
+    TzbBarItemControl* c = D().ControlIn(D().WindowOf(bar), last->Name);
+    ASSERT_NE(c, nullptr);
+    const TRect r = D().ScreenRectOf(*c);
+    ASSERT_GT(r.Left - D().WindowOf(bar)->WindowRect().Left, 60);  // a gap in front of it
+    DragCommand("Beenden1", QPoint(r.Left - 12, r.Top + r.Height() / 2));
+    expected.insert(expected.end() - 1, "Beenden1");
+    EXPECT_EQ(Names(links), expected);
+  }
+  last->SetAlign(iaLeft);
+}
+
+}  // namespace
+}  // namespace zyn

@@ -148,6 +148,10 @@ TEST_F(BarDocking, ABarThatNeverDockedDocksAloneBelowTheOtherRowsOnADoubleClick)
   EXPECT_EQ(top->WindowAt(0, 0), WindowOf(MainMenu));  // the menu bar stays on top
   EXPECT_EQ(top->CountInRow(1), 5);
   // Floated and docked again, it goes back to its own row.
+  // The test platform activates every window it shows and leaves no window active when that one
+  // goes: the form is made active again, as it is for the user (a floating bar shows only then).
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form.isActiveWindow(); }));
   DoubleClick(GripOf(bar));
   ASSERT_EQ(bar->DockingStyle(), dsNone);
   DoubleClick(CaptionOf(bar));

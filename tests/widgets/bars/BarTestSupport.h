@@ -41,7 +41,7 @@ class FakeBarWindow : public TzbBarWindow {
   void RepaintControl(TzbBarItemControl&) override { ++Repaints; }
   TzbBarItemControl* SelectedControl() const override { return Selected; }
   void DeselectControl() override { Selected = nullptr; }
-  bool IsMenu() const override { return fMenu; }
+  bool IsMenuWindow() const override { return fMenu; }
   TCanvas& Canvas() override { return *fCanvas; }
   TzbBarManager& Manager() const override { return *fManager; }
   TzbBar* Bar() const override { return BarOf; }

@@ -4,11 +4,13 @@
 #include "BarDemoWindow.h"
 #include "platform/PopupWindows.h"
 #include "widgets/bars/BarDockControl.h"
+#include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarPopupMenu.h"
+#include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
@@ -755,7 +757,7 @@ class MenusWithText : public BarWindows, public ::testing::WithParamInterface<Tz
   // The caption part of a control in the picture (for menu entries: right of the image column).
   QRect CaptionArea(const TzbBarItemControl& c) const {
     const TRect s = ScreenRectOf(c);
-    const bool inMenu = c.Parent().IsMenu();
+    const bool inMenu = c.Parent().IsMenuWindow();
     QRect r(s.Left - fBarRect.Left,
             s.Top - fBarRect.Top + (inMenu ? fBarRect.Height() - (fMenuRect.Top - fBarRect.Top) : 0), s.Width(),
             s.Height());
@@ -913,6 +915,199 @@ TEST_F(PersonalizedMenus, TheAcceleratorOfAHiddenEntryShowsTheWholeMenuAndRunsIt
   Key(Qt::Key_B);
   EXPECT_EQ(Events, (std::vector<std::string>{"OnClickItem:Beenden1", "OnClick:Beenden1"}));
   EXPECT_TRUE(ChainClosed());
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A letter whose only entry a personalized menu hides: an entry that closes the menus runs at once
+// and the menu stays collapsed; one that keeps the menus open is shown first (the menu expands).
+TEST_F(PersonalizedMenus, AHiddenOnlyMatchRunsAtOnceUnlessItKeepsTheMenusOpen) {
+  const struct {
+    const char* Item;
+    const char* Caption;
+    Qt::Key Key;
+    bool Closes;
+  } cases[] = {{"Merker1", "&Merker...", Qt::Key_M, true}, {"Gruppen1", "&Gruppen...", Qt::Key_G, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Item);
+    auto* button = static_cast<TzbBarButton*>(Item(c.Item));
+    button->SetCaption(c.Caption);
+    button->CloseSubMenuOnClick = c.Closes;
+    TCustomzbBarControl::MenusExpanded() = false;
+    ClickControl(*MenuBarEntry("Bearbeiten1"));
+    TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+    ASSERT_TRUE(menu && menu->ShowsExpandButton());
+    ASSERT_EQ(ControlIn(menu, c.Item), nullptr);  // hidden
+    Events.clear();
+    Key(c.Key);
+    EXPECT_EQ(Events, (std::vector<std::string>{std::string("OnClickItem:") + c.Item, std::string("OnClick:") + c.Item}));
+    EXPECT_EQ(TCustomzbBarControl::MenusExpanded(), !c.Closes);
+    EXPECT_EQ(MenuOf("Bearbeiten1") == nullptr, c.Closes);
+    if (!c.Closes) {
+      EXPECT_FALSE(menu->ShowsExpandButton());
+      EXPECT_EQ(menu->SelectedControl(), ControlIn(menu, c.Item));
+    }
+    while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+  }
+}
+
+// The expand button is as high as the painter's expand height and lies the painter's item inset
+// above the bottom of the client area.
+TEST_F(PersonalizedMenus, TheExpandButtonTakesThePaintersHeightAndInset) {
+  for (const TzbBarManagerStyle style : {bmsXP, bmsEnhanced, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    TCustomzbBarControl::MenusExpanded() = false;
+    ClickControl(*MenuBarEntry("Bearbeiten1"));
+    TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+    ASSERT_TRUE(menu && menu->ShowsExpandButton());
+    const TzbBarItemControlPainter& p = Manager->PainterClass();
+    int line = menu->LineHeight(), arrow = 0, expand = 0, glyph = 0;
+    p.CalcMenuMetrics(*menu, line, arrow, expand, glyph);
+    const TRect button = menu->ExpandButtonRect();
+    EXPECT_EQ(button.Height(), expand);
+    EXPECT_EQ(button.Bottom, menu->ClientRect().Height() - p.GetMenuItemInset() - 1);
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+  }
+}
+
+// While an edit of the menu is being edited, the pointer on the expand button does not make it hot.
+TEST_F(PersonalizedMenus, TheExpandButtonStaysColdWhileAnEditIsBeingEdited) {
+  AddEditBar();
+  TzbBarItemLinks& links = SubItemLinksOf(*Item("Bearbeiten1"))[0];
+  test::AddLink(links, Item("Suche"));
+  for (int n = 0; n < 20; ++n) links.Items(links.Count() - 1)->UseLink(true);
+  ClickControl(*MenuBarEntry("Bearbeiten1"));
+  TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+  ASSERT_TRUE(menu && menu->ShowsExpandButton());
+  auto* edit = dynamic_cast<TzbBarEditControl*>(ControlIn(menu, "Suche"));
+  ASSERT_NE(edit, nullptr);
+  ClickControl(*edit);
+  ASSERT_TRUE(edit->Focused());
+  const TRect button = menu->ExpandButtonRect();
+  const TPoint at = menu->ClientToScreen(Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  Move(QPoint(at.X, at.Y));
+  EXPECT_FALSE(menu->ExpandButtonHot());
+  EXPECT_TRUE(edit->Focused());
+  while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+}
+
+// The down arrow takes the last laid-out entry's place with the separator band above it: no gap
+// is left between the entry above and the arrow, and the band scrolls as the arrow does.
+TEST_F(LongMenu, TheDownArrowTakesTheSeparatorBandOfItsEntryToo) {
+  TzbBarItemLinks& links = SubItemLinksOf(*Item("Lang"))[0];
+  for (int i = 1; i < links.Count(); ++i) links.Items(i)->SetBeginGroup(true);
+  ClickControl(*MenuBarEntry("Lang"));
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_TRUE(menu && menu->DownArrowShown());
+  const auto& shown = links.ShownLinks();
+  std::size_t under = 0;  // the entry under the arrow: the first without a rectangle
+  while (under < shown.size() && !IsRectEmpty(shown[under]->ItemRect)) ++under;
+  ASSERT_GT(under, 0u);
+  ASSERT_LT(under, shown.size());
+  const TRect down = menu->DownArrowRect();
+  EXPECT_EQ(down.Top, shown[under - 1]->ItemRect.Bottom);
+  const TPoint at = menu->ClientToScreen(Point(down.Left + 20, down.Top + 1));
+  Move(QPoint(at.X, at.Y));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return menu->TopIndex() >= 1; }));
+  Move(Client->mapToGlobal(QPoint(500, 300)));
+}
+
+// A scrolled menu that loses entries while it is open scrolls back so that it fills up again.
+TEST_F(LongMenu, AScrolledMenuThatLosesEntriesFillsUpAgain) {
+  ClickControl(*MenuBarEntry("Lang"));
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_End);
+  const int scrolled = menu->TopIndex();
+  ASSERT_GT(scrolled, 5);
+  TzbBarItemLinks& links = SubItemLinksOf(*Item("Lang"))[0];
+  for (int i = links.Count() - 5; i < links.Count(); ++i) links.Items(i)->SetVisible(false);
+  QApplication::processEvents();
+  EXPECT_EQ(menu->TopIndex(), scrolled - 5);
+  EXPECT_FALSE(menu->DownArrowShown());
+  const TzbBarItemLink* last = links.ShownLinks().back();
+  ASSERT_FALSE(IsRectEmpty(last->ItemRect));
+  EXPECT_LT(menu->ClientRect().Height() - last->ItemRect.Bottom, last->ItemRect.Height());
+  while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+}
+
+// A floating toolbar shown while its form is not the active window stays hidden until the form is
+// activated, unless the manager keeps floating bars for an inactive form.
+TEST_F(BarWindows, AFloatingBarShownWhileTheFormIsInactiveWaitsForTheForm) {
+  TzbBar* hilfe = Toolbars[3];
+  hilfe->SetVisible(false);
+  hilfe->SetDockingStyle(dsNone);
+  AddFormWithoutManager(false);
+  ASSERT_NE(QApplication::activeWindow(), &Form);
+  hilfe->SetVisible(true);
+  QApplication::processEvents();
+  // (The test platform hands the activation to every window it shows, the floating bar too; the
+  // form's own activation is what counts here.)
+  ASSERT_NE(WindowOf(hilfe), nullptr);
+  EXPECT_FALSE(WindowOf(hilfe)->Widget()->isVisible());
+  Form.activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return WindowOf(hilfe)->Widget()->isVisible(); }));
+
+  // Kept for an inactive form, it shows at once.
+  hilfe->SetVisible(false);
+  OtherForm->activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == OtherForm.get(); }));
+  Manager->SetHideFloatingBarsWhenInactive(false);
+  hilfe->SetVisible(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(WindowOf(hilfe)->Widget()->isVisible());
+}
+
+// Selecting in a bar closes the quick-customization window another bar left open and idle.
+TEST_F(BarWindows, SelectingInAnotherBarClosesAnIdleQuickCustomizationWindow) {
+  const int delay = TzbBarQuickControl::CloseDelay;
+  TzbBarQuickControl::CloseDelay = 600000;  // its own close timer does not come into it
+  TzbBarControl* owner = WindowOf(Toolbars[4]);
+  ASSERT_TRUE(owner->MarkExists());
+  const TRect m = owner->MarkRect(), w = owner->WindowRect();
+  Click(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+  TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+  ASSERT_NE(quick, nullptr);
+  quick->SetActive(false);  // left open, no longer in menu mode
+  ASSERT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+  MoveToControl(*ControlIn(WindowOf(Toolbars[0]), "Neu1"));
+  EXPECT_EQ(WindowOf(Toolbars[0])->SelectedControl(), ControlIn(WindowOf(Toolbars[0]), "Neu1"));
+  EXPECT_EQ(TzbBarQuickControl::Current(), nullptr);
+  TzbBarQuickControl::CloseDelay = delay;
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A menu that opens upwards (opens-downwards flag off) whose item lies above the work area goes
+// below its item, where there is more room, and counts as flipped; one that opens downwards is
+// pushed onto the work area instead.
+TEST_F(LongMenu, AMenuOpeningUpwardsAboveTheWorkAreaGoesBelowItsItem) {
+  const TRect area = MonitorWorkArea(FromQPoint(Form.geometry().center()));
+  Form.move(Form.x(), area.Top - 200);
+  QApplication::processEvents();
+  const TRect entry = ScreenRectOf(*MenuBarEntry("Lang"));
+  ASSERT_LT(entry.Bottom, area.Top);
+  Key(Qt::Key_L, Qt::AltModifier);
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->WindowRect().Top, area.Top);
+  EXPECT_FALSE(menu->FlippedUp());
+  menu->OpensDownwards = false;
+  menu->RebuildLayout();
+  EXPECT_EQ(menu->WindowRect().Top, entry.Bottom);
+  EXPECT_EQ(menu->WindowRect().Bottom, area.Bottom);
+  EXPECT_TRUE(menu->FlippedUp());
+  while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
 }
 
 }  // namespace

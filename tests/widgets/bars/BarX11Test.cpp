@@ -33,7 +33,7 @@ bool InChild() { return test::InX11Child(); }
 
 TEST(BarX11, MenusWorkWithThePointerOfARealXServer) {
   if (InChild()) GTEST_SKIP() << "this is the run under Xvfb";
-  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 6);
+  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 7);
 }
 
 TEST(BarX11Child, ClicksOpenTheMenuWithoutTakingTheFocusAndRunTheEntry) {
@@ -260,6 +260,24 @@ TEST_F(BarX11ChildForm, AModalDialogHidesTheFloatingBarsAMessageBoxKeepsThem) {
   }
   ASSERT_TRUE(test::ActivateForm(demo.Form));
   EXPECT_TRUE(QTest::qWaitFor([&] { return floating->Widget()->isVisible(); }));
+}
+
+// A menu called from another form of the programme brings its form to the top: the form is then
+// the window the server finds where the other form covered it.
+TEST_F(BarX11ChildForm, AMenuCalledFromAnotherFormBringsItsFormToTheTop) {
+  test::BarDemoWindow& demo = Demo();
+  QWidget* other = demo.AddFormWithoutManager(true);
+  // Low in the client area, away from the menu that opens.
+  const QPoint inside = demo.Client->mapToGlobal(QPoint(demo.Client->width() - 60, demo.Client->height() - 30));
+  other->move(inside - QPoint(40, 40));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+  ASSERT_TRUE(test::ActivateForm(*other));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::topLevelAt(inside) == other; }));
+  ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("alt+k")}));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return demo.MenuOf("Bearbeiten1") != nullptr; }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::topLevelAt(inside) == &demo.Form; }));
+  ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Escape")}));
+  ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Escape")}));
 }
 
 }  // namespace
