@@ -175,24 +175,15 @@ TEST(BarItemAddEditorKinds, EveryListedKindIsMadeAndShowsOnAToolbar) {
   test::BarDemoWindow demo((dir.path() + QStringLiteral("/bars.ini")).toStdString(), true);
   TzbBarManager& m = *demo.Manager;
   // The kinds of the bar unit, in the order of its table, all listed.
-  const std::vector<std::string> expected = {"TzbBarButton",
-                                             "TzbBarEdit",
-                                             "TzbBarCombo",
-                                             "TzbBarSubItem",
-                                             "TzbBarListItem",
-                                             "TzbBarContainerItem",
-                                             "TzbBarMRUListItem",
-                                             "TzbBarStatic",
-                                             "TzbBarLargeButton",
-                                             "TzbBarColorCombo",
-                                             "TzbBarFontNameCombo",
-                                             "TzbBarDateCombo",
-                                             "TzbBarTreeViewCombo",
-                                             "TzbBarImageCombo",
-                                             "TzbBarSpinEdit",
-                                             "TzbBarProgressItem",
-                                             "TzbBarToolbarsListItem",
-                                             "TzbBarControlContainerItem",
+  const std::vector<std::string> expected = {"TzbBarButton",        "TzbBarEdit",
+                                             "TzbBarCombo",         "TzbBarSubItem",
+                                             "TzbBarListItem",      "TzbBarContainerItem",
+                                             "TzbBarStatic",        "TzbBarLargeButton",
+                                             "TzbBarColorCombo",    "TzbBarFontNameCombo",
+                                             "TzbBarDateCombo",     "TzbBarTreeViewCombo",
+                                             "TzbBarImageCombo",    "TzbBarToolbarsListItem",
+                                             "TzbBarSpinEdit",      "TzbBarControlContainerItem",
+                                             "TzbBarProgressItem",  "TzbBarMRUListItem",
                                              "TzbBarInPlaceSubItem"};
   std::vector<std::string> listed;
   for (int i = 0; i < GetListedItemClassCount(); ++i) listed.push_back(GetListedItemClass(i));
