@@ -331,6 +331,7 @@ void TMainForm::BuildBars() {
 
   MRU = m.CreateItem<TMainRecentList>();
   MRU->Name = "MRU";
+  MRU->SetCaption(Utf8ToAnsi("Neu öffnen"));
   MRU->SetMaxItemCount(4);
   MRU->OnClick = [this](TzbBarItem& sender) { MRUClick(sender); };
   // With "Fehlende Ziele entfernen" the list leaves out, each time it is shown, the projects whose
@@ -350,6 +351,7 @@ void TMainForm::BuildBars() {
     if (beginGroup) link->SetBeginGroup(true);
   };
   auto* nopen = makeSub("NOpen", "Neu öffnen");
+  nopen->AllowCustomizing = false;  // it shows the recent projects and nothing else
   add(nopen->ItemLinks(), MRU, false);
   auto* development = makeSub("Entwicklung1", "Entwicklung");
   for (const char* name : {"Modulklassen1", "FEditStandard", "FEditUser"}) {
@@ -444,6 +446,7 @@ void TMainForm::ApplyManagerSettings() {
       if (TzbBarItem* item = Item(name); item && !SubItemLinksOf(*item)) item->SetCategory(category(menu.Caption));
   for (TzbBarItem* item : {Item("Modulklassen1"), Item("FEditStandard"), Item("FEditUser")})
     item->SetCategory(category("Entwicklung"));
+  MRU->SetCategory(category("Projekt"));
   MainMenu->SetVisible(true);
   for (TzbBar* bar : Toolbars) bar->SetVisible(true);
   m.Loaded();

@@ -276,6 +276,20 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
   EXPECT_EQ(ReadWholeFile(mru), "");  // the emptied list does not come back
 }
 
+// The recent-projects list is the only entry of "Neu öffnen", which the user cannot fill, and is
+// offered under "Projekt" by its own caption.
+TEST_F(MainWindowTest, TheRecentListIsNamedInTheProjectCategoryAndItsSubMenuIsClosed) {
+  TMainForm form;
+  EXPECT_EQ(form.MRU->Caption(), Utf8ToAnsi("Neu öffnen"));
+  EXPECT_EQ(form.MRU->Category(), 2);
+  EXPECT_EQ(form.BM->Categories().Strings(2), "Projekt");
+  auto* nopen = dynamic_cast<TzbBarSubItem*>(form.Item("NOpen"));
+  ASSERT_NE(nopen, nullptr);
+  EXPECT_FALSE(nopen->AllowCustomizing);
+  ASSERT_EQ(nopen->ItemLinks().Count(), 1);
+  EXPECT_EQ(nopen->ItemLinks().Items(0)->Item(), form.MRU);
+}
+
 // Two programmes on one project: the second one saved over the file since this one opened it.
 // "Speichern" asks, naming the file; "Abbrechen" keeps the other's work, "Überschreiben" writes.
 // The status bar shows the whole line of its font: an underscore is not cut off into a space, at

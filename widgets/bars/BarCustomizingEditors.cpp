@@ -197,6 +197,12 @@ TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
   lbGroupItems = new QListWidget(this);
   lbGroupItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
   lbGroupItems->setItemDelegate(new TGroupItemsDelegate(lbGroupItems));
+  {
+    // Below the last entry the list shows the button face.
+    QPalette palette = lbGroupItems->palette();
+    palette.setColor(QPalette::Base, ToQColor(ColorToRGB(clBtnFace)));
+    lbGroupItems->setPalette(palette);
+  }
   layout->addWidget(lbGroupItems, 1);
   auto* bottom = new QWidget(this);
   bottom->setFixedHeight(34);

@@ -117,6 +117,9 @@ class TzbBarLargeButton : public TzbBarButton {
   bool SyncImageIndex() const { return fSyncImageIndex; }
   void SetSyncImageIndex(bool value);
   void SetImageIndex(int value) override;
+  // An action hands its image index to the large image and reads it back from there.
+  int GetImageIndex() const override { return fLargeImageIndex; }
+  void AssignImageIndex(int value) override { SetLargeImageIndex(value); }
   // The image index is stored by its own name only while it does not follow LargeImageIndex.
   bool StoresImageIndex() const { return !fSyncImageIndex; }
   // Reading: the stream's properties in their order, then Loaded.

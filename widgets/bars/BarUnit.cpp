@@ -63,7 +63,6 @@ const std::vector<TKind>& Kinds() {
       Kind<TzbBarQuickSubItem, TzbBarSubItemControl, false>(),
       Kind<TSystemMenuSubItem, TSystemMenuSubItemControl, false>(),
       // The extra items' kinds, registered after the bar unit's own.
-      Kind<TzbBarMRUListItem, TzbBarContainerItemControl>(),
       Kind<TzbBarStatic, TzbBarStaticControl>(),
       Kind<TzbBarLargeButton, TzbBarLargeButtonControl>(),
       Kind<TzbBarColorCombo, TzbBarColorComboControl>(),
@@ -71,10 +70,11 @@ const std::vector<TKind>& Kinds() {
       Kind<TzbBarDateCombo, TzbBarDateComboControl>(),
       Kind<TzbBarTreeViewCombo, TzbBarTreeViewComboControl>(),
       Kind<TzbBarImageCombo, TzbBarImageComboControl>(),
-      Kind<TzbBarSpinEdit, TzbBarSpinEditControl>(),
-      Kind<TzbBarProgressItem, TzbBarProgressControl>(),
       Kind<TzbBarToolbarsListItem, TzbBarToolbarsListItemControl>(),
+      Kind<TzbBarSpinEdit, TzbBarSpinEditControl>(),
       Kind<TzbBarControlContainerItem, TzbBarControlContainerControl>(),
+      Kind<TzbBarProgressItem, TzbBarProgressControl>(),
+      Kind<TzbBarMRUListItem, TzbBarContainerItemControl>(),
       Kind<TzbBarInPlaceSubItem, TzbBarInPlaceSubItemControl>(),
   };
   return kinds;

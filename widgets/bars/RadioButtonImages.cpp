@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 #include <algorithm>
 #include <memory>
@@ -49,11 +50,74 @@ int TzxRadioButtonImageList::CombinationIndex(bool checked, bool emphasisA, bool
   return (state - 1) + 4 * (checked ? 1 : 0) + 8 * kind + 32 * (emphasisA ? 1 : 0) + 64 * (emphasisB ? 1 : 0);
 }
 
-void TzxRadioButtonImageList::MakePattern() {
-  // The circle of the style's radio indicator: its whole indicator cell.
+namespace {
+
+// The style's radio indicator, checked, drawn into a cell of its indicator size on a white ground
+// (transparent where the style leaves the cell alone).
+QImage StyleRadioGlyph(bool opaque) {
   const QStyle* style = QApplication::style();
-  fWidth = std::max(8, style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
-  fHeight = std::max(8, style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+  const int cw = std::max(8, style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
+  const int ch = std::max(8, style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+  QImage cell(cw, ch, QImage::Format_ARGB32);
+  cell.fill(opaque ? Qt::white : Qt::transparent);
+  QStyleOptionButton option;
+  option.rect = QRect(0, 0, cw, ch);
+  option.state = QStyle::State_Enabled | QStyle::State_On;
+  // A light palette with black text, whatever the system's colours: the dot is dark on a light body.
+  for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window, QPalette::Button, QPalette::Light})
+    option.palette.setColor(role, Qt::white);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    option.palette.setColor(role, Qt::black);
+  QPainter p(&cell);
+  style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &p);
+  return cell;
+}
+
+}  // namespace
+
+void TzxRadioButtonImageList::MakePattern() {
+  // The circle: every column (row) of the indicator cell in which the style draws belongs to it.
+  const QImage mask = StyleRadioGlyph(false);
+  const int cw = mask.width(), ch = mask.height();
+  auto covered = [&](int x, int y) { return qAlpha(mask.pixel(x, y)) >= 128; };
+  int left = -1, right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x)
+      if (covered(x, y)) {
+        if (left < 0 || x < left) left = x;
+        right = std::max(right, x);
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  if (left < 0) left = top = 0, right = cw - 1, bottom = ch - 1;  // a style that draws nothing: the cell
+  fLeft = left;
+  fTop = top;
+  fWidth = right - left + 1;
+  fHeight = bottom - top + 1;
+  // The dot: from the circle's middle up (left) while dark, then down (right) while dark.
+  const QImage glyph = StyleRadioGlyph(true);
+  auto dark = [&](int x, int y) { return x >= 0 && y >= 0 && x < cw && y < ch && qGray(glyph.pixel(x, y)) < 128; };
+  {
+    const int column = fLeft + fWidth / 2 - 1, row = fTop + fHeight / 2 - 1;
+    int y = fTop + fHeight / 2 - 2;
+    while (dark(column, y)) --y;
+    fDotTop = y + 1;
+    for (y = fDotTop; dark(column, y);) ++y;
+    fDotBottom = y;
+    int x = fLeft + fWidth / 2 - 2;
+    while (dark(x, row)) --x;
+    fDotLeft = x + 1;
+    for (x = fDotLeft; dark(x, row);) ++x;
+    fDotRight = x;
+  }
+  if (fDotRight - fDotLeft < 1 || fDotBottom - fDotTop < 1) {
+    // A style without a dark dot in the middle: a third of the circle, centred.
+    const int dw = std::max(2, (fWidth + 1) / 3), dh = std::max(2, (fHeight + 1) / 3);
+    fDotLeft = fLeft + (fWidth - dw) / 2;
+    fDotTop = fTop + (fHeight - dh) / 2;
+    fDotRight = fDotLeft + dw;
+    fDotBottom = fDotTop + dh;
+  }
   const int w = fWidth, h = fHeight;
   fPattern.assign(static_cast<size_t>(w) * h, kOutside);
   auto at = [&](int x, int y) -> int& { return fPattern[static_cast<size_t>(y) * w + x]; };
@@ -100,9 +164,8 @@ void TzxRadioButtonImageList::MakePattern() {
       if (last >= 0) at(x, last) = RingClass(x, last, w, h);
     }
   }
-  // The dot: a third of the circle, centred.
-  const int dw = std::max(2, (w + 1) / 3), dh = std::max(2, (h + 1) / 3);
-  const int dl = (w - dw) / 2, dt = (h - dh) / 2;
+  // The dot, moved into the circle.
+  const int dl = fDotLeft - fLeft, dt = fDotTop - fTop, dw = fDotRight - fDotLeft, dh = fDotBottom - fDotTop;
   QImage dot(w, h, QImage::Format_RGB32);
   dot.fill(Qt::white);
   {

@@ -9,6 +9,7 @@
 #include "widgets/bars/LookAndFeels.h"
 
 #include <QImage>
+#include <QRect>
 
 #include <vector>
 
@@ -31,6 +32,11 @@ class TzxRadioButtonImageList {
   int Count() const { return static_cast<int>(fImages.size()); }
   int Width() const { return fWidth; }
   int Height() const { return fHeight; }
+  // The circle's place in the style's indicator cell, and the checked dot's bounds in that cell
+  // (right and bottom exclusive).
+  int CircleLeft() const { return fLeft; }
+  int CircleTop() const { return fTop; }
+  QRect DotBounds() const { return QRect(fDotLeft, fDotTop, fDotRight - fDotLeft, fDotBottom - fDotTop); }
   // The pattern row by row (for tests and for drawing).
   const std::vector<int>& Pattern() const { return fPattern; }
   QImage Image(bool checked, bool emphasisA, bool emphasisB, TzxButtonState state, TzxLookAndFeelKind kind);
@@ -43,7 +49,8 @@ class TzxRadioButtonImageList {
  private:
   void Build();
   void MakePattern();
-  int fWidth = 0, fHeight = 0;
+  int fWidth = 0, fHeight = 0, fLeft = 0, fTop = 0;
+  int fDotLeft = 0, fDotTop = 0, fDotRight = 0, fDotBottom = 0;
   std::vector<int> fPattern;  // fHeight rows of fWidth classes
   std::vector<QImage> fImages;
   std::vector<int> fIndexMap;

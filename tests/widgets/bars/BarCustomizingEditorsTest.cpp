@@ -6,6 +6,7 @@
 #include "BarDemoWindow.h"
 #include "BarTestSupport.h"
 #include "model/base/Cp1252.h"
+#include "platform/Colors.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarContainerItems.h"
@@ -120,6 +121,12 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
                                       QStringLiteral("~Hilfe"), QStringLiteral("&Inhalt")}));
       // Headings cannot be picked.
       EXPECT_FALSE(ed.lbGroupItems->item(0)->flags() & Qt::ItemIsSelectable);
+      // Below the last entry the list is filled with the button face, the entries with the window.
+      const QImage shot = ed.lbGroupItems->viewport()->grab().toImage();
+      const QRect last = ed.lbGroupItems->visualItemRect(ed.lbGroupItems->item(ed.lbGroupItems->count() - 1));
+      ASSERT_LT(last.bottom() + 3, shot.height());
+      EXPECT_EQ(shot.pixelColor(last.right() - 2, last.bottom() + 3), ToQColor(ColorToRGB(clBtnFace)));
+      EXPECT_EQ(shot.pixelColor(last.right() - 2, last.center().y()), ToQColor(ColorToRGB(clWindow)));
       ed.lbGroupItems->item(2)->setSelected(true);
       ed.lbGroupItems->item(4)->setSelected(true);
       ed.btnOk->click();
@@ -168,24 +175,15 @@ TEST(BarItemAddEditorKinds, EveryListedKindIsMadeAndShowsOnAToolbar) {
   test::BarDemoWindow demo((dir.path() + QStringLiteral("/bars.ini")).toStdString(), true);
   TzbBarManager& m = *demo.Manager;
   // The kinds of the bar unit, in the order of its table, all listed.
-  const std::vector<std::string> expected = {"TzbBarButton",
-                                             "TzbBarEdit",
-                                             "TzbBarCombo",
-                                             "TzbBarSubItem",
-                                             "TzbBarListItem",
-                                             "TzbBarContainerItem",
-                                             "TzbBarMRUListItem",
-                                             "TzbBarStatic",
-                                             "TzbBarLargeButton",
-                                             "TzbBarColorCombo",
-                                             "TzbBarFontNameCombo",
-                                             "TzbBarDateCombo",
-                                             "TzbBarTreeViewCombo",
-                                             "TzbBarImageCombo",
-                                             "TzbBarSpinEdit",
-                                             "TzbBarProgressItem",
-                                             "TzbBarToolbarsListItem",
-                                             "TzbBarControlContainerItem",
+  const std::vector<std::string> expected = {"TzbBarButton",        "TzbBarEdit",
+                                             "TzbBarCombo",         "TzbBarSubItem",
+                                             "TzbBarListItem",      "TzbBarContainerItem",
+                                             "TzbBarStatic",        "TzbBarLargeButton",
+                                             "TzbBarColorCombo",    "TzbBarFontNameCombo",
+                                             "TzbBarDateCombo",     "TzbBarTreeViewCombo",
+                                             "TzbBarImageCombo",    "TzbBarToolbarsListItem",
+                                             "TzbBarSpinEdit",      "TzbBarControlContainerItem",
+                                             "TzbBarProgressItem",  "TzbBarMRUListItem",
                                              "TzbBarInPlaceSubItem"};
   std::vector<std::string> listed;
   for (int i = 0; i < GetListedItemClassCount(); ++i) listed.push_back(GetListedItemClass(i));

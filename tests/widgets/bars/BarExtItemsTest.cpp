@@ -12,8 +12,11 @@
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/ThemeManager.h"
 
+#include <QAction>
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -45,6 +48,25 @@ class BarExtItems : public ::testing::Test, public BarsFixture {
 };
 
 TEST_F(BarExtItems, TheKindsAreRegisteredAndListed) {
+  // The library's own kinds first, then the extra items' kinds, each in its order.
+  const std::vector<std::string> order = {
+      "TzbBarButton", "TzbBarEdit", "TCustomzbBarCombo", "TzbBarCombo", "TzbBarSubItem", "TzbBarListItem",
+      "TzbBarContainerItem", "TzbBarQuickCustExtButton", "TzbBarQuickCustItem", "TzbBarQuickSubItem",
+      "TSystemMenuSubItem", "TzbBarStatic", "TzbBarLargeButton", "TzbBarColorCombo", "TzbBarFontNameCombo",
+      "TzbBarDateCombo", "TzbBarTreeViewCombo", "TzbBarImageCombo", "TzbBarToolbarsListItem", "TzbBarSpinEdit",
+      "TzbBarControlContainerItem", "TzbBarProgressItem", "TzbBarMRUListItem", "TzbBarInPlaceSubItem"};
+  std::vector<std::string> registered;
+  for (int i = 0; i < RegisteredItemClassCount(); ++i) registered.push_back(GetRegisteredItemClass(i));
+  ASSERT_GE(registered.size(), order.size());
+  EXPECT_EQ(std::vector<std::string>(registered.begin(), registered.begin() + std::ssize(order)), order);
+  // The unlisted kinds are left out of the offered list, which keeps the same order.
+  std::vector<std::string> listed;
+  for (int i = 0; i < GetListedItemClassCount(); ++i) listed.push_back(GetListedItemClass(i));
+  std::vector<std::string> expectedListed;
+  for (const std::string& k : order)
+    if (k.find("Quick") == std::string::npos && k != "TSystemMenuSubItem") expectedListed.push_back(k);
+  ASSERT_GE(listed.size(), expectedListed.size());
+  EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + std::ssize(expectedListed)), expectedListed);
   for (const char* kind : {TzbBarStatic::kClassName, TzbBarLargeButton::kClassName, TzbBarProgressItem::kClassName})
     EXPECT_TRUE(static_cast<bool>(ControlClassOf(kind))) << kind;
   EXPECT_TRUE(progress->InheritsFrom(TzbBarStatic::kClassName));
@@ -173,6 +195,29 @@ TEST_F(BarExtItems, LargeButtonImageIndexCouplingWhileReading) {
   EXPECT_EQ(large->ImageIndex(), 1);
   large->SetSyncImageIndex(true);
   EXPECT_EQ(large->ImageIndex(), 6);
+}
+
+TEST_F(BarExtItems, AnActionsImageIndexIsTheLargeButtonsLargeImage) {
+  QAction action(QStringLiteral("Speichern"));
+  action.setProperty("ImageIndex", 3);
+  large->SetAction(&action);
+  EXPECT_EQ(large->LargeImageIndex(), 3);
+  EXPECT_EQ(large->ImageIndex(), 3);  // the small image follows while coupled
+  EXPECT_TRUE(large->SyncImageIndex());
+  action.setProperty("ImageIndex", 7);
+  emit action.changed();
+  EXPECT_EQ(large->LargeImageIndex(), 7);
+  EXPECT_TRUE(large->SyncImageIndex());
+  // Uncoupled, the action still reads and writes the large image only.
+  large->SetImageIndex(1);
+  QAction copy;
+  large->AssignTo(copy);
+  EXPECT_EQ(copy.property("ImageIndex").toInt(), 7);
+  action.setProperty("ImageIndex", 8);
+  emit action.changed();
+  EXPECT_EQ(large->LargeImageIndex(), 8);
+  EXPECT_EQ(large->ImageIndex(), 1);
+  large->SetAction(nullptr);
 }
 
 TEST_F(BarExtItems, LargeButtonSizes) {

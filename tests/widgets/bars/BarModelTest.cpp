@@ -597,7 +597,7 @@ TEST_F(BarModel, ItemKindsAreRegisteredInOrder) {
   EXPECT_EQ(GetListedItemClass(4), "TzbBarSubItem");
   EXPECT_EQ(GetListedItemClass(5), "TzbBarListItem");
   EXPECT_EQ(GetListedItemClass(6), "TzbBarContainerItem");
-  EXPECT_EQ(GetListedItemClass(7), "TzbBarMRUListItem");
+  EXPECT_EQ(GetListedItemClass(7), "TzbBarStatic");
   EXPECT_EQ(GetListedItemClass(-1), "");
   EXPECT_EQ(GetListedItemClass(99), "");
   // The bar unit's eleven kinds come first, its four own unlisted kinds after the seven listed
@@ -610,7 +610,7 @@ TEST_F(BarModel, ItemKindsAreRegisteredInOrder) {
                                          "TSystemMenuSubItem"};
   ASSERT_GT(RegisteredItemClassCount(), static_cast<int>(unit.size()));
   for (size_t i = 0; i < unit.size(); ++i) EXPECT_EQ(GetRegisteredItemClass(static_cast<int>(i)), unit[i]) << i;
-  EXPECT_EQ(GetRegisteredItemClass(static_cast<int>(unit.size())), "TzbBarMRUListItem");
+  EXPECT_EQ(GetRegisteredItemClass(static_cast<int>(unit.size())), "TzbBarStatic");
   EXPECT_EQ(GetRegisteredItemClass(RegisteredItemClassCount()), "");
   EXPECT_TRUE(static_cast<bool>(ControlClassOf("TzbBarButton")));
   EXPECT_FALSE(static_cast<bool>(ControlClassOf("TzbBarNoSuchItem")));

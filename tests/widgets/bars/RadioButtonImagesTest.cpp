@@ -8,8 +8,14 @@
 #include "widgets/bars/Office11Colors.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace zyn {
 namespace {
@@ -33,7 +39,6 @@ TEST_F(RadioImages, TheCircleOfTheStylesIndicatorWithEveryPixelClass) {
   List& l = RadioButtonImages();
   const QImage image = l.Image(true, false, false, zxbsNormal, lfStandard);
   EXPECT_EQ(l.Count(), 128);
-  EXPECT_EQ(l.Width(), QApplication::style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth));
   EXPECT_EQ(image.size(), QSize(l.Width(), l.Height()));
   for (int c = List::kOutside; c <= List::kDot; ++c)
     EXPECT_NE(std::count(l.Pattern().begin(), l.Pattern().end(), c), 0) << "class " << c;
@@ -42,6 +47,75 @@ TEST_F(RadioImages, TheCircleOfTheStylesIndicatorWithEveryPixelClass) {
   EXPECT_EQ(l.Pattern()[(l.Height() / 2) * l.Width() + l.Width() / 2], List::kDot);
   EXPECT_EQ(List::CombinationIndex(true, true, true, zxbsDisabled, lfOffice11), 127);
   EXPECT_TRUE(l.Image(false, false, false, zxbsDefault, lfFlat).isNull());  // Default has no image
+}
+
+// A style whose indicator cell is larger than the circle it draws: the images take the circle.
+class InsetRadioStyle : public QProxyStyle {
+ public:
+  InsetRadioStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))) {}
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_ExclusiveIndicatorWidth) return 20;
+    if (metric == PM_ExclusiveIndicatorHeight) return 19;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element != PE_IndicatorRadioButton) return QProxyStyle::drawPrimitive(element, option, painter, widget);
+    QStyleOptionButton inset;
+    inset.QStyleOption::operator=(*option);
+    inset.rect = QRect(3, 2, 14, 14);
+    QProxyStyle::drawPrimitive(element, &inset, painter, widget);
+  }
+};
+
+// The style's checked indicator on white: the run of dark pixels through the middle of the dot.
+std::pair<int, int> DarkRun(const QImage& glyph, QPoint from, QPoint step) {
+  auto dark = [&](QPoint p) { return glyph.rect().contains(p) && qGray(glyph.pixel(p)) < 128; };
+  QPoint first = from;
+  while (dark(first - step)) first -= step;
+  QPoint last = from;
+  while (dark(last + step)) last += step;
+  return step.x() ? std::pair{first.x(), last.x() + 1} : std::pair{first.y(), last.y() + 1};
+}
+
+TEST_F(RadioImages, TheImageIsTheCircleTheStyleDrawsWithTheStylesDot) {
+  const QString previous = QApplication::style()->name();
+  List& l = RadioButtonImages();
+  for (bool inset : {false, true}) {
+    SCOPED_TRACE(inset ? "inset style" : "application style");
+    if (inset) QApplication::setStyle(new InsetRadioStyle);
+    l.ClearImages();
+    const QImage image = l.Image(true, false, false, zxbsNormal, lfStandard);
+    // The style's own checked indicator, drawn independently.
+    const QStyle* style = QApplication::style();
+    QImage glyph(style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth),
+                 style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight), QImage::Format_ARGB32);
+    glyph.fill(Qt::white);
+    QStyleOptionButton option;
+    option.rect = glyph.rect();
+    option.state = QStyle::State_Enabled | QStyle::State_On;
+    option.palette.setColor(QPalette::Base, Qt::white);
+    option.palette.setColor(QPalette::Text, Qt::black);
+    {
+      QPainter p(&glyph);
+      style->drawPrimitive(QStyle::PE_IndicatorRadioButton, &option, &p);
+    }
+    if (inset) {
+      EXPECT_EQ(QRect(l.CircleLeft(), l.CircleTop(), l.Width(), l.Height()), QRect(3, 2, 14, 14));
+      EXPECT_EQ(image.size(), QSize(14, 14));
+    }
+    // The dot of the images is the style's dot through the circle's middle, where the pattern puts it.
+    const QPoint middle(l.CircleLeft() + l.Width() / 2 - 1, l.CircleTop() + l.Height() / 2 - 1);
+    const auto [dotLeft, dotRight] = DarkRun(glyph, middle, QPoint(1, 0));
+    const auto [dotTop, dotBottom] = DarkRun(glyph, middle, QPoint(0, 1));
+    EXPECT_EQ(l.DotBounds(), QRect(dotLeft, dotTop, dotRight - dotLeft, dotBottom - dotTop));
+    const int row = middle.y() - l.CircleTop();
+    int dotPixels = 0;
+    for (int x = 0; x < l.Width(); ++x) dotPixels += l.Pattern()[row * l.Width() + x] == List::kDot;
+    EXPECT_EQ(dotPixels, dotRight - dotLeft);
+  }
+  QApplication::setStyle(QStyleFactory::create(previous));
+  l.ClearImages();
 }
 
 TEST_F(RadioImages, ColoursFollowKindStateAndEmphasis) {
