@@ -913,7 +913,7 @@ const QImage* TCustomzbBarControl::MenuBackgroundBitmap() const {
 
 QImage TCustomzbBarControl::ImageOf(const TzbBarItem& item, int view) const {
   const TzbBarManager& m = *fManager;
-  const int index = item.GetImageIndex();
+  const int index = item.ImageIndex();
   const bool large = view != 1 && m.LargeIcons() && m.UseLargeImagesForLargeIcons && m.LargeImages();
   const TzbSideBarImageList* list = large ? m.LargeImages() : m.Images();
   const TzbSideBarImageList* disabled = large ? m.DisabledLargeImages() : m.DisabledImages();
