@@ -12,23 +12,11 @@
 #include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/SideBarImageList.h"
 
-#include <QGuiApplication>
-#include <QScreen>
 
 namespace zyn::test {
 namespace {
 
-class BarLooks : public TJourney {
- protected:
-  // What the X server shows of a widget's rectangle.
-  static QImage OnScreen(const QWidget& widget) {
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
-};
+class BarLooks : public TJourney {};
 
 TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
   StartGlobals();
@@ -44,7 +32,7 @@ TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
   // (through the bars' frames and the free end of the toolbars' row); none over the menu bar.
   QImage shot;
   auto linesShown = [&] {
-    shot = OnScreen(*dock->Widget());
+    shot = ShownOnScreen(*dock->Widget());
     for (const int x : {4, shot.width() / 2, shot.width() - 4})
       if (shot.pixel(x, menuRow.Bottom - 1) != shadow || shot.pixel(x, toolRow.Top) != highlight ||
           shot.pixel(x, menuRow.Top) == highlight)
@@ -81,7 +69,7 @@ TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
   auto* window = dynamic_cast<TCustomzbBarControl*>(&control->Parent());
   const TRect r = window->GetItemRect(control);
   const TPoint topLeft = window->ClientToScreen(r.TopLeft());
-  const QImage button = OnScreen(*window->Widget())
+  const QImage button = ShownOnScreen(*window->Widget())
                             .copy(QRect(window->Widget()->mapFromGlobal(QPoint(topLeft.X, topLeft.Y)),
                                         QSize(r.Width(), r.Height())));
   // The picture's strongest colour shows on the button, a little lightened at most.

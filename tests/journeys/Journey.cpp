@@ -49,6 +49,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -1218,6 +1219,14 @@ void TJourney::WatchDialogs() {
 
 bool TJourney::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QImage TJourney::ShownOnScreen(const QWidget& widget) {
+  const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 std::string TJourney::Screenshot(const std::string& name) {

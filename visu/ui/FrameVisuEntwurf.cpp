@@ -44,10 +44,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -162,6 +165,15 @@ QIcon PaletteIcon(int value) {
   }
   return QIcon(pm);
 }
+
+// The box of the left tabs: it asks for the width its tabs need whole and gives way down to its
+// minimum where the page is narrow.
+class TDesignerLeftBox : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int Wanted = 300;
+  QSize sizeHint() const override { return {Wanted, QWidget::sizeHint().height()}; }
+};
 
 }  // namespace
 
@@ -281,9 +293,14 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     }
   });
   left->addWidget(LeftTabs, 1);
-  auto* leftBox = new QWidget(this);
+  auto* leftBox = new TDesignerLeftBox(this);
   leftBox->setLayout(left);
-  leftBox->setFixedWidth(300);
+  // At least 300 wide, and as wide as the six tabs where the page has the room: none is cut.
+  leftBox->setMinimumWidth(300);
+  leftBox->Wanted = std::max(300, LeftTabs->tabBar()->sizeHint().width() + left->contentsMargins().left() +
+                                      left->contentsMargins().right() + 8);
+  leftBox->setMaximumWidth(leftBox->Wanted);
+  leftBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   body->addWidget(leftBox);
 
   auto* right = new QVBoxLayout;
