@@ -9,6 +9,7 @@
 #include "logic/TemplatePage.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/FileDialogWidth.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
@@ -163,6 +164,7 @@ void TJourney::SetUp() {
   if (!once) {
     once = true;
     InstallGermanQtTranslations(*qApp);
+    WidenFileDialogs(*qApp);
     auto* screenshots = new TScreenshotOnFailure;
     // Appended while this journey runs: it learns the journey's name here, the next ones' itself.
     screenshots->Start(*::testing::UnitTest::GetInstance()->current_test_info());

@@ -2,7 +2,7 @@
 // can all be reached, a dimmer curve is added, renamed by F2 and saved, and a display with a long
 // name stays readable in the narrow display list; at the maximised window a clock's long name,
 // the visualisation designer's left tabs, a navigation button's caption and the graphic editor's
-// tools show whole.
+// tools show whole, and the file dialog's columns hold a long project name and the date.
 
 #include "display/ui/FrameDispBearb.h"
 #include "display/ui/Grafikeditor.h"
@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -209,6 +211,33 @@ TEST_F(Layout, CutTextsAtTheMaximisedWindow) {
     }
   }
   editor->close();
+
+  // The control-module export's file dialog: the name column shows a typical project's name whole.
+  const QString typical = QString::fromUtf8("Einfamilienhaus Müller Hauptstraße 12.stm");
+  WriteWholeFile(DataFolder() + "projects/" + typical.toStdString(), "ZYN");
+  OnDialog(QStringLiteral("Steuermodul exportieren"), [&](QWidget* dialog) {
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return files->isVisible(); }));
+    const int needed = files->fontMetrics().horizontalAdvance(typical) + files->iconSize().width() + 8;
+    EXPECT_GE(files->header()->sectionSize(0), needed) << Screenshot("Layout-FileDialog");
+    // Every column in sight, the date column last.
+    QHeaderView* header = files->header();
+    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), files->viewport()->width())
+        << Screenshot("Layout-FileDialog") << ": the columns end at "
+        << header->sectionViewportPosition(3) + header->sectionSize(3) << " in a list " << files->viewport()->width()
+        << " wide";
+    Dismiss(dialog);
+  });
+  SideBarClick("FrStmBearb");
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  auto* controlModules = Find<QTreeWidget>(QStringLiteral("STV"));
+  ASSERT_NE(controlModules, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(controlModules, controlModules->topLevelItem(0)));
+  auto* exportButton = Find<QToolButton>(QStringLiteral("BtnExport"));
+  ASSERT_TRUE(WaitFor([&] { return exportButton->isEnabled(); }));
+  Click(exportButton);
+  ASSERT_TRUE(WaitForDialogsHandled());
   EndProgram(QStringLiteral("Nein"));
 }
 

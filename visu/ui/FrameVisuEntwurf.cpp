@@ -166,14 +166,6 @@ QIcon PaletteIcon(int value) {
   return QIcon(pm);
 }
 
-// The box of the left tabs: it asks for the width its tabs need whole and gives way down to its
-// minimum where the page is narrow.
-class TDesignerLeftBox : public QWidget {
- public:
-  using QWidget::QWidget;
-  int Wanted = 300;
-  QSize sizeHint() const override { return {Wanted, QWidget::sizeHint().height()}; }
-};
 
 }  // namespace
 
@@ -248,6 +240,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   main->addLayout(top);
 
   auto* body = new QHBoxLayout;
+  fBody = body;
   auto* left = new QVBoxLayout;
   LeftHeader = new QLabel(TranslatedText("Seiten"), this);
   LeftHeader->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px;"));
@@ -293,14 +286,12 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     }
   });
   left->addWidget(LeftTabs, 1);
-  auto* leftBox = new TDesignerLeftBox(this);
+  auto* leftBox = new QWidget(this);
   leftBox->setLayout(left);
-  // At least 300 wide, and as wide as the six tabs where the page has the room: none is cut.
-  leftBox->setMinimumWidth(300);
-  leftBox->Wanted = std::max(300, LeftTabs->tabBar()->sizeHint().width() + left->contentsMargins().left() +
-                                      left->contentsMargins().right() + 8);
-  leftBox->setMaximumWidth(leftBox->Wanted);
-  leftBox->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  fLeftBox = leftBox;
+  fLeftWanted = std::max(kLeftBoxWidth, LeftTabs->tabBar()->sizeHint().width() + left->contentsMargins().left() +
+                                            left->contentsMargins().right() + 8);
+  leftBox->setFixedWidth(fLeftWanted);
   body->addWidget(leftBox);
 
   auto* right = new QVBoxLayout;
@@ -554,6 +545,7 @@ void TFrVisuEntwurf::ShowPage(TVisuDesignFrame* page) {
   ScrollBox->setWidget(page);
   page->move(0, 0);
   page->show();
+  FitLeftBox();
   AttachPage(page);
   fBase = page->MakeRecord();
   BtnUndo->setEnabled(CanUndo());
@@ -771,6 +763,23 @@ void TFrVisuEntwurf::Undo() {
     Modified();
     return;
   }
+}
+
+void TFrVisuEntwurf::FitLeftBox() {
+  // As wide as the six tabs, unless a narrower box (down to its least width) brings the whole page
+  // into view; a page that scrolls anyway leaves the tabs their width.
+  int width = fLeftWanted;
+  if (fCurrent) {
+    const int room = this->width() - fBody->spacing();
+    const int page = fCurrent->width() + 2 * ScrollBox->frameWidth();
+    if (room - width < page && room - kLeftBoxWidth >= page) width = room - page;
+  }
+  fLeftBox->setFixedWidth(width);
+}
+
+void TFrVisuEntwurf::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitLeftBox();
 }
 
 bool TFrVisuEntwurf::eventFilter(QObject* watched, QEvent* event) {
