@@ -6,6 +6,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Translator.h"
+#include "platform/FileDialogWidth.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
 #include "platform/ProcessAffinity.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   RestrictToFirstProcessor();
   QApplication::setDesktopFileName(QStringLiteral("zyn"));
   InstallGermanQtTranslations(app);
+  WidenFileDialogs(app);
   QPointer<QWidget> mainWindow;
   WatchStopRequests(app, &mainWindow);
 

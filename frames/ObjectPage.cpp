@@ -16,6 +16,8 @@
 #include "shell/Translation.h"
 #include "widgets/common/ScrollingTree.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
@@ -34,7 +36,10 @@
 #include <QStyleOptionTab>
 #include <QStylePainter>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -48,6 +53,18 @@ TObjectTree::TObjectTree(QWidget* parent) : QTreeWidget(parent) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
   ScrollLongNames(this);
+}
+
+int TObjectTree::EntriesWidth() const {
+  const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+  int widest = 0;
+  for (QTreeWidgetItemIterator it(const_cast<TObjectTree*>(this)); *it; ++it) {
+    int depth = rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+    const int icon = (*it)->icon(0).isNull() ? 0 : iconSize().width() + margins;
+    widest = std::max(widest, depth * indentation() + icon + QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0)) + margins);
+  }
+  return widest;
 }
 
 bool TObjectTree::AcceptsDrop(QTreeWidgetItem* moved, QTreeWidgetItem* target) const {
@@ -168,6 +185,24 @@ int TObjectPage::ListWidthForNames() const {
   const int text = metrics.horizontalAdvance(QStringLiteral("STM.00-")) + 20 * metrics.averageCharWidth();
   const int frame = 2 * MTV->frameWidth() + 2 * GList->contentsMargins().left() + 16;
   return text + 2 * MTV->indentation() + MTV->verticalScrollBar()->sizeHint().width() + frame;
+}
+
+void TObjectPage::WidenListForNames() {
+  auto* splitter = qobject_cast<QSplitter*>(Panel1->parentWidget());
+  if (!splitter || MTV->topLevelItemCount() == 0) return;
+  // What lies around the list's view: frames, margins and the vertical scroll bar (also while none shows).
+  QScrollBar* bar = MTV->verticalScrollBar();
+  const int around = Panel1->width() - MTV->viewport()->width() + (bar->isVisible() ? 0 : bar->sizeHint().width());
+  const QList<int> sizes = splitter->sizes();
+  if (sizes.size() < 2) return;
+  const int total = sizes[0] + sizes[1];
+  const int width = std::min(MTV->EntriesWidth() + around, total / 2);
+  if (width > sizes[0]) splitter->setSizes({width, total - width});
+}
+
+void TObjectPage::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  WidenListForNames();
 }
 
 QToolButton* TObjectPage::AddToolButton(const char* name, int standardPixmap, const char* hint, int position,
@@ -368,6 +403,7 @@ void TObjectPage::LoadControlModule(TSteuermodul* stm) {
     ShowObject();
   }
   UpdatePage();
+  WidenListForNames();
 }
 
 void TObjectPage::ShowObject() {
@@ -456,6 +492,7 @@ void TObjectPage::NameEdited(const QString& text) {
   if (NameTaken(FromQString(text), object)) return;
   object->SetDisplayName(FromQString(text));
   if (QTreeWidgetItem* node = NodeOf(object)) WhileUpdating([&] { node->setText(0, NodeText(object)); });
+  WidenListForNames();
   Changed();
 }
 
@@ -486,6 +523,7 @@ void TObjectPage::NodeRenamed(QTreeWidgetItem* item, int) {
   const QString entered = item->text(0);
   WhileUpdating([&] { item->setText(0, NodeText(object)); });
   if (RenameObject(object, entered) && object == SelectedObject()) WhileUpdating([&] { EName->setText(entered); });
+  WidenListForNames();
 }
 
 void TObjectPage::ChangeAddress(const QString& entry) {

@@ -45,6 +45,8 @@ class TObjectTree : public QTreeWidget {
   // True when the node may be dragged onto the target (same parent, an object node).
   bool AcceptsDrop(QTreeWidgetItem* moved, QTreeWidgetItem* target) const;
   bool Editing() const { return state() == QAbstractItemView::EditingState; }
+  // The width the longest entry needs, with its indentation.
+  int EntriesWidth() const;
 
  protected:
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -123,8 +125,12 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // takes it unless the user chose a width for the page.
   int ListWidthForNames() const;
   static constexpr int kDefaultListWidth = 150;
+  // Widens the object list until its longest entry shows whole, while the details keep at least
+  // half of the page; never narrows it.
+  void WidenListForNames();
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   // --- the edited list ---
   // The working copy from the edited list (of CurrentStm() on the pages with tabs).
   virtual void CopyList() = 0;

@@ -5,6 +5,8 @@
 #include <QPainterPath>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace zyn {
 namespace {
 
@@ -264,6 +266,8 @@ QImage CommandPicture(const TPictureDef& def, int size) {
   return picture.convertToFormat(QImage::Format_ARGB32);
 }
 
+constexpr int kPaleLimit = 48;
+
 QImage CommandGlyph(const TPictureDef& def, int size) {
   // Onto the colour key: the glyph routine knows no partial transparency.
   const QImage argb = CommandPicture(def, size);
@@ -281,6 +285,20 @@ QImage CommandGlyph(const TPictureDef& def, int size) {
           x, y, qRgb(blend(qRed(px), kFace.red()), blend(qGreen(px), kFace.green()), blend(qBlue(px), kFace.blue())));
     }
   out.setPixel(0, size - 1, kKey.rgb());  // the glyph routine takes its key from this corner
+  // A pale picture (a light theme's outline pictures) is drawn with more contrast: its darkest ink
+  // at least as dark as kPaleLimit, white staying white, so that an enabled button never looks
+  // like the greyed look of a disabled one.
+  int darkest = 255;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      if (out.pixel(x, y) != kKey.rgb()) darkest = std::min(darkest, qGray(out.pixel(x, y)));
+  if (darkest > kPaleLimit && darkest < 255) {
+    const auto deepen = [darkest](int c) { return std::max(0, 255 - (255 - c) * (255 - kPaleLimit) / (255 - darkest)); };
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x)
+        if (const QRgb px = out.pixel(x, y); px != kKey.rgb())
+          out.setPixel(x, y, qRgb(deepen(qRed(px)), deepen(qGreen(px)), deepen(qBlue(px))));
+  }
   return out;
 }
 

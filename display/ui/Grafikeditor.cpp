@@ -295,7 +295,10 @@ TGraphicEditor::TGraphicEditor(QWidget* parent) : QMainWindow(parent) {
   };
   BuildMenus();
   BuildTools();
-  resize(700, 500);
+  // Wide enough for the whole tool bar: no tool hides behind its overflow button.
+  int toolsWidth = 0;
+  for (QToolBar* bar : findChildren<QToolBar*>()) toolsWidth = std::max(toolsWidth, bar->sizeHint().width());
+  resize(std::max(700, toolsWidth + 2 * layout()->contentsMargins().left() + 8), 500);
   // No picture until "Neu", "Laden" or "Neu aus Zwischenablage" makes one.
   UpdateView();
   // The visible part drawn anew (scrolled, or the window resized): a floating selection goes into

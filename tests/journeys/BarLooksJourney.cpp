@@ -12,23 +12,15 @@
 #include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/SideBarImageList.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace zyn::test {
 namespace {
 
-class BarLooks : public TJourney {
- protected:
-  // What the X server shows of a widget's rectangle.
-  static QImage OnScreen(const QWidget& widget) {
-    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-  }
-};
+class BarLooks : public TJourney {};
 
 TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
   StartGlobals();
@@ -44,7 +36,7 @@ TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
   // (through the bars' frames and the free end of the toolbars' row); none over the menu bar.
   QImage shot;
   auto linesShown = [&] {
-    shot = OnScreen(*dock->Widget());
+    shot = ShownOnScreen(*dock->Widget());
     for (const int x : {4, shot.width() / 2, shot.width() - 4})
       if (shot.pixel(x, menuRow.Bottom - 1) != shadow || shot.pixel(x, toolRow.Top) != highlight ||
           shot.pixel(x, menuRow.Top) == highlight)
@@ -81,7 +73,7 @@ TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
   auto* window = dynamic_cast<TCustomzbBarControl*>(&control->Parent());
   const TRect r = window->GetItemRect(control);
   const TPoint topLeft = window->ClientToScreen(r.TopLeft());
-  const QImage button = OnScreen(*window->Widget())
+  const QImage button = ShownOnScreen(*window->Widget())
                             .copy(QRect(window->Widget()->mapFromGlobal(QPoint(topLeft.X, topLeft.Y)),
                                         QSize(r.Width(), r.Height())));
   // The picture's strongest colour shows on the button, a little lightened at most.
@@ -92,6 +84,41 @@ TEST_F(BarLooks, TheDockLinesTheRowsAndTheButtonsShowTheImageListsPictures) {
       if (std::abs(c.hue() - strongest.hue()) < 20 && c.hsvSaturation() > 60) ++near;
     }
   EXPECT_GT(near, 4) << Screenshot("bar_looks_button");
+}
+
+// The main window's toolbar without a project: "Neu" and "Öffnen" enabled, most others disabled.
+// Each enabled picture's ink is clearly darker than the greyed look of every disabled one.
+TEST_F(BarLooks, EnabledToolbarPicturesStandApartFromDisabledOnes) {
+  StartGlobals();
+  TMainForm& main = StartProgram();
+  TzbBarManager& m = *main.BM;
+  std::vector<std::pair<std::string, int>> enabled;  // name, darkest grey on the screen
+  int lightestDisabled = 255;
+  for (int i = 0; i < m.Bars().Count(); ++i)
+    if (auto* w = dynamic_cast<TCustomzbBarControl*>(m.Bars().Items(i)->GetBarControl());
+        w && w != m.MainMenuBar()->GetBarControl())
+      for (TzbBarItemLink* link : w->ItemLinks().ShownLinks()) {
+        TzbBarItem* item = link->Item();
+        if (!item || !link->Control() || !m.Images()->IsValid(item->ImageIndex())) continue;
+        const TRect r = w->GetItemRect(link->Control());
+        const TPoint topLeft = w->ClientToScreen(r.TopLeft());
+        const QImage button = ShownOnScreen(*w->Widget())
+                                  .copy(QRect(w->Widget()->mapFromGlobal(QPoint(topLeft.X, topLeft.Y)),
+                                              QSize(r.Width(), r.Height())));
+        int darkest = 255;
+        for (int y = 2; y < button.height() - 2; ++y)
+          for (int x = 2; x < button.width() - 2; ++x) darkest = std::min(darkest, qGray(button.pixel(x, y)));
+        if (item->GetEnabled())
+          enabled.emplace_back(item->Name, darkest);
+        else
+          lightestDisabled = std::min(lightestDisabled, darkest);
+      }
+  ASSERT_FALSE(enabled.empty());
+  ASSERT_LT(lightestDisabled, 255) << "no disabled toolbar button to compare with";
+  for (const auto& [name, darkest] : enabled)
+    EXPECT_LE(darkest + 50, lightestDisabled)
+        << Screenshot("bar_looks_pale_" + name) << ": the enabled " << name << " is no darker than " << darkest
+        << ", a disabled picture's greyed ink reaches " << lightestDisabled;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "logic/TemplatePage.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/FileDialogWidth.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
@@ -49,6 +50,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -162,6 +164,7 @@ void TJourney::SetUp() {
   if (!once) {
     once = true;
     InstallGermanQtTranslations(*qApp);
+    WidenFileDialogs(*qApp);
     auto* screenshots = new TScreenshotOnFailure;
     // Appended while this journey runs: it learns the journey's name here, the next ones' itself.
     screenshots->Start(*::testing::UnitTest::GetInstance()->current_test_info());
@@ -1222,6 +1225,14 @@ void TJourney::WatchDialogs() {
 
 bool TJourney::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
   return QTest::qWaitFor(condition, timeoutMs);
+}
+
+QImage TJourney::ShownOnScreen(const QWidget& widget) {
+  const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, origin.x(), origin.y(), widget.width(), widget.height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
 }
 
 std::string TJourney::Screenshot(const std::string& name) {

@@ -14,6 +14,7 @@
 
 #include "shell/FormMain.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
@@ -50,6 +51,8 @@ class TJourney : public ::testing::Test {
  public:
   // Saves a screenshot of the whole screen under name in <build>/journeys/ and returns its path.
   static std::string Screenshot(const std::string& name);
+  // What the X server shows of a widget's rectangle.
+  static QImage ShownOnScreen(const QWidget& widget);
 
  protected:
   void SetUp() override;

@@ -1,9 +1,17 @@
-// An installer looking round the pages at the programme's default window size: the template
-// page's sheet tabs can all be reached, a dimmer curve is added, renamed by F2 and saved, and a
-// display with a long name stays readable in the narrow display list.
+// An installer looking round the pages: at the default window size the template page's sheet tabs
+// can all be reached, a dimmer curve is added, renamed by F2 and saved, and a display with a long
+// name stays readable in the narrow display list; at the maximised window a clock's long name,
+// the visualisation designer's left tabs, a navigation button's caption and the graphic editor's
+// tools show whole, and the file dialog's columns hold a long project name and the date.
 
 #include "display/ui/FrameDispBearb.h"
+#include "display/ui/Grafikeditor.h"
+#include "tests/journeys/DesignerJourney.h"
+#include "visu/ui/FrameVisuEntwurf.h"
+#include "visu/ui/VisuButtons.h"
+#include "visu/ui/VisuPageFrame.h"
 #include "frames/FrEditKennlinie.h"
+#include "frames/FrUhren.h"
 #include "frames/KennlinienEditor.h"
 #include "logic/TemplatePage.h"
 #include "tests/journeys/Journey.h"
@@ -11,10 +19,14 @@
 #include "tests/support/TestHome.h"
 
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -22,7 +34,7 @@
 namespace zyn::test {
 namespace {
 
-class Layout : public TJourney {
+class Layout : public TDesignerJourney {
  protected:
   // The committed two-house project (tests/journeys/fixtures), copied into the home.
   static std::string FixtureCopy(const std::string& name) {
@@ -110,6 +122,123 @@ TEST_F(Layout, SheetTabsCurvesAndLongNamesAtTheDefaultWindowSize) {
   Click(displays->BCancel);
   ASSERT_TRUE(WaitForDialogsHandled());
   EndProgram();
+}
+
+TEST_F(Layout, CutTextsAtTheMaximisedWindow) {
+  StartGlobals();
+  StartProgram();
+  const QRect screen = Main().screen()->availableGeometry();
+  const QSize frame = Main().frameGeometry().size() - Main().size();
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(screen.size() - frame, QPoint(0, 0)));
+  OpenFixtureProject("Zweihaus.zpf");
+
+  // A daily clock with a long name: its list entry shows whole once the name is taken.
+  ASSERT_NO_FATAL_FAILURE(
+      AddNamedObject("FrTagesUhren", {"Bearbeiten1", "Uhren1"}, QString::fromUtf8("Außenbeleuchtung Garten")));
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTagesUhren"));
+  auto* clocks = Find<TFrTagesUhren>(QStringLiteral("FrTagesUhren"));
+  ASSERT_NE(clocks, nullptr);
+  QTreeWidgetItem* clock = NodeWith(clocks->MTV, QString::fromUtf8("Außenbeleuchtung Garten"));
+  ASSERT_NE(clock, nullptr);
+  const int clockText = clocks->MTV->fontMetrics().horizontalAdvance(clock->text(0));
+  EXPECT_TRUE(WaitFor([&] { return clocks->MTV->visualItemRect(clock).left() + clockText <= clocks->MTV->viewport()->width(); }))
+      << Screenshot("Layout-ClockList") << ": the entry needs " << clockText << " pixels in a list "
+      << clocks->MTV->viewport()->width() << " wide";
+
+  // The visualisation designer: the six tabs on the left whole, a navigation button's caption shown.
+  SideBarClick("FrVisuEntwurf");
+  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
+  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+  ASSERT_NE(designer, nullptr);
+  QTabBar* left = designer->LeftTabs->tabBar();
+  ASSERT_TRUE(WaitFor([&] { return left->isVisible(); }));
+  for (int i = 0; i < left->count(); ++i) {
+    const QRect tab = left->tabRect(i);
+    EXPECT_TRUE(tab.left() >= 0 && tab.right() < left->width() &&
+                tab.width() >= left->fontMetrics().horizontalAdvance(left->tabText(i)))
+        << Screenshot("Layout-VisuTabs") << ": the tab " << left->tabText(i).toStdString() << " lies at "
+        << tab.left() << ".." << tab.right() << " in a bar " << left->width() << " wide";
+  }
+  TVisuDesignFrame* page = PlaceRoundLedOnANewPage(designer);
+  ASSERT_NE(page, nullptr);
+  ClickTab(designer->Palette, QStringLiteral("Navigation"));
+  QAbstractButton* insertNavigation = nullptr;
+  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
+    if (b->toolTip() == QString::fromUtf8("Navigationsschalter einfügen")) insertNavigation = b;
+  ASSERT_NE(insertNavigation, nullptr);
+  Click(insertNavigation);
+  OnDialog(QStringLiteral("Bezeichnung eingeben"), [&](QWidget* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(QStringLiteral("Erdgeschoss"));
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  Click(page, QPoint(220, 190));
+  ASSERT_TRUE(WaitForDialogsHandled());
+  TNavigationButton* navigation = nullptr;
+  ASSERT_TRUE(WaitFor([&] {
+    for (QWidget* child : page->findChildren<QWidget*>())
+      if ((navigation = dynamic_cast<TNavigationButton*>(child))) return true;
+    return false;
+  }));
+  EXPECT_EQ(navigation->Caption(), "Erdgeschoss");
+  // The caption's ink on the screen: dark pixels in the middle of the button.
+  const auto captionInk = [&] {
+    const QImage shown = ShownOnScreen(*navigation);
+    int dark = 0;
+    for (int y = 4; y < shown.height() - 4; ++y)
+      for (int x = 4; x < shown.width() - 4; ++x)
+        if (qGray(shown.pixel(x, y)) < 100) ++dark;
+    return dark;
+  };
+  EXPECT_TRUE(WaitFor([&] { return captionInk() > 20; }))
+      << Screenshot("Layout-VisuNavigation") << ": the button shows " << captionInk() << " dark pixels";
+
+  // The display designer's graphic editor: every tool of its tool bar in sight, none behind "»".
+  ASSERT_NO_FATAL_FAILURE(OpenDesignerOnANewDisplay());
+  Click(Designer()->BEditor);
+  TGraphicEditor* editor = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (editor = Designer()->findChild<TGraphicEditor*>()) && editor->isVisible(); }));
+  ASSERT_TRUE(WaitFor([&] { return editor->ToolButtons[0]->isVisible(); }));
+  for (QToolBar* bar : editor->findChildren<QToolBar*>()) {
+    for (QAction* action : bar->actions()) {
+      QWidget* shown = bar->widgetForAction(action);
+      EXPECT_TRUE(action->isSeparator() || (shown && shown->isVisible()))
+          << Screenshot("Layout-GraphicEditor") << ": the tool " << action->text().toStdString()
+          << " is only behind the overflow button of a bar " << bar->width() << " wide";
+    }
+  }
+  editor->close();
+
+  // The control-module export's file dialog: the name column shows a typical project's name whole.
+  const QString typical = QString::fromUtf8("Einfamilienhaus Müller Hauptstraße 12.stm");
+  WriteWholeFile(DataFolder() + "projects/" + typical.toStdString(), "ZYN");
+  OnDialog(QStringLiteral("Steuermodul exportieren"), [&](QWidget* dialog) {
+    auto* files = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(files, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return files->isVisible(); }));
+    const int needed = files->fontMetrics().horizontalAdvance(typical) + files->iconSize().width() + 8;
+    EXPECT_GE(files->header()->sectionSize(0), needed) << Screenshot("Layout-FileDialog");
+    // Every column in sight, the date column last.
+    QHeaderView* header = files->header();
+    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), files->viewport()->width())
+        << Screenshot("Layout-FileDialog") << ": the columns end at "
+        << header->sectionViewportPosition(3) + header->sectionSize(3) << " in a list " << files->viewport()->width()
+        << " wide";
+    Dismiss(dialog);
+  });
+  SideBarClick("FrStmBearb");
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  auto* controlModules = Find<QTreeWidget>(QStringLiteral("STV"));
+  ASSERT_NE(controlModules, nullptr);
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(controlModules, controlModules->topLevelItem(0)));
+  auto* exportButton = Find<QToolButton>(QStringLiteral("BtnExport"));
+  ASSERT_TRUE(WaitFor([&] { return exportButton->isEnabled(); }));
+  Click(exportButton);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EndProgram(QStringLiteral("Nein"));
 }
 
 }  // namespace

@@ -44,10 +44,13 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -163,6 +166,7 @@ QIcon PaletteIcon(int value) {
   return QIcon(pm);
 }
 
+
 }  // namespace
 
 TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
@@ -236,6 +240,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   main->addLayout(top);
 
   auto* body = new QHBoxLayout;
+  fBody = body;
   auto* left = new QVBoxLayout;
   LeftHeader = new QLabel(TranslatedText("Seiten"), this);
   LeftHeader->setStyleSheet(QStringLiteral("font-weight: bold; padding: 3px;"));
@@ -283,7 +288,10 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   left->addWidget(LeftTabs, 1);
   auto* leftBox = new QWidget(this);
   leftBox->setLayout(left);
-  leftBox->setFixedWidth(300);
+  fLeftBox = leftBox;
+  fLeftWanted = std::max(kLeftBoxWidth, LeftTabs->tabBar()->sizeHint().width() + left->contentsMargins().left() +
+                                            left->contentsMargins().right() + 8);
+  leftBox->setFixedWidth(fLeftWanted);
   body->addWidget(leftBox);
 
   auto* right = new QVBoxLayout;
@@ -539,6 +547,7 @@ void TFrVisuEntwurf::ShowPage(TVisuDesignFrame* page) {
   ScrollBox->setWidget(page);
   page->move(0, 0);
   page->show();
+  FitLeftBox();
   AttachPage(page);
   fBase = page->MakeRecord();
   BtnUndo->setEnabled(CanUndo());
@@ -756,6 +765,23 @@ void TFrVisuEntwurf::Undo() {
     Modified();
     return;
   }
+}
+
+void TFrVisuEntwurf::FitLeftBox() {
+  // As wide as the six tabs, unless a narrower box (down to its least width) brings the whole page
+  // into view; a page that scrolls anyway leaves the tabs their width.
+  int width = fLeftWanted;
+  if (fCurrent) {
+    const int room = this->width() - fBody->spacing();
+    const int page = fCurrent->width() + 2 * ScrollBox->frameWidth();
+    if (room - width < page && room - kLeftBoxWidth >= page) width = room - page;
+  }
+  fLeftBox->setFixedWidth(width);
+}
+
+void TFrVisuEntwurf::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitLeftBox();
 }
 
 bool TFrVisuEntwurf::eventFilter(QObject* watched, QEvent* event) {

@@ -16,6 +16,7 @@
 
 class QAbstractButton;
 class QButtonGroup;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -108,6 +109,7 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FillTrees();
@@ -123,7 +125,14 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
   const TZYNBaseObject* DraggedObject(QWidget* source) const;
   TVisuDesignFrame* PageOfRow(int row) const;
 
+  // The width of the box of the left tabs (FitLeftBox).
+  void FitLeftBox();
+  static constexpr int kLeftBoxWidth = 300;
+
   TVisuDesignFrame* fCurrent = nullptr;
+  QWidget* fLeftBox = nullptr;
+  QHBoxLayout* fBody = nullptr;
+  int fLeftWanted = kLeftBoxWidth;
   std::vector<std::pair<TVisuDesignFrame*, TComponentRecord>> fUndo;
   TComponentRecord fBase;
   bool fGesture = false;

@@ -10,6 +10,7 @@
 #include "display/ui/EditText.h"
 #include "display/ui/VarEigenschaften.h"
 #include "logic/GlobalFuncs.h"
+#include "logic/LogicDialogs.h"
 #include "model/EAFunktionen.h"
 #include "model/Kanal.h"
 #include "platform/MessageDlg.h"
