@@ -911,8 +911,10 @@ void TzbBarControl::RebuildLayout() {
 // ---------------------------------------------------------------- menu mode
 
 void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
-  // The form whose menu the user reaches comes to the top (it may have been called from another).
-  if (QWidget* form = fManager->Form(); form && !fManager->IsCustomizing() && form->isVisible())
+  // The form whose menu the user reaches from another window comes to the top. A form already in
+  // front is left where it is: raising it again would lay it over the menus it is about to open.
+  if (QWidget* form = fManager->Form();
+      form && !fManager->IsCustomizing() && form->isVisible() && !form->window()->isActiveWindow())
     form->window()->raise();
   CancelWindowButtons(*fManager);
   if (!control) {
