@@ -246,13 +246,14 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   }
 
   // A module that answers only after the wait set in the options: the transfer's failure says
-  // that it answered late and where the wait is set.
-  SetRepeatsAndWait(0, 50);
+  // that it answered late and where the wait is set. The wait leaves every other answer in time
+  // on a busy machine; the late answer still comes within the window that recognises it.
+  SetRepeatsAndWait(0, 200);
   TFrTransfer* late = OpenTransferPage(sim.Terminal());
   ASSERT_TRUE(late);
-  sim.Send("delaycmd 19 400");  // the special characters are confirmed 400 ms after their telegrams
+  sim.Send("delaycmd 19 600");  // the special characters are confirmed 600 ms after their telegrams
   TransferEverything(*late);
-  EXPECT_TRUE(Log(*late).contains(QStringLiteral("hat geantwortet, aber erst nach der Wartezeit von 50 ms.")))
+  EXPECT_TRUE(Log(*late).contains(QStringLiteral("hat geantwortet, aber erst nach der Wartezeit von 200 ms.")))
       << Log(*late).toStdString();
   EXPECT_TRUE(Log(*late).contains(QStringLiteral("\"Max. Wartezeit für Quittung auf ein Telegramm\"")))
       << Log(*late).toStdString();
