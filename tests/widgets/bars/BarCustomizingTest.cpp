@@ -377,7 +377,14 @@ TEST_F(BarCustomizingTest, ADropOnAToolbarClosesTheOpenMenuAndSelectsTheNewLinkT
   EXPECT_EQ(TzbBarControl::MenuModeBar(), toolbar);
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), toolbar);
   EXPECT_EQ(toolbar->SelectedControl(), Hilfe()->ItemLinks().Items(1)->Control());
-  D().Key(Qt::Key_Escape);
+  // Still customizing, no key runs the selected command: Return, Space and the accelerator go on
+  // to the form, Escape is swallowed.
+  D().Events.clear();
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_B), int(Qt::Key_Escape)}) {
+    D().Key(key);
+    EXPECT_EQ(D().Events, std::vector<std::string>{}) << key;
+    EXPECT_TRUE(M().IsCustomizing());
+  }
 }
 
 TEST_F(BarCustomizingTest, ADragRestingOnTheArrowOfALongMenuScrollsItWithoutAMark) {
