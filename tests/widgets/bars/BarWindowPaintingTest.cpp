@@ -480,6 +480,38 @@ TEST_F(DemoWindowPainting, TheOwnerGapFollowsTheSideWhereTheOwnerTouches) {
   }
 }
 
+// In the flat look the quick-customization button in a floating bar's caption shows a background
+// under the pointer and joins its open window with the light face; the caption text starts two
+// pixels in.
+TEST_F(DemoWindowPainting, TheFlatCaptionButtonOfAFloatingBarShowsItsStates) {
+  Manager->SetStyle(bmsFlat);
+  TzbBarControl* w = MarkedBarAt(Toolbars[3], dsNone);
+  ASSERT_TRUE(w->ShowsQuickButton());
+  const TzbBarItemControlPainter& p = Manager->PainterClass();
+  TRect text = w->FloatingCaptionRect();
+  const int left = text.Left;
+  p.AdjustCaptionForArrow(*w, text);
+  EXPECT_EQ(text.Left, left + 2);
+  const TRect button = p.GetQuickButtonRect(*w);
+  auto inner = [&] {
+    QApplication::processEvents();
+    w->Flush();
+    return w->Buffer().pixelColor(button.Left + 1, button.Top + 1);
+  };
+  const QColor normal = inner();
+  EXPECT_EQ(normal, ToQColor(ColorToRGB(clInactiveCaption)));
+  const TRect screen = w->WindowRect();
+  Move(QPoint(screen.Left + (button.Left + button.Right) / 2, screen.Top + (button.Top + button.Bottom) / 2));
+  ASSERT_EQ(w->QuickButtonState(), 1);
+  EXPECT_NE(inner(), normal);
+  w->SetMarkState(2);
+  ASSERT_NE(w->QuickControl(), nullptr);
+  ASSERT_EQ(w->QuickButtonState(), 2);
+  EXPECT_EQ(inner(), ToQColor(ColorToRGB(p.GetLightFaceBrush(*Manager).Color)));
+  EXPECT_EQ(w->Buffer().pixelColor(button.Left, button.Top + 2), ToQColor(ColorToRGB(Manager->BrushColor(1))));
+  w->SetMarkState(0);
+}
+
 TEST_F(DemoWindowPainting, HoveringTheMarkRedrawsItThroughThePainter) {
   TzbBarControl* w = WithMark(Toolbars[3]);
   const TRect mark = w->MarkRect();
