@@ -462,6 +462,19 @@ void TzbBarItemControlFlatPainter::AdjustCaptionForArrow(const TzbBarWindow& w, 
   textRect.Right = std::min(textRect.Right, GetQuickButtonRect(w).Left);
 }
 
+void TzbBarItemControlFlatPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
+                                               bool pressed, const TRect& r) const {
+  if (view != 1) {
+    TzbBarItemControlPainter::DrawSubItem(c, dc, view, selected, pressed, r);
+    return;
+  }
+  // The arrow of a selected entry takes the highlight colours only on a white button face (the
+  // selection is light otherwise).
+  DrawMenuButton(c, dc, r, selected, false, false);
+  DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, c.Parent().ArrowSize(),
+            selected && FaceIsWhite(), c.Enabled(), true);
+}
+
 void TzbBarItemControlFlatPainter::DrawCaptionArrowButton(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
   // A closable bar keeps a column in the caption colour between this button and the close button.
   if (w.Bar() && w.Bar()->AllowClose)
