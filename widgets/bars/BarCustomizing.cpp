@@ -45,6 +45,23 @@ struct TPendingDrag {
 };
 TPendingDrag gPending;
 
+// The bar window on top at the screen point: an open menu stands above every bar, a floating bar
+// above the docked ones (its window stands above its form); of floating bars lying over each
+// other the one the window system shows on top.
+TCustomzbBarControl* BarWindowOnTopAt(TzbBarManager& manager, const TPoint& screen) {
+  TCustomzbBarControl* found = TCustomzbBarControl::AtScreenPoint(screen);
+  if (found && found->IsMenu()) return found;
+  TCustomzbBarControl* stacked = TCustomzbBarControl::FromWidget(QApplication::widgetAt(ToQPoint(screen)));
+  TCustomzbBarControl* floating = nullptr;
+  for (int i = 0; i < manager.Bars().Count(); ++i) {
+    auto* w = dynamic_cast<TCustomzbBarControl*>(manager.Bars().Items(i)->GetBarControl());
+    if (!w || !w->IsFloating() || !w->Widget() || !w->Widget()->isVisible() || !PtInRect(w->WindowRect(), screen))
+      continue;
+    if (!floating || w == stacked) floating = w;
+  }
+  return floating ? floating : found;
+}
+
 // Whether the links of the window may be customized.
 bool CanCustomizeItems(const TCustomzbBarControl& w) {
   if (w.Manager().Designing) return true;
@@ -70,6 +87,15 @@ bool BelongsToManager(const TzbBarItemControl& c, const TCustomzbBarControl& w) 
 TCustomzbBarControl* WindowOfLink(const TzbBarItemLink* link) {
   if (!link || !link->Control()) return nullptr;
   return dynamic_cast<TCustomzbBarControl*>(&link->Control()->Parent());
+}
+
+// The manager's selected link goes (a drop that took no place): its window lays out again.
+void DropSelection(TzbBarManager& manager) {
+  TzbBarItemLink* selected = CustomizingSelectedLink();
+  TCustomzbBarControl* window = selected ? WindowOfLink(selected) : nullptr;
+  SetCustomizingSelectedLink(nullptr);
+  if (manager.SelectedItem()) manager.SetSelectedItem(nullptr);
+  if (window && TCustomzbBarControl::IsAlive(window)) window->RebuildLayout();
 }
 
 void RepaintLink(TzbBarItemLink* link) {
@@ -484,7 +510,7 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
     UpdateMark(nullptr, TzbBarDropPlace{});
     return;
   }
-  TCustomzbBarControl* target = TCustomzbBarControl::AtScreenPoint(screen);
+  TCustomzbBarControl* target = BarWindowOnTopAt(*fManager, screen);
   if (target && &target->Manager() != fManager) target = nullptr;
   // The customizing form covers what lies behind it (menus stand above it).
   if (target && !target->IsMenuWindow()) {
@@ -567,6 +593,7 @@ void TzbBarDragAndDrop::DoDrop() {
       m.DesignerModified();
       if (source && TCustomzbBarControl::IsBarControlAlive(source)) source->RebuildLayout();
     }
+    DropSelection(m);
     return;
   }
   const TzbBarDropPlace mark = fMarkWindow == target ? Mark() : TzbBarDropPlace{};
@@ -587,7 +614,10 @@ void TzbBarDragAndDrop::DoDrop() {
     return;
   }
   const TPoint client = target->ScreenToClient(fLast);
-  if (!mark.Control && !(PtInRect(target->ClientRect(), client) && target->ItemLinks().Count() == 0)) return;
+  if (!mark.Control && !(PtInRect(target->ClientRect(), client) && target->ItemLinks().Count() == 0)) {
+    DropSelection(m);
+    return;
+  }
   TzbBarItemLinks& links = target->ItemLinks();
   TzbBarItemLink* source = fLink;
   const bool otherCollection = source && &source->Collection() != &links;

@@ -364,6 +364,16 @@ void TzbBarItemControlFlatPainter::FrameDropPart(const TzbBarItemControl& c, TCa
 void TzbBarItemControlFlatPainter::DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
   FrameBarWindow(w, dc, r);
   FillOwnerGap(w, dc);  // menu and the item that opened it share one frame
+  if (!w.HasTearOffBand()) return;
+  // Around the tear-off band (which the window fills next): the top row and the band-high columns
+  // at both sides in the window colour.
+  TRect in = r;
+  InflateRect(in, -1, -1);
+  const int band = GetTearOffBandHeight(w);
+  const TBrush window = SolidBrush(clWindow);
+  FillWith(dc, Rect(in.Left, in.Top, in.Right, in.Top + 1), window);
+  FillWith(dc, Rect(in.Left, in.Top, in.Left + 1, in.Top + band), window);
+  FillWith(dc, Rect(in.Right - 1, in.Top, in.Right, in.Top + band), window);
 }
 
 void TzbBarItemControlFlatPainter::DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
@@ -448,7 +458,33 @@ void TzbBarItemControlFlatPainter::DrawQuickItemFrame(const TzbBarItemControl& c
 }
 
 void TzbBarItemControlFlatPainter::AdjustCaptionForArrow(const TzbBarWindow& w, TRect& textRect) const {
+  textRect.Left += 2;
   textRect.Right = std::min(textRect.Right, GetQuickButtonRect(w).Left);
+}
+
+void TzbBarItemControlFlatPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
+                                               bool pressed, const TRect& r) const {
+  if (view != 1) {
+    TzbBarItemControlPainter::DrawSubItem(c, dc, view, selected, pressed, r);
+    return;
+  }
+  // The arrow of a selected entry takes the highlight colours only on a white button face (the
+  // selection is light otherwise).
+  DrawMenuButton(c, dc, r, selected, false, false);
+  DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, c.Parent().ArrowSize(),
+            selected && FaceIsWhite(), c.Enabled(), true);
+}
+
+void TzbBarItemControlFlatPainter::DrawCaptionArrowButton(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
+  // A closable bar keeps a column in the caption colour between this button and the close button.
+  if (w.Bar() && w.Bar()->AllowClose)
+    FillWith(dc, Rect(r.Right, r.Top, r.Right + 1, r.Bottom), SolidBrush(GetCaptionColor(false)));
+  const int state = w.QuickButtonState();
+  if (state == 2)
+    DrawBarFrame(w, dc, r);  // joined to the open quick-customization window
+  else
+    DrawCaptionButtonBackground(w, dc, state, r);
+  DrawCaptionArrow(w, dc, r);
 }
 
 int TzbBarItemControlFlatPainter::GetSubItemTextIndent(const TzbBarItemControl& c) const {

@@ -96,6 +96,9 @@ class TzbBarItemControlFlatPainter : public TzbBarItemControlPainter {
   void CalcMenuSize(const TzbBarWindow& w, int itemsWidth, int itemsHeight, int& width, int& height) const override;
   int GetTearOffBandHeight(const TzbBarWindow& w) const override { return w.BandCaptionHeight() + 1; }
   void AdjustCaptionForArrow(const TzbBarWindow& w, TRect& textRect) const override;
+  void DrawCaptionArrowButton(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const override;
+  void DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected, bool pressed,
+                   const TRect& r) const override;
 
   TBrush GetQuickWindowBrush(const TzbBarWindow&) const override { return SolidBrush(clWindow); }
   void DrawQuickCheckCell(const TzbBarItemControl& c, TCanvas& dc, bool selected, int& cellRight,

@@ -4,6 +4,7 @@
 #include "platform/MdiWindows.h"
 #include "platform/PopupWindows.h"
 #include "widgets/bars/BarButtons.h"
+#include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarEditItems.h"
@@ -14,6 +15,7 @@
 #include "widgets/bars/BarMdi.h"
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
+#include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarQuickItems.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
@@ -34,6 +36,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -503,8 +506,18 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     k.KeyForwarded = false;
     return true;
   }
-  if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) {
-    if (&head->Manager() != fManager) return false;
+  TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
+  if (head && &head->Manager() != fManager) return false;
+  if (head && fManager->IsCustomizing()) {
+    // While customizing no key reaches the bar window, so none runs a command: Escape lets the
+    // mouse go (a press held on the window ends) and is swallowed, the other keys go on.
+    if (key != Qt::Key_Escape) head = nullptr;
+    else {
+      if (down && TCustomzbBarControl::CaptureHolder() == head) head->CancelMode();
+      return true;
+    }
+  }
+  if (head) {
     if (down) {
       k.KeyForwarded = true;
       k.ForwardedKey = key;
@@ -634,14 +647,31 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
     TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
     if (!head || &head->Manager() != fManager) return false;
     // The release of the press that opened a popup is not a click in it, wherever it lands.
+    const bool ignoreUp = head->IgnoreNextButtonUp;
     if (head->IgnoreNextButtonUp && !PtInRect(head->WindowRect(), p)) head->IgnoreNextButtonUp = false;
+    auto inChain = [&p](TCustomzbBarControl* from) {
+      for (TCustomzbBarControl* w = from; w; w = w->ParentBar)
+        if (w->Widget() && w->Widget()->isVisible() && PtInRect(w->WindowRect(), p)) return true;
+      return false;
+    };
     // A right or middle button released outside the open menus is swallowed.
-    if (e->button() != Qt::LeftButton) {
-      for (TCustomzbBarControl* w = head; w; w = w->ParentBar)
-        if (w->Widget() && w->Widget()->isVisible() && PtInRect(w->WindowRect(), p)) return false;
-      return true;
+    if (e->button() != Qt::LeftButton) return !inChain(head);
+    // A left button released outside the chain, not over an item control, closes a bar in menu
+    // mode or a menu opened from another bar window (not a popup menu of its own, nor while a drag
+    // runs or the bars are customized), until the point lies in the chain. The quick-customization
+    // window stays open over its owner's mark.
+    if (ignoreUp || fManager->IsCustomizing() || TzbBarDragAndDrop::Current()) return false;
+    TCustomzbBarControl* under = receiver ? TCustomzbBarControl::FromWidget(receiver) : nullptr;
+    if (under && under->ControlAt(under->ScreenToClient(p))) return false;
+    const QPointer<QWidget> target(receiver);
+    for (int guard = 0; guard < 16; ++guard) {
+      head = TCustomzbBarControl::ActiveBarControl();
+      if (!head || &head->Manager() != fManager || head->ChildMenu || inChain(head)) break;
+      if (!dynamic_cast<TzbBarControl*>(head) && !head->ParentBar) break;
+      if (auto* quick = dynamic_cast<TzbBarQuickControl*>(head); quick && PtInRect(quick->OwnerMarkRect(), p)) break;
+      head->HideAll();
     }
-    return false;
+    return target && !target->isVisible();
   }
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
   if (receiver && receiver->window()->property("zbDropDownWindow").toBool()) return false;  // a combo's list

@@ -366,11 +366,16 @@ void TzbBarSubMenuControl::Expand() {
   if (fExpandTimer) static_cast<QTimer*>(fExpandTimer)->stop();
   fExpandHot = false;
   if (!ShowsExpandButton()) return;
+  WaitForAnimation();
   MenusExpanded() = true;
   fLinks->SetRecentLimit(-1);
   CreateItemControls();
   Place();
   Invalidate();
+  // The menu shown again with all its links unfolds or slides out as a menu that opens.
+  if (const TzbBarMenuAnimations animation = ChooseAnimation();
+      (animation == maUnfold || animation == maSlide) && !fLinks->VisibleLinks().empty() && !fManager->IsCustomizing())
+    StartAnimation(animation);
   UpdateShadow();
 }
 

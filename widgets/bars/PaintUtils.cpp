@@ -167,9 +167,27 @@ void TPainterCanvas::DrawText(const QString& text, const TRect& rect, PainterTex
   TRect measure = rect;
   Canvas->DrawText(text, measure, format | DT_CALCRECT);
   if (measure.Width() <= rect.Width() && measure.Height() <= rect.Height()) format |= DT_NOCLIP;
+  TRect r = rect;
+  const bool single = format & DT_SINGLELINE;
+  if (!single || !(format & DT_NOPREFIX) || (format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS))) {
+    // Several lines aligned at the bottom or centred: the block of lines is measured and its top
+    // moved there (one pixel higher when disabled).
+    if (!single && (format & (DT_BOTTOM | DT_VCENTER))) {
+      TRect block = rect;
+      if (!enabled) --block.Right;
+      Canvas->DrawText(text, block, (format | DT_CALCRECT) & ~(DT_VCENTER | DT_BOTTOM));
+      const int height = block.Height();
+      r.Top = (format & DT_BOTTOM) ? rect.Bottom - height - (enabled ? 0 : 1) : rect.Top + (rect.Height() - height) / 2;
+      format &= ~(DT_BOTTOM | DT_VCENTER);
+    }
+  } else {
+    // One plain line: aligned right or centred only when narrower than the rectangle (a wider text
+    // starts at its left edge), at the bottom or in the middle only when lower than it.
+    if (measure.Width() >= rect.Width()) format &= ~(DT_RIGHT | DT_CENTER);
+    if (measure.Height() >= rect.Height()) format &= ~(DT_BOTTOM | DT_VCENTER);
+  }
   const TFont savedFont = Canvas->Font;
   const TBrush savedBrush = Canvas->Brush;
-  TRect r = rect;
   if (!enabled) {
     Canvas->Brush.Style = bsClear;
     // Only the left and top edges move for the light copy; the dark copy is that rectangle moved

@@ -97,8 +97,12 @@ void TzbSideBarPainter::InvalidateScrollButtons() {
   if (vi->HasScrollDown()) fSideBar->update(ToQRect(vi->ScrollDownRect));
 }
 
+bool TzbSideBarPainter::IsSelectedOrFocused(const TzbSideBarItem& item) const {
+  return &item == fSideBar->SelectedItem() || &item == fSideBar->FocusedItem();
+}
+
 bool TzbSideBarPainter::IsHighlighted(const TzbSideBarItem& item) const {
-  return item.GetEnabled() && (&item == fSideBar->SelectedItem() || &item == fSideBar->FocusedItem());
+  return item.GetEnabled() && IsSelectedOrFocused(item);
 }
 
 bool TzbSideBarPainter::IsSelectedOrPressed(const TzbSideBarItem& item) const {
@@ -224,14 +228,16 @@ void TzbSideBarPainter::DrawSunkenBorder(TCanvas& canvas) {
 
 void TzbSideBarPainter::DrawScrollButtons(TCanvas& canvas) {
   TzbSideBarViewInfo& vi = ViewInfo();
+  // A button scrolling under an item drag does not look pushed.
+  const bool dragging = fSideBar->IsDragging();
   if (vi.HasScrollUp()) {
     canvas.DrawFrameControl(vi.ScrollUpRect, DFC_SCROLL,
-                            DFCS_SCROLLUP | (fSideBar->ScrollUpPressed() ? DFCS_PUSHED : 0u));
+                            DFCS_SCROLLUP | (fSideBar->ScrollUpPressed() && !dragging ? DFCS_PUSHED : 0u));
     ExcludeClipRect(canvas, vi.ScrollUpRect);
   }
   if (vi.HasScrollDown()) {
     canvas.DrawFrameControl(vi.ScrollDownRect, DFC_SCROLL,
-                            DFCS_SCROLLDOWN | (fSideBar->ScrollDownPressed() ? DFCS_PUSHED : 0u));
+                            DFCS_SCROLLDOWN | (fSideBar->ScrollDownPressed() && !dragging ? DFCS_PUSHED : 0u));
     ExcludeClipRect(canvas, vi.ScrollDownRect);
   }
 }

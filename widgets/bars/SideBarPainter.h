@@ -57,6 +57,8 @@ class TzbSideBarPainter {
   // The region InvalidateItem repaints for a laid-out item.
   virtual QRegion ItemInvalidRegion(const TzbSideItemViewInfo& info);
 
+  // The item is the selected or the focused one.
+  bool IsSelectedOrFocused(const TzbSideBarItem& item) const;
   // The item is drawn as selected or hot (the focused item) and is enabled.
   bool IsHighlighted(const TzbSideBarItem& item) const;
   bool IsSelectedOrPressed(const TzbSideBarItem& item) const;

@@ -30,7 +30,8 @@ TColor TzbSideBarXPPainter::SelectionColor() {
 }
 
 void TzbSideBarXPPainter::DrawItemImageBackground(TCanvas& canvas, const TzbSideItemViewInfo& info, const TRect& r) {
-  if (IsHighlighted(*info.Item)) {
+  // The selected or focused item, enabled or not.
+  if (IsSelectedOrFocused(*info.Item)) {
     canvas.Painter().fillRect(ToQRect(r), ToQColor(SelectionColor()));
     return;
   }
@@ -38,7 +39,7 @@ void TzbSideBarXPPainter::DrawItemImageBackground(TCanvas& canvas, const TzbSide
 }
 
 void TzbSideBarXPPainter::DrawItemFrame(TCanvas& canvas, const TzbSideItemViewInfo& info) {
-  if (!IsHighlighted(*info.Item)) return;
+  if (!IsSelectedOrFocused(*info.Item)) return;
   canvas.Brush.Color = clHighlight;
   canvas.Brush.Style = bsSolid;
   canvas.FrameRect(info.ImageFrameRect());

@@ -1,5 +1,7 @@
 #include "widgets/bars/ThemeManager.h"
 
+#include "platform/ExceptionHandler.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -96,17 +98,23 @@ const char* DefaultThemeClassName(TThemeKind kind) { return kDefaultClasses[kind
 
 void HandleThemeChanged() {
   TThemeState& s = ThemeState();
-  // Handles of an engine that was replaced are dropped without closing them.
-  for (auto& d : s.cache) {
-    if (d.Handle != 0 && GetThemeEngine()) GetThemeEngine()->CloseThemeData(d.Handle);
-    d = TzbThemeData{};
-  }
-  s.active = GetThemeEngine() && GetThemeEngine()->IsThemeActive();
   ++s.notifying;
-  const std::size_t count = s.notificators.size();
-  for (std::size_t i = 0; i < count && i < s.notificators.size(); ++i) {
-    TzbThemeChangedNotificator* n = s.notificators[i];
-    if (n && n->OnThemeChanged) n->OnThemeChanged();
+  // An exception of a step (a notificator's handler) ends the steps and goes to the application's
+  // exception handler.
+  try {
+    // Handles of an engine that was replaced are dropped without closing them.
+    for (auto& d : s.cache) {
+      if (d.Handle != 0 && GetThemeEngine()) GetThemeEngine()->CloseThemeData(d.Handle);
+      d = TzbThemeData{};
+    }
+    s.active = GetThemeEngine() && GetThemeEngine()->IsThemeActive();
+    const std::size_t count = s.notificators.size();
+    for (std::size_t i = 0; i < count && i < s.notificators.size(); ++i) {
+      TzbThemeChangedNotificator* n = s.notificators[i];
+      if (n && n->OnThemeChanged) n->OnThemeChanged();
+    }
+  } catch (...) {
+    ApplicationHandleException(std::current_exception());
   }
   --s.notifying;
   Compact(s);

@@ -377,7 +377,14 @@ TEST_F(BarCustomizingTest, ADropOnAToolbarClosesTheOpenMenuAndSelectsTheNewLinkT
   EXPECT_EQ(TzbBarControl::MenuModeBar(), toolbar);
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), toolbar);
   EXPECT_EQ(toolbar->SelectedControl(), Hilfe()->ItemLinks().Items(1)->Control());
-  D().Key(Qt::Key_Escape);
+  // Still customizing, no key runs the selected command: Return, Space and the accelerator go on
+  // to the form, Escape is swallowed.
+  D().Events.clear();
+  for (int key : {int(Qt::Key_Return), int(Qt::Key_Space), int(Qt::Key_B), int(Qt::Key_Escape)}) {
+    D().Key(key);
+    EXPECT_EQ(D().Events, std::vector<std::string>{}) << key;
+    EXPECT_TRUE(M().IsCustomizing());
+  }
 }
 
 TEST_F(BarCustomizingTest, ADragRestingOnTheArrowOfALongMenuScrollsItWithoutAMark) {
@@ -404,6 +411,57 @@ TEST_F(BarCustomizingTest, ADragRestingOnTheArrowOfALongMenuScrollsItWithoutAMar
   drag->Drop();
   const TzbBarItemLinks& links = *SubItemLinksOf(*D().Item("Lang"));
   EXPECT_EQ(links.Items(6)->Item(), D().Item("Beenden1"));
+}
+
+// A drop that takes no place (off every bar, or on a menu's scroll arrow) leaves no link
+// selected: the frame the drag left on a link it passed goes.
+TEST_F(BarCustomizingTest, ADropThatTakesNoPlaceClearsTheSelection) {
+  D().AddLongMenu();
+  ASSERT_NE(Start(), nullptr);
+  TzbBarItemControl* neu = D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1");
+  ASSERT_NE(neu, nullptr);
+  const QPoint offBars = D().Client->mapToGlobal(QPoint(10, D().Client->height() - 10));
+  DragCommand("Beenden1", offBars, [&] {
+    D().Move(At(*neu, 0.75));
+    ASSERT_EQ(CustomizingSelectedLink(), &neu->Link());
+    D().Move(offBars);
+  });
+  EXPECT_EQ(CustomizingSelectedLink(), nullptr);
+  EXPECT_EQ(M().SelectedItem(), nullptr);
+
+  TzbBarSubMenuControl* menu = OpenMenu("Lang");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->DownArrowShown());
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Beenden1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  TzbBarItemControl* first = D().ControlIn(menu, "Eintrag0");
+  ASSERT_NE(first, nullptr);
+  const QPoint q = At(*first, 0.5, 0.8);
+  drag->MoveTo(Point(q.x(), q.y()));
+  ASSERT_EQ(CustomizingSelectedLink(), &first->Link());
+  const TRect down = menu->DownArrowRect();
+  drag->MoveTo(menu->ClientToScreen(Point(down.Left + 20, down.Top + down.Height() / 2)));
+  ASSERT_EQ(drag->Mark().Control, nullptr);
+  drag->Drop();
+  EXPECT_EQ(CustomizingSelectedLink(), nullptr);
+  EXPECT_EQ(SubItemLinksOf(*D().Item("Lang"))->Count(), 60);
+}
+
+// A floating bar lying over a docked one takes the drop there.
+TEST_F(BarCustomizingTest, AFloatingBarOverADockedOneTakesTheDrop) {
+  ASSERT_NE(Start(), nullptr);
+  Hilfe()->SetDockingStyle(dsNone);
+  QApplication::processEvents();
+  TzbBarControl* floating = D().WindowOf(Hilfe());
+  ASSERT_TRUE(floating && floating->IsFloating());
+  const QPoint over = D().CenterOf(*D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1"));
+  const QPoint inhalt = At(*D().ControlIn(floating, "Inhalt1"), 0.75);
+  floating->Widget()->move(floating->Widget()->pos() + over - inhalt);
+  QApplication::processEvents();
+  const QPoint drop = At(*D().ControlIn(floating, "Inhalt1"), 0.75);
+  ASSERT_EQ(TCustomzbBarControl::FromWidget(D().Form.childAt(D().Form.mapFromGlobal(drop))), D().WindowOf(D().Toolbars[0]));
+  DragCommand("Beenden1", drop, [&] { EXPECT_EQ(TzbBarDragAndDrop::Current()->Target(), floating); });
+  EXPECT_EQ(Names(Hilfe()->ItemLinks()), (std::vector<std::string>{"Inhalt1", "Beenden1"}));
 }
 
 TEST_F(BarCustomizingTest, ABarThatDoesNotAllowCustomizingTakesNoDrop) {

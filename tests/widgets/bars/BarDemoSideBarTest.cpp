@@ -7,6 +7,7 @@
 #include "widgets/bars/SideBarGroups.h"
 #include "widgets/bars/SideBarItem.h"
 #include "widgets/bars/SideBarItems.h"
+#include "widgets/bars/SideBarXPPainter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -107,6 +108,43 @@ TEST_F(BarDemoSideBar, AMenuOverTheSideBarTakesTheClickItself) {
   ClickControl(*neu);
   EXPECT_EQ(Events, (std::vector<std::string>{"OnClickItem:Drucken1", "OnClick:Drucken1"}));
   EXPECT_TRUE(ChainClosed());
+}
+
+// The XP look fills and frames the picture of the selected item also when the item is disabled
+// (a press on a disabled item selects it).
+TEST_F(BarDemoSideBar, APressedDisabledItemShowsTheSelection) {
+  TzbSideBarItem* item = SideBar->ActiveGroup()->Items()[1];
+  item->SetEnabled(false);
+  Click(SideBarItemPoint(*item));
+  ASSERT_EQ(SideBar->SelectedItem(), item);
+  Move(Client->mapToGlobal(QPoint(Client->width() - 5, Client->height() - 5)));  // off the side bar
+  ASSERT_NE(SideBar->FocusedItem(), item);
+  const QImage shot = SideBar->grab().toImage();
+  const TRect frame = SideBar->ViewInfo().FindItem(item)->ImageFrameRect();
+  EXPECT_EQ(FromQColor(shot.pixelColor(frame.Left + 2, frame.Top + 2)), TzbSideBarXPPainter::SelectionColor());
+  EXPECT_EQ(FromQColor(shot.pixelColor(frame.Left, frame.Top + 2)), ColorToRGB(clHighlight));
+}
+
+// While an item is dragged over the scroll zone the down button scrolls the group but does not
+// look pushed.
+TEST_F(BarDemoSideBar, AScrollButtonUnderAnItemDragDoesNotLookPushed) {
+  SideBar->DragMode = sbdmAutomatic;
+  TzbSideGroup* group = SideBar->ActiveGroup();
+  while (!SideBar->ViewInfo().HasScrollDown()) {
+    group->Items().Add()->SetCaption("Mehr");
+    QApplication::processEvents();
+  }
+  const QRect down = ToQRect(SideBar->ViewInfo().ScrollDownRect);
+  const QImage idle = SideBar->grab(down).toImage();
+  TzbSideBarItem* item = group->Items()[0];
+  const QPoint from = SideBarItemPoint(*item);
+  Press(from);
+  Move(from + QPoint(0, 8));
+  ASSERT_TRUE(SideBar->IsDragging());
+  Move(SideBar->mapToGlobal(down.center()));
+  ASSERT_TRUE(SideBar->ScrollDownPressed());
+  EXPECT_EQ(SideBar->grab(down).toImage(), idle);
+  Release(SideBar->mapToGlobal(down.center()));
 }
 
 TEST_F(BarDemoSideBar, TheWholeFormIsSavedForReview) {

@@ -32,6 +32,23 @@ TEST_F(BarManagerSurface, KeyboardModeBarFollowsTheMenuModeAndItsWindow) {
   EXPECT_EQ(Manager->KeyboardModeBar(), nullptr);
 }
 
+// A left button going up off the open bar windows ends the menu mode of a bar and closes a menu
+// dropped from it; in the chain it closes nothing.
+TEST_F(BarManagerSurface, ALeftButtonReleasedOffTheBarsEndsTheMenuMode) {
+  const QPoint offBars = Client->mapToGlobal(QPoint(Client->width() - 5, Client->height() - 5));
+  Key(Qt::Key_Alt);
+  ASSERT_EQ(TCustomzbBarControl::ActiveBarControl(), WindowOf(MainMenu));
+  Release(offBars);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+  ClickControl(*MenuBarEntry("Datei1"));
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  Release(CenterOf(*MenuBarEntry("Datei1")));  // in the chain
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  Release(offBars);
+  EXPECT_EQ(MenuOf("Datei1"), nullptr);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+}
+
 // The control under the pointer is the manager's selected item; it is forgotten when the pointer
 // leaves it and when its bar's window goes.
 TEST_F(BarManagerSurface, SelectedItemIsTheHotControlUntilItOrItsWindowGoes) {

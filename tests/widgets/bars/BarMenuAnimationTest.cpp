@@ -88,6 +88,31 @@ TEST_F(BarMenuAnimation, AMenuClosedWhileItUnfoldsGoesQuietly) {
   EXPECT_FALSE(plain->Animating());
 }
 
+// A personalized menu expanded to all its links unfolds again.
+TEST_F(BarMenuAnimation, AnExpandedMenuUnfoldsAgain) {
+  demo.Manager->MenusShowRecentItemsFirst = true;
+  TCustomzbBarControl::MenusExpanded() = false;
+  TzbBarItemLinks& links = *SubItemLinksOf(*demo.Item("Datei1"));
+  for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
+  for (int n = 0; n < 10; ++n) links.Items(0)->UseLink(true);  // only the first entry is used
+  M* menu = OpenProjektByMouse();
+  ASSERT_NE(menu, nullptr);
+  menu->WaitForAnimation();
+  ASSERT_TRUE(menu->ShowsExpandButton());
+  demo.Manager->MenuAnimations = maUnfold;
+  const int shortHeight = menu->Widget()->height();
+  menu->Expand();
+  ASSERT_FALSE(menu->ShowsExpandButton());
+  EXPECT_TRUE(menu->Animating());
+  EXPECT_FALSE(menu->IsShadowVisible());
+  const QSize first = menu->Widget()->size();
+  menu->WaitForAnimation();
+  EXPECT_GT(menu->Widget()->width(), first.width());
+  EXPECT_GT(menu->Widget()->height(), first.height());
+  EXPECT_GT(menu->Widget()->height(), shortHeight);
+  menu->HideAll();
+}
+
 TEST_F(BarMenuAnimation, FadeRaisesTheWindowOpacity) {
   demo.Manager->MenuAnimations = maFade;
   M* menu = OpenProjektByMouse();

@@ -1,4 +1,5 @@
 #include "BarTestSupport.h"
+#include "platform/ExceptionHandler.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarEnhancedPainter.h"
 #include "widgets/bars/BarFlatPainter.h"
@@ -15,6 +16,7 @@
 
 #include <limits>
 #include <set>
+#include <stdexcept>
 
 namespace zyn {
 namespace {
@@ -410,6 +412,33 @@ TEST_F(Painting, ThemeChangeSurvivesNotificatorsFreedDuringIt) {
   BuiltIn().SetActive(true);
   EXPECT_EQ(thirdCalls, 2);
   EXPECT_TRUE(ThemesActive());
+}
+
+// An exception of a notificator's handler goes to the application's exception handler and ends
+// the notification; the next theme change notifies again.
+TEST_F(Painting, AnExceptionOfAThemeNotificatorGoesToTheExceptionHandler) {
+  std::vector<std::string> shown;
+  const TApplicationExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::string& message) { shown.push_back(message); });
+  auto throwing = std::make_unique<TzbThemeChangedNotificator>();
+  auto later = std::make_unique<TzbThemeChangedNotificator>();
+  bool fail = true;
+  int laterCalls = 0;
+  throwing->OnThemeChanged = [&] {
+    if (fail) throw std::runtime_error("Design defekt");
+  };
+  later->OnThemeChanged = [&] { ++laterCalls; };
+  BuiltIn().SetActive(false);
+  EXPECT_EQ(shown, std::vector<std::string>{"Design defekt"});
+  EXPECT_EQ(laterCalls, 0);
+  EXPECT_FALSE(ThemesActive());
+  fail = false;
+  const int before = ThemeNotificatorCount();
+  throwing.reset();  // the list is not left in the middle of a notification
+  EXPECT_EQ(ThemeNotificatorCount(), before - 1);
+  BuiltIn().SetActive(true);
+  EXPECT_EQ(laterCalls, 1);
+  SetApplicationExceptionHandler(previous);
 }
 
 TEST_F(Painting, WithoutThemeLibraryNothingIsUsable) {

@@ -12,6 +12,7 @@
 #include "widgets/bars/BarStandardPainter.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/BarXPPainter.h"
+#include "widgets/bars/Office11Colors.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
@@ -478,6 +479,66 @@ TEST_F(DemoWindowPainting, TheOwnerGapFollowsTheSideWhereTheOwnerTouches) {
     menu->OwnerRect = owner;
     EXPECT_EQ(menu->OwnerGap(false, false), c.Gap);
   }
+}
+
+// In the flat look the quick-customization button in a floating bar's caption shows a background
+// under the pointer and joins its open window with the light face; the caption text starts two
+// pixels in.
+TEST_F(DemoWindowPainting, TheFlatCaptionButtonOfAFloatingBarShowsItsStates) {
+  Manager->SetStyle(bmsFlat);
+  TzbBarControl* w = MarkedBarAt(Toolbars[3], dsNone);
+  ASSERT_TRUE(w->ShowsQuickButton());
+  const TzbBarItemControlPainter& p = Manager->PainterClass();
+  TRect text = w->FloatingCaptionRect();
+  const int left = text.Left;
+  p.AdjustCaptionForArrow(*w, text);
+  EXPECT_EQ(text.Left, left + 2);
+  const TRect button = p.GetQuickButtonRect(*w);
+  auto inner = [&] {
+    QApplication::processEvents();
+    w->Flush();
+    return w->Buffer().pixelColor(button.Left + 1, button.Top + 1);
+  };
+  const QColor normal = inner();
+  EXPECT_EQ(normal, ToQColor(ColorToRGB(clInactiveCaption)));
+  const TRect screen = w->WindowRect();
+  Move(QPoint(screen.Left + (button.Left + button.Right) / 2, screen.Top + (button.Top + button.Bottom) / 2));
+  ASSERT_EQ(w->QuickButtonState(), 1);
+  EXPECT_NE(inner(), normal);
+  w->SetMarkState(2);
+  ASSERT_NE(w->QuickControl(), nullptr);
+  ASSERT_EQ(w->QuickButtonState(), 2);
+  EXPECT_EQ(inner(), ToQColor(ColorToRGB(p.GetLightFaceBrush(*Manager).Color)));
+  EXPECT_EQ(w->Buffer().pixelColor(button.Left, button.Top + 2), ToQColor(ColorToRGB(Manager->BrushColor(1))));
+  w->SetMarkState(0);
+}
+
+// In the flat look the arrow of a selected sub-menu entry stays in the text colour on the light
+// selection (the highlight colours only on a white button face).
+TEST_F(DemoWindowPainting, TheFlatSubMenuArrowOfASelectedEntryKeepsTheTextColour) {
+  Manager->SetStyle(bmsFlat);
+  ASSERT_FALSE(FaceIsWhite());
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  TzbBarItemControl* entry = ControlIn(menu, "NOpen");
+  ASSERT_NE(entry, nullptr);
+  menu->SelectItem(entry);
+  menu->Invalidate();
+  menu->Flush();
+  const TRect r = menu->GetItemRect(entry);
+  const TRect in = menu->ClientInsets();
+  const QRect arrow(in.Left + r.Right - r.Height(), in.Top + r.Top, r.Height(), r.Height());
+  const QImage shot = menu->Buffer().copy(arrow);
+  auto shows = [&](TColor colour) {
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(clBtnText));
+  EXPECT_FALSE(shows(clHighlightText));
+  menu->HideAll();
 }
 
 TEST_F(DemoWindowPainting, HoveringTheMarkRedrawsItThroughThePainter) {

@@ -177,6 +177,42 @@ QRect PixelsOfColor(const QImage& image, QRgb color) {
 // and top edges moved in by one pixel, the dark copy one pixel to the upper left of it. For right-
 // aligned and centred text the right and bottom edges must not move along (two widths of the
 // rectangle cover both parities of the centring).
+// Several lines aligned at the bottom sit at the bottom and centred ones in the middle; one line
+// wider than its rectangle starts at the left edge whatever its alignment.
+TEST(PaintUtilsText, MultiLineBlocksAlignVerticallyAndAWideLineStartsAtTheLeft) {
+  test::EnsureApplication();
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  font.setStyleStrategy(QFont::NoAntialias);
+  auto draw = [&](const char* text, const TRect& r, unsigned flags) {
+    QImage image(120, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    canvas.Font.Font = font;
+    canvas.Font.Color = clBlack;
+    TPainterCanvas(canvas).DrawText(text, r, flags, true);
+    return PixelsOfColor(image, qRgb(0, 0, 0));
+  };
+  const TRect tall = Rect(10, 10, 110, 90);
+  const QRect top = draw("Oben\nUnten", tall, zxAlignTop);
+  const QRect bottom = draw("Oben\nUnten", tall, zxAlignBottom);
+  const QRect middle = draw("Oben\nUnten", tall, zxAlignVCenter);
+  ASSERT_FALSE(top.isEmpty());
+  EXPECT_LT(top.top(), 20);
+  EXPECT_EQ(bottom.size(), top.size());
+  EXPECT_GT(bottom.bottom(), 80);
+  EXPECT_LE(bottom.bottom(), 89);
+  EXPECT_EQ(middle.size(), top.size());
+  EXPECT_LE(std::abs((middle.top() - 10) - (89 - middle.bottom())), 4);
+  for (unsigned align : {unsigned(zxAlignRight), unsigned(zxAlignHCenter)}) {
+    SCOPED_TRACE(align);
+    const TRect narrow = Rect(10, 10, 30, 30);
+    const QRect wide = draw("Breiter Text", narrow, zxSingleLine | align);
+    EXPECT_EQ(wide, draw("Breiter Text", narrow, zxSingleLine | zxAlignLeft));
+    EXPECT_LE(wide.left(), 11);
+  }
+}
+
 TEST(PaintUtilsText, DisabledTextIsOffsetOnTheLeftAndTopEdgesOnly) {
   test::EnsureApplication();
   QFont font("DejaVu Sans");
