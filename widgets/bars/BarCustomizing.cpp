@@ -50,7 +50,7 @@ TPendingDrag gPending;
 // other the one the window system shows on top.
 TCustomzbBarControl* BarWindowOnTopAt(TzbBarManager& manager, const TPoint& screen) {
   TCustomzbBarControl* found = TCustomzbBarControl::AtScreenPoint(screen);
-  if (found && found->IsMenu()) return found;
+  if (found && found->IsMenuWindow()) return found;
   TCustomzbBarControl* stacked = TCustomzbBarControl::FromWidget(QApplication::widgetAt(ToQPoint(screen)));
   TCustomzbBarControl* floating = nullptr;
   for (int i = 0; i < manager.Bars().Count(); ++i) {
@@ -95,7 +95,7 @@ void DropSelection(TzbBarManager& manager) {
   TCustomzbBarControl* window = selected ? WindowOfLink(selected) : nullptr;
   SetCustomizingSelectedLink(nullptr);
   if (manager.SelectedItem()) manager.SetSelectedItem(nullptr);
-  if (window && TCustomzbBarControl::IsAlive(window)) window->RebuildLayout();
+  if (window && TCustomzbBarControl::IsBarControlAlive(window)) window->RebuildLayout();
 }
 
 void RepaintLink(TzbBarItemLink* link) {
