@@ -911,11 +911,13 @@ void TzbBarControl::RebuildLayout() {
 // ---------------------------------------------------------------- menu mode
 
 void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
-  // The form whose menu the user reaches from another window comes to the top. A form already in
-  // front is left where it is: raising it again would lay it over the menus it is about to open.
-  if (QWidget* form = fManager->Form();
-      form && !fManager->IsCustomizing() && form->isVisible() && !form->window()->isActiveWindow())
-    form->window()->raise();
+  // The form whose menu the user reaches from another of the programme's windows comes to the top.
+  // Otherwise the form is left where it is: the window manager raises a form later than the menus
+  // it is about to open are shown, and would lay it over them.
+  if (QWidget* form = fManager->Form(); form && !fManager->IsCustomizing() && form->isVisible()) {
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != form->window()) form->window()->raise();
+  }
   CancelWindowButtons(*fManager);
   if (!control) {
     TzbBarItemLink* first = fLinks->FirstSelectable();
