@@ -183,6 +183,32 @@ TEST_F(BarDocking, TheCloseButtonOfTheFloatingCaptionHidesTheBarOnlyWhenReleased
   EXPECT_EQ(closed, std::vector<std::string>{"Hilfe hidden"});
 }
 
+// A floating main menu bar cannot be closed: its caption shows no close button, and a press where
+// one would be closes nothing.
+TEST_F(BarDocking, AFloatingMainMenuBarShowsNoCloseButtonAndAPressThereClosesNothing) {
+  DoubleClick(GripOf(MainMenu));
+  TzbBarControl* window = WindowOf(MainMenu);
+  ASSERT_TRUE(window && window->IsFloating());
+  ASSERT_TRUE(MainMenu->AllowClose);
+  QApplication::processEvents();
+  const TRect caption = window->FloatingCaptionRect();
+  const int size = Manager->PainterClass().GetSmallCaptionHeight();
+  const QImage image = window->Buffer();
+  const QRgb ground = image.pixel(caption.Right - 1, caption.Top + 1);
+  for (int y = caption.Top + 1; y < caption.Bottom - 1; ++y)
+    for (int x = caption.Right - size + 1; x < caption.Right - 1; ++x)
+      ASSERT_EQ(image.pixel(x, y), ground) << x << "," << y;
+  std::vector<std::string> closed;
+  Manager->OnBarClose = [&](TzbBarManager&, TzbBar& bar) { closed.push_back(bar.Caption()); };
+  const TRect w = window->WindowRect();
+  const QPoint corner(w.Left + caption.Right - size / 2, w.Top + caption.Top + size / 2);
+  Press(corner);
+  EXPECT_NE(window->CaptionButtonState(), 2);
+  Release(corner);
+  EXPECT_TRUE(MainMenu->Visible());
+  EXPECT_TRUE(closed.empty());
+}
+
 // In the XP look the close button of a floating caption has the visual style's size, centred in
 // the caption's square: the square's corner beside it is caption, not button.
 TEST_F(BarDocking, TheCloseButtonOfTheXPLookHasThePaintersSize) {
