@@ -1030,6 +1030,9 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
 // ---------------------------------------------------------------- mouse
 
 void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
+  // A press on a floating bar that is not in menu mode brings it above the other floating bars.
+  if (IsFloating() && !fActive)
+    if (QWidget* w = Widget()) w->raise();
   if (fManager->Customizing() && CustomizingMouseDown(*this, p, button == mbRight)) return;
   const TRect in = ClientInsets();
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);
