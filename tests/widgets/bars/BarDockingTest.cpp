@@ -569,6 +569,23 @@ TEST_F(BarDocking, TheHotMarkShowsTheHintMoreButtons) {
   EXPECT_EQ(BarHintText(), "More Buttons");
 }
 
+// On a floating bar the hot mark turns normal once the pointer has left it, even when the window
+// hears of no leave.
+TEST_F(BarDocking, TheHotMarkOfAFloatingBarTurnsNormalWhenThePointerLeavesUnannounced) {
+  TzbBar* datei = Toolbars[0];
+  datei->ShowMark = true;
+  DoubleClick(GripOf(datei));
+  TzbBarControl* window = WindowOf(datei);
+  ASSERT_TRUE(window && window->IsFloating());
+  ASSERT_TRUE(window->MarkExists());
+  const TRect m = window->MarkHitRect();
+  const TRect w = window->WindowRect();
+  Move(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+  ASSERT_EQ(window->QuickButtonState(), 1);
+  QCursor::setPos(QPoint(w.Left - 60, w.Bottom + 60));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->QuickButtonState() == 0; }));
+}
+
 }  // namespace
 }  // namespace zyn
 
