@@ -297,7 +297,7 @@ TRect TzbBarItemControlFlatPainter::GetQuickButtonRect(const TzbBarWindow& w) co
   const TRect caption = w.FloatingCaptionRect();
   TRect r = caption;
   r.Left = r.Right - caption.Height();
-  if (w.Bar() && w.Bar()->AllowClose) OffsetRect(r, -(caption.Height() + 1), 0);
+  if (w.Bar() && w.Bar()->CanBeListed()) OffsetRect(r, -(caption.Height() + 1), 0);
   if (r.Left < caption.Left) r.Left = caption.Left;
   return r;
 }

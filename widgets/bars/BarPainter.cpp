@@ -519,7 +519,7 @@ void TzbBarItemControlPainter::DrawFloatingCaption(const TzbBarWindow& w, TCanva
   TRect text = r;
   text.Left += 2;
   const TzbBar* bar = w.Bar();
-  if (bar && bar->AllowClose) {
+  if (bar && bar->CanBeListed()) {
     const int size = GetSmallCaptionHeight();
     const TRect square = Rect(r.Right - size, r.Top, r.Right, r.Bottom);
     DrawCloseButton(w, dc, CloseButtonRectIn(square));

@@ -26,6 +26,9 @@ TzbBarPopupMenu::TzbBarPopupMenu(QWidget* owner) : fOwner(owner) {
 }
 
 TzbBarPopupMenu::~TzbBarPopupMenu() {
+  // A Popup waiting in its loop (a click handler deleted the menu) returns without touching it.
+  if (fDestroyed) *fDestroyed = true;
+  if (fLoop) fLoop->quit();
   // The buttons that drop this menu down let go of it first.
   const std::vector<TzbBarButton*> buttons = std::move(fFreeNotifies);
   fFreeNotifies.clear();
@@ -179,8 +182,12 @@ void TzbBarPopupMenu::Popup(int x, int y) {
   // The menu's own loop: it ends when the menu closes. When the application quits meanwhile, the
   // loop ends too and the menu is closed.
   QEventLoop loop;
+  bool destroyed = false;
   fLoop = &loop;
+  fDestroyed = &destroyed;
   loop.exec();
+  if (destroyed) return;
+  fDestroyed = nullptr;
   fLoop = nullptr;
   if (fOpen && fLinks) fLinks->DestroyBarControl();
 }

@@ -90,6 +90,7 @@ class TzbBarPopupMenu {
   const TRect* fExclusion = nullptr;
   int fOwnerHeight = 0, fOwnerWidth = 0;
   QEventLoop* fLoop = nullptr;  // while Popup waits
+  bool* fDestroyed = nullptr;   // told by the destructor while Popup waits
   std::vector<TzbBarButton*> fFreeNotifies;
 };
 

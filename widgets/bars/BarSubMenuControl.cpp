@@ -658,7 +658,15 @@ void TzbBarSubMenuControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (button == mbRight && IsPopupChain()) button = mbLeft;
   if (button == mbLeft && TearOffMouseDown(p)) return;
   if (button == mbLeft && !IgnoreNextButtonUp && PtInRect(ExpandButtonRect(), p)) {
-    Expand();
+    // A hot button expands the menu; a normal one first clears the selection and becomes hot.
+    if (fExpandHot) {
+      Expand();
+      return;
+    }
+    HotTrackItem(nullptr);
+    if (!IsBarControlAlive(this)) return;
+    fExpandHot = true;
+    Invalidate();
     return;
   }
   TCustomzbBarControl::MouseDown(p, button);

@@ -21,7 +21,9 @@
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPainter>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -38,6 +40,25 @@ TzbBarControl*& MenuModeBarRef() {
 }
 
 bool IsVerticalStyle(TzbBarDockingStyle s) { return s == dsLeft || s == dsRight; }
+
+// The mark timer of a floating bar: every 50 ms the hot mark stays hot while the window is shown
+// and the pointer is on the mark; otherwise the timer stops and the mark turns normal (also when
+// no leave event comes).
+void WatchHotMark(TzbBarControl* bar) {
+  QWidget* widget = bar->Widget();
+  if (!widget) return;
+  QTimer::singleShot(50, widget, [bar]() {
+    if (!TCustomzbBarControl::IsBarControlAlive(bar) || bar->QuickButtonState() != 1) return;
+    const TRect w = bar->WindowRect();
+    TRect mark = bar->MarkHitRect();
+    OffsetRect(mark, w.Left, w.Top);
+    const QPoint pointer = QCursor::pos();  // the pointer itself: no event may have told the bar
+    if (bar->Widget()->isVisible() && PtInRect(mark, TPoint{pointer.x(), pointer.y()}))
+      WatchHotMark(bar);
+    else
+      bar->SetMarkState(0);
+  });
+}
 
 }  // namespace
 
@@ -104,7 +125,9 @@ void TzbBarControl::SetMarkState(int state) {
     std::unique_ptr<TzbBarQuickControl> quick = std::move(fQuickControl);
     quick.reset();
   }
-  if (IsBarControlAlive(this)) RedrawMark();
+  if (!IsBarControlAlive(this)) return;
+  if (state == 1 && IsFloating()) WatchHotMark(this);
+  RedrawMark();
 }
 
 void TzbBarControl::CloseQuickControl() {
@@ -1034,6 +1057,9 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
 // ---------------------------------------------------------------- mouse
 
 void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
+  // A press on a floating bar that is not in menu mode brings it above the other floating bars.
+  if (IsFloating() && !fActive)
+    if (QWidget* w = Widget()) w->raise();
   if (fManager->Customizing() && CustomizingMouseDown(*this, p, button == mbRight)) return;
   const TRect in = ClientInsets();
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);
@@ -1136,9 +1162,10 @@ void TzbBarControl::MouseMove(const TPoint& p) {
     if (state != fMarkState) {
       fMarkState = state;
       RedrawMark();
-      if (state == 1)
+      if (state == 1) {
+        if (IsFloating()) WatchHotMark(this);
         ShowBarHintText(*fManager, BarText("More Buttons"));
-      else if (!fSelected)
+      } else if (!fSelected)
         HideBarHint(*fManager);
     }
   }

@@ -452,7 +452,9 @@ void DrawDropDownWindowFrame(TCanvas& canvas, const TzbDropDownWindowGeometry& w
     grip.Bottom = grip.Top + SM_CYHSCROLL_VALUE;
   ExcludeClipRect(canvas, grip);
   InflateRect(grip, 2, 2);
+  grip.Left = std::max(grip.Left, strip.Left);
   grip.Top = std::max(grip.Top, strip.Top);
+  grip.Right = std::min(grip.Right, strip.Right);
   grip.Bottom = std::min(grip.Bottom, strip.Bottom);
   gripRect = ToScreen(grip, window.ScreenOrigin);
   const TRect close = DrawDropDownCloseButton(canvas, strip, corner, flat, closeHot, closePressed);

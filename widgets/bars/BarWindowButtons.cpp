@@ -177,7 +177,7 @@ void TzbBarControl::WindowButtonMouseLeave() {
 void TzbBarControl::CancelWindowButtons(const TzbBarManager& manager) {
   TWindowButtonState& s = ButtonState();
   TzbBarControl* owner = s.Owner;
-  if (!s.Pressed || !IsBarControlAlive(owner) || &owner->Manager() != &manager) return;
+  if ((!s.Pressed && s.HotButton < 0) || !IsBarControlAlive(owner) || &owner->Manager() != &manager) return;
   s = TWindowButtonState{};
   if (QWidget* w = owner->Widget(); w && QWidget::mouseGrabber() == w) w->releaseMouse();
   owner->Invalidate();

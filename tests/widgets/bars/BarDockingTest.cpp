@@ -183,6 +183,32 @@ TEST_F(BarDocking, TheCloseButtonOfTheFloatingCaptionHidesTheBarOnlyWhenReleased
   EXPECT_EQ(closed, std::vector<std::string>{"Hilfe hidden"});
 }
 
+// A floating main menu bar cannot be closed: its caption shows no close button, and a press where
+// one would be closes nothing.
+TEST_F(BarDocking, AFloatingMainMenuBarShowsNoCloseButtonAndAPressThereClosesNothing) {
+  DoubleClick(GripOf(MainMenu));
+  TzbBarControl* window = WindowOf(MainMenu);
+  ASSERT_TRUE(window && window->IsFloating());
+  ASSERT_TRUE(MainMenu->AllowClose);
+  QApplication::processEvents();
+  const TRect caption = window->FloatingCaptionRect();
+  const int size = Manager->PainterClass().GetSmallCaptionHeight();
+  const QImage image = window->Buffer();
+  const QRgb ground = image.pixel(caption.Right - 1, caption.Top + 1);
+  for (int y = caption.Top + 1; y < caption.Bottom - 1; ++y)
+    for (int x = caption.Right - size + 1; x < caption.Right - 1; ++x)
+      ASSERT_EQ(image.pixel(x, y), ground) << x << "," << y;
+  std::vector<std::string> closed;
+  Manager->OnBarClose = [&](TzbBarManager&, TzbBar& bar) { closed.push_back(bar.Caption()); };
+  const TRect w = window->WindowRect();
+  const QPoint corner(w.Left + caption.Right - size / 2, w.Top + caption.Top + size / 2);
+  Press(corner);
+  EXPECT_NE(window->CaptionButtonState(), 2);
+  Release(corner);
+  EXPECT_TRUE(MainMenu->Visible());
+  EXPECT_TRUE(closed.empty());
+}
+
 // In the XP look the close button of a floating caption has the visual style's size, centred in
 // the caption's square: the square's corner beside it is caption, not button.
 TEST_F(BarDocking, TheCloseButtonOfTheXPLookHasThePaintersSize) {
@@ -541,6 +567,23 @@ TEST_F(BarDocking, TheHotMarkShowsTheHintMoreButtons) {
   Move(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
   ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
   EXPECT_EQ(BarHintText(), "More Buttons");
+}
+
+// On a floating bar the hot mark turns normal once the pointer has left it, even when the window
+// hears of no leave.
+TEST_F(BarDocking, TheHotMarkOfAFloatingBarTurnsNormalWhenThePointerLeavesUnannounced) {
+  TzbBar* datei = Toolbars[0];
+  datei->ShowMark = true;
+  DoubleClick(GripOf(datei));
+  TzbBarControl* window = WindowOf(datei);
+  ASSERT_TRUE(window && window->IsFloating());
+  ASSERT_TRUE(window->MarkExists());
+  const TRect m = window->MarkHitRect();
+  const TRect w = window->WindowRect();
+  Move(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+  ASSERT_EQ(window->QuickButtonState(), 1);
+  QCursor::setPos(QPoint(w.Left - 60, w.Bottom + 60));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return window->QuickButtonState() == 0; }));
 }
 
 }  // namespace

@@ -272,7 +272,7 @@ TEST_F(EditParts, DropDownFrameWithStripGripAndCloseButton) {
   EXPECT_EQ(px(50, 60), ColorToRGB(clWindowFrame));
   EXPECT_EQ(px(50, 70), ColorToRGB(clBtnFace));
   // Grip 16 x 16 at the bottom-right, grown by 2 and kept within the strip, on the screen.
-  EXPECT_EQ(grip, Rect(500 + 101, 300 + 61, 500 + 121, 300 + 79));
+  EXPECT_EQ(grip, Rect(500 + 101, 300 + 61, 500 + 119, 300 + 79));
   EXPECT_EQ(px(115, 76), ColorToRGB(clBtnShadow));  // the grip's lines point into the corner
   // Close button at the left (corner 3): 18 x 19, centred one pixel lower.
   EXPECT_EQ(close, Bounds(500 + 1, 300 + (61 + 79 - 19) / 2 + 1, 18, 19));

@@ -461,6 +461,23 @@ TEST_F(BarMdi, AHeldWindowButtonIsLetGoWhenTheFormIsDeactivatedOrHidden) {
   Move(WindowButtonPoint(1) + QPoint(0, 60));
 }
 
+TEST_F(BarMdi, AHotWindowButtonLosesItsHotLookWhenAnotherWindowComesToTheFront) {
+  Maximize(1);
+  Move(WindowButtonPoint(1));
+  ASSERT_EQ(TzbBarControl::HotWindowButton(), 1);
+  const QImage hot = MenuBarWindow()->Buffer();
+  QWidget other;
+  other.setGeometry(Form.geometry().translated(40, 40));
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  EXPECT_EQ(TzbBarControl::HotWindowButton(), -1);
+  QApplication::processEvents();
+  EXPECT_NE(MenuBarWindow()->Buffer(), hot);
+  other.hide();
+  Move(WindowButtonPoint(1) + QPoint(0, 60));
+}
+
 TEST_F(BarMdi, AlwaysMergeMergesTheActiveChildsMenusAlsoWhenItIsNotMaximized) {
   Manager->AlwaysMerge = true;
   Area->setActiveSubWindow(Children[0]);

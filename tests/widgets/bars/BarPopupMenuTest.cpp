@@ -67,6 +67,33 @@ TEST_F(BarPopupMenu, PopupReturnsAfterAnEntryWasClickedInTheOpenMenu) {
   EXPECT_EQ(strip.Width(), 12);
 }
 
+TEST_F(BarPopupMenu, AClickHandlerMayDeleteTheMenuItRunsFrom) {
+  auto* own = new TzbBarPopupMenu(&demo.Form);
+  TzbBarItem* item = demo.Item("Beenden1");
+  own->ItemLinks().Add()->SetItem(item);
+  bool closedUp = false;
+  own->OnCloseUp = [&](TzbBarPopupMenu&) { closedUp = true; };
+  int ran = 0;
+  item->OnClick = [&](TzbBarItem&) {
+    ++ran;
+    delete own;
+    own = nullptr;
+  };
+  QTimer::singleShot(0, [&]() {
+    TzbBarSubMenuControl* menu = own->GetMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    menu->Flush();
+    TzbBarItemControl* entry = demo.ControlIn(menu, "Beenden1");
+    ASSERT_NE(entry, nullptr);
+    demo.ClickControl(*entry);
+  });
+  own->Popup(200, 150);
+  EXPECT_EQ(ran, 1);
+  EXPECT_EQ(own, nullptr);
+  EXPECT_TRUE(closedUp);
+  EXPECT_EQ(demo.Manager->PopupMenuCount(), 1);  // the fixture's own
+}
+
 TEST_F(BarPopupMenu, DroppedFromAButtonItReturnsAtOnce) {
   popup.DroppedFromButton = true;
   popup.Popup(200, 150);

@@ -170,6 +170,18 @@ TEST_F(TreeCombo, CloseButtonAndSizeGrip) {
   ASSERT_FALSE(IsRectEmpty(close));
   ASSERT_FALSE(IsRectEmpty(grip));
   const QPoint origin = popup.mapToGlobal(QPoint(0, 0));
+  // Beyond the XP look, the grip's rectangle, grown by 2 around the grip, stays within the strip
+  // inside the frame, sideways as well.
+  for (const TzbBarManagerStyle style : {bmsEnhanced, bmsFlat}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    demo.Manager->SetStyle(style);
+    (void)popup.grab();
+    const TRect inside = popup.GripRect();
+    EXPECT_LE(inside.Right, origin.x() + popup.width() - 1);
+    EXPECT_LE(inside.Bottom, origin.y() + popup.height() - 1);
+  }
+  demo.Manager->SetStyle(bmsXP);
+  (void)popup.grab();
   // Dragging the grip resizes the drop-down, never below 100 x 100.
   const QPoint g = QPoint((grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2) - origin;
   QTest::mousePress(&popup, Qt::LeftButton, {}, g);

@@ -994,6 +994,15 @@ TEST_F(PersonalizedMenus, TheExpandButtonStaysColdWhileAnEditIsBeingEdited) {
   Move(QPoint(at.X, at.Y));
   EXPECT_FALSE(menu->ExpandButtonHot());
   EXPECT_TRUE(edit->Focused());
+  // A press on the cold button clears the selection and makes it hot; the next press expands.
+  Click(QPoint(at.X, at.Y));
+  EXPECT_TRUE(menu->ShowsExpandButton());
+  EXPECT_TRUE(menu->ExpandButtonHot());
+  EXPECT_EQ(menu->SelectedControl(), nullptr);
+  Click(QPoint(at.X, at.Y));
+  TzbBarSubMenuControl* expanded = MenuOf("Bearbeiten1");
+  ASSERT_NE(expanded, nullptr);
+  EXPECT_FALSE(expanded->ShowsExpandButton());
   while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
 }
 

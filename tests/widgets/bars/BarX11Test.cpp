@@ -33,7 +33,7 @@ bool InChild() { return test::InX11Child(); }
 
 TEST(BarX11, MenusWorkWithThePointerOfARealXServer) {
   if (InChild()) GTEST_SKIP() << "this is the run under Xvfb";
-  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 7);
+  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 8);
 }
 
 TEST(BarX11Child, ClicksOpenTheMenuWithoutTakingTheFocusAndRunTheEntry) {
@@ -232,6 +232,34 @@ TEST_F(BarX11ChildForm, AFloatingBarDraggedOffTheScreenKeepsItsCaptionOnIt) {
   EXPECT_GT(floating->WindowRect().Left, area.Left + 100);
 }
 
+
+// Of two overlapping floating bars, the one below comes to the front when it is pressed.
+TEST_F(BarX11ChildForm, APressOnAFloatingBarBringsItAboveTheOneThatCoversIt) {
+  test::BarDemoWindow& demo = Demo();
+  TzbBar* lower = demo.Toolbars[0];
+  TzbBar* upper = demo.Toolbars[1];
+  const QPoint at = demo.Client->mapToGlobal(QPoint(100, 100));
+  lower->FloatLeft = at.x();
+  lower->FloatTop = at.y();
+  lower->SetDockingStyle(dsNone);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return demo.WindowOf(lower) && demo.WindowOf(lower)->Widget()->isVisible(); }));
+  const TRect l = demo.WindowOf(lower)->WindowRect();
+  upper->FloatLeft = l.Left + l.Width() / 2;
+  upper->FloatTop = l.Top + 4;
+  upper->SetDockingStyle(dsNone);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return demo.WindowOf(upper) && demo.WindowOf(upper)->Widget()->isVisible(); }));
+  QWidget* lowerWidget = demo.WindowOf(lower)->Widget();
+  QWidget* upperWidget = demo.WindowOf(upper)->Widget();
+  upperWidget->raise();
+  ASSERT_TRUE(test::WaitForXEventsHandled());
+  const QPoint overlap(l.Left + l.Width() / 2 + 6, l.Top + l.Height() / 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::topLevelAt(overlap) == upperWidget; }));
+  // The press on the lower bar's caption, left of the other one.
+  const TRect caption = demo.WindowOf(lower)->FloatingCaptionRect();
+  ASSERT_TRUE(XClick(QPoint(l.Left + caption.Left + 4, l.Top + caption.Top + caption.Height() / 2)));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !demo.Screen->Moving(); }));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::topLevelAt(overlap) == lowerWidget; }));
+}
 
 TEST_F(BarX11ChildForm, AModalDialogHidesTheFloatingBarsAMessageBoxKeepsThem) {
   test::BarDemoWindow& demo = Demo();
