@@ -12,6 +12,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "shell/Translation.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/ScrollingTree.h"
 
 #include <QCheckBox>
@@ -19,10 +20,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zyn {
@@ -44,9 +45,7 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   layout->addLayout(tools);
 
   // The list and the chart scroll where the page is smaller than the chart needs.
-  auto* scroller = new QScrollArea(this);
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
+  auto* scroller = NewPlainScrollArea(this);
   auto* content = new QWidget(scroller);
   auto* body = new QHBoxLayout(content);
   body->setContentsMargins(0, 0, 0, 0);

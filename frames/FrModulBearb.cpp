@@ -1,13 +1,13 @@
 #include "frames/FrModulBearb.h"
 
+#include "display/DispObserver.h"
 #include "frames/FrmModulWahl.h"
 #include "frames/ListPage.h"
 #include "frames/PageText.h"
 #include "logic/LogicDialogs.h"
-#include "display/DispObserver.h"
 #include "model/BasisDaten.h"
-#include "model/Gruppe.h"
 #include "model/GlobalRoutines.h"
+#include "model/Gruppe.h"
 #include "model/Kennlinien.h"
 #include "model/ModelText.h"
 #include "model/ModulClassList.h"
@@ -22,12 +22,12 @@
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 #include "widgets/common/Mkgrid.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZYNDipswitch.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QSignalBlocker>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -39,10 +39,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace zyn {
@@ -56,7 +57,8 @@ std::string WhatGoesWith(const TModul& modul, int stmAddress, int& count) {
   int links = 0;
   TLinkReport report;
   for (int k = 0; k < modul.Ausgaenge().Count(); ++k)
-    links += GProjekt->FindLinks(report, modul.BasisKlasse, stmAddress, modul.Adresse(), modul.Ausgaenge().GetItem(k)->Adresse());
+    links += GProjekt->FindLinks(report, modul.BasisKlasse, stmAddress, modul.Adresse(),
+                                 modul.Ausgaenge().GetItem(k)->Adresse());
   int groups = 0;
   for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
     const TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(i);
@@ -84,13 +86,13 @@ std::string WhatGoesWith(const TModul& modul, int stmAddress, int& count) {
 }
 
 const TObjectPageTexts kModulTexts{"",
-                              "",
-                              64,
-                              "Module (%3.3d/%3.3d)",
-                              "Die Moduldaten wurden geändert.",
-                              "Soll das Modul \"%s\" wirklich gelöscht werden",
-                              true,
-                              true};
+                                   "",
+                                   64,
+                                   "Module (%3.3d/%3.3d)",
+                                   "Die Moduldaten wurden geändert.",
+                                   "Soll das Modul \"%s\" wirklich gelöscht werden",
+                                   true,
+                                   true};
 
 TKanal* ChannelAt(TModul& m, int list, int index) {
   switch (list) {
@@ -165,9 +167,7 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   fTabModul = new QWidget;
   auto* modulSheet = new QVBoxLayout(fTabModul);
   modulSheet->setContentsMargins(0, 0, 0, 0);
-  auto* modulScroll = new QScrollArea(fTabModul);
-  modulScroll->setFrameShape(QFrame::NoFrame);
-  modulScroll->setWidgetResizable(true);
+  auto* modulScroll = NewPlainScrollArea(fTabModul);
   auto* modulFields = new QWidget(modulScroll);
   auto* modulLayout = new QFormLayout(modulFields);
   modulScroll->setWidget(modulFields);

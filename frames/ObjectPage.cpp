@@ -14,9 +14,8 @@
 #include "shell/GlobalGui.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/ScrollingTree.h"
-
-#include <algorithm>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -62,7 +61,8 @@ int TObjectTree::EntriesWidth() const {
     int depth = rootIsDecorated() ? 1 : 0;
     for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
     const int icon = (*it)->icon(0).isNull() ? 0 : iconSize().width() + margins;
-    widest = std::max(widest, depth * indentation() + icon + QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0)) + margins);
+    widest = std::max(widest, depth * indentation() + icon +
+                                  QFontMetrics((*it)->font(0)).horizontalAdvance((*it)->text(0)) + margins);
   }
   return widest;
 }
@@ -225,10 +225,8 @@ void TObjectPage::AddDetailRow(const QString& label, QWidget* field) {
 
 QScrollArea* TObjectPage::ScrollDetails() {
   auto* splitter = qobject_cast<QSplitter*>(Details->parentWidget());
-  auto* area = new QScrollArea;
+  auto* area = NewPlainScrollArea();
   area->setObjectName(QStringLiteral("DetailsScroll"));
-  area->setFrameShape(QFrame::NoFrame);
-  area->setWidgetResizable(true);
   if (splitter) {
     const int index = splitter->indexOf(Details);
     splitter->replaceWidget(index, area);

@@ -1,6 +1,5 @@
 #include "visu/ui/FrameVisuPages.h"
 
-#include "widgets/common/WidgetText.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
@@ -12,6 +11,8 @@
 #include "visu/ui/UserAdminFrame.h"
 #include "visu/ui/VisuButtons.h"
 #include "visu/ui/VisuPageFrame.h"
+#include "widgets/common/PlainScrollArea.h"
+#include "widgets/common/WidgetText.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -19,18 +20,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <vector>
 
 namespace zyn {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // ---- users -------------------------------------------------------------------------------------------
 
@@ -40,9 +40,7 @@ TFrVisuCreateRT::TFrVisuCreateRT(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   // The panel scrolls where the window is smaller than the room its fields stand in.
-  auto* scroller = new QScrollArea(this);
-  scroller->setFrameShape(QFrame::NoFrame);
-  scroller->setWidgetResizable(true);
+  auto* scroller = NewPlainScrollArea(this);
   auto* panel = new QWidget(scroller);
   auto* inner = new QVBoxLayout(panel);
   inner->setContentsMargins(0, 0, 0, 0);
@@ -180,8 +178,8 @@ void TFrVisuProjekt::FrameActivate() {
   const TVisuProject& visu = GProjekt->VisuProject();
   const TVisuDaten& d = visu.VisuDaten;
   // A tick or radio button that changes state while the page is filled counts as a change.
-  const QAbstractButton* const choices[] = {RBMouse, RBTouch, RB800, RB1024, RB1280, RB1600,
-                                            CBMenuFrame, CBAnmeldeFrame, CBConnectFrame, CBUserFrame};
+  const QAbstractButton* const choices[] = {RBMouse, RBTouch,     RB800,          RB1024,         RB1280,
+                                            RB1600,  CBMenuFrame, CBAnmeldeFrame, CBConnectFrame, CBUserFrame};
   std::vector<bool> before;
   for (const QAbstractButton* b : choices) before.push_back(b->isChecked());
   fFilling = true;

@@ -102,6 +102,34 @@ class BarCustomizingTest : public ::testing::Test {
     const TRect r = fDemo->ScreenRectOf(c);
     return QPoint(r.Left + static_cast<int>(r.Width() * fx), r.Top + static_cast<int>(r.Height() * fy));
   }
+  // Types a new name into the customizing popup's "&Name:" edit of the first toolbar's second
+  // link and leaves the edit by Tab or by losing the focus: the link takes the name and the popup
+  // closes, customizing goes on.
+  void RenameByLeavingTheNameEdit(bool byTab) {
+    ASSERT_NE(Start(), nullptr);
+    M().AlwaysSaveText = !byTab;
+    TzbBar* datei = D().Toolbars[0];
+    TzbBarItemLinks* popup = RightClick(datei, "ffnen1");
+    ASSERT_NE(popup, nullptr);
+    auto* nameControl = dynamic_cast<TzbBarEditControl*>(popup->Items(ccName)->Control());
+    ASSERT_NE(nameControl, nullptr);
+    D().ClickControl(*nameControl);
+    QLineEdit* line = nameControl->Editor();
+    ASSERT_TRUE(line && line->isVisible());
+    line->selectAll();
+    QTest::keyClicks(line, QStringLiteral("Holen"));
+    if (byTab) {
+      QTest::keyClick(line, Qt::Key_Tab);
+    } else {
+      // The user turns to another window: the edit window loses the focus.
+      QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+      QApplication::sendEvent(line, &out);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(datei->ItemLinks().Items(1)->RealCaption(), "Holen");
+    EXPECT_EQ(CustomizingPopupLinks(), nullptr);
+    EXPECT_TRUE(M().Customizing());
+  }
   std::vector<std::string> Names(const TzbBarItemLinks& links) const {
     std::vector<std::string> out;
     for (int i = 0; i < links.Count(); ++i)
@@ -872,48 +900,14 @@ TEST_F(BarCustomizingTest, TheLinkPopupEditsCaptionStyleAndGroupStart) {
   EXPECT_EQ(CustomizingSelectedLink(), nullptr);
 }
 
-// With AlwaysSaveText the popup's "&Name:" edit stores its text when it loses the focus; the new
-// name closes the popup, whose window held the edit.
+// With AlwaysSaveText the popup's "&Name:" edit stores its text when it loses the focus, and always
+// when the user leaves it by Tab; the new name closes the popup, whose window held the edit's control.
 TEST_F(BarCustomizingTest, LeavingTheNameEditByFocusLossRenamesTheLinkAndClosesThePopup) {
-  ASSERT_NE(Start(), nullptr);
-  M().AlwaysSaveText = true;
-  TzbBar* datei = D().Toolbars[0];
-  TzbBarItemLinks* popup = RightClick(datei, "ffnen1");
-  ASSERT_NE(popup, nullptr);
-  auto* nameControl = dynamic_cast<TzbBarEditControl*>(popup->Items(ccName)->Control());
-  ASSERT_NE(nameControl, nullptr);
-  D().ClickControl(*nameControl);
-  QLineEdit* line = nameControl->Editor();
-  ASSERT_TRUE(line && line->isVisible());
-  line->selectAll();
-  QTest::keyClicks(line, QStringLiteral("Holen"));
-  // The user turns to another window: the edit window loses the focus.
-  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-  QApplication::sendEvent(line, &out);
-  QApplication::processEvents();
-  EXPECT_EQ(datei->ItemLinks().Items(1)->RealCaption(), "Holen");
-  EXPECT_EQ(CustomizingPopupLinks(), nullptr);
-  EXPECT_TRUE(M().Customizing());
+  RenameByLeavingTheNameEdit(false);
 }
 
 TEST_F(BarCustomizingTest, LeavingTheNameEditByTabRenamesTheLinkAndClosesThePopup) {
-  ASSERT_NE(Start(), nullptr);
-  TzbBar* datei = D().Toolbars[0];
-  TzbBarItemLinks* popup = RightClick(datei, "ffnen1");
-  ASSERT_NE(popup, nullptr);
-  auto* nameControl = dynamic_cast<TzbBarEditControl*>(popup->Items(ccName)->Control());
-  ASSERT_NE(nameControl, nullptr);
-  D().ClickControl(*nameControl);
-  QLineEdit* line = nameControl->Editor();
-  ASSERT_TRUE(line && line->isVisible());
-  line->selectAll();
-  QTest::keyClicks(line, QStringLiteral("Holen"));
-  // Tab stores the text: the caption command closes the popup and frees the edit's control.
-  QTest::keyClick(line, Qt::Key_Tab);
-  QApplication::processEvents();
-  EXPECT_EQ(datei->ItemLinks().Items(1)->RealCaption(), "Holen");
-  EXPECT_EQ(CustomizingPopupLinks(), nullptr);
-  EXPECT_TRUE(M().Customizing());
+  RenameByLeavingTheNameEdit(true);
 }
 
 TEST_F(BarCustomizingTest, AnEditItemIsDraggedAndOffersNoPaintStyles) {
