@@ -11,6 +11,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <string>
 
 namespace zyn {
 
@@ -48,7 +49,7 @@ void TZCLTimerPool::SetMinInterval(TZCLTimerInterval value) {
 }
 
 int TZCLTimerPool::AddItem(std::uint16_t ident, int interval, TZCLNotifyEvent handler) {
-  if (FindItem(ident)) throw std::runtime_error("Timer ident already in use");
+  if (FindItem(ident)) throw std::runtime_error("Die Timer-Kennung " + std::to_string(ident) + " ist bereits vergeben");
   if (interval < fMinInterval || interval % fMinInterval != 0)
     throw std::runtime_error("Interval not compatible with MinInterval property!");
   auto item = std::make_unique<TZCLTimerItem>(this, ident);

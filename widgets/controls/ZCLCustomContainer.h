@@ -111,6 +111,9 @@ class TZCLCustomContainer : public TZCLBaseController {
   void SetFileName(const QString& value) { fFileName = value; }
   int PathPrefixKind() const { return fPathPrefix; }
   void SetPathPrefixKind(int value) { fPathPrefix = value; }
+  // The list's current item; 0 after construction.
+  int CurrentIndex() const { return fCurrentIndex; }
+  void SetCurrentIndex(int value) { fCurrentIndex = value; }
   bool DefaultCompressed() const { return fDefaultCompressed; }
   void SetDefaultCompressed(bool value) { fDefaultCompressed = value; }
   // Adds an item (a new one of the list's item class for nullptr) and returns its index.
@@ -132,6 +135,7 @@ class TZCLCustomContainer : public TZCLBaseController {
   int fSource = 0;
   QString fFileName;
   int fPathPrefix = 2;  // ppProgram
+  int fCurrentIndex = 0;
 };
 
 // The text of a list file that cannot be opened or is of another kind.

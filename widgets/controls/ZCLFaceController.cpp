@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLFaceController.h"
 
+#include "model/base/Filer.h"
+
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLBevel.h"
 #include "widgets/controls/ZCLBitmapEffect.h"
@@ -100,6 +102,23 @@ void TZCLCFCStateObject::ReadKind(const std::vector<int>& values) {
   TZCLStateKind kind{};
   for (size_t i = 0; i < values.size() && i < 7; ++i) kind[i] = static_cast<std::uint8_t>(values[i]);
   Kind = StateEntryOf(kind).Kind;
+}
+
+void TZCLCFCStateObject::WriteKind(TWriter& writer) const {
+  writer.WriteListBegin();
+  for (std::uint8_t v : Kind) writer.WriteInteger(v);
+  writer.WriteListEnd();
+}
+
+void TZCLCFCStateObject::ReadKind(TReader& reader) {
+  std::vector<int> values;
+  reader.ReadListBegin();
+  while (!reader.EndOfList()) {
+    const int v = reader.ReadInteger();
+    if (values.size() < 7) values.push_back(v);
+  }
+  reader.ReadListEnd();
+  ReadKind(values);
 }
 
 void TZCLCFCStateObjects::Assign(const TZCLCFCStateObjects& other) {

@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+class TReader;
+class TWriter;
 class TZCLBevel;
 class TZCL3DCaption;
 class TZCLFillObject;
@@ -124,6 +126,10 @@ class TZCLCFCStateObject : public TZCLCollectionItem {
   const std::vector<TZCLObject*>& Resolved() const { return fResolved; }
   // Reads a stored kind: at most seven numbers; a kind of no entry becomes "Normal".
   void ReadKind(const std::vector<int>& values);
+  // The stored form of Kind (the property "Kind"): a list of its seven numbers, always written;
+  // reading takes a list of numbers, reads any beyond the seventh and ignores them.
+  void WriteKind(TWriter& writer) const;
+  void ReadKind(TReader& reader);
   // Copies Settings and Kind, then resolves the names in pool.
   void Assign(const TZCLCFCStateObject& other, const TZCLCFCSettingObjects& pool);
 

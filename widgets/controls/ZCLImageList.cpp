@@ -124,6 +124,8 @@ void TZCLImageListItem::Draw(TCanvas& canvas, int x, int y, int index) const {
 
 void TZCLImageListItem::Assign(const TZCLListItem& other) {
   TZCLListItem::Assign(other);
+  // The size comes with the images: a list copy assigns each source item to a new item of the
+  // default size, so refusing another size would refuse the copy of every list of other sizes.
   if (auto* o = dynamic_cast<const TZCLImageListItem*>(&other)) {
     fWidth = o->fWidth;
     fHeight = o->fHeight;

@@ -1,5 +1,8 @@
 #include "widgets/controls/ZCLFaceController.h"
 
+#include "model/base/Errors.h"
+#include "model/base/Filer.h"
+
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -59,12 +62,49 @@ TEST(FaceController, SettingsOfTheStateAnswerTheQueries) {
   EXPECT_EQ(fc.GetColor(&plain), clBackground);
 }
 
-TEST(FaceController, StoredKindOfNoEntryReadsAsNormal) {
+// The bytes of a stored kind: a list of the numbers, each the smallest integer value.
+std::vector<std::uint8_t> StoredList(const std::vector<int>& values) {
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    writer.WriteListBegin();
+    for (int v : values) writer.WriteInteger(v);
+    writer.WriteListEnd();
+  }
+  return stream.Bytes();
+}
+
+TZCLStateKind ReadStoredKind(const std::vector<std::uint8_t>& bytes) {
   TZCLCFCStateObject state;
-  state.ReadKind({1, 1, 1, 1, 1, 1, 1});
-  EXPECT_EQ(state.Kind, StateEntries().back().Kind);
-  state.ReadKind({0, 0, 0, 0, 0, 1, 2, 9, 9});
-  EXPECT_EQ(state.Kind, StateEntries()[1].Kind);
+  state.Kind = StateEntries()[0].Kind;
+  TMemoryStream stream(bytes);
+  TReader reader(stream);
+  state.ReadKind(reader);
+  EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(bytes.size()));
+  return state.Kind;
+}
+
+TEST(FaceController, StoredKindOfNoEntryReadsAsNormal) {
+  // Always seven numbers, also for "Normal".
+  TZCLCFCStateObject state;
+  for (const TZCLStateEntry& entry : StateEntries()) {
+    SCOPED_TRACE(entry.Name);
+    state.Kind = entry.Kind;
+    TMemoryStream stream;
+    {
+      TWriter writer(stream);
+      state.WriteKind(writer);
+    }
+    const std::vector<int> numbers(entry.Kind.begin(), entry.Kind.end());
+    EXPECT_EQ(stream.Bytes(), StoredList(numbers));
+    EXPECT_EQ(stream.Bytes().size(), 1u + 7 * 2 + 1);
+    EXPECT_EQ(ReadStoredKind(stream.Bytes()), entry.Kind);
+  }
+  EXPECT_EQ(ReadStoredKind(StoredList({1, 1, 1, 1, 1, 1, 1})), StateEntries().back().Kind);
+  // Numbers beyond the seventh are read and ignored; a short list is no entry.
+  EXPECT_EQ(ReadStoredKind(StoredList({0, 0, 0, 0, 0, 1, 2, 9, 300})), StateEntries()[1].Kind);
+  EXPECT_EQ(ReadStoredKind(StoredList({0, 0, 0, 0, 0, 1})), StateEntries().back().Kind);
+  EXPECT_THROW(ReadStoredKind({0x01, 0x02, 0x01, 0x06, 0x01, 'x', 0x00}), EReadError);
   TZCLCtlSettings settings;
   EXPECT_EQ(settings.GetDescription(), QStringLiteral("Transp.: False, CtlXP: True"));
 }

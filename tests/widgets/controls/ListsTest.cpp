@@ -215,10 +215,26 @@ void CheckAssignCopiesThePixelFormats(TZCLSavePixelFormat listFormat, TZCLSavePi
   EXPECT_EQ(copy.Item(0)->PixelFormat, itemFormat);
 }
 
-TEST(Lists, AssignCopiesThePixelFormats) {
+TEST(Lists, AssignCopiesThePixelFormatsAndItemsOfAnySize) {
   zyn::test::EnsureApp();
   CheckAssignCopiesThePixelFormats<TZCLImageList>(spf8bit, spf4bit);
   CheckAssignCopiesThePixelFormats<TZCLBitmapList>(spfMono, spf16bit);
+  // Items of 24 x 20 arrive with their size and their images in the copy's new items.
+  TZCLImageList list;
+  EXPECT_EQ(list.CurrentIndex(), 0);
+  auto* item = list.Item(list.AddItem());
+  item->SetSize(0, 24);
+  item->SetSize(1, 20);
+  QImage two(48, 20, QImage::Format_RGB32);
+  two.fill(Qt::white);
+  two.setPixelColor(30, 5, Qt::blue);
+  item->AddBitmap(two);
+  TZCLImageList copy;
+  copy.Assign(list);
+  ASSERT_EQ(copy.GetImageCount(0), 2);
+  EXPECT_EQ(copy.GetDimension(0, 0), 24);
+  EXPECT_EQ(copy.GetDimension(0, 1), 20);
+  EXPECT_EQ(copy.GetBitmap(0, 1).pixelColor(6, 5), QColor(Qt::blue));
 }
 
 TEST(Lists, BitmapItemsLoadFromTheListSource) {

@@ -93,7 +93,13 @@ TEST(TimerPool, ItemsFireInPhaseWithThePassCounter) {
   const std::vector<std::pair<int, int>> expected = {{2, 1}, {3, 2}, {4, 1}, {6, 1}, {6, 2}};
   EXPECT_EQ(fired, expected);
   EXPECT_THROW(pool.AddItem(3, 75, nullptr), std::runtime_error);
-  EXPECT_THROW(pool.AddItem(1, 100, nullptr), std::runtime_error);
+  try {
+    pool.AddItem(1, 150, nullptr);
+    ADD_FAILURE() << "a second item under ident 1";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Die Timer-Kennung 1 ist bereits vergeben");
+  }
+  EXPECT_EQ(pool.FindItem(1)->Interval(), 100);
   pool.FindItem(1)->SetInterval(75);  // not a multiple: unchanged
   EXPECT_EQ(pool.FindItem(1)->Interval(), 100);
   pool.RemoveItem(1);
