@@ -41,6 +41,7 @@ class TZCLImageListItem : public TZCLListItem {
   TColor BlendColor = clNone;
   int DrawingStyle = 2;
   int ImageType = 0;
+  bool ShareImages = false;  // whether the strip belongs to another list as well
   void ClearData() override;
   bool IsEmpty() const override { return fPositions.empty(); }
   TZCLSavePixelFormat PixelFormat = spfDefault;  // how the image strip is saved
