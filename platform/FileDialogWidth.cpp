@@ -1,5 +1,6 @@
 #include "platform/FileDialogWidth.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QDateTime>
 #include <QEvent>
@@ -9,12 +10,73 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 
 #include <algorithm>
 
 namespace zyn {
 namespace {
+
+// Keeps the columns after the name of one dialog's file list as wide as their titles and the
+// widest entry of the folder shown (the sizes, the types, the dates), as the folder's entries come
+// in; the dialog grows with them, within the screen.
+class TFileColumnFitter : public QObject {
+ public:
+  static constexpr const char* kName = "FileColumnFitter";
+  TFileColumnFitter(QFileDialog& dialog, QTreeView& files) : QObject(&dialog), fDialog(dialog), fFiles(files) {
+    setObjectName(QLatin1String(kName));
+    fLater.setSingleShot(true);
+    fLater.setInterval(0);
+    connect(&fLater, &QTimer::timeout, this, [this] { Fit(); });
+    QAbstractItemModel* model = files.model();
+    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fLater.start(); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { fLater.start(); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { fLater.start(); });
+  }
+
+  void Fit() {
+    QHeaderView* header = fFiles.header();
+    const QAbstractItemModel* model = fFiles.model();
+    const QModelIndex folder = fFiles.rootIndex();
+    const QFontMetrics metrics(fFiles.font());
+    const int textMargin = fFiles.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &fFiles) + 1;
+    for (int c = 1; c < header->count(); ++c) {
+      if (header->isSectionHidden(c)) continue;
+      int needed = TitleWidth(*header, c);
+      for (int r = 0; r < model->rowCount(folder); ++r)
+        needed = std::max(needed, metrics.horizontalAdvance(model->index(r, c, folder).data().toString()) + 2 * textMargin);
+      if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
+    }
+    GrowToColumns(fDialog, fFiles);
+  }
+
+  // The room a column's title takes in the header, with the sort mark where it shows.
+  static int TitleWidth(const QHeaderView& header, int column) {
+    const int margin = header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int mark = header.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header);
+    const QString title = header.model()->headerData(column, Qt::Horizontal).toString();
+    const bool sorted = header.isSortIndicatorShown() && header.sortIndicatorSection() == column;
+    return header.fontMetrics().horizontalAdvance(title) + 2 * margin + (sorted ? mark + margin : 0);
+  }
+
+  // The dialog as wide as the columns beside its side bar, within the screen.
+  static void GrowToColumns(QFileDialog& dialog, QTreeView& files) {
+    const QHeaderView* header = files.header();
+    int columns = 0;
+    for (int i = 0; i < header->count(); ++i)
+      if (!header->isSectionHidden(i)) columns += header->sectionSize(i);
+    const int more = columns + files.verticalScrollBar()->sizeHint().width() + 2 * files.frameWidth() - files.viewport()->width();
+    int width = dialog.width() + std::max(0, more);
+    if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
+    if (width > dialog.width()) dialog.resize(width, dialog.height());
+  }
+
+ private:
+  QFileDialog& fDialog;
+  QTreeView& fFiles;
+  QTimer fLater;
+};
 
 class TFileDialogWidener : public QObject {
  public:
@@ -39,14 +101,11 @@ class TFileDialogWidener : public QObject {
     // The model writes the dates by the system's locale.
     const QString date = QLocale::system().toString(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)), QLocale::ShortFormat);
     header->resizeSection(3, std::max(header->sectionSize(3), metrics.horizontalAdvance(date) + padding));
-    int columns = 0;
-    for (int i = 0; i < header->count(); ++i)
-      if (!header->isSectionHidden(i)) columns += header->sectionSize(i);
-    // The dialog as wide as the columns beside its side bar, within the screen.
-    const int more = columns + files->verticalScrollBar()->sizeHint().width() + 2 * files->frameWidth() - files->viewport()->width();
-    int width = dialog.width() + std::max(0, more);
-    if (const QScreen* screen = dialog.screen()) width = std::min(width, screen->availableGeometry().width());
-    if (width > dialog.width()) dialog.resize(width, dialog.height());
+    // One fitter a dialog: a dialog shown again keeps its own.
+    auto* fitter = static_cast<TFileColumnFitter*>(
+        dialog.findChild<QObject*>(QLatin1String(TFileColumnFitter::kName), Qt::FindDirectChildrenOnly));
+    if (!fitter) fitter = new TFileColumnFitter(dialog, *files);
+    fitter->Fit();
   }
 };
 
