@@ -14,13 +14,15 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <vector>
 
 namespace zyn {
 namespace {
 
 // Keeps the columns after the name of one dialog's file list as wide as their titles and the
 // widest entry of the folder shown (the sizes, the types, the dates), as the folder's entries come
-// in; the dialog grows with them, within the screen.
+// in; the dialog grows with them, within the screen. Only the entries that come or change are
+// measured, so a large folder costs each entry once.
 class TFileColumnFitter : public QObject {
  public:
   static constexpr const char* kName = "FileColumnFitter";
@@ -28,24 +30,45 @@ class TFileColumnFitter : public QObject {
     setObjectName(QLatin1String(kName));
     fLater.setSingleShot(true);
     fLater.setInterval(0);
-    connect(&fLater, &QTimer::timeout, this, [this] { Fit(); });
+    connect(&fLater, &QTimer::timeout, this, [this] { Apply(); });
     QAbstractItemModel* model = files.model();
-    connect(model, &QAbstractItemModel::rowsInserted, this, [this] { fLater.start(); });
-    connect(model, &QAbstractItemModel::dataChanged, this, [this] { fLater.start(); });
-    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { fLater.start(); });
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& parent, int first, int last) { Measure(parent, first, last); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+      Measure(from.parent(), from.row(), to.row());
+    });
+    connect(&dialog, &QFileDialog::directoryEntered, this, [this] { Fit(); });
   }
 
+  // Every entry of the folder shown measured, the columns widened at once.
   void Fit() {
-    QHeaderView* header = fFiles.header();
+    Measure(fFiles.rootIndex(), 0, fFiles.model()->rowCount(fFiles.rootIndex()) - 1);
+    Apply();
+  }
+
+ private:
+  // The entries of the folder shown from row first to row last measured; the columns follow soon.
+  void Measure(const QModelIndex& parent, int first, int last) {
+    if (parent != fFiles.rootIndex() || first > last) return;
     const QAbstractItemModel* model = fFiles.model();
-    const QModelIndex folder = fFiles.rootIndex();
     const QFontMetrics metrics(fFiles.font());
     const int textMargin = fFiles.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &fFiles) + 1;
+    const int columns = model->columnCount(parent);
+    if (static_cast<int>(fNeeded.size()) < columns) fNeeded.resize(static_cast<size_t>(columns), 0);
+    for (int r = first; r <= last; ++r)
+      for (int c = 1; c < columns; ++c) {
+        int& needed = fNeeded[static_cast<size_t>(c)];
+        needed = std::max(needed, metrics.horizontalAdvance(model->index(r, c, parent).data().toString()) + 2 * textMargin);
+      }
+    fLater.start();
+  }
+
+  void Apply() {
+    QHeaderView* header = fFiles.header();
     for (int c = 1; c < header->count(); ++c) {
       if (header->isSectionHidden(c)) continue;
-      int needed = TitleWidth(*header, c);
-      for (int r = 0; r < model->rowCount(folder); ++r)
-        needed = std::max(needed, metrics.horizontalAdvance(model->index(r, c, folder).data().toString()) + 2 * textMargin);
+      const int entries = c < static_cast<int>(fNeeded.size()) ? fNeeded[static_cast<size_t>(c)] : 0;
+      const int needed = std::max(TitleWidth(*header, c), entries);
       if (needed > header->sectionSize(c)) header->resizeSection(c, needed);
     }
     GrowToColumns(fDialog, fFiles);
@@ -72,10 +95,10 @@ class TFileColumnFitter : public QObject {
     if (width > dialog.width()) dialog.resize(width, dialog.height());
   }
 
- private:
   QFileDialog& fDialog;
   QTreeView& fFiles;
   QTimer fLater;
+  std::vector<int> fNeeded;  // by column: the widest entry measured, with its margins
 };
 
 class TFileDialogWidener : public QObject {
