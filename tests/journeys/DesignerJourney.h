@@ -1,6 +1,7 @@
 #pragma once
 // What the display designer's journeys share: the designer page, a display added on its list page
-// and the designer opened on it, and the screen position of a panel pixel of the view.
+// and the designer opened on it, the screen position of a panel pixel of the view, the dark panel
+// pixels the view shows, and the screen position of a tree's node.
 
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
@@ -32,6 +33,23 @@ class TDesignerJourney : public TJourney {
     TDisplay* d = Designer();
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(WaitFor([&] { return d->DesignerActive(); }));
+  }
+  // The dark panel pixels the view shows in the rectangle of panel pixels (the raster between
+  // them not counted).
+  int Ink(int x0, int y0, int x1, int y1) {
+    TView& view = *Designer()->View;
+    const QImage& picture = view.Picture();
+    const int s = view.Scale();
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (picture.valid(x * s + s / 2, y * s + s / 2) && qGray(picture.pixel(x * s + s / 2, y * s + s / 2)) < 100) ++n;
+    return n;
+  }
+  // The centre of the tree's node on the screen, scrolled into sight.
+  static QPoint CenterOf(QTreeWidget* tree, QTreeWidgetItem* item) {
+    tree->scrollToItem(item);
+    return tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
   }
   // The centre of the panel pixel (x, y) of the view, on the screen.
   QPoint At(int x, int y) {

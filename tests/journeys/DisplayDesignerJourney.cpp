@@ -115,26 +115,10 @@ class DisplayDesigner : public TDesignerJourney {
   }
   static QString TitleOf(const QString& screen) { return QStringLiteral("Bildschirm: ") + screen; }
   QString Title() { return Designer()->LTitle->Caption(); }
-  // The dark panel pixels the view shows in the rectangle of panel pixels (the raster between
-  // them not counted).
-  int Ink(int x0, int y0, int x1, int y1) {
-    TView& view = *Designer()->View;
-    const QImage& picture = view.Picture();
-    const int s = view.Scale();
-    int n = 0;
-    for (int y = y0; y <= y1; ++y)
-      for (int x = x0; x <= x1; ++x)
-        if (picture.valid(x * s + s / 2, y * s + s / 2) && qGray(picture.pixel(x * s + s / 2, y * s + s / 2)) < 100) ++n;
-    return n;
-  }
   QTreeWidgetItem* Node(QTreeWidget* tree, const QString& caption) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
       if ((*it)->text(0) == caption) return *it;
     return nullptr;
-  }
-  QPoint CenterOf(QTreeWidget* tree, QTreeWidgetItem* item) {
-    tree->scrollToItem(item);
-    return tree->viewport()->mapToGlobal(tree->visualItemRect(item).center());
   }
   // The tool button of a window's tool bar that shows the action with the text.
   static QToolButton* ToolButtonOf(QWidget* window, const QString& text) {

@@ -41,29 +41,6 @@ class Documentation : public TJourney {
  protected:
   TFrPrintVorschau* Page() const { return Find<TFrPrintVorschau>(QStringLiteral("FrPrintVorschau")); }
 
-  // "Als PDF speichern...", the file named in the file dialog, the confirmation read and closed.
-  QString SavePdf(const QString& name) {
-    const QString target = QDir::home().filePath(name);
-    OnDialog(QStringLiteral("als PDF speichern"), [this, target](QWidget* dialog) {
-      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-      ASSERT_NE(edit, nullptr);
-      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()->windowHandle()));
-      Click(edit);
-      Keys({QStringLiteral("ctrl+a")});
-      Type(target);
-      Keys({QStringLiteral("Return")});
-    });
-    QString confirmation;
-    OnDialog(QStringLiteral("als PDF-Datei gespeichert"), [this, &confirmation](QWidget* dialog) {
-      confirmation = DialogText(dialog);
-      ClickButton(dialog, QStringLiteral("OK"));
-    });
-    Click(Page()->BtnPdf);
-    EXPECT_TRUE(WaitForDialogsHandled(60000));
-    EXPECT_TRUE(confirmation.contains(target)) << confirmation.toStdString();
-    return target;
-  }
-
   // Every page has its footer "Seite n"; the headers carry today's date as "11.12.2026".
   void CheckFooterAndDates(const QString& pdf, int pages) {
     const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
@@ -106,14 +83,14 @@ TEST_F(Documentation, WithoutAPrintQueueBuiltTwiceSavedAndPrintedAfterALandscape
   EXPECT_GT(preview.Zoom(), 40) << "the first view is readable";
 
   // Two builds, a PDF of each.
-  const QString first = SavePdf(QStringLiteral("Doku1.pdf"));
+  const QString first = SaveDocumentationPdf(QStringLiteral("Doku1.pdf"));
   SideBarClick("FrStmBearb");
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   MenuCommand({"Datei1", "Drucken1"});
   ASSERT_TRUE(WaitForPage("FrPrintVorschau"));
   // The second into a folder whose name holds an umlaut.
   ASSERT_TRUE(QDir::home().mkpath(QStringLiteral("Müller Haus")));
-  const QString second = SavePdf(QStringLiteral("Müller Haus/Doku2.pdf"));
+  const QString second = SaveDocumentationPdf(QStringLiteral("Müller Haus/Doku2.pdf"));
   const int pages = PdfPages(first);
   EXPECT_EQ(pages, preview.PageCount());
   EXPECT_EQ(PdfPages(second), pages);

@@ -522,7 +522,30 @@ void TJourney::ClickTab(QTabBar* bar, const QString& text) {
   for (int i = 0; i < bar->count(); ++i)
     if (WithoutAccelerator(bar->tabText(i)) == WithoutAccelerator(text)) index = i;
   ASSERT_GE(index, 0) << "no tab " << text.toStdString();
-  Click(bar, bar->tabRect(index).center());
+  // The part of the tab in sight, left of the bar's scroll arrows; a tab out of sight is brought
+  // into it by the arrow that points to it, as a user does.
+  const auto arrows = [bar] {
+    std::vector<QToolButton*> shown;
+    for (QToolButton* arrow : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+      if (arrow->isVisible()) shown.push_back(arrow);
+    return shown;
+  };
+  const auto inSight = [&] {
+    QRect tab = bar->tabRect(index) & bar->rect();
+    for (QToolButton* arrow : arrows())
+      if (arrow->geometry().intersects(tab)) tab.setRight(std::min(tab.right(), arrow->geometry().left() - 1));
+    return tab;
+  };
+  for (int step = 0; step < bar->count() && inSight().width() < 12; ++step) {
+    QToolButton* toward = nullptr;
+    for (QToolButton* arrow : arrows())
+      if (arrow->arrowType() == (bar->tabRect(index).left() < 0 ? Qt::LeftArrow : Qt::RightArrow)) toward = arrow;
+    ASSERT_TRUE(toward && toward->isEnabled()) << "the tab " << text.toStdString() << " cannot be brought into sight";
+    const QRect before = bar->tabRect(index);
+    Click(toward);
+    ASSERT_TRUE(WaitFor([&] { return bar->tabRect(index) != before; })) << "the arrow did not scroll the tabs";
+  }
+  Click(bar, inSight().center());
   ASSERT_TRUE(WaitFor([&] { return bar->currentIndex() == index; })) << "the tab " << text.toStdString() << " did not open";
 }
 
@@ -943,6 +966,30 @@ void TJourney::ExportAndImport(const std::string& file, const std::shared_ptr<QS
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the import was not applied";
   }
+}
+
+QString TJourney::SaveDocumentationPdf(const QString& name) {
+  const QString target = QDir::home().filePath(name);
+  OnDialog(QStringLiteral("als PDF speichern"), [this, target](QWidget* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()->windowHandle()));
+    Click(edit);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(target);
+    Keys({QStringLiteral("Return")});
+  });
+  QString confirmation;
+  OnDialog(QStringLiteral("als PDF-Datei gespeichert"), [this, &confirmation](QWidget* dialog) {
+    confirmation = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  auto* save = Find<QToolButton>(QStringLiteral("BtnPdf"), fMain->FM->GetFrame(QStringLiteral("FrPrintVorschau")));
+  EXPECT_NE(save, nullptr);
+  if (save) Click(save);
+  EXPECT_TRUE(WaitForDialogsHandled(60000));
+  EXPECT_TRUE(confirmation.contains(target)) << confirmation.toStdString();
+  return target;
 }
 
 void TJourney::TypeOver(QLineEdit* edit, const QString& text) {

@@ -209,6 +209,11 @@ class TJourney : public ::testing::Test {
   // names; returns the module's address as the grid shows it ("OUT.01.00": 1), -1 on a failure.
   int AddModuleWithNames(const QString& baseClass, const QString& sheet, const QStringList& names);
 
+  // On the documentation page (shown): "Als PDF speichern...", the file named in its file dialog
+  // (a path below the home), and the confirmation, which must name it, read and closed. Returns
+  // the file's path.
+  QString SaveDocumentationPdf(const QString& name);
+
   // --- typing ---
   // The text typed over the line edit's text (clicked, Ctrl+A), until the edit shows it.
   void TypeOver(QLineEdit* edit, const QString& text);

@@ -2,7 +2,8 @@
 // can all be reached, a dimmer curve is added, renamed by F2 and saved, and a display with a long
 // name stays readable in the narrow display list; at the maximised window a clock's long name,
 // the visualisation designer's left tabs, a navigation button's caption and the graphic editor's
-// tools show whole, and the file dialog's columns hold a long project name and the date.
+// tools show whole, and the file dialog's columns hold a long project name, the date, every
+// column's title and every entry's size and type.
 
 #include "display/ui/FrameDispBearb.h"
 #include "display/ui/Grafikeditor.h"
@@ -20,6 +21,7 @@
 
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -227,6 +229,30 @@ TEST_F(Layout, CutTextsAtTheMaximisedWindow) {
         << Screenshot("Layout-FileDialog") << ": the columns end at "
         << header->sectionViewportPosition(3) + header->sectionSize(3) << " in a list " << files->viewport()->width()
         << " wide";
+    // Every column's title whole, with the sort mark beside it where it shows; the size, type and
+    // date of every entry whole in its cell, once the folder is read.
+    QAbstractItemModel* model = files->model();
+    const int headerMargin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int mark = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    const int textMargin = files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1;
+    const auto firstCut = [&]() -> std::string {
+      for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        const QString title = model->headerData(c, Qt::Horizontal).toString();
+        const bool sorted = header->isSortIndicatorShown() && header->sortIndicatorSection() == c;
+        const int needed = header->fontMetrics().horizontalAdvance(title) + 2 * headerMargin + (sorted ? mark + headerMargin : 0);
+        if (header->sectionSize(c) < needed) return "the title " + title.toStdString();
+      }
+      for (int r = 0; r < model->rowCount(files->rootIndex()); ++r)
+        for (int c = 1; c < header->count(); ++c) {
+          const QString cell = model->index(r, c, files->rootIndex()).data().toString();
+          if (header->sectionSize(c) < files->fontMetrics().horizontalAdvance(cell) + 2 * textMargin)
+            return "the entry " + cell.toStdString() + " in a column " + std::to_string(header->sectionSize(c)) + " wide";
+        }
+      return {};
+    };
+    EXPECT_TRUE(WaitFor([&] { return model->rowCount(files->rootIndex()) >= 1 && firstCut().empty(); }))
+        << Screenshot("Layout-FileDialog") << ": " << firstCut() << " is cut";
     Dismiss(dialog);
   });
   SideBarClick("FrStmBearb");

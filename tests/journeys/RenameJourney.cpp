@@ -2,13 +2,15 @@
 // output that a group holds, a flag, a daily clock and a display text are renamed on their own
 // pages; every list that shows them shows the new name when it is next shown, and the saved file
 // holds the new names, read by the tests' own reader; so does the visualisation's exported channel list,
-// read by xmllint.
+// read by xmllint. A display variable bound to an output names the output's new name in the display
+// designer, and the saved file's binding holds it.
 
 #include "frames/FrGruppen.h"
 #include "frames/FrModulBearb.h"
 #include "frames/ObjectPage.h"
 #include "logic/FrFunktion.h"
-#include "tests/journeys/Journey.h"
+#include "display/ui/VarEigenschaften.h"
+#include "tests/journeys/DesignerJourney.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
 #include "tests/support/TestHome.h"
@@ -64,7 +66,7 @@ QString Stored(const TNamedRecord& r) {
   return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
-class Rename : public TJourney {
+class Rename : public TDesignerJourney {
  protected:
   TObjectPage* ObjectPage(const char* key) const {
     return dynamic_cast<TObjectPage*>(Main().FM->GetFrame(QString::fromLatin1(key)));
@@ -90,6 +92,21 @@ class Rename : public TJourney {
         << page->EName->text().toStdString();
     ASSERT_NO_FATAL_FAILURE(TypeOver(page->EName, to));
     ASSERT_NO_FATAL_FAILURE(ApplyPage(key));
+  }
+  // The module page shown and the module chosen in its tree; nullptr after a failure.
+  TFrModulBearb* ChooseModule(const QString& name) {
+    SideBarClick("FrModulBearb");
+    EXPECT_TRUE(WaitForPage("FrModulBearb"));
+    auto* modules = dynamic_cast<TFrModulBearb*>(Main().FM->GetFrame(QStringLiteral("FrModulBearb")));
+    QTreeWidgetItem* node = nullptr;
+    if (!modules || !WaitFor([&] { return (node = ObjectNode(modules->MTV, name)) != nullptr; })) {
+      ADD_FAILURE() << "no module " << name.toStdString();
+      return nullptr;
+    }
+    ClickTreeItem(modules->MTV, node);
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(WaitFor([&] { return modules->EName->text() == name; })) << modules->EName->text().toStdString();
+    return modules;
   }
   // On the module page, the module chosen: the channel's name in the grid of the sheet typed over.
   void RenameChannel(TFrModulBearb* page, const QString& sheet, const QString& from, const QString& to) {
@@ -160,14 +177,8 @@ TEST_F(Rename, EveryListAndTheSavedFileShowTheNewNames) {
   ASSERT_TRUE(WaitForPage("FrGruppen"));
 
   // The renames, each on its own page.
-  SideBarClick("FrModulBearb");
-  ASSERT_TRUE(WaitForPage("FrModulBearb"));
-  auto* modules = dynamic_cast<TFrModulBearb*>(Main().FM->GetFrame(QStringLiteral("FrModulBearb")));
+  TFrModulBearb* modules = ChooseModule(QStringLiteral("Licht"));
   ASSERT_TRUE(modules);
-  QTreeWidgetItem* light = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (light = ObjectNode(modules->MTV, QStringLiteral("Licht"))) != nullptr; }));
-  ClickTreeItem(modules->MTV, light);
-  ASSERT_TRUE(WaitFor([&] { return modules->EName->text() == QStringLiteral("Licht"); }));
   ASSERT_NO_FATAL_FAILURE(TypeOver(modules->EName, QStringLiteral("Leuchten")));
   ASSERT_NO_FATAL_FAILURE(RenameChannel(modules, QStringLiteral("Ausgänge"), QStringLiteral("Licht 1"), QStringLiteral("Flurlampe")));
   QTreeWidgetItem* buttons = ObjectNode(modules->MTV, QStringLiteral("Taster"));
@@ -280,6 +291,86 @@ TEST_F(Rename, EveryListAndTheSavedFileShowTheNewNames) {
   const std::string names = CommandOutput("xmllint --xpath '//KanalName/text()' '" + channels.string() + "' 2>&1");
   EXPECT_NE(names.find("Flurlampe"), std::string::npos) << names;
   EXPECT_EQ(names.find("Licht 1"), std::string::npos) << names;
+}
+
+// The value stream's text values (a byte 6, the length, the characters) one after the other, as
+// the file holds a short text of plain ASCII.
+std::string TextValues(const std::vector<std::string>& texts) {
+  std::string bytes;
+  for (const std::string& t : texts) bytes += std::string(1, '\x06') + char(t.size()) + t;
+  return bytes;
+}
+
+// "Importhaus" with a display: a state variable placed on its start screen and bound to "Licht 1"
+// by dragging the output onto it. "Licht 1" renamed "Flurlampe" on the module page: back in the
+// display designer, the output's node, the variable's hint and its properties name "Flurlampe";
+// saved, the file's binding (the channel's name before the module's and the channel's internal
+// names) holds it and no longer "Licht 1".
+TEST_F(Rename, TheDisplayDesignersBindingFollowsTheOutputsNewName) {
+  StartProgram();
+  const std::string project = OpenFixtureProject("Importhaus.zpf");
+  ASSERT_FALSE(HasFatalFailure());
+  // Room for the designer's trees, tools and view.
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1240, 940)));
+  ASSERT_NO_FATAL_FAILURE(OpenDesignerOnANewDisplay());
+  TDisplay* d = Designer();
+  TView& view = *d->View;
+  ASSERT_EQ(Ink(0, 45, 100, 60), 0);
+  Drag(d->BVariable, d->BVariable->rect().center(), &view, view.mapFromGlobal(At(1, 49)));
+  ASSERT_TRUE(WaitFor([&] { return Ink(0, 45, 100, 60) > 0; })) << "no variable was placed";
+  ClickTab(d->FoldTabs, QStringLiteral("Ausgänge"));
+  QTreeWidgetItem* light = NodeWith(d->TVOutputs, QStringLiteral("Licht 1"));
+  ASSERT_TRUE(light) << "no output \"Licht 1\" in the designer's tree";
+  Drag(CenterOf(d->TVOutputs, light), At(3, 51));
+  // The hint the view shows with the pointer over the variable.
+  const auto hintOverTheVariable = [&] {
+    MoveTo(At(60, 20));
+    MoveTo(At(3, 51));
+    QString hint;
+    WaitFor([&] { return !(hint = view.toolTip()).isEmpty(); });
+    return hint;
+  };
+  const QString bound = hintOverTheVariable();
+  ASSERT_TRUE(bound.endsWith(QStringLiteral("-Licht 1"))) << "the variable is not bound: " << bound.toStdString();
+
+  TFrModulBearb* modules = ChooseModule(QStringLiteral("Licht"));
+  ASSERT_TRUE(modules);
+  ASSERT_NO_FATAL_FAILURE(RenameChannel(modules, QStringLiteral("Ausgänge"), QStringLiteral("Licht 1"), QStringLiteral("Flurlampe")));
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+
+  // The designer: its tree, the variable's hint and its properties.
+  SideBarClick("Display");
+  ASSERT_TRUE(WaitForPage("Display"));
+  ClickTab(d->FoldTabs, QStringLiteral("Ausgänge"));
+  EXPECT_TRUE(WaitFor([&] { return NodeWith(d->TVOutputs, QStringLiteral("Flurlampe")) != nullptr; }))
+      << "the designer's tree does not show the new name";
+  EXPECT_EQ(NodeWith(d->TVOutputs, QStringLiteral("Licht 1")), nullptr) << "the designer's tree still shows the old name";
+  const QString hint = hintOverTheVariable();
+  EXPECT_TRUE(hint.endsWith(QStringLiteral("-Flurlampe"))) << "the variable's hint: " << hint.toStdString();
+  QString described;
+  OnDialog(QStringLiteral("Variableneigenschaften"), [&](QWidget* dialog) {
+    auto* options = dynamic_cast<TVarOptionen*>(dialog);
+    ASSERT_TRUE(options);
+    described = options->EBeschreibung->text();
+    Dismiss(dialog);
+  });
+  DoubleClick(At(3, 51));
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_EQ(described.toStdString(), "Flurlampe") << "the variable's properties name another channel";
+
+  // Saved: the binding in the file names the output by its new name.
+  const auto savedAt = std::filesystem::last_write_time(project);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return std::filesystem::last_write_time(project) != savedAt; })) << "not saved";
+  std::string modul, kanal;
+  for (const TNamedRecord& r : ReadProjectFileNames(project)) {
+    if (r.Kind == "Modul" && r.DisplayName == "Licht") modul = r.InternalName;
+    if (r.Kind == "Ausgang" && r.DisplayName == "Flurlampe") kanal = r.InternalName;
+  }
+  ASSERT_FALSE(modul.empty() || kanal.empty()) << "the file lacks the module or the renamed output";
+  const std::string bytes = ReadWholeFile(project);
+  EXPECT_NE(bytes.find(TextValues({"Flurlampe", modul, kanal})), std::string::npos) << "the file's binding lacks the new name";
+  EXPECT_EQ(bytes.find(TextValues({"Licht 1", modul, kanal})), std::string::npos) << "the file's binding keeps the old name";
 }
 
 }  // namespace

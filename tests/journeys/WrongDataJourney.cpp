@@ -1,6 +1,8 @@
 // What the installer meets with a project folder whose name holds an umlaut: a control module
 // exported into "Müller Haus" and imported from there again, and the project saved; the files are
-// read by the tests' own reader. And on the display designer: a character the panel cannot show is
+// read by the tests' own reader. A control module exported and imported again keeps the input
+// events its links were made with, on the link page, in the saved file and in the printout. And on
+// the display designer: a character the panel cannot show is
 // refused with a message that names it. Deleting a module that others use names what goes with it,
 // and a visualisation control or page is deleted only after a question, the control brought back
 // by "Rückgängig".
@@ -8,14 +10,20 @@
 #include "display/Zeichensatz.h"
 #include "frames/FrModulBearb.h"
 #include "frames/FrStmBearb.h"
+#include "logic/FrFunktion.h"
+#include "logic/LinkListView.h"
+#include "project/Steuermodul.h"
 #include "shell/FrameManager.h"
 #include "tests/journeys/DesignerJourney.h"
+#include "tests/journeys/IndependentReaders.h"
 #include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/VisuPageFrame.h"
 
 #include <QAbstractButton>
+#include <QTabBar>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -58,6 +66,71 @@ TEST_F(WrongData, ControlModuleExportAndImportWorkInAFolderWithAnUmlaut) {
     }
     return controlModules == 2;
   }, 20000)) << "the saved file holds " << controlModules << " control modules";
+}
+
+// "Tasterhaus": the link from "Taster 1" to "Licht 1" stores its input event as "Taste gedrückt"
+// (command 1, which the installed list calls "EIN"). The control module exported and imported
+// into a new control module 1: on the link page the copy's link shows "Taste gedrückt"; saved, the
+// file's copy of the link holds command 1 with that text (the tests' own reader); the printed
+// documentation, read by pdftotext, says it for both control modules.
+TEST_F(WrongData, AnImportedLinkKeepsItsInputEventOnThePageInTheFileAndInThePrintout) {
+  StartProgram();
+  const std::string project = OpenFixtureProject("Tasterhaus.zpf");
+  ASSERT_FALSE(HasFatalFailure());
+  MenuCommand({"Bearbeiten1", "Steuermodule1"});
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  auto* stmPage = dynamic_cast<TFrStmBearb*>(Main().FM->GetFrame(QStringLiteral("FrStmBearb")));
+  ASSERT_NE(stmPage, nullptr);
+  stmPage->ConverterLibrary = DataFolder() + "kein Konverter/libzynconvert.so";
+  ExportAndImportControlModule(DataFolder() + "projects/Tasterhaus.stm");
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(stmPage->MTV->topLevelItemCount(), 2);
+
+  // The link page: the imported control module's tab, its first push button.
+  const QString pressed = QStringLiteral("Taste gedrückt");
+  SideBarClick("FrFunktion");
+  ASSERT_TRUE(WaitForPage("FrFunktion"));
+  auto* links = dynamic_cast<TFrFunktion*>(Main().FM->GetFrame(QStringLiteral("FrFunktion")));
+  ASSERT_NE(links, nullptr);
+  QString copyTab;
+  ASSERT_TRUE(WaitFor([&] {
+    for (int i = 0; i < links->TC->count(); ++i) {
+      const auto* stm = static_cast<const TSteuermodul*>(links->TC->tabData(i).value<void*>());
+      if (stm && stm->Adresse() == 1) copyTab = links->TC->tabText(i);
+    }
+    return !copyTab.isEmpty();
+  })) << "the link page has no tab of the imported control module";
+  ClickTab(links->TC, copyTab);
+  ASSERT_TRUE(WaitFor([&] { return links->InputStm() && links->InputStm()->Adresse() == 1; }));
+  ASSERT_TRUE(WaitFor([&] { return RowWith(links->EGrid, QStringLiteral("Taster 1")) >= 0; }));
+  ClickRowWith(links->EGrid, QStringLiteral("Taster 1"));
+  ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "the copy's push button shows no link";
+  const QString shown = links->LVerbindungen->item(0)->text();
+  EXPECT_TRUE(shown.contains(QLatin1Char('.') + pressed + QStringLiteral("  --->"))) << shown.toStdString();
+
+  // Saved: both control modules' links hold command 1 with the stored text.
+  const auto savedAt = fs::last_write_time(project);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(project) != savedAt; })) << "not saved";
+  const std::vector<TLinkRecord> saved = ReadProjectFileLinks(project);
+  ASSERT_EQ(saved.size(), 2u);
+  for (const TLinkRecord& link : saved) {
+    EXPECT_EQ(link.SourceCommand, 1) << "in control module " << link.Stm;
+    EXPECT_EQ(link.SourceText, "Taste gedr\xfc" "ckt") << "in control module " << link.Stm;
+  }
+  EXPECT_EQ(saved[0].Stm + saved[1].Stm, 1) << "the links are not in control modules 0 and 1";
+
+  // The documentation: each control module's link names the event as stored.
+  MenuCommand({"Datei1", "Drucken1"});
+  ASSERT_TRUE(WaitForPage("FrPrintVorschau")) << "shown instead: " << CurrentPage();
+  AllowDialog(QStringLiteral("Die Projektdokumentation wird"));
+  const QString pdf = SaveDocumentationPdf(QStringLiteral("Tasterhaus.pdf"));
+  const QString text = ToolOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  QStringList conditions;
+  for (const QString& line : text.split(QLatin1Char('\n')))
+    if (line.trimmed().startsWith(QStringLiteral("WENN"))) conditions << line.trimmed();
+  EXPECT_EQ(conditions.size(), 2) << text.toStdString();
+  for (const QString& line : conditions) EXPECT_TRUE(line.endsWith(QLatin1Char(':') + pressed)) << line.toStdString();
 }
 
 // "Importhaus" (a link from "Merker 5" to the fourth light) with a group "Flurlicht" of "Licht 1":

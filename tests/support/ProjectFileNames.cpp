@@ -232,7 +232,11 @@ class TNameCollector {
       const auto end = [&](size_t at) {
         return TLinkEnd{header[at], header[at + 1], header[at + 98], header[at + 99]};
       };
-      links.push_back(TLinkRecord{stm, owner, header[0], end(1), end(103), end(208)});
+      // The source end from byte 1: its command text a short string of 60 characters at its
+      // byte 6 (a length byte, then the characters), its command number at its byte 101.
+      const size_t length = std::min<size_t>(header[1 + 6], 60);
+      links.push_back(TLinkRecord{stm, owner, header[0], end(1), end(103), end(208), header[1 + 101],
+                                  std::string(header.begin() + 1 + 7, header.begin() + 1 + 7 + static_cast<long>(length))});
     });
   }
   void Tools() {

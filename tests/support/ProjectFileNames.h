@@ -42,6 +42,10 @@ struct TLinkRecord {
   std::string Owner;  // the internal name of the channel that holds it
   int Kind = 0;
   TLinkEnd Source, Target, Else;
+  // The source end's command number and the command text stored with it (Windows-1252, as the
+  // header's short string holds it).
+  int SourceCommand = 0;
+  std::string SourceText;
 };
 // The links of a plain project file, in file order, read by the same walk.
 std::vector<TLinkRecord> ReadProjectFileLinks(const std::string& file);

@@ -225,6 +225,27 @@ TModul& AddCatalogueModule(TSteuermodul& stm, const char* klasse, const std::str
   return *stm.Module.Add(std::move(m));
 }
 
+// The house of "Importhaus" and "Tasterhaus": the project's GUID and name, the catalogue of the
+// programme's globals, control module 0 ("Steuermodul 0") named by the programme's unique names
+// with the input module "Taster" ("INPUT 8") and the output module "Licht" ("OUTPUT 8").
+struct TButtonsAndLights {
+  TSteuermodul& Stm;
+  TModul& Taster;
+  TModul& Licht;
+};
+TButtonsAndLights AddButtonsAndLights(TZYNProjekt& projekt, const char* guid, const char* name) {
+  projekt.ProjektGUID = guid;
+  projekt.ProjektDaten.ProjektName = name;
+  projekt.BasisDaten = GBasisDaten.get();
+  auto made = std::make_unique<TSteuermodul>();
+  made->AssignNewName(*GUniqueNames);
+  made->SetDisplayName("Steuermodul 0");
+  made->SetAdresse(0);
+  TSteuermodul& stm = *projekt.Steuermodule.Add(std::move(made));
+  TModul& taster = AddCatalogueModule(stm, "INPUT 8", "Taster");
+  return {stm, taster, AddCatalogueModule(stm, "OUTPUT 8", "Licht")};
+}
+
 void SetCatalogueEnd(TLinkEndpoint e, int objType, const std::string& kennung, int modulAdresse, int kanal, int shift) {
   e.SetObjType(objType);
   e.SetStmNummer(0);
@@ -239,16 +260,7 @@ void SetCatalogueEnd(TLinkEndpoint e, int objType, const std::string& kennung, i
 
 std::string SaveFlagLinkProject(const std::string& name) {
   TZYNProjekt projekt;
-  projekt.ProjektGUID = "GUID-JOURNEY-0046";
-  projekt.ProjektDaten.ProjektName = "Importhaus";
-  projekt.BasisDaten = GBasisDaten.get();
-  auto made = std::make_unique<TSteuermodul>();
-  made->AssignNewName(*GUniqueNames);
-  made->SetDisplayName("Steuermodul 0");
-  made->SetAdresse(0);
-  TSteuermodul& stm = *projekt.Steuermodule.Add(std::move(made));
-  TModul& taster = AddCatalogueModule(stm, "INPUT 8", "Taster");
-  TModul& licht = AddCatalogueModule(stm, "OUTPUT 8", "Licht");
+  const auto [stm, taster, licht] = AddButtonsAndLights(projekt, "GUID-JOURNEY-0046", "Importhaus");
   auto f = std::make_unique<TMerker>();
   f->AssignNewName(*GUniqueNames);
   f->SetDisplayName("Merker 5");
@@ -262,6 +274,20 @@ std::string SaveFlagLinkProject(const std::string& name) {
   SetCatalogueEnd(fromFlag->Source(), kObjMerker, "MRK", 0, 5, 0);
   SetCatalogueEnd(fromFlag->Target(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 3, licht.AusShift);
   flag.Verbindungen().Add(std::move(fromFlag));
+  return Save(projekt, name);
+}
+
+std::string SaveEventTextProject(const std::string& name) {
+  TZYNProjekt projekt;
+  const auto [stm, taster, licht] = AddButtonsAndLights(projekt, "GUID-JOURNEY-EVENT", "Tasterhaus");
+  auto link = std::make_unique<TVerbindung>();
+  SetCatalogueEnd(link->Source(), taster.BasisKlasse, taster.ModulKennung, taster.Adresse(), 0, taster.EinShift);
+  link->Source().SetFunctionText("Taste gedr\xfc" "ckt");
+  link->Source().SetFunctionName("TASTE");
+  SetCatalogueEnd(link->Target(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 0, licht.AusShift);
+  link->Target().SetFunctionText("EIN");
+  link->Target().SetFunctionName("EIN");
+  taster.Eingaenge().GetItem(0)->Verbindungen().Add(std::move(link));
   return Save(projekt, name);
 }
 

@@ -40,6 +40,12 @@ std::string SaveServiceProject(const std::string& name);
 // (channels named "Taster 1".., "Licht 1"..), the flag "Merker 5" at address 5, a link from the
 // third input to the flag and one from the flag to the fourth output.
 std::string SaveFlagLinkProject(const std::string& name);
+// "Tasterhaus", made like "Importhaus" with the catalogue and names of the programme's globals:
+// control module 0 ("Steuermodul 0") with the input module "Taster" ("INPUT 8") and the output
+// module "Licht" ("OUTPUT 8"), and a link from "Taster 1" to "Licht 1" whose input event is
+// stored as command 1 with the text "Taste gedrückt" and the name "TASTE" (the installed command
+// list calls command 1 "EIN"); its output command is command 1, "EIN".
+std::string SaveEventTextProject(const std::string& name);
 // "Logikhaus": control module 0 with an input module "INPUT 8" (address 1), a switching module
 // "OUTPUT 8" (address 2), a dimmer module "DIM_SAN" (address 3), the switching group "Flurlicht"
 // with the first light and the tool "Flur Taster"; control module 1 with an input module at
