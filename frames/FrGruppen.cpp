@@ -138,6 +138,7 @@ TFrGruppenKanal::TFrGruppenKanal(TFrGruppen* owner) : fOwner(owner) {
   KLV->setSelectionMode(QAbstractItemView::ExtendedSelection);
   KLV->setContextMenuPolicy(Qt::CustomContextMenu);
   KLV->header()->setStretchLastSection(true);
+  KLV->Loaded();
   c->addWidget(KLV);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
@@ -356,6 +357,7 @@ TFrGruppen::TFrGruppen(QWidget* parent)
   KGKL->setColumnWidth(1, 180);
   KGKL->setEditTriggers(QAbstractItemView::NoEditTriggers);
   KGKL->header()->setStretchLastSection(true);
+  KGKL->Loaded();
   AddDetailRow(PageText("Gruppenkanäle"), KGKL);
   AddBtn = new QPushButton(PageText("Kanäle bearbeiten"));
   AddBtn->setObjectName(QStringLiteral("AddBtn"));

@@ -68,7 +68,8 @@ TFrTexte::TFrTexte(QWidget* parent)
   SD = new TSTMDisplay;
   SD->setObjectName(QStringLiteral("SD"));
   SD->SetSkalierung(1.5);
-  SD->setMinimumSize(SD->sizeHint().expandedTo(QSize(240, 70)));
+  // the preview keeps the size its scale gives it (48 pixels high, as wide as sixteen characters)
+  SD->setFixedSize(SD->size());
   AddDetailRow(PageText("Vorschau:"), SD);
   // The details scroll where the page is lower or narrower than the preview and the notes need.
   ScrollDetails();

@@ -149,6 +149,7 @@ TFrmVerknwahl::TFrmVerknwahl(QWidget* parent) : TCenteredDialog(parent ? parent 
   LVBedingungen->setDragDropMode(QAbstractItemView::DropOnly);
   LVBedingungen->header()->setStretchLastSection(false);
   LVBedingungen->setContextMenuPolicy(Qt::CustomContextMenu);
+  LVBedingungen->Loaded();
   SonstEdit->setContextMenuPolicy(Qt::CustomContextMenu);
 
   grid->addWidget(new QLabel(TranslatedText("WENN"), this), 0, 0);

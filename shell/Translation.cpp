@@ -20,6 +20,7 @@
 #include <QMetaProperty>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -235,6 +236,13 @@ bool InputQuery(const QString& caption, const QString& prompt, QString& value) {
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
   dialog.setFixedSize(dx(180), buttonTop + dy(14) + 13);
+  // Centred on the screen (the parent only keeps the dialog above the programme's windows).
+  const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (screen) {
+    QRect frame(QPoint(), dialog.size());
+    frame.moveCenter(screen->geometry().center());
+    dialog.move(frame.topLeft());
+  }
   edit->setFocus();
   if (dialog.exec() != QDialog::Accepted) return false;
   value = edit->text();

@@ -83,6 +83,9 @@ TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
   kanal->AddNode(relais);  // nothing left to add, nothing refused: no message
   EXPECT_TRUE(shown.empty());
   EXPECT_EQ(kanal->KLV->topLevelItemCount(), 2);
+  // both lists were told the page is loaded: the first column is their sort column
+  EXPECT_EQ(kanal->KLV->CurrentSortColumn(), 0);
+  EXPECT_EQ(page->KGKL->CurrentSortColumn(), 0);
   Screenshot(page, "FrGruppenKanal");
   kanal->BtnTake->click();
   EXPECT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenDaten"));

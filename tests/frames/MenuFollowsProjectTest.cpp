@@ -44,16 +44,7 @@ class MenuFollowsProjectTest : public PageTest {
     // A new project as the new-project page makes it: one control module, nothing else.
     GProjekt->Modified = false;
     form->CloseProject();
-    auto projekt = std::make_unique<TZYNProjekt>();
-    projekt->BasisDaten = GBasisDaten.get();
-    projekt->FileName = PageTestHome() + "neu.zpf";
-    auto stm = std::make_unique<TSteuermodul>();
-    stm->SetInternalName("STM-NEU");
-    stm->SetDisplayName("Steuermodul 0");
-    stm->SetAdresse(0);
-    projekt->Steuermodule.Adressen.SetUsed(0);
-    projekt->Steuermodule.Add(std::move(stm));
-    form->InstallProject(std::move(projekt));
+    form->InstallProject(NewProjectWithOneControlModule("neu.zpf"));
     form->NotifyProjectState(2, 1);
   }
 };

@@ -3,6 +3,7 @@
 #include "frames/FramePages.h"
 #include "frames/ProjectPages.h"
 #include "model/Anzeigetext.h"
+#include "model/BasisDaten.h"
 #include "model/Gruppe.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
@@ -99,6 +100,19 @@ void FillSampleProject(TZYNProjekt& projekt) {
   group->SetDisplayName("Alle Relais");
   group->SetAdresse(0);
   s0.Gruppen.Add(std::move(group));
+}
+
+std::unique_ptr<TZYNProjekt> NewProjectWithOneControlModule(const std::string& fileName) {
+  auto projekt = std::make_unique<TZYNProjekt>();
+  projekt->BasisDaten = GBasisDaten.get();
+  projekt->FileName = PageTestHome() + fileName;
+  auto stm = std::make_unique<TSteuermodul>();
+  stm->SetInternalName("STM-NEU");
+  stm->SetDisplayName("Steuermodul 0");
+  stm->SetAdresse(0);
+  projekt->Steuermodule.Adressen.SetUsed(0);
+  projekt->Steuermodule.Add(std::move(stm));
+  return projekt;
 }
 
 std::string SaveSampleProject(const std::string& name) {

@@ -29,6 +29,9 @@ void EnsurePageGlobals();
 // display texts and a group; 1 "Steuermodul 1" with one flag.
 void FillSampleProject(TZYNProjekt& projekt);
 std::string SaveSampleProject(const std::string& name);
+// A new project as the new-project page makes it: one control module "Steuermodul 0" at address
+// 0, nothing else, named fileName in the test's home.
+std::unique_ptr<TZYNProjekt> NewProjectWithOneControlModule(const std::string& fileName);
 
 class PageTest : public ::testing::Test {
  protected:

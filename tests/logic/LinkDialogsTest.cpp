@@ -123,6 +123,7 @@ TEST_F(LinkDialogs, DialogsShownOverTheMainWindowLayTheirControlsOut) {
     EXPECT_EQ(conditions->columnWidth(0), 250);
     EXPECT_EQ(conditions->columnWidth(1), 55);
     EXPECT_EQ(conditions->header()->sectionResizeMode(0), QHeaderView::Interactive);
+    EXPECT_EQ(conditions->CurrentSortColumn(), 0);  // the list was told the form is loaded
     return answer;
   });
   page->ConvertClick();

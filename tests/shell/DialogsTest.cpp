@@ -23,7 +23,9 @@
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
+#include <QScreen>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -162,11 +164,19 @@ TEST_F(Dialogs, TranslatedMessageDlgShowsTranslatedButtons) {
   EXPECT_EQ(labels, (QStringList{"No", "Yes"}));
 }
 
-TEST_F(Dialogs, InputQueryReturnsTheTextOnlyOnOk) {
+TEST_F(Dialogs, InputQueryReturnsTheTextOnlyOnOkAndIsCentredOnTheScreen) {
+  // the programme's window sits in a corner: the question is still in the middle of the screen
+  QWidget window;
+  window.setGeometry(0, 0, 200, 150);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
   for (bool ok : {true, false}) {
     QTimer::singleShot(0, [ok] {
       QWidget* d = QApplication::activeModalWidget();
       ASSERT_NE(d, nullptr);
+      const QPoint centre = d->screen()->geometry().center();
+      EXPECT_LE((d->geometry().center() - centre).manhattanLength(), 8);  // the window frame aside
       auto* edit = d->findChild<QLineEdit*>();
       EXPECT_EQ(edit->maxLength(), 255);
       EXPECT_EQ(edit->selectedText(), "Alt");

@@ -184,10 +184,18 @@ QTreeWidgetItem* TCustomEnhListView::InsertItem(int index, const QString& captio
                                                                   : Qt::AlignLeft;
     item->setTextAlignment(c, h | Qt::AlignVCenter);
   }
+  // the insertion is reported like any other (rowsInserted): set up, then sorted in
   insertTopLevelItem(std::clamp(index, 0, ItemCount()), item);
-  ItemInserted(item);
-  if (fAutoResort) Resort();
   return item;
+}
+
+void TCustomEnhListView::rowsInserted(const QModelIndex& parent, int start, int end) {
+  QTreeWidget::rowsInserted(parent, start, end);
+  if (parent.isValid() || fMovingItems) return;
+  // Items added through the tree's own routines are set up as the view's own ones.
+  for (int row = start; row <= end; ++row)
+    if (QTreeWidgetItem* item = topLevelItem(row)) ItemInserted(item);
+  if (fAutoResort) Resort();
 }
 
 QString TCustomEnhListView::CellText(const QTreeWidgetItem* item, int column) {
@@ -236,8 +244,13 @@ void TCustomEnhListView::SetReverseSortArrows(bool reverse) {
 int TCustomEnhListView::OwnerDrawRowHeight() {
   int h = fontMetrics().boundingRect(QStringLiteral("Wy")).height() + 1;
   h = std::max(h, fontMetrics().height() + 1);
+  h = std::max(h, SmallImagesHeight());
   if (OnMeasureItem) OnMeasureItem(this, h);
   return std::max(h, 1);
+}
+
+void TCustomEnhListView::MeasureRowsAgain() {
+  if (fStyle == lvOwnerDrawFixed) SetStyle(fStyle);
 }
 
 void TCustomEnhListView::SetStyle(TLVStyle style) {
@@ -545,7 +558,9 @@ void TCustomEnhListView::SortNow(int column, bool ascending) {
   QList<QTreeWidgetItem*> list(items.begin(), items.end());
   std::vector<bool> selected;
   for (QTreeWidgetItem* it : items) selected.push_back(it->isSelected());
+  fMovingItems = true;  // the same items in a new order: nothing new to set up
   insertTopLevelItems(0, list);
+  fMovingItems = false;
   for (size_t i = 0; i < items.size(); ++i) items[i]->setSelected(selected[i]);
   if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
   if (OnSortFinished) OnSortFinished(this, column, !ascending);
@@ -591,7 +606,9 @@ void TCustomEnhListView::MoveItem(int from, int to) {
   const bool focused = currentItem() == topLevelItem(from);
   const bool selected = topLevelItem(from)->isSelected();
   QTreeWidgetItem* item = takeTopLevelItem(from);
+  fMovingItems = true;
   insertTopLevelItem(to, item);
+  fMovingItems = false;
   item->setSelected(selected);
   if (focused) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
   fSortPending = false;
@@ -662,7 +679,7 @@ void TCustomEnhListView::keyPressEvent(QKeyEvent* event) {
 void TCustomEnhListView::changeEvent(QEvent* event) {
   QTreeWidget::changeEvent(event);
   // owner-drawn rows are measured anew in the new font
-  if (event->type() == QEvent::FontChange && fStyle == lvOwnerDrawFixed) SetStyle(fStyle);
+  if (event->type() == QEvent::FontChange) MeasureRowsAgain();
   if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange) && fShowSortArrows) {
     MakeArrows();
     header()->viewport()->update();
@@ -694,9 +711,9 @@ std::unique_ptr<QSettings> TCustomEnhListView::OpenSettings() const {
 }
 
 void TCustomEnhListView::StoreSettings() {
-  if (columnCount() == 0) return;
+  if (columnCount() == 0 && !SavesSortWithoutColumns()) return;
   auto s = OpenSettings();
-  if (fSaveSettings.SaveColumnSizes) {
+  if (fSaveSettings.SaveColumnSizes && columnCount() > 0) {
     QStringList sizes;
     for (int p = 0; p < columnCount(); ++p) sizes << QString::number(columnWidth(ColumnAtPosition(p)));
     s->setValue(QStringLiteral("Columns/Sizes"), sizes.join(QLatin1Char(',')));
@@ -748,6 +765,15 @@ void TCustomEnhListView::Loaded() {
     if (columnCount() > 0) SetCurrentSortColumn(0);
     Resort();
   }
+  // then, once the form is up, the header's owner drawing as the handler and the arrows ask
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        UpdateHeaderOwnerDraw();
+        header()->viewport()->repaint();
+        viewport()->repaint();
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace zyn

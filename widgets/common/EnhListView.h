@@ -73,7 +73,12 @@ class TCustomEnhListView : public QTreeWidget {
   QTreeWidgetItem* AddItem(const QString& caption, const QStringList& subItems = {});
   QTreeWidgetItem* InsertItem(int index, const QString& caption, const QStringList& subItems = {});
   int ItemCount() const { return topLevelItemCount(); }
-  QTreeWidgetItem* Item(int index) const { return topLevelItem(index); }
+  // The item object at an index (a virtual list fills it from its owner first).
+  QTreeWidgetItem* Item(int index) const {
+    QTreeWidgetItem* item = topLevelItem(index);
+    if (item) PrepareItem(item, index);
+    return item;
+  }
   // The text of an item in a column (empty for a missing sub-item).
   static QString CellText(const QTreeWidgetItem* item, int column);
   void SetCellText(QTreeWidgetItem* item, int column, const QString& text);
@@ -159,7 +164,8 @@ class TCustomEnhListView : public QTreeWidget {
   void SetOnDrawHeader(TLVHDrawItemEvent handler);
   // Whether the header's items are drawn by the list view.
   bool HeaderOwnerDraw() const { return fHeaderOwnerDraw; }
-  // The row height of owner-drawn rows: "Wy" + 1 in the control's font, then OnMeasureItem.
+  // The row height of owner-drawn rows: "Wy" + 1 in the control's font, or the small images'
+  // height when that is larger, then OnMeasureItem.
   int OwnerDrawRowHeight();
   // The up and down arrow pictures of the sort column (empty for a font below 7 pixels).
   const QImage& ArrowUp() const { return fArrowUp; }
@@ -174,8 +180,17 @@ class TCustomEnhListView : public QTreeWidget {
   virtual int ColumnAtPosition(int position) const;
   virtual int PositionOfColumn(int column) const;
   int Compare(QTreeWidgetItem* a, QTreeWidgetItem* b, int column) const;
-  // A new item before it is sorted in.
+  // Called before an item object is handed out (a virtual list fills it here).
+  virtual void PrepareItem(QTreeWidgetItem* item, int index) const {}
+  // Whether the sort state and the view style are saved also without columns.
+  virtual bool SavesSortWithoutColumns() const { return false; }
+  // A new item before it is sorted in, whichever routine added it.
   virtual void ItemInserted(QTreeWidgetItem* item) {}
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  // The height of the small images (0 without them).
+  virtual int SmallImagesHeight() const { return 0; }
+  // Owner-drawn rows take their height anew (after the font or the small images changed).
+  void MeasureRowsAgain();
   void keyPressEvent(QKeyEvent* event) override;
   // The arrow pictures follow the font and the system colours.
   void changeEvent(QEvent* event) override;
@@ -230,6 +245,7 @@ class TCustomEnhListView : public QTreeWidget {
   TLVHDrawItemEvent fOnDrawHeader;
   bool fHeaderOwnerDraw = false;
   QImage fArrowUp, fArrowDown;
+  bool fMovingItems = false;  // the view itself puts items back in a new order
 };
 
 }  // namespace zyn

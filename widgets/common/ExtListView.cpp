@@ -6,9 +6,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSettings>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 
 namespace zyn {
 namespace {
@@ -20,7 +24,12 @@ class GridLineDelegate : public QStyledItemDelegate {
  public:
   explicit GridLineDelegate(TzsExtListView* view) : QStyledItemDelegate(view), fView(view) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
+    // the activation styles underline the item under the pointer (hot) or every other one (cold)
+    QStyleOptionViewItem shown(option);
+    const bool hot = !index.parent().isValid() && index.row() == fView->HotItem();
+    if ((hot && fView->HasStyle(lvxUnderlineHot)) || (!hot && fView->HasStyle(lvxUnderlineCold)))
+      shown.font.setUnderline(true);
+    QStyledItemDelegate::paint(painter, shown, index);
     if (!fView->HasStyle(lvxGridLines)) return;
     painter->save();
     painter->setPen(option.palette.color(QPalette::Midlight));
@@ -65,7 +74,7 @@ TzsExtListView::TzsExtListView(QWidget* parent) : TCustomEnhListView(parent) {
   });
   connect(this, &QTreeWidget::itemSelectionChanged, this, [this] { ReportStateChanges(); });
   connect(this, &QTreeWidget::itemActivated, this, [this] {
-    if (OnItemActivate) OnItemActivate(this);
+    if (!fActivatedByClick) Activate();
   });
   SetExtendedStyles(fStyles);
 }
@@ -82,7 +91,9 @@ void TzsExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
   fStyles = styles;
   setSelectionBehavior(HasStyle(lvxFullRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   header()->setSectionsMovable(HasStyle(lvxHeaderDragDrop));
-  setMouseTracking(HasStyle(lvxTrackSelect) || HasStyle(lvxUnderlineHot));
+  setMouseTracking(HasStyle(lvxTrackSelect) || HasStyle(lvxOneClickActivate) || HasStyle(lvxTwoClickActivate) ||
+                   HasStyle(lvxUnderlineHot) || HasStyle(lvxUnderlineCold) || HasStyle(lvxLabelTip));
+  if (!HasStyle(lvxOneClickActivate)) viewport()->unsetCursor();
   fUpdatingChecks = true;
   for (int i = 0; i < ItemCount(); ++i) {
     QTreeWidgetItem* item = Item(i);
@@ -102,6 +113,20 @@ void TzsExtListView::SetColumnsFormat(const std::vector<TzsExtListColumn>& forma
   ApplyColumnFormats();
 }
 
+void TzsExtListView::SetColumnImageIndex(int column, int imageIndex) {
+  if (column < 0) return;
+  if (column >= int(fFormats.size())) fFormats.resize(size_t(column + 1));
+  fFormats[size_t(column)].ImageIndex = imageIndex;
+  ApplyColumnFormats();
+}
+
+void TzsExtListView::SetColumnImageAlignment(int column, TColumnImageAlign alignment) {
+  if (column < 0) return;
+  if (column >= int(fFormats.size())) fFormats.resize(size_t(column + 1));
+  fFormats[size_t(column)].ImageAlignment = alignment;
+  ApplyColumnFormats();
+}
+
 bool TzsExtListView::ColumnResizable(int column) const {
   if (NoColumnResize()) return false;
   return column < 0 || column >= int(fFormats.size()) || fFormats[size_t(column)].AllowResize;
@@ -111,12 +136,20 @@ void TzsExtListView::ApplyColumnFormats() {
   for (int c = 0; c < columnCount(); ++c)
     header()->setSectionResizeMode(c, ColumnResizable(c) ? QHeaderView::Interactive : QHeaderView::Fixed);
   header()->viewport()->update();
+  header()->update();
 }
 
 void TzsExtListView::SetSmallImages(std::vector<QImage> images) {
   fSmallImages = std::move(images);
   UpdateHeaderOwnerDraw();
   ApplyColumnFormats();
+  MeasureRowsAgain();
+}
+
+int TzsExtListView::SmallImagesHeight() const {
+  int h = 0;
+  for (const QImage& image : fSmallImages) h = std::max(h, image.height());
+  return h;
 }
 
 bool TzsExtListView::HeaderPicture(int column, QImage& picture, bool& rightOfText) const {
@@ -207,6 +240,36 @@ TLVVMItemInfo TzsExtListView::ItemInfo(int item, int subItem, TLVVMMaskItems mas
   return info;
 }
 
+void TzsExtListView::PrepareItem(QTreeWidgetItem* item, int index) const {
+  // the item object of a virtual list is filled from its owner whenever it is asked for
+  if (fVirtualMode && !fFilling) FillVirtualItem(item, index);
+}
+
+void TzsExtListView::FillShownVirtualItems() {
+  const int count = topLevelItemCount();
+  if (count == 0 || !OnVMGetItemInfo) return;
+  QTreeWidgetItem* first = itemAt(QPoint(0, 0));
+  QTreeWidgetItem* last = itemAt(QPoint(0, viewport()->height() - 1));
+  const int from = first ? indexOfTopLevelItem(first) : 0;
+  const int to = last ? indexOfTopLevelItem(last) : count - 1;
+  if (from != fHintedFrom || to != fHintedTo) {
+    fHintedFrom = from;
+    fHintedTo = to;
+    if (OnVMCacheHint) {
+      TLVVMCacheHint hint{from, to};
+      OnVMCacheHint(this, hint);
+    }
+  }
+  // the rows are painted right after: the model need not tell the view of the new texts
+  const QSignalBlocker quiet(model());
+  for (int i = from; i <= to; ++i) FillVirtualItem(topLevelItem(i), i);
+}
+
+void TzsExtListView::paintEvent(QPaintEvent* event) {
+  if (fVirtualMode) FillShownVirtualItems();
+  TCustomEnhListView::paintEvent(event);
+}
+
 void TzsExtListView::FillVirtualItem(QTreeWidgetItem* item, int index) const {
   const TLVVMItemInfo info = ItemInfo(index, 0, lvifText | lvifImage | lvifParam | lvifState | lvifIndent);
   item->setText(0, info.Text);
@@ -231,21 +294,19 @@ void TzsExtListView::SetVirtualItemCount(int count) {
 }
 
 void TzsExtListView::FillVirtualItems() {
+  // empty rows: their texts are asked when they are shown or their item is asked for
   BeginUpdate();
   fFilling = true;
   clear();
-  if (fVirtualCount > 0 && OnVMCacheHint) {
-    TLVVMCacheHint hint{0, fVirtualCount - 1};
-    OnVMCacheHint(this, hint);
-  }
-  for (int i = 0; i < fVirtualCount; ++i) {
-    auto* item = new QTreeWidgetItem;
-    FillVirtualItem(item, i);
-    addTopLevelItem(item);
-  }
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(fVirtualCount);
+  for (int i = 0; i < fVirtualCount; ++i) rows.append(new QTreeWidgetItem);
+  insertTopLevelItems(0, rows);
   fVirtualStates.assign(size_t(fVirtualCount), 0);
+  fHintedFrom = fHintedTo = -1;
   fFilling = false;
   EndUpdate();
+  viewport()->update();
 }
 
 void TzsExtListView::ReportStateChanges() {
@@ -254,7 +315,7 @@ void TzsExtListView::ReportStateChanges() {
   fVirtualStates.resize(size_t(count), 0);
   int i = 0;
   while (i < count) {
-    const unsigned now = Item(i)->isSelected() ? lvisSelected : 0;
+    const unsigned now = topLevelItem(i)->isSelected() ? lvisSelected : 0u;
     const unsigned before = fVirtualStates[size_t(i)];
     if (now == before) {
       ++i;
@@ -262,7 +323,7 @@ void TzsExtListView::ReportStateChanges() {
     }
     // one report for each run of items that changed alike
     int j = i;
-    while (j + 1 < count && (Item(j + 1)->isSelected() ? lvisSelected : 0u) == now &&
+    while (j + 1 < count && (topLevelItem(j + 1)->isSelected() ? lvisSelected : 0u) == now &&
            fVirtualStates[size_t(j + 1)] == before && now != before)
       ++j;
     for (int k = i; k <= j; ++k) fVirtualStates[size_t(k)] = now;
@@ -332,22 +393,43 @@ void TzsExtListView::SetItemChecked(int index, bool checked) {
   item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
+bool TzsExtListView::CaptionShownWhole(int index) const {
+  QTreeWidgetItem* item = Item(index);
+  if (!item) return false;
+  const QRect cell = visualItemRect(item).intersected(QRect(columnViewportPosition(0), 0, columnWidth(0), INT_MAX));
+  if (cell.isEmpty()) return false;
+  // the text's margins as the style draws them, then the check box and the picture before it
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  int room = cell.width() - 2 * margin;
+  if (item->flags() & Qt::ItemIsUserCheckable)
+    room -= style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + 2 * margin;
+  if (!item->icon(0).isNull()) room -= iconSize().width() + 2 * margin;
+  return fontMetrics().horizontalAdvance(item->text(0)) <= room;
+}
+
 QString TzsExtListView::InfoTip(int index, int subItem) const {
   QTreeWidgetItem* item = Item(index);
   if (!item) return {};
   if (OnInfoTip) {
+    // the caption goes first when it is shown whole; a cut one is left to the addition
+    const QString current = CaptionShownWhole(index) ? item->text(0) : QString();
     QString additional;
-    OnInfoTip(const_cast<TzsExtListView*>(this), index, subItem, QString(), additional);
-    return additional;
+    OnInfoTip(const_cast<TzsExtListView*>(this), index, subItem, current, additional);
+    return current + additional;
   }
   return fVirtualMode ? QString() : item->text(0);
 }
 
 bool TzsExtListView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::ToolTip && HasStyle(lvxInfoTip)) {
+  if (event->type() == QEvent::ToolTip && (HasStyle(lvxInfoTip) || HasStyle(lvxLabelTip))) {
     auto* help = static_cast<QHelpEvent*>(event);
     QTreeWidgetItem* item = itemAt(help->pos());
-    const QString tip = item ? InfoTip(indexOfTopLevelItem(item), columnAt(help->pos().x())) : QString();
+    const int index = item ? indexOfTopLevelItem(item) : -1;
+    const int column = columnAt(help->pos().x());
+    QString tip = item && HasStyle(lvxInfoTip) ? InfoTip(index, column) : QString();
+    // a label tip shows a cut caption whole
+    if (tip.isEmpty() && item && column == 0 && HasStyle(lvxLabelTip) && !CaptionShownWhole(index))
+      tip = Item(index)->text(0);
     if (tip.isEmpty())
       QToolTip::hideText();
     else
@@ -358,7 +440,25 @@ bool TzsExtListView::viewportEvent(QEvent* event) {
 }
 
 void TzsExtListView::mousePressEvent(QMouseEvent* event) {
-  const bool onEmpty = !itemAt(event->position().toPoint());
+  QTreeWidgetItem* hit = itemAt(event->position().toPoint());
+  fPressedItem = hit ? indexOfTopLevelItem(hit) : -1;
+  fPressedOnSelected = hit && hit->isSelected();
+  const bool multi = selectionMode() == QAbstractItemView::ExtendedSelection ||
+                     selectionMode() == QAbstractItemView::MultiSelection;
+  if (hit && event->button() == Qt::LeftButton && (event->modifiers() & Qt::ShiftModifier) && multi &&
+      topLevelItem(fSelectionAnchor)) {
+    // Shift selects from the anchor to the clicked item (Ctrl keeps the rest of the selection)
+    const int from = std::min(fSelectionAnchor, fPressedItem), to = std::max(fSelectionAnchor, fPressedItem);
+    if (!(event->modifiers() & Qt::ControlModifier)) clearSelection();
+    selectionModel()->select(QItemSelection(model()->index(from, 0), model()->index(to, 0)),
+                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    setCurrentItem(hit, 0, QItemSelectionModel::NoUpdate);
+    event->accept();
+    return;
+  }
+  if (hit && event->button() == Qt::LeftButton && !(event->modifiers() & Qt::ShiftModifier))
+    fSelectionAnchor = fPressedItem;
+  const bool onEmpty = !hit;
   if (onEmpty && event->button() == Qt::LeftButton && OnMarqueeBegin &&
       (selectionMode() == QAbstractItemView::ExtendedSelection ||
        selectionMode() == QAbstractItemView::MultiSelection)) {
@@ -374,17 +474,19 @@ void TzsExtListView::mousePressEvent(QMouseEvent* event) {
 
 void TzsExtListView::mouseMoveEvent(QMouseEvent* event) {
   TCustomEnhListView::mouseMoveEvent(event);
-  if (!HasStyle(lvxTrackSelect) && !OnHotTrack) return;
+  const bool follows = HasStyle(lvxTrackSelect) || OnHotTrack || HasStyle(lvxOneClickActivate) ||
+                       HasStyle(lvxTwoClickActivate) || HasStyle(lvxUnderlineHot) || HasStyle(lvxUnderlineCold);
+  if (!follows) return;
   const QPoint pos = event->position().toPoint();
   QTreeWidgetItem* item = itemAt(pos);
   int index = item ? indexOfTopLevelItem(item) : -1;
   if (index == fHotItem) return;
-  fHotItem = index;
+  SetHotItem(index);
   if (index < 0) return;
   bool allowSelect = true;
   if (OnHotTrack) OnHotTrack(this, index, columnAt(pos.x()), pos, allowSelect);
-  fHotItem = index;  // the handler may have named another item
-  if (!allowSelect || !HasStyle(lvxTrackSelect) || !Item(index) || (event->buttons() & Qt::LeftButton)) {
+  SetHotItem(index);  // the handler may have named another item
+  if (!allowSelect || !HasStyle(lvxTrackSelect) || !topLevelItem(index) || (event->buttons() & Qt::LeftButton)) {
     if (fHoverTimer) fHoverTimer->stop();
     return;
   }
@@ -401,8 +503,45 @@ void TzsExtListView::mouseMoveEvent(QMouseEvent* event) {
   fHoverTimer->start(delay);
 }
 
+void TzsExtListView::mouseReleaseEvent(QMouseEvent* event) {
+  QTreeWidgetItem* hit = itemAt(event->position().toPoint());
+  const int index = hit ? indexOfTopLevelItem(hit) : -1;
+  // one-click activate: any click on an item; two-click: a click on an item already selected
+  const bool activates = event->button() == Qt::LeftButton && index >= 0 && index == fPressedItem &&
+                         (HasStyle(lvxOneClickActivate) || (HasStyle(lvxTwoClickActivate) && fPressedOnSelected));
+  fActivatedByClick = activates;
+  TCustomEnhListView::mouseReleaseEvent(event);
+  fActivatedByClick = false;
+  fPressedItem = -1;
+  if (activates) Activate();
+}
+
+void TzsExtListView::leaveEvent(QEvent* event) {
+  TCustomEnhListView::leaveEvent(event);
+  SetHotItem(-1);
+}
+
+void TzsExtListView::Activate() {
+  if (OnItemActivate) OnItemActivate(this);
+}
+
+void TzsExtListView::SetSelectionAnchor(int index) { fSelectionAnchor = index; }
+
+void TzsExtListView::SetHotItem(int index) {
+  if (index == fHotItem) return;
+  const int old = fHotItem;
+  fHotItem = index;
+  // the hot and cold underlines change on both rows; one-click activation shows the hand
+  for (int row : {old, index})
+    if (QTreeWidgetItem* item = topLevelItem(row)) viewport()->update(visualItemRect(item));
+  if (HasStyle(lvxOneClickActivate) && index >= 0)
+    viewport()->setCursor(Qt::PointingHandCursor);
+  else
+    viewport()->unsetCursor();
+}
+
 void TzsExtListView::SelectHotItem() {
-  QTreeWidgetItem* hot = Item(fHotItem);
+  QTreeWidgetItem* hot = topLevelItem(fHotItem);
   if (!hot) return;
   clearSelection();
   hot->setSelected(true);

@@ -91,8 +91,12 @@ class TzsExtListView : public TCustomEnhListView {
   void SetExtendedStyles(TLVExtendedStyles styles);
   bool HasStyle(TLVExtendedStyle s) const { return (fStyles & Lvx(s)) != 0; }
 
-  std::vector<TzsExtListColumn>& ColumnsFormat() { return fFormats; }
+  const std::vector<TzsExtListColumn>& ColumnsFormat() const { return fFormats; }
   void SetColumnsFormat(const std::vector<TzsExtListColumn>& formats);
+  // A change of a column's picture or its side applies the formats of all columns (a column
+  // without a format gets one).
+  void SetColumnImageIndex(int column, int imageIndex);
+  void SetColumnImageAlignment(int column, TColumnImageAlign alignment);
   void ApplyColumnFormats();
   // Whether the column's divider may be dragged.
   bool ColumnResizable(int column) const;
@@ -102,7 +106,13 @@ class TzsExtListView : public TCustomEnhListView {
 
   bool VirtualMode() const { return fVirtualMode; }
   void SetVirtualMode(bool on);
+  // Virtual mode: the number of items. The items are asked from OnVMGetItemInfo only when they
+  // are needed: when shown (each time they are painted) or when their item object is asked for.
   void SetVirtualItemCount(int count);
+
+  // The item a Shift click selects from (-1: none); a plain click on an item makes it the anchor.
+  int SelectionAnchor() const { return fSelectionAnchor; }
+  void SetSelectionAnchor(int index);
 
   // Track select: how long the pointer rests on an item before it is selected (-1: 400 ms).
   int HoverTime() const { return fHoverTime; }
@@ -112,8 +122,14 @@ class TzsExtListView : public TCustomEnhListView {
 
   bool ItemChecked(int index) const;
   void SetItemChecked(int index, bool checked);
-  // The tip of an item: OnInfoTip's addition or, without a handler, the caption.
+  // The tip of an item: with OnInfoTip its addition, after the caption when the caption is shown
+  // whole (the handler gets it as Current) or alone when the caption is cut; without a handler the
+  // caption.
   QString InfoTip(int index, int subItem) const;
+  // Whether the item's caption is shown whole in its column.
+  bool CaptionShownWhole(int index) const;
+  // The item under the pointer while the activation or underline styles follow it (-1: none).
+  int HotItem() const { return fHotItem; }
 
   QString Version() const override { return QStringLiteral("TzsExtListView v3.72"); }
   bool SaveColumnOrder = true;
@@ -151,6 +167,12 @@ class TzsExtListView : public TCustomEnhListView {
   int PositionOfColumn(int column) const override;
   bool viewportEvent(QEvent* event) override;
   void ItemInserted(QTreeWidgetItem* item) override;
+  int SmallImagesHeight() const override;
+  void PrepareItem(QTreeWidgetItem* item, int index) const override;
+  bool SavesSortWithoutColumns() const override { return true; }
+  void paintEvent(QPaintEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   bool HeaderItemOwnerDrawn(int column) const override;
   bool HeaderPicture(int column, QImage& picture, bool& rightOfText) const override;
   bool ArrowShownFor(int column) const override;
@@ -180,6 +202,15 @@ class TzsExtListView : public TCustomEnhListView {
   int fHotItem = -1;
   QTimer* fHoverTimer = nullptr;  // track select: the hot item is selected when it fires
   void SelectHotItem();
+  void SetHotItem(int index);
+  void Activate();
+  // The rows a virtual list shows now, asked from the owner (with a cache hint when they changed).
+  void FillShownVirtualItems();
+  int fSelectionAnchor = -1;
+  int fHintedFrom = -1, fHintedTo = -1;
+  bool fPressedOnSelected = false;  // two-click activate: the press hit an item already selected
+  int fPressedItem = -1;
+  bool fActivatedByClick = false;   // the click's activation is not repeated by the view's own signal
 };
 
 }  // namespace zyn

@@ -3,59 +3,51 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
 
 namespace zyn {
 
 namespace {
 
-// The second warning: a round amber sign with a dark rim and a white exclamation mark, so that it
-// stands apart from the triangle of the first warning.
-QImage SecondWarningPicture() {
-  QImage img(16, 16, QImage::Format_ARGB32);
-  img.fill(Qt::transparent);
-  QPainter p(&img);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(128, 48, 0), 1.0));
-  p.setBrush(QColor(240, 128, 0));
-  p.drawEllipse(QRectF(0.5, 0.5, 15.0, 15.0));
-  p.setRenderHint(QPainter::Antialiasing, false);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::white);
-  p.drawRect(7, 3, 2, 7);   // the stroke
-  p.drawRect(7, 11, 2, 2);  // the dot
-  return img;
-}
+// The pictures of the built-in kinds, 16 x 16 pixels each, kept beside this file.
+#include "widgets/common/pictures/TFOURTH_ERROR.xpm"
+#include "widgets/common/pictures/TFOURTH_INFORMATION.xpm"
+#include "widgets/common/pictures/TFOURTH_QUESTION.xpm"
+#include "widgets/common/pictures/TFOURTH_WARNING.xpm"
+#include "widgets/common/pictures/TFOURTH_WARNING2.xpm"
+
+struct NamedPicture {
+  const char* name;
+  const char* const* xpm;
+};
+constexpr NamedPicture kHintPictures[] = {
+    {"TFOURTH_ERROR", tfourth_error},     {"TFOURTH_INFORMATION", tfourth_information},
+    {"TFOURTH_QUESTION", tfourth_question}, {"TFOURTH_WARNING", tfourth_warning},
+    {"TFOURTH_WARNING2", tfourth_warning2},
+};
 
 }  // namespace
 
+QImage HintPanelResource(const QString& name) {
+  for (const NamedPicture& p : kHintPictures)
+    if (name == QLatin1String(p.name)) return QImage(p.xpm).convertToFormat(QImage::Format_ARGB32);
+  return {};
+}
+
 QImage HintPanelPicture(TFourthHintPanelImage kind) {
-  QStyle::StandardPixmap sp;
   switch (kind) {
     case piError:
-      sp = QStyle::SP_MessageBoxCritical;
-      break;
+      return HintPanelResource(QStringLiteral("TFOURTH_ERROR"));
     case piInformation:
-      sp = QStyle::SP_MessageBoxInformation;
-      break;
+      return HintPanelResource(QStringLiteral("TFOURTH_INFORMATION"));
     case piQuestion:
-      sp = QStyle::SP_MessageBoxQuestion;
-      break;
+      return HintPanelResource(QStringLiteral("TFOURTH_QUESTION"));
     case piWarning:
-      sp = QStyle::SP_MessageBoxWarning;
-      break;
+      return HintPanelResource(QStringLiteral("TFOURTH_WARNING"));
     case piWarning2:
-      return SecondWarningPicture();
+      return HintPanelResource(QStringLiteral("TFOURTH_WARNING2"));
     default:
       return {};
   }
-  QImage img = QApplication::style()->standardIcon(sp).pixmap(16, 16).toImage();
-  if (img.isNull() || img.size() != QSize(16, 16)) {
-    QImage blank(16, 16, QImage::Format_ARGB32);
-    blank.fill(Qt::transparent);
-    return blank;
-  }
-  return img;
 }
 
 TFourthHintPanelOptions::TFourthHintPanelOptions(std::function<void()> changed) : fChanged(std::move(changed)) {

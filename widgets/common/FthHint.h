@@ -18,6 +18,9 @@ enum TFourthHintPanelHorzAlignment { haLeft, haCenter, haRight };
 
 // The built-in 16 x 16 picture of a kind (null for piCustom).
 QImage HintPanelPicture(TFourthHintPanelImage kind);
+// One of the built-in pictures by its name ("TFOURTH_ERROR", "TFOURTH_INFORMATION",
+// "TFOURTH_QUESTION", "TFOURTH_WARNING", "TFOURTH_WARNING2"); empty for any other name.
+QImage HintPanelResource(const QString& name);
 
 class TFourthHintPanelOptions {
  public:

@@ -10,6 +10,16 @@
 
 namespace zyn {
 
+// What a registered window's handle points to: the library tells the window that a lock key
+// changed by calling Post with the handle it was given, the message number it answered at the
+// registration, the key's virtual key in the low byte of wparam and its toggle state in bit 0 of
+// lparam. Post may be called on any thread; it only queues the message for the window.
+extern "C" {
+struct ZSKbWindow {
+  void (*Post)(std::uintptr_t window, int message, std::uintptr_t wparam, std::intptr_t lparam);
+};
+}
+
 // The library's name as the programme knows it.
 QString ZSKbLibraryName();
 // Sets the file the loader looks for (the tests point it at a library of their own).

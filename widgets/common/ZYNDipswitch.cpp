@@ -2,7 +2,6 @@
 
 #include "platform/Canvas.h"
 #include "platform/MessageDlg.h"
-#include "widgets/common/WidgetText.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -28,12 +27,12 @@ bool TZYNDipswitch::SetValue(int value) {
     }
     return true;
   }
-  fLastError =
-      TranslatedText("Die Eingabe %1 ist nicht zulässig. Erlaubt sind Werte von 0 bis %2.").arg(value).arg(limit - 1);
+  // the refusal is shown as it stands, without the translation table
+  fLastError = QStringLiteral("Die Eingabe %1 ist nicht zulässig. Erlaubt sind Werte von 0 bis %2.").arg(value).arg(limit - 1);
   if (OnInvalidValue)
     OnInvalidValue(this, fLastError);
   else
-    MessageDlg(this, fLastError, TranslatedText("Fehler"), MB_CANCEL | MB_ICONERROR);
+    MessageDlg(this, fLastError, QStringLiteral("Fehler"), MB_CANCEL | MB_ICONERROR);
   return false;
 }
 

@@ -14,9 +14,17 @@
 #include <QPainter>
 #include <QToolTip>
 
+#ifdef ZYN_HAVE_XCB
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
 
 namespace zyn {
 namespace {
@@ -42,6 +50,34 @@ QString QtTimeFormat(const QString& f) {
   return r;
 }
 
+// The lock keys' state as the X server has it: Caps Lock and Num Lock from the modifier state
+// (the lock modifier and the second one, which the keyboard maps carry Num Lock on), Scroll Lock
+// from the third keyboard LED. False (nothing read) on other window systems.
+bool ReadX11LockKeys(bool& capsLock, bool& numLock, bool& scrollLock) {
+#ifdef ZYN_HAVE_XCB
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return false;
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+  if (!c) return false;
+  const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+  if (!screen) return false;
+  xcb_query_pointer_reply_t* pointer = xcb_query_pointer_reply(c, xcb_query_pointer(c, screen->root), nullptr);
+  if (!pointer) return false;
+  capsLock = (pointer->mask & XCB_MOD_MASK_LOCK) != 0;
+  numLock = (pointer->mask & XCB_MOD_MASK_2) != 0;
+  std::free(pointer);
+  if (xcb_get_keyboard_control_reply_t* control =
+          xcb_get_keyboard_control_reply(c, xcb_get_keyboard_control(c), nullptr)) {
+    scrollLock = (control->led_mask & 4u) != 0;
+    std::free(control);
+  }
+  return true;
+#else
+  (void)capsLock, (void)numLock, (void)scrollLock;
+  return false;
+#endif
+}
+
 // The lock keys as the programme sees them: the LEDs of the keyboard where the system exposes
 // them, else the state followed from the key presses. Panels that follow the keys are listed once
 // for the whole programme; the first one installs the watch on the application's key events.
@@ -55,7 +91,12 @@ class KeyboardWatch : public QObject {
   void Join(TzsStatusPanel* panel) {
     if (std::find(panels.begin(), panels.end(), panel) != panels.end()) return;
     panels.push_back(panel);
-    if (panels.size() == 1 && qApp) qApp->installEventFilter(this);
+    if (panels.size() == 1 && qApp) {
+      // the watch starts from the keys' present state, so that a lock switched on before is
+      // shown on at once
+      ReadX11LockKeys(capsLock, numLock, scrollLock);
+      qApp->installEventFilter(this);
+    }
   }
 
   void Leave(TzsStatusPanel* panel) {
@@ -63,7 +104,11 @@ class KeyboardWatch : public QObject {
     if (panels.empty() && qApp) qApp->removeEventFilter(this);
   }
 
-  bool Tracked(int vk) const { return vk == VK_NUMLOCK ? numLock : vk == VK_SCROLL ? scrollLock : capsLock; }
+  bool Tracked(int vk) {
+    // while no panel follows the keys, the state is read afresh
+    if (panels.empty()) ReadX11LockKeys(capsLock, numLock, scrollLock);
+    return vk == VK_NUMLOCK ? numLock : vk == VK_SCROLL ? scrollLock : capsLock;
+  }
 
   // Repaints the panels of a key (0: all).
   void Repaint(int vk) {
@@ -107,6 +152,51 @@ int LedState(int vk) {
   }
   return -1;
 }
+
+// A message of the keyboard-monitor library, queued to the bar it was meant for.
+class MonitorEvent : public QEvent {
+ public:
+  MonitorEvent(int message, std::uintptr_t wparam, std::intptr_t lparam)
+      : QEvent(Type()), Message(message), WParam(wparam), LParam(lparam) {}
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  const int Message;
+  const std::uintptr_t WParam;
+  const std::intptr_t LParam;
+};
+
+// The bars registered with the library, by the handle they gave it. The library may call on any
+// thread, and a bar may leave while a call is under way: the list is guarded, and a message for a
+// handle that is no longer listed is dropped.
+class MonitorWindows {
+ public:
+  static void Join(std::uintptr_t window, TzsStatusBar* bar) {
+    const std::lock_guard lock(Mutex());
+    Bars().emplace_back(window, bar);
+  }
+  static void Leave(std::uintptr_t window) {
+    const std::lock_guard lock(Mutex());
+    auto& bars = Bars();
+    bars.erase(std::remove_if(bars.begin(), bars.end(), [&](const auto& b) { return b.first == window; }), bars.end());
+  }
+  static void Post(std::uintptr_t window, int message, std::uintptr_t wparam, std::intptr_t lparam) {
+    const std::lock_guard lock(Mutex());
+    for (const auto& [handle, bar] : Bars())
+      if (handle == window) QCoreApplication::postEvent(bar, new MonitorEvent(message, wparam, lparam));
+  }
+
+ private:
+  static std::mutex& Mutex() {
+    static std::mutex mutex;
+    return mutex;
+  }
+  static std::vector<std::pair<std::uintptr_t, TzsStatusBar*>>& Bars() {
+    static std::vector<std::pair<std::uintptr_t, TzsStatusBar*>> bars;
+    return bars;
+  }
+};
 
 }  // namespace
 
@@ -187,6 +277,32 @@ void TzsStatusPanel::SetBevel(TStatusPanelBevel bevel) {
   if (bevel == fBevel) return;
   fBevel = bevel;
   fBar->update();
+}
+
+void TzsStatusPanel::SetBiDiMode(TBiDiMode mode) {
+  if (mode == fBiDiMode && !fParentBiDiMode) return;
+  fBiDiMode = mode;
+  fParentBiDiMode = false;
+  Repaint();
+}
+
+void TzsStatusPanel::SetParentBiDiMode(bool parent) {
+  if (parent == fParentBiDiMode) return;
+  fParentBiDiMode = parent;
+  Repaint();
+}
+
+TBiDiMode TzsStatusPanel::BiDiMode() const {
+  if (!fParentBiDiMode) return fBiDiMode;
+  return fBar->layoutDirection() == Qt::RightToLeft ? bdRightToLeft : bdLeftToRight;
+}
+
+TTextAlignment TzsStatusPanel::ShownAlignment() const {
+  // right to left mirrors the alignment (the other right-to-left modes keep it)
+  if (BiDiMode() != bdRightToLeft) return fAlignment;
+  if (fAlignment == TTextAlignment::taLeftJustify) return TTextAlignment::taRightJustify;
+  if (fAlignment == TTextAlignment::taRightJustify) return TTextAlignment::taLeftJustify;
+  return fAlignment;
 }
 
 void TzsStatusPanel::SetBorderWidth(int width) {
@@ -317,6 +433,10 @@ void TzsStatusPanel::Assign(const TzsStatusPanel& o) {
   fGauge->Assign(*o.fGauge);
   SetAlignment(o.fAlignment);
   SetBevel(o.fBevel);
+  if (o.fParentBiDiMode)
+    SetParentBiDiMode(true);
+  else
+    SetBiDiMode(o.fBiDiMode);
   SetGlyph(o.fGlyph);
   SetText(o.fText);
   SetDateFormat(o.fDateFormat);
@@ -458,8 +578,8 @@ void TzsStatusPanel::PaintText(TCanvas& c, const TRect& rect) {
   if (fAutoFit) {
     flags |= DT_CENTER;
   } else {
-    if (fAlignment == TTextAlignment::taRightJustify) r.Right -= 1;
-    flags |= AlignFlags(fAlignment);
+    if (ShownAlignment() == TTextAlignment::taRightJustify) r.Right -= 1;
+    flags |= AlignFlags(ShownAlignment());
   }
   if (fType == sptEllipsisText) flags |= DT_END_ELLIPSIS;
   if (fType == sptEllipsisPath) flags |= DT_PATH_ELLIPSIS;
@@ -470,7 +590,7 @@ void TzsStatusPanel::PaintText(TCanvas& c, const TRect& rect) {
 
 void TzsStatusPanel::PaintLockKey(TCanvas& c, const TRect& rect) {
   TRect r = rect;
-  const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (fAutoFit ? DT_CENTER : AlignFlags(fAlignment));
+  const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | (fAutoFit ? DT_CENTER : AlignFlags(ShownAlignment()));
   c.Brush.Style = bsClear;
   c.Font.Color = LockKeyState() ? fBar->fFontColor : clGrayText;
   c.DrawText(fText, r, flags);
@@ -480,9 +600,9 @@ void TzsStatusPanel::PaintGlyph(TCanvas& c, const TRect& r) {
   const int tw = fText.isEmpty() ? 0 : c.TextWidth(fText) + 2;
   const int gw = fGlyph.width();
   int x = r.Left;
-  if (fAutoFit || fAlignment == TTextAlignment::taCenter)
+  if (fAutoFit || ShownAlignment() == TTextAlignment::taCenter)
     x = r.Left + (r.Width() - gw - tw) / 2;
-  else if (fAlignment == TTextAlignment::taRightJustify)
+  else if (ShownAlignment() == TTextAlignment::taRightJustify)
     x = r.Right - gw;
   if (!fGlyph.isNull()) {
     const int y = r.Top + (r.Height() - fGlyph.height()) / 2;
@@ -496,7 +616,7 @@ void TzsStatusPanel::PaintGlyph(TCanvas& c, const TRect& r) {
   if (fText.isEmpty()) return;
   TRect tr = r;
   unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
-  if (fAlignment == TTextAlignment::taRightJustify && !fAutoFit) {
+  if (ShownAlignment() == TTextAlignment::taRightJustify && !fAutoFit) {
     tr.Right = x - 2;
     flags |= DT_RIGHT;
   } else {
@@ -515,7 +635,7 @@ void TzsStatusPanel::PaintPercent(TCanvas& c, const TRect& r) {
   c.Brush.Color = fBar->fColor;
   c.FillRect(Rect(r.Left + filled, r.Top, r.Right, r.Bottom));
   const QString text = fText.isEmpty() ? QString::number(fGauge->fPosition) + QLatin1Char('%') : fText;
-  const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignFlags(fAlignment);
+  const unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignFlags(ShownAlignment());
   c.Brush.Style = bsClear;
   TRect tr = r;
   c.SetClipRect(Rect(r.Left, r.Top, r.Left + filled, r.Bottom));
@@ -585,6 +705,7 @@ void TzsStatusPanel::PaintAnimation(TCanvas& c, const TRect& rect) {
 // ---------------------------------------------------------------- bar
 
 TzsStatusBar::TzsStatusBar(QWidget* parent) : QWidget(parent) {
+  fMonitorWindow.Post = &MonitorWindows::Post;
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(400, 19);
   setMinimumHeight(19);
@@ -683,6 +804,21 @@ int TzsStatusBar::PanelAt(const QPoint& p) const {
   return -1;
 }
 
+TRect TzsStatusBar::HintArea(const QPoint& p) const {
+  const auto hinted = [&](int i) { return !fPanels[size_t(i)]->ShownHint().isEmpty(); };
+  const int index = PanelAt(p);
+  if (index >= 0 && hinted(index)) return PanelRect(index);
+  // narrowed to the space between the nearest panels with a hint on either side
+  TRect area = Rect(0, 0, width(), height());
+  for (int i = 0; i < PanelCount(); ++i) {
+    const TRect r = PanelRect(i);
+    if (IsRectEmpty(r) || !hinted(i)) continue;
+    if (r.Right <= p.x()) area.Left = std::max(area.Left, r.Right);
+    if (r.Left > p.x()) area.Right = std::min(area.Right, r.Left);
+  }
+  return area;
+}
+
 void TzsStatusBar::JoinTimer(TzsStatusPanel* panel) {
   if (!fTimer) {
     fTimer = std::make_unique<QTimer>();
@@ -731,14 +867,16 @@ void TzsStatusBar::TimerTick() {
 void TzsStatusBar::JoinMonitor(TzsStatusPanel* panel) {
   if (++fMonitorCount == 1) {
     if (!ZSKbLoaded()) ZSKbLoad();
-    fMonitorMessage = ZSKbRegisterWindow(reinterpret_cast<std::uintptr_t>(this));
+    MonitorWindows::Join(MonitorWindow(), this);
+    fMonitorMessage = ZSKbRegisterWindow(MonitorWindow());
   }
   panel->fCachedKeyState = LockKeyToggled(KeyOfType(panel->fType));
 }
 
 void TzsStatusBar::LeaveMonitor(TzsStatusPanel*) {
   if (--fMonitorCount > 0) return;
-  if (ZSKbLoaded()) ZSKbDeregisterWindow(reinterpret_cast<std::uintptr_t>(this));
+  if (ZSKbLoaded()) ZSKbDeregisterWindow(MonitorWindow());
+  MonitorWindows::Leave(MonitorWindow());
   fMonitorCount = 0;
   ZSKbUnload();
 }
@@ -809,6 +947,11 @@ void TzsStatusBar::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 bool TzsStatusBar::event(QEvent* event) {
+  if (event->type() == MonitorEvent::Type()) {
+    const auto* message = static_cast<MonitorEvent*>(event);
+    MonitorMessage(message->Message, message->WParam, message->LParam);
+    return true;
+  }
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int index = PanelAt(help->pos());
@@ -818,11 +961,16 @@ bool TzsStatusBar::event(QEvent* event) {
       hint = p->ShownHint();
       if (p->OnHintText) p->OnHintText(this, p, hint);
     }
+    QRect area = ToQRect(PanelRect(index));
+    if (hint.isEmpty()) {
+      hint = toolTip();  // the bar's own hint, between the panels that have one
+      area = ToQRect(HintArea(help->pos()));
+    }
     if (hint.isEmpty()) {
       QToolTip::hideText();
       event->ignore();
     } else {
-      QToolTip::showText(help->globalPos(), hint, this, ToQRect(PanelRect(index)));
+      QToolTip::showText(help->globalPos(), hint, this, area);
     }
     return true;
   }
@@ -836,6 +984,8 @@ void TzsStatusBar::changeEvent(QEvent* event) {
     for (auto& p : fPanels) p->EnabledChanged();
   } else if (event->type() == QEvent::FontChange) {
     for (auto& p : fPanels) p->RecomputeAutoFit();
+  } else if (event->type() == QEvent::LayoutDirectionChange) {
+    update();  // the panels that follow the bar's direction
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/Canvas.h"
 #include "widgets/common/WidgetTypes.h"
+#include "widgets/common/ZSKb.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -38,6 +39,8 @@ enum TzsStatusPanelType {
 };
 enum TzsGaugeStyle { gsPercent, gsIndeterminate, gsIndeterminate2 };
 enum TStatusPanelBevel { pbNone, pbLowered, pbRaised };
+// The reading order of a panel; right to left also mirrors its alignment.
+enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
 
 using TzsDrawPanelEvent = std::function<void(TzsStatusBar* bar, TzsStatusPanel* panel, const TRect& rect)>;
 using TzsPanelHintTextEvent = std::function<void(TzsStatusBar* bar, TzsStatusPanel* panel, QString& hint)>;
@@ -93,6 +96,14 @@ class TzsStatusPanel {
   void SetBevel(TStatusPanelBevel bevel);
   int BorderWidth() const { return fBorderWidth; }
   void SetBorderWidth(int width);
+  // The panel's own mode, or while ParentBiDiMode the bar's layout direction. Setting a mode
+  // ends ParentBiDiMode.
+  TBiDiMode BiDiMode() const;
+  void SetBiDiMode(TBiDiMode mode);
+  bool ParentBiDiMode() const { return fParentBiDiMode; }
+  void SetParentBiDiMode(bool parent);
+  // The alignment the panel is painted with (mirrored right to left).
+  TTextAlignment ShownAlignment() const;
   TzsStatusPanelType PanelType() const { return fType; }
   void SetPanelType(TzsStatusPanelType type);
   const QImage& Glyph() const { return fGlyph; }
@@ -154,6 +165,8 @@ class TzsStatusPanel {
   TTextAlignment fAlignment = TTextAlignment::taLeftJustify;
   TStatusPanelBevel fBevel = pbLowered;
   int fBorderWidth = 0;
+  TBiDiMode fBiDiMode = bdLeftToRight;
+  bool fParentBiDiMode = true;
   TzsStatusPanelType fType = sptNormal;
   QImage fGlyph;
   QString fText;
@@ -194,6 +207,10 @@ class TzsStatusBar : public QWidget {
   // The rectangle of panel i in the bar (empty while it has no room).
   TRect PanelRect(int index) const;
   int PanelAt(const QPoint& p) const;
+  // The area a hint shown at p belongs to (the hint is asked again when the cursor leaves it):
+  // the panel under p when it has a hint, else the space between the nearest panels with a hint
+  // to its left and to its right.
+  TRect HintArea(const QPoint& p) const;
   // The least bar height at which every panel shows a whole line of the bar's font, from the top
   // of its capitals to the bottom of underscores and descenders ("S1_umbenannt.prg").
   int TextFittingHeight() const;
@@ -205,9 +222,12 @@ class TzsStatusBar : public QWidget {
   int TimerInterval() const { return fTimer ? fTimer->interval() : 0; }
   void TimerTick();
   // A message from the keyboard-monitor library (key in the low byte of wparam, state in bit 0 of
-  // lparam). True when it was the bar's message.
+  // lparam). True when it was the bar's message. The library's messages reach it through the
+  // window the bar registers (MonitorWindow), queued to the bar's thread.
   bool MonitorMessage(int message, std::uintptr_t wparam, std::intptr_t lparam);
   int MonitorMessageNumber() const { return fMonitorMessage; }
+  // The handle the bar gives the library while it uses it.
+  std::uintptr_t MonitorWindow() const { return reinterpret_cast<std::uintptr_t>(&fMonitorWindow); }
   // Repaints every lock-key panel (after the application came back to the foreground).
   void RefreshLockKeys();
 
@@ -236,6 +256,7 @@ class TzsStatusBar : public QWidget {
   bool fUseMonitorDLL = false;
   int fMonitorCount = 0;
   int fMonitorMessage = 0;
+  ZSKbWindow fMonitorWindow;
   TColor fColor = clBtnFace;
   TColor fFontColor = clBtnText;
   bool fDestroying = false;

@@ -39,7 +39,8 @@ TEST_F(BusControls, DipswitchAcceptsUpTo31AndRefuses32) {
   EXPECT_TRUE(dip.SetValue(0));
 }
 
-TEST_F(BusControls, DipswitchRefusalIsTranslatedForTheCaller) {
+// The refusal stands in German even when the translation table has the text.
+TEST_F(BusControls, DipswitchRefusalIsNotTranslated) {
   GLanguageFile = std::make_unique<TLanguageFile>();
   TLanguageEntry* e = GLanguageFile->Container().Add();
   e->Native = Ansi("Die Eingabe %1 ist nicht zulässig. Erlaubt sind Werte von 0 bis %2.");
@@ -52,7 +53,7 @@ TEST_F(BusControls, DipswitchRefusalIsTranslatedForTheCaller) {
   };
   EXPECT_FALSE(dip.SetValue(40));
   GLanguageFile.reset();
-  EXPECT_EQ(reported, "Input 40 is not allowed. Allowed are values from 0 to 31.");
+  EXPECT_EQ(reported, QStringLiteral("Die Eingabe 40 ist nicht zulässig. Erlaubt sind Werte von 0 bis 31."));
   EXPECT_EQ(dip.LastError(), reported);
 }
 

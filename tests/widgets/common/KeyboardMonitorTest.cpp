@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLibrary>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace zyn {
 namespace {
@@ -49,6 +52,57 @@ TEST(KeyboardMonitor, BarRegistersWithTheLibraryAndTakesItsMessages) {
     EXPECT_EQ(count(), 1);
     bar.SetUseMonitorDLL(false);  // back to the bar's own watch
     EXPECT_FALSE(ZSKbLoaded());
+  }
+  EXPECT_EQ(ZSKbRegisteredCount(), 0);
+  ZSKbSetLibraryName("ZSKbMon");
+}
+
+// The library tells the bar of a key from a thread of its own; the bar's panel follows once the
+// message has come through the bar's event queue, and a bar that has left hears nothing more.
+TEST(KeyboardMonitor, TheLibrarysMessagesReachTheBar) {
+  test::EnsureApp();
+  ZSKbSetLibraryName(ZYN_FAKE_KBMON);
+  const auto press = [](int key, int on) {
+    auto f = reinterpret_cast<int (*)(int, int)>(QLibrary::resolve(ZYN_FAKE_KBMON, "FakeLockKeyChanged"));
+    int told = -1;
+    std::thread library([&] { told = f ? f(key, on) : -1; });
+    library.join();
+    return told;
+  };
+  {
+    TzsStatusBar bar;
+    bar.resize(400, 20);
+    TzsStatusPanel* caps = bar.AddPanel();
+    caps->SetPanelType(sptCapsLock);
+    TzsStatusPanel* scroll = bar.AddPanel();
+    scroll->SetPanelType(sptScrollLock);
+    bar.SetUseMonitorDLL(true);
+    ASSERT_TRUE(bar.UseMonitorDLL());
+    bar.show();
+    for (const bool on : {true, false, true}) {
+      ASSERT_EQ(press(VK_CAPITAL, on), 1);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return caps->LockKeyState() == on; }, 5000)) << on;
+    }
+    ASSERT_EQ(press(VK_SCROLL, 1), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scroll->LockKeyState(); }, 5000));
+    EXPECT_TRUE(caps->LockKeyState());
+    // the panel is painted in the state the library reported: the bar's font colour when on,
+    // grey when off
+    const auto inked = [&](int index) {
+      TRect r = bar.PanelRect(index);
+      InflateRect(r, -1, -1);
+      const QImage img = bar.grab(ToQRect(r)).toImage();
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (FromQColor(img.pixelColor(x, y)) == ColorToRGB(clBtnText)) return true;
+      return false;
+    };
+    EXPECT_TRUE(inked(0));
+    ASSERT_EQ(press(VK_CAPITAL, 0), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !caps->LockKeyState(); }, 5000));
+    EXPECT_FALSE(inked(0));
+    caps->SetEnabled(false);
+    scroll->SetEnabled(false);  // the bar leaves the library
   }
   EXPECT_EQ(ZSKbRegisteredCount(), 0);
   ZSKbSetLibraryName("ZSKbMon");

@@ -4,9 +4,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSettings>
+#include <QToolTip>
+#include <QHelpEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace zyn {
 namespace {
@@ -53,6 +57,24 @@ TEST(SmartSort, TableOfComparisons) {
   EXPECT_DOUBLE_EQ(v, 1.5);
   // the text-only style never reads numbers
   EXPECT_LT(SmartCompareTexts("100", "9", assDefault, de), 0);
+}
+
+QImage Solid(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+// The leftmost and rightmost x of a colour in an image (-1, -1 when absent).
+std::pair<int, int> Span(const QImage& img, QColor c) {
+  int lo = -1, hi = -1;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixelColor(x, y) == c) {
+        if (lo < 0 || x < lo) lo = x;
+        hi = std::max(hi, x);
+      }
+  return {lo, hi};
 }
 
 class ListView : public ::testing::Test {
@@ -104,6 +126,48 @@ TEST_F(ListView, ItemsAddedByTheTreeSortByTheirSubItems) {
   EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 1", "Kanal 20", "Kanal 3"}));
   view->SortNow(1, false);
   EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 3", "Kanal 20", "Kanal 1"}));
+}
+
+// An item a page adds through the tree's own routines is set up and sorted in like one the view
+// adds itself: the check box of a check-box list, and its place under automatic sorting.
+TEST_F(ListView, ItemsAddedByTheTreeAreSetUpAndSortedIn) {
+  view->SetExtendedStyles(Lvx(lvxCheckboxes));
+  view->SetAutoColumnSort(acsSort);
+  view->SetCurrentSortColumn(0);
+  view->Resort();
+  EXPECT_EQ(Captions(*view), (QStringList{"9", "10", "100"}));
+  view->addTopLevelItem(new QTreeWidgetItem(QStringList{"5", "Kanal 5"}));
+  view->insertTopLevelItems(0, {new QTreeWidgetItem(QStringList{"50", "Kanal 50"}),
+                                new QTreeWidgetItem(QStringList{"1", "Kanal 1"})});
+  EXPECT_EQ(Captions(*view), (QStringList{"1", "5", "9", "10", "50", "100"}));
+  for (int i = 0; i < view->ItemCount(); ++i) {
+    EXPECT_TRUE(view->Item(i)->flags() & Qt::ItemIsUserCheckable) << i;
+    EXPECT_EQ(view->Item(i)->checkState(0), Qt::Unchecked) << i;
+  }
+  view->SetAutoResort(false);
+  view->addTopLevelItem(new QTreeWidgetItem(QStringList{"2"}));
+  EXPECT_EQ(view->Item(view->ItemCount() - 1)->text(0), "2");  // stays where it was put
+}
+
+// Owner-drawn rows are as high as the small images when they are higher than the text, and take
+// the new height as soon as the images change.
+TEST_F(ListView, OwnerDrawnRowsFollowTheSmallImagesHeight) {
+  view->SetStyle(lvOwnerDrawFixed);
+  view->resize(300, 300);
+  view->show();
+  const int textHeight = view->OwnerDrawRowHeight();
+  const auto rowHeight = [&] {
+    QApplication::processEvents();
+    return view->visualItemRect(view->Item(0)).height();
+  };
+  EXPECT_EQ(rowHeight(), textHeight);
+  QImage tall(16, textHeight + 12, QImage::Format_ARGB32);
+  tall.fill(Qt::red);
+  view->SetSmallImages({tall});
+  EXPECT_EQ(view->OwnerDrawRowHeight(), textHeight + 12);
+  EXPECT_EQ(rowHeight(), textHeight + 12);
+  view->SetSmallImages({});
+  EXPECT_EQ(rowHeight(), textHeight);
 }
 
 TEST_F(ListView, CustomComparisonAndSortAs) {
@@ -172,10 +236,141 @@ TEST_F(ListView, ExtendedStylesAndInfoTips) {
   view->SetItemChecked(1, true);
   EXPECT_TRUE(view->ItemChecked(1));
   EXPECT_EQ(checks, (std::vector<std::pair<int, bool>>{{1, true}}));
-  view->OnInfoTip = [](QObject*, int, int, const QString&, QString& add) { add = "mehr"; };
-  EXPECT_EQ(view->InfoTip(1, 0), "mehr");
+  // the handler gets the caption as Current while it is shown whole, and its addition follows it;
+  // a cut caption leaves the tip to the addition
+  QString current;
+  view->OnInfoTip = [&](QObject*, int, int, const QString& now, QString& add) {
+    current = now;
+    add = " (mehr)";
+  };
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->SetCellText(view->Item(1), 0, "Kanal mit einem langen Namen");
+  view->setColumnWidth(0, 280);
+  ASSERT_TRUE(view->CaptionShownWhole(1));
+  EXPECT_EQ(view->InfoTip(1, 0), "Kanal mit einem langen Namen (mehr)");
+  EXPECT_EQ(current, "Kanal mit einem langen Namen");
+  view->setColumnWidth(0, 30);
+  ASSERT_FALSE(view->CaptionShownWhole(1));
+  EXPECT_EQ(view->InfoTip(1, 0), " (mehr)");
+  EXPECT_EQ(current, "");
   EXPECT_TRUE(ComCtlVersionSufficient(4, 70, 0, 0));
   EXPECT_FALSE(ComCtlVersionSufficient(4, 71 - 2, 9, 9));
+}
+
+// One-click activate: a click on an item activates it, and the item under the pointer shows the
+// hand; two-click activate: only a click on an item already selected does. Without either, a click
+// activates nothing.
+TEST_F(ListView, ClickActivationStyles) {
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  int activations = 0;
+  view->OnItemActivate = [&](QObject*) { ++activations; };
+  const QPoint on = view->visualItemRect(view->Item(1)).center();
+  const auto click = [&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, on); };
+  click();
+  EXPECT_EQ(activations, 0);
+  view->SetExtendedStyles(Lvx(lvxOneClickActivate));
+  view->clearSelection();
+  click();
+  EXPECT_EQ(activations, 1);
+  QTest::mouseMove(view->viewport(), on);
+  EXPECT_EQ(view->HotItem(), 1);
+  EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+  view->SetExtendedStyles(Lvx(lvxTwoClickActivate));
+  view->clearSelection();
+  click();  // selects
+  EXPECT_EQ(activations, 1);
+  click();  // on the selected item: activates
+  EXPECT_EQ(activations, 2);
+  QTest::mouseMove(view->viewport(), QPoint(1, view->viewport()->height() - 1));  // leave the items
+}
+
+// The hot item is underlined with lvxUnderlineHot, every other item with lvxUnderlineCold.
+TEST_F(ListView, UnderlineHotAndCold) {
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  const auto rowPicture = [&](int row) {
+    return view->viewport()->grab(view->visualItemRect(view->Item(row))).toImage();
+  };
+  const QImage plain0 = rowPicture(0), plain1 = rowPicture(1);
+  view->SetExtendedStyles(Lvx(lvxUnderlineHot));
+  QTest::mouseMove(view->viewport(), view->visualItemRect(view->Item(1)).center());
+  ASSERT_EQ(view->HotItem(), 1);
+  EXPECT_NE(rowPicture(1), plain1);  // hot: underlined
+  EXPECT_EQ(rowPicture(0), plain0);
+  view->SetExtendedStyles(Lvx(lvxUnderlineCold));
+  EXPECT_EQ(rowPicture(1), plain1);
+  EXPECT_NE(rowPicture(0), plain0);  // cold: underlined
+  QTest::mouseMove(view->viewport(), QPoint(1, view->viewport()->height() - 1));  // leave the items
+}
+
+// A label tip shows a cut caption whole; a caption shown whole needs none.
+TEST_F(ListView, LabelTipShowsACutCaption) {
+  view->SetExtendedStyles(Lvx(lvxLabelTip));
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->SetCellText(view->Item(0), 0, "Beleuchtung Wohnzimmer Decke");
+  view->setColumnWidth(0, 280);
+  const auto tipAt = [&](int row) {
+    QToolTip::hideText();
+    const QPoint p = view->visualItemRect(view->Item(row)).topLeft() + QPoint(4, 4);
+    QHelpEvent help(QEvent::ToolTip, p, view->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+  };
+  EXPECT_EQ(tipAt(0), "");
+  view->setColumnWidth(0, 40);
+  EXPECT_EQ(tipAt(0), "Beleuchtung Wohnzimmer Decke");
+  QToolTip::hideText();
+}
+
+// A Shift click selects from the selection anchor, which a plain click or the setter places.
+TEST_F(ListView, ShiftClickSelectsFromTheAnchor) {
+  for (int i = 0; i < 5; ++i) view->AddItem(QString::number(200 + i));
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  view->resize(300, 300);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  const auto at = [&](int row) { return view->visualItemRect(view->Item(row)).center(); };
+  const auto selected = [&] {
+    std::vector<int> rows;
+    for (int i = 0; i < view->ItemCount(); ++i)
+      if (view->Item(i)->isSelected()) rows.push_back(i);
+    return rows;
+  };
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at(1));
+  EXPECT_EQ(view->SelectionAnchor(), 1);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(3));
+  EXPECT_EQ(selected(), (std::vector<int>{1, 2, 3}));
+  view->SetSelectionAnchor(6);
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(4));
+  EXPECT_EQ(selected(), (std::vector<int>{4, 5, 6}));
+  EXPECT_EQ(view->SelectionAnchor(), 6);
+  QTest::mouseMove(view->viewport(), QPoint(1, view->viewport()->height() - 1));  // leave the items
+}
+
+// Changing a column's picture or its side applies the formats: the header shows it at once.
+TEST_F(ListView, ColumnPictureChangesShowInTheHeader) {
+  view->SetSmallImages({Solid(8, 8, Qt::red)});
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  const auto redSpan = [&] { return Span(view->header()->grab().toImage(), QColor(Qt::red)); };
+  EXPECT_EQ(redSpan().first, -1);
+  view->SetColumnImageIndex(1, 0);
+  const auto right = redSpan();
+  ASSERT_GE(right.first, view->columnViewportPosition(1));
+  view->SetColumnImageAlignment(1, ciaLeftOfText);
+  const auto left = redSpan();
+  ASSERT_GE(left.first, 0);
+  EXPECT_LT(left.first, right.first);
+  view->SetColumnImageIndex(1, -1);
+  EXPECT_EQ(redSpan().first, -1);
 }
 
 TEST_F(ListView, ColumnFormatForbidsResizing) {
@@ -215,6 +410,19 @@ TEST_F(ListView, SettingsRoundTrip) {
   EXPECT_EQ(v.columnWidth(0), 40);  // "x" leaves the width
   EXPECT_EQ(v.columnWidth(1), 60);
   v.SaveSettings().AutoSave = false;
+  // a view without columns still keeps its sort state and view style (and writes no widths)
+  {
+    TzsExtListView bare;
+    bare.SettingsFile = file;
+    bare.SaveSettings().RegistryKey = "Software\\ZORV\\Bare";
+    bare.SetCurrentSortAscending(false);
+    bare.SetViewStyle(vsList);
+    bare.StoreSettings();
+  }
+  QSettings s(file, QSettings::IniFormat);
+  EXPECT_EQ(s.value("Software/ZORV/Bare/Sort/Ascending").toString(), "0");
+  EXPECT_EQ(s.value("Software/ZORV/Bare/ViewStyle/ViewStyle").toString(), "2");
+  EXPECT_FALSE(s.contains("Software/ZORV/Bare/Columns/Sizes"));
 }
 
 TEST_F(ListView, VirtualModeAsksForTheTexts) {
@@ -228,24 +436,6 @@ TEST_F(ListView, VirtualModeAsksForTheTexts) {
   ASSERT_EQ(view->ItemCount(), 3);
   EXPECT_EQ(TCustomEnhListView::CellText(view->Item(2), 1), "2/1");
   EXPECT_EQ(view->InfoTip(0, 0), "");  // no caption tips in virtual mode
-}
-
-QImage Solid(int w, int h, QColor c) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(c);
-  return img;
-}
-
-// The leftmost and rightmost x of a colour in an image (-1, -1 when absent).
-std::pair<int, int> Span(const QImage& img, QColor c) {
-  int lo = -1, hi = -1;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      if (img.pixelColor(x, y) == c) {
-        if (lo < 0 || x < lo) lo = x;
-        hi = std::max(hi, x);
-      }
-  return {lo, hi};
 }
 
 TEST_F(ListView, VirtualItemGetsCaptionPictureDataAndSubItemsFromTheEvent) {
@@ -264,15 +454,51 @@ TEST_F(ListView, VirtualItemGetsCaptionPictureDataAndSubItemsFromTheEvent) {
     }
   };
   view->SetVirtualItemCount(6);
-  EXPECT_EQ(hints, (std::vector<std::pair<int, int>>{{0, 5}}));
-  const std::vector<std::pair<int, int>> forFive(asked.begin() + 15, asked.end());
-  EXPECT_EQ(forFive, (std::vector<std::pair<int, int>>{{5, 0}, {5, 1}, {5, 2}}));
+  EXPECT_TRUE(asked.empty());  // nothing is asked before it is needed
+  EXPECT_TRUE(hints.empty());
   QTreeWidgetItem* five = view->Item(5);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{5, 0}, {5, 1}, {5, 2}}));
   EXPECT_EQ(five->text(0), "Modul 5");
   EXPECT_EQ(TCustomEnhListView::CellText(five, 2), "S5.2");
   EXPECT_EQ(view->ItemData(5), 1005);
   EXPECT_EQ(five->icon(0).pixmap(8, 8).toImage().pixelColor(4, 4), QColor(Qt::blue));
   EXPECT_TRUE(view->Item(4)->icon(0).isNull());
+}
+
+// A virtual list asks for the rows it shows when it paints them, with a cache hint for the shown
+// range, and shows what the owner answers now; rows out of sight are not asked for.
+TEST_F(ListView, VirtualListAsksForTheShownRowsWhenItPaints) {
+  view->SetVirtualMode(true);
+  QString word = "alt";
+  std::set<int> asked;
+  std::vector<std::pair<int, int>> hints;
+  view->OnVMCacheHint = [&](QObject*, TLVVMCacheHint& h) { hints.emplace_back(h.From, h.To); };
+  view->OnVMGetItemInfo = [&](QObject*, int item, int sub, TLVVMItemInfo& info) {
+    asked.insert(item);
+    info.Text = sub == 0 ? QString("%1 %2").arg(word).arg(item) : QString();
+  };
+  view->SetVirtualItemCount(100000);
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  const QImage first = view->viewport()->grab().toImage();
+  ASSERT_FALSE(asked.empty());
+  EXPECT_LT(asked.size(), 100u);  // the shown rows, not the hundred thousand
+  ASSERT_FALSE(hints.empty());
+  EXPECT_EQ(hints.back().first, 0);
+  EXPECT_EQ(hints.back().second, *asked.rbegin());
+  EXPECT_EQ(view->topLevelItem(0)->text(0), "alt 0");
+  // the owner's data change shows at the next painting
+  word = "neu";
+  const QImage second = view->viewport()->grab().toImage();
+  EXPECT_EQ(view->topLevelItem(0)->text(0), "neu 0");
+  EXPECT_NE(first, second);
+  // scrolling down asks for the rows that come into sight, with a new hint
+  asked.clear();
+  view->scrollToItem(view->topLevelItem(5000), QAbstractItemView::PositionAtTop);
+  view->viewport()->grab();
+  EXPECT_EQ(asked.count(5000), 1u);
+  EXPECT_EQ(hints.back().first, 5000);
 }
 
 TEST_F(ListView, VirtualFindSelectionAndCaptionEditGoToTheOwner) {

@@ -98,22 +98,34 @@ TEST_F(SmallWidgets, HintPanel) {
   EXPECT_EQ(FromQColor(img.pixelColor(2, 2)), ColorToRGB(clInfoBk));
 }
 
-// The two warnings look different: a panel with the second warning does not show the first one's
-// picture, and each built-in kind shows its own 16 x 16 picture at the panel's top-left.
-TEST_F(SmallWidgets, HintPanelSecondWarningHasAPictureOfItsOwn) {
-  const QImage first = HintPanelPicture(piWarning).convertToFormat(QImage::Format_ARGB32);
-  const QImage second = HintPanelPicture(piWarning2).convertToFormat(QImage::Format_ARGB32);
-  ASSERT_EQ(second.size(), QSize(16, 16));
-  EXPECT_NE(first, second);
-  int opaque = 0, transparent = 0;
-  for (int y = 0; y < 16; ++y)
-    for (int x = 0; x < 16; ++x) {
-      const int alpha = qAlpha(second.pixel(x, y));
-      if (alpha == 255) ++opaque;
-      if (alpha == 0) ++transparent;
-    }
-  EXPECT_GT(opaque, 100);       // a sign, not an empty square
-  EXPECT_GT(transparent, 10);   // round: the corners let the panel show through
+// Each built-in kind has its own 16 x 16 picture, kept under its name; the two warnings look
+// different, and each kind shows its picture at the panel's top-left.
+TEST_F(SmallWidgets, HintPanelBuiltInPicturesByName) {
+  const std::pair<TFourthHintPanelImage, const char*> kinds[] = {{piError, "TFOURTH_ERROR"},
+                                                                 {piInformation, "TFOURTH_INFORMATION"},
+                                                                 {piQuestion, "TFOURTH_QUESTION"},
+                                                                 {piWarning, "TFOURTH_WARNING"},
+                                                                 {piWarning2, "TFOURTH_WARNING2"}};
+  std::vector<QImage> seen;
+  for (const auto& [kind, name] : kinds) {
+    SCOPED_TRACE(name);
+    const QImage picture = HintPanelResource(QString::fromLatin1(name));
+    ASSERT_EQ(picture.size(), QSize(16, 16));
+    EXPECT_EQ(HintPanelPicture(kind), picture);
+    int opaque = 0, transparent = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) {
+        const int alpha = qAlpha(picture.pixel(x, y));
+        if (alpha == 255) ++opaque;
+        if (alpha == 0) ++transparent;
+      }
+    EXPECT_GT(opaque, 100);      // a sign, not an empty square
+    EXPECT_GT(transparent, 10);  // the corners let the panel show through
+    for (const QImage& other : seen) EXPECT_NE(picture, other);
+    seen.push_back(picture);
+  }
+  EXPECT_TRUE(HintPanelResource(QStringLiteral("TFOURTH_OTHER")).isNull());
+  EXPECT_TRUE(HintPanelPicture(piCustom).isNull());
 
   auto shown = [](TFourthHintPanelImage kind) {
     TFourthHintPanel hint;

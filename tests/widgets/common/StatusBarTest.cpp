@@ -181,6 +181,67 @@ TEST_F(StatusBarTest, HintsOfEllipsisPanels) {
   EXPECT_EQ(QToolTip::text(), "geändert");
 }
 
+// Between panels without a hint the bar's own hint is shown, bound to the space up to the nearest
+// panels that have one; over a panel with a hint, to that panel.
+TEST_F(StatusBarTest, HintAreaNarrowedToTheNearestPanelsWithAHint) {
+  const char* hints[] = {"links", "", "", "rechts", ""};
+  for (const char* h : hints) {
+    TzsStatusPanel* p = bar->AddPanel();
+    p->SetWidth(100);
+    p->SetHint(QString::fromUtf8(h));
+  }
+  bar->setToolTip("Leiste");
+  bar->show();
+  const auto at = [&](int panel) { return QPoint(bar->PanelRect(panel).Left + 5, 8); };
+  EXPECT_EQ(bar->HintArea(at(0)), bar->PanelRect(0));
+  const TRect between = Rect(bar->PanelRect(0).Right, 0, bar->PanelRect(3).Left, bar->height());
+  EXPECT_EQ(bar->HintArea(at(1)), between);
+  EXPECT_EQ(bar->HintArea(at(2)), between);
+  EXPECT_EQ(bar->HintArea(at(4)), Rect(bar->PanelRect(3).Right, 0, bar->width(), bar->height()));
+  QHelpEvent help(QEvent::ToolTip, at(2), bar->mapToGlobal(at(2)));
+  QApplication::sendEvent(bar.get(), &help);
+  EXPECT_EQ(QToolTip::text(), "Leiste");
+  QHelpEvent over(QEvent::ToolTip, at(3), bar->mapToGlobal(at(3)));
+  QApplication::sendEvent(bar.get(), &over);
+  EXPECT_EQ(QToolTip::text(), "rechts");
+  QToolTip::hideText();
+}
+
+// A panel follows the bar's layout direction until it gets a mode of its own; right to left
+// paints a left-aligned text at the panel's right end.
+TEST_F(StatusBarTest, ReadingOrderFollowsTheBarUntilSetOnThePanel) {
+  TzsStatusPanel* p = bar->AddPanel();
+  p->SetWidth(300);
+  p->SetText("Text");
+  bar->AddPanel();
+  bar->show();
+  const auto inkLeftHalf = [&] {
+    const QImage img = PanelPicture(0);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width() / 2; ++x)
+        if (FromQColor(img.pixelColor(x, y)) == ColorToRGB(clBtnText)) return true;
+    return false;
+  };
+  EXPECT_TRUE(p->ParentBiDiMode());
+  EXPECT_EQ(p->BiDiMode(), bdLeftToRight);
+  EXPECT_TRUE(inkLeftHalf());
+  bar->setLayoutDirection(Qt::RightToLeft);
+  EXPECT_EQ(p->BiDiMode(), bdRightToLeft);
+  EXPECT_EQ(p->ShownAlignment(), TTextAlignment::taRightJustify);
+  EXPECT_FALSE(inkLeftHalf());
+  p->SetBiDiMode(bdLeftToRight);
+  EXPECT_FALSE(p->ParentBiDiMode());
+  EXPECT_TRUE(inkLeftHalf());
+  p->SetBiDiMode(bdRightToLeftNoAlign);  // reads right to left, keeps its alignment
+  EXPECT_EQ(p->ShownAlignment(), TTextAlignment::taLeftJustify);
+  TzsStatusBar copy;
+  copy.AssignPanels(*bar);
+  EXPECT_FALSE(copy.Panel(0)->ParentBiDiMode());
+  EXPECT_EQ(copy.Panel(0)->BiDiMode(), bdRightToLeftNoAlign);
+  p->SetParentBiDiMode(true);
+  EXPECT_EQ(p->BiDiMode(), bdRightToLeft);
+}
+
 TEST_F(StatusBarTest, OwnerDrawPanel) {
   bar->show();
   TzsStatusPanel* od = bar->AddPanel();
