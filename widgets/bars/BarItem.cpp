@@ -152,7 +152,8 @@ bool TzbBarItem::ActualVisible() const {
 void TzbBarItem::SetImageIndex(int value) {
   if (value == fImageIndex) return;
   fImageIndex = value;
-  GlyphUpdated();
+  // While the item is read its controls and the designer are not told.
+  if (!fLoading) GlyphUpdated();
 }
 
 void TzbBarItem::SetGlyph(const QImage& value) {
