@@ -152,6 +152,7 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
 // What the open customizing form hears of the bar library: a bar's caption or visibility changed,
 // an item of a category went. Nothing when no form is open for the manager.
 void NotifyCustomizingBarChanged(TzbBar& bar);
+void NotifyCustomizingBarRemoved(TzbBar& bar);  // the bar is about to be freed
 void NotifyCustomizingItemRemoved(TzbBarManager& manager);
 // An item's caption, glyph or visibility changed: the commands are listed again.
 void NotifyCustomizingItemChanged(TzbBarItem& item);
