@@ -23,6 +23,7 @@ namespace zyn {
 
 class TCanvas;
 class TzbBar;
+class TzbBarGroup;
 class TCustomzbBarControl;
 class TzbBarItem;
 class TzbBarItemControl;
@@ -154,6 +155,8 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
 void NotifyCustomizingBarChanged(TzbBar& bar);
 void NotifyCustomizingBarRemoved(TzbBar& bar);  // the bar is about to be freed
 void NotifyCustomizingItemRemoved(TzbBarManager& manager);
+// A group got a new name: the open group items editor shows it.
+void NotifyCustomizingGroupRenamed(TzbBarGroup& group);
 // An item's caption, glyph or visibility changed: the commands are listed again.
 void NotifyCustomizingItemChanged(TzbBarItem& item);
 // An item's category changed: the form selects that category and the item.
