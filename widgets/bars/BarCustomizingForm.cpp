@@ -567,7 +567,8 @@ void TzbBarCustomizingForm::CategoryChanged() {
   if (entry) {
     std::vector<TzbBarItem*> items;
     fManager->GetCustomizingItemsByCategory(entry->data(Qt::UserRole).toInt(), items);
-    for (TzbBarItem* item : items) new TObjectEntry(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands, item);
+    for (TzbBarItem* item : items)
+      new TObjectEntry(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands, item);
   }
   fUpdating = false;
   Description->clear();
