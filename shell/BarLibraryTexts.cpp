@@ -115,6 +115,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"Add Group Items", "Gruppenelemente hinzufügen"},
       {"< Groups >", "< Gruppen >"},
       {"SubMenu Editor", "Untermenü bearbeiten"},
+      // side bar: the caption of a new group (a new stored item takes "New Item" above)
+      {"New Group", "Neue Gruppe"},
       // context menu of the control library's edits ("&Delete" above serves it as well)
       {"&Undo", "&Rückgängig"},
       {"&Cut", "&Ausschneiden"},

@@ -4,6 +4,11 @@
 #include "model/base/Translator.h"
 #include "shell/BarLibraryTexts.h"
 #include "tests/support/AppFixture.h"
+#include "widgets/bars/SideBar.h"
+#include "widgets/bars/SideBarGroup.h"
+#include "widgets/bars/SideBarGroups.h"
+#include "widgets/bars/SideBarStore.h"
+#include "widgets/bars/SideBarStoredItem.h"
 #include "widgets/controls/ZCLCustomEdit.h"
 
 #include <QAction>
@@ -74,6 +79,15 @@ TEST_F(LibraryTexts, EditContextMenuPassesTheTranslationTable) {
   EXPECT_EQ(lines[4], "&Insert");
   EXPECT_EQ(lines[7], "Select everything");
   EXPECT_EQ(lines[3], "&Kopieren");  // no row in the table: the German text
+}
+
+// The captions a new side-bar group and a new stored side-bar item take are German.
+TEST_F(LibraryTexts, NewSideBarGroupsAndStoredItemsAreCaptionedInGerman) {
+  InstallBarLibraryTexts();
+  TzbSideBar bar;
+  EXPECT_EQ(bar.Groups().Add()->Caption(), Ansi("Neue Gruppe"));
+  TzbSideBarStore store;
+  EXPECT_EQ(store.CreateItem()->Caption(), Ansi("Neuer Befehl"));
 }
 
 TEST_F(LibraryTexts, WithoutTheProgrammesTextsTheLibraryKeepsItsOwn) {

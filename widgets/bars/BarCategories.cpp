@@ -1,5 +1,6 @@
 #include "widgets/bars/BarCategories.h"
 
+#include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarQuickControl.h"
@@ -131,6 +132,13 @@ TzbBarManagerCategories::TRecord& TzbBarManagerCategories::EnsureRecord(int inde
 }
 
 // ---------------------------------------------------------------- TzbBarGroup
+
+void TzbBarGroup::SetName(const std::string& value) {
+  if (value == fName) return;
+  fName = value;
+  fManager->DesignerModified();
+  NotifyCustomizingGroupRenamed(*this);
+}
 
 void TzbBarGroup::Add(TzbBarItem* item) {
   if (!item || ContainsMember(item)) return;

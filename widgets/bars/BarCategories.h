@@ -64,7 +64,9 @@ struct TzbBarGroupMember {
 class TzbBarGroup {
  public:
   explicit TzbBarGroup(TzbBarManager& manager) : fManager(&manager) {}
-  std::string Name;
+  const std::string& Name() const { return fName; }
+  // A new name is stored and the customizing dialogs' lists that show it follow.
+  void SetName(const std::string& value);
   TzbBarManager& Manager() const { return *fManager; }
   // The manager's AddGroup gives the group its manager.
   void SetManager(TzbBarManager& manager) { fManager = &manager; }
@@ -94,6 +96,7 @@ class TzbBarGroup {
  private:
   using TMember = TzbBarGroupMember;
   TzbBarManager* fManager;
+  std::string fName;
   std::vector<TMember> fMembers;
   bool fEnabled = true;
   TzbBarItemVisible fVisible = ivAlways;

@@ -23,6 +23,7 @@ namespace zyn {
 
 class TCanvas;
 class TzbBar;
+class TzbBarGroup;
 class TCustomzbBarControl;
 class TzbBarItem;
 class TzbBarItemControl;
@@ -152,7 +153,10 @@ void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string&
 // What the open customizing form hears of the bar library: a bar's caption or visibility changed,
 // an item of a category went. Nothing when no form is open for the manager.
 void NotifyCustomizingBarChanged(TzbBar& bar);
+void NotifyCustomizingBarRemoved(TzbBar& bar);  // the bar is about to be freed
 void NotifyCustomizingItemRemoved(TzbBarManager& manager);
+// A group got a new name: the open group items editor shows it.
+void NotifyCustomizingGroupRenamed(TzbBarGroup& group);
 // An item's caption, glyph or visibility changed: the commands are listed again.
 void NotifyCustomizingItemChanged(TzbBarItem& item);
 // An item's category changed: the form selects that category and the item.

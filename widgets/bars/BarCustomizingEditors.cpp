@@ -186,8 +186,19 @@ class TGroupItemsDelegate : public QStyledItemDelegate {
 
 }  // namespace
 
+namespace {
+QPointer<TfrmAddGroupItems> gGroupItemsEditor;
+}
+
+TfrmAddGroupItems* GroupItemsEditor() { return gGroupItemsEditor.data(); }
+
+void NotifyCustomizingGroupRenamed(TzbBarGroup& group) {
+  if (gGroupItemsEditor) gGroupItemsEditor->GroupRenamed(group);
+}
+
 TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
     : QDialog(parent), fGroup(&group) {
+  gGroupItemsEditor = this;
   setObjectName(QStringLiteral("frmAddGroupItems"));
   setWindowTitle(BarQText("Add Group Items"));
   TzbBarManager& m = group.Manager();
@@ -227,7 +238,7 @@ TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
     for (int i = 0; i < m.GetGroupCount(); ++i) {
       TzbBarGroup* g = m.GetGroup(i);
       if (g == &group) continue;
-      auto* e = new QListWidgetItem(ToQString(g->Name), lbGroupItems);
+      auto* e = new QListWidgetItem(ToQString(g->Name()), lbGroupItems);
       e->setData(roleGroup, QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g)));
       e->setData(roleMember, group.ContainsMember(g));
     }
@@ -257,6 +268,13 @@ std::vector<TzbBarGroupPick> TfrmAddGroupItems::Picked() const {
     if (pick.Item || pick.Group) out.push_back(pick);
   }
   return out;
+}
+
+void TfrmAddGroupItems::GroupRenamed(const TzbBarGroup& group) {
+  for (int row = 0; row < lbGroupItems->count(); ++row)
+    if (QListWidgetItem* e = lbGroupItems->item(row);
+        e->data(roleGroup).toULongLong() == reinterpret_cast<quintptr>(&group))
+      e->setText(ToQString(group.Name()));
 }
 
 bool ShowAddGroupItems(TzbBarGroup& group, std::vector<TzbBarGroupPick>& result) {

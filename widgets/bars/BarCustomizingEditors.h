@@ -66,10 +66,14 @@ class TfrmAddGroupItems : public QDialog {
   QPushButton* btnOk = nullptr;
   QPushButton* btnCancel = nullptr;
   std::vector<TzbBarGroupPick> Picked() const;
+  // The entry of a group that got a new name shows that name.
+  void GroupRenamed(const TzbBarGroup& group);
 
  private:
   TzbBarGroup* fGroup;
 };
+// The open group items editor (nil when none).
+TfrmAddGroupItems* GroupItemsEditor();
 // Shows the editor; on OK the picked entries are appended to result and the answer is true.
 bool ShowAddGroupItems(TzbBarGroup& group, std::vector<TzbBarGroupPick>& result);
 

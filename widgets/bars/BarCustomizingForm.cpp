@@ -18,6 +18,7 @@
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/Office11Colors.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QIcon>
 #include <QPixmap>
@@ -88,6 +89,25 @@ class TCommandDelegate : public QStyledItemDelegate {
   TzbCommandsListBox* fList;
 };
 
+// An entry of the toolbar or command list: its bar or item through a weak link (AddObjectLink),
+// so that an entry whose object was freed answers nil, even when a new bar or item has taken the
+// freed address meanwhile.
+class TObjectEntry : public QListWidgetItem {
+ public:
+  TObjectEntry(const QString& text, QListWidget* list, const void* object)
+      : QListWidgetItem(text, list), fLink(AddObjectLink(object)) {}
+  ~TObjectEntry() override { RemoveObjectLink(fLink); }
+  void* Object() const { return const_cast<void*>(fLink->Target); }
+  static void* ObjectOf(const QListWidgetItem* entry) {
+    return entry ? static_cast<const TObjectEntry*>(entry)->Object() : nullptr;
+  }
+
+ private:
+  TzxObjectLink* fLink;
+};
+
+TzbBar* BarOf(const QListWidgetItem* entry) { return static_cast<TzbBar*>(TObjectEntry::ObjectOf(entry)); }
+
 // The toolbar list: a bar that cannot be listed (the main menu, a bar that may not be closed) has
 // its check cell drawn inactive.
 constexpr int kNotListedRole = Qt::UserRole + 1;
@@ -137,10 +157,7 @@ void TzbCommandsListBox::FollowLook() {
 }
 
 TzbBarItem* TzbCommandsListBox::ItemAt(int row) const {
-  QListWidgetItem* entry = item(row);
-  if (!entry) return nullptr;
-  auto* found = reinterpret_cast<TzbBarItem*>(entry->data(Qt::UserRole).value<quintptr>());
-  return fManager->IndexOfItem(found) >= 0 ? found : nullptr;
+  return static_cast<TzbBarItem*>(TObjectEntry::ObjectOf(item(row)));
 }
 
 void TzbCommandsListBox::mousePressEvent(QMouseEvent* e) {
@@ -408,8 +425,7 @@ void TzbBarCustomizingForm::RefreshBars() {
   for (int i = 0; i < fManager->Bars().Count(); ++i) {
     TzbBar* bar = fManager->Bars().Items(i);
     if (bar->Hidden) continue;
-    auto* entry = new QListWidgetItem(ToQString(bar->Caption()), BarList);
-    entry->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(bar)));
+    auto* entry = new TObjectEntry(ToQString(bar->Caption()), BarList, bar);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(bar->Visible() ? Qt::Checked : Qt::Unchecked);
     entry->setData(kNotListedRole, !bar->CanBeListed());
@@ -423,7 +439,7 @@ void TzbBarCustomizingForm::RefreshBars() {
 void TzbBarCustomizingForm::BarChanged(TzbBar* bar) {
   for (int row = 0; row < BarList->count(); ++row) {
     QListWidgetItem* entry = BarList->item(row);
-    if (entry->data(Qt::UserRole).value<quintptr>() != reinterpret_cast<quintptr>(bar)) continue;
+    if (BarOf(entry) != bar) continue;
     fUpdating = true;
     entry->setText(ToQString(bar->Caption()));
     entry->setCheckState(bar->Visible() ? Qt::Checked : Qt::Unchecked);
@@ -434,11 +450,19 @@ void TzbBarCustomizingForm::BarChanged(TzbBar* bar) {
   UpdateBarButtons();
 }
 
+void TzbBarCustomizingForm::BarRemoved(TzbBar* bar) {
+  for (int row = 0; row < BarList->count(); ++row)
+    if (BarOf(BarList->item(row)) == bar) {
+      fUpdating = true;
+      delete BarList->takeItem(row);
+      fUpdating = false;
+      break;
+    }
+  UpdateBarButtons();
+}
+
 TzbBar* TzbBarCustomizingForm::SelectedBar() const {
-  QListWidgetItem* entry = BarList ? BarList->currentItem() : nullptr;
-  if (!entry) return nullptr;
-  auto* bar = reinterpret_cast<TzbBar*>(entry->data(Qt::UserRole).value<quintptr>());
-  return fManager->Bars().IndexOf(bar) >= 0 ? bar : nullptr;
+  return BarList ? BarOf(BarList->currentItem()) : nullptr;
 }
 
 bool TzbBarCustomizingForm::BarCameWithForm(const TzbBar& bar) const {
@@ -463,9 +487,8 @@ void TzbBarCustomizingForm::UpdateBarButtons() {
 
 void TzbBarCustomizingForm::ToggleBar(int row) {
   QListWidgetItem* entry = BarList->item(row);
-  if (!entry) return;
-  auto* bar = reinterpret_cast<TzbBar*>(entry->data(Qt::UserRole).value<quintptr>());
-  if (fManager->Bars().IndexOf(bar) < 0) return;
+  TzbBar* bar = BarOf(entry);
+  if (!bar) return;
   if (!bar->CanBeListed()) {
     ++Beeps;
     QApplication::beep();
@@ -502,7 +525,7 @@ void TzbBarCustomizingForm::NewToolbar() {
   bar->SetVisible(true);
   RefreshBars();
   for (int row = 0; row < BarList->count(); ++row)
-    if (BarList->item(row)->data(Qt::UserRole).value<quintptr>() == reinterpret_cast<quintptr>(bar))
+    if (BarOf(BarList->item(row)) == bar)
       BarList->setCurrentRow(row);
 }
 
@@ -544,10 +567,8 @@ void TzbBarCustomizingForm::CategoryChanged() {
   if (entry) {
     std::vector<TzbBarItem*> items;
     fManager->GetCustomizingItemsByCategory(entry->data(Qt::UserRole).toInt(), items);
-    for (TzbBarItem* item : items) {
-      auto* e = new QListWidgetItem(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands);
-      e->setData(Qt::UserRole, QVariant::fromValue<quintptr>(reinterpret_cast<quintptr>(item)));
-    }
+    for (TzbBarItem* item : items)
+      new TObjectEntry(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands, item);
   }
   fUpdating = false;
   Description->clear();
@@ -726,6 +747,10 @@ void HideCustomizingForm(TzbBarManager& manager) {
 
 void NotifyCustomizingBarChanged(TzbBar& bar) {
   if (gForm && &gForm->Manager() == &bar.Manager()) gForm->BarChanged(&bar);
+}
+
+void NotifyCustomizingBarRemoved(TzbBar& bar) {
+  if (gForm && &gForm->Manager() == &bar.Manager()) gForm->BarRemoved(&bar);
 }
 
 void NotifyCustomizingItemRemoved(TzbBarManager& manager) {

@@ -70,6 +70,8 @@ class TzbBarCustomizingForm : public QDialog {
   // A bar's caption, visibility, AllowClose or IsMainMenu changed: its entry follows, the buttons
   // are enabled anew and its check cell repainted.
   void BarChanged(TzbBar* bar);
+  // A bar is freed: its entry leaves the list.
+  void BarRemoved(TzbBar* bar);
   // An item changed: the category's commands are listed again and the selection is re-clicked as an
   // internal update (the selection kept, clamped to the last entry).
   void RefreshCommands();

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPointer>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -56,7 +57,10 @@ class TzbDockControl {
   const QImage& BackgroundBitmap() const { return fBackgroundBitmap; }
   virtual void SetBackgroundBitmap(const QImage& value);
   // A painter's picture of the whole client area, kept while size, rows, colours and theme stay.
+  // Its key says what it was drawn for (the painter and its colours): a painter draws it anew when
+  // the size or the key differs.
   QImage& BackgroundCache() const { return fBackgroundCache; }
+  std::uint64_t& BackgroundCacheKey() const { return fBackgroundCacheKey; }
   void ClearBackgroundCache() { fBackgroundCache = QImage(); }
   // Every bar window in the dock repaints.
   void RepaintBars();
@@ -150,6 +154,7 @@ class TzbDockControl {
   std::vector<TRow> fRows;
   bool fLaying = false;
   mutable QImage fBackgroundCache;
+  mutable std::uint64_t fBackgroundCacheKey = 0;
   int fPresetSize = -1;  // the size the form gave the dock before its bars came (-1: none)
   bool fDoubleBuffered = false;
 };

@@ -133,12 +133,13 @@ bool TzbBarCombo::InheritsFrom(const char* c) const { return IsClassName(c, kCla
 void TzbBarWindowItem::SetText(const std::string& value) {
   if (value == fText) return;
   fText = value;
+  // The control being edited shows the new text in its edit window.
   for (int i = 0; i < LinkCount(); ++i)
-    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control())) {
-      if (c->Focused()) c->SetText(value);
-      c->Changed(TzbControlChange::Repaint);
-    }
+    if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) c->SetText(value);
+  UpdateControls();
   Change();
+  // What an OnChange handler changed is shown as well.
+  UpdateControls();
 }
 
 std::string TzbBarWindowItem::GetCurText() const {
@@ -406,6 +407,8 @@ void TzbBarCustomCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, 
       throw;
     }
     fItemCanvas = previous;
+    // The list keeps its canvas: the font the handler set stays on it for the measuring.
+    if (!PaintingInEdit) fListCanvasFont = canvas.Font.Font;
     if (selected && !PaintingInEdit) canvas.DrawFocusRect(rect);
     return;
   }
@@ -416,10 +419,17 @@ void TzbBarCustomCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, 
 }
 
 void TzbBarCustomCombo::MeasureItem(int index, int& height) {
-  if (ItemHeight > 0)
+  if (ItemHeight > 0) {
     height = ItemHeight;
-  else
-    height = QFontMetrics(BarManager().BarFont()).height();
+  } else {
+    // The height of "Qq" on the item canvas: the canvas being painted, else the list's canvas
+    // with the font the last OnDrawItem handler left on it.
+    if (TCanvas* painted = GetItemCanvas()) {
+      height = painted->TextHeight(QStringLiteral("Qq"));
+    } else {
+      height = QFontMetrics(fListCanvasFont.value_or(BarManager().BarFont())).height();
+    }
+  }
   if (OnMeasureItem) OnMeasureItem(*this, index, height);
 }
 

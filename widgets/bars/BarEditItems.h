@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 class QAbstractItemDelegate;
@@ -201,6 +202,8 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   bool fSorted = false;
   std::unique_ptr<TzbBarDropDownListBox> fList;
   TCanvas* fItemCanvas = nullptr;
+  // The font on the list's canvas after the last row an OnDrawItem handler drew (none before).
+  std::optional<QFont> fListCanvasFont;
 };
 
 // The rows of a list that the combo draws and measures (its painter or its OnDrawItem).

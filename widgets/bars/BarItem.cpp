@@ -7,6 +7,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarWindow.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <cstring>
 #include <exception>
@@ -28,7 +29,8 @@ std::string PlainCaptionOf(const std::string& caption) {
 
 TzbBarItem::TzbBarItem(TzbBarManager& manager) : fManager(&manager) {}
 
-TzbBarItem::~TzbBarItem() = default;
+// The weak links to the item (the customizing form's entries) answer nil from now on.
+TzbBarItem::~TzbBarItem() { ResetObjectLinks(this); }
 
 bool TzbBarItem::InheritsFrom(const char* className) const { return IsClassName(className, kClassName); }
 
@@ -152,7 +154,8 @@ bool TzbBarItem::ActualVisible() const {
 void TzbBarItem::SetImageIndex(int value) {
   if (value == fImageIndex) return;
   fImageIndex = value;
-  GlyphUpdated();
+  // While the item is read its controls and the designer are not told.
+  if (!fLoading) GlyphUpdated();
 }
 
 void TzbBarItem::SetGlyph(const QImage& value) {

@@ -351,7 +351,20 @@ void TzbBarItemControlOffice11Painter::DrawDockBackgroundOf(const TzbDockControl
                                                             const TRect& r) const {
   TColor first, second;
   DockColors(dock.DockingStyle(), first, second);
-  FillGradient(dc, r, first, second, true);
+  // The dock keeps its gradient as a picture, drawn anew for a new size or new colours; the
+  // requested part is copied from it.
+  first = ColorToRGB(first);
+  second = ColorToRGB(second);
+  const std::uint64_t key = (std::uint64_t{'O'} << 56) | (std::uint64_t(first & 0xFFFFFF) << 24) | (second & 0xFFFFFF);
+  QImage& cache = dock.BackgroundCache();
+  if (cache.isNull() || cache.width() != r.Width() || cache.height() != r.Height() ||
+      dock.BackgroundCacheKey() != key) {
+    cache = QImage(std::max(r.Width(), 1), std::max(r.Height(), 1), QImage::Format_RGB32);
+    TCanvas picture(&cache);
+    FillGradient(picture, Rect(0, 0, r.Width(), r.Height()), first, second, true);
+    dock.BackgroundCacheKey() = key;
+  }
+  dc.Painter().drawImage(r.Left, r.Top, cache);
 }
 
 TColor TzbBarItemControlOffice11Painter::DockColorAt(const TzbBarWindow& w, int x) const {

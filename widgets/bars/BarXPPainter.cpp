@@ -172,7 +172,10 @@ void TzbBarItemControlXPPainter::DrawDockBackground(TCanvas& dc, const TBrush&, 
 void TzbBarItemControlXPPainter::DrawDockBackgroundOf(const TzbDockControl& dock, TCanvas& dc, const TBrush&,
                                                       const TRect& r) const {
   QImage& cache = dock.BackgroundCache();
-  if (cache.isNull() || cache.width() != r.Width() || cache.height() != r.Height()) {
+  constexpr std::uint64_t kKey = std::uint64_t{'X'} << 56;  // the theme's rebar background
+  if (cache.isNull() || cache.width() != r.Width() || cache.height() != r.Height() ||
+      dock.BackgroundCacheKey() != kKey) {
+    dock.BackgroundCacheKey() = kKey;
     std::vector<TzbDockRow> rows;
     for (int i = 0; i < dock.RowCount(); ++i) {
       TzbDockRow row;

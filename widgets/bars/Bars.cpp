@@ -5,6 +5,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarUserDockControl.h"
 #include "widgets/bars/BarWindow.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <algorithm>
 
@@ -19,6 +20,7 @@ TzbBar::TzbBar(TzbBars& owner)
 }
 
 TzbBar::~TzbBar() {
+  ResetObjectLinks(this);
   TzbBarManager& m = Manager();
   if (m.MainMenuBar() == this) m.SetMainMenuBar(nullptr);
   // A window that shows the links without owning them (the quick-customization window) closes
@@ -283,6 +285,7 @@ void TzbBars::Delete(TzbBar* bar) {
   bar->SetVisible(false);
   std::unique_ptr<TzbBar> owned = std::move(fBars[index]);
   fBars.erase(fBars.begin() + index);
+  if (fManager->Customizing()) NotifyCustomizingBarRemoved(*bar);
   owned.reset();
 }
 

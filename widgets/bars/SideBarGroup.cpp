@@ -1,5 +1,6 @@
 #include "widgets/bars/SideBarGroup.h"
 
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroups.h"
 #include "widgets/bars/SideBarItems.h"
@@ -7,7 +8,7 @@
 namespace zyn {
 
 TzbSideGroup::TzbSideGroup(TzbSideGroups& collection)
-    : fCollection(&collection), fItems(std::make_unique<TzbSideBarItems>(*this)) {}
+    : fCollection(&collection), fItems(std::make_unique<TzbSideBarItems>(*this)), fCaption(BarText(kSideBarNewGroup)) {}
 
 TzbSideGroup::~TzbSideGroup() {
   fDestroying = true;

@@ -42,7 +42,7 @@ class TzbSideGroup {
  private:
   TzbSideGroups* fCollection;
   std::unique_ptr<TzbSideBarItems> fItems;
-  std::string fCaption = kSideBarNewGroup;
+  std::string fCaption;  // a new group: the translated "New Group"
   TzbSideGroupIconType fIconType = zbsgLargeIcon;
   int fTopVisibleItem = 0;
   bool fVisible = true;

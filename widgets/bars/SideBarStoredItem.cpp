@@ -1,6 +1,7 @@
 #include "widgets/bars/SideBarStoredItem.h"
 
 #include "platform/QtText.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/SideBarStore.h"
 
 #include <QAction>
@@ -41,7 +42,7 @@ void TzbStoredSideItem::SetAction(QAction* action) {
 }
 
 void TzbStoredSideItem::ActionChange(QAction& action, bool checkDefaults) {
-  if (!checkDefaults || fCaption == kSideBarNewItem) SetCaption(FromQString(action.text()));
+  if (!checkDefaults || fCaption == BarText(kSideBarNewItem)) SetCaption(FromQString(action.text()));
   if (!checkDefaults || fEnabled) SetEnabled(action.isEnabled());
   // An action's tool tip defaults to its text: that is no hint of its own.
   const bool ownToolTip = action.toolTip() != QString(action.text()).remove(QLatin1Char('&'));
@@ -50,7 +51,7 @@ void TzbStoredSideItem::ActionChange(QAction& action, bool checkDefaults) {
   if (image.isValid() && (!checkDefaults || fLargeImage == -1)) SetLargeImage(image.toInt());
 }
 
-TzbStoredSideItem::TzbStoredSideItem(TzbSideBarStore& store) : fStore(&store) {}
+TzbStoredSideItem::TzbStoredSideItem(TzbSideBarStore& store) : fStore(&store), fCaption(BarText(kSideBarNewItem)) {}
 
 TzbStoredSideItem::~TzbStoredSideItem() { fActionLink.reset(); }
 

@@ -84,7 +84,7 @@ class TzbStoredSideItem {
  private:
   void Changed();
   TzbSideBarStore* fStore;
-  std::string fCaption = kSideBarNewItem;
+  std::string fCaption;  // a new stored item: the translated "New Item"
   std::string fHint;
   bool fEnabled = true;
   int fLargeImage = -1;

@@ -33,7 +33,9 @@ class EzbSideBarError : public std::runtime_error {
   explicit EzbSideBarError(const std::string& message) : std::runtime_error(message) {}
 };
 
-// The library's resource texts (English, not translated).
+// The library's resource texts (English). The captions of a new group and of a new stored item show
+// on the side bar and pass the library's translator (BarText); the store's first category name
+// is not shown and stays as it is.
 inline constexpr const char* kSideBarNewGroup = "New Group";
 inline constexpr const char* kSideBarNewItem = "New Item";
 inline constexpr const char* kSideBarDefaultCategory = "Default";

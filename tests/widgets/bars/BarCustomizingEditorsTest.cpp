@@ -108,7 +108,7 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   TzbBarButton* oeffnen = Button("Oeffnen", Utf8ToAnsi("&Öffnen"), 0);
   TzbBarButton* inhalt = Button("Inhalt", "&Inhalt", 1);
   TzbBarGroup* edited = manager->CreateGroup();
-  edited->Name = "Dateigruppe";
+  edited->SetName("Dateigruppe");
   edited->Add(neu);
 
   // With one group only the categories are listed, each with its heading.
@@ -141,7 +141,7 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   // With more groups: the other groups first; the edited group is never offered, and a group that
   // contains it makes the group refuse the pick.
   TzbBarGroup* outer = manager->CreateGroup();
-  outer->Name = "Alles";
+  outer->SetName("Alles");
   outer->Add(edited);
   OnDialog<TfrmAddGroupItems>([](TfrmAddGroupItems& ed) {
     ASSERT_GE(ed.lbGroupItems->count(), 2);
@@ -164,6 +164,27 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   picked.clear();
   EXPECT_FALSE(ShowAddGroupItems(*edited, picked));
   EXPECT_TRUE(picked.empty());
+}
+
+// A group renamed while the group items editor is open shows its new name there at once.
+TEST_F(BarCustomizingEditors, AGroupRenamedWhileTheGroupItemsEditorIsOpenShowsItsNewName) {
+  Button("Neu", "&Neu", 0);
+  TzbBarGroup* edited = manager->CreateGroup();
+  edited->SetName("Dateigruppe");
+  TzbBarGroup* other = manager->CreateGroup();
+  other->SetName("Alles");
+  OnDialog<TfrmAddGroupItems>([other](TfrmAddGroupItems& ed) {
+    EXPECT_EQ(GroupItemsEditor(), &ed);
+    ASSERT_GE(ed.lbGroupItems->count(), 2);
+    EXPECT_EQ(ed.lbGroupItems->item(1)->text(), QStringLiteral("Alles"));
+    other->SetName("Speichern");
+    EXPECT_EQ(other->Name(), "Speichern");
+    EXPECT_EQ(ed.lbGroupItems->item(1)->text(), QStringLiteral("Speichern"));
+    ed.btnCancel->click();
+  });
+  std::vector<TzbBarGroupPick> picked;
+  EXPECT_FALSE(ShowAddGroupItems(*edited, picked));
+  EXPECT_EQ(GroupItemsEditor(), nullptr);
 }
 
 // Every kind the editor lists is made by it, with the chosen name, category and caption, and its

@@ -3,6 +3,7 @@
 // and the customizing form hides and comes back with its form.
 
 #include "BarDemoWindow.h"
+#include "platform/QtText.h"
 #include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarCustomizingForm.h"
 
@@ -107,6 +108,43 @@ TEST_F(BarCustomizingFormWindow, TheToolbarListFollowsABarThatMayNoLongerBeListe
   EXPECT_TRUE(form->BarList->item(row)->data(Qt::UserRole + 1).toBool());
   hilfe->SetIsMainMenu(false);
   fDemo->MainMenu->SetIsMainMenu(true);
+}
+
+// A bar that the programme frees while the form is open leaves the toolbar list at once; the
+// entries still point at the bars they were made for, and a new bar is listed when the list is
+// filled again.
+TEST_F(BarCustomizingFormWindow, ABarFreedWhileTheFormIsOpenLeavesTheToolbarList) {
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  auto rowOf = [form](const char* caption) {
+    for (int i = 0; i < form->BarList->count(); ++i)
+      if (form->BarList->item(i)->text() == QString::fromUtf8(caption)) return i;
+    return -1;
+  };
+  const int row = rowOf("Hilfe");
+  ASSERT_GE(row, 0);
+  ASSERT_LT(row + 1, form->BarList->count());
+  const QString next = form->BarList->item(row + 1)->text();
+  form->BarList->setCurrentRow(row);
+  const int count = form->BarList->count();
+  M().Bars().Delete(fDemo->Toolbars[3]);
+  fDemo->Toolbars[3] = nullptr;
+  EXPECT_EQ(form->BarList->count(), count - 1);
+  EXPECT_EQ(rowOf("Hilfe"), -1);
+  ASSERT_NE(form->SelectedBar(), nullptr);
+  EXPECT_EQ(ToQString(form->SelectedBar()->Caption()), next);
+  for (int i = 0; i < form->BarList->count(); ++i) {
+    form->BarList->setCurrentRow(i);
+    ASSERT_NE(form->SelectedBar(), nullptr);
+    EXPECT_EQ(ToQString(form->SelectedBar()->Caption()), form->BarList->item(i)->text());
+  }
+  TzbBar* added = M().Bars().Add();
+  added->SetCaption("Neu");
+  form->RefreshBars();
+  const int addedRow = rowOf("Neu");
+  ASSERT_GE(addedRow, 0);
+  form->BarList->setCurrentRow(addedRow);
+  EXPECT_EQ(form->SelectedBar(), added);
 }
 
 TEST_F(BarCustomizingFormWindow, TheHelpButtonShowsTheManagersGlyph) {

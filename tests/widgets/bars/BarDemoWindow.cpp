@@ -139,7 +139,7 @@ BarDemoWindow::BarDemoWindow(const std::string& layoutFile, bool allowCustomizin
   // Design states of the program: the group "Speichern" (saving and closing the project) starts
   // disabled.
   TzbBarGroup* saving = m.CreateGroup();
-  saving->Name = "Speichern";
+  saving->SetName("Speichern");
   for (TzbBarItem* item : std::initializer_list<TzbBarItem*>{speichern, speichernUnter, schliessen}) saving->Add(item);
   saving->SetEnabled(false);
 

@@ -122,6 +122,68 @@ TEST_F(BarEditItems, NoChangeEventWhileLoading) {
   EXPECT_EQ(events, std::vector<std::string>{"Change:Suche"});
 }
 
+// Counts the paints of a window.
+class TPaintCounter : public QObject {
+ public:
+  int Count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++Count;
+    return false;
+  }
+};
+
+// An OnChange handler may change what the control shows: the controls repaint again after it.
+TEST_F(BarEditItems, ControlsRepaintAgainAfterTheChangeEvent) {
+  QWidget* window = demo.WindowOf(bar)->Widget();
+  ASSERT_TRUE(window->isVisible());
+  QApplication::processEvents();
+  TPaintCounter paints;
+  window->installEventFilter(&paints);
+  edit->OnChange = [&](TzbBarItem&) {
+    window->repaint();  // the repaint asked before the event is done here
+    paints.Count = 0;
+  };
+  edit->SetText("Halle 3");
+  QApplication::processEvents();
+  window->removeEventFilter(&paints);
+  EXPECT_GE(paints.Count, 1);
+}
+
+// A combo whose OnDrawItem handler draws its rows in a larger font measures them on the list's
+// canvas in that font: the list opened again is as high as those rows.
+TEST_F(BarEditItems, RowsAreMeasuredInTheFontTheDrawHandlerLeftOnTheListCanvas) {
+  combo->SetItems({"Liste", "Details", "Symbole"});
+  QFont large = combo->BarManager().BarFont();
+  large.setPixelSize(40);
+  combo->OnDrawItem = [&](TzbBarItem&, int, const TRect&, bool) {
+    if (TCanvas* canvas = combo->GetItemCanvas()) canvas->Font.Font = large;
+  };
+  int row = 0;
+  combo->MeasureItem(0, row);
+  EXPECT_EQ(row, QFontMetrics(combo->BarManager().BarFont()).height());
+  auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
+  ASSERT_NE(c, nullptr);
+  const TPoint button = demo.WindowOf(bar)->ClientToScreen(
+      Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
+  demo.Click(QPoint(button.X, button.Y));
+  QApplication::processEvents();
+  ASSERT_TRUE(c->DroppedDown());
+  QListWidget* list = combo->ListBox();
+  ASSERT_TRUE(list);
+  list->viewport()->repaint();  // the handler draws the rows
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);
+  ASSERT_FALSE(c->DroppedDown());
+  combo->MeasureItem(0, row);
+  EXPECT_EQ(row, QFontMetrics(large).height());
+  demo.Click(QPoint(button.X, button.Y));
+  QApplication::processEvents();
+  ASSERT_TRUE(c->DroppedDown());
+  EXPECT_EQ(list->height(), 4 + 3 * QFontMetrics(large).height());
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);
+}
+
 // Dropping to the right of an item (in menus): a list that does not fit on the right and has more
 // room on the left opens left of the item, kept inside the work area when it is wider than that.
 TEST_F(BarEditItems, AListDroppedToTheRightOpensLeftOfTheItemWhenTheRightHasNoRoom) {

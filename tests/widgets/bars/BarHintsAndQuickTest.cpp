@@ -131,7 +131,7 @@ TEST_F(BarHintsAndQuick, AToolbarMadeAfterTheLoadedStepOffersNoReset) {
 TEST_F(BarHintsAndQuick, TheSavingGroupSwitchesItsItemsAndLeavesTheOpenQuickWindowStanding) {
   ASSERT_EQ(Manager->GetGroupCount(), 1);
   TzbBarGroup* saving = Manager->GetGroup(0);
-  EXPECT_EQ(saving->Name, "Speichern");
+  EXPECT_EQ(saving->Name(), "Speichern");
   EXPECT_FALSE(Item("Speichern1")->GetEnabled());
   TzbBarItemLinks* entries = OpenAddRemove(Toolbars[4]);
   ASSERT_NE(entries, nullptr);

@@ -71,5 +71,22 @@ TEST_F(BarItemChanges, AToolbarButtonWidensWithALongerCaptionAndAStandardButtonW
   EXPECT_LT(ScreenRectOf(*c).Width(), captionWidth);
 }
 
+// While an item is read a new image index is only stored; afterwards it reaches the controls.
+TEST_F(BarItemChanges, ANewImageIndexReachesTheControlsOnlyOnceTheItemIsRead) {
+  auto* item = dynamic_cast<TzbBarButton*>(Item("Projektdaten1"));
+  ASSERT_NE(item, nullptr);
+  item->SetPaintStyle(psCaptionGlyph);  // a new picture repaints the button in place
+  QApplication::processEvents();
+  TzbBarItemControl* c = ControlIn(WindowOf(Toolbars[0]), "Projektdaten1");
+  ASSERT_NE(c, nullptr);
+  const int changes = c->ChangeCount;
+  item->BeginLoading();
+  item->SetImageIndex(item->ImageIndex() + 1);
+  item->EndLoading();
+  EXPECT_EQ(c->ChangeCount, changes);
+  item->SetImageIndex(item->ImageIndex() + 1);
+  EXPECT_EQ(c->ChangeCount, changes + 1);
+}
+
 }  // namespace
 }  // namespace zyn

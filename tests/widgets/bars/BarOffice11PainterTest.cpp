@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPalette>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -193,6 +194,44 @@ TEST_F(Office11Windows, DocksAreShadedByTheirSide) {
       EXPECT_EQ(right, ColorToRGB(c.Office11DockColor2));
     }
   }
+}
+
+// The dock keeps its gradient as a picture and copies the requested part from it; a new size or
+// new colours draw the picture anew.
+TEST_F(Office11Windows, TheDockGradientIsKeptAsAPictureUntilItsSizeOrColoursChange) {
+  TzbDockControl* dock = Screen->Dock(dsTop);
+  ASSERT_NE(dock, nullptr);
+  const auto& p = TzbBarItemControlOffice11Painter::Instance();
+  auto paint = [&](int width) {
+    QImage image(width, 40, QImage::Format_RGB32);
+    TCanvas dc(&image);
+    p.DrawDockBackgroundOf(*dock, dc, SolidBrush(clBtnFace), Rect(0, 0, width, 40));
+    return image;
+  };
+  const QRgb mark = qRgb(1, 2, 3);
+  const QImage first = paint(60);
+  ASSERT_EQ(dock->BackgroundCache().size(), QSize(60, 40));
+  dock->BackgroundCache().setPixel(5, 5, mark);
+  EXPECT_EQ(paint(60).pixel(5, 5), mark);  // copied from the kept picture
+  const QImage wider = paint(80);
+  EXPECT_NE(wider.pixel(5, 5), mark);
+  EXPECT_EQ(wider.pixel(0, 20), first.pixel(0, 20));
+  EXPECT_EQ(At(wider, 79, 20), ColorToRGB(Office11Colors().Office11DockColor2));
+
+  // Other colours (a new button face): the picture kept for the same size is not used.
+  dock->BackgroundCache().setPixel(5, 5, mark);
+  const QPalette saved = QApplication::palette();
+  QPalette green = saved;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    green.setColor(group, QPalette::Button, QColor(0x30, 0x90, 0x50));
+    green.setColor(group, QPalette::Window, QColor(0x30, 0x90, 0x50));
+  }
+  QApplication::setPalette(green);
+  const QImage recoloured = paint(80);
+  const TColor dockColour = ColorToRGB(Office11Colors().Office11DockColor1);
+  QApplication::setPalette(saved);
+  EXPECT_NE(recoloured.pixel(5, 5), mark);
+  EXPECT_EQ(At(recoloured, 0, 20), dockColour);
 }
 
 // The toolbar with the quick-customize button, a toolbar with a rounded far end and the open

@@ -6,6 +6,7 @@
 #include "SideBarTestSupport.h"
 #include "model/base/Cp1252.h"
 #include "platform/QtText.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/SideBarAnimation.h"
 #include "widgets/bars/SideBarDragObject.h"
 #include "widgets/bars/SideBarGroup.h"
@@ -19,6 +20,7 @@
 #include "widgets/bars/SideBarViewInfo.h"
 #include "widgets/bars/SideBarXPPainter.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -87,6 +89,27 @@ TEST_F(SideBarTest, SixGroupsKeepTheirCaptionsItemsAndFrameKeys) {
   EXPECT_EQ(bar.ActiveGroupIndex(), 0);
   EXPECT_THROW(bar.Groups()[6], std::out_of_range);
   EXPECT_THROW(Group(0)->Items()[2], std::out_of_range);
+}
+
+// The captions that a new group and a new stored item take show on the side bar, so they pass the
+// library's translator; a stored item that still has that caption takes its action's text.
+TEST_F(SideBarTest, NewGroupsAndStoredItemsTakeTheTranslatedCaptions) {
+  struct TTranslatorScope {
+    TzbBarTextTranslator Previous = SetBarTextTranslator([](const std::string& english) {
+      return english == "New Group" ? std::string("Neue Gruppe")
+             : english == "New Item" ? std::string("Neuer Befehl")
+                                     : english;
+    });
+    ~TTranslatorScope() { SetBarTextTranslator(Previous); }
+  } scope;
+  bar.Groups().Add();
+  EXPECT_EQ(Group(0)->Caption(), "Neue Gruppe");
+  TzbSideBarStore store;
+  TzbStoredSideItem* stored = store.CreateItem();
+  EXPECT_EQ(stored->Caption(), "Neuer Befehl");
+  QAction action(QStringLiteral("Öffnen"));
+  stored->ActionChange(action, true);
+  EXPECT_EQ(stored->Caption(), Ansi("Öffnen"));
 }
 
 TEST_F(SideBarTest, ActiveGroupIndexCountsVisibleGroupsOnly) {
