@@ -1,5 +1,6 @@
 #include "bus/ClockService.h"
 
+#include "bus/Fcs16.h"
 #include "model/base/Cp1252.h"
 
 #include <cctype>
@@ -159,7 +160,13 @@ bool TClockTestRun::TestEdge(const TClockTestClock& clock, const std::string& ti
   const auto start = ClockEdgeStart(today, time);
   // Also an unconfirmed setting may have reached the module.
   if (start) fChanged = true;
-  if (!start || !fComm.SetModuleDateTime(*start)) {
+  bool set = false;
+  if (start) {
+    fComm.OpenLink();
+    set = fComm.SetModuleDateTime(*start);
+    fComm.CloseLink();
+  }
+  if (!set) {
     ++fFailures;
     fLog(fComm.TranslateText(Ansi("Die Uhrzeit konnte nicht gesetzt werden")));
   }
@@ -193,7 +200,9 @@ bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::stri
 }
 
 std::optional<TStateTelegram> DecodeStateTelegram(const uint8_t* bytes, int count) {
-  if (!bytes || count < 9 || bytes[2] != 0x20) return std::nullopt;
+  if (!bytes || count < 11 || bytes[2] != 0x20) return std::nullopt;
+  const auto residue = static_cast<uint16_t>(Fcs16Update(kFcs16Init, bytes, static_cast<size_t>(count)) ^ 0xFFFF);
+  if (residue != kFcs16GoodResidue) return std::nullopt;
   TStateTelegram t;
   t.Sender = bytes[0];
   t.ModuleKey = bytes[4];

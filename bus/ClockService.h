@@ -68,8 +68,9 @@ struct TClockTestClock {
 // (23:59 of the day before for an edge at 00:00). Nothing for an impossible time text.
 std::optional<TZYNDateTime> ClockEdgeStart(const TZYNDateTime& today, const std::string& edgeTime);
 
-// One test run over clocks on an open link. Wait is called after each edge was sent and
-// returns false when the run is to stop; Log receives the German log texts (translated by the
+// One test run over clocks. The link is opened for each edge's date and time telegram and closed
+// after it, so that no port stays open during the waits. Wait is called after each edge was sent
+// and returns false when the run is to stop; Log receives the German log texts (translated by the
 // caller where needed).
 class TClockTestRun {
  public:
@@ -104,7 +105,8 @@ struct TStateTelegram {
   uint16_t Inputs = 0;    // bytes 7 (high) and 8
 };
 
-// A state telegram (command 0x20, at least 9 bytes) as the link delivers it; nothing otherwise.
+// A state telegram (command 0x20, at least 9 bytes) as the link delivers it, its two FCS bytes
+// last; nothing otherwise, and nothing for a damaged frame (the link passes those on as well).
 std::optional<TStateTelegram> DecodeStateTelegram(const uint8_t* bytes, int count);
 
 }  // namespace zyn

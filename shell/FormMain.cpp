@@ -355,8 +355,10 @@ void TMainForm::RegisterFrames(TSplash* splash) {
         // A page that cannot be made is left out; the others still work.
       }
     }
+    // 42 pages on a bar of 35 steps: the bar stays full for the last seven.
     if (splash && splash->PB) splash->PB->setValue(std::min(splash->PB->value() + 1, splash->PB->maximum()));
     QApplication::processEvents();
+    WaitMilliseconds(sRegistrationWait);
   }
 }
 
@@ -596,9 +598,11 @@ void TMainForm::SaveMainOptions() {
     SetIntOption(4, isMaximized() ? 2 : isMinimized() ? 1 : 0);
   }
   try {
-    // Another programme may have ended meanwhile and written its own list: its new names stay.
-    SaveRecentFiles(RecentFilesPath(), MergeRecentFiles(MRU->Items, fRecentAtStart, LoadRecentFiles(RecentFilesPath()),
-                                                        MRU->MaxItemCount()));
+    // An empty list (every entry gone, or a maximum of 0) leaves the file as it is. Another
+    // programme may have ended meanwhile and written its own list: its new names stay.
+    if (!MRU->Items.empty())
+      SaveRecentFiles(RecentFilesPath(), MergeRecentFiles(MRU->Items, fRecentAtStart,
+                                                          LoadRecentFiles(RecentFilesPath()), MRU->MaxItemCount()));
   } catch (const std::exception&) {
     // The list of this run is lost; nothing else is.
   }

@@ -72,6 +72,11 @@ class TMainForm : public QWidget, public IMessageHandler {
                      const std::string& optionFileName = {});
   ~TMainForm() override;
 
+  // The wait after each page's registration at start, while the splash bar steps on (100 ms). The
+  // programme keeps it; test harnesses, which start the window again and again, set 0.
+  static void SetRegistrationWait(int ms) { sRegistrationWait = ms; }
+  static int RegistrationWait() { return sRegistrationWait; }
+
   // --- components ---
   // The pictures of the bar items (the manager's Images; each item draws its ImageIndex).
   std::unique_ptr<TzbSideBarImageList> BarImages;
@@ -201,6 +206,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool fLocked = false;
   bool fUpdatingGroups = false;
   bool fSkipGroupChange = false;
+  static inline int sRegistrationWait = 100;
   bool fDestroying = false;
   bool fShownOnce = false;
   bool fForwardingKey = false;

@@ -175,13 +175,10 @@ void TFrNewService::FrameActivate() {
   ShowStyleBox(FStyle, kFrameName);
   if (GProjekt) {
     FillControlModuleTabs(TC);
-    // The port stays open while the page is shown, so that the state telegrams are heard; the
-    // port-open flag says so, and the menu offers no other bus dialog meanwhile.
+    // The link opens only around each date and time telegram of a test, so that the programme can
+    // be closed while the page is shown; the port-open flag follows it.
     ConfigureServiceLink(*PC, true);
     PC->SetP_TIFDelay(0);
-    PC->SetT_GetAll(true);
-    PC->OpenLink();
-    RefreshMainMenu();
     TCChange();
     std::vector<std::string> messages;
     GProjekt->BuildModuleTables(messages);
@@ -194,8 +191,9 @@ void TFrNewService::FrameDeactivate() {
   fAbort = true;
   while (fRunning) QApplication::processEvents(QEventLoop::AllEvents, 20);
   PC->CloseLink();
-  RefreshMainMenu();
   ULV->clear();
+  // The project may be closed now: a telegram still on its way finds no control module.
+  fStm = nullptr;
 }
 
 void TFrNewService::TCChange() {
@@ -273,7 +271,11 @@ void TFrNewService::EndRun(bool showAbortBox, bool allClocks) {
     AddLogLine(TranslateText("Test abgeschlossen"));
   }
   // The tested switching times are not the time of day: the module clock goes back to the PC's.
-  if (fClockChanged) RestoreModuleClock(*PC, [this](const std::string& line) { AddLogLine(line); });
+  if (fClockChanged) {
+    PC->OpenLink();
+    RestoreModuleClock(*PC, [this](const std::string& line) { AddLogLine(line); });
+    PC->CloseLink();
+  }
   for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, RFlankeBox, ULV, TC}) w->setEnabled(true);
   Button1->setEnabled(false);
   if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
@@ -281,7 +283,6 @@ void TFrNewService::EndRun(bool showAbortBox, bool allClocks) {
 }
 
 bool TFrNewService::TestClock(TUhr* clock) {
-  if (!PC->Active()) PC->OpenLink();
   const int choice = RFlanke->checkedId();
   const TClockEdges edges = choice == 1 ? TClockEdges::On : choice == 2 ? TClockEdges::Off : TClockEdges::Both;
   TClockTestRun run(
@@ -324,9 +325,12 @@ void TFrNewService::TestAllClocks() {
 
 void TFrNewService::ApplyTelegram(const std::vector<uint8_t>& bytes) {
   const auto t = DecodeStateTelegram(bytes.data(), static_cast<int>(bytes.size()));
-  if (!t || !fStm || t->Sender != PC->A_ZYNGruppe() * 16 + fStm->Adresse()) return;
-  for (int i = 0; i < fStm->Module.Count(); ++i) {
-    TModul* m = fStm->Module.GetModul(i);
+  // The control module is looked up again: the project may have been closed or replaced since the
+  // telegram arrived.
+  TSteuermodul* stm = fStm ? CurrentControlModule(TC) : nullptr;
+  if (!t || !stm || t->Sender != PC->A_ZYNGruppe() * 16 + stm->Adresse()) return;
+  for (int i = 0; i < stm->Module.Count(); ++i) {
+    TModul* m = stm->Module.GetModul(i);
     if (m->BusKey() != t->ModuleKey) continue;
     for (int j = 0; j < m->Eingaenge().Count(); ++j) m->Eingaenge().GetItem(j)->ServiceState = (t->Inputs >> j) & 1;
     for (int j = 0; j < m->Ausgaenge().Count(); ++j) m->Ausgaenge().GetItem(j)->ServiceState = (t->Outputs >> j) & 1;

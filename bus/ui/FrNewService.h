@@ -1,9 +1,9 @@
 #pragma once
 // "Uhrensimulation": tests the clocks of a control module on the real installation. For each
 // edge the module's clock is set one minute before the switching time and a minute is waited,
-// so that the module switches while the installer watches. While the page is shown its link
-// stays open and listens for the state telegrams (command 0x20) of the modules, whose input and
-// output states it writes into the model's channels.
+// so that the module switches while the installer watches. Its link is open only for each date
+// and time telegram; the state telegrams (command 0x20) the link passes on set the input and
+// output states of the model's channels.
 
 #include "shell/FrameManager.h"
 

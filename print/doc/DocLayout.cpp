@@ -80,7 +80,10 @@ std::string DocText(const char* utf8) { return TranslateText(Ansi(utf8)); }
 TDocLayout::TDocLayout(TGmPageList& pages) : fPages(pages) {}
 
 void TDocLayout::StartDocument() {
-  fPages.Clear();
+  if (ClearPages)
+    ClearPages();
+  else
+    fPages.Clear();
   fFooterDrawn.clear();
 }
 

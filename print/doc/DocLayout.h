@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <variant>
@@ -68,6 +69,9 @@ class TDocLayout {
 
   // Clears the pages (one empty page remains) and forgets which pages have their footer.
   void StartDocument();
+  // How StartDocument clears the pages: the preview that shows them sets its own Clear, so that
+  // its paper image lets go of the old pages before they are freed. Empty: the list's Clear.
+  std::function<void()> ClearPages;
   void SetPrintFont(const char* name, int size, int style);
   void NextLine();
   void CheckPageBreak();

@@ -158,6 +158,8 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
 
   fBuilderOwned = std::make_unique<TDocBuilder>(Printer->Pages());
   fBuilder = fBuilderOwned.get();
+  // A rebuild clears the pages through the preview, which first takes them from its paper image.
+  fBuilderOwned->ClearPages = [this] { Printer->Clear(); };
 
   connect(BtnPrev, &QToolButton::clicked, this, [this] { BtnPrevClick(); });
   connect(BtnNext, &QToolButton::clicked, this, [this] { BtnNextClick(); });

@@ -1,6 +1,7 @@
 #include "print/ui/GmPaperImage.h"
 
 #include <QDragMoveEvent>
+#include <QLocale>
 #include <QDropEvent>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -10,6 +11,16 @@
 #include <cmath>
 
 namespace zyn {
+
+QString GmLibraryVersionText() {
+  QString number = QLocale().toString(2.96, 'f', 3);  // "0.00#": a third decimal only when not 0
+  if (number.endsWith(QLatin1Char('0'))) number.chop(1);
+  return number + QStringLiteral(".6");
+}
+
+QString GmControlAbout(const char* className) {
+  return QString::fromLatin1(className) + QStringLiteral(" v") + GmLibraryVersionText();
+}
 
 void TGmShadow::SetColor(const QColor& color) {
   if (color == fColor) return;

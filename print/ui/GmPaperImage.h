@@ -15,6 +15,13 @@
 
 namespace zyn {
 
+// The print library's version text: 2.96 in the form "0.00#" with the locale's decimal separator,
+// ".", and the build number 6.
+QString GmLibraryVersionText();
+// The read-only About text of the library's scrolling controls (preview and thumbnails): the class
+// name, " v" and the library's version text.
+QString GmControlAbout(const char* className);
+
 // The drop shadow right of and below the sheet. Every setter that changes a value, and Assign,
 // call the change callback (the paper image showing it repaints).
 class TGmShadow {

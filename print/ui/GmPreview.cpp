@@ -287,6 +287,8 @@ void TGmPreview::ZoomToRect(const QRect& pixels) {
 void TGmPreview::Clear() {
   fSelected = nullptr;
   fDragging = false;
+  // The paper image shows no page while the old ones are freed and the first new one is made.
+  fPaper->SetPage(nullptr);
   fList.Clear();
   fPaper->SetPage(fList.Current());
   UpdateScrollRange();

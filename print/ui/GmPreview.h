@@ -50,6 +50,8 @@ class TGmPreview : public QScrollArea {
   explicit TGmPreview(QWidget* parent = nullptr);
   ~TGmPreview() override;
 
+  // "TGmPreview v" and the print library's version text.
+  QString About() const { return GmControlAbout("TGmPreview"); }
   TGmPageList& Pages() { return fList; }
   TGmCanvas& Canvas() { return fList.Canvas(); }
   // The printer set-up the preview prints with: its own, until UsePrinter gives it another (the

@@ -55,6 +55,9 @@ class TGmThumbnails : public QScrollArea {
   explicit TGmThumbnails(QWidget* parent = nullptr);
   ~TGmThumbnails() override;
 
+  // "TGmThumbnails v" and the print library's version text.
+  QString About() const { return GmControlAbout("TGmThumbnails"); }
+
   TGmPreview* Preview() const { return fPreview; }
   // Unlinks from the previous preview, links to the new one and rebuilds.
   void SetPreview(TGmPreview* preview);

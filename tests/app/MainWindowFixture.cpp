@@ -11,7 +11,10 @@
 
 namespace zyn::test {
 
-void EnsureGlobals() { EnsureProgrammeGlobals(); }
+void EnsureGlobals() {
+  EnsureProgrammeGlobals();
+  TMainForm::SetRegistrationWait(0);
+}
 
 void MainWindowTest::SetUp() {
   EnsureGlobals();

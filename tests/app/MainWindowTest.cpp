@@ -19,6 +19,7 @@
 #include "project/Steuermodul.h"
 #include "visu/VisuProject.h"
 #include "shell/Einrichtungsexperte.h"
+#include "shell/FormSplash.h"
 #include "shell/GlobalGui.h"
 #include "shell/RecentFiles.h"
 #include "tests/support/Files.h"
@@ -43,12 +44,14 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
+#include <QProgressBar>
 #include <QTest>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
 #include <filesystem>
 
 namespace zyn::test {
@@ -247,7 +250,7 @@ TEST(RecentFiles, AddMovesTrimsAndComparesExactly) {
   EXPECT_TRUE(six.empty());
 }
 
-TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
+TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndAnEmptyListLeavesTheFile) {
   const std::string mru = GetSystemPath() + "MRUList.cfg";
   WriteFileAtomic(mru, std::string("/p/1.zpf\r\n/p/2.zpf\n\n/p/3.zpf\n/p/4.zpf\n/p/5.zpf\n/p/6.zpf\n"));
   EXPECT_EQ(LoadRecentFiles(mru).size(), 6u);
@@ -272,8 +275,34 @@ TEST_F(MainWindowTest, RecentFilesAreReadTrimmedAndWrittenAlsoWhenEmpty) {
     EXPECT_FALSE(form.Item("NOpen")->GetEnabled());
     EXPECT_TRUE(form.close());
   }
-  ASSERT_TRUE(fs::exists(mru));
-  EXPECT_EQ(ReadWholeFile(mru), "");  // the emptied list does not come back
+  EXPECT_EQ(ReadWholeFile(mru), "/p/1.zpf\n/p/3.zpf\n/p/4.zpf\n") << "an empty list writes nothing";
+  // With a maximum of 0 the list is always empty: the file stays as it is.
+  int& max = GOptionFile->Optionen().FileMenu->First().MaxItems;
+  const int before = max;
+  max = 0;
+  {
+    TMainForm form;
+    form.show();
+    EXPECT_TRUE(form.RecentFiles().empty());
+    EXPECT_TRUE(form.close());
+  }
+  max = before;
+  EXPECT_EQ(ReadWholeFile(mru), "/p/1.zpf\n/p/3.zpf\n/p/4.zpf\n");
+}
+
+// The splash bar runs from 0 to 35 and steps once per registered page: 42 pages, so it stays full
+// for the last seven.
+TEST_F(MainWindowTest, TheSplashBarStepsOncePerPageAndStaysFullAtTheEnd) {
+  TSplash splash;
+  std::vector<int> steps;
+  QObject::connect(splash.PB, &QProgressBar::valueChanged, [&](int v) { steps.push_back(v); });
+  TMainForm form({}, &splash);
+  EXPECT_EQ(splash.PB->minimum(), 0);
+  EXPECT_EQ(splash.PB->maximum(), 35);
+  std::vector<int> expected(36);  // 0, then one step per page up to 35
+  std::iota(expected.begin(), expected.end(), 0);
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(MainFrameTable().size(), 42u);
 }
 
 // The recent-projects list is the only entry of "Neu öffnen", which the user cannot fill, and is

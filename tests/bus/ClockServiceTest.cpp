@@ -2,6 +2,7 @@
 // simulator on a pseudo-terminal.
 #include "bus/ClockService.h"
 
+#include "bus/Fcs16.h"
 #include "tests/bus/SimFixture.h"
 #include "tools/zynsim/core/SimFrameCodec.h"
 
@@ -127,11 +128,20 @@ TEST_F(ClockServiceTest, ClockTestSetsEachEdgeAndStopsOnAbort) {
                {TClockEdges::Both, 1, 1, 6, 29, 10}};
   for (const auto& c : cases) {
     int waits = 0;
+    bool openWhileWaiting = false;
     std::vector<std::string> log;
     TClockTestRun run(
-        comm, [&] { return ++waits != c.stopAfter; }, [&](const std::string& l) { log.push_back(l); });
+        comm,
+        [&] {
+          openWhileWaiting = openWhileWaiting || comm.Active();
+          return ++waits != c.stopAfter;
+        },
+        [&](const std::string& l) { log.push_back(l); });
     EXPECT_EQ(run.TestClock(clock, c.edges, today), c.stopAfter == 0);
     EXPECT_EQ(waits, c.waits);
+    // The port is open only for the date and time telegram: the programme can be closed meanwhile.
+    EXPECT_FALSE(openWhileWaiting);
+    EXPECT_FALSE(comm.Active());
     EXPECT_EQ(run.Failures(), 0);
     const auto m = Module(0);
     EXPECT_EQ(m.Hour * 10000 + m.Minute * 100 + m.Day, c.hour * 10000 + c.minute * 100 + c.day);
@@ -171,6 +181,14 @@ TEST_F(ClockServiceTest, StateTelegramsReachTheListenerWhileThePortIsOpen) {
   EXPECT_EQ(seen[0].Inputs, 0x0003);
   const uint8_t shortFrame[] = {0x01, 0xFE, 0x20, 0x00};
   EXPECT_FALSE(DecodeStateTelegram(shortFrame, 4));
+  // A damaged frame (the link passes it on whatever its settings) is no state telegram.
+  std::vector<uint8_t> frame{0x01, 0xFE, 0x20, 0x00, 0x45, 0x80, 0x05, 0x00, 0x03};
+  const uint16_t fcs = Fcs16(frame.data(), frame.size());
+  frame.push_back(static_cast<uint8_t>(fcs & 0xFF));
+  frame.push_back(static_cast<uint8_t>(fcs >> 8));
+  ASSERT_TRUE(DecodeStateTelegram(frame.data(), static_cast<int>(frame.size())));
+  frame[6] ^= 0x01;
+  EXPECT_FALSE(DecodeStateTelegram(frame.data(), static_cast<int>(frame.size())));
 }
 
 }  // namespace

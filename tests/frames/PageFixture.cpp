@@ -60,6 +60,7 @@ void EnsurePageGlobals() {
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   setup.OnMessage = [](const std::string&, TStartMessageButton) {};
   InitGlobals(setup);
+  TMainForm::SetRegistrationWait(0);
   RegisterObjectPages();
   RegisterProjectPages();
 }

@@ -163,6 +163,8 @@ void TJourney::SetUp() {
   static bool once = false;
   if (!once) {
     once = true;
+    // Every journey starts the window anew: no pause after each page's registration.
+    TMainForm::SetRegistrationWait(0);
     InstallGermanQtTranslations(*qApp);
     WidenFileDialogs(*qApp);
     auto* screenshots = new TScreenshotOnFailure;

@@ -72,7 +72,8 @@ class Service : public Bus {
 // module's clock stands at 23:59 of the day before, with that day's weekday, while the page waits
 // its minute; then the log tells the edge, the wait, the end and the clock put back to the PC's
 // time, which the module then holds. Its switch-off edge alone, cancelled during the wait: the
-// module stood at 06:14 today, the log says the test was cancelled, and the clock goes back.
+// module stood at 06:14 today, the log says the test was cancelled, and the clock goes back. The
+// programme then ends from the page.
 TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Zweihaus.zpf")).empty());
@@ -137,10 +138,9 @@ TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
               sim.Clock(0).starts_with(SimClock(std::time(nullptr) - 60)))
       << sim.Clock(0);
 
-  // The page holds its link while it is shown, which keeps the programme from ending: the user
-  // leaves it first.
-  SideBarClick("FrStmBearb");
-  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  // The page opens its port only for each date and time telegram: "Beenden" ends the programme
+  // while the page is shown.
+  ASSERT_TRUE(WaitForPage("FrNewService"));
   EndProgram(QStringLiteral("Nein"));
   EXPECT_TRUE(Unexpected().empty());
 }

@@ -4,6 +4,7 @@
 #include "bus/ui/BusPage.h"
 
 #include "bus/ClockService.h"
+#include "bus/Fcs16.h"
 #include "bus/SelfTestRun.h"
 #include "bus/ZYNComm.h"
 #include "bus/ui/FrEditSTMUhren.h"
@@ -24,6 +25,7 @@
 #include "tests/support/LanguageTable.h"
 #include "tools/zynsim/core/SimFrameCodec.h"
 #include "tools/zynsim/core/SimPort.h"
+#include "widgets/common/MaskEdit.h"
 #include "widgets/common/WeekdayBox.h"
 
 #include <QLabel>
@@ -48,6 +50,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 namespace zyn {
 namespace {
@@ -555,11 +558,22 @@ TEST_F(ClockPagesTest, FlagViewerStyleBoxShowsTheOptionWithoutAction) {
   SetFrameOption("FrmEditSTMMerker", 0, before);
 }
 
-TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
+// The link's telegram event as the port's thread raises it: the page takes a copy of the bytes to
+// the user-interface thread.
+void RaiseBlockOnPortThread(TZYNComm& link, std::vector<uint8_t> frame) {
+  const uint16_t fcs = Fcs16(frame.data(), frame.size());
+  frame.push_back(static_cast<uint8_t>(fcs & 0xFF));
+  frame.push_back(static_cast<uint8_t>(fcs >> 8));
+  std::thread port([&] { link.OnBlock(frame.data(), static_cast<int>(frame.size())); });
+  port.join();
+}
+
+TEST_F(ClockPagesTest, ClockTestSetsTheEdgesWithThePortOpenOnlyForTheTelegrams) {
   TFrNewService page;
   page.TickMs = 1;
   page.FrameActivate();
-  EXPECT_TRUE(page.Link().Active()) << "the port stays open while the page is shown";
+  EXPECT_FALSE(page.Link().Active()) << "the page holds no port while nothing is sent";
+  EXPECT_FALSE(GPortOpen) << "so the main window can be closed";
   ASSERT_EQ(page.ULV->topLevelItemCount(), 2);
   EXPECT_TRUE(page.Button3->isEnabled());
   EXPECT_FALSE(page.Button1->isEnabled()) << "\"Abbruch\" has nothing to stop while no test runs";
@@ -572,7 +586,14 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
   page.ULV->setCurrentItem(page.ULV->topLevelItem(1));
   page.RFlanke->button(1)->setChecked(true);  // "Ein": the 00:00 edge only
   Sim([](auto& s) { s.ClearReceived(); });
+  bool openWhileWaiting = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout,
+                   [&] { openWhileWaiting = openWhileWaiting || (page.Timer1->isActive() && GPortOpen); });
+  watch.start(0);
   page.Button3->click();
+  watch.stop();
+  EXPECT_FALSE(openWhileWaiting) << "the port is closed during the wait";
   // The module was set to 23:59 for the edge, then back to the PC's time, and the log says so.
   std::vector<std::vector<uint8_t>> settings;
   Sim([&](auto& s) {
@@ -589,20 +610,8 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
       << page.USLB->item(0)->text().toStdString();
   EXPECT_EQ(page.USLB->item(1)->text(), QStringLiteral("003: Test abgeschlossen"));
   EXPECT_EQ(page.USLB->item(page.USLB->count() - 1)->text(), QStringLiteral("000: Uhr 1 : Einschalten"));
-  EXPECT_TRUE(GPortOpen) << "the page holds the port";
-
-  // A state telegram of the module: outputs 0 and 2, input 0.
-  port.WriteRaw(sim::EncodeFrame({0x00, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x05, 0x00, 0x01}));
-  EXPECT_TRUE(Until([&] { return module->Ausgaenge().GetItem(2)->ServiceState; }));
-  EXPECT_TRUE(module->Ausgaenge().GetItem(0)->ServiceState);
-  EXPECT_FALSE(module->Ausgaenge().GetItem(1)->ServiceState);
-  EXPECT_TRUE(module->Eingaenge().GetItem(0)->ServiceState);
-  // From another control module nothing changes; the module's own next telegram is applied.
-  port.WriteRaw(sim::EncodeFrame({0x01, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x00, 0x00, 0x00}));
-  port.WriteRaw(sim::EncodeFrame({0x00, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x06, 0x00, 0x01}));
-  EXPECT_TRUE(Until([&] { return module->Ausgaenge().GetItem(1)->ServiceState; }));
-  EXPECT_TRUE(module->Ausgaenge().GetItem(2)->ServiceState);
-  EXPECT_FALSE(module->Ausgaenge().GetItem(0)->ServiceState);
+  EXPECT_FALSE(page.Link().Active());
+  EXPECT_FALSE(GPortOpen);
 
   // "Alle testen", aborted during the first wait.
   shown.clear();
@@ -621,6 +630,34 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesAndListensForStateTelegrams) {
   page.FrameDeactivate();
   EXPECT_FALSE(page.Link().Active());
   EXPECT_FALSE(GPortOpen);
+}
+
+// The state telegrams the link passes on reach the model on the user-interface thread: those of
+// the current control module for one of its modules, no other, and none after the project closed.
+TEST_F(ClockPagesTest, ClockTestAppliesStateTelegramsOnlyWhileItsProjectIsOpen) {
+  TFrNewService page;
+  page.FrameActivate();
+  // Outputs 0 and 2, input 0 of module 5 of base class 2.
+  RaiseBlockOnPortThread(page.Link(), {0x00, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x05, 0x00, 0x01});
+  EXPECT_TRUE(Until([&] { return module->Ausgaenge().GetItem(2)->ServiceState; }));
+  EXPECT_TRUE(module->Ausgaenge().GetItem(0)->ServiceState);
+  EXPECT_FALSE(module->Ausgaenge().GetItem(1)->ServiceState);
+  EXPECT_TRUE(module->Eingaenge().GetItem(0)->ServiceState);
+  // From another control module nothing changes; the module's own next telegram is applied.
+  RaiseBlockOnPortThread(page.Link(), {0x01, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x00, 0x00, 0x00});
+  RaiseBlockOnPortThread(page.Link(), {0x00, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x06, 0x00, 0x01});
+  EXPECT_TRUE(Until([&] { return module->Ausgaenge().GetItem(1)->ServiceState; }));
+  EXPECT_TRUE(module->Ausgaenge().GetItem(2)->ServiceState);
+  EXPECT_FALSE(module->Ausgaenge().GetItem(0)->ServiceState);
+
+  // A telegram on its way when the user closes the project ("Schließen": the page is left, the
+  // project freed) finds no control module any more.
+  RaiseBlockOnPortThread(page.Link(), {0x00, sim.PCAddress(), 0x20, 0x00, 2 * 32 + 5, 0x00, 0x00, 0x00, 0x00});
+  page.FrameDeactivate();
+  GProjekt.reset();
+  module = nullptr;
+  QApplication::processEvents();
+  EXPECT_EQ(page.CurrentStm(), nullptr);
 }
 
 // At the width the pages have in the main window (about 470 pixels) the buttons and the device in

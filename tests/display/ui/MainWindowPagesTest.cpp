@@ -29,6 +29,12 @@
 namespace zyn::test {
 namespace {
 
+// The tests start the main window several times: no pause after each page's registration.
+[[maybe_unused]] const bool kNoRegistrationWait = [] {
+  TMainForm::SetRegistrationWait(0);
+  return true;
+}();
+
 // A click of the left button at a point of the widget, with no move between press and release
 // (a move with the button held would start the channel's drag).
 void PressAndRelease(QWidget* w, const QPoint& at) {

@@ -1030,6 +1030,44 @@ TEST_F(DocPage, ActivationBuildsThePreviewAtPageWidthOnPageOne) {
   EXPECT_FALSE(fPage.GT->isVisible());
 }
 
+// A rebuild of the documentation frees the pages shown: meanwhile the paper image points at none of
+// them (a mouse press on it measures the page it shows).
+TEST_F(DocPage, ARebuildNeverLeavesThePaperImageOnAFreedPage) {
+  fPage.FrameActivate();
+  TGmPreview& p = *fPage.Printer;
+  ASSERT_EQ(p.CurrentPage(), 1);
+  ASSERT_NE(p.PaperImage()->Page(), nullptr);
+  int newPages = 0;
+  bool shownPageAlive = true;
+  p.OnNewPage = [&] {
+    ++newPages;
+    const TGmPage* shown = p.PaperImage()->Page();
+    bool alive = shown == nullptr;
+    for (int i = 1; i <= p.Pages().Count() && !alive; ++i) alive = p.Pages().GetPage(i) == shown;
+    shownPageAlive = shownPageAlive && alive;
+    p.PaperImage()->PageRect();
+  };
+  fPage.FrameActivate();
+  p.OnNewPage = nullptr;
+  EXPECT_GT(newPages, 10);
+  EXPECT_TRUE(shownPageAlive);
+  EXPECT_EQ(p.PaperImage()->Page(), p.Pages().Current());
+}
+
+// The library's scrolling controls name themselves and the library's version, the decimal
+// separator the locale's.
+TEST_F(PrintUi, PreviewAndThumbnailsTellTheirVersion) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TGmPreview preview;
+  TGmThumbnails thumbnails;
+  EXPECT_EQ(preview.About(), QStringLiteral("TGmPreview v2,96.6"));
+  EXPECT_EQ(thumbnails.About(), QStringLiteral("TGmThumbnails v2,96.6"));
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(preview.About(), QStringLiteral("TGmPreview v2.96.6"));
+  QLocale::setDefault(before);
+}
+
 TEST_F(DocPage, PdfOfThePageMatchesThePreviewAndCancelLeavesNothing) {
   fPage.FrameActivate();
   const int pages = fPage.Printer->PageCount();
