@@ -309,7 +309,10 @@ void TFrFunktion::FrameActivate() {
   }
   fClipboard.clear();
   BuildTabs();
-  if (TC->count() > 0) SelectTab(0);
+  if (TC->count() > 0)
+    SelectTab(0);
+  else
+    ClearAll();  // no tab: nothing of an earlier project or visit stays offered
 }
 
 void TFrFunktion::FrameDeactivate() {
@@ -364,11 +367,7 @@ void TFrFunktion::SelectTab(int index) {
   ClearAll();
   auto* stm = static_cast<TSteuermodul*>(TC->tabData(index).value<void*>());
   fCrossTab = stm == nullptr;
-  CSTMEin->clear();
-  CSTMAus->clear();
   if (stm != nullptr) {
-    CSTMEin->setVisible(false);
-    CSTMAus->setVisible(false);
     FillInputObjects(stm);
     FillOutputObjects(stm);
     return;
@@ -391,9 +390,17 @@ void TFrFunktion::SelectTab(int index) {
   }
 }
 
+// Both sides, the link list and the control-module choices of "Übergreifend", whose entries point
+// into the project's control modules (a closed project or a deleted module leaves none behind).
 void TFrFunktion::ClearAll() {
   ClearInputSide();
   ClearOutputSide();
+  fCrossTab = false;
+  for (QComboBox* choice : {CSTMEin, CSTMAus}) {
+    choice->clear();
+    choice->setVisible(false);
+  }
+  UpdateButtons();
 }
 
 void TFrFunktion::ClearInputSide() {

@@ -17,6 +17,7 @@
 #include "project/Global.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/logic/LinkPageFixture.h"
+#include "tests/support/TestHome.h"
 #include "platform/QtText.h"
 #include "widgets/common/Mkgrid.h"
 #include "widgets/common/PageTabBar.h"
@@ -35,6 +36,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zyn::test {
 namespace {
@@ -240,6 +242,52 @@ TEST_F(LinkPageTest, CrossModuleLinksOnlyOnTheirTab) {
   EXPECT_EQ(page->LVerbindungen->count(), 0);
   page->BtnSumme->click();
   EXPECT_EQ(page->LVerbindungen->count(), 1);
+}
+
+// The control-module choices of "Übergreifend" belong to the project they were filled from: a
+// project whose inputs and outputs lie in different control modules gets no tab, and the page
+// shows neither the old choices nor buttons enabled from the last visit.
+TEST_F(LinkPageTest, CrossModuleChoicesDoNotOutliveTheirProject) {
+  page->TC->setCurrentIndex(2);  // "Übergreifend"
+  QApplication::processEvents();
+  ASSERT_TRUE(page->CSTMEin->isVisible());
+  ASSERT_EQ(page->CSTMEin->count(), 2);
+  ASSERT_TRUE(page->BtnVerbinde->isEnabled());
+
+  TProjectBuilder apart;
+  TSteuermodul& inputs = apart.AddStm(0);
+  TSteuermodul& outputs = apart.AddStm(1);
+  TKanal& button = *apart.AddModul(inputs, 0, 1, "INP", 3, 0, 0, {0}, {}, {}, "INP").FindEingang(0);
+  button.BefehlsListe = "Eingangsfunktionen Taster";
+  button.SetDisplayName("Taster");
+  TKanal& light = *apart.AddModul(outputs, 2, 5, "OUT", 0, 5, 3, {}, {1}, {}, "OUT").FindAusgang(1);
+  light.BefehlsListe = "Ausgangsfunktionen Schalter";
+  light.SetDisplayName("Licht");
+  const std::string apartFile = TestHome() + "/apart.zpf";
+  apart.Projekt.SaveProjectFile(apartFile, false);
+
+  form->FM->SetCurrentFrame(QString());
+  form->CloseProject();
+  form->OpenProject(apartFile);
+  form->FM->SetCurrentFrame(QStringLiteral("FrFunktion"));
+  QApplication::processEvents();
+  EXPECT_EQ(page->TC->count(), 0);
+  EXPECT_FALSE(page->CSTMEin->isVisible());
+  EXPECT_FALSE(page->CSTMAus->isVisible());
+  EXPECT_EQ(page->CSTMEin->count(), 0);
+  EXPECT_EQ(page->CSTMAus->count(), 0);
+  EXPECT_FALSE(page->BtnVerbinde->isEnabled());
+  EXPECT_FALSE(page->BtnLogisch->isEnabled());
+  // A user stepping through the choice loads nothing of the closed project.
+  for (QComboBox* box : {page->CSTMEin, page->CSTMAus}) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Up);
+  }
+  EXPECT_EQ(page->InputStm(), nullptr);
+  EXPECT_EQ(page->OutputStm(), nullptr);
+  EXPECT_EQ(page->OEingang->count(), 0);
+  std::remove(apartFile.c_str());
 }
 
 TEST_F(LinkPageTest, ParameterIsAskedOnlyForANewLink) {
