@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -288,6 +289,28 @@ TEST_F(LinkPageTest, CrossModuleChoicesDoNotOutliveTheirProject) {
   EXPECT_EQ(page->OutputStm(), nullptr);
   EXPECT_EQ(page->OEingang->count(), 0);
   std::remove(apartFile.c_str());
+}
+
+// The input half is (client width of the tab control - 6) / 2 wide, the output half takes the
+// rest, whatever the window's width.
+TEST_F(LinkPageTest, InputHalfIsHalfTheTabControlLessTheGap) {
+  QGroupBox *inputs = nullptr, *outputs = nullptr;
+  for (QGroupBox* box : page->findChildren<QGroupBox*>()) {
+    if (box->title() == QStringLiteral("Eingänge")) inputs = box;
+    if (box->title() == QStringLiteral("Ausgänge")) outputs = box;
+  }
+  ASSERT_TRUE(inputs && outputs);
+  for (const int width : {1100, 1301, 1500}) {
+    SCOPED_TRACE(width);
+    const int before = page->width();
+    form->resize(width, 760);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->width() != before; }, 3000));
+    QApplication::processEvents();
+    const int tabWidth = page->TC->contentsRect().width();
+    EXPECT_EQ(inputs->width(), (tabWidth - 6) / 2);
+    EXPECT_EQ(outputs->geometry().right(), page->TC->geometry().right());
+    EXPECT_EQ(outputs->x() - inputs->geometry().right() - 1, 6);
+  }
 }
 
 TEST_F(LinkPageTest, ParameterIsAskedOnlyForANewLink) {
