@@ -58,6 +58,8 @@ namespace zyn {
 namespace {
 
 const char* const kFrameName = "FrFunktion";
+// The gap between the input and the output half.
+constexpr int kHalvesGap = 6;
 
 // The entries of the object lists.
 enum TObjectEntry { oeModulClass = 0, oeUhren = 1, oeMerker = 2, oeGruppen = 3, oeTexte = 4 };
@@ -167,8 +169,6 @@ TFrFunktion::~TFrFunktion() {
 void TFrFunktion::BuildForm() {
   auto* layout = new QVBoxLayout(this);
   auto* top = new QHBoxLayout;
-  TC = new TPageTabBar(this);
-  top->addWidget(TC, 1);
   BtnSumme = new QToolButton(this);
   BtnSumme->setObjectName(QStringLiteral("BtnSumme"));
   BtnSumme->setCheckable(true);
@@ -178,8 +178,11 @@ void TFrFunktion::BuildForm() {
   FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), this);
   FStyle->setObjectName(QStringLiteral("FStyle"));
   top->addWidget(BtnSumme);
+  top->addStretch(1);
   top->addWidget(FStyle);
   layout->addLayout(top);
+  TC = new TPageTabBar(this);
+  layout->addWidget(TC);
 
   auto side = [this](const char* title, const char* objectLabel, const char* functionLabel, QComboBox*& objects,
                      QComboBox*& functions, QComboBox*& stm, TMKGrid*& grid, const char* gridName, int width1) {
@@ -199,11 +202,14 @@ void TFrFunktion::BuildForm() {
     stm->setVisible(false);
     return box;
   };
+  // Below the tab control, as wide as it: the input half, 6 pixels, the output half (FrameResize).
   auto* halves = new QHBoxLayout;
+  halves->setSpacing(kHalvesGap);
+  fInputHalf =
+      side("Eingänge", "Eingangsobjekt:", "Eingangsfunktion:", OEingang, BEingang, CSTMEin, EGrid, "EGrid", 142);
+  halves->addWidget(fInputHalf, 1);
   halves->addWidget(
-      side("Eingänge", "Eingangsobjekt:", "Eingangsfunktion:", OEingang, BEingang, CSTMEin, EGrid, "EGrid", 142));
-  halves->addWidget(
-      side("Ausgänge", "Ausgangsobjekt:", "Ausgangsfunktion:", OAusgang, BAusgang, CSTMAus, AGrid, "AGrid", 141));
+      side("Ausgänge", "Ausgangsobjekt:", "Ausgangsfunktion:", OAusgang, BAusgang, CSTMAus, AGrid, "AGrid", 141), 1);
   layout->addLayout(halves, 3);
   EGrid->setSelectionMode(QAbstractItemView::SingleSelection);
   AGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -309,7 +315,10 @@ void TFrFunktion::FrameActivate() {
   }
   fClipboard.clear();
   BuildTabs();
-  if (TC->count() > 0) SelectTab(0);
+  if (TC->count() > 0)
+    SelectTab(0);
+  else
+    ClearAll();  // no tab: nothing of an earlier project or visit stays offered
 }
 
 void TFrFunktion::FrameDeactivate() {
@@ -364,11 +373,7 @@ void TFrFunktion::SelectTab(int index) {
   ClearAll();
   auto* stm = static_cast<TSteuermodul*>(TC->tabData(index).value<void*>());
   fCrossTab = stm == nullptr;
-  CSTMEin->clear();
-  CSTMAus->clear();
   if (stm != nullptr) {
-    CSTMEin->setVisible(false);
-    CSTMAus->setVisible(false);
     FillInputObjects(stm);
     FillOutputObjects(stm);
     return;
@@ -391,9 +396,17 @@ void TFrFunktion::SelectTab(int index) {
   }
 }
 
+// Both sides, the link list and the control-module choices of "Übergreifend", whose entries point
+// into the project's control modules (a closed project or a deleted module leaves none behind).
 void TFrFunktion::ClearAll() {
   ClearInputSide();
   ClearOutputSide();
+  fCrossTab = false;
+  for (QComboBox* choice : {CSTMEin, CSTMAus}) {
+    choice->clear();
+    choice->setVisible(false);
+  }
+  UpdateButtons();
 }
 
 void TFrFunktion::ClearInputSide() {
@@ -1054,8 +1067,13 @@ void TFrFunktion::ShowLinkList(TZYNBaseObject* object, bool generate, bool targe
   BtnDelete->setEnabled(LVerbindungen->count() > 0);
 }
 
+// The input half gets (client width of the tab control - 6) / 2, the output half the rest; then in
+// each grid column 1 takes what column 0 and the grid lines leave.
 void TFrFunktion::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  const int half = (TC->contentsRect().width() - kHalvesGap) / 2;
+  fInputHalf->setMaximumWidth(std::max(half, fInputHalf->minimumSizeHint().width()));
+  layout()->activate();
   for (QTableWidget* grid : {EGrid, AGrid}) {
     const int rest = grid->viewport()->width() - grid->columnWidth(0) - grid->columnCount();
     if (rest > 20) grid->setColumnWidth(1, rest);

@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -133,6 +134,7 @@ class TFrFunktion : public QWidget, public IFrameMessage {
   std::string fInListName, fOutListName;
   bool fUpdating = false;
   bool fCrossTab = false;
+  QGroupBox* fInputHalf = nullptr;  // the input side; its width follows the tab control's
   std::vector<TRow> fInRows, fOutRows;
   std::vector<std::unique_ptr<TVerbindung>> fClipboard;
   std::string fLastHint;

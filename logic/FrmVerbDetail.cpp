@@ -261,9 +261,9 @@ void TFrmVerbDetail::FunctionChanged(QComboBox* box, int side) {
   TVerbindung& l = *Link;
   TLinkEndpoint e = side == kSource ? l.Source() : side == kTarget ? l.Target() : l.ElseTarget();
   const int type = e.ObjType();
-  const bool allowed = side == kSource ? (type < 8 || type == kObjMerker || type == kObjUhr)
-                                       : (type < 8 || type == kObjMerker || type == kObjAnzeigetext ||
-                                          (side == kTarget && type == kObjGruppe));
+  const bool allowed = side == kSource
+                           ? (type < 8 || type == kObjMerker || type == kObjUhr)
+                           : (type < 8 || type == kObjMerker || type == kObjAnzeigetext || type == kObjGruppe);
   if (!allowed) return;
   TVerbindung before(false);  // a cancelled parameter keeps the function and parameter as they were
   before.CopyRecordFrom(l);

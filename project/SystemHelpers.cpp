@@ -165,8 +165,12 @@ std::string GetProgramVersion() {
 
 void SetProcessEventsHook(TProcessEventsHook hook) { Hook() = std::move(hook); }
 
-void WaitMilliseconds(int milliseconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+void WaitMilliseconds(double milliseconds) {
+  if (!(milliseconds > 0)) return;
+  // The clock's nearest tick to the time; beyond some thirty years the wait is cut there.
+  const auto span = std::chrono::round<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double, std::milli>(std::min(milliseconds, 1e12)));
+  const auto end = std::chrono::steady_clock::now() + span;
   while (std::chrono::steady_clock::now() < end) {
     if (Hook()) Hook()();
     const auto left = end - std::chrono::steady_clock::now();

@@ -31,7 +31,8 @@ std::string GetProgramVersion();
 // events here. Empty: the wait just sleeps.
 using TProcessEventsHook = std::function<void()>;
 void SetProcessEventsHook(TProcessEventsHook hook);
-// Waits the given time on the monotonic clock, running the hook between short sleeps.
-void WaitMilliseconds(int milliseconds);
+// Waits the given time in milliseconds (fractions count; none, a negative time or not a number: no
+// wait) on the monotonic clock, running the hook between short sleeps.
+void WaitMilliseconds(double milliseconds);
 
 }  // namespace zyn

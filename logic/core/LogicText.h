@@ -21,9 +21,10 @@ std::string FormatNumbers(const std::string& format, std::initializer_list<long 
 
 // Every line feed removed, then every carriage return.
 std::string StripLineBreaks(const std::string& text);
-// The text without line breaks, wrapped at `width` columns with CR LF, breaking after blanks,
-// hyphens and tabs (a blank at a break is dropped). A word longer than the width stays whole.
-// Every other character, apostrophes and "§" included, stays as it is.
+// The text without line breaks, wrapped at `width` characters of the Windows-1252 text (one byte
+// each) with CR LF, breaking after blanks, hyphens and tabs (a blank at a break is dropped). A
+// word longer than the width stays whole. Every other character, apostrophes and "§" included,
+// stays as it is.
 std::string WrapHintText(const std::string& text, int width);
 // Appends fill until the text is at least `length` long; a longer text is returned unchanged.
 std::string PadRight(const std::string& text, char fill, int length);

@@ -1,10 +1,12 @@
-// The logic pages as an installer uses them: a link whose command needs a duration, a tool renamed
-// on the template page, a tool with a logic conflict marked when an existing project is opened,
-// the browser page on a local server, and the group page refusing a dimmer channel in a switching
-// group. The projects are made through the window (a new project, its modules added on the module
-// page); the project with the conflict is the committed fixture "Logikhaus.zpf", opened through
-// "Öffnen". The ends are read from the saved project file (the tests' own reader of its records),
-// its bytes, and what the window shows.
+// The logic pages as an installer uses them: a link whose command needs a duration, the choices of
+// "Übergreifend" gone when a project without tabs is opened next, a tool renamed on the template
+// page, a tool with a logic conflict marked when an existing project is opened, the browser page
+// on a local server, and the group page refusing a dimmer channel in a switching group. The
+// projects are made through the window (a new project, its modules added on the module page); the
+// project with the conflict and the two-module projects are the committed fixtures
+// "Logikhaus.zpf", "Zweihaus.zpf" and "Getrennthaus.zpf", opened through "Öffnen". The ends are
+// read from the saved project file (the tests' own reader of its records), its bytes, and what the
+// window shows.
 
 #include "frames/FrGruppen.h"
 #include "frames/browser/FrBrowser.h"
@@ -169,6 +171,41 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
 }
 
 // --- "Basisprogrammierung": a tool renamed ---
+
+// --- "Funktionsprogrammierung": "Übergreifend" and the next project ---
+
+// The control-module choices of "Übergreifend" in "Zweihaus" do not stay behind when "Getrennthaus"
+// is opened, whose inputs and outputs lie in different control modules: the page offers no tab,
+// no choice and no "Verbinden".
+TEST_F(Logic, TheCrossModuleChoicesStayWithTheirProject) {
+  StartProgram();
+  OpenFixtureProject("Zweihaus.zpf");
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
+  SideBarClick("FrFunktion");
+  ASSERT_TRUE(WaitForPage("FrFunktion"));
+  auto* page = Page<TFrFunktion>("FrFunktion");
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(WaitFor([&] { return page->TC->count() == 3; })) << "tabs: " << page->TC->count();
+  Click(page->TC, page->TC->tabRect(2).center());  // "Übergreifend"
+  ASSERT_TRUE(WaitFor([&] { return page->CSTMEin->isVisible() && page->CSTMAus->count() == 2; }));
+  ASSERT_TRUE(page->BtnVerbinde->isEnabled());
+
+  MenuCommand({"Datei1", "Schlieen1"});
+  ASSERT_TRUE(WaitFor([&] { return !ItemEnabled("Speichern1"); })) << "the project stayed open";
+  OpenFixtureProject("Getrennthaus.zpf");
+  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
+  SideBarClick("FrFunktion");
+  ASSERT_TRUE(WaitForPage("FrFunktion"));
+  EXPECT_EQ(page->TC->count(), 0);
+  EXPECT_FALSE(page->CSTMEin->isVisible());
+  EXPECT_FALSE(page->CSTMAus->isVisible());
+  EXPECT_FALSE(page->BtnVerbinde->isEnabled());
+  EXPECT_FALSE(page->BtnLogisch->isEnabled());
+  // A choice left on the page would be taken, as a user takes it.
+  if (page->CSTMEin->isVisible()) Choose(page->CSTMEin, QStringLiteral("Steuermodul 1"));
+  EXPECT_EQ(page->OEingang->count(), 0);
+  EndProgram();
+}
 
 TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
   const std::string file = NewProjectWithModules(QStringLiteral("L-NAME"),

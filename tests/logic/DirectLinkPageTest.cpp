@@ -17,12 +17,14 @@
 #include "project/Global.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/logic/LinkPageFixture.h"
+#include "tests/support/TestHome.h"
 #include "platform/QtText.h"
 #include "widgets/common/Mkgrid.h"
 #include "widgets/common/PageTabBar.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +37,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace zyn::test {
 namespace {
@@ -240,6 +243,74 @@ TEST_F(LinkPageTest, CrossModuleLinksOnlyOnTheirTab) {
   EXPECT_EQ(page->LVerbindungen->count(), 0);
   page->BtnSumme->click();
   EXPECT_EQ(page->LVerbindungen->count(), 1);
+}
+
+// The control-module choices of "Übergreifend" belong to the project they were filled from: a
+// project whose inputs and outputs lie in different control modules gets no tab, and the page
+// shows neither the old choices nor buttons enabled from the last visit.
+TEST_F(LinkPageTest, CrossModuleChoicesDoNotOutliveTheirProject) {
+  page->TC->setCurrentIndex(2);  // "Übergreifend"
+  QApplication::processEvents();
+  ASSERT_TRUE(page->CSTMEin->isVisible());
+  ASSERT_EQ(page->CSTMEin->count(), 2);
+  ASSERT_TRUE(page->BtnVerbinde->isEnabled());
+
+  TProjectBuilder apart;
+  TSteuermodul& inputs = apart.AddStm(0);
+  TSteuermodul& outputs = apart.AddStm(1);
+  TKanal& button = *apart.AddModul(inputs, 0, 1, "INP", 3, 0, 0, {0}, {}, {}, "INP").FindEingang(0);
+  button.BefehlsListe = "Eingangsfunktionen Taster";
+  button.SetDisplayName("Taster");
+  TKanal& light = *apart.AddModul(outputs, 2, 5, "OUT", 0, 5, 3, {}, {1}, {}, "OUT").FindAusgang(1);
+  light.BefehlsListe = "Ausgangsfunktionen Schalter";
+  light.SetDisplayName("Licht");
+  const std::string apartFile = TestHome() + "/apart.zpf";
+  apart.Projekt.SaveProjectFile(apartFile, false);
+
+  form->FM->SetCurrentFrame(QString());
+  form->CloseProject();
+  form->OpenProject(apartFile);
+  form->FM->SetCurrentFrame(QStringLiteral("FrFunktion"));
+  QApplication::processEvents();
+  EXPECT_EQ(page->TC->count(), 0);
+  EXPECT_FALSE(page->CSTMEin->isVisible());
+  EXPECT_FALSE(page->CSTMAus->isVisible());
+  EXPECT_EQ(page->CSTMEin->count(), 0);
+  EXPECT_EQ(page->CSTMAus->count(), 0);
+  EXPECT_FALSE(page->BtnVerbinde->isEnabled());
+  EXPECT_FALSE(page->BtnLogisch->isEnabled());
+  // A user stepping through the choice loads nothing of the closed project.
+  for (QComboBox* box : {page->CSTMEin, page->CSTMAus}) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Down);
+    QTest::keyClick(box, Qt::Key_Up);
+  }
+  EXPECT_EQ(page->InputStm(), nullptr);
+  EXPECT_EQ(page->OutputStm(), nullptr);
+  EXPECT_EQ(page->OEingang->count(), 0);
+  std::remove(apartFile.c_str());
+}
+
+// The input half is (client width of the tab control - 6) / 2 wide, the output half takes the
+// rest, whatever the window's width.
+TEST_F(LinkPageTest, InputHalfIsHalfTheTabControlLessTheGap) {
+  QGroupBox *inputs = nullptr, *outputs = nullptr;
+  for (QGroupBox* box : page->findChildren<QGroupBox*>()) {
+    if (box->title() == QStringLiteral("Eingänge")) inputs = box;
+    if (box->title() == QStringLiteral("Ausgänge")) outputs = box;
+  }
+  ASSERT_TRUE(inputs && outputs);
+  for (const int width : {1100, 1301, 1500}) {
+    SCOPED_TRACE(width);
+    const int before = page->width();
+    form->resize(width, 760);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->width() != before; }, 3000));
+    QApplication::processEvents();
+    const int tabWidth = page->TC->contentsRect().width();
+    EXPECT_EQ(inputs->width(), (tabWidth - 6) / 2);
+    EXPECT_EQ(outputs->geometry().right(), page->TC->geometry().right());
+    EXPECT_EQ(outputs->x() - inputs->geometry().right() - 1, 6);
+  }
 }
 
 TEST_F(LinkPageTest, ParameterIsAskedOnlyForANewLink) {

@@ -154,6 +154,38 @@ TEST_F(LinkDialogs, BuilderTakesAtMostFiftyConditions) {
   EXPECT_EQ(page->LVerbindungen->LinkAt(0)->GetLogicCount(), 50);
 }
 
+// A logical link read from a file may have a group as its ELSE target: its ELSE function can be
+// changed in the details as any other, and a command with a parameter asks for it.
+TEST_F(LinkDialogs, DetailsChangeTheElseFunctionOfAGroup) {
+  TVerbindung* link = PlainLink();
+  ASSERT_NE(link, nullptr);
+  link->SetKind(2);
+  SetCondition(*link, 0, 1, 0, 1, 1, 1, "INP", Input(1)->InternalName());
+  SetObjectEndpoint(link->ElseTarget(), kObjGruppe, 0, "GRP", 0, 1);
+  link->ElseTarget().SetFunctionText("EIN");
+  const std::string then = link->Target().FunctionText();
+  int asked = 0;
+  dialogs.push_back([&](QDialog& d) {
+    auto& details = dynamic_cast<TFrmVerbDetail&>(d);
+    EXPECT_TRUE(details.ComboBox6->isEnabled());
+    const int delayed = details.ComboBox6->findText(QStringLiteral("Einschaltverzögerung"));
+    EXPECT_GE(delayed, 0) << "the ELSE list lacks the group's commands";
+    dialogs.insert(dialogs.begin(), [&asked](QDialog& inner) {
+      asked += dynamic_cast<TFrmParameter*>(&inner) != nullptr;
+      return 1;
+    });
+    details.ComboBox6->setCurrentIndex(delayed);
+    EXPECT_EQ(details.ComboBox6->currentText(), QStringLiteral("Einschaltverzögerung"));
+    return 1;
+  });
+  page->LVerbindungenDblClick();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(link->ElseTarget().FunctionText(), "Einschaltverz\xF6gerung");  // Windows-1252
+  EXPECT_EQ(link->ElseTarget().FunctionNumber(), 8);
+  EXPECT_TRUE(link->HasElseParam());
+  EXPECT_EQ(link->Target().FunctionText(), then);
+}
+
 // Stored commands the catalogue does not know show as the link stores them, not as empty boxes;
 // the catalogue's commands are still offered beside them.
 TEST_F(LinkDialogs, DetailsShowStoredCommandsTheCatalogueDoesNotKnow) {

@@ -48,6 +48,22 @@ TEST(LogicText, WrappingBreaksAtBlanksAndHyphensAndKeepsEveryCharacter) {
   EXPECT_EQ(StripLineBreaks("a\r\nb\nc\r"), "abc");
 }
 
+// Hints are Windows-1252 text: umlauts, "°" and "§" are one character each, so a line is filled
+// up to the column, neither earlier nor later.
+TEST(LogicText, WrappingCountsWindows1252Characters) {
+  const struct {
+    const char* Text;
+    int Width;
+    const char* Wrapped;
+  } cases[] = {
+      {"\xE4\xF6\xFC \xE4\xF6\xFC", 7, "\xE4\xF6\xFC \xE4\xF6\xFC"},
+      {"\xE4\xF6\xFC \xE4\xF6\xFC", 6, "\xE4\xF6\xFC\r\n\xE4\xF6\xFC"},
+      {"ab \xB0\xB0\xA7 cd", 7, "ab \xB0\xB0\xA7\r\ncd"},
+      {"ab \xB0\xB0\xA7 cd", 9, "ab \xB0\xB0\xA7 cd"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapHintText(c.Text, c.Width), c.Wrapped) << c.Width;
+}
+
 TEST(LogicText, PaddingAndGuids) {
   EXPECT_EQ(PadRight("AB", 'x', 5), "ABxxx");
   EXPECT_EQ(PadRight("ABCDEF", 'x', 5), "ABCDEF");

@@ -184,6 +184,16 @@ std::string SaveTwoModuleProject(const std::string& name) {
   return Save(projekt, name);
 }
 
+std::string SaveSplitProject(const std::string& name) {
+  TZYNProjekt projekt;
+  TProjectBuilder b;
+  projekt.ProjektGUID = "GUID-SPLIT-0001";
+  projekt.ProjektDaten.ProjektName = "Getrennthaus";
+  b.AddModul(AddControlModule(projekt, 0), 0, 1, "INP", 3, 0, 0, {0, 1, 2}, {});
+  b.AddModul(AddControlModule(projekt, 1), 2, 5, "OUT", 0, 5, 3, {}, {1, 2});
+  return Save(projekt, name);
+}
+
 std::string SaveServiceProject(const std::string& name) {
   TZYNProjekt projekt;
   TProjectBuilder b;

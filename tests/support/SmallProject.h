@@ -29,6 +29,10 @@ std::string SaveSmallProject(const std::string& name, TSmallProjectOptions optio
 // of the small project, saved under name in the test's home.
 std::string SaveTwoModuleProject(const std::string& name);
 
+// "Getrennthaus": control module 0 with only the input module of "Zweihaus", control module 1 with
+// only its output module; no link. No control module has both inputs and outputs.
+std::string SaveSplitProject(const std::string& name);
+
 // "Servicehaus": the two control modules of "Zweihaus", control module 0 with a dimmer module "DIM"
 // of two outputs at address 2 and a blind module "JRM" of four outputs at address 4 besides, and
 // a display panel at address 0 whose start screen shows the text "Willkommen".
