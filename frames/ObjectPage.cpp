@@ -558,6 +558,10 @@ void TObjectPage::DeleteObject() {
   if (!object) return;
   const std::string question = FormatText(ModelTranslate(fTexts.DeleteQuestion), {object->DisplayName()});
   if (!ConfirmDelete(question, 0)) return;
+  RemoveObject(object);
+}
+
+void TObjectPage::RemoveObject(TZYNBaseObject* object) {
   QTreeWidgetItem* node = NodeOf(object);
   WhileUpdating([&] {
     delete node;

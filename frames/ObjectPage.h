@@ -165,6 +165,8 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // none.
   virtual std::string FullHint() const { return {}; }
   virtual bool MayDelete() const;
+  // Removes the object from the working copy and its node, without a question.
+  void RemoveObject(TZYNBaseObject* object);
 
   // Adds a field to the details group between the address and the notes.
   void AddDetailRow(const QString& label, QWidget* field);
