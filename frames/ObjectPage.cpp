@@ -102,7 +102,7 @@ void TObjectPage::BuildForm() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 4, 4, 4);
   fToolRow = new QHBoxLayout;
-  BtnAdd = AddToolButton("BtnAdd", QStyle::SP_FileDialogNewFolder, "Neues Objekt anlegen");
+  BtnAdd = AddToolButton("BtnAdd", QStyle::SP_FileDialogNewFolder, fTexts.AddHint);
   BtnDelete = AddToolButton("BtnDelete", QStyle::SP_TrashIcon, "Markiertes Objekt löschen");
   BtnOK = AddToolButton("BtnOK", QStyle::SP_DialogApplyButton, "Änderungen übernehmen");
   BtnCancel = AddToolButton("BtnCancel", QStyle::SP_DialogCancelButton, "Änderungen verwerfen");
@@ -443,7 +443,7 @@ void TObjectPage::UpdatePage() {
   const bool mayAdd = MayAdd();
   BtnAdd->setEnabled(HasEditTarget() && mayAdd);
   const std::string full = mayAdd ? std::string() : FullHint();
-  BtnAdd->setToolTip(PageText("Neues Objekt anlegen") +
+  BtnAdd->setToolTip(PageText(fTexts.AddHint) +
                      (full.empty() ? QString() : QStringLiteral(" - ") + ToQString(full)));
   BtnDelete->setEnabled(MayDelete());
   BtnOK->setEnabled(fModified);
@@ -459,7 +459,7 @@ void TObjectPage::Changed() {
 
 bool TObjectPage::NameTaken(const std::string& name, const TZYNBaseObject* except) const {
   const std::string wanted = AnsiUpperCase(Trim(name));
-  if (wanted.empty()) return false;
+  if (wanted.empty() || !NamesUnique()) return false;
   for (int i = 0; i < ListCount(); ++i) {
     const TZYNBaseObject* other = ListItem(i);
     if (other != except && AnsiUpperCase(Trim(other->DisplayName())) == wanted) return true;
