@@ -328,6 +328,7 @@ void TObjectPage::FrameDeactivate() {
 }
 
 int TObjectPage::AskApplyChanges() {
+  ValidateInput();  // an invalid field is reported and reset, which the question then covers
   if (!fModified) return 6;
   const std::string text =
       ModelTranslate(fTexts.ChangedLine) + "\r" + ModelTranslate("Sollen die Änderungen übernommen werden?");
@@ -359,6 +360,8 @@ void TObjectPage::ApplyChanges() {
 }
 
 void TObjectPage::OKClick() {
+  // An invalid field is reported and reset; the user sees the reset before anything is applied.
+  if (!ValidateInput()) return;
   if (fModified) ApplyChanges();
   UpdatePage();
 }

@@ -112,6 +112,9 @@ class TObjectPage : public QWidget, public IFrameMessage {
   void CancelClick();
   virtual void AddObject();
   virtual void DeleteObject();
+  // Checks the fields whose text is stored only when it is valid (times); an invalid one is
+  // reported as when the user leaves it. False when one was invalid. Runs before changes are applied.
+  virtual bool ValidateInput() { return true; }
   // Renames the object; a name another object has is refused with the message (false).
   bool RenameObject(TZYNBaseObject* object, const QString& name);
   void ChangeAddress(const QString& entry);
