@@ -128,6 +128,40 @@ TEST_F(PageTest, AnImpossibleTimeIsReportedWhenOKIsClicked) {
   EXPECT_EQ(live->AusZeit(), "00:00");
 }
 
+// Likewise on the weekly and the blind-motor page, whose times lie in their day boxes.
+TEST_F(PageTest, AnImpossibleTimeInADayBoxIsReportedWhenOKIsClicked) {
+  struct Case {
+    const char* page;
+    int address;
+    const char* box;
+  };
+  for (const Case& c : {Case{"FrWochenUhren", 1, "EWAus"}, Case{"FrJRMUhren", 2, "EJEin"}}) {
+    SCOPED_TRACE(c.page);
+    auto* page = dynamic_cast<TFrUhren*>(ShowFrame(c.page));
+    ASSERT_NE(page, nullptr);
+    TUhr* live = GProjekt->Steuermodule.GetSteuermodul(0)->Uhren.FindByAddress(c.address);
+    ASSERT_NE(live, nullptr);
+    const std::string name = live->DisplayName(), on = live->EinZeit(), off = live->AusZeit();
+    page->EName->setFocus();
+    page->EName->selectAll();
+    QTest::keyClicks(page->EName, QStringLiteral("Neu"));
+    TTimeEdit* edit = page->findChild<TWeekdayBox*>(QString::fromLatin1(c.box))->Edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2461"));
+    shown.clear();
+    QTest::mouseClick(page->BtnOK, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QString::fromUtf8("24:61 ist keine gültige Uhrzeit!"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("00:00"));
+    EXPECT_EQ(live->DisplayName(), name);
+    EXPECT_EQ(live->EinZeit(), on);
+    EXPECT_EQ(live->AusZeit(), off);
+    answers = {IDNO};
+    form->FM->SetCurrentFrame(QString());
+  }
+}
+
 TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   auto* daily = ShowPage<TFrTagesUhren>("FrTagesUhren");
   ASSERT_NE(daily, nullptr);
