@@ -149,8 +149,8 @@ TFrGruppenKanal::TFrGruppenKanal(TFrGruppen* owner) : fOwner(owner) {
   c->addLayout(buttons);
   layout->addWidget(available);
   layout->addWidget(chosen);
-  // Every output may be let go over the list; the drop says why the group does not take it.
-  KLV->OnAccepts = [](QTreeWidgetItem* node) { return node != nullptr && node->data(0, Qt::UserRole).isValid(); };
+  // An output the group does not take is refused while it is dragged; a double click says why.
+  KLV->OnAccepts = [this](QTreeWidgetItem* node) { return Accepts(node); };
   KLV->OnDropNode = [this](QTreeWidgetItem* node) { AddNode(node); };
   KLV->installEventFilter(this);
   connect(KLV, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
@@ -296,11 +296,7 @@ void TFrGruppenKanal::RemoveSelected() {
 
 bool TFrGruppenKanal::eventFilter(QObject* watched, QEvent* event) {
   if (watched == KLV && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    if (QTreeWidgetItem* row = KLV->currentItem()) {
-      fWorkGroup.Members().Remove(static_cast<TGruppenObjekt*>(ItemData(row)));
-      delete row;
-      fModified = true;
-    }
+    RemoveSelected();
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -21,7 +21,7 @@ class TMemberList : public TzsExtListView {
   Q_OBJECT
  public:
   explicit TMemberList(QWidget* parent = nullptr);
-  // Whether a dragged node may be let go over the list (whether it is taken is said on the drop).
+  // Whether a dragged node may be let go over the list.
   std::function<bool(QTreeWidgetItem* node)> OnAccepts;
   std::function<void(QTreeWidgetItem* node)> OnDropNode;
   // Takes the tree's current node as dropped. The answer comes after the drag has ended; by then the

@@ -92,7 +92,9 @@ const TObjectPageTexts kModulTexts{"",
                                    "Die Moduldaten wurden geändert.",
                                    "Soll das Modul \"%s\" wirklich gelöscht werden",
                                    true,
-                                   true};
+                                   true,
+                                   3,
+                                   "Neues Modul anlegen"};
 
 TKanal* ChannelAt(TModul& m, int list, int index) {
   switch (list) {
@@ -125,7 +127,6 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   Details->setTitle(PageText(" Moduldaten "));
   MRemarks->setObjectName(QStringLiteral("EMemo"));
   MRemarks->setMaximumHeight(90);
-  BtnAdd->setToolTip(PageText("Neues Modul anlegen"));
   BtnDelete->setToolTip(PageText("Markiertes Modul löschen"));
   BtnInsert = AddToolButton("BtnInsert", QStyle::SP_ArrowRight, "Einfügemodus\r\numschalten", 4, true);
   btnAutoText = AddToolButton("btnAutoText", QStyle::SP_FileDialogDetailedView,

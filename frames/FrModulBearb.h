@@ -86,6 +86,8 @@ class TFrModulBearb : public TObjectPage {
   void ClearDetails() override;
   bool MayAdd() const override { return fWorkList.Count() < 64; }
   bool MayDelete() const override { return SelectedModul() != nullptr; }
+  // A new module takes its class's name, so modules of one class share it: any name is allowed.
+  bool NamesUnique() const override { return false; }
   QTreeWidgetItem* AppendNode(TZYNBaseObject* object) override;
   QTreeWidgetItem* FirstObjectNode() const override;
 

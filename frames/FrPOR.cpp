@@ -45,11 +45,13 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
   MTV->setHeaderHidden(true);
   MTV->setSortingEnabled(true);
   MTV->sortByColumn(0, Qt::AscendingOrder);
-  PAView = new QTreeWidget(sheet);
+  PAView = new TzsExtListView(sheet);
   PAView->setObjectName(QStringLiteral("PAView"));
   PAView->setColumnCount(2);
   PAView->setHeaderLabels({PageText("Kanal"), PageText("Status")});
   PAView->setRootIsDecorated(false);
+  PAView->SetExtendedStyles(Lvx(lvxGridLines) | Lvx(lvxFullRowSelect));
+  PAView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   PAView->setSelectionMode(QAbstractItemView::ExtendedSelection);
   PAView->setSelectionBehavior(QAbstractItemView::SelectRows);
   PAView->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -5,6 +5,7 @@
 // as such.
 
 #include "shell/FrameManager.h"
+#include "widgets/common/ExtListView.h"
 
 #include <QWidget>
 
@@ -30,7 +31,8 @@ class TFrPOR : public QWidget, public IFrameMessage {
 
   TPageTabBar* TC = nullptr;
   QTreeWidget* MTV = nullptr;
-  QTreeWidget* PAView = nullptr;
+  // The outputs of the module shown: grid lines, whole rows, several selectable, read-only.
+  TzsExtListView* PAView = nullptr;
   QMenu* Popup = nullptr;
   QCheckBox* FStyle = nullptr;
 

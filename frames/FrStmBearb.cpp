@@ -242,10 +242,19 @@ void TFrStmBearb::DeleteObject() {
   // Deleting a control module always asks, whatever the deletion option says.
   const std::string question = FormatText(ModelTranslate(Texts().DeleteQuestion), {stm->DisplayName()});
   if (TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) != 6) return;
-  const bool keep = GetBoolOption(boConfirmDelete);
-  SetBoolOption(boConfirmDelete, false);  // asked already
-  TObjectPage::DeleteObject();
-  SetBoolOption(boConfirmDelete, keep);
+  RemoveObject(stm);  // asked already: the deletion option is not consulted
+}
+
+int TFrStmBearb::ImportAddress(const TSteuermodul& replaced) const {
+  // Free on the page and in the project: a control module deleted on the page but not yet
+  // applied still holds its address in the project, and one added on the page holds its address
+  // there only.
+  for (int a = 0; a < 4; ++a) {
+    const TSteuermodul* shown = fWorkList.FindByAddress(a);
+    const TSteuermodul* live = GProjekt ? GProjekt->Steuermodule.FindByAddress(a) : nullptr;
+    if ((!shown || shown == &replaced) && (!live || live->InternalName() == replaced.InternalName())) return a;
+  }
+  return -1;
 }
 
 bool TFrStmBearb::ExportTo(const std::string& fileName) {
@@ -432,6 +441,15 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
     TranslatedMessageDlg(e.what(), mtError, mbOK);
     return false;
   }
+  // The lowest address the replaced control module leaves free, on the page and in the project.
+  const int address = ImportAddress(*selected);
+  if (address < 0) {
+    TranslatedMessageDlg(ModelTranslate("Für das importierte Steuermodul ist keine Adresse frei: Übernehmen oder "
+                                        "verwerfen Sie zuerst die Änderungen dieser Seite. Der Import wurde nicht "
+                                        "ausgeführt."),
+                         mtError, mbOK);
+    return false;
+  }
   if (!AskReplace()) return false;
 
   // The selected control module goes, from the project and from the working copy.
@@ -441,7 +459,6 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
     delete NodeOf(selected);
     fWorkList.Remove(selected);
   });
-  const int address = fWorkList.Adressen.FirstFree();
   fWorkList.Adressen.SetUsed(address);
   // A stored name "Steuermodul", or the name a new control module gets ("Steuermodul 0"), takes
   // the new address: two control modules never show one such name.

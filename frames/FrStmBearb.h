@@ -41,7 +41,8 @@ class TFrStmBearb : public TObjectPage {
   // Writes the selected control module to the file; false with the message shown.
   bool ExportTo(const std::string& fileName);
   // Reads the file and, after the question, puts the control module in place of the selected
-  // one; false when nothing changed.
+  // one, at the lowest address free both on the page and in the project (refused with a message
+  // when there is none); false when nothing changed.
   bool ImportFrom(const std::string& fileName);
   void ExportClick();
   void ImportClick();
@@ -83,6 +84,9 @@ class TFrStmBearb : public TObjectPage {
   bool MayDelete() const override { return fWorkList.Count() > 1 && SelectedObject() != nullptr; }
 
  private:
+  // The lowest address that no control module but the replaced one holds on the page or in the
+  // project; -1 for none.
+  int ImportAddress(const TSteuermodul& replaced) const;
   TSteuermodulListe fWorkList;
 };
 

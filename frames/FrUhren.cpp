@@ -117,6 +117,7 @@ void TFrUhren::AddDayBox(TWeekdayBox* b, const char* name, const char* caption, 
   fDayBoxes.push_back(b);
   b->OnChange = [this, b, on](QObject*) { BoxChanged(b, on); };
   b->OnValidateError = [this, b](QObject*) { InvalidTime(b->Edit()); };
+  AddTimeEdit(b->Edit());
   AddDetailWidget(b);
 }
 
@@ -179,6 +180,15 @@ void TFrUhren::InvalidTime(TTimeEdit* edit) {
   edit->SetText(QStringLiteral("00:00"));
 }
 
+bool TFrUhren::ValidateInput() {
+  // Only the fields of the clock shown that the user can edit hold a time of the user.
+  if (!SelectedItem()) return true;
+  bool valid = true;
+  for (TTimeEdit* edit : fTimeEdits)
+    if (edit->isEnabled() && !edit->ValidateEdit()) valid = false;
+  return valid;
+}
+
 // --- daily clocks ---
 
 TFrTagesUhren::TFrTagesUhren(QWidget* parent) : TFrUhren(TUhrenTyp::utTag, parent) {
@@ -209,6 +219,7 @@ TFrTagesUhren::TFrTagesUhren(QWidget* parent) : TFrUhren(TUhrenTyp::utTag, paren
     e->SetEditMask(QStringLiteral("!90:00;1; "));
     e->OnChange = [this, e](QObject*) { TimeEdited(e, e == ETEin); };
     e->OnValidateError = [this, e](QObject*) { InvalidTime(e); };
+    AddTimeEdit(e);
   }
   times->addRow(PageText("Einschaltzeit:"), ETEin);
   times->addRow(PageText("Ausschaltzeit:"), ETAus);

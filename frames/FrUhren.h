@@ -33,6 +33,9 @@ class TFrUhren : public TListPage<TUhrenListe, TUhr> {
   // The days are stored in the selected clock at once (on and off for the daily clock; the
   // switch-on or switch-off days of a blind-motor clock).
   virtual void ApplyPreset(int which, int days) = 0;  // which: 0 daily / switch-on, 1 switch-off
+  // A time typed but not valid (the focus still in its edit) is reported and reset to 00:00 before
+  // the changes are applied; false then.
+  bool ValidateInput() override;
 
   // On the pages with day rows (weekly, blind-motor) the " Uhrendaten " group scrolls where the
   // page is lower than the group; it keeps the width its day rows need, and the clock list gives
@@ -52,6 +55,8 @@ class TFrUhren : public TListPage<TUhrenListe, TUhr> {
   static void ShowBoxes(const TUhr& clock, TWeekdayBox* on, TWeekdayBox* off);
   static void ClearBoxes(TWeekdayBox* on, TWeekdayBox* off, const QString& time);
   void BoxChanged(TWeekdayBox* box, bool on);
+  // A time edit of the page, checked by ValidateInput.
+  void AddTimeEdit(TTimeEdit* edit) { fTimeEdits.push_back(edit); }
   // Reports an invalid time and resets it, while the edit belongs to the clock shown.
   void InvalidTime(TTimeEdit* edit);
   QMenu* PresetMenu(int which);
@@ -64,6 +69,7 @@ class TFrUhren : public TListPage<TUhrenListe, TUhr> {
 
   TUhrenTyp fKind;
   std::vector<TWeekdayBox*> fDayBoxes;
+  std::vector<TTimeEdit*> fTimeEdits;
 };
 
 // "Tagesuhren bearbeiten": one day mask for on and off, two times, the initialisation clock.

@@ -102,7 +102,7 @@ void TObjectPage::BuildForm() {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(4, 4, 4, 4);
   fToolRow = new QHBoxLayout;
-  BtnAdd = AddToolButton("BtnAdd", QStyle::SP_FileDialogNewFolder, "Neues Objekt anlegen");
+  BtnAdd = AddToolButton("BtnAdd", QStyle::SP_FileDialogNewFolder, fTexts.AddHint);
   BtnDelete = AddToolButton("BtnDelete", QStyle::SP_TrashIcon, "Markiertes Objekt löschen");
   BtnOK = AddToolButton("BtnOK", QStyle::SP_DialogApplyButton, "Änderungen übernehmen");
   BtnCancel = AddToolButton("BtnCancel", QStyle::SP_DialogCancelButton, "Änderungen verwerfen");
@@ -328,6 +328,7 @@ void TObjectPage::FrameDeactivate() {
 }
 
 int TObjectPage::AskApplyChanges() {
+  ValidateInput();  // an invalid field is reported and reset, which the question then covers
   if (!fModified) return 6;
   const std::string text =
       ModelTranslate(fTexts.ChangedLine) + "\r" + ModelTranslate("Sollen die Änderungen übernommen werden?");
@@ -359,6 +360,8 @@ void TObjectPage::ApplyChanges() {
 }
 
 void TObjectPage::OKClick() {
+  // An invalid field is reported and reset; the user sees the reset before anything is applied.
+  if (!ValidateInput()) return;
   if (fModified) ApplyChanges();
   UpdatePage();
 }
@@ -443,7 +446,7 @@ void TObjectPage::UpdatePage() {
   const bool mayAdd = MayAdd();
   BtnAdd->setEnabled(HasEditTarget() && mayAdd);
   const std::string full = mayAdd ? std::string() : FullHint();
-  BtnAdd->setToolTip(PageText("Neues Objekt anlegen") +
+  BtnAdd->setToolTip(PageText(fTexts.AddHint) +
                      (full.empty() ? QString() : QStringLiteral(" - ") + ToQString(full)));
   BtnDelete->setEnabled(MayDelete());
   BtnOK->setEnabled(fModified);
@@ -459,7 +462,7 @@ void TObjectPage::Changed() {
 
 bool TObjectPage::NameTaken(const std::string& name, const TZYNBaseObject* except) const {
   const std::string wanted = AnsiUpperCase(Trim(name));
-  if (wanted.empty()) return false;
+  if (wanted.empty() || !NamesUnique()) return false;
   for (int i = 0; i < ListCount(); ++i) {
     const TZYNBaseObject* other = ListItem(i);
     if (other != except && AnsiUpperCase(Trim(other->DisplayName())) == wanted) return true;
@@ -558,6 +561,10 @@ void TObjectPage::DeleteObject() {
   if (!object) return;
   const std::string question = FormatText(ModelTranslate(fTexts.DeleteQuestion), {object->DisplayName()});
   if (!ConfirmDelete(question, 0)) return;
+  RemoveObject(object);
+}
+
+void TObjectPage::RemoveObject(TZYNBaseObject* object) {
   QTreeWidgetItem* node = NodeOf(object);
   WhileUpdating([&] {
     delete node;

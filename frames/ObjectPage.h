@@ -6,7 +6,8 @@
 // edits: a tab change, the discard button, a page change, saving and closing.
 //
 // Names: a new name that another object of the list already has (letter case and surrounding
-// blanks ignored) is refused with a message and the previous name is kept.
+// blanks ignored) is refused with a message and the previous name is kept, except on a page whose
+// objects share names (modules are named after their class).
 
 #include "shell/FrameManager.h"
 #include "widgets/common/PageTabBar.h"
@@ -64,6 +65,7 @@ struct TObjectPageTexts {
   bool ReleaseNameOnDelete = false;
   bool DragReorder = true;
   int NodeDigits = 3;  // digits of the number in the node text
+  const char* AddHint = "Neues Objekt anlegen";  // the add button's hint
 };
 
 class TObjectPage : public QWidget, public IFrameMessage {
@@ -110,6 +112,9 @@ class TObjectPage : public QWidget, public IFrameMessage {
   void CancelClick();
   virtual void AddObject();
   virtual void DeleteObject();
+  // Checks the fields whose text is stored only when it is valid (times); an invalid one is
+  // reported as when the user leaves it. False when one was invalid. Runs before changes are applied.
+  virtual bool ValidateInput() { return true; }
   // Renames the object; a name another object has is refused with the message (false).
   bool RenameObject(TZYNBaseObject* object, const QString& name);
   void ChangeAddress(const QString& entry);
@@ -119,7 +124,8 @@ class TObjectPage : public QWidget, public IFrameMessage {
   QString CounterCaption() const;
   virtual QString NodeText(const TZYNBaseObject* object) const;
 
-  // True when another object of the working copy has that name (trimmed, case ignored).
+  // True when another object of the working copy has that name (trimmed, case ignored); always
+  // false on a page whose objects may share names.
   bool NameTaken(const std::string& name, const TZYNBaseObject* except) const;
   // The width of the object list that shows "STM.00-" and a name of 20 characters whole; the list
   // takes it unless the user chose a width for the page.
@@ -165,6 +171,10 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // none.
   virtual std::string FullHint() const { return {}; }
   virtual bool MayDelete() const;
+  // False on a page whose objects may share a name.
+  virtual bool NamesUnique() const { return true; }
+  // Removes the object from the working copy and its node, without a question.
+  void RemoveObject(TZYNBaseObject* object);
 
   // Adds a field to the details group between the address and the notes.
   void AddDetailRow(const QString& label, QWidget* field);

@@ -13,6 +13,7 @@
 
 #include <QGroupBox>
 #include <QMimeData>
+#include <QTest>
 #include <QTreeWidget>
 #include <QPushButton>
 #include <QToolButton>
@@ -20,13 +21,19 @@
 namespace zyn::test {
 namespace {
 
-TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
-  TProjectBuilder b;
-  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+// The outputs of the relay module switch; an analogue module beside it dims (another command list).
+void AddOutputsOfTwoCommandLists(TProjectBuilder& b, TSteuermodul& s0) {
   TModul& out = *s0.Module.FindModul("OUT", 5);
   for (int i = 0; i < 2; ++i) out.Ausgaenge().GetItem(i)->BefehlsListe = "Ausgangsfunktionen Schalter";
   TModul& analog = b.AddModul(s0, 3, 0, "DAN", 3, 5, 3, {}, {0}, {}, "DIM_AN");
   analog.Ausgaenge().GetItem(0)->BefehlsListe = "Ausgangsfunktionen Analog";
+}
+
+TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
+  TProjectBuilder b;
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul& out = *s0.Module.FindModul("OUT", 5);
+  AddOutputsOfTwoCommandLists(b, s0);
   TModul& unnamed = b.AddModul(s0, 2, 6, "OUT", 0, 5, 3, {}, {0}, {}, "OUTPUT 8");
   unnamed.Ausgaenge().GetItem(0)->SetDisplayName("");
 
@@ -112,6 +119,35 @@ TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
   ASSERT_EQ(group->Members().Count(), 2);
   EXPECT_EQ(group->GetGruppenObjekt(0)->AdressString, "OUT.05.01");
   EXPECT_EQ(group->GetGruppenObjekt(1)->Modul, out.InternalName());
+}
+
+// While an output is dragged over the member list, one the group does not take is refused (a module
+// always may be let go: it adds what the group takes). The Delete key removes every selected member.
+TEST_F(PageTest, MemberListRefusesWhileDraggingAndDeleteRemovesTheSelectedRows) {
+  TProjectBuilder b;
+  AddOutputsOfTwoCommandLists(b, *GProjekt->Steuermodule.GetSteuermodul(0));
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  page->AddBtn->click();
+  TFrGruppenKanal* kanal = page->Kanal;
+  ASSERT_EQ(kanal->MTV->topLevelItemCount(), 2);
+  QTreeWidgetItem* relais = kanal->MTV->topLevelItem(0);
+  QTreeWidgetItem* analogNode = kanal->MTV->topLevelItem(1);
+  ASSERT_TRUE(kanal->KLV->OnAccepts);
+  EXPECT_TRUE(kanal->KLV->OnAccepts(analogNode->child(0)));  // an empty group takes any output
+  kanal->AddNode(relais);
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
+  EXPECT_FALSE(kanal->KLV->OnAccepts(analogNode->child(0)));  // another command list
+  EXPECT_FALSE(kanal->KLV->OnAccepts(relais->child(1)));      // listed already
+  EXPECT_TRUE(kanal->KLV->OnAccepts(analogNode));
+  EXPECT_TRUE(shown.empty());
+
+  kanal->KLV->setCurrentItem(kanal->KLV->topLevelItem(1));
+  for (int i = 0; i < 2; ++i) kanal->KLV->topLevelItem(i)->setSelected(true);
+  QTest::keyClick(kanal->KLV, Qt::Key_Delete);
+  EXPECT_EQ(kanal->KLV->topLevelItemCount(), 0);
+  EXPECT_EQ(kanal->WorkGroup().Members().Count(), 0);
+  EXPECT_TRUE(kanal->Modified());
 }
 
 // The channel sub-page edits a copy of the group's members; "Übernehmen" gives the group that

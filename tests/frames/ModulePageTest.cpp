@@ -107,9 +107,10 @@ TEST_F(ModulePageTest, ANewModuleTakesTheFirstFreeAddressOfItsBaseClassAndAutoma
   EXPECT_EQ(page->SelectedModul()->Ausgaenge().GetItem(1)->DisplayName(),
             "Licht K\xFC"
             "che");
-  // A taken module name is refused.
+  // Another module's name is no refusal here: modules of one class share their class's name.
   page->MTV->currentItem()->setText(0, QStringLiteral("Taster Flur"));
-  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.07-Taster Flur"));
   page->BtnOK->click();
 
   auto saved = SaveAndReload();
@@ -117,11 +118,44 @@ TEST_F(ModulePageTest, ANewModuleTakesTheFirstFreeAddressOfItsBaseClassAndAutoma
   ASSERT_EQ(s0.Module.Count(), 4);
   TModul* second = s0.Module.FindModul("OUT", 7);
   ASSERT_NE(second, nullptr);
-  EXPECT_EQ(second->DisplayName(), "Schaltmodul 8fach");
+  EXPECT_EQ(second->DisplayName(), "Taster Flur");
   EXPECT_EQ(second->Ausgaenge().GetItem(1)->DisplayName(),
             "Licht K\xFC"
             "che");
   EXPECT_EQ(s0.Module.FindModul("OUT", 0)->Ausgaenge().GetItem(0)->DisplayName(), "Ausgang 1- 00");
+}
+
+// Two new modules of one class both carry the class's name. The second one's name edited and typed
+// back to that name is taken without a word, and the add button keeps its own hint.
+TEST_F(ModulePageTest, ModulesOfOneClassShareTheirNameAndTheAddButtonSaysModul) {
+  EXPECT_EQ(page->BtnAdd->toolTip(), QStringLiteral("Neues Modul anlegen"));
+  page->BtnAdd->click();
+  page->BtnAdd->click();
+  const QString shared = QStringLiteral("Schaltmodul 8fach");
+  ASSERT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.01-") + shared);
+  EXPECT_EQ(page->BtnAdd->toolTip(), QStringLiteral("Neues Modul anlegen"));
+  page->EName->setFocus();
+  page->EName->selectAll();
+  QTest::keyClicks(page->EName, QStringLiteral("Schaltmodul"));
+  QTest::keyClicks(page->EName, QStringLiteral(" 8fach"));
+  QTest::keyClick(page->EName, Qt::Key_Return);  // leaves the edit
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  EXPECT_EQ(page->EName->text(), shared);
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("OUT.01-") + shared);
+  // Either module renamed in place to the other's name.
+  QTreeWidgetItem* classNode = page->MTV->currentItem()->parent();
+  QTreeWidgetItem* first = classNode->child(classNode->childCount() - 2);
+  ASSERT_EQ(first->text(0), QStringLiteral("OUT.00-") + shared);
+  page->EName->selectAll();
+  QTest::keyClicks(page->EName, QStringLiteral("Licht Flur"));
+  QTest::keyClick(page->EName, Qt::Key_Return);
+  first->setText(0, QStringLiteral("Licht Flur"));
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  EXPECT_EQ(first->text(0), QStringLiteral("OUT.00-Licht Flur"));
+  page->BtnOK->click();
+  const TModulListe& applied = GProjekt->Steuermodule.GetSteuermodul(0)->Module;
+  EXPECT_EQ(applied.FindModul("OUT", 0)->DisplayName(), "Licht Flur");
+  EXPECT_EQ(applied.FindModul("OUT", 1)->DisplayName(), "Licht Flur");
 }
 
 TEST_F(ModulePageTest, The33rdModuleOfABaseClassIsRefusedWithTheWarning) {

@@ -5,6 +5,7 @@
 #include "project/Global.h"
 #include "tests/compiler/CompilerFixture.h"
 
+#include <QImage>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -43,6 +44,28 @@ TEST_F(PageTest, PowerOnStatesAreSetForTheSelectedOutputsAtOnce) {
   auto saved = SaveAndReload();
   TModul* o = saved->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 5);
   EXPECT_EQ(o->Ausgaenge().GetItem(0)->PORStatus, porON);
+}
+
+// The output list draws grid lines between its cells and selects whole rows.
+TEST_F(PageTest, PowerOnListDrawsGridLines) {
+  auto* page = ShowPage<TFrPOR>("FrPOR");
+  ASSERT_NE(page, nullptr);
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
+  ASSERT_EQ(page->PAView->topLevelItemCount(), 2);
+  QTreeWidget* list = page->PAView;
+  list->resize(400, 200);
+  ASSERT_TRUE(QTest::qWaitFor([list] { return list->viewport()->width() > 100; }));
+  const QColor line = list->palette().color(QPalette::Midlight);
+  ASSERT_NE(line.name(), list->palette().color(QPalette::Base).name());  // a line that can be told from the ground
+  const QImage picture = list->viewport()->grab().toImage();
+  const QRect first = list->visualItemRect(list->topLevelItem(0));
+  const int x = list->columnWidth(0) / 2;
+  // Below the first row, across the channel column, and at the channel column's right edge.
+  EXPECT_EQ(picture.pixelColor(x, first.bottom()).name(), line.name());
+  EXPECT_EQ(picture.pixelColor(list->columnWidth(0) - 1, first.center().y()).name(), line.name());
+  EXPECT_NE(picture.pixelColor(x, first.bottom() - 2).name(), line.name());
+  EXPECT_TRUE(list->allColumnsShowFocus());
+  EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
 // The channel column follows the list's width and leaves 50 pixels to the state.

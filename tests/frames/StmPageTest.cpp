@@ -36,6 +36,14 @@ std::vector<std::string> LinkTexts(TSteuermodul& stm) {
   return texts;
 }
 
+// The open dialog of the import answered with the control-module file.
+void ChooseControlModuleFile(TFrStmBearb& page, const std::string& file) {
+  page.OnChooseImportFile = [file](const std::string&, int& filter) {
+    filter = 1;
+    return file;
+  };
+}
+
 // The address switches of control modules and modules are numbered 1 to 5 from the left, bit 0
 // at the left, as on the devices.
 TEST_F(PageTest, AddressSwitchesOfControlModulesAndModulesCountFromOne) {
@@ -125,10 +133,7 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   EXPECT_FALSE(page->BtnImport->isEnabled());  // it holds a flag
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
   EXPECT_TRUE(page->BtnImport->isEnabled());
-  page->OnChooseImportFile = [&](const std::string&, int& filter) {
-    filter = 1;
-    return file;
-  };
+  ChooseControlModuleFile(*page, file);
   answers = {IDYES, IDYES};
   GProjekt->Modified = false;
   page->BtnImport->click();
@@ -213,10 +218,7 @@ TEST_F(PageTest, ADamagedImportFileIsRefusedAndTheProjectStaysByteIdentical) {
   for (const auto& [name, bytes] : {std::pair{"cut.stm", cut}, std::pair{"spoilt.stm", spoilt}}) {
     const std::string file = PageTestHome() + name;
     WriteFileAtomic(file, bytes.data(), bytes.size());
-    page->OnChooseImportFile = [&](const std::string&, int& filter) {
-      filter = 1;
-      return file;
-    };
+    ChooseControlModuleFile(*page, file);
     shown.clear();
     answers = {IDYES, IDYES};
     page->BtnImport->click();
@@ -228,6 +230,99 @@ TEST_F(PageTest, ADamagedImportFileIsRefusedAndTheProjectStaysByteIdentical) {
     EXPECT_FALSE(form->Locked()) << name;
   }
   EXPECT_TRUE(shown[1].contains(QStringLiteral("Modul \"Taster Flur\" nur teilweise gelesen"))) << shown[1].toStdString();
+}
+
+// The addresses of the project's control modules, in list order.
+std::vector<int> ControlModuleAddresses(const TZYNProjekt& projekt) {
+  std::vector<int> addresses;
+  for (int i = 0; i < projekt.Steuermodule.Count(); ++i) addresses.push_back(projekt.Steuermodule.GetItem(i)->Adresse());
+  return addresses;
+}
+
+// The control-module page with control module 0 exported to a file.
+class StmImportTest : public PageTest {
+ protected:
+  void SetUp() override {
+    PageTest::SetUp();
+    page = ShowPage<TFrStmBearb>("FrStmBearb");
+    ASSERT_NE(page, nullptr);
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+    ASSERT_TRUE(page->ExportTo(file));
+  }
+  TFrStmBearb* page = nullptr;
+  const std::string file = PageTestHome() + "stm0.stm";
+};
+
+// A control module deleted on the page but not applied still holds its address in the project: an
+// import takes the lowest address free on the page and in the project, so that discarding the page
+// leaves no two control modules on one bus address.
+TEST_F(StmImportTest, TakesNoAddressAControlModuleDeletedOnThePageStillHolds) {
+  page->BtnAdd->click();  // a new, empty control module at 2
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  answers = {IDYES};
+  page->BtnDelete->click();  // control module 0, not yet applied
+  ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
+  ASSERT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
+  ASSERT_TRUE(page->BtnImport->isEnabled());
+  ChooseControlModuleFile(*page, file);
+  answers = {IDYES, IDYES};
+  page->BtnImport->click();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
+  EXPECT_EQ(ControlModuleAddresses(*GProjekt), (std::vector<int>{0, 1, 2}));
+  // The page's deletion discarded: control module 0 stays, the imported one beside it.
+  answers = {IDNO};
+  page->BtnCancel->click();
+  auto saved = SaveAndReload();
+  EXPECT_EQ(ControlModuleAddresses(*saved), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(saved->Steuermodule.FindByAddress(2)->Module.Count(), 2);
+}
+
+// With every address held on the page or in the project by another control module the import is
+// refused before anything changes.
+TEST_F(StmImportTest, WithoutAFreeAddressIsRefusedAndChangesNothing) {
+  page->BtnAdd->click();
+  page->BtnAdd->click();
+  page->BtnOK->click();  // the project holds control modules 0 to 3
+  for (int i = 0; i < 3; ++i) {
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
+    answers = {IDYES};
+    page->BtnDelete->click();  // 1, 2 and 3, not yet applied
+  }
+  page->BtnAdd->click();  // a new one at 1
+  ASSERT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.01-Steuermodul 1"));
+  const std::vector<uint8_t> before = GProjekt->StreamBytes();
+  ChooseControlModuleFile(*page, file);
+  shown.clear();
+  answers = {IDYES, IDYES};
+  page->BtnImport->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_TRUE(shown[1].startsWith(QString::fromUtf8("Für das importierte Steuermodul ist keine Adresse frei")))
+      << shown[1].toStdString();
+  EXPECT_EQ(GProjekt->StreamBytes(), before);
+  EXPECT_EQ(page->MTV->topLevelItemCount(), 2);
+  EXPECT_FALSE(form->Locked());
+}
+
+// Deleting a control module asks once whatever the deletion option says, and leaves the option
+// as the user set it.
+TEST_F(PageTest, DeletingAControlModuleLeavesTheDeletionOptionAlone) {
+  for (const bool option : {true, false}) {
+    SCOPED_TRACE(option);
+    SetBoolOption(boConfirmDelete, option);
+    auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
+    ASSERT_NE(page, nullptr);
+    page->BtnAdd->click();
+    shown.clear();
+    answers = {IDYES, IDYES};
+    page->BtnDelete->click();
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(page->MTV->topLevelItemCount(), 2);
+    EXPECT_EQ(GetBoolOption(boConfirmDelete), option);
+    answers = {IDNO};
+    form->FM->SetCurrentFrame(QString());
+  }
 }
 
 }  // namespace

@@ -92,6 +92,79 @@ TEST_F(PageTest, LeavingTheDailyClockPageChecksNoEmptiedTime) {
   EXPECT_TRUE(shown[0].endsWith(QString::fromUtf8("ist keine gültige Uhrzeit!")));
 }
 
+// An impossible time typed and "OK" clicked at once (the tool button takes no focus, the edit is not
+// left): the time is reported and reset before anything is applied; the next "OK" applies the reset
+// time with the other edits.
+TEST_F(PageTest, AnImpossibleTimeIsReportedWhenOKIsClicked) {
+  auto* daily = ShowPage<TFrTagesUhren>("FrTagesUhren");
+  ASSERT_NE(daily, nullptr);
+  TUhr* live = GProjekt->Steuermodule.GetSteuermodul(0)->Uhren.FindByAddress(0);
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(live->EinZeit(), "06:30");
+  daily->EName->setFocus();
+  daily->EName->selectAll();
+  QTest::keyClicks(daily->EName, QStringLiteral("Flurlicht"));
+  daily->ETEin->setFocus();
+  daily->ETEin->selectAll();
+  QTest::keyClicks(daily->ETEin, QStringLiteral("2500"));
+  ASSERT_EQ(daily->ETEin->Text(), QStringLiteral("25:00"));
+  ASSERT_TRUE(daily->BtnOK->isEnabled());
+  QTest::mouseClick(daily->BtnOK, Qt::LeftButton);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QString::fromUtf8("25:00 ist keine gültige Uhrzeit!"));
+  EXPECT_EQ(daily->ETEin->Text(), QStringLiteral("00:00"));
+  EXPECT_EQ(live->DisplayName(), "Uhr 0");  // nothing applied yet
+  EXPECT_TRUE(daily->Modified());
+  QTest::mouseClick(daily->BtnOK, Qt::LeftButton);
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(live->DisplayName(), "Flurlicht");
+  EXPECT_EQ(live->EinZeit(), "00:00");
+  // Typed and the page left through the main window: reported, then asked about.
+  daily->ETAus->setFocus();
+  daily->ETAus->selectAll();
+  QTest::keyClicks(daily->ETAus, QStringLiteral("2977"));
+  answers = {IDCANCEL, IDYES};
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[1], QString::fromUtf8("29:77 ist keine gültige Uhrzeit!"));
+  EXPECT_TRUE(shown[2].startsWith(QString::fromUtf8("Die Tagesuhren wurden geändert.")));
+  EXPECT_EQ(live->AusZeit(), "00:00");
+}
+
+// Likewise on the weekly and the blind-motor page, whose times lie in their day boxes.
+TEST_F(PageTest, AnImpossibleTimeInADayBoxIsReportedWhenOKIsClicked) {
+  struct Case {
+    const char* page;
+    int address;
+    const char* box;
+  };
+  for (const Case& c : {Case{"FrWochenUhren", 1, "EWAus"}, Case{"FrJRMUhren", 2, "EJEin"}}) {
+    SCOPED_TRACE(c.page);
+    auto* page = dynamic_cast<TFrUhren*>(ShowFrame(c.page));
+    ASSERT_NE(page, nullptr);
+    TUhr* live = GProjekt->Steuermodule.GetSteuermodul(0)->Uhren.FindByAddress(c.address);
+    ASSERT_NE(live, nullptr);
+    const std::string name = live->DisplayName(), on = live->EinZeit(), off = live->AusZeit();
+    page->EName->setFocus();
+    page->EName->selectAll();
+    QTest::keyClicks(page->EName, QStringLiteral("Neu"));
+    TTimeEdit* edit = page->findChild<TWeekdayBox*>(QString::fromLatin1(c.box))->Edit();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("2461"));
+    shown.clear();
+    QTest::mouseClick(page->BtnOK, Qt::LeftButton);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QString::fromUtf8("24:61 ist keine gültige Uhrzeit!"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("00:00"));
+    EXPECT_EQ(live->DisplayName(), name);
+    EXPECT_EQ(live->EinZeit(), on);
+    EXPECT_EQ(live->AusZeit(), off);
+    answers = {IDNO};
+    form->FM->SetCurrentFrame(QString());
+  }
+}
+
 TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   auto* daily = ShowPage<TFrTagesUhren>("FrTagesUhren");
   ASSERT_NE(daily, nullptr);

@@ -1,0 +1,93 @@
+// The members of a group chosen by dragging outputs onto " Ausgewählte Kanäle ": an output the group
+// does not take (another command list than its members') cannot be let go there, so the drag ends
+// without a word; the Delete key removes every selected member.
+
+#include "frames/FrGruppen.h"
+#include "tests/journeys/Journey.h"
+#include "tests/support/ProjectFileNames.h"
+
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace zyn::test {
+namespace {
+
+// The display names of the saved file's records of one kind; empty while it does not read.
+std::vector<std::string> SavedNames(const std::string& file, const std::string& kind) {
+  std::vector<std::string> names;
+  try {
+    for (const TNamedRecord& r : ReadProjectFileNames(file))
+      if (r.Kind == kind) names.push_back(r.DisplayName);
+  } catch (const std::exception&) {
+    return {};
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class GroupMembers : public TJourney {};
+
+TEST_F(GroupMembers, AnOutputTheGroupRefusesIsNotLetGoAndDeleteRemovesTheSelectedMembers) {
+  StartProgram();
+  const std::string file = NewProject(QStringLiteral("Mitglieder"), QStringLiteral("Mitglieder"));
+  ASSERT_FALSE(HasFatalFailure());
+
+  // A switching module "Flur 1" to "Flur 3" and a dimmer "Bad Decke": two command lists.
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  AddModuleWithNames(QStringLiteral("Ausgangsmodule"), QStringLiteral("Ausgänge"),
+                     {QStringLiteral("Flur 1"), QStringLiteral("Flur 2"), QStringLiteral("Flur 3")});
+  ASSERT_FALSE(HasFailure());
+  AddModuleWithNames(QStringLiteral("Dimmermodule"), QStringLiteral("Ausgänge"), {QStringLiteral("Bad Decke")});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Flurlicht")));
+  auto* groups = dynamic_cast<TFrGruppen*>(Main().FM->GetFrame(QStringLiteral("FrGruppen")));
+  ASSERT_TRUE(groups);
+  TFrGruppenKanal& channels = *groups->Kanal;
+  ASSERT_TRUE(WaitFor([&] { return groups->AddBtn->isEnabled(); }));
+  Click(groups->AddBtn);
+  ASSERT_TRUE(WaitFor([&] { return channels.isVisible() && channels.MTV->topLevelItemCount() > 0; }));
+  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels.MTV));
+  QWidget* chosen = channels.KLV->viewport();
+  const auto drag = [&](const QString& name) {
+    QTreeWidgetItem* node = NodeWith(channels.MTV, name);
+    ASSERT_TRUE(node) << name.toStdString() << " is not offered";
+    channels.MTV->scrollToItem(node);
+    Drag(channels.MTV->viewport(), channels.MTV->visualItemRect(node).center(), chosen, chosen->rect().center());
+  };
+
+  ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("Flur 1")));
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 1; })) << "the group did not take Flur 1";
+  // The dimmer is refused while it is dragged: the drop adds nothing and brings no message (a
+  // message nobody expected fails the journey). "Flur 2" dragged after it is taken.
+  ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("Bad Decke")));
+  ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("Flur 2")));
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 2; })) << "the group did not take Flur 2";
+  EXPECT_TRUE(Unexpected().empty()) << Unexpected().front().toStdString();
+
+  // Both members selected (a click, then Shift+Up) and the Delete key: both go.
+  ClickTreeItem(channels.KLV, channels.KLV->topLevelItem(1));
+  Keys({QStringLiteral("shift+Up")});
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->selectedItems().size() == 2; })) << "the rows were not selected";
+  Key(QStringLiteral("Delete"));
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 0; }))
+      << channels.KLV->topLevelItemCount() << " members left";
+
+  ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("Flur 3")));
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 1; })) << "the group did not take Flur 3";
+  Click(channels.BtnTake);
+  ASSERT_TRUE(WaitFor([&] { return !channels.isVisible(); })) << "the members page stayed";
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+  MenuCommand({"Datei1", "Speichern1"});
+  EXPECT_TRUE(WaitFor([&] { return SavedNames(file, "Gruppenobjekt") == std::vector<std::string>{"Flur 3"}; }, 20000))
+      << "the saved group does not hold Flur 3 alone";
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+}  // namespace
+}  // namespace zyn::test
