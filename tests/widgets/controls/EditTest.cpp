@@ -6,6 +6,8 @@
 #include "widgets/controls/ZCLCustomEdit.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -201,6 +203,23 @@ TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible) {
   EXPECT_EQ(fEdit->ScrollX(), 0);
 }
 
+// Without the focus the view stays where it is; the caret is placed and the text scrolled when
+// the focus comes.
+TEST_F(EditTest, CaretAndScrollFollowOnlyWhileFocused) {
+  ShowActive(*fWindow);
+  Focus(fOther);
+  fEdit->resize(60, 21);
+  fEdit->SetText(QStringLiteral("ein sehr langer Ordnername"));
+  fEdit->SetCaretPos(static_cast<int>(fEdit->Text().size()) + 1);
+  EXPECT_EQ(fEdit->ScrollX(), 0);
+  fEdit->resize(61, 21);
+  EXPECT_EQ(fEdit->ScrollX(), 0);
+  Focus(fEdit);
+  EXPECT_GT(fEdit->ScrollX(), 0);
+  const QRect text = ToQRect(fEdit->TextRect());
+  EXPECT_TRUE(text.adjusted(0, 0, 2, 0).contains(fEdit->CaretX(), text.top())) << fEdit->CaretX();
+}
+
 TEST_F(EditTest, AutoSizeHeightFollowsTheFont) {
   QFont f = fEdit->font();
   f.setPixelSize(13);
@@ -217,6 +236,45 @@ TEST_F(EditTest, DefaultMenuHasTheSevenLines) {
   EXPECT_EQ(texts, (QStringList{"&Undo", "-", "&Cut", "&Copy", "&Paste", "&Delete", "-", "Select all"}));
   EXPECT_FALSE(menu->actions()[2]->isEnabled());  // no selection to cut
   EXPECT_TRUE(menu->actions()[7]->isEnabled());
+}
+
+// The context-menu key and Shift+F10 open the edit's own menu; a mouse's request stays with the
+// edit too (the right button's release shows the menu), so the parent shows none of its own.
+TEST_F(EditTest, KeyboardOpensTheDefaultMenu) {
+  ShowActive(*fWindow);
+  fEdit->SetText(QStringLiteral("abc"));
+  Focus(fEdit);
+  auto openMenu = [this]() -> QMenu* {
+    for (QMenu* m : fEdit->findChildren<QMenu*>())
+      if (m->isVisible()) return m;
+    return nullptr;
+  };
+  auto closeMenu = [&] {
+    QMenu* m = openMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->actions().size(), 8);
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openMenu(), nullptr);
+  };
+  Key(fEdit, Qt::Key_F10, Qt::ShiftModifier);
+  closeMenu();
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), fEdit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(fEdit, &key);
+  EXPECT_TRUE(key.isAccepted());
+  closeMenu();
+  Key(fEdit, Qt::Key_F10);  // F10 alone is no menu key
+  EXPECT_EQ(openMenu(), nullptr);
+  int parentMenus = 0;
+  fWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(fWindow.get(), &QWidget::customContextMenuRequested, [&] { ++parentMenus; });
+  QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(5, 5), fEdit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(fEdit, &mouse);
+  EXPECT_EQ(parentMenus, 0);
+  EXPECT_EQ(openMenu(), nullptr);
+  fEdit->SetOptions(eoSuppressDefaultMenu);
+  Key(fEdit, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(openMenu(), nullptr);
 }
 
 TEST_F(EditTest, PaintsTextSelectionAndBorder) {
@@ -262,6 +320,28 @@ TEST_F(EditTest, CustomButtonsSitInsideTheRightEdgeAndReportClicks) {
   fEdit->DeleteCustomButton(0);
   EXPECT_EQ(fEdit->CustomButton(0)->Index(), 0);
   EXPECT_EQ(fEdit->TextArea().Right, before - 16 - 1);
+}
+
+// A button whose click handler deletes it: the click ends on a live button, the edit's handler
+// still gets it, and it is freed afterwards.
+TEST_F(EditTest, CustomButtonDeletedByItsOwnClick) {
+  ShowActive(*fWindow);
+  const int before = fEdit->TextArea().Right;
+  fEdit->AddCustomButton();
+  fEdit->AddCustomButton();
+  QPointer<TZCLSpeedButton> button = fEdit->CustomButton(0)->Button();
+  fEdit->CustomButton(0)->OnClick = [this](QObject*, int index) { fEdit->DeleteCustomButton(index); };
+  TZCLSpeedButton* reported = nullptr;
+  fEdit->OnBtnClick = [&](QObject*, TZCLSpeedButton* b, int) { reported = b; };
+  Click(button, QPoint(3, 3));
+  EXPECT_EQ(reported, button.data());
+  ASSERT_EQ(fEdit->CustomButtonCount(), 1);
+  EXPECT_EQ(fEdit->CustomButton(0)->Button()->Tag(), 0);
+  EXPECT_EQ(fEdit->TextArea().Right, before - 16 - 1);
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(button);
 }
 
 }  // namespace
@@ -381,6 +461,30 @@ TEST_F(EditTest, PopupSuggestsSortedEntriesAndTakesUpDownEnterAndEsc) {
   Focus(fOther);
   EXPECT_FALSE(ac.PopupOpen());
   EXPECT_EQ(fEdit->Text(), QStringLiteral("Pro"));
+}
+
+// An edit destroyed while its suggestion list is open takes the list off the desktop.
+TEST_F(EditTest, DestroyedEditClosesItsSuggestionList) {
+  ShowActive(*fWindow);
+  TZCLStringList list;
+  list.Item(list.AddItem())->Items = QStringList{"Projekte", "Programme"};
+  TZCLEditAutoComplete ac;
+  ac.SetStringList(&list);
+  ac.SetMode(amPopup);
+  fEdit->SetAutoComplete(&ac);
+  Focus(fEdit);
+  Type(fEdit, QStringLiteral("Pr"));
+  ASSERT_TRUE(ac.PopupOpen());
+  QPointer<QListWidget> popup = ac.Popup();
+  // Another edit of the same component leaves the list alone when it goes.
+  delete new TZCLEdit(fWindow.get());
+  EXPECT_TRUE(ac.PopupOpen());
+  delete fEdit;
+  fEdit = nullptr;
+  EXPECT_FALSE(ac.PopupOpen());
+  EXPECT_TRUE(!popup || !popup->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(popup);
 }
 
 TEST_F(EditTest, GetLineNeverWritesPastTheCallersBuffer) {
