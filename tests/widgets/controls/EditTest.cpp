@@ -352,15 +352,21 @@ TEST_F(EditTest, CustomButtonDeletedByItsOwnClick) {
 namespace zyn {
 namespace {
 
+// The completion component ac in mode over the entries of list, assigned to edit.
+void UseCompletion(TZCLEdit* edit, TZCLStringList& list, TZCLEditAutoComplete& ac, TZCLAutoCompleteModes mode,
+                   const QStringList& entries) {
+  list.Item(list.AddItem())->Items = entries;
+  ac.SetStringList(&list);
+  ac.SetMode(mode);
+  edit->SetAutoComplete(&ac);
+}
+
 TEST_F(EditTest, TextCompletionSelectsTheCompletedRestAndAddsUnknownTexts) {
   ShowActive(*fWindow);
   TZCLStringList list;
-  list.Item(list.AddItem())->Items = QStringList{"Projekte", "Programme"};
   TZCLEditAutoComplete ac;
-  ac.SetStringList(&list);
-  ac.SetMode(amText);
+  UseCompletion(fEdit, list, ac, amText, QStringList{"Projekte", "Programme"});
   ac.SetAddUnknownOn(aaControlReturn | aaControlExit);
-  fEdit->SetAutoComplete(&ac);
   Focus(fEdit);
   Type(fEdit, QStringLiteral("Proj"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("Projekte"));
@@ -413,11 +419,8 @@ TEST_F(EditTest, AttachedLabelFollowsTheEdit) {
 TEST_F(EditTest, PopupSuggestsSortedEntriesAndTakesUpDownEnterAndEsc) {
   ShowActive(*fWindow);
   TZCLStringList list;
-  list.Item(list.AddItem())->Items = QStringList{"Projekte", "Programme", "Daten", "Protokolle"};
   TZCLEditAutoComplete ac;
-  ac.SetStringList(&list);
-  ac.SetMode(amPopup);
-  fEdit->SetAutoComplete(&ac);
+  UseCompletion(fEdit, list, ac, amPopup, QStringList{"Projekte", "Programme", "Daten", "Protokolle"});
   Focus(fEdit);
   Type(fEdit, QStringLiteral("Pr"));
   ASSERT_TRUE(ac.PopupOpen());
@@ -467,11 +470,8 @@ TEST_F(EditTest, PopupSuggestsSortedEntriesAndTakesUpDownEnterAndEsc) {
 TEST_F(EditTest, DestroyedEditClosesItsSuggestionList) {
   ShowActive(*fWindow);
   TZCLStringList list;
-  list.Item(list.AddItem())->Items = QStringList{"Projekte", "Programme"};
   TZCLEditAutoComplete ac;
-  ac.SetStringList(&list);
-  ac.SetMode(amPopup);
-  fEdit->SetAutoComplete(&ac);
+  UseCompletion(fEdit, list, ac, amPopup, QStringList{"Projekte", "Programme"});
   Focus(fEdit);
   Type(fEdit, QStringLiteral("Pr"));
   ASSERT_TRUE(ac.PopupOpen());
