@@ -167,6 +167,34 @@ TEST(Layout, DrawGlyphTextPlacesGlyphTextArrowAndFocus) {
   EXPECT_TRUE(IsRectEmpty(t.Glyph));
 }
 
+// The text is drawn in its whole rectangle, the room of an arrow right of it included: centred
+// lines sit in the middle of that rectangle.
+TEST(Layout, MultiLineTextIsCentredInItsRectangleWithTheArrow) {
+  EnsureApp();
+  QImage image(120, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas canvas(&image);
+  canvas.Font.Font.setPixelSize(12);
+  canvas.Font.Color = clBlack;
+  TZCLButtonLayout layout;
+  layout.SetAlignment(agTopCenter);
+  layout.SetArrow(true);
+  layout.SetArrowColor(clRed);
+  const auto r = DrawGlyphText(canvas, QStringLiteral("WW"), nullptr, 0, gtfEnabled, false, false, true, layout,
+                               clNone, nullptr, TRect{}, nullptr, Rect(0, 0, 120, 40));
+  int left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (FromQColor(image.pixelColor(x, y)) == clBlack) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left);
+  const int room = 2 * layout.ArrowSize() - 1 + layout.ArrowIndent();
+  EXPECT_GE(left, r.Text.Left + room / 2 - 1);
+  EXPECT_NEAR((left + right + 1) / 2.0, (r.Text.Left + r.Text.Right) / 2.0, 1.5);
+}
+
 TEST(Graph, BitmapPlacementAndButtonStyles) {
   EnsureApp();
   QImage image(40, 40, QImage::Format_RGB32);
