@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace zyn {
 namespace {
 
@@ -118,13 +120,23 @@ TEST(Layout, MeasureTextGrowsByTheCaptionDepthAndTheInflation) {
   EXPECT_EQ(turned.Height(), canvas.TextWidth(QStringLiteral("Wert")));
 }
 
+// A white 120 x 40 picture and a canvas on it with a 12-pixel black font.
+struct TTextPicture {
+  TTextPicture() : image(120, 40, QImage::Format_RGB32) {
+    EnsureApp();
+    image.fill(Qt::white);
+    canvas = std::make_unique<TCanvas>(&image);
+    canvas->Font.Font.setPixelSize(12);
+    canvas->Font.Color = clBlack;
+  }
+  QImage image;
+  std::unique_ptr<TCanvas> canvas;
+};
+
 TEST(Layout, DrawGlyphTextPlacesGlyphTextArrowAndFocus) {
-  EnsureApp();
-  QImage image(120, 40, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  TCanvas canvas(&image);
-  canvas.Font.Font.setPixelSize(12);
-  canvas.Font.Color = clBlack;
+  TTextPicture picture;
+  QImage& image = picture.image;
+  TCanvas& canvas = *picture.canvas;
   QImage glyph(16, 16, QImage::Format_RGB32);
   glyph.fill(QColor(255, 0, 255));
   glyph.setPixelColor(5, 5, Qt::blue);
@@ -170,12 +182,9 @@ TEST(Layout, DrawGlyphTextPlacesGlyphTextArrowAndFocus) {
 // The text is drawn in its whole rectangle, the room of an arrow right of it included: centred
 // lines sit in the middle of that rectangle.
 TEST(Layout, MultiLineTextIsCentredInItsRectangleWithTheArrow) {
-  EnsureApp();
-  QImage image(120, 40, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  TCanvas canvas(&image);
-  canvas.Font.Font.setPixelSize(12);
-  canvas.Font.Color = clBlack;
+  TTextPicture picture;
+  QImage& image = picture.image;
+  TCanvas& canvas = *picture.canvas;
   TZCLButtonLayout layout;
   layout.SetAlignment(agTopCenter);
   layout.SetArrow(true);
