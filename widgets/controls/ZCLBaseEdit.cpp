@@ -708,6 +708,9 @@ void TZCLBaseEdit::changeEvent(QEvent* event) {
     update();
   }
   if (event->type() == QEvent::EnabledChange && FLabel) FLabel->setEnabled(isEnabled());
+  // The label reads in the edit's direction and goes with it to a new parent.
+  if (event->type() == QEvent::LayoutDirectionChange && FLabel) FLabel->setLayoutDirection(layoutDirection());
+  if (event->type() == QEvent::ParentChange) PlaceLabel();
 }
 
 void TZCLBaseEdit::SetSubLabel(QWidget* label) {
@@ -760,6 +763,7 @@ void TZCLBaseEdit::PlaceLabel() {
   }
   FLabel->setGeometry(x, y, w, h);
   FLabel->setEnabled(isEnabled());
+  FLabel->setLayoutDirection(layoutDirection());
   FLabel->setVisible(isVisibleTo(parentWidget() ? parentWidget() : this) && !isHidden());
 }
 

@@ -414,6 +414,18 @@ TEST_F(EditTest, AttachedLabelFollowsTheEdit) {
   EXPECT_TRUE(label->isHidden());
   fEdit->show();
   EXPECT_FALSE(label->isHidden());
+  fEdit->setLayoutDirection(Qt::RightToLeft);
+  EXPECT_EQ(label->layoutDirection(), Qt::RightToLeft);
+  // A new parent takes the label along.
+  QWidget other(fWindow.get());
+  other.setGeometry(0, 0, 400, 100);
+  fEdit->setParent(&other);
+  EXPECT_EQ(label->parentWidget(), &other);
+  EXPECT_EQ(label->pos(), QPoint(200 - 80 - 3, 40));
+  fEdit->show();
+  EXPECT_FALSE(label->isHidden());
+  fEdit->setParent(fWindow.get());  // back before the window frees its children
+  EXPECT_EQ(label->parentWidget(), fWindow.get());
 }
 
 TEST_F(EditTest, PopupSuggestsSortedEntriesAndTakesUpDownEnterAndEsc) {
