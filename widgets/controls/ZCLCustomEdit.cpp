@@ -314,7 +314,7 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   if (IsUpdating()) return;
   canvas.Painter().save();
   canvas.SetClipRect(FTextArea);
-  FillBackground(canvas, FTextArea, isEnabled() ? EffectiveColor() : clBtnFace);
+  FillBackground(canvas, FTextArea, EffectiveColor());
   canvas.Font.Font = EffectiveFont();
   canvas.Font.Color = FontColor();
   canvas.Brush.Style = bsClear;

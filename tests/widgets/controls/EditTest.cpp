@@ -291,6 +291,11 @@ TEST_F(EditTest, PaintsTextSelectionAndBorder) {
     highlight |= FromQColor(image.pixelColor(x, t.Top + 1)) == ColorToRGB(clHighlight);
   EXPECT_TRUE(highlight);
   EXPECT_EQ(FromQColor(image.pixelColor(t.Right - 2, t.Top + 2)), ColorToRGB(clWindow));
+  // Disabled, the text area keeps the edit's colour, as the rest of its face.
+  fEdit->setEnabled(false);
+  const QImage disabled = Render(fEdit);
+  EXPECT_EQ(FromQColor(disabled.pixelColor(t.Right - 2, t.Top + 2)), ColorToRGB(clWindow));
+  EXPECT_EQ(FromQColor(disabled.pixelColor(t.Left, t.Bottom - 1)), ColorToRGB(clWindow));
 }
 
 }  // namespace
