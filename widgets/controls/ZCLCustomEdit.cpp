@@ -315,6 +315,8 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   canvas.Painter().save();
   canvas.SetClipRect(FTextArea);
   FillBackground(canvas, FTextArea, EffectiveColor());
+  // A scrolled text stays inside the text rectangle, off the margin of the text area.
+  if (FScrollX != 0) canvas.SetClipRect(FTextRect);
   canvas.Font.Font = EffectiveFont();
   canvas.Font.Color = FontColor();
   canvas.Brush.Style = bsClear;

@@ -220,6 +220,27 @@ TEST_F(EditTest, CaretAndScrollFollowOnlyWhileFocused) {
   EXPECT_TRUE(text.adjusted(0, 0, 2, 0).contains(fEdit->CaretX(), text.top())) << fEdit->CaretX();
 }
 
+// A scrolled text is drawn only inside the text rectangle: the one-pixel margins of the text
+// area left and right of it keep the background at every scroll position.
+TEST_F(EditTest, ScrolledTextStaysOffTheMargins) {
+  ShowActive(*fWindow);
+  fEdit->resize(60, 21);
+  Focus(fEdit);
+  const TRect t = fEdit->TextRect();
+  int scrolled = 0;
+  for (int i = 0; i < 30; ++i) {
+    Type(fEdit, QStringLiteral("W"));
+    if (fEdit->ScrollX() == 0) continue;
+    ++scrolled;
+    const QImage image = Render(fEdit);
+    for (int y = t.Top; y < t.Bottom; ++y)
+      for (int x : {t.Left - 1, t.Right}) {
+        ASSERT_EQ(FromQColor(image.pixelColor(x, y)), ColorToRGB(clWindow)) << x << "," << y << " after " << i + 1;
+      }
+  }
+  EXPECT_GT(scrolled, 10);
+}
+
 TEST_F(EditTest, AutoSizeHeightFollowsTheFont) {
   QFont f = fEdit->font();
   f.setPixelSize(13);
