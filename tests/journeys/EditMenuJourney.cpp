@@ -1,9 +1,11 @@
 // The context menu of the library's edits on the options page speaks German; the entries' own
 // context menus paste nothing that a project cannot hold.
 
+#include "frames/FrOptionen.h"
 #include "frames/ObjectPage.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProjectFileNames.h"
+#include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAction>
@@ -23,10 +25,10 @@ class EditMenu : public TJourney {
  protected:
   // The entry's context menu opened as a user does from the keyboard: a click into the entry, then
   // the context-menu key.
-  void OpenContextMenuByKey(QWidget* entry, const QPoint& at) {
+  void OpenContextMenuByKey(QWidget* entry, const QPoint& at, const QString& key = QStringLiteral("Menu")) {
     Click(entry, at);
     ASSERT_TRUE(WaitFor([&] { return entry->hasFocus() || (entry->parentWidget() && entry->parentWidget()->hasFocus()); }));
-    Key(QStringLiteral("Menu"));
+    Key(key);
   }
 };
 
@@ -49,6 +51,33 @@ TEST_F(EditMenu, TheSpinEditsMenuOnTheOptionsPageIsGerman) {
       << Screenshot("editmenu_texts");
   Key(QStringLiteral("Escape"));
   ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// A folder edit of the options page opens its own menu from the keyboard: with Shift+F10 and with
+// the context-menu key, below the caret.
+TEST_F(EditMenu, AFolderEditsMenuOpensFromTheKeyboard) {
+  StartGlobals();
+  StartProgram();
+  MenuCommand({"Einstellungen1", "Allgemein1"});
+  ASSERT_TRUE(WaitForPage("FrOptionen")) << Screenshot("editmenu_page");
+  auto* page = dynamic_cast<TFrOptionen*>(Main().FM->GetFrame(QStringLiteral("FrOptionen")));
+  ASSERT_TRUE(page);
+  ClickTab(page->PageControl1, QStringLiteral("Verzeichnisse"));
+  TZCLEdit* edit = page->PPE;
+  ASSERT_TRUE(WaitFor([&] { return edit->isVisible(); })) << Screenshot("editmenu_folders");
+  for (const QString& key : {QStringLiteral("shift+F10"), QStringLiteral("Menu")}) {
+    SCOPED_TRACE(key.toStdString());
+    OpenContextMenuByKey(edit, QPoint(20, edit->height() / 2), key);
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr; }))
+        << Screenshot("editmenu_nokeymenu");
+    EXPECT_EQ(menu->parentWidget(), edit);
+    EXPECT_EQ(menu->actions().size(), 8);
+    EXPECT_TRUE(menu->geometry().intersects(QRect(edit->mapToGlobal(QPoint(0, 0)), edit->size()).adjusted(0, 0, 0, 8)))
+        << Screenshot("editmenu_keymenu_place");
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+  }
 }
 
 // A text another programme copied (or selected) holds an emoji; pasted through the context menu of

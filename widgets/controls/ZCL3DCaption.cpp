@@ -190,7 +190,8 @@ void Draw3DText(TCanvas& canvas, const QString& text, const TZCL3DCaption* capti
       const QFontMetrics fm(f);
       path.addText(base.Left + S / 2, base.Top + S / 2 + fm.ascent(), f, text);
       p.setRenderHint(QPainter::Antialiasing, true);
-      p.strokePath(path, QPen(ToQColor(textColor), std::max(1, S)));
+      // A pen of width 0 is the one-pixel line.
+      p.strokePath(path, QPen(ToQColor(textColor), S));
       break;
     }
     case tdExtrude:

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -546,6 +547,10 @@ void TZCLBaseEdit::keyPressEvent(QKeyEvent* event) {
   if (OnKeyDown) OnKeyDown(this, key, modifiers);
   if (key == 0) return;
   const int oldLength = FSelLength;
+  if (key == Qt::Key_F10 && (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+    if (isEnabled()) ShowContextMenu(KeyboardMenuPoint());
+    return;
+  }
   bool handled = false;
   if (isEnabled()) {
     ZCLApplication().SetModifiers(modifiers & Qt::ShiftModifier, modifiers & Qt::ControlModifier,
@@ -630,16 +635,7 @@ void TZCLBaseEdit::mouseMoveEvent(QMouseEvent* event) {
 void TZCLBaseEdit::mouseReleaseEvent(QMouseEvent* event) {
   const int x = static_cast<int>(event->position().x());
   if (event->button() == Qt::RightButton && isEnabled()) {
-    bool handled = false;
-    if (OnContextPopup) OnContextPopup(this, event->globalPosition().toPoint(), handled);
-    if (handled || (FOptions & eoSuppressDefaultMenu)) return;
-    if (contextMenuPolicy() == Qt::CustomContextMenu) {
-      emit customContextMenuRequested(event->position().toPoint());
-      return;
-    }
-    QMenu* menu = CreateDefaultMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPosition().toPoint());
+    ShowContextMenu(event->globalPosition().toPoint());
     return;
   }
   if (event->button() != Qt::LeftButton) return;
@@ -669,6 +665,33 @@ void TZCLBaseEdit::mouseReleaseEvent(QMouseEvent* event) {
   SetCaretPos(drop);
 }
 
+void TZCLBaseEdit::ShowContextMenu(QPoint screenPoint) {
+  bool handled = false;
+  if (OnContextPopup) OnContextPopup(this, screenPoint, handled);
+  if (handled || (FOptions & eoSuppressDefaultMenu)) return;
+  if (contextMenuPolicy() == Qt::CustomContextMenu) {
+    emit customContextMenuRequested(mapFromGlobal(screenPoint));
+    return;
+  }
+  QMenu* menu = CreateDefaultMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(screenPoint);
+}
+
+void TZCLBaseEdit::contextMenuEvent(QContextMenuEvent* event) {
+  if (event->reason() != QContextMenuEvent::Keyboard) {
+    // The release of the right button shows the menu; the parent shows none of its own.
+    event->setAccepted(!(FOptions & eoSuppressDefaultMenu));
+    return;
+  }
+  event->accept();
+  if (isEnabled()) ShowContextMenu(KeyboardMenuPoint());
+}
+
+QPoint TZCLBaseEdit::KeyboardMenuPoint() const {
+  return mapToGlobal(QPoint(std::clamp(FCaretX, FTextRect.Left, FTextRect.Right), FTextRect.Bottom));
+}
+
 void TZCLBaseEdit::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton && FSelectionAllowed) SelectWordAtCaret();
 }
@@ -685,6 +708,9 @@ void TZCLBaseEdit::changeEvent(QEvent* event) {
     update();
   }
   if (event->type() == QEvent::EnabledChange && FLabel) FLabel->setEnabled(isEnabled());
+  // The label reads in the edit's direction and goes with it to a new parent.
+  if (event->type() == QEvent::LayoutDirectionChange && FLabel) FLabel->setLayoutDirection(layoutDirection());
+  if (event->type() == QEvent::ParentChange) PlaceLabel();
 }
 
 void TZCLBaseEdit::SetSubLabel(QWidget* label) {
@@ -737,6 +763,7 @@ void TZCLBaseEdit::PlaceLabel() {
   }
   FLabel->setGeometry(x, y, w, h);
   FLabel->setEnabled(isEnabled());
+  FLabel->setLayoutDirection(layoutDirection());
   FLabel->setVisible(isVisibleTo(parentWidget() ? parentWidget() : this) && !isHidden());
 }
 

@@ -248,6 +248,9 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
 
   // The default context menu (seven lines); the caller owns it.
   QMenu* CreateDefaultMenu(QWidget* parent);
+  // OnContextPopup, then (unless handled or eoSuppressDefaultMenu) the assigned menu or the
+  // default one at the screen point; the right button's release and the keyboard come here.
+  void ShowContextMenu(QPoint screenPoint);
 
   TRect FrameRect() const { return FFrameRect; }
   TRect TextArea() const { return FTextArea; }
@@ -297,6 +300,11 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  // The context-menu key: the edit's own menu at the caret. A mouse's request is left to the
+  // release of the right button.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  // Where a menu asked for from the keyboard opens: below the caret.
+  QPoint KeyboardMenuPoint() const;
   void enterEvent(QEnterEvent* event) override;
   void changeEvent(QEvent* event) override;
   void moveEvent(QMoveEvent* event) override;

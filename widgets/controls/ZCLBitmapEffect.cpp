@@ -17,6 +17,16 @@ void Ensure32(QImage& image) {
     image = image.convertToFormat(QImage::Format_RGB32);
 }
 
+// Runs copy with the update lock closed, so that the setters and sub-objects it touches tell
+// nobody, then tells the owner once (inside a bracket of the caller, its end tells).
+template <class Copy>
+void AssignOnce(TZCLObject& target, Copy&& copy) {
+  const bool bracketOpen = target.IsUpdating();
+  target.BeginUpdate();
+  copy();
+  if (!bracketOpen) target.EndUpdate(true);
+}
+
 }  // namespace
 
 TZCLShapeFill::TZCLShapeFill() : fGradient(std::make_unique<TZCLGradient>()) {
@@ -68,6 +78,31 @@ void TZCLFillObject::SetOptions(unsigned value) {
   if (value == fOptions) return;
   fOptions = value;
   Changed();
+}
+
+void TZCLShapeFill::CopyShapeFill(const TZCLShapeFill& other) {
+  fStyle = other.fStyle;
+  fTileMode = other.fTileMode;
+  fBitmap = other.fBitmap;
+  ListBitmap = other.ListBitmap;
+  fGradient->Assign(*other.fGradient);
+}
+
+void TZCLShapeFill::Assign(const TZCLShapeFill& other) {
+  if (&other == this) return;
+  AssignOnce(*this, [&] { CopyShapeFill(other); });
+}
+
+void TZCLFillObject::Assign(const TZCLFillObject& other) {
+  if (&other == this) return;
+  AssignOnce(*this, [&] {
+    CopyShapeFill(other);
+    fAlignment = other.fAlignment;
+    fOptions = other.fOptions;
+    fBrush = other.fBrush;
+    fOffsetX = other.fOffsetX;
+    fOffsetY = other.fOffsetY;
+  });
 }
 
 QString TZCLShapeFill::GetDescription() const {
@@ -172,6 +207,18 @@ void TZCLAlphaObject::TakeListBitmap() {
   const bool has = list && list->IsValidImage(fListIndex, fImageIndex);
   fFill->ListBitmap = has ? list->GetBitmap(fListIndex, fImageIndex) : QImage();
   Changed();
+}
+
+void TZCLAlphaObject::Assign(const TZCLAlphaObject& other) {
+  if (&other == this) return;
+  AssignOnce(*this, [&] {
+    fFill->Assign(*other.fFill);
+    fImageIndex = other.fImageIndex;
+    fListIndex = other.fListIndex;
+    fStrength = other.fStrength;
+    SetImageList(other.ImageList());
+    TakeListBitmap();
+  });
 }
 
 void TZCLAlphaObject::SetStrength(double value) {
@@ -293,6 +340,17 @@ void TZCLBitmapEffectObject::SetBrightness(int value) {
   if (value == fBrightness) return;
   fBrightness = value;
   Changed();
+}
+
+void TZCLBitmapEffectObject::Assign(const TZCLBitmapEffectObject& other) {
+  if (&other == this) return;
+  AssignOnce(*this, [&] {
+    std::copy(std::begin(other.fFlags), std::end(other.fFlags), std::begin(fFlags));
+    fBrightness = other.fBrightness;
+    fAlpha->Assign(*other.fAlpha);
+    fBufferValid = false;
+    if (!fFlags[4]) fBuffer = QImage();
+  });
 }
 
 bool TZCLBitmapEffectObject::IsActive() const {

@@ -41,8 +41,12 @@ class TZCLShapeFill : public TZCLObject {
   TZCLGradient& Gradient() { return *fGradient; }
   const TZCLGradient& Gradient() const { return *fGradient; }
   QString GetDescription() const override;
+  // Copies style, tile mode, bitmap, list bitmap and gradient; the owner is told once.
+  void Assign(const TZCLShapeFill& other);
 
  protected:
+  // The copy of Assign without telling anyone.
+  void CopyShapeFill(const TZCLShapeFill& other);
   TZCLFillStyle fStyle = sfBrush;
   TZCLTileMode fTileMode = tmTile;
   QImage fBitmap;
@@ -69,6 +73,8 @@ class TZCLFillObject : public TZCLShapeFill {
   void SetOffsetY(int value);
   // Paints r; true when something covered it.
   bool FillCanvas(TCanvas& canvas, const TRect& r, TColor background) const;
+  // Copies the shape fill and alignment, options, brush and offsets; the owner is told once.
+  void Assign(const TZCLFillObject& other);
 
  private:
   bool ShowsUntiledBitmap() const { return (fStyle == sfBitmap || fStyle == sfBitmapList) && fTileMode == tmNone; }
@@ -98,6 +104,9 @@ class TZCLAlphaObject : public TZCLObject {
   const TZCLFillObject& FillObject() const { return *fFill; }
   bool IsActive() const { return fFill->Style() != sfNone && fStrength != 1.0; }
   QString GetDescription() const override;
+  // Copies image list (registering the change link), image and list index, strength and fill
+  // object, takes the list bitmap again; the owner is told once.
+  void Assign(const TZCLAlphaObject& other);
 
  private:
   void TakeListBitmap();
@@ -127,7 +136,10 @@ class TZCLBitmapEffectObject : public TZCLObject {
   TZCLBrightness Brightness() const { return fBrightness; }
   void SetBrightness(TZCLBrightness value);  // -255 .. 255
   TZCLAlphaObject& AlphaBlend() { return *fAlpha; }
+  const TZCLAlphaObject& AlphaBlend() const { return *fAlpha; }
   bool IsActive() const;
+  // Copies the flags, the brightness and the alpha blend; the owner is told once.
+  void Assign(const TZCLBitmapEffectObject& other);
   QString GetDescription() const override;
   // Copies the source rectangle into target at (0, 0) and applies the effects.
   void ApplyEffects(const QImage& source, const TRect& sourceRect, QImage& target);

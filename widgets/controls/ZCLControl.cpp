@@ -24,6 +24,12 @@ void TZCLControl::SetColor(TColor value) {
   Change();
 }
 
+void TZCLControl::SetFontColor(TColor value) {
+  if (value == fFontColor) return;
+  fFontColor = value;
+  Change();
+}
+
 void TZCLControl::SetCtlXP(bool value) {
   if (value == fCtlXP) return;
   fCtlXP = value;

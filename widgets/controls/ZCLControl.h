@@ -39,6 +39,9 @@ class TZCLControl : public QWidget {
 
   TColor Color() const { return fColor; }
   void SetColor(TColor value);
+  // The colour of the font the control's text is drawn in.
+  TColor FontColor() const { return fFontColor; }
+  void SetFontColor(TColor value);
   bool CtlXP() const { return fCtlXP; }
   void SetCtlXP(bool value);
   int Tag() const { return fTag; }
@@ -69,6 +72,7 @@ class TZCLControl : public QWidget {
   bool fInSetBounds = false;
   int fPendingFlags = 0;
   TColor fColor = clBtnFace;
+  TColor fFontColor = clWindowText;
   bool fCtlXP = false;
   int fTag = 0;
   QString fCaption;

@@ -1,7 +1,9 @@
 #include "widgets/controls/ZCLCurrencySettings.h"
 
-#include <QLocale>
+#include <QString>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace zyn {
@@ -17,20 +19,48 @@ QString TZCLCurrencySettings::PositiveTemplate(int number) {
   return (number >= 0 && number < 4) ? QString::fromUtf8(t[number]) : QString::fromUtf8(t[0]);
 }
 
-void TZCLCurrencySettings::LoadSystemDefaults() {
-  const QLocale locale;
-  fSymbol = locale.currencySymbol();
-  const QString sample = locale.toCurrencyString(1.0);
-  const bool symbolFirst = sample.startsWith(fSymbol);
-  const bool spaced = sample.contains(QChar(' ')) || sample.contains(QChar(0x00A0));
-  fPositive = PositiveTemplate((symbolFirst ? 0 : 1) + (spaced ? 2 : 0));
-  fNegative = symbolFirst ? (spaced ? NegativeTemplate(9) : NegativeTemplate(1))
-                          : (spaced ? NegativeTemplate(8) : NegativeTemplate(5));
-  fDecimal = locale.decimalPoint().at(0);
-  fThousand = locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
-  fGrouping = 3;
-  fDigits = 2;
+namespace {
+
+// A convention's number, or fallback where the locale gives none.
+int Given(int value, int fallback) { return value == CHAR_MAX || value < 0 ? fallback : value; }
+
+// The first character of a convention's text, or fallback when it is empty.
+QChar FirstOf(const char* text, QChar fallback) {
+  const QString s = text ? QString::fromLocal8Bit(text) : QString();
+  return s.isEmpty() ? fallback : s.at(0);
 }
+
+}  // namespace
+
+int TZCLCurrencySettings::NegativeFormatNumber(int symbolPrecedes, int separatedBySpace, int signPosition) {
+  // By symbol first, space between symbol and number, and the sign's place: in parentheses,
+  // before all, after all, right before the symbol, right after it.
+  static const int numbers[2][2][5] = {{{4, 5, 7, 6, 7}, {15, 8, 10, 13, 10}}, {{0, 1, 3, 1, 2}, {14, 9, 11, 9, 12}}};
+  const int first = Given(symbolPrecedes, 1) != 0 ? 1 : 0;
+  const int spaced = Given(separatedBySpace, 0) == 1 ? 1 : 0;
+  const int sign = std::min(Given(signPosition, 1), 4);
+  return numbers[first][spaced][sign];
+}
+
+int TZCLCurrencySettings::PositiveFormatNumber(int symbolPrecedes, int separatedBySpace) {
+  const int first = Given(symbolPrecedes, 1) != 0 ? 1 : 0;
+  const int spaced = Given(separatedBySpace, 0) == 1 ? 1 : 0;
+  return (first ? 0 : 1) + (spaced ? 2 : 0);
+}
+
+void TZCLCurrencySettings::LoadConventions(const std::lconv& c) {
+  fSymbol = c.currency_symbol ? QString::fromLocal8Bit(c.currency_symbol) : QString();
+  fPositive = PositiveTemplate(PositiveFormatNumber(c.p_cs_precedes, c.p_sep_by_space));
+  fNegative = NegativeTemplate(NegativeFormatNumber(c.n_cs_precedes, c.n_sep_by_space, c.n_sign_posn));
+  // The grouping is its first group (the number before ";" of the monetary grouping).
+  const int group = c.mon_grouping ? static_cast<unsigned char>(c.mon_grouping[0]) : 0;
+  fGrouping = group > 0 && group != CHAR_MAX ? group : 3;
+  fDigits = Given(c.frac_digits, 2);
+  fDecimal = FirstOf(c.decimal_point, QLatin1Char('.'));
+  fThousand = FirstOf(c.mon_thousands_sep, QLatin1Char(','));
+}
+
+void TZCLCurrencySettings::LoadSystemDefaults() { LoadConventions(*std::localeconv()); }
 
 void TZCLCurrencySettings::SetSystemDefaults(TZCLCurrencyMode value) {
   if (value == fMode) return;

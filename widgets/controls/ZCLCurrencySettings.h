@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <clocale>
 #include <cstdint>
 
 namespace zyn {
@@ -36,7 +37,15 @@ class TZCLCurrencySettings : public TZCLObject {
   // The negative template for a locale's format number 0 .. 15, the positive for 0 .. 3.
   static QString NegativeTemplate(int number);
   static QString PositiveTemplate(int number);
+  // The user's locale (the C library's monetary and numeric conventions).
   void LoadSystemDefaults();
+  // Symbol, templates, grouping, currency digits and separators from the conventions of a locale;
+  // what a locale leaves open takes the defaults (grouping 3, 2 digits, ",", ".").
+  void LoadConventions(const std::lconv& conventions);
+  // The negative format number 0 .. 15 of a locale's symbol position, space and sign position
+  // (CHAR_MAX: not given), and the positive number 0 .. 3.
+  static int NegativeFormatNumber(int symbolPrecedes, int separatedBySpace, int signPosition);
+  static int PositiveFormatNumber(int symbolPrecedes, int separatedBySpace);
 
   // The text of an amount in ten-thousandths (negative: the negative template).
   QString Format(std::int64_t amount, bool negativeFlag = false) const;

@@ -28,13 +28,18 @@ TZCLSpecialButton::TZCLSpecialButton(TZCLSpecialButtons* collection, int index)
   fButton->OnClick = [this](QObject*) {
     if (auto* owner = qobject_cast<TZCLCustomEdit*>(fCollection->Owner()))
       owner->ButtonClick(fIndex);
-    else if (OnClick)
-      OnClick(fButton, fIndex);
+    else if (const TZCLOnCustomBtnClick onClick = OnClick)  // a copy: the handler may delete the item
+      onClick(fButton, fIndex);
   };
   fButton->show();
 }
 
-TZCLSpecialButton::~TZCLSpecialButton() { delete fButton; }
+TZCLSpecialButton::~TZCLSpecialButton() {
+  // The item may go inside its button's own click: the button leaves at once and is freed once
+  // that click has returned.
+  fButton->hide();
+  fButton->deleteLater();
+}
 
 void TZCLSpecialButton::Changed() { fCollection->Update(); }
 
@@ -157,8 +162,10 @@ void TZCLCustomEdit::SetCustomButtonsStyle(TZCLUserButtonStyle value) {
 void TZCLCustomEdit::ButtonClick(int index) {
   if (index < 0 || index >= CustomButtonCount()) return;
   TZCLSpecialButton* item = CustomButton(index);
-  if (item->OnClick) item->OnClick(this, index);
-  if (OnBtnClick) OnBtnClick(this, item->Button(), index);
+  // The item's handler may delete the item (its button lives until this click has returned).
+  TZCLSpeedButton* button = item->Button();
+  if (const TZCLOnCustomBtnClick onClick = item->OnClick) onClick(this, index);
+  if (OnBtnClick) OnBtnClick(this, button, index);
 }
 
 void TZCLCustomEdit::ShrinkTextArea(TRect& area) {
@@ -177,7 +184,11 @@ TZCLCustomEdit::TZCLCustomEdit(QWidget* parent)
   FSelectAllToEnd = true;
 }
 
-TZCLCustomEdit::~TZCLCustomEdit() { FCustomButtons->Clear(); }
+TZCLCustomEdit::~TZCLCustomEdit() {
+  // A suggestion list open for this edit would stay on the desktop.
+  if (PopupActive() && FAutoComplete->ServedEdit() == this) FAutoComplete->ClosePopup();
+  FCustomButtons->Clear();
+}
 
 void TZCLCustomEdit::RefreshDisplayText() {
   FDisplayText = FPasswordChar.isNull() ? FText : QString(FText.size(), FPasswordChar);
@@ -282,6 +293,8 @@ int TZCLCustomEdit::CharAtX(int x) {
 }
 
 void TZCLCustomEdit::UpdateCaret() {
+  // An edit without the focus keeps its view: the caret and the scrolling follow when it comes.
+  if (!hasFocus() || !FCaretShown) return;
   const int c = TextOrigin() + FScrollX - 1 + CaretDepth();
   int x = c + PrefixWidth(FCaretPos - 1) - FScrollX;
   const int L = FTextRect.Left, R = FTextRect.Right;
@@ -301,7 +314,9 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   if (IsUpdating()) return;
   canvas.Painter().save();
   canvas.SetClipRect(FTextArea);
-  FillBackground(canvas, FTextArea, isEnabled() ? EffectiveColor() : clBtnFace);
+  FillBackground(canvas, FTextArea, EffectiveColor());
+  // A scrolled text stays inside the text rectangle, off the margin of the text area.
+  if (FScrollX != 0) canvas.SetClipRect(FTextRect);
   canvas.Font.Font = EffectiveFont();
   canvas.Font.Color = FontColor();
   canvas.Brush.Style = bsClear;

@@ -58,6 +58,8 @@ class TZCLEditAutoComplete : public TZCLCustomComponent {
   void UpdatePopup(TZCLCustomEdit* edit, const QString& typed);
   bool PopupOpen() const { return fPopup != nullptr; }
   QListWidget* Popup() const { return fPopup; }
+  // The edit the suggestion list was opened for.
+  TZCLCustomEdit* ServedEdit() const { return fEdit.data(); }
   int MaxPopupRows() const { return 8; }
   // Up (-1) or Down (+1): the selection moves and its entry becomes the edit's text.
   void MoveSelection(int step);

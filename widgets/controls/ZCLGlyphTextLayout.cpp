@@ -258,13 +258,9 @@ TZCLGlyphTextResult DrawGlyphText(TCanvas& canvas, const QString& text, TZCL3DCa
     T.Bottom = std::min(T.Bottom, target.Bottom);
   }
   const bool enabled = flags & gtfEnabled;
-  if (!measure && hasText) {
-    TRect textRect = T;
-    if (arrow && (arrowAt == apRightText || arrowAt == apLeftText)) {
-      if (arrowAt == apRightText) textRect.Right -= a + indent;
-    }
-    Draw3DText(canvas, text, caption, T, flags & (dtfEnabled | dtfDisabledSunken | dtfClip), format, textRect);
-  }
+  // The text is drawn in T, the arrow's room included.
+  if (!measure && hasText)
+    Draw3DText(canvas, text, caption, T, flags & (dtfEnabled | dtfDisabledSunken | dtfClip), format, T);
   const int size = arrow ? button->ArrowSize() : 0;
   if (!measure && arrow && (arrowAt == apRightText || arrowAt == apLeftText)) {
     const int x = arrowAt == apRightText ? (multiLine ? T.Right - size - 1 : T.Right - a - 1) : T.Left - indent - a;

@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <QToolTip>
 
@@ -211,11 +212,15 @@ bool TZCLBaseGraphicButton::event(QEvent* e) {
 void TZCLBaseGraphicButton::DropDown() {
   if (FState == bstDropped) return;
   SetState(bstDropped);
-  if (OnDropDown) OnDropDown(this);
+  // The handler or a menu action may delete the button (or the page holding it).
+  const QPointer<TZCLBaseGraphicButton> self(this);
+  if (const TZCLNotifyEvent onDropDown = OnDropDown) onDropDown(this);
+  if (!self) return;
   if (FDropDownMenu) {
     const QPoint at =
         FDropDownRight ? mapToGlobal(QPoint(width(), FDropDownIndent)) : mapToGlobal(QPoint(FDropDownIndent, height()));
     FDropDownMenu->exec(at);
+    if (!self) return;
   }
   SetState(bstHot);
 }
@@ -405,7 +410,7 @@ void TZCLCustomSpeedButton::PaintContent(TCanvas& canvas, const TRect& r, int st
   const bool enabled = state != bstDisabled && state != bstDisabledDown;
   const QString caption = FUseCaption ? Caption() : QString();
   canvas.Font.Font = font();
-  TColor color = clBtnText;
+  TColor color = FontColor();
   if (enabled && FEnterColorChange && FHotTrack && (state == bstHot || state == bstDown || state == bstPushed))
     color = FEnterColor;
   canvas.Font.Color = color;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace zyn {
 namespace {
 
@@ -118,13 +120,23 @@ TEST(Layout, MeasureTextGrowsByTheCaptionDepthAndTheInflation) {
   EXPECT_EQ(turned.Height(), canvas.TextWidth(QStringLiteral("Wert")));
 }
 
+// A white 120 x 40 picture and a canvas on it with a 12-pixel black font.
+struct TTextPicture {
+  TTextPicture() : image(120, 40, QImage::Format_RGB32) {
+    EnsureApp();
+    image.fill(Qt::white);
+    canvas = std::make_unique<TCanvas>(&image);
+    canvas->Font.Font.setPixelSize(12);
+    canvas->Font.Color = clBlack;
+  }
+  QImage image;
+  std::unique_ptr<TCanvas> canvas;
+};
+
 TEST(Layout, DrawGlyphTextPlacesGlyphTextArrowAndFocus) {
-  EnsureApp();
-  QImage image(120, 40, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  TCanvas canvas(&image);
-  canvas.Font.Font.setPixelSize(12);
-  canvas.Font.Color = clBlack;
+  TTextPicture picture;
+  QImage& image = picture.image;
+  TCanvas& canvas = *picture.canvas;
   QImage glyph(16, 16, QImage::Format_RGB32);
   glyph.fill(QColor(255, 0, 255));
   glyph.setPixelColor(5, 5, Qt::blue);
@@ -165,6 +177,31 @@ TEST(Layout, DrawGlyphTextPlacesGlyphTextArrowAndFocus) {
                                TZCLGlyphTextLayout(), clNone, nullptr, TRect{}, nullptr, Rect(0, 0, 120, 40));
   EXPECT_EQ(t.Text.Left, 1);
   EXPECT_TRUE(IsRectEmpty(t.Glyph));
+}
+
+// The text is drawn in its whole rectangle, the room of an arrow right of it included: centred
+// lines sit in the middle of that rectangle.
+TEST(Layout, MultiLineTextIsCentredInItsRectangleWithTheArrow) {
+  TTextPicture picture;
+  QImage& image = picture.image;
+  TCanvas& canvas = *picture.canvas;
+  TZCLButtonLayout layout;
+  layout.SetAlignment(agTopCenter);
+  layout.SetArrow(true);
+  layout.SetArrowColor(clRed);
+  const auto r = DrawGlyphText(canvas, QStringLiteral("WW"), nullptr, 0, gtfEnabled, false, false, true, layout,
+                               clNone, nullptr, TRect{}, nullptr, Rect(0, 0, 120, 40));
+  int left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (FromQColor(image.pixelColor(x, y)) == clBlack) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(right, left);
+  const int room = 2 * layout.ArrowSize() - 1 + layout.ArrowIndent();
+  EXPECT_GE(left, r.Text.Left + room / 2 - 1);
+  EXPECT_NEAR((left + right + 1) / 2.0, (r.Text.Left + r.Text.Right) / 2.0, 1.5);
 }
 
 TEST(Graph, BitmapPlacementAndButtonStyles) {

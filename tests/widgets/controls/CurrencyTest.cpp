@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <clocale>
+#include <set>
+#include <string>
+
 namespace zyn {
 namespace {
 
@@ -25,6 +30,93 @@ TEST(Currency, TemplatesFormatAndRead) {
   TZCLCurrencySettings copy;
   copy.Assign(c);
   EXPECT_EQ(copy.Format(10000), QStringLiteral("1,00 EUR"));
+}
+
+// Conventions of a locale as the C library gives them.
+struct TConventions {
+  const char* symbol;
+  char symbolFirst, spaced, negativeFirst, negativeSpaced, signPosition;
+  const char* grouping;
+  char digits;
+  const char* thousands;
+  const char* decimal;
+  std::lconv Get() const {
+    std::lconv c{};
+    c.currency_symbol = const_cast<char*>(symbol);
+    c.p_cs_precedes = symbolFirst;
+    c.p_sep_by_space = spaced;
+    c.n_cs_precedes = negativeFirst;
+    c.n_sep_by_space = negativeSpaced;
+    c.n_sign_posn = signPosition;
+    c.mon_grouping = const_cast<char*>(grouping);
+    c.frac_digits = digits;
+    c.mon_thousands_sep = const_cast<char*>(thousands);
+    c.decimal_point = const_cast<char*>(decimal);
+    return c;
+  }
+};
+
+TEST(Currency, SystemDefaultsFollowTheLocalesConventions) {
+  const char x = CHAR_MAX;
+  struct TCase {
+    const char* name;
+    TConventions conventions;
+    const char* positive;
+    const char* negative;
+    int grouping, digits;
+    QChar thousands, decimal;
+    const char* amount;  // -1234567.89
+  };
+  const TCase cases[] = {
+      {"German", {"€", 0, 1, 0, 1, 1, "\3\3", 2, ".", ","}, "1,1 ¤", "-1,1 ¤", 3, 2, u'.', u',', "-1.234.567,89 €"},
+      {"US", {"$", 1, 0, 1, 0, 1, "\3\3", 2, ",", "."}, "¤1,1", "-¤1,1", 3, 2, u',', u'.', "-$1,234,567.89"},
+      {"parentheses", {"$", 1, 0, 1, 0, 0, "\3", 2, ",", "."}, "¤1,1", "(¤1,1)", 3, 2, u',', u'.', "($1,234,567.89)"},
+      {"sign after the symbol", {"Fr.", 1, 1, 1, 1, 4, "\3", 2, "'", "."}, "¤ 1,1", "¤ -1,1", 3, 2, u'\'', u'.',
+       "Fr. -1'234'567.89"},
+      {"sign before the symbol", {"kr", 0, 1, 0, 1, 3, "\3", 2, ".", ","}, "1,1 ¤", "1,1- ¤", 3, 2, u'.', u',',
+       "1.234.567,89- kr"},
+      {"sign at the end", {"R", 1, 0, 1, 0, 2, "\3", 2, " ", ","}, "¤1,1", "¤1,1-", 3, 2, u' ', u',', "R1 234 567,89-"},
+      {"groups of 3 then 2", {"₹", 1, 1, 1, 1, 1, "\3\2", 2, ",", "."}, "¤ 1,1", "-¤ 1,1", 3, 2, u',', u'.',
+       "-₹ 1,234,567.89"},
+      {"no decimals, narrow space", {"¥", 0, 0, 0, 0, 1, "\4", 0, "\u202F", "."}, "1,1¤", "-1,1¤", 4, 0, QChar(0x202F),
+       u'.', "-123\u202F4567¥"},
+      {"C", {"", x, x, x, x, x, "", x, "", "."}, "¤1,1", "-¤1,1", 3, 2, u',', u'.', "-1,234,567.89"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TZCLCurrencySettings s;
+    s.LoadConventions(c.conventions.Get());
+    EXPECT_EQ(s.PositiveFormatStr(), QString::fromUtf8(c.positive));
+    EXPECT_EQ(s.NegativeFormatStr(), QString::fromUtf8(c.negative));
+    EXPECT_EQ(s.Grouping(), c.grouping);
+    EXPECT_EQ(s.Digits(), c.digits);
+    EXPECT_EQ(s.ThousandSeparator(), c.thousands);
+    EXPECT_EQ(s.DecimalSeparator(), c.decimal);
+    EXPECT_EQ(s.Format(-12345678900), QString::fromUtf8(c.amount));
+  }
+  // All sixteen negative formats are reachable.
+  std::set<int> numbers;
+  for (int first : {0, 1})
+    for (int spaced : {0, 1})
+      for (int sign = 0; sign <= 4; ++sign) numbers.insert(TZCLCurrencySettings::NegativeFormatNumber(first, spaced, sign));
+  EXPECT_EQ(numbers.size(), 16u);
+}
+
+// The settings take the process's locale at construction and when they return to the system's.
+TEST(Currency, SystemDefaultsComeFromTheProcesssLocale) {
+  const std::string monetary = std::setlocale(LC_MONETARY, nullptr);
+  const std::string numeric = std::setlocale(LC_NUMERIC, nullptr);
+  std::setlocale(LC_MONETARY, "C");
+  std::setlocale(LC_NUMERIC, "C");
+  TZCLCurrencySettings s;
+  EXPECT_EQ(s.NegativeFormatStr(), QString::fromUtf8("-¤1,1"));
+  EXPECT_EQ(s.Format(15000), QStringLiteral("1.50"));
+  s.SetSystemDefaults(cmUser);
+  s.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(0));
+  s.SetSystemDefaults(cmSystem);
+  EXPECT_EQ(s.NegativeFormatStr(), QString::fromUtf8("-¤1,1"));
+  std::setlocale(LC_MONETARY, monetary.c_str());
+  std::setlocale(LC_NUMERIC, numeric.c_str());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "widgets/controls/ZCLCustomEdit.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -201,6 +203,44 @@ TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible) {
   EXPECT_EQ(fEdit->ScrollX(), 0);
 }
 
+// Without the focus the view stays where it is; the caret is placed and the text scrolled when
+// the focus comes.
+TEST_F(EditTest, CaretAndScrollFollowOnlyWhileFocused) {
+  ShowActive(*fWindow);
+  Focus(fOther);
+  fEdit->resize(60, 21);
+  fEdit->SetText(QStringLiteral("ein sehr langer Ordnername"));
+  fEdit->SetCaretPos(static_cast<int>(fEdit->Text().size()) + 1);
+  EXPECT_EQ(fEdit->ScrollX(), 0);
+  fEdit->resize(61, 21);
+  EXPECT_EQ(fEdit->ScrollX(), 0);
+  Focus(fEdit);
+  EXPECT_GT(fEdit->ScrollX(), 0);
+  const QRect text = ToQRect(fEdit->TextRect());
+  EXPECT_TRUE(text.adjusted(0, 0, 2, 0).contains(fEdit->CaretX(), text.top())) << fEdit->CaretX();
+}
+
+// A scrolled text is drawn only inside the text rectangle: the one-pixel margins of the text
+// area left and right of it keep the background at every scroll position.
+TEST_F(EditTest, ScrolledTextStaysOffTheMargins) {
+  ShowActive(*fWindow);
+  fEdit->resize(60, 21);
+  Focus(fEdit);
+  const TRect t = fEdit->TextRect();
+  int scrolled = 0;
+  for (int i = 0; i < 30; ++i) {
+    Type(fEdit, QStringLiteral("W"));
+    if (fEdit->ScrollX() == 0) continue;
+    ++scrolled;
+    const QImage image = Render(fEdit);
+    for (int y = t.Top; y < t.Bottom; ++y)
+      for (int x : {t.Left - 1, t.Right}) {
+        ASSERT_EQ(FromQColor(image.pixelColor(x, y)), ColorToRGB(clWindow)) << x << "," << y << " after " << i + 1;
+      }
+  }
+  EXPECT_GT(scrolled, 10);
+}
+
 TEST_F(EditTest, AutoSizeHeightFollowsTheFont) {
   QFont f = fEdit->font();
   f.setPixelSize(13);
@@ -219,6 +259,45 @@ TEST_F(EditTest, DefaultMenuHasTheSevenLines) {
   EXPECT_TRUE(menu->actions()[7]->isEnabled());
 }
 
+// The context-menu key and Shift+F10 open the edit's own menu; a mouse's request stays with the
+// edit too (the right button's release shows the menu), so the parent shows none of its own.
+TEST_F(EditTest, KeyboardOpensTheDefaultMenu) {
+  ShowActive(*fWindow);
+  fEdit->SetText(QStringLiteral("abc"));
+  Focus(fEdit);
+  auto openMenu = [this]() -> QMenu* {
+    for (QMenu* m : fEdit->findChildren<QMenu*>())
+      if (m->isVisible()) return m;
+    return nullptr;
+  };
+  auto closeMenu = [&] {
+    QMenu* m = openMenu();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->actions().size(), 8);
+    m->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(openMenu(), nullptr);
+  };
+  Key(fEdit, Qt::Key_F10, Qt::ShiftModifier);
+  closeMenu();
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(5, 5), fEdit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(fEdit, &key);
+  EXPECT_TRUE(key.isAccepted());
+  closeMenu();
+  Key(fEdit, Qt::Key_F10);  // F10 alone is no menu key
+  EXPECT_EQ(openMenu(), nullptr);
+  int parentMenus = 0;
+  fWindow->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(fWindow.get(), &QWidget::customContextMenuRequested, [&] { ++parentMenus; });
+  QContextMenuEvent mouse(QContextMenuEvent::Mouse, QPoint(5, 5), fEdit->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(fEdit, &mouse);
+  EXPECT_EQ(parentMenus, 0);
+  EXPECT_EQ(openMenu(), nullptr);
+  fEdit->SetOptions(eoSuppressDefaultMenu);
+  Key(fEdit, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_EQ(openMenu(), nullptr);
+}
+
 TEST_F(EditTest, PaintsTextSelectionAndBorder) {
   ShowActive(*fWindow);
   fEdit->SetText(QStringLiteral("WWWW"));
@@ -233,6 +312,11 @@ TEST_F(EditTest, PaintsTextSelectionAndBorder) {
     highlight |= FromQColor(image.pixelColor(x, t.Top + 1)) == ColorToRGB(clHighlight);
   EXPECT_TRUE(highlight);
   EXPECT_EQ(FromQColor(image.pixelColor(t.Right - 2, t.Top + 2)), ColorToRGB(clWindow));
+  // Disabled, the text area keeps the edit's colour, as the rest of its face.
+  fEdit->setEnabled(false);
+  const QImage disabled = Render(fEdit);
+  EXPECT_EQ(FromQColor(disabled.pixelColor(t.Right - 2, t.Top + 2)), ColorToRGB(clWindow));
+  EXPECT_EQ(FromQColor(disabled.pixelColor(t.Left, t.Bottom - 1)), ColorToRGB(clWindow));
 }
 
 }  // namespace
@@ -264,6 +348,28 @@ TEST_F(EditTest, CustomButtonsSitInsideTheRightEdgeAndReportClicks) {
   EXPECT_EQ(fEdit->TextArea().Right, before - 16 - 1);
 }
 
+// A button whose click handler deletes it: the click ends on a live button, the edit's handler
+// still gets it, and it is freed afterwards.
+TEST_F(EditTest, CustomButtonDeletedByItsOwnClick) {
+  ShowActive(*fWindow);
+  const int before = fEdit->TextArea().Right;
+  fEdit->AddCustomButton();
+  fEdit->AddCustomButton();
+  QPointer<TZCLSpeedButton> button = fEdit->CustomButton(0)->Button();
+  fEdit->CustomButton(0)->OnClick = [this](QObject*, int index) { fEdit->DeleteCustomButton(index); };
+  TZCLSpeedButton* reported = nullptr;
+  fEdit->OnBtnClick = [&](QObject*, TZCLSpeedButton* b, int) { reported = b; };
+  Click(button, QPoint(3, 3));
+  EXPECT_EQ(reported, button.data());
+  ASSERT_EQ(fEdit->CustomButtonCount(), 1);
+  EXPECT_EQ(fEdit->CustomButton(0)->Button()->Tag(), 0);
+  EXPECT_EQ(fEdit->TextArea().Right, before - 16 - 1);
+  ASSERT_TRUE(button);
+  EXPECT_FALSE(button->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(button);
+}
+
 }  // namespace
 }  // namespace zyn
 
@@ -272,15 +378,21 @@ TEST_F(EditTest, CustomButtonsSitInsideTheRightEdgeAndReportClicks) {
 namespace zyn {
 namespace {
 
+// The completion component ac in mode over the entries of list, assigned to edit.
+void UseCompletion(TZCLEdit* edit, TZCLStringList& list, TZCLEditAutoComplete& ac, TZCLAutoCompleteModes mode,
+                   const QStringList& entries) {
+  list.Item(list.AddItem())->Items = entries;
+  ac.SetStringList(&list);
+  ac.SetMode(mode);
+  edit->SetAutoComplete(&ac);
+}
+
 TEST_F(EditTest, TextCompletionSelectsTheCompletedRestAndAddsUnknownTexts) {
   ShowActive(*fWindow);
   TZCLStringList list;
-  list.Item(list.AddItem())->Items = QStringList{"Projekte", "Programme"};
   TZCLEditAutoComplete ac;
-  ac.SetStringList(&list);
-  ac.SetMode(amText);
+  UseCompletion(fEdit, list, ac, amText, QStringList{"Projekte", "Programme"});
   ac.SetAddUnknownOn(aaControlReturn | aaControlExit);
-  fEdit->SetAutoComplete(&ac);
   Focus(fEdit);
   Type(fEdit, QStringLiteral("Proj"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("Projekte"));
@@ -328,16 +440,25 @@ TEST_F(EditTest, AttachedLabelFollowsTheEdit) {
   EXPECT_TRUE(label->isHidden());
   fEdit->show();
   EXPECT_FALSE(label->isHidden());
+  fEdit->setLayoutDirection(Qt::RightToLeft);
+  EXPECT_EQ(label->layoutDirection(), Qt::RightToLeft);
+  // A new parent takes the label along.
+  QWidget other(fWindow.get());
+  other.setGeometry(0, 0, 400, 100);
+  fEdit->setParent(&other);
+  EXPECT_EQ(label->parentWidget(), &other);
+  EXPECT_EQ(label->pos(), QPoint(200 - 80 - 3, 40));
+  fEdit->show();
+  EXPECT_FALSE(label->isHidden());
+  fEdit->setParent(fWindow.get());  // back before the window frees its children
+  EXPECT_EQ(label->parentWidget(), fWindow.get());
 }
 
 TEST_F(EditTest, PopupSuggestsSortedEntriesAndTakesUpDownEnterAndEsc) {
   ShowActive(*fWindow);
   TZCLStringList list;
-  list.Item(list.AddItem())->Items = QStringList{"Projekte", "Programme", "Daten", "Protokolle"};
   TZCLEditAutoComplete ac;
-  ac.SetStringList(&list);
-  ac.SetMode(amPopup);
-  fEdit->SetAutoComplete(&ac);
+  UseCompletion(fEdit, list, ac, amPopup, QStringList{"Projekte", "Programme", "Daten", "Protokolle"});
   Focus(fEdit);
   Type(fEdit, QStringLiteral("Pr"));
   ASSERT_TRUE(ac.PopupOpen());
@@ -381,6 +502,27 @@ TEST_F(EditTest, PopupSuggestsSortedEntriesAndTakesUpDownEnterAndEsc) {
   Focus(fOther);
   EXPECT_FALSE(ac.PopupOpen());
   EXPECT_EQ(fEdit->Text(), QStringLiteral("Pro"));
+}
+
+// An edit destroyed while its suggestion list is open takes the list off the desktop.
+TEST_F(EditTest, DestroyedEditClosesItsSuggestionList) {
+  ShowActive(*fWindow);
+  TZCLStringList list;
+  TZCLEditAutoComplete ac;
+  UseCompletion(fEdit, list, ac, amPopup, QStringList{"Projekte", "Programme"});
+  Focus(fEdit);
+  Type(fEdit, QStringLiteral("Pr"));
+  ASSERT_TRUE(ac.PopupOpen());
+  QPointer<QListWidget> popup = ac.Popup();
+  // Another edit of the same component leaves the list alone when it goes.
+  delete new TZCLEdit(fWindow.get());
+  EXPECT_TRUE(ac.PopupOpen());
+  delete fEdit;
+  fEdit = nullptr;
+  EXPECT_FALSE(ac.PopupOpen());
+  EXPECT_TRUE(!popup || !popup->isVisible());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(popup);
 }
 
 TEST_F(EditTest, GetLineNeverWritesPastTheCallersBuffer) {

@@ -147,6 +147,90 @@ TEST(Effects, ShapeFillIsTheBaseOfTheFillObject) {
   EXPECT_EQ(changes, 2);
 }
 
+// Assign copies every value of a fill and of an effect object and tells the owner once, also
+// when the copy reaches the gradient and the alpha blend inside.
+TEST(Effects, AssignCopiesAllValuesAndTellsOnce) {
+  EnsureApp();
+  TZCLFillObject source;
+  source.SetStyle(sfBitmap);
+  source.SetTileMode(tmNone);
+  source.SetAlignment(agBottomRight);
+  source.SetOptions(foQuickDraw);
+  source.SetBrush(TBrush{clRed, bsCross, QImage()});
+  source.SetOffsetX(3);
+  source.SetOffsetY(-2);
+  QImage blue(3, 3, QImage::Format_RGB32);
+  blue.fill(Qt::blue);
+  source.SetBitmap(blue);
+  source.Gradient().SetColorCount(5);
+  source.Gradient().SetStyle(gstElliptic);
+
+  TZCLFillObject fill;
+  int changes = 0;
+  fill.OnChange = [&](QObject*) { ++changes; };
+  fill.Assign(source);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(fill.Style(), sfBitmap);
+  EXPECT_EQ(fill.TileMode(), tmNone);
+  EXPECT_EQ(fill.Alignment(), agBottomRight);
+  EXPECT_EQ(fill.Options(), unsigned(foQuickDraw));
+  EXPECT_EQ(fill.Brush().Color, clRed);
+  EXPECT_EQ(fill.Brush().Style, bsCross);
+  EXPECT_EQ(fill.OffsetX(), 3);
+  EXPECT_EQ(fill.OffsetY(), -2);
+  EXPECT_EQ(fill.Bitmap(), blue);
+  EXPECT_EQ(fill.Gradient().ColorCount(), 5);
+  EXPECT_EQ(fill.Gradient().Style(), gstElliptic);
+  EXPECT_EQ(fill.Gradient().Table().size(), 5u);
+  fill.Assign(fill);  // onto itself: nothing happens
+  EXPECT_EQ(changes, 1);
+  // Inside a bracket of the caller the bracket's end tells.
+  fill.BeginUpdate();
+  fill.Assign(TZCLFillObject());
+  EXPECT_EQ(changes, 1);
+  fill.EndUpdate();
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(fill.Style(), sfNone);
+
+  TZCLShapeFill shape;
+  changes = 0;
+  shape.OnChange = [&](QObject*) { ++changes; };
+  shape.Assign(source);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(shape.Style(), sfBitmap);
+  EXPECT_EQ(shape.Gradient().Style(), gstElliptic);
+
+  TZCLBitmapEffectObject fx;
+  fx.SetFlag(2, true);
+  fx.SetFlag(4, true);
+  fx.SetBrightness(40);
+  fx.AlphaBlend().SetStrength(0.25);
+  fx.AlphaBlend().FillObject().Assign(source);
+  fx.AlphaBlend().FillObject().SetStyle(sfBrush);
+  fx.AlphaBlend().FillObject().SetBrush(TBrush{clBlack, bsSolid, QImage()});
+  TZCLBitmapEffectObject copy;
+  QImage image(4, 4, QImage::Format_RGB32);
+  image.fill(QColor(200, 100, 50));
+  QImage before;
+  copy.SetFlag(4, true);
+  copy.ApplyEffects(image, Rect(0, 0, 4, 4), before);  // buffered: the next call would reuse it
+  changes = 0;
+  copy.OnChange = [&](QObject*) { ++changes; };
+  copy.Assign(fx);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(copy.GetDescription(), fx.GetDescription());
+  EXPECT_EQ(copy.GetDescription(), QStringLiteral("{alpha,GS,B}"));
+  EXPECT_TRUE(copy.Flag(4));
+  EXPECT_EQ(copy.Brightness(), 40);
+  EXPECT_EQ(copy.AlphaBlend().Strength(), 0.25);
+  EXPECT_EQ(copy.AlphaBlend().FillObject().OffsetX(), 3);
+  QImage expected, actual;
+  fx.ApplyEffects(image, Rect(0, 0, 4, 4), expected);
+  copy.ApplyEffects(image, Rect(0, 0, 4, 4), actual);  // the old buffer is not shown again
+  EXPECT_EQ(actual, expected);
+  EXPECT_NE(actual, before);
+}
+
 TEST(Effects, GradientFillFlagsClipWithTheOffsetAndPaintOffScreen) {
   EnsureApp();
   QImage image(40, 10, QImage::Format_RGB32);

@@ -192,6 +192,42 @@ TEST(ImageList, AlphaObjectFollowsItsImageListThroughTheChangeLink) {
   EXPECT_TRUE(alpha.FillObject().ListBitmap.isNull());
 }
 
+// Assign of an alpha object takes the other's image list (with a change link of its own), its
+// indexes, strength and fill, and tells the owner once.
+TEST(ImageList, AlphaObjectAssignTakesTheListAndItsImage) {
+  EnsureApp();
+  TZCLImageList images;
+  auto* item = images.Item(images.AddItem());
+  item->AddBitmap(Strip(3, 16, 16));
+  TZCLAlphaObject source;
+  source.SetImageList(&images);
+  source.SetImageIndex(2);
+  source.SetStrength(0.3);
+  source.FillObject().SetStyle(sfBitmapList);
+  TZCLAlphaObject copy;
+  int changes = 0;
+  copy.OnChange = [&](QObject*) { ++changes; };
+  copy.Assign(source);
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(copy.ImageList(), &images);
+  EXPECT_EQ(copy.ImageIndex(), 2);
+  EXPECT_EQ(copy.ListIndex(), 0);
+  EXPECT_EQ(copy.Strength(), 0.3);
+  EXPECT_EQ(copy.FillObject().Style(), sfBitmapList);
+  EXPECT_EQ(copy.FillObject().ListBitmap.pixel(3, 2), item->Image(2).pixel(3, 2));
+  EXPECT_EQ(images.LinkCount(), 2);
+  EXPECT_EQ(copy.GetDescription(), QStringLiteral("{Enabled (bmp), strength: 0.300}"));
+  // The copy follows the list on its own.
+  source.SetImageList(nullptr);
+  item->ClearData();
+  images.Changed();
+  EXPECT_TRUE(copy.FillObject().ListBitmap.isNull());
+  // Assigning an object without a list drops the link.
+  copy.Assign(TZCLAlphaObject());
+  EXPECT_EQ(copy.ImageList(), nullptr);
+  EXPECT_EQ(images.LinkCount(), 0);
+}
+
 TEST(ImageList, DrawingStylesOfAMaskedItem) {
   EnsureApp();
   TZCLImageList list;

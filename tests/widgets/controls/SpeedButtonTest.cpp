@@ -3,6 +3,10 @@
 #include "widgets/controls/ZCLGlyph.h"
 #include "widgets/controls/ZCLSpeedButton.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -201,6 +205,63 @@ TEST_F(SpeedButtonTest, AcceleratorClicksTogglesOrDropsDown) {
   fButtons[0]->setEnabled(true);
   fButtons[0]->hide();
   EXPECT_FALSE(fButtons[0]->DialogChar(QLatin1Char('S')));
+}
+
+// A drop-down menu whose action deletes the button (and its page) ends without touching it.
+TEST_F(SpeedButtonTest, DropDownMenuActionMayDeleteTheButton) {
+  QPointer<TZCLSpeedButton> button = fButtons[1];
+  QMenu menu;
+  QAction* remove = menu.addAction(QStringLiteral("Entfernen"));
+  QObject::connect(remove, &QAction::triggered, [&] { delete button.data(); });
+  button->SetDropDownMenu(&menu);
+  int dropped = 0;
+  button->OnDropDown = [&](QObject*) { ++dropped; };
+  // The menu's own loop: the action is chosen as soon as the menu shows.
+  QTimer::singleShot(0, &menu, [&] {
+    menu.setActiveAction(remove);
+    Key(&menu, Qt::Key_Return);
+  });
+  Mouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
+  EXPECT_EQ(dropped, 1);
+  EXPECT_FALSE(button);
+  EXPECT_FALSE(menu.isVisible());
+  // A drop-down handler that deletes the button shows no menu.
+  button = fButtons[2];
+  button->SetDropDownMenu(&menu);
+  button->OnDropDown = [&](QObject*) { delete button.data(); };
+  Mouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
+  EXPECT_FALSE(button);
+  EXPECT_FALSE(menu.isVisible());
+}
+
+// The caption is drawn in the font's colour, in EnterColor while hot when the hot colour change
+// and hot tracking are on.
+TEST_F(SpeedButtonTest, CaptionTakesTheFontColourOrTheEnterColourWhileHot) {
+  zyn::test::TClassicLook classic;
+  TZCLSpeedButton* b = fButtons[0];
+  b->setGeometry(10, 10, 60, 22);
+  QFont f = b->font();
+  f.setPixelSize(16);
+  f.setBold(true);
+  b->setFont(f);
+  b->SetCaption(QStringLiteral("WW"));
+  b->SetFontColor(clRed);
+  EXPECT_EQ(b->FontColor(), clRed);
+  auto count = [b](TColor color) {
+    const QImage image = Render(b);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += FromQColor(image.pixelColor(x, y)) == ColorToRGB(color);
+    return n;
+  };
+  EXPECT_GT(count(clRed), 10);
+  b->SetEnterColor(clBlue);
+  b->SetEnterColorChange(true);
+  b->SetHotTrack(true);
+  Mouse(b, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+  ASSERT_EQ(b->State(), bstHot);
+  EXPECT_GT(count(clBlue), 10);
+  EXPECT_EQ(count(clRed), 0);
 }
 
 // With visual styles the face is the theme's: the push-button styles open the button class, the
