@@ -508,6 +508,22 @@ TRect TCustomzbBarControl::OwnerGapRect() const {
   return OwnerGap(false, false);
 }
 
+TRect TCustomzbBarControl::OwnerGapOnScreen() const {
+  if (!fWidget || !fWidget->internalWinId()) return TRect{};
+  return OwnerGap(true, true);
+}
+
+TRect TCustomzbBarControl::ClientRectOnScreen() const {
+  const TRect client = ClientRect();
+  const TPoint origin = ClientToScreen(Point(0, 0));
+  return Rect(origin.X, origin.Y, origin.X + client.Width(), origin.Y + client.Height());
+}
+
+TzbBarWindow* TCustomzbBarControl::OpenChildMenu() const {
+  TCustomzbBarControl* child = ChildMenu;
+  return child && IsBarControlAlive(child) ? child : nullptr;
+}
+
 TRect TCustomzbBarControl::ChildMenuGapRect() const {
   TCustomzbBarControl* child = ChildMenu;
   if (!child || !IsBarControlAlive(child) || !fManager->PainterClass().JoinsMenuToOwner(*child)) return TRect{};

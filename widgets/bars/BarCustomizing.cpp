@@ -640,8 +640,13 @@ void TzbBarDragAndDrop::DoDrop() {
     if (links.IndexOf(link) < index) --index;
     links.Move(links.IndexOf(link), index);
     if ((mark.InSeparator && !mark.Before) || (!mark.InSeparator && mark.Before && markLink->StoredBeginGroup())) {
-      link->SetStoredBeginGroup(true);
-      markLink->SetStoredBeginGroup(false);
+      link->SetBeginGroup(true);
+      // The mark's window neither paints nor tracks the mouse while its link gives up the group.
+      auto* markWindow = dynamic_cast<TCustomzbBarControl*>(&mark.Control->Parent());
+      if (markWindow)
+        markWindow->WhileClosing([markLink] { markLink->SetBeginGroup(false); });
+      else
+        markLink->SetBeginGroup(false);
     }
   }
   if (source && !ctrl) {

@@ -55,11 +55,39 @@ void TzbBarItemControlFlatPainter::FrameBarWindow(const TzbBarWindow& w, TCanvas
   FrameWith(dc, r, SolidBrush(w.Manager().BrushColor(1)));
 }
 
-void TzbBarItemControlFlatPainter::DrawBarFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
-  FrameBarWindow(w, dc, r);
+void TzbBarItemControlFlatPainter::DrawBarFrame(const TzbBarWindow* joined, TCanvas& dc, const TzbBarWindow& w,
+                                                const TRect& r) const {
+  DrawBarFrameWithOwner(w, dc, joined, nullptr, r);
   TRect inner = r;
   InflateRect(inner, -1, -1);
   FillWith(dc, inner, GetLightFaceBrush(w.Manager()));
+}
+
+void TzbBarItemControlFlatPainter::DrawBarFrameWithOwner(const TzbBarWindow& w, TCanvas& dc,
+                                                         const TzbBarWindow* joined, const TzbBarItemControl* c,
+                                                         const TRect& r) const {
+  TRect gap = joined ? joined->OwnerGapOnScreen() : TRect{};
+  if (IsRectEmpty(gap)) {
+    FrameBarWindow(w, dc, r);
+    return;
+  }
+  if (const TzbBarWindow* owner = joined->GetOwnerBarWindow()) {
+    const TRect client = owner->ClientRectOnScreen();
+    TRect meet;
+    const TRect base = IntersectRect(meet, gap, client) ? client : owner->WindowRectOnScreen();
+    OffsetRect(gap, -base.Left, -base.Top);
+  }
+  FillBarFrameGap(w, dc, c, gap, r);
+  bool hadRegion = false;
+  const QRegion saved = StoreClipRegion(dc, hadRegion);
+  ExcludeClipRect(dc, gap);
+  FrameBarWindow(w, dc, r);
+  ReloadClipRegion(dc, saved, hadRegion);
+}
+
+void TzbBarItemControlFlatPainter::FillBarFrameGap(const TzbBarWindow& w, TCanvas& dc, const TzbBarItemControl*,
+                                                   const TRect& r, const TRect&) const {
+  FillWith(dc, r, GetLightFaceBrush(w.Manager()));
 }
 
 TBrush TzbBarItemControlFlatPainter::GetButtonBrush(const TzbBarItemControl& c, const TzbButtonState& s) const {
@@ -81,9 +109,7 @@ void TzbBarItemControlFlatPainter::DrawButtonEdge(const TzbBarItemControl& c, TC
     TRect inner = whole;
     InflateRect(inner, -1, -1);
     FillWith(dc, inner, brush);
-    FrameBarWindow(c.Parent(), dc, whole);
-    TRect gap;
-    if (IntersectRect(gap, c.Parent().ChildMenuGapRect(), whole)) FillWith(dc, gap, brush);
+    DrawBarFrameWithOwner(c.Parent(), dc, c.Parent().OpenChildMenu(), &c, whole);
   } else if (s.Down || (s.Selected && s.View != 1)) {
     DrawSelectionFrame(dc, r);
   } else if (s.Fits) {
@@ -306,7 +332,7 @@ void TzbBarItemControlFlatPainter::DrawQuickButtonBackground(const TzbBarWindow&
                                                              const TRect& r) const {
   const int state = w.QuickButtonState();
   if (state == 2) {
-    DrawBarFrame(w, dc, r);
+    DrawBarFrame(w.QuickWindow(), dc, w, r);  // joined to the open quick-customization window
   } else if (state == 1) {
     DrawSelectionFrame(dc, r);
     TRect inner = r;
@@ -406,9 +432,12 @@ void TzbBarItemControlFlatPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbB
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
   c.SeparatorRect = band;
   const int column = r.Left + GetMenuImageColumnWidth(c);
-  const bool solid = c.NonRecent;
-  FillItemBackground(c, dc, true, GetLightFaceBrush(w.Manager()), Rect(band.Left, band.Top, column, band.Bottom));
-  FillItemBackground(c, dc, solid, w.CurrentBrush(), Rect(column, band.Top, band.Right, band.Bottom));
+  // The first entry of a rarely used block: the rest of its band belongs to the menu above it.
+  const bool blockStart = StartsNonRecentBlock(c);
+  const bool solid = c.NonRecent && !blockStart;
+  const TBrush rest = blockStart ? GetMenuFrameBrush(w) : w.CurrentBrush();
+  FillItemBackground(c, dc, solid, GetLightFaceBrush(w.Manager()), Rect(band.Left, band.Top, column, band.Bottom));
+  FillItemBackground(c, dc, solid, rest, Rect(column, band.Top, band.Right, band.Bottom));
   const int mid = band.Top + h / 2;
   FillWith(dc, Rect(column + GetMenuSeparatorIndent(), mid, band.Right + 1, mid + 1), GetFlatShadowBrush(w));
 }
@@ -481,7 +510,7 @@ void TzbBarItemControlFlatPainter::DrawCaptionArrowButton(const TzbBarWindow& w,
     FillWith(dc, Rect(r.Right, r.Top, r.Right + 1, r.Bottom), SolidBrush(GetCaptionColor(false)));
   const int state = w.QuickButtonState();
   if (state == 2)
-    DrawBarFrame(w, dc, r);  // joined to the open quick-customization window
+    DrawBarFrame(w.QuickWindow(), dc, w, r);  // joined to the open quick-customization window
   else
     DrawCaptionButtonBackground(w, dc, state, r);
   DrawCaptionArrow(w, dc, r);

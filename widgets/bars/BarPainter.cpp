@@ -588,6 +588,16 @@ void TzbBarItemControlPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas
   DrawMenuExpandButton(w, dc, expandHot, expand, expand.Height());
 }
 
+bool TzbBarItemControlPainter::StartsNonRecentBlock(const TzbBarItemControl& c) {
+  if (!c.NonRecent) return false;
+  const TzbBarItemControl* previous = nullptr;
+  for (const TzbBarItemLink* link : c.Link().Collection().ShownLinks()) {
+    if (link == &c.Link()) break;
+    if (link->Control() && !IsRectEmpty(link->ItemRect)) previous = link->Control();
+  }
+  return !previous || !previous->NonRecent;
+}
+
 void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip,
                                                  const TRect& r, TCanvas& dc) const {
   const int h = GetMenuSeparatorHeight();
@@ -596,15 +606,7 @@ void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarIt
   const int indent = GetMenuSeparatorIndent();
   // The first item of a rarely used block: its band still belongs to the part above it (the bar
   // brush, not solid); inside the block the band is solid in the block's brush.
-  bool blockStart = false;
-  if (c.NonRecent) {
-    const TzbBarItemControl* previous = nullptr;
-    for (const TzbBarItemLink* link : c.Link().Collection().ShownLinks()) {
-      if (link == &c.Link()) break;
-      if (link->Control() && !IsRectEmpty(link->ItemRect)) previous = link->Control();
-    }
-    blockStart = !previous || !previous->NonRecent;
-  }
+  const bool blockStart = StartsNonRecentBlock(c);
   const bool solid = c.NonRecent && !blockStart;
   const TBrush brush = blockStart ? GetBarBrush(w) : w.CurrentBrush();
   FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Top, band.Right, band.Top + 4));

@@ -369,6 +369,8 @@ class TzbBarItemControlPainter {
   static QImage GlyphOf(const TzbBarItemControl& c, int view, bool& fromImageList);
   static void FrameWith(TCanvas& dc, const TRect& r, const TBrush& brush);
   static void FillWith(TCanvas& dc, const TRect& r, const TBrush& brush);
+  // Whether the menu entry is the first of a block of rarely used entries.
+  static bool StartsNonRecentBlock(const TzbBarItemControl& c);
 
  protected:
   TzbBarItemControlPainter() = default;

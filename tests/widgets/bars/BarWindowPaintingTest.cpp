@@ -510,6 +510,12 @@ TEST_F(DemoWindowPainting, TheFlatCaptionButtonOfAFloatingBarShowsItsStates) {
   ASSERT_EQ(w->QuickButtonState(), 2);
   EXPECT_EQ(inner(), ToQColor(ColorToRGB(p.GetLightFaceBrush(*Manager).Color)));
   EXPECT_EQ(w->Buffer().pixelColor(button.Left, button.Top + 2), ToQColor(ColorToRGB(Manager->BrushColor(1))));
+  // Where the open window touches the button the frame is open: the light face runs through.
+  TRect gap = w->QuickControl()->OwnerGapOnScreen();
+  ASSERT_FALSE(IsRectEmpty(gap));
+  OffsetRect(gap, -screen.Left, -screen.Top);
+  ASSERT_TRUE(PtInRect(button, Point(gap.Left + 1, gap.Top)));
+  EXPECT_EQ(w->Buffer().pixelColor(gap.Left + 1, gap.Top), ToQColor(ColorToRGB(p.GetLightFaceBrush(*Manager).Color)));
   w->SetMarkState(0);
 }
 
