@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
 #include <cstdint>
@@ -60,10 +61,12 @@ void PlaceWindowBelow(QWidget* window, const QWidget* above) {
 #ifdef ZYN_HAVE_XCB
   auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
   xcb_connection_t* c = x11 ? x11->connection() : nullptr;
-  const WId aboveId = above->window()->internalWinId();
-  if (!c || !aboveId) return;
-  const xcb_window_t sibling = TopLevelFrameOf(c, static_cast<xcb_window_t>(aboveId));
-  const xcb_window_t self = TopLevelFrameOf(c, static_cast<xcb_window_t>(window->window()->winId()));
+  // The platform windows themselves: Qt may have made a new one since the widget's first id.
+  const QWindow* aboveHandle = above->window()->windowHandle();
+  const QWindow* handle = window->window()->windowHandle();
+  if (!c || !aboveHandle || !handle || !aboveHandle->handle() || !handle->handle()) return;
+  const xcb_window_t sibling = TopLevelFrameOf(c, static_cast<xcb_window_t>(aboveHandle->winId()));
+  const xcb_window_t self = TopLevelFrameOf(c, static_cast<xcb_window_t>(handle->winId()));
   if (sibling == XCB_WINDOW_NONE || self == XCB_WINDOW_NONE || sibling == self) return;
   const uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
   xcb_configure_window(c, self, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);

@@ -16,9 +16,9 @@ void MakeNonActivatingPopup(QWidget* widget);
 void MakeShadowWindow(QWidget* widget, bool topmost);
 // Whether the top-level window stays above all others.
 bool IsTopmostWindow(const QWidget* widget);
-// Places a top-level window directly below another one in the window system's stacking order. On
-// X11 the server restacks it (a window manager's frame around the other one counts as that
-// window); other platforms keep their own order.
+// Places a shown top-level window directly below another shown one in the window system's
+// stacking order. On X11 the server restacks it (a window manager's frame around the other one
+// counts as that window); other platforms keep their own order.
 void PlaceWindowBelow(QWidget* window, const QWidget* above);
 // A floating toolbar: a frameless tool window above its owner form that does not take the focus.
 void MakeFloatingToolWindow(QWidget* widget, QWidget* ownerForm);

@@ -195,9 +195,9 @@ void TzbBarShadow::SetVisible(bool value) {
     if (!Usable(part)) continue;
     auto w = std::make_unique<TzbBarShadowPart>(PartImage(part), transparent, topmost);
     w->setGeometry(ToQRect(part.Bounds));
+    w->show();
     // Directly below the bar window, so that windows above the bar window also cover its shadow.
     PlaceWindowBelow(w.get(), barWindow);
-    w->show();
     fWindows.push_back(std::move(w));
   }
 }
