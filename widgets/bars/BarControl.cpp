@@ -698,8 +698,10 @@ void TCustomzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (fManager->Customizing() && CustomizingMouseDown(*this, p, button == mbRight)) return;
   if (button != mbLeft) return;
   if (IgnoreNextButtonUp || fLinks->ShownLinks().empty()) return;
+  // A disabled control or one that refuses clicks counts as none: neither selectable nor clickable
+  // (a clickable static is not selectable but takes the press).
   TzbBarItemControl* c = ControlAt(p);
-  if (c && (!c->Enabled() || !c->CanSelect())) c = nullptr;
+  if (c && (!c->Enabled() || !(c->CanSelect() || c->CanClickItem()))) c = nullptr;
   if (!c) {
     HotTrackItem(nullptr);
     return;

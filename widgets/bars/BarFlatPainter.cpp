@@ -432,12 +432,12 @@ void TzbBarItemControlFlatPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbB
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
   c.SeparatorRect = band;
   const int column = r.Left + GetMenuImageColumnWidth(c);
-  // The first entry of a rarely used block: the rest of its band belongs to the menu above it.
+  // The first entry of a rarely used block: the rest of its band belongs to the menu above it. The
+  // image column stays solid: the menu's own background has no light column to show there.
   const bool blockStart = StartsNonRecentBlock(c);
-  const bool solid = c.NonRecent && !blockStart;
   const TBrush rest = blockStart ? GetMenuFrameBrush(w) : w.CurrentBrush();
-  FillItemBackground(c, dc, solid, GetLightFaceBrush(w.Manager()), Rect(band.Left, band.Top, column, band.Bottom));
-  FillItemBackground(c, dc, solid, rest, Rect(column, band.Top, band.Right, band.Bottom));
+  FillItemBackground(c, dc, true, GetLightFaceBrush(w.Manager()), Rect(band.Left, band.Top, column, band.Bottom));
+  FillItemBackground(c, dc, c.NonRecent && !blockStart, rest, Rect(column, band.Top, band.Right, band.Bottom));
   const int mid = band.Top + h / 2;
   FillWith(dc, Rect(column + GetMenuSeparatorIndent(), mid, band.Right + 1, mid + 1), GetFlatShadowBrush(w));
 }
