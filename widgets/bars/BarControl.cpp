@@ -977,7 +977,7 @@ void TCustomzbBarControl::PaintWidget(QWidget& widget) {
   Flush();
   QPainter p(&widget);
   p.drawImage(0, 0, fBuffer);
-  PaintDropMark(*this, p);
+  DrawDropMark(*this, p);
 }
 
 void TCustomzbBarControl::NotifyUnplacedLinks() {
