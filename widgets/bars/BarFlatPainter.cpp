@@ -370,6 +370,8 @@ void TzbBarItemControlFlatPainter::DrawDropDownPart(const TzbBarItemControl& c, 
     FillItemBackground(c, dc, s.DropDownOpen || s.Pressed || s.Selected || c.NonRecent, b, inner);
   }
   const bool enabled = c.Enabled() && dropDownEnabled;
+  // While the drop-down is open the arrow keeps the text colour: the highlight text colour on the
+  // light face of the open part would hardly show (1.42 : 1 with the default colours).
   const bool light = s.Selected && FaceIsWhite() && !openOnBar;
   if (s.View == 1)
     DrawArrow(dc, r, false, c.Parent().ArrowSize(), light, enabled, true);
@@ -493,15 +495,13 @@ void TzbBarItemControlFlatPainter::AdjustCaptionForArrow(const TzbBarWindow& w, 
 
 void TzbBarItemControlFlatPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
                                                bool pressed, const TRect& r) const {
-  if (view != 1) {
-    TzbBarItemControlPainter::DrawSubItem(c, dc, view, selected, pressed, r);
-    return;
-  }
-  // The arrow of a selected entry takes the highlight colours only on a white button face (the
-  // selection is light otherwise).
-  DrawMenuButton(c, dc, r, selected, false, false);
-  DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, c.Parent().ArrowSize(),
-            selected && FaceIsWhite(), c.Enabled(), true);
+  // The selection is light: the caption takes the selected look, and the arrow the highlight
+  // colours, only on a white button face; the caption is flat when disabled unless the face is white.
+  TzbSubItemLook look;
+  look.SelectedLook = selected && !pressed && FaceIsWhite();
+  look.FlatDisabled = !FaceIsWhite();
+  look.LightArrow = selected && FaceIsWhite();
+  DrawSubItemWithLook(c, dc, view, selected, pressed, r, look);
 }
 
 void TzbBarItemControlFlatPainter::DrawCaptionArrowButton(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {

@@ -716,11 +716,22 @@ int TzbBarItemControlPainter::GetSubItemWidth(const TzbBarItemControl& c) const 
 
 void TzbBarItemControlPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
                                            bool pressed, const TRect& r) const {
+  // A menu-bar title that the painter fills with the highlight colour shows its caption in the
+  // highlight text colour.
+  TzbSubItemLook look;
+  look.SelectedLook = IsMenuBarTitle(c) && (selected || pressed);
+  look.FlatDisabled = !selected;
+  look.LightArrow = view == 1 && selected;
+  DrawSubItemWithLook(c, dc, view, selected, pressed, r, look);
+}
+
+void TzbBarItemControlPainter::DrawSubItemWithLook(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
+                                                   bool pressed, const TRect& r, const TzbSubItemLook& look) const {
   TzbBarWindow& w = c.Parent();
   if (view == 1) {
     DrawMenuButton(c, dc, r, selected, false, false);
     const int a = w.ArrowSize();
-    DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, a, selected, c.Enabled(), true);
+    DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, a, look.LightArrow, c.Enabled(), true);
     return;
   }
   TzbButtonState s;
@@ -738,15 +749,13 @@ void TzbBarItemControlPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& 
   else
     caption.Left += glyph ? w.Manager().ButtonWidth() : GetSubItemTextIndent(c);
   if (pressed && !IsMenuBarTitle(c)) OffsetRect(caption, 1, 1);
-  // A menu-bar title that the painter fills with the highlight colour shows its caption in the
-  // highlight text colour.
-  const bool selectedLook = IsMenuBarTitle(c) && (selected || pressed);
   if (SubItemShowsCaption(c))
-    DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), selectedLook, vertical, false,
-                !selected);
+    DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), look.SelectedLook, vertical, false,
+                look.FlatDisabled);
   if (!OnMainMenuBar(c) && !vertical) {
     const int arrowLeft = caption.Left + CaptionTextWidth(c) + 2;
-    DrawArrow(dc, Rect(arrowLeft, r.Top, r.Right, r.Bottom), true, w.ArrowSize() - 1, false, c.Enabled(), false);
+    DrawArrow(dc, Rect(arrowLeft, r.Top, r.Right, r.Bottom), true, w.ArrowSize() - 1, look.LightArrow, c.Enabled(),
+              false);
   }
 }
 

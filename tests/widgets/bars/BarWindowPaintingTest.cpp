@@ -547,6 +547,35 @@ TEST_F(DemoWindowPainting, TheFlatSubMenuArrowOfASelectedEntryKeepsTheTextColour
   menu->HideAll();
 }
 
+// In the flat look a disabled menu-bar title that is selected shows the flat grey caption, not the
+// embossed one (the flat disabled look unless the button face is white).
+TEST_F(DemoWindowPainting, TheFlatLookDrawsASelectedDisabledMenuBarTitleFlat) {
+  Manager->SetStyle(bmsFlat);
+  ASSERT_FALSE(FaceIsWhite());
+  TzbBarItemControl* entry = MenuBarEntry("Bearbeiten1");
+  ASSERT_NE(entry, nullptr);
+  entry->Item().SetEnabled(false);
+  QApplication::processEvents();
+  entry = MenuBarEntry("Bearbeiten1");
+  TzbBarControl* bar = WindowOf(MainMenu);
+  bar->SelectItem(entry);
+  ASSERT_EQ(bar->SelectedControl(), entry);
+  bar->Invalidate();
+  bar->Flush();
+  const TRect r = bar->GetItemRect(entry);
+  const TRect in = bar->ClientInsets();
+  const QImage shot = bar->Buffer().copy(QRect(in.Left + r.Left, in.Top + r.Top, r.Width(), r.Height()));
+  auto shows = [&](TColor colour) {
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
+    return false;
+  };
+  EXPECT_TRUE(shows(clGrayText));
+  EXPECT_FALSE(shows(clBtnHighlight));
+  bar->SelectItem(nullptr);
+}
+
 TEST_F(DemoWindowPainting, HoveringTheMarkRedrawsItThroughThePainter) {
   TzbBarControl* w = WithMark(Toolbars[3]);
   const TRect mark = w->MarkRect();
