@@ -24,6 +24,14 @@
 namespace zyn {
 namespace {
 
+// Whether any pixel of the picture has the colour.
+bool ShowsColour(const QImage& shot, TColor colour) {
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
+  return false;
+}
+
 using test::BarDemoWindow;
 using test::BarsFixture;
 using test::FakeBarWindow;
@@ -536,12 +544,7 @@ TEST_F(DemoWindowPainting, TheFlatSubMenuArrowOfASelectedEntryKeepsTheTextColour
   const TRect in = menu->ClientInsets();
   const QRect arrow(in.Left + r.Right - r.Height(), in.Top + r.Top, r.Height(), r.Height());
   const QImage shot = menu->Buffer().copy(arrow);
-  auto shows = [&](TColor colour) {
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
-    return false;
-  };
+  auto shows = [&](TColor colour) { return ShowsColour(shot, colour); };
   EXPECT_TRUE(shows(clBtnText));
   EXPECT_FALSE(shows(clHighlightText));
   menu->HideAll();
@@ -565,12 +568,7 @@ TEST_F(DemoWindowPainting, TheFlatLookDrawsASelectedDisabledMenuBarTitleFlat) {
   const TRect r = bar->GetItemRect(entry);
   const TRect in = bar->ClientInsets();
   const QImage shot = bar->Buffer().copy(QRect(in.Left + r.Left, in.Top + r.Top, r.Width(), r.Height()));
-  auto shows = [&](TColor colour) {
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
-    return false;
-  };
+  auto shows = [&](TColor colour) { return ShowsColour(shot, colour); };
   EXPECT_TRUE(shows(clGrayText));
   EXPECT_FALSE(shows(clBtnHighlight));
   bar->SelectItem(nullptr);
