@@ -8,6 +8,7 @@
 #include "widgets/bars/BarShadow.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -27,7 +28,7 @@ bool InChild() { return test::InX11Child(); }
 
 TEST(BarShadowX11, ShadowsAndMenusOnARealXServer) {
   if (InChild()) GTEST_SKIP() << "this is the run under Xvfb";
-  test::RunChildTestsUnderXvfb(QStringLiteral("BarShadowX11Child*"), 2);
+  test::RunChildTestsUnderXvfb(QStringLiteral("BarShadowX11Child*"), 3);
 }
 
 xcb_connection_t* Connection() {
@@ -78,6 +79,26 @@ class BarShadowX11Child : public ::testing::Test {
     ASSERT_TRUE(test::ActivateForm(fDemo->Form));
   }
   test::BarDemoWindow& Demo() { return *fDemo; }
+  // The "Hilfe" toolbar floating in the form once it shows with its shadow; nil when it does not.
+  TzbBarControl* FloatHilfeWithItsShadow() {
+    test::BarDemoWindow& demo = *fDemo;
+    TzbBar* hilfe = demo.Toolbars[3];
+    const QPoint at = demo.Client->mapToGlobal(QPoint(200, 120));
+    hilfe->FloatLeft = at.x();
+    hilfe->FloatTop = at.y();
+    hilfe->SetDockingStyle(dsNone);
+    if (!QTest::qWaitFor([&] { return demo.WindowOf(hilfe) && demo.WindowOf(hilfe)->Widget()->isVisible(); }))
+      return nullptr;
+    TzbBarControl* floating = demo.WindowOf(hilfe);
+    return QTest::qWaitFor([&] { return floating->Shadow().Visible(); }) ? floating : nullptr;
+  }
+  // The stacking places of the shadow's strips, the lowest first.
+  static std::vector<int> StripPlaces(const TzbBarShadow& shadow) {
+    std::vector<int> places;
+    for (QWidget* s : StripWindows(shadow)) places.push_back(StackIndex(s));
+    std::sort(places.begin(), places.end());
+    return places;
+  }
 
  private:
   std::unique_ptr<test::BarDemoWindow> fDemo;
@@ -86,24 +107,13 @@ class BarShadowX11Child : public ::testing::Test {
 // A floating bar's shadow lies directly below the bar in the server's stacking order, so a window
 // over the bar covers its shadow too, also when the strips are built anew.
 TEST_F(BarShadowX11Child, AFloatingBarsShadowLiesDirectlyBelowItAndUnderTheWindowsAboveIt) {
-  test::BarDemoWindow& demo = Demo();
-  TzbBar* hilfe = demo.Toolbars[3];
-  const QPoint at = demo.Client->mapToGlobal(QPoint(200, 120));
-  hilfe->FloatLeft = at.x();
-  hilfe->FloatTop = at.y();
-  hilfe->SetDockingStyle(dsNone);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return demo.WindowOf(hilfe) && demo.WindowOf(hilfe)->Widget()->isVisible(); }));
-  TzbBarControl* floating = demo.WindowOf(hilfe);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return floating->Shadow().Visible(); }));
-  std::vector<QWidget*> strips = StripWindows(floating->Shadow());
-  ASSERT_EQ(strips.size(), 2u);
+  TzbBarControl* floating = FloatHilfeWithItsShadow();
+  ASSERT_NE(floating, nullptr);
+  ASSERT_EQ(StripWindows(floating->Shadow()).size(), 2u);
   ASSERT_TRUE(test::WaitForXEventsHandled());
   const int bar = StackIndex(floating->Widget());
   ASSERT_GE(bar, 0);
-  std::vector<int> below;
-  for (QWidget* s : strips) below.push_back(StackIndex(s));
-  std::sort(below.begin(), below.end());
-  EXPECT_EQ(below, (std::vector<int>{bar - 2, bar - 1}));
+  EXPECT_EQ(StripPlaces(floating->Shadow()), (std::vector<int>{bar - 2, bar - 1}));
 
   // The strip right of the bar shows on the screen.
   const TRect w = floating->WindowRect();
@@ -126,6 +136,36 @@ TEST_F(BarShadowX11Child, AFloatingBarsShadowLiesDirectlyBelowItAndUnderTheWindo
   const QRgb yellow = qRgb(255, 255, 0) & 0xFFFFFF;
   (void)QTest::qWaitFor([&] { return (OnScreen(right).rgb() & 0xFFFFFF) == yellow; });
   EXPECT_EQ(OnScreen(right).rgb() & 0xFFFFFF, yellow);
+}
+
+// When the form comes back to the front from a message box while the window system has raised its
+// floating bar over it, the bar's shadow goes directly below the bar again instead of staying under
+// the form.
+TEST_F(BarShadowX11Child, AFormActivatedAgainPutsTheShadowOfItsFloatingBarBackBelowTheBar) {
+  test::BarDemoWindow& demo = Demo();
+  TzbBarControl* floating = FloatHilfeWithItsShadow();
+  ASSERT_NE(floating, nullptr);
+  {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Hinweis"), QStringLiteral("Gespeichert."),
+                    QMessageBox::Ok, &demo.Form);
+    box.move(demo.Form.geometry().bottomRight() + QPoint(20, 20));
+    box.open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(test::ActivateForm(box));
+    ASSERT_TRUE(floating->Widget()->isVisible());
+    // The form comes to the front, and the window system keeps its tool window above it.
+    demo.Form.raise();
+    floating->Widget()->raise();
+    ASSERT_TRUE(test::WaitForXEventsHandled());
+    const std::vector<QWidget*> strips = StripWindows(floating->Shadow());
+    ASSERT_EQ(strips.size(), 2u);
+    ASSERT_LT(StackIndex(strips[0]), StackIndex(&demo.Form));
+    box.close();
+  }
+  ASSERT_TRUE(test::ActivateForm(demo.Form));
+  ASSERT_TRUE(test::WaitForXEventsHandled());
+  const int bar = StackIndex(floating->Widget());
+  EXPECT_EQ(StripPlaces(floating->Shadow()), (std::vector<int>{bar - 2, bar - 1}));
 }
 
 // An open drop-down menu and its shadow show on the screen in the menu's own colours, not black.
