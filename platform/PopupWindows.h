@@ -1,6 +1,6 @@
 #pragma once
 // Window kinds the menu and toolbar library needs from the platform: frameless, non-activating,
-// always-on-top windows for menus, hints and shadows, frameless tool windows for floating
+// always-on-top windows for menus and hints, shadow strips stacked below their window, frameless tool windows for floating
 // toolbars, and the work area of the monitor at a point.
 
 #include "platform/Types.h"
@@ -11,8 +11,15 @@ namespace zyn {
 
 // A menu, hint or similar window: no frame, never takes the focus or activation, above all others.
 void MakeNonActivatingPopup(QWidget* widget);
-// A shadow strip: like a popup, and the mouse passes through it to what lies below.
-void MakeShadowWindow(QWidget* widget);
+// A shadow strip: like a popup, and the mouse passes through it to what lies below; above all
+// other windows only when the window casting it is (topmost).
+void MakeShadowWindow(QWidget* widget, bool topmost);
+// Whether the top-level window stays above all others.
+bool IsTopmostWindow(const QWidget* widget);
+// Places a shown top-level window directly below another shown one in the window system's
+// stacking order. On X11 the server restacks it (a window manager's frame around the other one
+// counts as that window); other platforms keep their own order.
+void PlaceWindowBelow(QWidget* window, const QWidget* above);
 // A floating toolbar: a frameless tool window above its owner form that does not take the focus.
 void MakeFloatingToolWindow(QWidget* widget, QWidget* ownerForm);
 // The work area of the monitor that contains the point (the nearest one otherwise), in screen

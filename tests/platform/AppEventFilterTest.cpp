@@ -86,10 +86,15 @@ TEST(PopupWindows, MenusAndShadowsNeverTakeTheFocusAndShadowsLetTheMouseThrough)
   EXPECT_EQ(popup.windowType(), Qt::ToolTip);
   EXPECT_TRUE(popup.testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_EQ(popup.focusPolicy(), Qt::NoFocus);
-  QWidget shadow;
-  MakeShadowWindow(&shadow);
-  EXPECT_TRUE(shadow.testAttribute(Qt::WA_TransparentForMouseEvents));
-  EXPECT_TRUE(shadow.windowFlags() & Qt::WindowTransparentForInput);
+  // A shadow stays above all other windows only when the window casting it does.
+  for (const bool topmost : {false, true}) {
+    QWidget shadow;
+    MakeShadowWindow(&shadow, topmost);
+    EXPECT_TRUE(shadow.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(shadow.windowFlags() & Qt::WindowTransparentForInput);
+    EXPECT_EQ(IsTopmostWindow(&shadow), topmost);
+  }
+  EXPECT_TRUE(IsTopmostWindow(&popup));
   QWidget owner;
   QWidget floating;
   MakeFloatingToolWindow(&floating, &owner);

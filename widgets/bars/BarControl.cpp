@@ -508,6 +508,22 @@ TRect TCustomzbBarControl::OwnerGapRect() const {
   return OwnerGap(false, false);
 }
 
+TRect TCustomzbBarControl::OwnerGapOnScreen() const {
+  if (!fWidget || !fWidget->internalWinId()) return TRect{};
+  return OwnerGap(true, true);
+}
+
+TRect TCustomzbBarControl::ClientRectOnScreen() const {
+  const TRect client = ClientRect();
+  const TPoint origin = ClientToScreen(Point(0, 0));
+  return Rect(origin.X, origin.Y, origin.X + client.Width(), origin.Y + client.Height());
+}
+
+TzbBarWindow* TCustomzbBarControl::OpenChildMenu() const {
+  TCustomzbBarControl* child = ChildMenu;
+  return child && IsBarControlAlive(child) ? child : nullptr;
+}
+
 TRect TCustomzbBarControl::ChildMenuGapRect() const {
   TCustomzbBarControl* child = ChildMenu;
   if (!child || !IsBarControlAlive(child) || !fManager->PainterClass().JoinsMenuToOwner(*child)) return TRect{};
@@ -682,8 +698,10 @@ void TCustomzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (fManager->Customizing() && CustomizingMouseDown(*this, p, button == mbRight)) return;
   if (button != mbLeft) return;
   if (IgnoreNextButtonUp || fLinks->ShownLinks().empty()) return;
+  // A disabled control or one that refuses clicks counts as none: neither selectable nor clickable
+  // (a clickable static is not selectable but takes the press).
   TzbBarItemControl* c = ControlAt(p);
-  if (c && (!c->Enabled() || !c->CanSelect())) c = nullptr;
+  if (c && (!c->Enabled() || !(c->CanSelect() || c->CanClickItem()))) c = nullptr;
   if (!c) {
     HotTrackItem(nullptr);
     return;
@@ -959,7 +977,7 @@ void TCustomzbBarControl::PaintWidget(QWidget& widget) {
   Flush();
   QPainter p(&widget);
   p.drawImage(0, 0, fBuffer);
-  PaintDropMark(*this, p);
+  DrawDropMark(*this, p);
 }
 
 void TCustomzbBarControl::NotifyUnplacedLinks() {

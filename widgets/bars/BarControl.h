@@ -81,6 +81,11 @@ class TCustomzbBarControl : public TzbBarWindow {
   void HideAll() override;
   TRect OwnerGapRect() const override;
   TRect ChildMenuGapRect() const override;
+  TzbBarWindow* GetOwnerBarWindow() const override { return ParentBar; }
+  TRect OwnerGapOnScreen() const override;
+  TRect ClientRectOnScreen() const override;
+  TRect WindowRectOnScreen() const override { return WindowRect(); }
+  TzbBarWindow* OpenChildMenu() const override;
   void InvalidateClientRect(const TRect& r) override;
   // The font the window draws with (the manager's bar font; a toolbar with a font of its own
   // answers that one, a menu the font of the window it was opened from). UpdateFont gives it to
@@ -100,6 +105,21 @@ class TCustomzbBarControl : public TzbBarWindow {
   void ShowFrameNow(const TRect& r) override;
 
   QWidget* Widget() const;
+  // The closing flag: set while the window closes or its controls go; mouse moves and painting
+  // are ignored meanwhile. WhileClosing runs a change of the window's links with the flag set.
+  bool Closing() const { return fClosing; }
+  template <class F>
+  void WhileClosing(F&& change) {
+    const bool was = fClosing;
+    fClosing = true;
+    try {
+      change();
+    } catch (...) {
+      fClosing = was;
+      throw;
+    }
+    fClosing = was;
+  }
   TzbBarItemLinks& ItemLinks() const { return *fLinks; }
   int LineHeight() const { return fLineHeight; }
   int EditHeight() const { return fEditHeight; }
@@ -177,6 +197,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   TRect OwnerGap(bool outwards, bool toScreen) const;
   void UpdateShadow();
   const TzbBarShadow& Shadow() const { return *fShadow; }
+  TzbBarShadow& Shadow() { return *fShadow; }
 
   // --- input, in client coordinates ---
   virtual void MouseDown(const TPoint& p, TzbMouseButton button);

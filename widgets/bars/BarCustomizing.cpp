@@ -387,9 +387,21 @@ bool TzbBarDragAndDrop::CanDropAtMark() const {
   return true;
 }
 
+void TzbBarDragAndDrop::ToggleDropMark() {
+  if (!Mark().Control) return;
+  // The window draws the mark inverted over its picture: drawn again, it is gone.
+  fMarkShown = !fMarkShown;
+  if (fMarkWindow && TCustomzbBarControl::IsBarControlAlive(fMarkWindow) && fMarkWindow->Widget())
+    fMarkWindow->Widget()->update();
+}
+
 void TzbBarDragAndDrop::ShowMark(bool show) {
   if (show == fMarkShown) return;
-  fMarkShown = show;
+  if (Mark().Control) {
+    ToggleDropMark();
+    return;
+  }
+  fMarkShown = false;  // the mark's control went: nothing is left to draw
   if (fMarkWindow && TCustomzbBarControl::IsBarControlAlive(fMarkWindow) && fMarkWindow->Widget())
     fMarkWindow->Widget()->update();
 }
@@ -426,7 +438,7 @@ TRect TzbBarDragAndDrop::MarkRect() const {
   return Rect(x0, r.Top, x0 + 6, r.Bottom);
 }
 
-void PaintDropMark(TCustomzbBarControl& window, QPainter& painter) {
+void DrawDropMark(TCustomzbBarControl& window, QPainter& painter) {
   TzbBarDragAndDrop* d = gDrag;
   if (!d || !d->MarkShown() || d->MarkWindow() != &window) return;
   const TRect m = d->MarkRect();
@@ -640,8 +652,13 @@ void TzbBarDragAndDrop::DoDrop() {
     if (links.IndexOf(link) < index) --index;
     links.Move(links.IndexOf(link), index);
     if ((mark.InSeparator && !mark.Before) || (!mark.InSeparator && mark.Before && markLink->StoredBeginGroup())) {
-      link->SetStoredBeginGroup(true);
-      markLink->SetStoredBeginGroup(false);
+      link->SetBeginGroup(true);
+      // The mark's window neither paints nor tracks the mouse while its link gives up the group.
+      auto* markWindow = dynamic_cast<TCustomzbBarControl*>(&mark.Control->Parent());
+      if (markWindow)
+        markWindow->WhileClosing([markLink] { markLink->SetBeginGroup(false); });
+      else
+        markLink->SetBeginGroup(false);
     }
   }
   if (source && !ctrl) {

@@ -65,7 +65,7 @@ bool CustomizingMouseUp(TCustomzbBarControl& window, const TPoint& p);
 // After a control painted itself while customizing: the selected link gets its frame.
 void PaintCustomizingFrame(TCustomzbBarControl& window, TzbBarItemControl& control, const TRect& r);
 // After the window's picture went to the screen: the insertion mark of a running drag, inverted.
-void PaintDropMark(TCustomzbBarControl& window, QPainter& painter);
+void DrawDropMark(TCustomzbBarControl& window, QPainter& painter);
 // The frame around the selected link: two pixels wide in the button text colour, inside r.
 void DrawCustomizingFrame(TCanvas& canvas, const TRect& r);
 
@@ -105,6 +105,8 @@ class TzbBarDragAndDrop {
  private:
   TzbBarDragAndDrop(TzbBarManager& manager, TzbBarItem* item, TzbBarItemLink* link, const TPoint& grabPoint);
   void SetCursor(int cursor);
+  // With a mark control: the mark is drawn (or, drawn again, erased) and its shown state flips.
+  void ToggleDropMark();
   void ShowMark(bool show);
   friend void CustomizingLinkGone(const TzbBarItemLink* link);
   void UpdateMark(TCustomzbBarControl* target, const TzbBarDropPlace& place);

@@ -265,10 +265,10 @@ bool TzbBarLargeButton::CanUseAccel(const TzbBarItemLink& link) const {
 
 TzbBarStatic& TzbBarStaticControl::Static() const { return static_cast<TzbBarStatic&>(Item()); }
 
-// A clickable static is selected like a button so that the click reaches it; otherwise only
-// customizing selects it.
+// Only customizing selects a static by hover or keys; a press still selects a clickable one (it
+// takes clicks), so that the button-up clicks it.
 bool TzbBarStaticControl::CanSelect() const {
-  return (Parent().Manager().IsCustomizing() || Static().AllowClick) && TzbBarItemControl::CanSelect();
+  return Parent().Manager().IsCustomizing() && TzbBarItemControl::CanSelect();
 }
 
 void TzbBarStaticControl::Changed(TzbControlChange change) {

@@ -55,11 +55,39 @@ void TzbBarItemControlFlatPainter::FrameBarWindow(const TzbBarWindow& w, TCanvas
   FrameWith(dc, r, SolidBrush(w.Manager().BrushColor(1)));
 }
 
-void TzbBarItemControlFlatPainter::DrawBarFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
-  FrameBarWindow(w, dc, r);
+void TzbBarItemControlFlatPainter::DrawBarFrame(const TzbBarWindow* joined, TCanvas& dc, const TzbBarWindow& w,
+                                                const TRect& r) const {
+  DrawBarFrameWithOwner(w, dc, joined, nullptr, r);
   TRect inner = r;
   InflateRect(inner, -1, -1);
   FillWith(dc, inner, GetLightFaceBrush(w.Manager()));
+}
+
+void TzbBarItemControlFlatPainter::DrawBarFrameWithOwner(const TzbBarWindow& w, TCanvas& dc,
+                                                         const TzbBarWindow* joined, const TzbBarItemControl* c,
+                                                         const TRect& r) const {
+  TRect gap = joined ? joined->OwnerGapOnScreen() : TRect{};
+  if (IsRectEmpty(gap)) {
+    FrameBarWindow(w, dc, r);
+    return;
+  }
+  if (const TzbBarWindow* owner = joined->GetOwnerBarWindow()) {
+    const TRect client = owner->ClientRectOnScreen();
+    TRect meet;
+    const TRect base = IntersectRect(meet, gap, client) ? client : owner->WindowRectOnScreen();
+    OffsetRect(gap, -base.Left, -base.Top);
+  }
+  FillBarFrameGap(w, dc, c, gap, r);
+  bool hadRegion = false;
+  const QRegion saved = StoreClipRegion(dc, hadRegion);
+  ExcludeClipRect(dc, gap);
+  FrameBarWindow(w, dc, r);
+  ReloadClipRegion(dc, saved, hadRegion);
+}
+
+void TzbBarItemControlFlatPainter::FillBarFrameGap(const TzbBarWindow& w, TCanvas& dc, const TzbBarItemControl*,
+                                                   const TRect& r, const TRect&) const {
+  FillWith(dc, r, GetLightFaceBrush(w.Manager()));
 }
 
 TBrush TzbBarItemControlFlatPainter::GetButtonBrush(const TzbBarItemControl& c, const TzbButtonState& s) const {
@@ -81,9 +109,7 @@ void TzbBarItemControlFlatPainter::DrawButtonEdge(const TzbBarItemControl& c, TC
     TRect inner = whole;
     InflateRect(inner, -1, -1);
     FillWith(dc, inner, brush);
-    FrameBarWindow(c.Parent(), dc, whole);
-    TRect gap;
-    if (IntersectRect(gap, c.Parent().ChildMenuGapRect(), whole)) FillWith(dc, gap, brush);
+    DrawBarFrameWithOwner(c.Parent(), dc, c.Parent().OpenChildMenu(), &c, whole);
   } else if (s.Down || (s.Selected && s.View != 1)) {
     DrawSelectionFrame(dc, r);
   } else if (s.Fits) {
@@ -306,7 +332,7 @@ void TzbBarItemControlFlatPainter::DrawQuickButtonBackground(const TzbBarWindow&
                                                              const TRect& r) const {
   const int state = w.QuickButtonState();
   if (state == 2) {
-    DrawBarFrame(w, dc, r);
+    DrawBarFrame(w.QuickWindow(), dc, w, r);  // joined to the open quick-customization window
   } else if (state == 1) {
     DrawSelectionFrame(dc, r);
     TRect inner = r;
@@ -344,6 +370,8 @@ void TzbBarItemControlFlatPainter::DrawDropDownPart(const TzbBarItemControl& c, 
     FillItemBackground(c, dc, s.DropDownOpen || s.Pressed || s.Selected || c.NonRecent, b, inner);
   }
   const bool enabled = c.Enabled() && dropDownEnabled;
+  // While the drop-down is open the arrow keeps the text colour: the highlight text colour on the
+  // light face of the open part would hardly show (1.42 : 1 with the default colours).
   const bool light = s.Selected && FaceIsWhite() && !openOnBar;
   if (s.View == 1)
     DrawArrow(dc, r, false, c.Parent().ArrowSize(), light, enabled, true);
@@ -406,9 +434,12 @@ void TzbBarItemControlFlatPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbB
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
   c.SeparatorRect = band;
   const int column = r.Left + GetMenuImageColumnWidth(c);
-  const bool solid = c.NonRecent;
+  // The first entry of a rarely used block: the rest of its band belongs to the menu above it. The
+  // image column stays solid: the menu's own background has no light column to show there.
+  const bool blockStart = StartsNonRecentBlock(c);
+  const TBrush rest = blockStart ? GetMenuFrameBrush(w) : w.CurrentBrush();
   FillItemBackground(c, dc, true, GetLightFaceBrush(w.Manager()), Rect(band.Left, band.Top, column, band.Bottom));
-  FillItemBackground(c, dc, solid, w.CurrentBrush(), Rect(column, band.Top, band.Right, band.Bottom));
+  FillItemBackground(c, dc, c.NonRecent && !blockStart, rest, Rect(column, band.Top, band.Right, band.Bottom));
   const int mid = band.Top + h / 2;
   FillWith(dc, Rect(column + GetMenuSeparatorIndent(), mid, band.Right + 1, mid + 1), GetFlatShadowBrush(w));
 }
@@ -464,15 +495,13 @@ void TzbBarItemControlFlatPainter::AdjustCaptionForArrow(const TzbBarWindow& w, 
 
 void TzbBarItemControlFlatPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
                                                bool pressed, const TRect& r) const {
-  if (view != 1) {
-    TzbBarItemControlPainter::DrawSubItem(c, dc, view, selected, pressed, r);
-    return;
-  }
-  // The arrow of a selected entry takes the highlight colours only on a white button face (the
-  // selection is light otherwise).
-  DrawMenuButton(c, dc, r, selected, false, false);
-  DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, c.Parent().ArrowSize(),
-            selected && FaceIsWhite(), c.Enabled(), true);
+  // The selection is light: the caption takes the selected look, and the arrow the highlight
+  // colours, only on a white button face; the caption is flat when disabled unless the face is white.
+  TzbSubItemLook look;
+  look.SelectedLook = selected && !pressed && FaceIsWhite();
+  look.FlatDisabled = !FaceIsWhite();
+  look.LightArrow = selected && FaceIsWhite();
+  DrawSubItemWithLook(c, dc, view, selected, pressed, r, look);
 }
 
 void TzbBarItemControlFlatPainter::DrawCaptionArrowButton(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
@@ -481,7 +510,7 @@ void TzbBarItemControlFlatPainter::DrawCaptionArrowButton(const TzbBarWindow& w,
     FillWith(dc, Rect(r.Right, r.Top, r.Right + 1, r.Bottom), SolidBrush(GetCaptionColor(false)));
   const int state = w.QuickButtonState();
   if (state == 2)
-    DrawBarFrame(w, dc, r);  // joined to the open quick-customization window
+    DrawBarFrame(w.QuickWindow(), dc, w, r);  // joined to the open quick-customization window
   else
     DrawCaptionButtonBackground(w, dc, state, r);
   DrawCaptionArrow(w, dc, r);

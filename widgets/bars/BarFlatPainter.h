@@ -138,7 +138,18 @@ class TzbBarItemControlFlatPainter : public TzbBarItemControlPainter {
   // Added operations.
   virtual TBrush GetStaticBorderBrush(const TzbBarItemControl& c, TzbBarStaticBorderStyle style) const;
   virtual void FrameBarWindow(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const;
-  virtual void DrawBarFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const;
+  // The frame of r in the window w, open where the window `joined` touches the item that opened
+  // it (nil: closed), filled inside with the light face.
+  virtual void DrawBarFrame(const TzbBarWindow* joined, TCanvas& dc, const TzbBarWindow& w, const TRect& r) const;
+  // r framed with FrameBarWindow, except along the line where the window `joined` touches the item
+  // that opened it: that window's owner gap, one pixel outwards, moved from the screen into the
+  // canvas's coordinates (relative to the client area of the joined window's owner bar window when
+  // the gap meets it, else to that window's outer rectangle, else unmoved), is painted by
+  // FillBarFrameGap and kept out of the frame.
+  virtual void DrawBarFrameWithOwner(const TzbBarWindow& w, TCanvas& dc, const TzbBarWindow* joined,
+                                     const TzbBarItemControl* c, const TRect& r) const;
+  virtual void FillBarFrameGap(const TzbBarWindow& w, TCanvas& dc, const TzbBarItemControl* c, const TRect& r,
+                               const TRect& ownerRect) const;
 
  protected:
   TzbBarItemControlFlatPainter() = default;

@@ -20,8 +20,28 @@ bool TzbBarListItem::InheritsFrom(const char* c) const {
   return std::strcmp(c, kClassName) == 0 || TCustomzbBarContainerItem::InheritsFrom(c);
 }
 
-void TzbBarListItem::SetItems(const std::vector<std::string>& items) {
+void TzbBarListItem::SetItems(const std::vector<std::string>& items, const std::vector<void*>& objects) {
   Items = items;
+  ItemObjects = objects;
+  if (ItemObjects.size() > Items.size()) ItemObjects.resize(Items.size());
+  ItemsChanged();
+}
+
+void* TzbBarListItem::ItemObject(int index) const {
+  return index >= 0 && index < static_cast<int>(std::min(Items.size(), ItemObjects.size())) ? ItemObjects[index]
+                                                                                             : nullptr;
+}
+
+int TzbBarListItem::IndexOfObject(const void* object) const {
+  for (int i = 0; i < static_cast<int>(Items.size()); ++i)
+    if (ItemObject(i) == object) return i;
+  return -1;
+}
+
+void TzbBarListItem::DeleteItem(int index) {
+  if (index < 0 || index >= static_cast<int>(Items.size())) return;
+  Items.erase(Items.begin() + index);
+  if (index < static_cast<int>(ItemObjects.size())) ItemObjects.erase(ItemObjects.begin() + index);
   ItemsChanged();
 }
 

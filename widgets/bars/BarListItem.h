@@ -20,8 +20,17 @@ class TzbBarListItem : public TCustomzbBarContainerItem {
 
   // The entries; call ItemsChanged after changing them directly.
   std::vector<std::string> Items;
-  void SetItems(const std::vector<std::string>& items);
+  // The object associated with each entry (nil: none), beside Items: ItemObjects[i] belongs to
+  // Items[i], and entries past its end have none. Whoever reorders Items keeps it in step.
+  std::vector<void*> ItemObjects;
+  // Copies the strings (and their objects; none when not given) into the list.
+  void SetItems(const std::vector<std::string>& items, const std::vector<void*>& objects = {});
   void ItemsChanged();
+  void* ItemObject(int index) const;
+  // The first entry whose associated object is the given one; -1 when none.
+  int IndexOfObject(const void* object) const;
+  // Deletes the entry and its object.
+  void DeleteItem(int index);
   int ItemIndex = -1;
   bool ShowCheck = false;
   bool ShowNumbers = true;

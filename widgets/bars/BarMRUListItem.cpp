@@ -28,18 +28,20 @@ void TzbBarMRUListItem::SetMaxItemCount(int value) {
 void TzbBarMRUListItem::TrimItems() {
   if (fMaxItemCount == 0 || static_cast<int>(Items.size()) <= fMaxItemCount) return;
   Items.resize(fMaxItemCount);
+  if (static_cast<int>(ItemObjects.size()) > fMaxItemCount) ItemObjects.resize(fMaxItemCount);
   ItemsChanged();
 }
 
-void TzbBarMRUListItem::RemoveItem(const std::string& text) {
-  if (text.empty()) return;
-  for (std::size_t i = 0; i < Items.size(); ++i) {
+void TzbBarMRUListItem::RemoveItem(const std::string& text, const void* object) {
+  if (text.empty()) {
+    DeleteItem(IndexOfObject(object));
+    return;
+  }
+  for (std::size_t i = 0; i < Items.size(); ++i)
     if (SameText(Items[i], text)) {
-      Items.erase(Items.begin() + static_cast<long>(i));
-      ItemsChanged();
+      DeleteItem(static_cast<int>(i));
       return;
     }
-  }
 }
 
 std::string TzbBarMRUListItem::GetDisplayText(const std::string& entry) const {
@@ -68,10 +70,7 @@ void TzbBarMRUListItem::DirectClick() {
         break;
       }
   }
-  if (index >= 0) {
-    Items.erase(Items.begin() + index);
-    ItemsChanged();
-  }
+  DeleteItem(index);
   ItemIndex = -1;
 }
 

@@ -22,8 +22,9 @@ class TzbBarMRUListItem : public TzbBarListItem {
   void SetMaxItemCount(int value);
   bool RemoveItemOnClick = false;
   void TrimItems();
-  // Removes the first entry equal to text (ignoring case); nothing for an empty text.
-  void RemoveItem(const std::string& text);
+  // Removes the first entry equal to text (ignoring case); with an empty text the first entry
+  // whose associated object is the given one. Nothing without a match.
+  void RemoveItem(const std::string& text, const void* object = nullptr);
   std::string GetDisplayText(const std::string& entry) const override;
   void DirectClick() override;
 

@@ -588,6 +588,16 @@ void TzbBarItemControlPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas
   DrawMenuExpandButton(w, dc, expandHot, expand, expand.Height());
 }
 
+bool TzbBarItemControlPainter::StartsNonRecentBlock(const TzbBarItemControl& c) {
+  if (!c.NonRecent) return false;
+  const TzbBarItemControl* previous = nullptr;
+  for (const TzbBarItemLink* link : c.Link().Collection().ShownLinks()) {
+    if (link == &c.Link()) break;
+    if (link->Control() && !IsRectEmpty(link->ItemRect)) previous = link->Control();
+  }
+  return !previous || !previous->NonRecent;
+}
+
 void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip,
                                                  const TRect& r, TCanvas& dc) const {
   const int h = GetMenuSeparatorHeight();
@@ -596,15 +606,7 @@ void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarIt
   const int indent = GetMenuSeparatorIndent();
   // The first item of a rarely used block: its band still belongs to the part above it (the bar
   // brush, not solid); inside the block the band is solid in the block's brush.
-  bool blockStart = false;
-  if (c.NonRecent) {
-    const TzbBarItemControl* previous = nullptr;
-    for (const TzbBarItemLink* link : c.Link().Collection().ShownLinks()) {
-      if (link == &c.Link()) break;
-      if (link->Control() && !IsRectEmpty(link->ItemRect)) previous = link->Control();
-    }
-    blockStart = !previous || !previous->NonRecent;
-  }
+  const bool blockStart = StartsNonRecentBlock(c);
   const bool solid = c.NonRecent && !blockStart;
   const TBrush brush = blockStart ? GetBarBrush(w) : w.CurrentBrush();
   FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Top, band.Right, band.Top + 4));
@@ -714,11 +716,22 @@ int TzbBarItemControlPainter::GetSubItemWidth(const TzbBarItemControl& c) const 
 
 void TzbBarItemControlPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
                                            bool pressed, const TRect& r) const {
+  // A menu-bar title that the painter fills with the highlight colour shows its caption in the
+  // highlight text colour.
+  TzbSubItemLook look;
+  look.SelectedLook = IsMenuBarTitle(c) && (selected || pressed);
+  look.FlatDisabled = !selected;
+  look.LightArrow = view == 1 && selected;
+  DrawSubItemWithLook(c, dc, view, selected, pressed, r, look);
+}
+
+void TzbBarItemControlPainter::DrawSubItemWithLook(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected,
+                                                   bool pressed, const TRect& r, const TzbSubItemLook& look) const {
   TzbBarWindow& w = c.Parent();
   if (view == 1) {
     DrawMenuButton(c, dc, r, selected, false, false);
     const int a = w.ArrowSize();
-    DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, a, selected, c.Enabled(), true);
+    DrawArrow(dc, Rect(r.Right - r.Height(), r.Top, r.Right, r.Bottom), false, a, look.LightArrow, c.Enabled(), true);
     return;
   }
   TzbButtonState s;
@@ -736,15 +749,13 @@ void TzbBarItemControlPainter::DrawSubItem(const TzbBarItemControl& c, TCanvas& 
   else
     caption.Left += glyph ? w.Manager().ButtonWidth() : GetSubItemTextIndent(c);
   if (pressed && !IsMenuBarTitle(c)) OffsetRect(caption, 1, 1);
-  // A menu-bar title that the painter fills with the highlight colour shows its caption in the
-  // highlight text colour.
-  const bool selectedLook = IsMenuBarTitle(c) && (selected || pressed);
   if (SubItemShowsCaption(c))
-    DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), selectedLook, vertical, false,
-                !selected);
+    DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), look.SelectedLook, vertical, false,
+                look.FlatDisabled);
   if (!OnMainMenuBar(c) && !vertical) {
     const int arrowLeft = caption.Left + CaptionTextWidth(c) + 2;
-    DrawArrow(dc, Rect(arrowLeft, r.Top, r.Right, r.Bottom), true, w.ArrowSize() - 1, false, c.Enabled(), false);
+    DrawArrow(dc, Rect(arrowLeft, r.Top, r.Right, r.Bottom), true, w.ArrowSize() - 1, look.LightArrow, c.Enabled(),
+              false);
   }
 }
 

@@ -369,6 +369,17 @@ class TzbBarItemControlPainter {
   static QImage GlyphOf(const TzbBarItemControl& c, int view, bool& fromImageList);
   static void FrameWith(TCanvas& dc, const TRect& r, const TBrush& brush);
   static void FillWith(TCanvas& dc, const TRect& r, const TBrush& brush);
+  // How a sub-item's caption and arrow look: the caption's selected look and flat disabled look,
+  // and the arrow in the highlight colours.
+  struct TzbSubItemLook {
+    bool SelectedLook = false;
+    bool FlatDisabled = false;
+    bool LightArrow = false;
+  };
+  void DrawSubItemWithLook(const TzbBarItemControl& c, TCanvas& dc, int view, bool selected, bool pressed,
+                           const TRect& r, const TzbSubItemLook& look) const;
+  // Whether the menu entry is the first of a block of rarely used entries.
+  static bool StartsNonRecentBlock(const TzbBarItemControl& c);
 
  protected:
   TzbBarItemControlPainter() = default;

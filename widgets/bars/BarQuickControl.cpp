@@ -85,6 +85,8 @@ int TzbBarQuickControl::CloseDelay = 200;
 
 TzbBarQuickControl* TzbBarQuickControl::Current() { return CurrentRef(); }
 
+TzbBarWindow* TzbBarQuickControl::GetOwnerBarWindow() const { return fOwner; }
+
 TzbBarQuickControl::TzbBarQuickControl(TzbBarManager& manager, TzbBarControl& owner)
     : TzbQuickBarHolder(manager, *owner.Bar()), TzbBarControl(manager, *fTempBar), fOwner(&owner) {
   if (TzbBarQuickControl* other = CurrentRef(); other && other != this) other->CloseByOwner();

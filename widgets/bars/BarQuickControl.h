@@ -41,6 +41,7 @@ class TzbBarQuickControl : private detail::TzbQuickBarHolder, public TzbBarContr
   void ShowQuickControl();
 
   TzbBarControl& Owner() const { return *fOwner; }
+  TzbBarWindow* GetOwnerBarWindow() const override;
   // The owner's mark in screen coordinates when the window opened (the window joins it).
   const TRect& OwnerMarkRect() const { return OwnerRect; }
   TzbBar& TempBar() const { return *fTempBar; }

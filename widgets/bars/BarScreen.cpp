@@ -16,6 +16,7 @@
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarQuickControl.h"
+#include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarQuickItems.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
@@ -460,6 +461,9 @@ void TzbBarScreen::ShowFloatingBars(bool show) {
     if (show) {
       w->Widget()->show();
       w->UpdateShadow();
+      // The window system may have restacked the bar with its form meanwhile: its shadow goes
+      // directly below it again.
+      w->Shadow().PlaceBelowOwner();
     } else {
       w->Widget()->hide();
       w->UpdateShadow();

@@ -26,8 +26,8 @@ namespace {
 
 class TzbBarShadowPart : public QWidget {
  public:
-  TzbBarShadowPart(const QImage& image, bool transparent) : fImage(image), fTransparent(transparent) {
-    MakeShadowWindow(this);
+  TzbBarShadowPart(const QImage& image, bool transparent, bool topmost) : fImage(image), fTransparent(transparent) {
+    MakeShadowWindow(this, topmost);
     if (fTransparent) setAttribute(Qt::WA_TranslucentBackground);
   }
 
@@ -189,13 +189,21 @@ void TzbBarShadow::SetVisible(bool value) {
     return;
   }
   const bool transparent = GetTransparent();
+  QWidget* barWindow = fOwner->Widget();
+  const bool topmost = IsTopmostWindow(barWindow);
   for (const TzbBarShadowPartInfo& part : fParts) {
     if (!Usable(part)) continue;
-    auto w = std::make_unique<TzbBarShadowPart>(PartImage(part), transparent);
+    auto w = std::make_unique<TzbBarShadowPart>(PartImage(part), transparent, topmost);
     w->setGeometry(ToQRect(part.Bounds));
     w->show();
+    // Directly below the bar window, so that windows above the bar window also cover its shadow.
+    PlaceWindowBelow(w.get(), barWindow);
     fWindows.push_back(std::move(w));
   }
+}
+
+void TzbBarShadow::PlaceBelowOwner() {
+  for (const std::unique_ptr<QWidget>& w : fWindows) PlaceWindowBelow(w.get(), fOwner->Widget());
 }
 
 }  // namespace zyn

@@ -34,6 +34,8 @@ class TzbBarShadow {
   void SetVisible(bool value);
   bool Visible() const { return fVisible; }
   void Refresh();
+  // The shown parts go directly below the bar window again (after it was raised).
+  void PlaceBelowOwner();
   static int GetShadowSize();
   static bool GetTransparent();
 

@@ -15,6 +15,7 @@
 #include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarQuickItems.h"
 #include "widgets/bars/BarScreen.h"
+#include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarUserDockControl.h"
@@ -112,6 +113,8 @@ TzbBarItemLinks* TzbBarControl::QuickLinks() const {
 TzbBarSubItem* TzbBarControl::AddRemoveItem() const {
   return fQuickControl ? fQuickControl->AddRemoveItem() : nullptr;
 }
+
+TzbBarWindow* TzbBarControl::QuickWindow() const { return fQuickControl.get(); }
 
 void TzbBarControl::SetMarkState(int state) {
   if (fManager->IsCustomizing() || state == fMarkState) return;
@@ -1057,9 +1060,13 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
 // ---------------------------------------------------------------- mouse
 
 void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
-  // A press on a floating bar that is not in menu mode brings it above the other floating bars.
+  // A press on a floating bar that is not in menu mode brings it above the other floating bars;
+  // its shadow follows it.
   if (IsFloating() && !fActive)
-    if (QWidget* w = Widget()) w->raise();
+    if (QWidget* w = Widget()) {
+      w->raise();
+      Shadow().PlaceBelowOwner();
+    }
   if (fManager->Customizing() && CustomizingMouseDown(*this, p, button == mbRight)) return;
   const TRect in = ClientInsets();
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);

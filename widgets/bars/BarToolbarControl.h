@@ -99,6 +99,7 @@ class TzbBarControl : public TCustomzbBarControl {
   void RedrawMark();
   // The open quick-customization window of the mark, nil while closed.
   TzbBarQuickControl* QuickControl() const { return fQuickControl.get(); }
+  TzbBarWindow* QuickWindow() const override;
   // The window's links: copies of the links that did not fit, then "&Add or Remove Buttons" with a
   // check entry per link of the bar; nil while closed.
   TzbBarItemLinks* QuickLinks() const;

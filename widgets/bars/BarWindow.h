@@ -81,6 +81,19 @@ class TzbBarWindow {
   // The stretch of this window's item frame that the open child menu joins (one pixel outside
   // the menu's frame), in client coordinates; empty when no joined menu is open.
   virtual TRect ChildMenuGapRect() const { return TRect{}; }
+  // GetOwnerBarWindow: the window this one was opened from (a menu's bar or menu, the
+  // quick-customization window's bar); nil when none.
+  virtual TzbBarWindow* GetOwnerBarWindow() const { return nullptr; }
+  // The stretch of the frame that touches the item that opened this window, moved one pixel
+  // outwards, in screen coordinates; empty without a native window or an adjacent item.
+  virtual TRect OwnerGapOnScreen() const { return TRect{}; }
+  // The client area and the whole window in screen coordinates.
+  virtual TRect ClientRectOnScreen() const { return TRect{}; }
+  virtual TRect WindowRectOnScreen() const { return TRect{}; }
+  // The open drop-down menu opened from this window; nil when none.
+  virtual TzbBarWindow* OpenChildMenu() const { return nullptr; }
+  // A bar's open quick-customization window; nil when none.
+  virtual TzbBarWindow* QuickWindow() const { return nullptr; }
   // The dock that holds a docked bar window and the origin of the client area in the dock's client
   // coordinates.
   virtual TzbDockControl* DockControl() const { return nullptr; }

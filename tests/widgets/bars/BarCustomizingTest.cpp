@@ -645,6 +645,26 @@ TEST_F(BarCustomizingTest, DropPlacesDecideWhereTheNewLinkGoes) {
   }
 }
 
+// The link that gives up its group start tells the manager, while its window paints nothing.
+TEST_F(BarCustomizingTest, TheLinkGivingUpItsGroupStartChangesWhileItsWindowIsClosing) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* datei = D().Toolbars[0];
+  TCustomzbBarControl* window = D().WindowOf(datei);
+  TzbBarItemControl* over = D().ControlIn(window, "Projektdaten1");
+  ASSERT_NE(over, nullptr);
+  TzbBarItemLink* grouped = &over->Link();
+  ASSERT_TRUE(grouped->StoredBeginGroup());
+  std::vector<bool> closingAtChange;
+  M().OnItemLinkChange = [&](TzbBarManager&, TzbBarItemLink& link) {
+    if (&link == grouped) closingAtChange.push_back(window->Closing());
+  };
+  DragCommand("Beenden1", At(*over, 0.2));
+  M().OnItemLinkChange = nullptr;
+  EXPECT_FALSE(grouped->StoredBeginGroup());
+  EXPECT_EQ(closingAtChange, std::vector<bool>{true});
+  EXPECT_FALSE(window->Closing());
+}
+
 TEST_F(BarCustomizingTest, MovingCopyingDeletingAndCancellingLinks) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* datei = D().Toolbars[0];

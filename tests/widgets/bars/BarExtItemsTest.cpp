@@ -325,7 +325,20 @@ TEST(BarExtItemsOnTheForm, ClicksReachTheItems) {
   demo.ClickControl(*bc);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Gross"}));
   s->AllowClick = true;
-  demo.ClickControl(*demo.ControlIn(demo.WindowOf(bar), "Status"));
+  sc = demo.ControlIn(demo.WindowOf(bar), "Status");
+  // A clickable static is not lit by the pointer resting on it, and the keys pass it by, but a
+  // click reaches it.
+  demo.MoveToControl(*sc);
+  EXPECT_NE(demo.WindowOf(bar)->SelectedControl(), sc);
+  demo.MoveToControl(*bc);
+  ASSERT_EQ(demo.WindowOf(bar)->SelectedControl(), bc);
+  demo.MoveToControl(*sc);
+  EXPECT_NE(demo.WindowOf(bar)->SelectedControl(), sc);
+  demo.WindowOf(bar)->EnterMenuMode(bc);
+  demo.Key(Qt::Key_Left);
+  EXPECT_NE(demo.WindowOf(bar)->SelectedControl(), sc);
+  demo.Key(Qt::Key_Escape);
+  demo.ClickControl(*sc);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Gross", "Status"}));
 }
 

@@ -785,13 +785,24 @@ TEST_F(MRUTest, PathEllipsisKeepsTheFileName) {
   EXPECT_EQ(mru->EntryButton(0)->Caption(), "&1 " + shown);
 }
 
-TEST_F(MRUTest, RemoveItemMatchesTextInEitherCase) {
-  mru->SetItems({"c:\\a.zyn", "C:\\B.ZYN"});
+TEST_F(MRUTest, RemoveItemMatchesTextInEitherCaseOrWithoutTextTheAssociatedObject) {
+  int first = 0, second = 0, absent = 0;
+  mru->SetItems({"c:\\a.zyn", "C:\\B.ZYN", "c:\\c.zyn", "d.zyn"}, {&first, &second, &second});
   mru->RemoveItem("C:\\A.ZYN");
-  EXPECT_EQ(mru->Items, (std::vector<std::string>{"C:\\B.ZYN"}));
+  EXPECT_EQ(mru->Items, (std::vector<std::string>{"C:\\B.ZYN", "c:\\c.zyn", "d.zyn"}));
+  EXPECT_EQ(mru->ItemObject(0), &second);
+  // Without a text the first entry with the object goes, and the others keep theirs.
+  mru->RemoveItem("", &second);
+  EXPECT_EQ(mru->Items, (std::vector<std::string>{"c:\\c.zyn", "d.zyn"}));
+  EXPECT_EQ(mru->ItemObject(0), &second);
+  EXPECT_EQ(mru->ItemObject(1), nullptr);
   mru->RemoveItem("nicht da");
-  mru->RemoveItem("");
-  EXPECT_EQ(mru->Items.size(), 1u);
+  mru->RemoveItem("", &absent);
+  EXPECT_EQ(mru->Items.size(), 2u);
+  // An entry without object is found by a nil object.
+  mru->RemoveItem("", nullptr);
+  EXPECT_EQ(mru->Items, (std::vector<std::string>{"c:\\c.zyn"}));
+  EXPECT_EQ(mru->IndexOfObject(&second), 0);
 }
 
 TEST_F(MRUTest, RemoveItemOnClickRemovesTheClickedEntry) {

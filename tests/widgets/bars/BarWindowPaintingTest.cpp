@@ -24,6 +24,14 @@
 namespace zyn {
 namespace {
 
+// Whether any pixel of the picture has the colour.
+bool ShowsColour(const QImage& shot, TColor colour) {
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x)
+      if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
+  return false;
+}
+
 using test::BarDemoWindow;
 using test::BarsFixture;
 using test::FakeBarWindow;
@@ -510,6 +518,12 @@ TEST_F(DemoWindowPainting, TheFlatCaptionButtonOfAFloatingBarShowsItsStates) {
   ASSERT_EQ(w->QuickButtonState(), 2);
   EXPECT_EQ(inner(), ToQColor(ColorToRGB(p.GetLightFaceBrush(*Manager).Color)));
   EXPECT_EQ(w->Buffer().pixelColor(button.Left, button.Top + 2), ToQColor(ColorToRGB(Manager->BrushColor(1))));
+  // Where the open window touches the button the frame is open: the light face runs through.
+  TRect gap = w->QuickControl()->OwnerGapOnScreen();
+  ASSERT_FALSE(IsRectEmpty(gap));
+  OffsetRect(gap, -screen.Left, -screen.Top);
+  ASSERT_TRUE(PtInRect(button, Point(gap.Left + 1, gap.Top)));
+  EXPECT_EQ(w->Buffer().pixelColor(gap.Left + 1, gap.Top), ToQColor(ColorToRGB(p.GetLightFaceBrush(*Manager).Color)));
   w->SetMarkState(0);
 }
 
@@ -530,15 +544,34 @@ TEST_F(DemoWindowPainting, TheFlatSubMenuArrowOfASelectedEntryKeepsTheTextColour
   const TRect in = menu->ClientInsets();
   const QRect arrow(in.Left + r.Right - r.Height(), in.Top + r.Top, r.Height(), r.Height());
   const QImage shot = menu->Buffer().copy(arrow);
-  auto shows = [&](TColor colour) {
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x)
-        if (shot.pixelColor(x, y) == ToQColor(ColorToRGB(colour))) return true;
-    return false;
-  };
+  auto shows = [&](TColor colour) { return ShowsColour(shot, colour); };
   EXPECT_TRUE(shows(clBtnText));
   EXPECT_FALSE(shows(clHighlightText));
   menu->HideAll();
+}
+
+// In the flat look a disabled menu-bar title that is selected shows the flat grey caption, not the
+// embossed one (the flat disabled look unless the button face is white).
+TEST_F(DemoWindowPainting, TheFlatLookDrawsASelectedDisabledMenuBarTitleFlat) {
+  Manager->SetStyle(bmsFlat);
+  ASSERT_FALSE(FaceIsWhite());
+  TzbBarItemControl* entry = MenuBarEntry("Bearbeiten1");
+  ASSERT_NE(entry, nullptr);
+  entry->Item().SetEnabled(false);
+  QApplication::processEvents();
+  entry = MenuBarEntry("Bearbeiten1");
+  TzbBarControl* bar = WindowOf(MainMenu);
+  bar->SelectItem(entry);
+  ASSERT_EQ(bar->SelectedControl(), entry);
+  bar->Invalidate();
+  bar->Flush();
+  const TRect r = bar->GetItemRect(entry);
+  const TRect in = bar->ClientInsets();
+  const QImage shot = bar->Buffer().copy(QRect(in.Left + r.Left, in.Top + r.Top, r.Width(), r.Height()));
+  auto shows = [&](TColor colour) { return ShowsColour(shot, colour); };
+  EXPECT_TRUE(shows(clGrayText));
+  EXPECT_FALSE(shows(clBtnHighlight));
+  bar->SelectItem(nullptr);
 }
 
 TEST_F(DemoWindowPainting, HoveringTheMarkRedrawsItThroughThePainter) {
