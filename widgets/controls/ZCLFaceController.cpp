@@ -203,21 +203,6 @@ void TZCLFaceController::ResolveAll() { fStates.ResolveAll(); }
 
 namespace {
 
-void CopyFill(const TZCLFillObject& from, TZCLFillObject& to) {
-  to.BeginUpdate();
-  to.SetStyle(from.Style());
-  to.SetTileMode(from.TileMode());
-  to.SetAlignment(from.Alignment());
-  to.SetOptions(from.Options());
-  to.SetBitmap(from.Bitmap());
-  to.ListBitmap = from.ListBitmap;
-  to.SetBrush(from.Brush());
-  to.SetOffsetX(from.OffsetX());
-  to.SetOffsetY(from.OffsetY());
-  to.Gradient().Assign(const_cast<TZCLFillObject&>(from).Gradient());
-  to.EndUpdate(false);
-}
-
 // A new setting object of the same class as source with its values.
 std::unique_ptr<TZCLObject> CloneSetting(const TZCLObject& source) {
   if (auto* s = dynamic_cast<const TZCLBevel*>(&source)) {
@@ -237,16 +222,12 @@ std::unique_ptr<TZCLObject> CloneSetting(const TZCLObject& source) {
   }
   if (auto* s = dynamic_cast<const TZCLFillObject*>(&source)) {
     auto copy = std::make_unique<TZCLFillObject>();
-    CopyFill(*s, *copy);
+    copy->Assign(*s);
     return copy;
   }
   if (auto* s = dynamic_cast<const TZCLBitmapEffectObject*>(&source)) {
     auto copy = std::make_unique<TZCLBitmapEffectObject>();
-    auto& from = const_cast<TZCLBitmapEffectObject&>(*s);
-    for (int i = 0; i < 5; ++i) copy->SetFlag(i, from.Flag(i));
-    copy->SetBrightness(from.Brightness());
-    copy->AlphaBlend().SetStrength(from.AlphaBlend().Strength());
-    CopyFill(from.AlphaBlend().FillObject(), copy->AlphaBlend().FillObject());
+    copy->Assign(*s);
     return copy;
   }
   if (auto* s = dynamic_cast<const TZCLColorObject*>(&source)) {
