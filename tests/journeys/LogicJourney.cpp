@@ -443,13 +443,19 @@ TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
   const QString address = dimmer->text(0).section(QLatin1Char('-'), 0, 0);  // its address, "DSA.00.00"
   channels->MTV->scrollToItem(dimmer);
 
+  // Dragged, the dimmer channel is refused while it moves: the drop adds nothing.
+  Drag(channels->MTV->viewport(), channels->MTV->visualItemRect(dimmer).center(), channels->KLV->viewport(),
+       channels->KLV->viewport()->rect().center());
+  EXPECT_EQ(channels->KLV->topLevelItemCount(), 1) << "the dragged dimmer channel joined the switching group";
+  EXPECT_TRUE(Unexpected().empty()) << Unexpected().front().toStdString();
+
+  // Taken by a double click, the page says why it refuses.
   QString message;
   OnDialog(QStringLiteral("kann nicht in diese Gruppe"), [&](QWidget* box) {
     message = DialogText(box);
     ClickButton(box, QStringLiteral("OK"));
   });
-  Drag(channels->MTV->viewport(), channels->MTV->visualItemRect(dimmer).center(), channels->KLV->viewport(),
-       channels->KLV->viewport()->rect().center());
+  DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(dimmer).center()));
   ASSERT_TRUE(WaitForDialogsHandled()) << "the dimmer channel was refused without a word";
   EXPECT_TRUE(message.contains(address)) << message.toStdString();
   EXPECT_TRUE(message.contains(QStringLiteral("Ausgangsfunktionen Dimmer"))) << message.toStdString();
