@@ -41,11 +41,13 @@
 #include "project/Steuermodul.h"
 #include "shell/FormLgkonflikt.h"
 #include "shell/MessageHandler.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/FthHint.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ScrollingTree.h"
 
+#include <QScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -305,8 +307,12 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   leftLayout->addWidget(FStyle);
   connect(FStyle, &QCheckBox::clicked, this, [](bool on) { ApplySideBarStyle(kBasisFrameName, on); });
 
-  auto* right = new QWidget(body);
-  bodyAlign->AddWidget(right, alClient);
+  // At a small window the right part scrolls sideways rather than cutting its buttons' captions.
+  auto* rightScroller = NewPlainScrollArea(body);
+  rightScroller->setObjectName(QStringLiteral("RightScroller"));
+  bodyAlign->AddWidget(rightScroller, alClient);
+  auto* right = new QWidget(rightScroller);
+  rightScroller->setWidget(right);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
   auto* buttons = new QHBoxLayout;
