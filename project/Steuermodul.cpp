@@ -24,7 +24,15 @@ void TFrameSaveData::WriteData(TWriter& writer) const {
 
 TSteuermodul::TSteuermodul() { SetBackRefs(); }
 
-TSteuermodul::~TSteuermodul() = default;
+// The lists are emptied while the control module is still whole: the reactions to each deleted
+// object read its control module's address.
+TSteuermodul::~TSteuermodul() {
+  Module.Clear();
+  Merker.Clear();
+  Uhren.Clear();
+  Texte.Clear();
+  Gruppen.Clear();
+}
 
 void TSteuermodul::SetBackRefs() {
   Module.Steuermodul = this;

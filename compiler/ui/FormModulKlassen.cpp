@@ -316,12 +316,20 @@ void TFrmModulKlassen::FillDescriptions(TChannelKind kind) {
 void TFrmModulKlassen::EditDescription(TChannelKind kind, int row) {
   TEABeschreibung* d = DescriptionAt(kind, row);
   if (!d) return;
-  TEABeschreibung shown = *d;
-  if (Trim(shown.Funktionen).empty()) shown.Funktionen = fLastList;
+  // A description without a command list takes the list chosen last, kept when the dialog is
+  // cancelled.
+  const bool filled = Trim(d->Funktionen).empty() && d->Funktionen != fLastList;
+  if (Trim(d->Funktionen).empty()) d->Funktionen = fLastList;
   QStringList names;
   for (int i = 0; i < fCommands->Count(); ++i) names << ToQString(fCommands->GetList(i)->ListName);
-  TFrmEABeschreibung dialog(shown, names, this);
-  if (dialog.exec() != QDialog::Accepted) return;
+  TFrmEABeschreibung dialog(*d, names, this);
+  if (dialog.exec() != QDialog::Accepted) {
+    if (filled) {
+      Changed();
+      FillDescriptions(kind);
+    }
+    return;
+  }
   dialog.Store(*d);
   fLastList = d->Funktionen;
   Changed();

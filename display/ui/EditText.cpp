@@ -99,25 +99,6 @@ TTextedit::TTextedit(TDisplayObjekt& display, TBildschirm& screen, TText& text, 
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(box);
 
-  fUpdating = true;
-  auto show = [this](const TButtonListe& list) {
-    for (size_t i = 0; i < list.Count(); ++i) {
-      const int k = list[i].KeyNumber() >= 0 ? list[i].KeyNumber() : 3;
-      CBKey[k]->setChecked(true);
-      CBKey[k]->setEnabled(false);
-      EKey[k]->setText(ToQString(list[i].Label1->Text));
-      EKey[k]->setEnabled(false);
-    }
-  };
-  show(screen.DefaultButtons);
-  show(text.Buttons);
-  if (!text.Unterbildschirme.Empty())
-    for (int k = 0; k < 4; ++k) {
-      CBKey[k]->setEnabled(false);
-      EKey[k]->setEnabled(false);
-    }
-  fUpdating = false;
-
   if (text.Link && text.Link->KanalTyp == TKanalTyp::otEingang) FillCommands(true);
   FillKeys();
   connect(BSpecial, &QPushButton::clicked, this, [this] { AppendSpecialChar(EText); });
@@ -127,8 +108,42 @@ TTextedit::TTextedit(TDisplayObjekt& display, TBildschirm& screen, TText& text, 
 
 TTextedit::~TTextedit() = default;
 
+// The keys the screen and the text hold are checked and fixed, with their label 1; a key the text
+// no longer holds is free again; a menu fixes all four. A held key is no menu entry key to propose.
+void TTextedit::ShowKeys() {
+  fUpdating = true;
+  bool held[4] = {};
+  auto show = [&](const TButtonListe& list) {
+    for (size_t i = 0; i < list.Count(); ++i) {
+      const int k = list[i].KeyNumber() >= 0 ? list[i].KeyNumber() : 3;
+      held[k] = true;
+      CBKey[k]->setChecked(true);
+      CBKey[k]->setEnabled(false);
+      EKey[k]->setText(ToQString(list[i].Label1->Text));
+      EKey[k]->setEnabled(false);
+      if (fProposed == list[i].Name) fProposed.clear();
+    }
+  };
+  show(fScreen.DefaultButtons);
+  show(fText.Buttons);
+  const bool menu = !fText.Unterbildschirme.Empty();
+  for (int k = 0; k < 4; ++k) {
+    if (menu) {
+      CBKey[k]->setEnabled(false);
+      EKey[k]->setEnabled(false);
+    } else if (!held[k] && !CBKey[k]->isEnabled()) {
+      CBKey[k]->setChecked(false);
+      CBKey[k]->setEnabled(true);
+      EKey[k]->clear();
+      EKey[k]->setEnabled(true);
+    }
+  }
+  fUpdating = false;
+}
+
 void TTextedit::FillKeys() {
   FillKeyLists([](const TFunktButton& key) { return key.Funktion.Funktion == fkEingangEmu; });
+  ShowKeys();
 }
 
 void TTextedit::AssignCommand(int commandRow, int keyRow) {

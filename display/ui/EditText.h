@@ -38,6 +38,7 @@ class TTextedit : public TObjectDialog {
   void KeyToggled(int k, bool on);
   void Propose(int k, bool checkIt);
   void DropProposal();
+  void ShowKeys();
   void FillKeys();
   TText& fText;
   std::string fProposed;

@@ -603,12 +603,15 @@ void TGraphicEditor::NewFromClipboard() {
   FileName.clear();
 }
 
+// Without a picture (the editor opened, nothing made or loaded yet) there is nothing to save.
 bool TGraphicEditor::SaveCommand() {
+  if (Document.isNull()) return false;
   if (FileName.empty()) return SaveAsCommand();
   return SaveFile(FileName);
 }
 
 bool TGraphicEditor::SaveAsCommand() {
+  if (Document.isNull()) return false;
   std::string file = AskSaveFile ? AskSaveFile() : std::string();
   if (file.empty()) return false;
   if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".bmp";
@@ -622,8 +625,9 @@ bool TGraphicEditor::SaveFile(const std::string& fileName) {
   const std::vector<uint8_t> bytes =
       MonoBmpBytes(d.width(), d.height(), [&d](int x, int y) { return IsBlack(d.pixel(x, y)); });
   std::FILE* f = std::fopen(fileName.c_str(), "wb");
-  const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  if (f && std::fclose(f) != 0) return false;
+  bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  // A full disk may show only when the buffered bytes are written at the close.
+  if (f && std::fclose(f) != 0) written = false;
   if (!written) {
     MessageDlg(
         this,

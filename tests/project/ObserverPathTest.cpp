@@ -202,6 +202,52 @@ TEST_F(ObserverPath, DeletingAControlModuleRemovesAnotherControlModulesLinksToIt
   EXPECT_EQ(from.Verbindungen().GetVerbindung(0), kept);
 }
 
+// A control module taken off the control-module page empties its module, flag, clock, text and
+// group lists in that order while it is still whole, so that each deletion's reaction reads its
+// address.
+TEST_F(ObserverPath, ARemovedControlModuleEmptiesItsListsInOrderWhileStillWhole) {
+  GProjekt->Steuermodule.ChangeAddress(s, 2);
+  auto clock = std::make_unique<TUhr>();
+  clock->AssignNewName(*GUniqueNames);
+  s->Uhren.Add(std::move(clock));
+  auto text = std::make_unique<TAnzeigetext>();
+  text->AssignNewName(*GUniqueNames);
+  s->Texte.Add(std::move(text));
+  DetachObservers();  // attached again with the clock and the text
+  AttachObservers();
+  HookObserverReactions();
+  std::string order;
+  std::vector<int> addresses;
+  const auto watch = [&](TCustomObserver* observer, char kind) {
+    observer->OnClientDeleted = [&order, &addresses, kind, reaction = observer->OnClientDeleted](TBaseObject* x) {
+      if (order.empty() || order.back() != kind) order += kind;
+      const TSteuermodul* owner = nullptr;
+      if (auto* m = dynamic_cast<TModul*>(x)) owner = m->Steuermodul();
+      if (auto* f = dynamic_cast<TMerker*>(x)) owner = f->Steuermodul;
+      if (auto* u = dynamic_cast<TUhr*>(x)) owner = u->Steuermodul;
+      if (auto* t = dynamic_cast<TAnzeigetext*>(x)) owner = t->Steuermodul;
+      if (auto* g = dynamic_cast<TGruppe*>(x)) owner = g->Steuermodul;
+      addresses.push_back(owner ? owner->Adresse() : -1);
+      if (reaction) reaction(x);
+    };
+  };
+  watch(GModulObserver.get(), 'M');
+  watch(GMerkerObserver.get(), 'F');
+  watch(GUhrenObserver.get(), 'U');
+  watch(GTextObserver.get(), 'T');
+  watch(GGruppenObserver.get(), 'G');
+
+  TSteuermodulListe copy;
+  copy.CopyFrom(GProjekt->Steuermodule);
+  copy.Remove(copy.FindByName(s->InternalName()));
+  GProjekt->Steuermodule.MergeFrom(copy, nullptr);
+  s = nullptr;
+
+  EXPECT_EQ(order, "MFUTG");
+  EXPECT_EQ(addresses, std::vector<int>(addresses.size(), 2));
+  EXPECT_EQ(addresses.size(), 3u + 3u + 1u + 1u + 1u);
+}
+
 // The flag page swaps flags 3 and 7 and moves flag 9 to 11 in one edit: every link end, every
 // condition and the flags' own links follow their flag, none lands on another.
 TEST_F(ObserverPath, FlagsSwappedAndMovedInOneMergeKeepEveryLinkOnItsFlag) {

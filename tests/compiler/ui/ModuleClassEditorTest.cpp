@@ -127,8 +127,8 @@ TEST_F(ModuleClassEditorTest, NewClassesGetTheirDescriptionsNumberedPerKind) {
   EXPECT_EQ(editor->LV[1]->topLevelItem(0)->text(0), QStringLiteral("1"));
   EXPECT_EQ(editor->LV[1]->topLevelItem(1)->text(1), QStringLiteral("EA-Default Text"));
 
-  // The description dialog stores its three values; the list chosen is offered for the next
-  // description without one.
+  // The description dialog stores its three values; the list chosen is given to the next
+  // description without one, even when that dialog is cancelled.
   const QString list = QString::fromStdString(AnsiToUtf8(editor->CommandLists().GetList(1)->ListName));
   WhenModal<TFrmEABeschreibung>([list](TFrmEABeschreibung& d) {
     d.EdKanal->setValue(7);
@@ -148,7 +148,8 @@ TEST_F(ModuleClassEditorTest, NewClassesGetTheirDescriptionsNumberedPerKind) {
     d.reject();
   });
   editor->EditDescription(TChannelKind::Ausgang, 1);
-  EXPECT_EQ(c->Ausgaenge.Get(1)->Funktionen, "");
+  EXPECT_EQ(c->Ausgaenge.Get(1)->Funktionen, editor->CommandLists().GetList(1)->ListName);
+  EXPECT_EQ(editor->LV[1]->topLevelItem(1)->text(2), list);
   EXPECT_TRUE(Shown("Defaultbezeichnung"));
 
   // Deleting works on the page of the class data only.

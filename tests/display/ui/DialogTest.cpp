@@ -297,9 +297,56 @@ TEST_F(DesignerTest, TextKeysEmulateInputs) {
   EXPECT_EQ(key->Funktion.TelegrammLaenge, 4);
   EXPECT_EQ(std::vector<uint8_t>(key->Funktion.Telegramm.begin(), key->Funktion.Telegramm.begin() + 4),
             (std::vector<uint8_t>{0x00, 0x03, 0x52, 0x00}));
+  EXPECT_TRUE(dialog.CBKey[1]->isChecked());
+  EXPECT_FALSE(dialog.CBKey[1]->isEnabled());
+  EXPECT_EQ(dialog.EKey[1]->text(), QStringLiteral("Aus"));
   dialog.LDefined->setCurrentRow(0);
   dialog.DeleteFunction();
   EXPECT_TRUE(text->Buttons.Empty());
+  EXPECT_FALSE(dialog.CBKey[1]->isChecked());  // free again on the text page
+  EXPECT_TRUE(dialog.CBKey[1]->isEnabled());
+  EXPECT_TRUE(dialog.EKey[1]->text().isEmpty());
+}
+
+// A key given an input function on the simulation page is taken on the text page at once, so the
+// menu's entry key is proposed among the keys still free, before the drag or after it.
+TEST_F(DesignerTest, AKeyGivenAnInputIsNoMenuEntryKey) {
+  for (const bool dragFirst : {true, false}) {
+    SCOPED_TRACE(dragFirst ? "drag, then menu" : "menu, then drag");
+    TText* text = AddText(Start(), dragFirst ? "Licht 1" : "Licht 2", 0, dragFirst ? 0 : 2);
+    Bind(*text, *Input(5), TKanalTyp::otEingang, 0, 0, 3, 0);
+    TTextedit dialog(Display(), Start(), *text);
+    const auto dragOntoF3 = [&] {
+      labels = {QStringLiteral("Ein")};
+      dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("AUS")), Row(dialog.LFree, QStringLiteral("Taste F3")));
+      EXPECT_TRUE(dialog.CBKey[2]->isChecked());
+      EXPECT_FALSE(dialog.CBKey[2]->isEnabled());
+      EXPECT_EQ(dialog.EKey[2]->text(), QStringLiteral("Ein"));
+    };
+    if (dragFirst) {
+      dragOntoF3();
+      dialog.CBAddScreen->setChecked(true);
+      EXPECT_EQ(dialog.ProposedKey(), "F2");
+      EXPECT_EQ(dialog.EKey[1]->text(), QStringLiteral("F2 Enter"));
+    } else {
+      dialog.CBAddScreen->setChecked(true);
+      EXPECT_EQ(dialog.ProposedKey(), "F3");
+      dragOntoF3();
+      EXPECT_EQ(dialog.ProposedKey(), "");
+      dialog.accept();  // no entry key: the dialog says so and stays open
+      ASSERT_FALSE(shown.empty());
+      EXPECT_TRUE(shown.back().startsWith(QStringLiteral("Geben Sie bitte die Tastendefinition ein")));
+      dialog.CBKey[1]->setChecked(true);
+      EXPECT_EQ(dialog.ProposedKey(), "F2");
+    }
+    const size_t messages = shown.size();
+    dialog.accept();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(shown.size(), messages);
+    ASSERT_EQ(text->Unterbildschirme.Count(), 1u);
+    EXPECT_EQ(text->Buttons.Find("F2")->Funktion.ZielBildschirm, text->Unterbildschirme[0].InternalName);
+    EXPECT_EQ(text->Buttons.Find("F3")->Funktion.Funktion, fkEingangEmu);
+  }
 }
 
 // Opening a text and pressing OK keeps it whole, however little room the objects right of it leave

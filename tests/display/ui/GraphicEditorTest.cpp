@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -261,11 +262,17 @@ TEST_F(GraphicEditorTest, SavingWritesAOneBitBmpAndReadsItBack) {
   EXPECT_EQ(shown[0], QStringLiteral("Möchten Sie die Änderungen speichern?"));
   EXPECT_EQ(BlackPixels(), 25);
 
-  // A file that cannot be written is named.
-  shown.clear();
-  EXPECT_FALSE(editor->SaveFile(folder.File("fehlt/bild.bmp")));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("fehlt/bild.bmp")));
+  // A file that cannot be opened, or whose bytes cannot be written at the close (a full disk), is
+  // named and the picture stays modified.
+  for (const std::string& bad : {folder.File("fehlt/bild.bmp"), std::string("/dev/full")}) {
+    SCOPED_TRACE(bad);
+    shown.clear();
+    editor->Modified = true;
+    EXPECT_FALSE(editor->SaveFile(bad));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QStringLiteral("Die Grafik konnte nicht gespeichert werden:\n") + QString::fromStdString(bad));
+    EXPECT_TRUE(editor->Modified);
+  }
 }
 
 TEST_F(GraphicEditorTest, CancelledNewKeepsThePictureAndForgetsItsFile) {
@@ -354,6 +361,19 @@ TEST_F(GraphicEditorTest, OpensWithoutAPictureAndNewTakesTheTypedSize) {
   TGraphicEditor fresh;
   EXPECT_TRUE(fresh.Document.isNull());
   EXPECT_FALSE(fresh.Modified);
+  // Nothing to save yet: no file name is asked for and no file written.
+  TempFolder folder("leer");
+  int asked = 0;
+  fresh.AskSaveFile = [&] {
+    ++asked;
+    return folder.File("leer.bmp");
+  };
+  for (const char* save : {"Save", "&Sichern", "Sichern &als"}) {
+    ASSERT_NE(ActionOf(fresh, QString::fromUtf8(save)), nullptr) << save;
+    ActionOf(fresh, QString::fromUtf8(save))->trigger();
+  }
+  EXPECT_EQ(asked, 0);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder.File("leer.bmp"))));
   QAction* make = ActionOf(fresh, QStringLiteral("Datei Neu"));
   ASSERT_NE(make, nullptr);
   const auto answer = [&](const QString& width, const QString& height, bool refused) {
