@@ -442,11 +442,15 @@ void TCustomEnhListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect
   const bool selectionShown = (state & odSelected) && (focused || !HideSelection);
   const int first = ColumnAtPosition(0);
   const TRect firstSpan = ColumnSpan(first, rect);
-  // the item's small picture sits 2 pixels in, vertically centred; text and selection follow it
+  // the state picture sits 2 pixels in, the small picture 2 pixels after it, both vertically
+  // centred; text and selection follow them
   QTreeWidgetItem* item = topLevelItem(index);
+  QImage statePicture;
+  const bool hasStatePicture = StatePicture(index, statePicture);
+  const int stateRight = hasStatePicture ? firstSpan.Left + 2 + statePicture.width() : firstSpan.Left;
   const QIcon icon = item ? item->icon(first) : QIcon();
   const QSize iconSize = icon.isNull() ? QSize() : (this->iconSize().isValid() ? this->iconSize() : QSize(16, 16));
-  const int imagesRight = icon.isNull() ? firstSpan.Left : firstSpan.Left + 2 + iconSize.width();
+  const int imagesRight = icon.isNull() ? stateRight : stateRight + 2 + iconSize.width();
   TRect selection = rect;
   selection.Left = imagesRight;
   if (!fullRowSelect)
@@ -455,10 +459,13 @@ void TCustomEnhListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect
     canvas.Brush.Color = focused ? clHighlight : clBtnFace;
     canvas.FillRect(selection);
   }
+  if (hasStatePicture)
+    canvas.Painter().drawImage(firstSpan.Left + 2, rect.Top + (rect.Height() - statePicture.height()) / 2,
+                               statePicture);
   if (!icon.isNull()) {
     const QIcon::Mode mode = focused && (state & (odSelected | odFocused)) ? QIcon::Selected : QIcon::Normal;
     const QPixmap picture = icon.pixmap(iconSize, mode);
-    canvas.Painter().drawPixmap(firstSpan.Left + 2, rect.Top + (rect.Height() - picture.height()) / 2, picture);
+    canvas.Painter().drawPixmap(stateRight + 2, rect.Top + (rect.Height() - picture.height()) / 2, picture);
   }
   for (int p = 0; p < columnCount(); ++p) {
     const int column = ColumnAtPosition(p);
@@ -758,7 +765,16 @@ bool TCustomEnhListView::LoadSettings() {
   return found;
 }
 
+void TCustomEnhListView::showEvent(QShowEvent* event) {
+  if (!fWindowCreated) {
+    fWindowCreated = true;
+    fSortLock = 0;
+  }
+  QTreeWidget::showEvent(event);
+}
+
 void TCustomEnhListView::Loaded() {
+  fWindowCreated = true;
   fSortLock = 0;
   const bool loaded = fSaveSettings.AutoSave && LoadSettings();
   if (!loaded || !fSaveSettings.SaveCurrentSort) {

@@ -189,9 +189,15 @@ class TCustomEnhListView : public QTreeWidget {
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   // The height of the small images (0 without them).
   virtual int SmallImagesHeight() const { return 0; }
+  // The state picture of an owner-drawn row (false while there are no state images).
+  virtual bool StatePicture(int index, QImage& picture) const { return false; }
   // Owner-drawn rows take their height anew (after the font or the small images changed).
   void MeasureRowsAgain();
   void keyPressEvent(QKeyEvent* event) override;
+  // Whether the window was created (the view shown) or the form loaded.
+  bool WindowCreated() const { return fWindowCreated; }
+  // The first showing creates the window: sorting no longer waits.
+  void showEvent(QShowEvent* event) override;
   // The arrow pictures follow the font and the system colours.
   void changeEvent(QEvent* event) override;
   // The end of a caption edit: a cancelled edit is reported, a finished one sorts again.
@@ -238,7 +244,9 @@ class TCustomEnhListView : public QTreeWidget {
   TViewStyle fViewStyle = vsReport;
   int fSortColumn = -1;
   bool fSortAscending = true;
-  int fSortLock = 0;
+  // Sorting waits until the window is created or the form is loaded.
+  int fSortLock = 1;
+  bool fWindowCreated = false;
   bool fSortPending = false;
   QString fSearchText;
   qint64 fLastSearch = -100000;

@@ -383,7 +383,51 @@ void TzsExtListView::ItemInserted(QTreeWidgetItem* item) {
 
 bool TzsExtListView::ItemChecked(int index) const {
   QTreeWidgetItem* item = Item(index);
-  return item && HasStyle(lvxCheckboxes) && item->checkState(0) == Qt::Checked;
+  if (!item || !HasStyle(lvxCheckboxes)) return false;
+  if (fVirtualMode && (fCallbackMask & lvisStateImageMask)) return StateIndex(index) != 1;
+  return item->checkState(0) == Qt::Checked;
+}
+
+int TzsExtListView::StateIndex(int index) const {
+  if (index < 0 || index >= ItemCount()) return 0;
+  if (fVirtualMode && (fCallbackMask & lvisStateImageMask)) return ItemInfo(index, 0, lvifState).StateImage;
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (!HasStyle(lvxCheckboxes) || item->data(0, Qt::CheckStateRole).isNull()) return 0;
+  return item->checkState(0) == Qt::Checked ? 2 : 1;
+}
+
+void TzsExtListView::SetStateImages(std::vector<QImage> images) {
+  // the items keep their check states: they live in the items, not in the pictures
+  fStateImages = std::move(images);
+  SetCallbackMask();
+  viewport()->update();
+}
+
+void TzsExtListView::SetCallbackMask() {
+  if (WindowCreated()) fCallbackMask |= lvisOverlayMask;
+  if (fStateImages.empty())
+    fCallbackMask &= ~unsigned(lvisStateImageMask);
+  else if (WindowCreated())
+    fCallbackMask |= lvisStateImageMask;
+}
+
+void TzsExtListView::showEvent(QShowEvent* event) {
+  TCustomEnhListView::showEvent(event);
+  SetCallbackMask();
+}
+
+void TzsExtListView::Loaded() {
+  TCustomEnhListView::Loaded();
+  ApplyColumnFormats();
+  SetCallbackMask();
+}
+
+bool TzsExtListView::StatePicture(int index, QImage& picture) const {
+  if (fStateImages.empty()) return false;
+  const int state = StateIndex(index);
+  if (state < 0 || state >= int(fStateImages.size())) return false;
+  picture = fStateImages[size_t(state)];
+  return true;
 }
 
 void TzsExtListView::SetItemChecked(int index, bool checked) {

@@ -156,6 +156,19 @@ class TzsExtListView : public TCustomEnhListView {
   // The pictures of the small image list; a column format's ImageIndex refers to them.
   const std::vector<QImage>& SmallImages() const { return fSmallImages; }
   void SetSmallImages(std::vector<QImage> images);
+  // The state pictures of owner-drawn rows: an item shows the picture of its state index (with
+  // check boxes 1 unchecked, 2 checked; in virtual mode the StateImage OnVMGetItemInfo answers).
+  // Setting them keeps the items' check states; the callback mask gains or loses the state bits.
+  const std::vector<QImage>& StateImages() const { return fStateImages; }
+  void SetStateImages(std::vector<QImage> images);
+  // The item state bits the owner is asked for: the overlay bits once the view is shown or loaded,
+  // the state-image bits while there are state images.
+  enum : unsigned { lvisOverlayMask = 3840, lvisStateImageMask = 61440 };
+  unsigned CallbackMask() const { return fCallbackMask; }
+  // The state index of an item: in virtual mode with the state-image bits in the callback mask the
+  // owner's answer, else 2 for a checked and 1 for an unchecked item of a check-box list, else 0.
+  int StateIndex(int index) const;
+  void Loaded() override;
   // The item info of one item and sub-item as OnVMGetItemInfo answers it.
   TLVVMItemInfo ItemInfo(int item, int subItem, TLVVMMaskItems mask) const;
   QTreeWidgetItem* FindByPrefix(const QString& text, int column) override;
@@ -168,6 +181,8 @@ class TzsExtListView : public TCustomEnhListView {
   bool viewportEvent(QEvent* event) override;
   void ItemInserted(QTreeWidgetItem* item) override;
   int SmallImagesHeight() const override;
+  bool StatePicture(int index, QImage& picture) const override;
+  void showEvent(QShowEvent* event) override;
   void PrepareItem(QTreeWidgetItem* item, int index) const override;
   bool SavesSortWithoutColumns() const override { return true; }
   void paintEvent(QPaintEvent* event) override;
@@ -197,6 +212,9 @@ class TzsExtListView : public TCustomEnhListView {
   bool fRequireComCtl = false;
   bool fUpdatingChecks = false;
   std::vector<QImage> fSmallImages;
+  std::vector<QImage> fStateImages;
+  unsigned fCallbackMask = 0;
+  void SetCallbackMask();
   std::vector<unsigned> fVirtualStates;  // the selection state last reported per item
   bool fFilling = false;
   int fHotItem = -1;
