@@ -147,7 +147,7 @@ TCustomEnhListView::TCustomEnhListView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 TCustomEnhListView::~TCustomEnhListView() {
-  if (fSaveSettings.AutoSave) StoreSettings();
+  if (CurrentSaveSettings().AutoSave) StoreSettings();
 }
 
 void TCustomEnhListView::AddColumn(const QString& caption, int width, TTextAlignment alignment) {
@@ -711,7 +711,7 @@ std::unique_ptr<QSettings> TCustomEnhListView::OpenSettings() const {
   auto settings = SettingsFile.isEmpty()
                       ? std::make_unique<QSettings>(QStringLiteral("ZORV"), QStringLiteral("ZYN Systemsoftware"))
                       : std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat);
-  QString key = fSaveSettings.RegistryKey;
+  QString key = CurrentSaveSettings().RegistryKey;
   key.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (!key.isEmpty()) settings->beginGroup(key);
   return settings;
@@ -720,22 +720,23 @@ std::unique_ptr<QSettings> TCustomEnhListView::OpenSettings() const {
 void TCustomEnhListView::StoreSettings() {
   if (columnCount() == 0 && !SavesSortWithoutColumns()) return;
   auto s = OpenSettings();
-  if (fSaveSettings.SaveColumnSizes && columnCount() > 0) {
+  if (CurrentSaveSettings().SaveColumnSizes && columnCount() > 0) {
     QStringList sizes;
     for (int p = 0; p < columnCount(); ++p) sizes << QString::number(columnWidth(ColumnAtPosition(p)));
     s->setValue(QStringLiteral("Columns/Sizes"), sizes.join(QLatin1Char(',')));
   }
-  if (fSaveSettings.SaveCurrentSort) {
+  if (CurrentSaveSettings().SaveCurrentSort) {
     s->setValue(QStringLiteral("Sort/Ascending"), fSortAscending ? "1" : "0");
     s->setValue(QStringLiteral("Sort/SortCol"), QString::number(fSortColumn));
   }
-  if (fSaveSettings.SaveViewStyle) s->setValue(QStringLiteral("ViewStyle/ViewStyle"), QString::number(int(fViewStyle)));
+  if (CurrentSaveSettings().SaveViewStyle)
+    s->setValue(QStringLiteral("ViewStyle/ViewStyle"), QString::number(int(fViewStyle)));
 }
 
 bool TCustomEnhListView::LoadSettings() {
   auto s = OpenSettings();
   bool found = false;
-  if (fSaveSettings.SaveColumnSizes && s->contains(QStringLiteral("Columns/Sizes"))) {
+  if (CurrentSaveSettings().SaveColumnSizes && s->contains(QStringLiteral("Columns/Sizes"))) {
     found = true;
     const QStringList parts = s->value(QStringLiteral("Columns/Sizes")).toString().split(QLatin1Char(','));
     for (int p = 0; p < parts.size() && p < columnCount(); ++p) {
@@ -744,7 +745,7 @@ bool TCustomEnhListView::LoadSettings() {
       if (ok) setColumnWidth(ColumnAtPosition(p), w);
     }
   }
-  if (fSaveSettings.SaveCurrentSort &&
+  if (CurrentSaveSettings().SaveCurrentSort &&
       (s->contains(QStringLiteral("Sort/Ascending")) || s->contains(QStringLiteral("Sort/SortCol")))) {
     found = true;
     const bool ascending =
@@ -757,7 +758,7 @@ bool TCustomEnhListView::LoadSettings() {
     Resort();
     EndUpdate();
   }
-  if (fSaveSettings.SaveViewStyle && s->contains(QStringLiteral("ViewStyle/ViewStyle"))) {
+  if (CurrentSaveSettings().SaveViewStyle && s->contains(QStringLiteral("ViewStyle/ViewStyle"))) {
     found = true;
     const int v = s->value(QStringLiteral("ViewStyle/ViewStyle")).toString().toInt();
     if (v >= 0 && v <= 3) fViewStyle = static_cast<TViewStyle>(v);
@@ -776,7 +777,7 @@ void TCustomEnhListView::showEvent(QShowEvent* event) {
 void TCustomEnhListView::Loaded() {
   fWindowCreated = true;
   fSortLock = 0;
-  const bool loaded = fSaveSettings.AutoSave && LoadSettings();
+  const bool loaded = CurrentSaveSettings().AutoSave && LoadSettings();
   if (!loaded || !fSaveSettings.SaveCurrentSort) {
     if (columnCount() > 0) SetCurrentSortColumn(0);
     Resort();

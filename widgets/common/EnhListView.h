@@ -38,6 +38,7 @@ enum : unsigned { odSelected = 1, odFocused = 2, odDisabled = 4 };
 using TOwnerDrawState = unsigned;
 
 struct TzsEnhLVSaveSettings {
+  virtual ~TzsEnhLVSaveSettings() = default;
   bool AutoSave = false;
   QString RegistryKey;
   bool SaveColumnSizes = true;
@@ -130,6 +131,8 @@ class TCustomEnhListView : public QTreeWidget {
 
   // Settings.
   TzsEnhLVSaveSettings& SaveSettings() { return fSaveSettings; }
+  // The settings that saving and loading follow (a derived view may publish its own).
+  virtual const TzsEnhLVSaveSettings& CurrentSaveSettings() const { return fSaveSettings; }
   // The settings file (empty: the programme's user settings).
   QString SettingsFile;
   virtual void StoreSettings();
@@ -141,23 +144,28 @@ class TCustomEnhListView : public QTreeWidget {
   // The clock of the column search in ms; the tests set their own.
   std::function<qint64()> TickCount;
 
-  std::function<void(QObject*, QTreeWidgetItem*, QTreeWidgetItem*, int sortColumn, TSortAs& sortAs, int& result)>
-      OnSortItems;
-  std::function<void(QObject*, int sortColumn, bool ascending)> OnSortBegin, OnSortFinished;
+  using TLVSortItemsEvent =
+      std::function<void(QObject*, QTreeWidgetItem*, QTreeWidgetItem*, int sortColumn, TSortAs& sortAs, int& result)>;
+  using TLVSortStatusEvent = std::function<void(QObject*, int sortColumn, bool ascending)>;
+  using TLVMeasureItemEvent = std::function<void(QObject*, int& height)>;
+  using TLVEditCanceled = std::function<void(QObject*, QTreeWidgetItem*)>;
+  TLVSortItemsEvent OnSortItems;
+  TLVSortStatusEvent OnSortBegin, OnSortFinished;
   std::function<void(QObject*, int column)> OnColumnClick;
-  std::function<void(QObject*, int& height)> OnMeasureItem;
-  std::function<void(QObject*, QTreeWidgetItem*)> OnEditCanceled;
+  TLVMeasureItemEvent OnMeasureItem;
+  TLVEditCanceled OnEditCanceled;
 
   // Owner drawing. Rows: only with Style lvOwnerDrawFixed. The header: while OnDrawHeader is
   // assigned or the sort arrows are shown. A handler that clears defaultDrawing draws itself.
-  std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state,
-                     bool& defaultDrawing, bool& fullRowSelect)>
-      OnDrawItem;
-  std::function<void(QObject* control, TCanvas& canvas, int index, int subItem, const TRect& rect,
-                     TOwnerDrawState state, bool& defaultDrawing)>
-      OnDrawSubItem;
-  std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)>
-      OnAfterDefaultDrawItem;
+  using TLVDrawItemEvent = std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect,
+                                              TOwnerDrawState state, bool& defaultDrawing, bool& fullRowSelect)>;
+  using TLVDrawSubItemEvent = std::function<void(QObject* control, TCanvas& canvas, int index, int subItem,
+                                                 const TRect& rect, TOwnerDrawState state, bool& defaultDrawing)>;
+  using TLVAfterDrawItemEvent =
+      std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)>;
+  TLVDrawItemEvent OnDrawItem;
+  TLVDrawSubItemEvent OnDrawSubItem;
+  TLVAfterDrawItemEvent OnAfterDefaultDrawItem;
   using TLVHDrawItemEvent = std::function<void(QObject* control, TCanvas& canvas, int index, TRect& rect, bool selected,
                                                bool& defaultDrawing)>;
   const TLVHDrawItemEvent& OnDrawHeader() const { return fOnDrawHeader; }

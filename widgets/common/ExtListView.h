@@ -78,14 +78,18 @@ struct TLVVMStateInfo {
   unsigned OldState = 0;
 };
 
+struct TzsExtLVSaveSettings : TzsEnhLVSaveSettings {
+  bool SaveColumnOrder = true;
+};
+
 // True when a library of version (major, minor, release, build) is at least 4.70.0.0.
 bool ComCtlVersionSufficient(int major, int minor, int release, int build);
 
-class TzsExtListView : public TCustomEnhListView {
+class TCustomExtListView : public TCustomEnhListView {
   Q_OBJECT
  public:
-  explicit TzsExtListView(QWidget* parent = nullptr);
-  ~TzsExtListView() override;
+  explicit TCustomExtListView(QWidget* parent = nullptr);
+  ~TCustomExtListView() override;
 
   TLVExtendedStyles ExtendedStyles() const { return fStyles; }
   void SetExtendedStyles(TLVExtendedStyles styles);
@@ -110,6 +114,12 @@ class TzsExtListView : public TCustomEnhListView {
   // are needed: when shown (each time they are painted) or when their item object is asked for.
   void SetVirtualItemCount(int count);
 
+  // Several items can be selected (with Shift and Ctrl).
+  bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+  void SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  }
+
   // The item a Shift click selects from (-1: none); a plain click on an item makes it the anchor.
   int SelectionAnchor() const { return fSelectionAnchor; }
   void SetSelectionAnchor(int index);
@@ -132,26 +142,41 @@ class TzsExtListView : public TCustomEnhListView {
   int HotItem() const { return fHotItem; }
 
   QString Version() const override { return QStringLiteral("TzsExtListView v3.72"); }
-  bool SaveColumnOrder = true;
+  // The settings saved: the enhanced list view's and the column order. The view's own settings
+  // object of the enhanced list view is not published and keeps SaveCurrentSort on, so column 0
+  // becomes the sort column after loading only when no settings were loaded.
+  TzsExtLVSaveSettings& SaveSettings() { return fExtSaveSettings; }
+  const TzsEnhLVSaveSettings& CurrentSaveSettings() const override { return fExtSaveSettings; }
   void StoreSettings() override;
   bool LoadSettings() override;
 
-  std::function<void(QObject*, int itemIndex, bool checked)> OnItemChecked;
-  std::function<void(QObject*, int itemIndex, int subItem, const QString& current, QString& additional)> OnInfoTip;
+  using TLVItemCheckedEvent = std::function<void(QObject*, int itemIndex, bool checked)>;
+  using TLVInfoTipEvent =
+      std::function<void(QObject*, int itemIndex, int subItem, const QString& current, QString& additional)>;
+  using TLVVMGetItemInfoEvent = std::function<void(QObject*, int item, int subItem, TLVVMItemInfo& info)>;
+  using TLVVMCacheHintEvent = std::function<void(QObject*, TLVVMCacheHint& hint)>;
+  using TLVVMFindItemEvent = std::function<void(QObject*, TLVVMFindInfo& findInfo, int& found)>;
+  using TLVVMStateChangedEvent = std::function<void(QObject*, TLVVMStateInfo& stateInfo)>;
+  using TLVVMCaptionEditedEvent = std::function<void(QObject*, int item, bool canceled, const QString& text)>;
+  using TLVMarqueeBeginEvent = std::function<void(QObject*, bool& canBegin)>;
+  using TLVHotTrackEvent =
+      std::function<void(QObject*, int& itemIndex, int subItemIndex, const QPoint& location, bool& allowSelect)>;
+  TLVItemCheckedEvent OnItemChecked;
+  TLVInfoTipEvent OnInfoTip;
   TSenderEvent OnItemActivate;
   // Virtual mode: the item's caption (subItem 0) with its image, data and indent, or the text of a
   // sub-item; info.Mask tells what is asked.
-  std::function<void(QObject*, int item, int subItem, TLVVMItemInfo& info)> OnVMGetItemInfo;
-  std::function<void(QObject*, TLVVMCacheHint& hint)> OnVMCacheHint;
+  TLVVMGetItemInfoEvent OnVMGetItemInfo;
+  TLVVMCacheHintEvent OnVMCacheHint;
   // Found starts as -1; the handler sets the index of the matching item.
-  std::function<void(QObject*, TLVVMFindInfo& findInfo, int& found)> OnVMFindItem;
-  std::function<void(QObject*, TLVVMStateInfo& stateInfo)> OnVMStateChanged;
-  std::function<void(QObject*, int item, bool canceled, const QString& text)> OnVMCaptionEdited;
+  TLVVMFindItemEvent OnVMFindItem;
+  TLVVMStateChangedEvent OnVMStateChanged;
+  TLVVMCaptionEditedEvent OnVMCaptionEdited;
   // A rubber-band selection is about to start on the empty area; canBegin starts true.
-  std::function<void(QObject*, bool& canBegin)> OnMarqueeBegin;
+  TLVMarqueeBeginEvent OnMarqueeBegin;
   // The pointer rests on another item (with lvxTrackSelect the item is then selected unless
   // allowSelect is cleared; the handler may also name another item).
-  std::function<void(QObject*, int& itemIndex, int subItemIndex, const QPoint& location, bool& allowSelect)> OnHotTrack;
+  TLVHotTrackEvent OnHotTrack;
 
   // The pictures of the small image list; a column format's ImageIndex refers to them.
   const std::vector<QImage>& SmallImages() const { return fSmallImages; }
@@ -213,6 +238,7 @@ class TzsExtListView : public TCustomEnhListView {
   bool fUpdatingChecks = false;
   std::vector<QImage> fSmallImages;
   std::vector<QImage> fStateImages;
+  TzsExtLVSaveSettings fExtSaveSettings;
   unsigned fCallbackMask = 0;
   void SetCallbackMask();
   std::vector<unsigned> fVirtualStates;  // the selection state last reported per item
@@ -229,6 +255,13 @@ class TzsExtListView : public TCustomEnhListView {
   bool fPressedOnSelected = false;  // two-click activate: the press hit an item already selected
   int fPressedItem = -1;
   bool fActivatedByClick = false;   // the click's activation is not repeated by the view's own signal
+};
+
+// The list view that the forms place.
+class TzsExtListView : public TCustomExtListView {
+  Q_OBJECT
+ public:
+  explicit TzsExtListView(QWidget* parent = nullptr) : TCustomExtListView(parent) {}
 };
 
 }  // namespace zyn

@@ -425,7 +425,10 @@ TEST_F(ListView, SettingsRoundTrip) {
   v.SaveSettings().AutoSave = true;
   v.SaveSettings().RegistryKey = "Software\\ZORV\\Test";
   for (int c = 0; c < 4; ++c) v.AddColumn(QString("S%1").arg(c), 40);
+  v.SaveSettings().SaveCurrentSort = false;
   v.Loaded();
+  // settings were loaded: column 0 is not made the sort column although the sort is not saved
+  EXPECT_EQ(v.CurrentSortColumn(), -1);
   EXPECT_EQ(v.ColumnOrder(), (std::vector<int>{2, 0, 1, 3}));
   EXPECT_EQ(v.columnWidth(2), 100);
   EXPECT_EQ(v.columnWidth(0), 40);  // "x" leaves the width
