@@ -108,7 +108,7 @@ void TCustomExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
   viewport()->update();
 }
 
-void TCustomExtListView::SetColumnsFormat(const std::vector<TzsExtListColumn>& formats) {
+void TCustomExtListView::SetColumnsFormat(const TzsExtListColumns& formats) {
   fFormats = formats;
   ApplyColumnFormats();
 }

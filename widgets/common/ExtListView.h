@@ -40,6 +40,8 @@ struct TzsExtListColumn {
   TColumnImageAlign ImageAlignment = ciaRightOfText;
   bool AllowResize = true;
 };
+// The column formats: item i belongs to column i.
+using TzsExtListColumns = std::vector<TzsExtListColumn>;
 
 enum : unsigned { lvifText = 1, lvifImage = 2, lvifParam = 4, lvifState = 8, lvifIndent = 16 };
 // Item state bits of the virtual-mode events.
@@ -95,8 +97,8 @@ class TCustomExtListView : public TCustomEnhListView {
   void SetExtendedStyles(TLVExtendedStyles styles);
   bool HasStyle(TLVExtendedStyle s) const { return (fStyles & Lvx(s)) != 0; }
 
-  const std::vector<TzsExtListColumn>& ColumnsFormat() const { return fFormats; }
-  void SetColumnsFormat(const std::vector<TzsExtListColumn>& formats);
+  const TzsExtListColumns& ColumnsFormat() const { return fFormats; }
+  void SetColumnsFormat(const TzsExtListColumns& formats);
   // A change of a column's picture or its side applies the formats of all columns (a column
   // without a format gets one).
   void SetColumnImageIndex(int column, int imageIndex);
@@ -230,7 +232,7 @@ class TCustomExtListView : public TCustomEnhListView {
   void ReportStateChanges();
 
   TLVExtendedStyles fStyles = Lvx(lvxInfoTip);
-  std::vector<TzsExtListColumn> fFormats;
+  TzsExtListColumns fFormats;
   bool fVirtualMode = false;
   int fVirtualCount = 0;
   int fHoverTime = -1;
