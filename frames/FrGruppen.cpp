@@ -135,7 +135,7 @@ TFrGruppenKanal::TFrGruppenKanal(TFrGruppen* owner) : fOwner(owner) {
   KLV->setColumnWidth(0, 180);
   KLV->setColumnWidth(1, 90);
   KLV->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  KLV->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  KLV->SetMultiSelect(true);
   KLV->setContextMenuPolicy(Qt::CustomContextMenu);
   KLV->header()->setStretchLastSection(true);
   KLV->Loaded();

@@ -52,7 +52,7 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
   PAView->setRootIsDecorated(false);
   PAView->SetExtendedStyles(Lvx(lvxGridLines) | Lvx(lvxFullRowSelect));
   PAView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  PAView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  PAView->SetMultiSelect(true);
   PAView->setSelectionBehavior(QAbstractItemView::SelectRows);
   PAView->setContextMenuPolicy(Qt::CustomContextMenu);
   PAView->header()->setStretchLastSection(true);

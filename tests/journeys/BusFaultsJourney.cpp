@@ -9,7 +9,11 @@
 namespace zyn::test {
 namespace {
 
-TEST_F(Bus, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothing) {
+// A suite of its own: the fixture class of a header's anonymous namespace is another class in
+// each file, and one suite may have only one.
+class BusFaults : public Bus {};
+
+TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothing) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
   ASSERT_TRUE(transfer);
@@ -56,7 +60,7 @@ TEST_F(Bus, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothing) {
 
 // "Datum und Uhrzeit setzen" with the PC's time to the second: the page waits for the full
 // minute and the modules then show the PC's minute, the one the page names.
-TEST_F(Bus, TheClocksSetToTheSecondShowThePcsMinute) {
+TEST_F(BusFaults, TheClocksSetToTheSecondShowThePcsMinute) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Zweihaus.zpf")).empty());
   SideBarClick("FrSetClock");

@@ -147,7 +147,7 @@ TCustomEnhListView::TCustomEnhListView(QWidget* parent) : QTreeWidget(parent) {
 }
 
 TCustomEnhListView::~TCustomEnhListView() {
-  if (fSaveSettings.AutoSave) StoreSettings();
+  if (CurrentSaveSettings().AutoSave) StoreSettings();
 }
 
 void TCustomEnhListView::AddColumn(const QString& caption, int width, TTextAlignment alignment) {
@@ -442,11 +442,15 @@ void TCustomEnhListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect
   const bool selectionShown = (state & odSelected) && (focused || !HideSelection);
   const int first = ColumnAtPosition(0);
   const TRect firstSpan = ColumnSpan(first, rect);
-  // the item's small picture sits 2 pixels in, vertically centred; text and selection follow it
+  // the state picture sits 2 pixels in, the small picture 2 pixels after it, both vertically
+  // centred; text and selection follow them
   QTreeWidgetItem* item = topLevelItem(index);
+  QImage statePicture;
+  const bool hasStatePicture = StatePicture(index, statePicture);
+  const int stateRight = hasStatePicture ? firstSpan.Left + 2 + statePicture.width() : firstSpan.Left;
   const QIcon icon = item ? item->icon(first) : QIcon();
   const QSize iconSize = icon.isNull() ? QSize() : (this->iconSize().isValid() ? this->iconSize() : QSize(16, 16));
-  const int imagesRight = icon.isNull() ? firstSpan.Left : firstSpan.Left + 2 + iconSize.width();
+  const int imagesRight = icon.isNull() ? stateRight : stateRight + 2 + iconSize.width();
   TRect selection = rect;
   selection.Left = imagesRight;
   if (!fullRowSelect)
@@ -455,10 +459,13 @@ void TCustomEnhListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect
     canvas.Brush.Color = focused ? clHighlight : clBtnFace;
     canvas.FillRect(selection);
   }
+  if (hasStatePicture)
+    canvas.Painter().drawImage(firstSpan.Left + 2, rect.Top + (rect.Height() - statePicture.height()) / 2,
+                               statePicture);
   if (!icon.isNull()) {
     const QIcon::Mode mode = focused && (state & (odSelected | odFocused)) ? QIcon::Selected : QIcon::Normal;
     const QPixmap picture = icon.pixmap(iconSize, mode);
-    canvas.Painter().drawPixmap(firstSpan.Left + 2, rect.Top + (rect.Height() - picture.height()) / 2, picture);
+    canvas.Painter().drawPixmap(stateRight + 2, rect.Top + (rect.Height() - picture.height()) / 2, picture);
   }
   for (int p = 0; p < columnCount(); ++p) {
     const int column = ColumnAtPosition(p);
@@ -704,7 +711,7 @@ std::unique_ptr<QSettings> TCustomEnhListView::OpenSettings() const {
   auto settings = SettingsFile.isEmpty()
                       ? std::make_unique<QSettings>(QStringLiteral("ZORV"), QStringLiteral("ZYN Systemsoftware"))
                       : std::make_unique<QSettings>(SettingsFile, QSettings::IniFormat);
-  QString key = fSaveSettings.RegistryKey;
+  QString key = CurrentSaveSettings().RegistryKey;
   key.replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (!key.isEmpty()) settings->beginGroup(key);
   return settings;
@@ -713,22 +720,23 @@ std::unique_ptr<QSettings> TCustomEnhListView::OpenSettings() const {
 void TCustomEnhListView::StoreSettings() {
   if (columnCount() == 0 && !SavesSortWithoutColumns()) return;
   auto s = OpenSettings();
-  if (fSaveSettings.SaveColumnSizes && columnCount() > 0) {
+  if (CurrentSaveSettings().SaveColumnSizes && columnCount() > 0) {
     QStringList sizes;
     for (int p = 0; p < columnCount(); ++p) sizes << QString::number(columnWidth(ColumnAtPosition(p)));
     s->setValue(QStringLiteral("Columns/Sizes"), sizes.join(QLatin1Char(',')));
   }
-  if (fSaveSettings.SaveCurrentSort) {
+  if (CurrentSaveSettings().SaveCurrentSort) {
     s->setValue(QStringLiteral("Sort/Ascending"), fSortAscending ? "1" : "0");
     s->setValue(QStringLiteral("Sort/SortCol"), QString::number(fSortColumn));
   }
-  if (fSaveSettings.SaveViewStyle) s->setValue(QStringLiteral("ViewStyle/ViewStyle"), QString::number(int(fViewStyle)));
+  if (CurrentSaveSettings().SaveViewStyle)
+    s->setValue(QStringLiteral("ViewStyle/ViewStyle"), QString::number(int(fViewStyle)));
 }
 
 bool TCustomEnhListView::LoadSettings() {
   auto s = OpenSettings();
   bool found = false;
-  if (fSaveSettings.SaveColumnSizes && s->contains(QStringLiteral("Columns/Sizes"))) {
+  if (CurrentSaveSettings().SaveColumnSizes && s->contains(QStringLiteral("Columns/Sizes"))) {
     found = true;
     const QStringList parts = s->value(QStringLiteral("Columns/Sizes")).toString().split(QLatin1Char(','));
     for (int p = 0; p < parts.size() && p < columnCount(); ++p) {
@@ -737,7 +745,7 @@ bool TCustomEnhListView::LoadSettings() {
       if (ok) setColumnWidth(ColumnAtPosition(p), w);
     }
   }
-  if (fSaveSettings.SaveCurrentSort &&
+  if (CurrentSaveSettings().SaveCurrentSort &&
       (s->contains(QStringLiteral("Sort/Ascending")) || s->contains(QStringLiteral("Sort/SortCol")))) {
     found = true;
     const bool ascending =
@@ -750,7 +758,7 @@ bool TCustomEnhListView::LoadSettings() {
     Resort();
     EndUpdate();
   }
-  if (fSaveSettings.SaveViewStyle && s->contains(QStringLiteral("ViewStyle/ViewStyle"))) {
+  if (CurrentSaveSettings().SaveViewStyle && s->contains(QStringLiteral("ViewStyle/ViewStyle"))) {
     found = true;
     const int v = s->value(QStringLiteral("ViewStyle/ViewStyle")).toString().toInt();
     if (v >= 0 && v <= 3) fViewStyle = static_cast<TViewStyle>(v);
@@ -758,9 +766,18 @@ bool TCustomEnhListView::LoadSettings() {
   return found;
 }
 
+void TCustomEnhListView::showEvent(QShowEvent* event) {
+  if (!fWindowCreated) {
+    fWindowCreated = true;
+    fSortLock = 0;
+  }
+  QTreeWidget::showEvent(event);
+}
+
 void TCustomEnhListView::Loaded() {
+  fWindowCreated = true;
   fSortLock = 0;
-  const bool loaded = fSaveSettings.AutoSave && LoadSettings();
+  const bool loaded = CurrentSaveSettings().AutoSave && LoadSettings();
   if (!loaded || !fSaveSettings.SaveCurrentSort) {
     if (columnCount() > 0) SetCurrentSortColumn(0);
     Resort();

@@ -38,6 +38,7 @@ enum : unsigned { odSelected = 1, odFocused = 2, odDisabled = 4 };
 using TOwnerDrawState = unsigned;
 
 struct TzsEnhLVSaveSettings {
+  virtual ~TzsEnhLVSaveSettings() = default;
   bool AutoSave = false;
   QString RegistryKey;
   bool SaveColumnSizes = true;
@@ -130,6 +131,8 @@ class TCustomEnhListView : public QTreeWidget {
 
   // Settings.
   TzsEnhLVSaveSettings& SaveSettings() { return fSaveSettings; }
+  // The settings that saving and loading follow (a derived view may publish its own).
+  virtual const TzsEnhLVSaveSettings& CurrentSaveSettings() const { return fSaveSettings; }
   // The settings file (empty: the programme's user settings).
   QString SettingsFile;
   virtual void StoreSettings();
@@ -141,23 +144,28 @@ class TCustomEnhListView : public QTreeWidget {
   // The clock of the column search in ms; the tests set their own.
   std::function<qint64()> TickCount;
 
-  std::function<void(QObject*, QTreeWidgetItem*, QTreeWidgetItem*, int sortColumn, TSortAs& sortAs, int& result)>
-      OnSortItems;
-  std::function<void(QObject*, int sortColumn, bool ascending)> OnSortBegin, OnSortFinished;
+  using TLVSortItemsEvent =
+      std::function<void(QObject*, QTreeWidgetItem*, QTreeWidgetItem*, int sortColumn, TSortAs& sortAs, int& result)>;
+  using TLVSortStatusEvent = std::function<void(QObject*, int sortColumn, bool ascending)>;
+  using TLVMeasureItemEvent = std::function<void(QObject*, int& height)>;
+  using TLVEditCanceled = std::function<void(QObject*, QTreeWidgetItem*)>;
+  TLVSortItemsEvent OnSortItems;
+  TLVSortStatusEvent OnSortBegin, OnSortFinished;
   std::function<void(QObject*, int column)> OnColumnClick;
-  std::function<void(QObject*, int& height)> OnMeasureItem;
-  std::function<void(QObject*, QTreeWidgetItem*)> OnEditCanceled;
+  TLVMeasureItemEvent OnMeasureItem;
+  TLVEditCanceled OnEditCanceled;
 
   // Owner drawing. Rows: only with Style lvOwnerDrawFixed. The header: while OnDrawHeader is
   // assigned or the sort arrows are shown. A handler that clears defaultDrawing draws itself.
-  std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state,
-                     bool& defaultDrawing, bool& fullRowSelect)>
-      OnDrawItem;
-  std::function<void(QObject* control, TCanvas& canvas, int index, int subItem, const TRect& rect,
-                     TOwnerDrawState state, bool& defaultDrawing)>
-      OnDrawSubItem;
-  std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)>
-      OnAfterDefaultDrawItem;
+  using TLVDrawItemEvent = std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect,
+                                              TOwnerDrawState state, bool& defaultDrawing, bool& fullRowSelect)>;
+  using TLVDrawSubItemEvent = std::function<void(QObject* control, TCanvas& canvas, int index, int subItem,
+                                                 const TRect& rect, TOwnerDrawState state, bool& defaultDrawing)>;
+  using TLVAfterDrawItemEvent =
+      std::function<void(QObject* control, TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state)>;
+  TLVDrawItemEvent OnDrawItem;
+  TLVDrawSubItemEvent OnDrawSubItem;
+  TLVAfterDrawItemEvent OnAfterDefaultDrawItem;
   using TLVHDrawItemEvent = std::function<void(QObject* control, TCanvas& canvas, int index, TRect& rect, bool selected,
                                                bool& defaultDrawing)>;
   const TLVHDrawItemEvent& OnDrawHeader() const { return fOnDrawHeader; }
@@ -189,9 +197,15 @@ class TCustomEnhListView : public QTreeWidget {
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
   // The height of the small images (0 without them).
   virtual int SmallImagesHeight() const { return 0; }
+  // The state picture of an owner-drawn row (false while there are no state images).
+  virtual bool StatePicture(int index, QImage& picture) const { return false; }
   // Owner-drawn rows take their height anew (after the font or the small images changed).
   void MeasureRowsAgain();
   void keyPressEvent(QKeyEvent* event) override;
+  // Whether the window was created (the view shown) or the form loaded.
+  bool WindowCreated() const { return fWindowCreated; }
+  // The first showing creates the window: sorting no longer waits.
+  void showEvent(QShowEvent* event) override;
   // The arrow pictures follow the font and the system colours.
   void changeEvent(QEvent* event) override;
   // The end of a caption edit: a cancelled edit is reported, a finished one sorts again.
@@ -238,7 +252,9 @@ class TCustomEnhListView : public QTreeWidget {
   TViewStyle fViewStyle = vsReport;
   int fSortColumn = -1;
   bool fSortAscending = true;
-  int fSortLock = 0;
+  // Sorting waits until the window is created or the form is loaded.
+  int fSortLock = 1;
+  bool fWindowCreated = false;
   bool fSortPending = false;
   QString fSearchText;
   qint64 fLastSearch = -100000;

@@ -22,7 +22,7 @@ constexpr std::array<unsigned, 13> kFlags = {1, 2, 4, 8, 16, 32, 64, 128, 256, 1
 // Grid lines between the cells of a view with lvxGridLines.
 class GridLineDelegate : public QStyledItemDelegate {
  public:
-  explicit GridLineDelegate(TzsExtListView* view) : QStyledItemDelegate(view), fView(view) {}
+  explicit GridLineDelegate(TCustomExtListView* view) : QStyledItemDelegate(view), fView(view) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // the activation styles underline the item under the pointer (hot) or every other one (cold)
     QStyleOptionViewItem shown(option);
@@ -39,7 +39,7 @@ class GridLineDelegate : public QStyledItemDelegate {
   }
 
  private:
-  TzsExtListView* fView;
+  TCustomExtListView* fView;
 };
 
 }  // namespace
@@ -63,7 +63,7 @@ bool ComCtlVersionSufficient(int major, int minor, int release, int build) {
   return have >= need;
 }
 
-TzsExtListView::TzsExtListView(QWidget* parent) : TCustomEnhListView(parent) {
+TCustomExtListView::TCustomExtListView(QWidget* parent) : TCustomEnhListView(parent) {
   setItemDelegate(new GridLineDelegate(this));
   connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (fUpdatingChecks || column != 0 || !HasStyle(lvxCheckboxes)) return;
@@ -79,12 +79,12 @@ TzsExtListView::TzsExtListView(QWidget* parent) : TCustomEnhListView(parent) {
   SetExtendedStyles(fStyles);
 }
 
-TzsExtListView::~TzsExtListView() {
-  if (fSaveSettings.AutoSave) StoreSettings();
-  fSaveSettings.AutoSave = false;
+TCustomExtListView::~TCustomExtListView() {
+  if (fExtSaveSettings.AutoSave) StoreSettings();
+  fExtSaveSettings.AutoSave = false;
 }
 
-void TzsExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
+void TCustomExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
   if ((styles & Lvx(lvxUnderlineCold)) && !(styles & Lvx(lvxOneClickActivate))) styles |= Lvx(lvxOneClickActivate);
   if ((styles & Lvx(lvxUnderlineHot)) && !(styles & (Lvx(lvxOneClickActivate) | Lvx(lvxTwoClickActivate))))
     styles |= Lvx(lvxOneClickActivate);
@@ -108,51 +108,51 @@ void TzsExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
   viewport()->update();
 }
 
-void TzsExtListView::SetColumnsFormat(const std::vector<TzsExtListColumn>& formats) {
+void TCustomExtListView::SetColumnsFormat(const TzsExtListColumns& formats) {
   fFormats = formats;
   ApplyColumnFormats();
 }
 
-void TzsExtListView::SetColumnImageIndex(int column, int imageIndex) {
+void TCustomExtListView::SetColumnImageIndex(int column, int imageIndex) {
   if (column < 0) return;
   if (column >= int(fFormats.size())) fFormats.resize(size_t(column + 1));
   fFormats[size_t(column)].ImageIndex = imageIndex;
   ApplyColumnFormats();
 }
 
-void TzsExtListView::SetColumnImageAlignment(int column, TColumnImageAlign alignment) {
+void TCustomExtListView::SetColumnImageAlignment(int column, TColumnImageAlign alignment) {
   if (column < 0) return;
   if (column >= int(fFormats.size())) fFormats.resize(size_t(column + 1));
   fFormats[size_t(column)].ImageAlignment = alignment;
   ApplyColumnFormats();
 }
 
-bool TzsExtListView::ColumnResizable(int column) const {
+bool TCustomExtListView::ColumnResizable(int column) const {
   if (NoColumnResize()) return false;
   return column < 0 || column >= int(fFormats.size()) || fFormats[size_t(column)].AllowResize;
 }
 
-void TzsExtListView::ApplyColumnFormats() {
+void TCustomExtListView::ApplyColumnFormats() {
   for (int c = 0; c < columnCount(); ++c)
     header()->setSectionResizeMode(c, ColumnResizable(c) ? QHeaderView::Interactive : QHeaderView::Fixed);
   header()->viewport()->update();
   header()->update();
 }
 
-void TzsExtListView::SetSmallImages(std::vector<QImage> images) {
+void TCustomExtListView::SetSmallImages(std::vector<QImage> images) {
   fSmallImages = std::move(images);
   UpdateHeaderOwnerDraw();
   ApplyColumnFormats();
   MeasureRowsAgain();
 }
 
-int TzsExtListView::SmallImagesHeight() const {
+int TCustomExtListView::SmallImagesHeight() const {
   int h = 0;
   for (const QImage& image : fSmallImages) h = std::max(h, image.height());
   return h;
 }
 
-bool TzsExtListView::HeaderPicture(int column, QImage& picture, bool& rightOfText) const {
+bool TCustomExtListView::HeaderPicture(int column, QImage& picture, bool& rightOfText) const {
   if (column < 0 || column >= int(fFormats.size())) return false;
   const TzsExtListColumn& format = fFormats[size_t(column)];
   if (format.ImageIndex < 0 || format.ImageIndex >= int(fSmallImages.size())) return false;
@@ -161,18 +161,18 @@ bool TzsExtListView::HeaderPicture(int column, QImage& picture, bool& rightOfTex
   return !picture.isNull();
 }
 
-bool TzsExtListView::HeaderItemOwnerDrawn(int column) const {
+bool TCustomExtListView::HeaderItemOwnerDrawn(int column) const {
   QImage picture;
   bool right = true;
   // A column with a picture is drawn by the list view as well: the picture may lie right of the text.
   return HeaderOwnerDraw() || HeaderPicture(column, picture, right);
 }
 
-bool TzsExtListView::ArrowShownFor(int column) const {
+bool TCustomExtListView::ArrowShownFor(int column) const {
   return ShowSortArrows() && column == CurrentSortColumn() && (AutoColumnSort() != acsNoSort || bool(OnSortItems));
 }
 
-void TzsExtListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state,
+void TCustomExtListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state,
                                      bool fullRowSelect) {
   if (!fVirtualMode) {
     TCustomEnhListView::DefaultDrawItem(canvas, index, rect, state, fullRowSelect);
@@ -202,13 +202,13 @@ void TzsExtListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect& re
   }
 }
 
-std::vector<int> TzsExtListView::ColumnOrder() const {
+std::vector<int> TCustomExtListView::ColumnOrder() const {
   std::vector<int> order;
   for (int p = 0; p < columnCount(); ++p) order.push_back(header()->logicalIndex(p));
   return order;
 }
 
-void TzsExtListView::SetColumnOrder(const std::vector<int>& order) {
+void TCustomExtListView::SetColumnOrder(const std::vector<int>& order) {
   for (int p = 0; p < int(order.size()) && p < columnCount(); ++p) {
     const int logical = order[size_t(p)];
     if (logical < 0 || logical >= columnCount()) continue;
@@ -217,14 +217,14 @@ void TzsExtListView::SetColumnOrder(const std::vector<int>& order) {
   viewport()->update();
 }
 
-int TzsExtListView::ColumnAtPosition(int position) const { return header()->logicalIndex(position); }
+int TCustomExtListView::ColumnAtPosition(int position) const { return header()->logicalIndex(position); }
 
-int TzsExtListView::PositionOfColumn(int column) const {
+int TCustomExtListView::PositionOfColumn(int column) const {
   const int p = header()->visualIndex(column);
   return p < 0 ? 0 : p;
 }
 
-void TzsExtListView::SetVirtualMode(bool on) {
+void TCustomExtListView::SetVirtualMode(bool on) {
   fVirtualMode = on;
   fFilling = true;
   clear();
@@ -233,19 +233,19 @@ void TzsExtListView::SetVirtualMode(bool on) {
   fVirtualStates.clear();
 }
 
-TLVVMItemInfo TzsExtListView::ItemInfo(int item, int subItem, TLVVMMaskItems mask) const {
+TLVVMItemInfo TCustomExtListView::ItemInfo(int item, int subItem, TLVVMMaskItems mask) const {
   TLVVMItemInfo info;
   info.Mask = mask;
-  if (OnVMGetItemInfo) OnVMGetItemInfo(const_cast<TzsExtListView*>(this), item, subItem, info);
+  if (OnVMGetItemInfo) OnVMGetItemInfo(const_cast<TCustomExtListView*>(this), item, subItem, info);
   return info;
 }
 
-void TzsExtListView::PrepareItem(QTreeWidgetItem* item, int index) const {
+void TCustomExtListView::PrepareItem(QTreeWidgetItem* item, int index) const {
   // the item object of a virtual list is filled from its owner whenever it is asked for
   if (fVirtualMode && !fFilling) FillVirtualItem(item, index);
 }
 
-void TzsExtListView::FillShownVirtualItems() {
+void TCustomExtListView::FillShownVirtualItems() {
   const int count = topLevelItemCount();
   if (count == 0 || !OnVMGetItemInfo) return;
   QTreeWidgetItem* first = itemAt(QPoint(0, 0));
@@ -265,12 +265,12 @@ void TzsExtListView::FillShownVirtualItems() {
   for (int i = from; i <= to; ++i) FillVirtualItem(topLevelItem(i), i);
 }
 
-void TzsExtListView::paintEvent(QPaintEvent* event) {
+void TCustomExtListView::paintEvent(QPaintEvent* event) {
   if (fVirtualMode) FillShownVirtualItems();
   TCustomEnhListView::paintEvent(event);
 }
 
-void TzsExtListView::FillVirtualItem(QTreeWidgetItem* item, int index) const {
+void TCustomExtListView::FillVirtualItem(QTreeWidgetItem* item, int index) const {
   const TLVVMItemInfo info = ItemInfo(index, 0, lvifText | lvifImage | lvifParam | lvifState | lvifIndent);
   item->setText(0, info.Text);
   if (info.Image >= 0 && info.Image < int(fSmallImages.size()))
@@ -283,17 +283,17 @@ void TzsExtListView::FillVirtualItem(QTreeWidgetItem* item, int index) const {
   item->setData(0, Qt::UserRole + 1, std::max(columnCount() - 1, 0));
 }
 
-qintptr TzsExtListView::ItemData(int index) const {
+qintptr TCustomExtListView::ItemData(int index) const {
   QTreeWidgetItem* item = Item(index);
   return item ? qintptr(item->data(0, Qt::UserRole + 3).toLongLong()) : 0;
 }
 
-void TzsExtListView::SetVirtualItemCount(int count) {
+void TCustomExtListView::SetVirtualItemCount(int count) {
   fVirtualCount = std::max(count, 0);
   if (fVirtualMode) FillVirtualItems();
 }
 
-void TzsExtListView::FillVirtualItems() {
+void TCustomExtListView::FillVirtualItems() {
   // empty rows: their texts are asked when they are shown or their item is asked for
   BeginUpdate();
   fFilling = true;
@@ -309,7 +309,7 @@ void TzsExtListView::FillVirtualItems() {
   viewport()->update();
 }
 
-void TzsExtListView::ReportStateChanges() {
+void TCustomExtListView::ReportStateChanges() {
   if (!fVirtualMode || fFilling) return;
   const int count = ItemCount();
   fVirtualStates.resize(size_t(count), 0);
@@ -335,7 +335,7 @@ void TzsExtListView::ReportStateChanges() {
   }
 }
 
-QTreeWidgetItem* TzsExtListView::FindByPrefix(const QString& text, int column) {
+QTreeWidgetItem* TCustomExtListView::FindByPrefix(const QString& text, int column) {
   if (!fVirtualMode || !OnVMFindItem) return TCustomEnhListView::FindByPrefix(text, column);
   TLVVMFindInfo info;
   info.Text = text;
@@ -351,7 +351,7 @@ QTreeWidgetItem* TzsExtListView::FindByPrefix(const QString& text, int column) {
   return item;
 }
 
-void TzsExtListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+void TCustomExtListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   if (!fVirtualMode) {
     TCustomEnhListView::closeEditor(editor, hint);
     return;
@@ -368,12 +368,12 @@ void TzsExtListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEdit
   FillVirtualItem(item, index);
 }
 
-void TzsExtListView::SetRequireComCtlUpdate(bool require) {
+void TCustomExtListView::SetRequireComCtlUpdate(bool require) {
   // The list view of this programme is Qt's own; it offers every style the forms ask for.
   fRequireComCtl = require;
 }
 
-void TzsExtListView::ItemInserted(QTreeWidgetItem* item) {
+void TCustomExtListView::ItemInserted(QTreeWidgetItem* item) {
   if (!HasStyle(lvxCheckboxes)) return;
   fUpdatingChecks = true;
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -381,19 +381,63 @@ void TzsExtListView::ItemInserted(QTreeWidgetItem* item) {
   fUpdatingChecks = false;
 }
 
-bool TzsExtListView::ItemChecked(int index) const {
+bool TCustomExtListView::ItemChecked(int index) const {
   QTreeWidgetItem* item = Item(index);
-  return item && HasStyle(lvxCheckboxes) && item->checkState(0) == Qt::Checked;
+  if (!item || !HasStyle(lvxCheckboxes)) return false;
+  if (fVirtualMode && (fCallbackMask & lvisStateImageMask)) return StateIndex(index) != 1;
+  return item->checkState(0) == Qt::Checked;
 }
 
-void TzsExtListView::SetItemChecked(int index, bool checked) {
+int TCustomExtListView::StateIndex(int index) const {
+  if (index < 0 || index >= ItemCount()) return 0;
+  if (fVirtualMode && (fCallbackMask & lvisStateImageMask)) return ItemInfo(index, 0, lvifState).StateImage;
+  QTreeWidgetItem* item = topLevelItem(index);
+  if (!HasStyle(lvxCheckboxes) || item->data(0, Qt::CheckStateRole).isNull()) return 0;
+  return item->checkState(0) == Qt::Checked ? 2 : 1;
+}
+
+void TCustomExtListView::SetStateImages(std::vector<QImage> images) {
+  // the items keep their check states: they live in the items, not in the pictures
+  fStateImages = std::move(images);
+  SetCallbackMask();
+  viewport()->update();
+}
+
+void TCustomExtListView::SetCallbackMask() {
+  if (WindowCreated()) fCallbackMask |= lvisOverlayMask;
+  if (fStateImages.empty())
+    fCallbackMask &= ~unsigned(lvisStateImageMask);
+  else if (WindowCreated())
+    fCallbackMask |= lvisStateImageMask;
+}
+
+void TCustomExtListView::showEvent(QShowEvent* event) {
+  TCustomEnhListView::showEvent(event);
+  SetCallbackMask();
+}
+
+void TCustomExtListView::Loaded() {
+  TCustomEnhListView::Loaded();
+  ApplyColumnFormats();
+  SetCallbackMask();
+}
+
+bool TCustomExtListView::StatePicture(int index, QImage& picture) const {
+  if (fStateImages.empty()) return false;
+  const int state = StateIndex(index);
+  if (state < 0 || state >= int(fStateImages.size())) return false;
+  picture = fStateImages[size_t(state)];
+  return true;
+}
+
+void TCustomExtListView::SetItemChecked(int index, bool checked) {
   QTreeWidgetItem* item = Item(index);
   if (!item || !HasStyle(lvxCheckboxes)) return;
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
 }
 
-bool TzsExtListView::CaptionShownWhole(int index) const {
+bool TCustomExtListView::CaptionShownWhole(int index) const {
   QTreeWidgetItem* item = Item(index);
   if (!item) return false;
   const QRect cell = visualItemRect(item).intersected(QRect(columnViewportPosition(0), 0, columnWidth(0), INT_MAX));
@@ -407,20 +451,20 @@ bool TzsExtListView::CaptionShownWhole(int index) const {
   return fontMetrics().horizontalAdvance(item->text(0)) <= room;
 }
 
-QString TzsExtListView::InfoTip(int index, int subItem) const {
+QString TCustomExtListView::InfoTip(int index, int subItem) const {
   QTreeWidgetItem* item = Item(index);
   if (!item) return {};
   if (OnInfoTip) {
     // the caption goes first when it is shown whole; a cut one is left to the addition
     const QString current = CaptionShownWhole(index) ? item->text(0) : QString();
     QString additional;
-    OnInfoTip(const_cast<TzsExtListView*>(this), index, subItem, current, additional);
+    OnInfoTip(const_cast<TCustomExtListView*>(this), index, subItem, current, additional);
     return current + additional;
   }
   return fVirtualMode ? QString() : item->text(0);
 }
 
-bool TzsExtListView::viewportEvent(QEvent* event) {
+bool TCustomExtListView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip && (HasStyle(lvxInfoTip) || HasStyle(lvxLabelTip))) {
     auto* help = static_cast<QHelpEvent*>(event);
     QTreeWidgetItem* item = itemAt(help->pos());
@@ -439,7 +483,7 @@ bool TzsExtListView::viewportEvent(QEvent* event) {
   return TCustomEnhListView::viewportEvent(event);
 }
 
-void TzsExtListView::mousePressEvent(QMouseEvent* event) {
+void TCustomExtListView::mousePressEvent(QMouseEvent* event) {
   QTreeWidgetItem* hit = itemAt(event->position().toPoint());
   fPressedItem = hit ? indexOfTopLevelItem(hit) : -1;
   fPressedOnSelected = hit && hit->isSelected();
@@ -472,7 +516,7 @@ void TzsExtListView::mousePressEvent(QMouseEvent* event) {
   TCustomEnhListView::mousePressEvent(event);
 }
 
-void TzsExtListView::mouseMoveEvent(QMouseEvent* event) {
+void TCustomExtListView::mouseMoveEvent(QMouseEvent* event) {
   TCustomEnhListView::mouseMoveEvent(event);
   const bool follows = HasStyle(lvxTrackSelect) || OnHotTrack || HasStyle(lvxOneClickActivate) ||
                        HasStyle(lvxTwoClickActivate) || HasStyle(lvxUnderlineHot) || HasStyle(lvxUnderlineCold);
@@ -503,7 +547,7 @@ void TzsExtListView::mouseMoveEvent(QMouseEvent* event) {
   fHoverTimer->start(delay);
 }
 
-void TzsExtListView::mouseReleaseEvent(QMouseEvent* event) {
+void TCustomExtListView::mouseReleaseEvent(QMouseEvent* event) {
   QTreeWidgetItem* hit = itemAt(event->position().toPoint());
   const int index = hit ? indexOfTopLevelItem(hit) : -1;
   // one-click activate: any click on an item; two-click: a click on an item already selected
@@ -516,18 +560,18 @@ void TzsExtListView::mouseReleaseEvent(QMouseEvent* event) {
   if (activates) Activate();
 }
 
-void TzsExtListView::leaveEvent(QEvent* event) {
+void TCustomExtListView::leaveEvent(QEvent* event) {
   TCustomEnhListView::leaveEvent(event);
   SetHotItem(-1);
 }
 
-void TzsExtListView::Activate() {
+void TCustomExtListView::Activate() {
   if (OnItemActivate) OnItemActivate(this);
 }
 
-void TzsExtListView::SetSelectionAnchor(int index) { fSelectionAnchor = index; }
+void TCustomExtListView::SetSelectionAnchor(int index) { fSelectionAnchor = index; }
 
-void TzsExtListView::SetHotItem(int index) {
+void TCustomExtListView::SetHotItem(int index) {
   if (index == fHotItem) return;
   const int old = fHotItem;
   fHotItem = index;
@@ -540,7 +584,7 @@ void TzsExtListView::SetHotItem(int index) {
     viewport()->unsetCursor();
 }
 
-void TzsExtListView::SelectHotItem() {
+void TCustomExtListView::SelectHotItem() {
   QTreeWidgetItem* hot = topLevelItem(fHotItem);
   if (!hot) return;
   clearSelection();
@@ -548,9 +592,9 @@ void TzsExtListView::SelectHotItem() {
   setCurrentItem(hot, 0, QItemSelectionModel::NoUpdate);
 }
 
-void TzsExtListView::StoreSettings() {
+void TCustomExtListView::StoreSettings() {
   auto s = OpenSettings();
-  if (columnCount() > 0 && SaveColumnOrder) {
+  if (columnCount() > 0 && fExtSaveSettings.SaveColumnOrder) {
     QStringList order;
     for (int c : ColumnOrder()) order << QString::number(c);
     s->setValue(QStringLiteral("Columns/Order"), order.join(QLatin1Char(',')));
@@ -559,9 +603,9 @@ void TzsExtListView::StoreSettings() {
   TCustomEnhListView::StoreSettings();
 }
 
-bool TzsExtListView::LoadSettings() {
+bool TCustomExtListView::LoadSettings() {
   bool found = false;
-  if (SaveColumnOrder) {
+  if (fExtSaveSettings.SaveColumnOrder) {
     auto s = OpenSettings();
     std::vector<int> order;
     if (s->contains(QStringLiteral("Columns/Order"))) {

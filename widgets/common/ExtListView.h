@@ -40,6 +40,8 @@ struct TzsExtListColumn {
   TColumnImageAlign ImageAlignment = ciaRightOfText;
   bool AllowResize = true;
 };
+// The column formats: item i belongs to column i.
+using TzsExtListColumns = std::vector<TzsExtListColumn>;
 
 enum : unsigned { lvifText = 1, lvifImage = 2, lvifParam = 4, lvifState = 8, lvifIndent = 16 };
 // Item state bits of the virtual-mode events.
@@ -78,21 +80,25 @@ struct TLVVMStateInfo {
   unsigned OldState = 0;
 };
 
+struct TzsExtLVSaveSettings : TzsEnhLVSaveSettings {
+  bool SaveColumnOrder = true;
+};
+
 // True when a library of version (major, minor, release, build) is at least 4.70.0.0.
 bool ComCtlVersionSufficient(int major, int minor, int release, int build);
 
-class TzsExtListView : public TCustomEnhListView {
+class TCustomExtListView : public TCustomEnhListView {
   Q_OBJECT
  public:
-  explicit TzsExtListView(QWidget* parent = nullptr);
-  ~TzsExtListView() override;
+  explicit TCustomExtListView(QWidget* parent = nullptr);
+  ~TCustomExtListView() override;
 
   TLVExtendedStyles ExtendedStyles() const { return fStyles; }
   void SetExtendedStyles(TLVExtendedStyles styles);
   bool HasStyle(TLVExtendedStyle s) const { return (fStyles & Lvx(s)) != 0; }
 
-  const std::vector<TzsExtListColumn>& ColumnsFormat() const { return fFormats; }
-  void SetColumnsFormat(const std::vector<TzsExtListColumn>& formats);
+  const TzsExtListColumns& ColumnsFormat() const { return fFormats; }
+  void SetColumnsFormat(const TzsExtListColumns& formats);
   // A change of a column's picture or its side applies the formats of all columns (a column
   // without a format gets one).
   void SetColumnImageIndex(int column, int imageIndex);
@@ -109,6 +115,12 @@ class TzsExtListView : public TCustomEnhListView {
   // Virtual mode: the number of items. The items are asked from OnVMGetItemInfo only when they
   // are needed: when shown (each time they are painted) or when their item object is asked for.
   void SetVirtualItemCount(int count);
+
+  // Several items can be selected (with Shift and Ctrl).
+  bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+  void SetMultiSelect(bool on) {
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  }
 
   // The item a Shift click selects from (-1: none); a plain click on an item makes it the anchor.
   int SelectionAnchor() const { return fSelectionAnchor; }
@@ -132,30 +144,58 @@ class TzsExtListView : public TCustomEnhListView {
   int HotItem() const { return fHotItem; }
 
   QString Version() const override { return QStringLiteral("TzsExtListView v3.72"); }
-  bool SaveColumnOrder = true;
+  // The settings saved: the enhanced list view's and the column order. The view's own settings
+  // object of the enhanced list view is not published and keeps SaveCurrentSort on, so column 0
+  // becomes the sort column after loading only when no settings were loaded.
+  TzsExtLVSaveSettings& SaveSettings() { return fExtSaveSettings; }
+  const TzsEnhLVSaveSettings& CurrentSaveSettings() const override { return fExtSaveSettings; }
   void StoreSettings() override;
   bool LoadSettings() override;
 
-  std::function<void(QObject*, int itemIndex, bool checked)> OnItemChecked;
-  std::function<void(QObject*, int itemIndex, int subItem, const QString& current, QString& additional)> OnInfoTip;
+  using TLVItemCheckedEvent = std::function<void(QObject*, int itemIndex, bool checked)>;
+  using TLVInfoTipEvent =
+      std::function<void(QObject*, int itemIndex, int subItem, const QString& current, QString& additional)>;
+  using TLVVMGetItemInfoEvent = std::function<void(QObject*, int item, int subItem, TLVVMItemInfo& info)>;
+  using TLVVMCacheHintEvent = std::function<void(QObject*, TLVVMCacheHint& hint)>;
+  using TLVVMFindItemEvent = std::function<void(QObject*, TLVVMFindInfo& findInfo, int& found)>;
+  using TLVVMStateChangedEvent = std::function<void(QObject*, TLVVMStateInfo& stateInfo)>;
+  using TLVVMCaptionEditedEvent = std::function<void(QObject*, int item, bool canceled, const QString& text)>;
+  using TLVMarqueeBeginEvent = std::function<void(QObject*, bool& canBegin)>;
+  using TLVHotTrackEvent =
+      std::function<void(QObject*, int& itemIndex, int subItemIndex, const QPoint& location, bool& allowSelect)>;
+  TLVItemCheckedEvent OnItemChecked;
+  TLVInfoTipEvent OnInfoTip;
   TSenderEvent OnItemActivate;
   // Virtual mode: the item's caption (subItem 0) with its image, data and indent, or the text of a
   // sub-item; info.Mask tells what is asked.
-  std::function<void(QObject*, int item, int subItem, TLVVMItemInfo& info)> OnVMGetItemInfo;
-  std::function<void(QObject*, TLVVMCacheHint& hint)> OnVMCacheHint;
+  TLVVMGetItemInfoEvent OnVMGetItemInfo;
+  TLVVMCacheHintEvent OnVMCacheHint;
   // Found starts as -1; the handler sets the index of the matching item.
-  std::function<void(QObject*, TLVVMFindInfo& findInfo, int& found)> OnVMFindItem;
-  std::function<void(QObject*, TLVVMStateInfo& stateInfo)> OnVMStateChanged;
-  std::function<void(QObject*, int item, bool canceled, const QString& text)> OnVMCaptionEdited;
+  TLVVMFindItemEvent OnVMFindItem;
+  TLVVMStateChangedEvent OnVMStateChanged;
+  TLVVMCaptionEditedEvent OnVMCaptionEdited;
   // A rubber-band selection is about to start on the empty area; canBegin starts true.
-  std::function<void(QObject*, bool& canBegin)> OnMarqueeBegin;
+  TLVMarqueeBeginEvent OnMarqueeBegin;
   // The pointer rests on another item (with lvxTrackSelect the item is then selected unless
   // allowSelect is cleared; the handler may also name another item).
-  std::function<void(QObject*, int& itemIndex, int subItemIndex, const QPoint& location, bool& allowSelect)> OnHotTrack;
+  TLVHotTrackEvent OnHotTrack;
 
   // The pictures of the small image list; a column format's ImageIndex refers to them.
   const std::vector<QImage>& SmallImages() const { return fSmallImages; }
   void SetSmallImages(std::vector<QImage> images);
+  // The state pictures of owner-drawn rows: an item shows the picture of its state index (with
+  // check boxes 1 unchecked, 2 checked; in virtual mode the StateImage OnVMGetItemInfo answers).
+  // Setting them keeps the items' check states; the callback mask gains or loses the state bits.
+  const std::vector<QImage>& StateImages() const { return fStateImages; }
+  void SetStateImages(std::vector<QImage> images);
+  // The item state bits the owner is asked for: the overlay bits once the view is shown or loaded,
+  // the state-image bits while there are state images.
+  enum : unsigned { lvisOverlayMask = 3840, lvisStateImageMask = 61440 };
+  unsigned CallbackMask() const { return fCallbackMask; }
+  // The state index of an item: in virtual mode with the state-image bits in the callback mask the
+  // owner's answer, else 2 for a checked and 1 for an unchecked item of a check-box list, else 0.
+  int StateIndex(int index) const;
+  void Loaded() override;
   // The item info of one item and sub-item as OnVMGetItemInfo answers it.
   TLVVMItemInfo ItemInfo(int item, int subItem, TLVVMMaskItems mask) const;
   QTreeWidgetItem* FindByPrefix(const QString& text, int column) override;
@@ -168,6 +208,8 @@ class TzsExtListView : public TCustomEnhListView {
   bool viewportEvent(QEvent* event) override;
   void ItemInserted(QTreeWidgetItem* item) override;
   int SmallImagesHeight() const override;
+  bool StatePicture(int index, QImage& picture) const override;
+  void showEvent(QShowEvent* event) override;
   void PrepareItem(QTreeWidgetItem* item, int index) const override;
   bool SavesSortWithoutColumns() const override { return true; }
   void paintEvent(QPaintEvent* event) override;
@@ -190,13 +232,17 @@ class TzsExtListView : public TCustomEnhListView {
   void ReportStateChanges();
 
   TLVExtendedStyles fStyles = Lvx(lvxInfoTip);
-  std::vector<TzsExtListColumn> fFormats;
+  TzsExtListColumns fFormats;
   bool fVirtualMode = false;
   int fVirtualCount = 0;
   int fHoverTime = -1;
   bool fRequireComCtl = false;
   bool fUpdatingChecks = false;
   std::vector<QImage> fSmallImages;
+  std::vector<QImage> fStateImages;
+  TzsExtLVSaveSettings fExtSaveSettings;
+  unsigned fCallbackMask = 0;
+  void SetCallbackMask();
   std::vector<unsigned> fVirtualStates;  // the selection state last reported per item
   bool fFilling = false;
   int fHotItem = -1;
@@ -211,6 +257,13 @@ class TzsExtListView : public TCustomEnhListView {
   bool fPressedOnSelected = false;  // two-click activate: the press hit an item already selected
   int fPressedItem = -1;
   bool fActivatedByClick = false;   // the click's activation is not repeated by the view's own signal
+};
+
+// The list view that the forms place.
+class TzsExtListView : public TCustomExtListView {
+  Q_OBJECT
+ public:
+  explicit TzsExtListView(QWidget* parent = nullptr) : TCustomExtListView(parent) {}
 };
 
 }  // namespace zyn

@@ -103,7 +103,29 @@ TEST_F(ListView, ToggleSortByHeaderClicks) {
   EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 9", "Kanal 100", "Kanal 10"}));
 }
 
+// Sorting waits until the window is created or the form is loaded: what a page fills in first
+// keeps its order, and sorting starts with the window or with the loaded step.
+TEST_F(ListView, SortingWaitsForTheWindowOrTheLoadedStep) {
+  for (const bool shown : {true, false}) {
+    SetUp();
+    view->SetAutoColumnSort(acsSort);
+    view->SetCurrentSortColumn(0);
+    view->Resort();
+    view->AddItem("1");
+    EXPECT_EQ(Captions(*view), (QStringList{"10", "9", "100", "1"})) << shown;
+    if (shown) {
+      view->show();
+      view->AddItem("5");
+      EXPECT_EQ(Captions(*view), (QStringList{"1", "5", "9", "10", "100"}));
+    } else {
+      view->Loaded();
+      EXPECT_EQ(Captions(*view), (QStringList{"1", "9", "10", "100"}));
+    }
+  }
+}
+
 TEST_F(ListView, ItemsAddedInsideAnUpdateAreSortedOnceAtTheEnd) {
+  view->show();
   view->SetAutoColumnSort(acsSort);
   view->SetCurrentSortColumn(0);
   int sorts = 0;
@@ -133,8 +155,7 @@ TEST_F(ListView, ItemsAddedByTheTreeSortByTheirSubItems) {
 TEST_F(ListView, ItemsAddedByTheTreeAreSetUpAndSortedIn) {
   view->SetExtendedStyles(Lvx(lvxCheckboxes));
   view->SetAutoColumnSort(acsSort);
-  view->SetCurrentSortColumn(0);
-  view->Resort();
+  view->Loaded();  // column 0 becomes the sort column
   EXPECT_EQ(Captions(*view), (QStringList{"9", "10", "100"}));
   view->addTopLevelItem(new QTreeWidgetItem(QStringList{"5", "Kanal 5"}));
   view->insertTopLevelItems(0, {new QTreeWidgetItem(QStringList{"50", "Kanal 50"}),
@@ -404,7 +425,10 @@ TEST_F(ListView, SettingsRoundTrip) {
   v.SaveSettings().AutoSave = true;
   v.SaveSettings().RegistryKey = "Software\\ZORV\\Test";
   for (int c = 0; c < 4; ++c) v.AddColumn(QString("S%1").arg(c), 40);
+  v.SaveSettings().SaveCurrentSort = false;
   v.Loaded();
+  // settings were loaded: column 0 is not made the sort column although the sort is not saved
+  EXPECT_EQ(v.CurrentSortColumn(), -1);
   EXPECT_EQ(v.ColumnOrder(), (std::vector<int>{2, 0, 1, 3}));
   EXPECT_EQ(v.columnWidth(2), 100);
   EXPECT_EQ(v.columnWidth(0), 40);  // "x" leaves the width
@@ -626,6 +650,51 @@ TEST_F(ListView, OwnerDrawnRowsGoThroughTheDrawEvents) {
   view->SetStyle(lvOwnerDrawFixed);
   view->viewport()->grab();
   EXPECT_EQ(view->visualItemRect(view->Item(1)).height(), 30);
+}
+
+// Owner-drawn rows of a check-box list show the state picture of each item's check state
+// (1 unchecked, 2 checked) 2 pixels in, the caption after it; the state pictures come and go
+// without touching the check states, and a virtual list takes the state from its owner while the
+// callback mask holds the state bits.
+TEST_F(ListView, StateImagesShowTheCheckStatesOfOwnerDrawnRows) {
+  view->SetExtendedStyles(Lvx(lvxCheckboxes));
+  view->SetStyle(lvOwnerDrawFixed);
+  view->resize(300, 200);
+  view->SetItemChecked(1, true);
+  EXPECT_EQ(view->CallbackMask(), 0u);
+  view->SetStateImages({Solid(10, 10, Qt::yellow), Solid(10, 10, Qt::blue), Solid(10, 10, Qt::red)});
+  EXPECT_EQ(view->CallbackMask(), 0u);  // no window yet
+  view->show();
+  EXPECT_EQ(view->CallbackMask(), 3840u | 61440u);
+  EXPECT_EQ((std::vector<int>{view->StateIndex(0), view->StateIndex(1)}), (std::vector<int>{1, 2}));
+  TRect captionCell;
+  view->OnDrawSubItem = [&](QObject*, TCanvas&, int index, int sub, const TRect& r, TOwnerDrawState, bool&) {
+    if (index == 0 && sub == 0) captionCell = r;
+  };
+  const auto leftColour = [&](int row, int x) {
+    const QImage shot = view->viewport()->grab().toImage();
+    return shot.pixelColor(x, view->visualItemRect(view->Item(row)).center().y());
+  };
+  EXPECT_EQ(leftColour(0, 2), QColor(Qt::blue));
+  EXPECT_EQ(leftColour(1, 2), QColor(Qt::red));
+  EXPECT_NE(leftColour(1, 1), QColor(Qt::red));
+  EXPECT_EQ(captionCell.Left, 12);
+  view->SetStateImages({});
+  EXPECT_EQ(view->CallbackMask(), 3840u);
+  EXPECT_NE(leftColour(1, 2), QColor(Qt::red));
+  EXPECT_TRUE(view->ItemChecked(1));
+  EXPECT_FALSE(view->ItemChecked(0));
+
+  view->SetVirtualMode(true);
+  view->OnVMGetItemInfo = [](QObject*, int item, int, TLVVMItemInfo& info) {
+    info.Text = QString::number(item);
+    if (info.Mask & lvifState) info.StateImage = item == 2 ? 2 : 1;
+  };
+  view->SetVirtualItemCount(3);
+  EXPECT_FALSE(view->ItemChecked(2));  // without state pictures the view keeps the states itself
+  view->SetStateImages({Solid(10, 10, Qt::yellow), Solid(10, 10, Qt::blue), Solid(10, 10, Qt::red)});
+  EXPECT_TRUE(view->ItemChecked(2));
+  EXPECT_FALSE(view->ItemChecked(1));
 }
 
 TEST_F(ListView, HotTrackSelectsUnlessRefusedAndMarqueeCanBeRefused) {
