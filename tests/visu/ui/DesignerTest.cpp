@@ -365,8 +365,8 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   EXPECT_EQ(led->VisuData.Modul, 70);
   EXPECT_EQ(led->VisuData.Hint, "STM.01.OUT.06.01\rLicht Bad");
   // The tips the designer shows name the new address at once (the address passes a parked number).
-  EXPECT_EQ(led->toolTip(), QStringLiteral("STM.01.OUT.06.01\rLicht Bad"));
-  EXPECT_EQ(indicator->toolTip(), ToQString(indicator->VisuData.Hint));
+  EXPECT_EQ(led->toolTip(), QStringLiteral("STM.01.OUT.06.01\nLicht Bad"));
+  EXPECT_EQ(indicator->toolTip(), HintToolTip(indicator->VisuData.Hint));
   EXPECT_EQ(indicator->VisuData.Modul, 70);
   TTeleType type;
   int32_t s, m, k, befehl, shift, parameter;
