@@ -373,8 +373,6 @@ TVisuComponent* TVisuDesignFrame::InsertControl(int index, int x, int y) {
       b->SetCaption(TranslateText(index == 18 ? "Anmelden" : "Abmelden"));
     }
     if (auto* b = dynamic_cast<TVisuPushButton*>(c)) b->FitCaption();
-    // A new label shows what it is, not its class name.
-    if (index == 12) static_cast<TVisuText*>(c)->SetCaption(TranslateText("Standardtext"));
     auto* d = dynamic_cast<IVisuDesigner*>(c);
     if (!d) {
       delete c->Self();

@@ -466,7 +466,9 @@ TEST_F(VisuDesignerTest, NewControlsShowTheirTextWhole) {
   d.NewPage();
   auto* label = dynamic_cast<TVisuText*>(Insert(12, 10, 10)->Self());
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->Caption(), "Standardtext");
+  // A new label keeps the caption of its class, sized to show it whole.
+  EXPECT_EQ(label->Caption(), "TVisuText");
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(QStringLiteral("TVisuText")));
   auto* exit = dynamic_cast<TExitButton*>(Insert(17, 10, 60)->Self());
   ASSERT_NE(exit, nullptr);
   EXPECT_GE(exit->width(), exit->fontMetrics().horizontalAdvance(exit->text()));
