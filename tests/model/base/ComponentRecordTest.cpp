@@ -312,7 +312,9 @@ TEST(ComponentRecord, DamagedInputIsAReadErrorAndKeepsWhatWasRead) {
     TReader reader(cut);
     TComponentRecord part;
     EXPECT_THROW(part.ReadRoot(reader), EReadError) << n;
-    if (n >= 4) EXPECT_EQ(ReadRecord(WriteRecord(part)), part) << n;
+    if (n >= 4) {
+      EXPECT_EQ(ReadRecord(WriteRecord(part)), part) << n;
+    }
   }
   // A tag outside the value stream.
   Raw r;
