@@ -44,9 +44,10 @@ class TXMLDispatcherObjectList {
   void ReadData(TReader& reader);
   void WriteData(TWriter& writer) const;
 
-  // The XML file the run time reads. Writing replaces the file as a whole; names are written as
-  // they are (Windows-1252, no character references; a control character becomes a blank).
-  // Reading appends the entries, line by line: names come back upper-cased and end at a "<";
+  // The XML file the run time reads. Writing replaces the file as a whole; names are written in
+  // Windows-1252 with "&", "<" and ">" as the entities "&amp;", "&lt;" and "&gt;", so the file is
+  // well-formed XML, and a control character becomes a blank. Reading appends the entries, line
+  // by line: names come back upper-cased, the three entities decoded, and end at a "<";
   // EReadError for a missing file or a number that is no decimal integer (the entries read
   // before stay).
   void WriteXML(const std::string& fileName) const;

@@ -275,20 +275,28 @@ std::vector<uint8_t> TVisuPage::ResourceBytes(const TComponentRecord& root, std:
   return out;
 }
 
-TComponentRecord TVisuPage::RecordFromResource(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 10 || bytes[2] != 0) BadResource();
-  size_t at = 3;
-  while (at < bytes.size() && bytes[at] != 0) ++at;
-  at += 1 + 2;  // the zero byte and the flags
-  if (at + 4 > bytes.size()) BadResource();
-  const uint32_t size = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
-                        uint32_t(bytes[at + 3]) << 24;
-  at += 4;
-  if (size > bytes.size() - at) BadResource();
-  TMemoryStream body(std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(at + size)));
-  TReader reader(body);
+TComponentRecord TVisuPage::RecordFromResource(const std::vector<uint8_t>& bytes, std::string* failure) {
   TComponentRecord rec;
-  rec.ReadRoot(reader);
+  try {
+    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 10 || bytes[2] != 0) BadResource();
+    size_t at = 3;
+    while (at < bytes.size() && bytes[at] != 0) ++at;
+    at += 1 + 2;  // the zero byte and the flags
+    if (at + 4 > bytes.size()) BadResource();
+    const uint32_t size = uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+                          uint32_t(bytes[at + 3]) << 24;
+    at += 4;
+    // A resource cut short is read as far as it goes, so that what it holds can be kept.
+    const bool cutShort = size > bytes.size() - at;
+    const size_t end = cutShort ? bytes.size() : at + size;
+    TMemoryStream body(std::vector<uint8_t>(bytes.begin() + long(at), bytes.begin() + long(end)));
+    TReader reader(body);
+    rec.ReadRoot(reader);
+    if (cutShort) BadResource();
+  } catch (const EZYNError& e) {
+    if (!failure) throw;
+    *failure = e.what();
+  }
   return rec;
 }
 

@@ -59,8 +59,10 @@ class TVisuPage {
   // Component resource: byte 0xFF, 16-bit type 10, the upper-cased name (at most 63
   // characters) and a zero byte, 16-bit flags 0x1030, 32-bit length, then the root component.
   static std::vector<uint8_t> ResourceBytes(const TComponentRecord& root, std::string_view name);
-  // The root component of a component resource; EReadError when the header is not one.
-  static TComponentRecord RecordFromResource(const std::vector<uint8_t>& bytes);
+  // The root component of a component resource; EReadError when the header is not one. With
+  // failure given, a failure is not thrown but its message is stored there, and the record
+  // holds what was read (nothing when the header is not one).
+  static TComponentRecord RecordFromResource(const std::vector<uint8_t>& bytes, std::string* failure = nullptr);
 
   // The ".vpg" file: a resource named after the page class; written as a whole or not at all.
   void SaveToFile(const std::string& fileName) const;

@@ -176,16 +176,21 @@ void TVisuProject::ReadSection(TReader& reader) {
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
     TComponentRecord rec;
+    std::string failure;
     try {
       rec.ReadRoot(reader);
     } catch (const EZYNError& e) {
-      // A page read only in part is left out: it could never be written again, and what it
-      // lacks is not known. The pages before it stay.
-      throw EReadError(Ansi("Fehler beim Laden der Seite ") + Quoted(rec.Name) + ": " + e.what());
+      failure = Ansi("Fehler beim Laden der Seite ") + Quoted(rec.Name) + ": " + e.what();
     }
-    std::unique_ptr<TVisuPage> page = fPageFactory();
-    page->SetRecord(std::move(rec));
-    AddPage(std::move(page));
+    // A page read in part keeps what was read (whole properties and controls, which can be
+    // written again) and is added like the others; where its record ended is lost with the
+    // failure, so the pages after it cannot be read and the failure is passed on.
+    if (failure.empty() || !rec.ClassName.empty()) {
+      std::unique_ptr<TVisuPage> page = fPageFactory();
+      page->SetRecord(std::move(rec));
+      AddPage(std::move(page));
+    }
+    if (!failure.empty()) throw EReadError(failure);
   }
   reader.ReadListEnd();
 }

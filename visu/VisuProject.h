@@ -103,7 +103,9 @@ class TVisuProject : public IVisuLinkSource {
   // The section of the project stream. Writing builds every page's record first, so a page
   // that cannot be stored fails the save (EWriteError naming the page) before any byte of the
   // section is written. Reading starts from the values after creation; a page that fails to
-  // read keeps what was read and is added, and the failure is passed on naming the page.
+  // read keeps what was read (its whole properties and controls) and is added when its class
+  // name was read, and the failure is passed on naming the page: the pages after it are lost,
+  // because where the failed page ended is not known.
   void ReadData(TReader& reader);
   void WriteData(TWriter& writer) const;
   // The message of the failure that ended the last ReadData ("" after a complete read), kept

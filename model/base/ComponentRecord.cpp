@@ -204,16 +204,20 @@ class TValueParser {
     return v;
   }
 
+  // A property whose value could not be read is not kept: only whole properties are.
   static void Properties(TReader& r, std::vector<TPropertyRecord>& props, int depth) {
     for (uint8_t n = ReadByte(r); n != 0; n = ReadByte(r)) {
-      TPropertyRecord& p = props.emplace_back();
+      TPropertyRecord p;
       p.Name = ReadChars(r, n);
       p.Value = Body(r, ReadByte(r), depth + 1);
+      props.push_back(std::move(p));
     }
   }
 
-  // A record whose first byte (prefix or length of the class name) has been read.
-  static void Record(TReader& r, TComponentRecord& rec, uint8_t first, int depth) {
+  // A record whose first byte (prefix or length of the class name) has been read. A child that
+  // fails is kept with what was read of it once its class and name are known, so what is kept
+  // can be written again.
+  static void Record(TReader& r, TComponentRecord& rec, uint8_t first, int depth, bool* named = nullptr) {
     if (depth > kMaxDepth) InvalidValue();
     if (first >= 0xF0) {
       rec.HasPrefix = true;
@@ -230,9 +234,18 @@ class TValueParser {
     }
     rec.ClassName = ReadChars(r, first);
     rec.Name = ReadShortString(r);
+    if (named) *named = true;
     Properties(r, rec.Properties, depth);
     for (uint8_t b = ReadByte(r); b != 0; b = ReadByte(r)) {
-      Record(r, rec.Children.emplace_back(), b, depth + 1);
+      TComponentRecord child;
+      bool childNamed = false;
+      try {
+        Record(r, child, b, depth + 1, &childNamed);
+      } catch (...) {
+        if (childNamed) rec.Children.push_back(std::move(child));
+        throw;
+      }
+      rec.Children.push_back(std::move(child));
     }
   }
 };

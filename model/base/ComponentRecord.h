@@ -123,7 +123,8 @@ class TComponentRecord {
   bool RemoveProperty(std::string_view name);
 
   // The record without the signature. Reading fills this object step by step, so after a
-  // failure it holds what was read up to that point; the failure is passed on.
+  // failure it holds what was read up to that point (whole properties, and the children whose
+  // class and name were read), which can be written again; the failure is passed on.
   void Read(TReader& reader);
   // Throws EWriteError for a record the stream cannot carry (a name longer than 255
   // characters, an empty property name, a prefix flag without its child position, ...).

@@ -650,7 +650,7 @@ TComponentRecord RescuePage(const std::string& name) {
 
 // A project cut anywhere in its visualisation pages: the readable parts, taken as a new project,
 // save in both forms under a new name and read back whole, with every page before the cut and
-// no half-read one.
+// what was read of the page the cut falls in.
 TEST_F(ProjektTest, AProjectCutInItsPagesIsRescuedAndSavesInBothForms) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 1, 1);
@@ -679,7 +679,16 @@ TEST_F(ProjektTest, AProjectCutInItsPagesIsRescuedAndSavesInBothForms) {
     q.KeepReadParts();
     const int pages = q.VisuProject().PageCount();
     ASSERT_LE(pages, 3);
-    for (int i = 0; i < pages; ++i) EXPECT_EQ(q.VisuProject().GetPage(i)->Record(), p.VisuProject().GetPage(i)->Record());
+    for (int i = 0; i + 1 < pages; ++i)
+      EXPECT_EQ(q.VisuProject().GetPage(i)->Record(), p.VisuProject().GetPage(i)->Record());
+    if (pages > 0) {
+      // The page the cut falls in keeps its name and the controls read before the cut.
+      const TComponentRecord& part = q.VisuProject().GetPage(pages - 1)->Record();
+      const TComponentRecord& full = p.VisuProject().GetPage(pages - 1)->Record();
+      EXPECT_EQ(part.Name, full.Name);
+      ASSERT_LE(part.Children.size(), full.Children.size());
+      for (size_t c = 0; c + 1 < part.Children.size(); ++c) EXPECT_EQ(part.Children[c], full.Children[c]);
+    }
 
     ASSERT_NO_THROW(q.SaveProjectFile(File("gerettet.zpf"), false));
     ASSERT_NO_THROW(q.SaveZippedProjectFile(File("gerettet.zcf")));

@@ -380,12 +380,12 @@ TEST(VisuProject, APageThatCannotBeWrittenFailsTheSaveAndLeavesTheFile) {
   }
 }
 
-TEST(VisuProject, APageThatCannotBeReadIsReportedAndLeftOutAndThePagesBeforeItStay) {
+TEST(VisuProject, APageThatCannotBeReadIsReportedAndKeepsWhatWasRead) {
   TVisuProject p;
   p.AddPage(std::make_unique<TVisuPage>(SamplePage("Seite1")));
   p.AddPage(std::make_unique<TVisuPage>(SamplePage("Seite2")));
   Bytes bytes = Write(p);
-  // Cut the stream inside the second page's control.
+  // Cut the stream inside the last property of the second page's control.
   bytes.resize(bytes.size() - 12);
   TVisuProject q;
   try {
@@ -395,13 +395,23 @@ TEST(VisuProject, APageThatCannotBeReadIsReportedAndLeftOutAndThePagesBeforeItSt
     EXPECT_NE(std::string(e.what()).find("Seite2"), std::string::npos) << e.what();
     EXPECT_EQ(q.LastReadError(), e.what());
   }
-  // The half-read page is not kept: what is kept can be written and read back.
-  ASSERT_EQ(q.PageCount(), 1);
+  // The half-read page is added with what was read: its control without the broken property.
+  TComponentRecord partly = SamplePage("Seite2");
+  ASSERT_TRUE(partly.Children.back().RemoveProperty("Design.Font.Style"));
+  ASSERT_EQ(q.PageCount(), 2);
   EXPECT_EQ(q.GetPage(0)->Record(), SamplePage("Seite1"));
+  EXPECT_EQ(q.GetPage(1)->Record(), partly);
+  // What is kept can be written and read back.
   TVisuProject back;
   Read(back, Write(q));
-  ASSERT_EQ(back.PageCount(), 1);
+  ASSERT_EQ(back.PageCount(), 2);
   EXPECT_EQ(back.GetPage(0)->Record(), SamplePage("Seite1"));
+  EXPECT_EQ(back.GetPage(1)->Record(), partly);
+  // A stream that ends inside the first page's class name adds no page.
+  bytes.resize(FreshSection().size() - 1 + 4 + 2);
+  TVisuProject none;
+  EXPECT_THROW(Read(none, bytes), EReadError);
+  EXPECT_EQ(none.PageCount(), 0);
 }
 
 TEST(VisuProject, PageResourceHasTheHeaderAndLength) {

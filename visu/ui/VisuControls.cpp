@@ -62,7 +62,7 @@ void TVisuControl::SetHint(const std::string& hint) {
 void TVisuControl::UpdateToolTip() {
   // In the designer the hint names the bound channel; at run time it is the control's own.
   const std::string& text = Designing() ? VisuData.Hint : Hint();
-  setToolTip(fShowHint || Designing() ? ToQString(text) : QString());
+  setToolTip(fShowHint || Designing() ? HintToolTip(text) : QString());
   setToolTipDuration(Designing() ? 10000 : -1);
 }
 
@@ -451,7 +451,7 @@ void TVisuSummenControl::UpdateToolTip() {
   std::string text = Hint();
   if (Designing())
     for (const auto& c : Kanaele) text += "\r" + c->Hint;
-  setToolTip(ShowHint || Designing() ? ToQString(text) : QString());
+  setToolTip(ShowHint || Designing() ? HintToolTip(text) : QString());
   setToolTipDuration(Designing() ? 10000 : -1);
 }
 

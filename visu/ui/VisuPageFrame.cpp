@@ -2,6 +2,7 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
+#include "model/base/Streams.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
 #include "shell/GlobalGui.h"
@@ -191,22 +192,25 @@ void TVisuBaseFrame::Clear() {
   std::vector<TVisuComponent*> controls = Controls();
   for (auto it = controls.rbegin(); it != controls.rend(); ++it) delete (*it)->Self();
   fForeign.clear();
+  fBuildError.clear();
+}
+
+bool TVisuBaseFrame::ReadResource(const std::vector<uint8_t>& resource, std::string& failure) {
+  TComponentRecord rec = RecordFromResource(resource, &failure);
+  const bool read = !rec.ClassName.empty();
+  if (read) SetRecord(std::move(rec));
+  if (failure.empty()) failure = fBuildError;
+  return read;
 }
 
 bool TVisuBaseFrame::LoadFromStream(const std::vector<uint8_t>& resource) {
   Clear();
-  try {
-    SetRecord(RecordFromResource(resource));
-  } catch (const EZYNError&) {
-    ShowFailure("Fehler beim Laden des Frames");
-    return false;
-  }
+  std::string failure;
+  ReadResource(resource, failure);
   move(0, 0);
-  if (!fBuildError.empty()) {
-    ShowFailure("Fehler beim Laden des Frames");
-    return false;
-  }
-  return true;
+  if (failure.empty()) return true;
+  ShowFailure("Fehler beim Laden des Frames");
+  return false;
 }
 
 std::vector<uint8_t> TVisuBaseFrame::SaveToStream() const {
@@ -228,18 +232,20 @@ void TVisuBaseFrame::ClearBitmap() { NewBitmap(); }
 
 bool TVisuBaseFrame::LoadPageFile(const std::string& fileName) {
   Clear();
+  std::string failure;
+  bool read = false;
   try {
-    TVisuPage::LoadFromFile(fileName);
-  } catch (const EZYNError&) {
-    ShowFailure("Fehler beim Laden der Seite");
-    return false;
+    read = ReadResource(ReadFileBytes(fileName), failure);
+  } catch (const EZYNError& e) {
+    failure = e.what();
   }
   if (QWidget* main = MainFormWidget()) {
     const QRect r = main->contentsRect();
     setGeometry(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
   }
   update();
-  return fBuildError.empty();
+  if (!failure.empty()) ShowFailure("Fehler beim Laden der Seite");
+  return read;
 }
 
 bool TVisuBaseFrame::SavePageFile(const std::string& fileName) const {
@@ -367,8 +373,6 @@ TVisuComponent* TVisuDesignFrame::InsertControl(int index, int x, int y) {
       b->SetCaption(TranslateText(index == 18 ? "Anmelden" : "Abmelden"));
     }
     if (auto* b = dynamic_cast<TVisuPushButton*>(c)) b->FitCaption();
-    // A new label shows what it is, not its class name.
-    if (index == 12) static_cast<TVisuText*>(c)->SetCaption(TranslateText("Standardtext"));
     auto* d = dynamic_cast<IVisuDesigner*>(c);
     if (!d) {
       delete c->Self();

@@ -60,8 +60,9 @@ class TVisuBaseFrame : public QWidget, public TVisuPage {
   // The page as a component resource named after the page; empty after a failure, which is shown.
   virtual std::vector<uint8_t> SaveToStream() const;
   virtual void NewBitmap();
-  // Reads a ".vpg" file; the page then takes the main window's client area. Failures are shown
-  // ("Fehler beim Laden der Seite").
+  // Reads a ".vpg" file; the page then takes the main window's client area. Any failure (the
+  // file, its record, a control that cannot be built) is shown ("Fehler beim Laden der Seite")
+  // and the page keeps what was read. True when anything of a page was read.
   virtual bool LoadPageFile(const std::string& fileName);
   // Writes a ".vpg" file named after the page class; failures are shown.
   virtual bool SavePageFile(const std::string& fileName) const;
@@ -81,6 +82,9 @@ class TVisuBaseFrame : public QWidget, public TVisuPage {
   std::vector<TPropertyRecord> fKept;
   std::vector<TComponentRecord> fForeign;
   std::string fBuildError;
+  // Reads the resource into the page, keeping what was read; failure gets the first failure
+  // (reading or building). True when anything of a page was read.
+  bool ReadResource(const std::vector<uint8_t>& resource, std::string& failure);
 };
 
 class TVisuDesignFrame : public TVisuBaseFrame {

@@ -304,9 +304,17 @@ TEST(ComponentRecord, DamagedInputIsAReadErrorAndKeepsWhatWasRead) {
   Bytes sig = good;
   sig[3] = '1';
   EXPECT_THROW(ReadRecord(sig), EReadError);
-  // Every cut of the record fails with a read error, never with anything else.
+  // Every cut of the record fails with a read error, never with anything else, and what was read
+  // up to the cut can be written and read again.
   for (size_t n = 0; n + 1 < good.size(); n += 7) {
     EXPECT_THROW(ReadRecord(Bytes(good.begin(), good.begin() + long(n))), EReadError) << n;
+    TMemoryStream cut(Bytes(good.begin(), good.begin() + long(n)));
+    TReader reader(cut);
+    TComponentRecord part;
+    EXPECT_THROW(part.ReadRoot(reader), EReadError) << n;
+    if (n >= 4) {
+      EXPECT_EQ(ReadRecord(WriteRecord(part)), part) << n;
+    }
   }
   // A tag outside the value stream.
   Raw r;
@@ -316,8 +324,14 @@ TEST(ComponentRecord, DamagedInputIsAReadErrorAndKeepsWhatWasRead) {
   TComponentRecord rec;
   EXPECT_THROW(rec.ReadRoot(reader), EReadError);
   EXPECT_EQ(rec.Name, "P");
-  ASSERT_EQ(rec.Properties.size(), 2u);
+  // The property whose value is broken is not kept; what is kept can be written again.
+  ASSERT_EQ(rec.Properties.size(), 1u);
   EXPECT_EQ(rec.Properties[0].Value.AsInteger(), 5);
+  {
+    TMemoryStream out;
+    TWriter w(out);
+    EXPECT_NO_THROW(rec.WriteRoot(w));
+  }
   // A collection item that does not start with a list begin marker.
   Raw c;
   c.chars("TPF0").str("T").str("P").str("C").u8(14).u8(2).u8(0).u8(6).u8(0);

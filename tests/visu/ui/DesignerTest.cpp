@@ -365,8 +365,8 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   EXPECT_EQ(led->VisuData.Modul, 70);
   EXPECT_EQ(led->VisuData.Hint, "STM.01.OUT.06.01\rLicht Bad");
   // The tips the designer shows name the new address at once (the address passes a parked number).
-  EXPECT_EQ(led->toolTip(), QStringLiteral("STM.01.OUT.06.01\rLicht Bad"));
-  EXPECT_EQ(indicator->toolTip(), ToQString(indicator->VisuData.Hint));
+  EXPECT_EQ(led->toolTip(), QStringLiteral("STM.01.OUT.06.01\nLicht Bad"));
+  EXPECT_EQ(indicator->toolTip(), HintToolTip(indicator->VisuData.Hint));
   EXPECT_EQ(indicator->VisuData.Modul, 70);
   TTeleType type;
   int32_t s, m, k, befehl, shift, parameter;
@@ -466,7 +466,9 @@ TEST_F(VisuDesignerTest, NewControlsShowTheirTextWhole) {
   d.NewPage();
   auto* label = dynamic_cast<TVisuText*>(Insert(12, 10, 10)->Self());
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->Caption(), "Standardtext");
+  // A new label keeps the caption of its class, sized to show it whole.
+  EXPECT_EQ(label->Caption(), "TVisuText");
+  EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(QStringLiteral("TVisuText")));
   auto* exit = dynamic_cast<TExitButton*>(Insert(17, 10, 60)->Self());
   ASSERT_NE(exit, nullptr);
   EXPECT_GE(exit->width(), exit->fontMetrics().horizontalAdvance(exit->text()));
@@ -960,6 +962,61 @@ TEST_F(VisuDesignerTest, PagesTakeTheScreenSizeAlsoWhenImported) {
   EXPECT_NE(imported->Name(), page->Name());
   EXPECT_EQ(imported->Controls().size(), 1u);
   EXPECT_EQ(Visu().PageCount(), 2);
+}
+
+// "Frame importieren" of a damaged page: the failure is shown and the page keeps what was read: the
+// controls that could be built, and the records of those that could not, which are written back.
+TEST_F(VisuDesignerTest, AnImportedPageThatFailsInPartIsShownAndKeepsWhatWasRead) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  Insert(1, 10, 10);
+  const std::string file = folder.File("seite.vpg");
+  ASSERT_TRUE(d.ExportPage(file));
+  TVisuPage stored;
+  stored.LoadFromFile(file);
+  TComponentRecord rec = stored.Record();
+  ASSERT_EQ(rec.Children.size(), 1u);
+  TComponentRecord strange;
+  strange.ClassName = "TFremdeKlasse";
+  strange.Name = "Fremd1";
+  rec.Children.push_back(strange);
+  TComponentRecord badValue = rec.Children[0];
+  badValue.Name = "Kaputt";
+  badValue.SetProperty("Left", TFilerValue::String("links"));
+  rec.Children.push_back(badValue);
+  const std::vector<uint8_t> bytes = TVisuPage::ResourceBytes(rec, "TVISUDESIGNFRAME");
+  const auto writeFile = [](const std::string& name, const std::vector<uint8_t>& b) {
+    ASSERT_TRUE(WriteWholeFile(name, std::string(b.begin(), b.end())));
+  };
+  const std::string damaged = folder.File("fremd.vpg");
+  writeFile(damaged, bytes);
+  shown.clear();
+  TVisuDesignFrame* imported = d.ImportPage(damaged);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"Fehler beim Laden der Seite"});
+  EXPECT_EQ(Visu().PageCount(), 2);
+  EXPECT_EQ(imported->Controls().size(), 1u);
+  EXPECT_EQ(imported->ForeignRecords().size(), 2u);
+
+  // A file cut inside its last control: the page keeps the controls before it.
+  const std::string cut = folder.File("halb.vpg");
+  writeFile(cut, std::vector<uint8_t>(bytes.begin(), bytes.end() - 12));
+  shown.clear();
+  imported = d.ImportPage(cut);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"Fehler beim Laden der Seite"});
+  EXPECT_EQ(imported->Controls().size(), 1u);
+  EXPECT_EQ(Visu().PageCount(), 3);
+
+  // A file that is no page: shown, and no page is added.
+  const std::string none = folder.File("leer.vpg");
+  writeFile(none, {0x01, 0x02});
+  shown.clear();
+  EXPECT_EQ(d.ImportPage(none), nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"Fehler beim Laden der Seite"});
+  EXPECT_EQ(d.ImportPage(folder.File("fehlt.vpg")), nullptr);
+  EXPECT_EQ(shown.size(), 2u);
+  EXPECT_EQ(Visu().PageCount(), 3);
 }
 
 // A palette button clicked, its control placed on the page: the button is released and the arrow

@@ -158,11 +158,18 @@ TEST_F(PageRecordTest, UnknownClassesAndBadValuesAreKeptAndReported) {
 
   // Loaded as a resource, the failure is shown.
   TVisuDesignFrame shown;
-  EXPECT_FALSE(shown.LoadFromStream(TVisuPage::ResourceBytes(ReadRoot(bytes), "SEITE1")));
+  const std::vector<uint8_t> resource = TVisuPage::ResourceBytes(ReadRoot(bytes), "SEITE1");
+  EXPECT_FALSE(shown.LoadFromStream(resource));
   ASSERT_EQ(Messages().size(), 1u);
   EXPECT_EQ(Messages()[0], "Fehler beim Laden des Frames");
   EXPECT_FALSE(shown.LoadFromStream({0x01, 0x02}));
   EXPECT_EQ(Messages().size(), 2u);
+  // A resource cut inside its last control: shown, and the page keeps what was read.
+  EXPECT_FALSE(shown.LoadFromStream(std::vector<uint8_t>(resource.begin(), resource.end() - 12)));
+  EXPECT_EQ(Messages().size(), 3u);
+  EXPECT_EQ(shown.Name(), "Seite1");
+  EXPECT_EQ(shown.Controls().size(), 1u);
+  EXPECT_EQ(shown.ForeignRecords().size(), 2u);
 }
 
 TEST_F(PageRecordTest, PaletteInsertsOnAClickAndOnlyOnce) {

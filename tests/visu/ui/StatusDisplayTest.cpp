@@ -88,6 +88,29 @@ TEST_F(StatusDisplayTest, SummaryIsOnWhenAnyChannelIsOn) {
   EXPECT_EQ(sum.VisuState(), TVisuState::vsOn);
 }
 
+// The hints hold their lines apart with CR; the tooltips show them on lines of their own and the
+// stored hints keep the CR.
+TEST_F(StatusDisplayTest, DesignHintsShowTheirLinesInTheTooltip) {
+  TSummenStatus sum;
+  sum.SetHint("Summe");
+  sum.AddChannel(0, 33, 1, TKanalArt::kaAusgang, "STM.00.OUT.01.01\rLicht Flur");
+  sum.AddChannel(0, 33, 2, TKanalArt::kaAusgang, "B");
+  sum.SetDesigning(true);
+  EXPECT_EQ(sum.toolTip(), QStringLiteral("Summe\nSTM.00.OUT.01.01\nLicht Flur\nB"));
+  EXPECT_EQ(sum.Hint(), "Summe");
+  EXPECT_EQ(sum.Kanaele[0]->Hint, "STM.00.OUT.01.01\rLicht Flur");
+
+  TVisuRoundLED led;
+  led.VisuData.Hint = "STM.00.OUT.01.01\rLicht Flur";
+  led.SetDesigning(true);
+  EXPECT_EQ(led.toolTip(), QStringLiteral("STM.00.OUT.01.01\nLicht Flur"));
+  led.SetDesigning(false);
+  led.SetShowHint(true);
+  led.SetHint("Erste\r\nZweite");
+  EXPECT_EQ(led.toolTip(), QStringLiteral("Erste\nZweite"));
+  EXPECT_EQ(led.Hint(), "Erste\r\nZweite");
+}
+
 TEST_F(StatusDisplayTest, IndexControlShowsItsIndexes) {
   TIndexControl c;
   EXPECT_EQ(c.GetIndexCount(), 2);
