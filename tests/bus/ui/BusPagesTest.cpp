@@ -164,6 +164,36 @@ TEST_F(BusPages, TransferPageSendsEverythingAndShowsTheResult) {
   EXPECT_EQ(page.AskApplyChanges(), 6);
 }
 
+// Left for the options page and back through the saved frame (no refresh): the run takes the
+// options as they are when it starts, and works on the project open now, not on the one the page
+// was prepared with.
+TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_TRUE(page.BtnGo->isEnabled());
+  page.FrameDeactivate();
+  SetIntOption(ioPorWaitTime, 7);
+  ASSERT_TRUE(GetBoolOption(boEMDPOR));
+  SetBoolOption(boEMDPOR, false);
+  const std::string file = GProjekt->FileName;
+  GProjekt = std::make_unique<TZYNProjekt>();  // the project opened again: the old one is gone
+  GProjekt->LoadProjectFile(file);
+  GProjekt->FileName = file;
+  page.FrameActivate();
+  page.TC->setCurrentIndex(0);
+  page.BtnGo->click();
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Übertragung erfolgreich beendet"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Eingangsmodule initialisieren"))) << "switched off in the options";
+  EXPECT_EQ(page.PROGR->maximum(), 8) << "the wait phase: the option's ticks + 1";
+  // Changed while the page is shown: the power-on release waits as long as the options say now.
+  SetIntOption(ioPorWaitTime, 4);
+  page.BtnPOR->click();
+  EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("POR- Freigabe erfolgreich")));
+  EXPECT_EQ(page.PROGR->maximum(), 5);
+}
+
 // The status asked for with the refresh button waits as long as the options say (time-out and
 // repetitions); the status shown by itself asks once more at most, briefly.
 TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
