@@ -101,19 +101,10 @@ TListingResult TListingRun::Read(int adresse, std::vector<uint8_t>& program, boo
     ~TClose() { run.Close(); }
   } close{*this};
   if (!reached && !Reach(adresse)) return TListingResult::NoModule;
-  // Block by block, so that a block that is not answered leaves zeros and the others still come.
-  const uint32_t block = fComm.A_ReadSize();
-  bool complete = true;
-  for (uint32_t offset = 0; offset < kProgramAreaSize; offset += block) {
-    const uint32_t count = std::min(block, kProgramAreaSize - offset);
-    if (OnReadProgress) OnReadProgress(offset, kProgramAreaSize, kProgramAreaAddress + offset);
-    if (!fComm.ReadModuleMemory(program.data() + offset, kProgramAreaAddress + offset, count)) {
-      std::fill_n(program.begin() + offset, count, 0);
-      complete = false;
-      if (fComm.Cancel()) break;
-    }
-  }
-  if (OnReadProgress) OnReadProgress(kProgramAreaSize, kProgramAreaSize, kProgramAreaAddress + kProgramAreaSize);
+  // One read over the whole area under one progress; a block that is not answered leaves zeros
+  // and the others still come.
+  const bool complete = fComm.ReadModuleMemory(program.data(), kProgramAreaAddress, kProgramAreaSize,
+                                               TZYNComm::TLostBlock::GoOn);
   return complete ? TListingResult::Done : TListingResult::Incomplete;
 }
 

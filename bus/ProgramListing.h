@@ -12,7 +12,6 @@
 #include "bus/BusSerialSettings.h"
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,9 +55,6 @@ void SaveProgramFile(const std::string& fileName, const std::vector<uint8_t>& pr
 class TListingRun {
  public:
   TListingRun(TZYNComm& comm, const TBusSerialSettings& settings);
-
-  // Before every block of a read: bytes done, bytes in all, the block's address.
-  std::function<void(uint32_t done, uint32_t total, uint32_t address)> OnReadProgress;
 
   // Opens the link and asks the control module for its status: true when it answered. The link
   // stays open for the Read that follows (reached = true) or until Close.

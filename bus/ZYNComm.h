@@ -102,6 +102,9 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // Port, time-out, repetitions and pause from the options' serial settings.
   void ApplySerialSettings(const TBusSerialSettings& s);
 
+  // The self test's check flag: stored with the link, read by no operation.
+  bool I_Kontrolle = false;
+
   // --- state ---
   bool Cancel() const { return fCancel; }
   void SetCancel(bool v) { fCancel = v; }

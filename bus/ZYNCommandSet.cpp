@@ -380,28 +380,35 @@ bool TZYNCommandSet::ReadBlock(uint8_t* buffer, uint32_t address, uint16_t lengt
   return false;
 }
 
-bool TZYNCommandSet::ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_t count) {
+bool TZYNCommandSet::ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_t count, TLostBlock lost) {
   if (address < 0x4000 || count > 0x8000 || !FitsAddressSpace(address, count)) return false;
   // A block answer must fit into the receive buffer.
   if (static_cast<uint32_t>(fReadSize) + 6 > fLink.ReceiveCapacity()) return false;
   fLink.ClearCancel();
   ProgressStart("Steuermodul auslesen", count);
+  bool complete = true;
+  // One block after the other, the last one shorter; false from a block that is to end the read.
+  auto read = [&](uint32_t offset, uint32_t length) {
+    if (ReadBlock(buffer + offset, address + offset, static_cast<uint16_t>(length))) return true;
+    complete = false;
+    return lost == TLostBlock::GoOn && !fLink.Gone() && !fLink.CheckCancel();
+  };
   const uint32_t blocks = count / fReadSize;
   const uint32_t rest = count % fReadSize;
-  bool ok = true;
-  for (uint32_t k = 0; k < blocks && ok; ++k) {
+  bool goOn = true;
+  for (uint32_t k = 0; k < blocks && goOn; ++k) {
     const uint32_t offset = k * fReadSize;
-    ok = ReadBlock(buffer + offset, address + offset, fReadSize);
-    if (!ok) break;
+    goOn = read(offset, fReadSize);
+    if (!goOn) break;
     ProgressStep(offset + fReadSize, count);
-    if (fLink.CheckCancel()) ok = false;
+    if (fLink.CheckCancel()) complete = goOn = false;
   }
-  if (ok && rest > 0) {
+  if (goOn && rest > 0) {
     ProgressStep(count, count);
-    ok = ReadBlock(buffer + blocks * fReadSize, address + blocks * fReadSize, static_cast<uint16_t>(rest));
+    read(blocks * fReadSize, rest);
   }
   ClearProgress();
-  return ok;
+  return complete;
 }
 
 bool TZYNCommandSet::WriteBlock(const uint8_t* buffer, uint32_t address, uint16_t length, uint8_t sequence) {

@@ -127,7 +127,11 @@ class TZYNCommandSet {
   // often as the link repeats a telegram. The sequence bytes of the reads run on from read to
   // read (RestartReadNumbering starts them at 0), so that an answer of an earlier read can
   // never pass for a later one's.
-  bool ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_t count);
+  // lost = GoOn: a block that does not come leaves its part of the buffer as it was and the read
+  // goes on with the next, under the same progress; it stops only at a confirmed cancel or when
+  // the port is gone.
+  enum class TLostBlock { Stop, GoOn };
+  bool ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_t count, TLostBlock lost = TLostBlock::Stop);
   // True only when every block was acknowledged with its own sequence byte.
   bool WriteModuleMemory(const uint8_t* buffer, uint32_t address, uint32_t count, uint16_t firstSequence);
   // False when the module does not answer.

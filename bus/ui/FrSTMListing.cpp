@@ -77,6 +77,8 @@ TFrSTMListing::TFrSTMListing(QWidget* parent) : QWidget(parent) {
   outer->addLayout(panel);
 
   WireLink(ZYNCom);
+  // The port's event thread gets the most the system grants: the whole program area comes in one go.
+  ZYNCom.SetThreadPriority(TThreadPriority::tpTimeCritical);
   ZYNCom.V_UseComponents = true;
   ZYNCom.OnProgress = [this](const TZYNCommProgress& p) {
     Label1->setText(ToQString(p.Action));
@@ -162,11 +164,6 @@ std::string TFrSTMListing::AskFile(bool save) {
 
 bool TFrSTMListing::ReadModule(std::vector<uint8_t>& program, bool reached) {
   TListingRun run(ZYNCom, PageSerialSettings());
-  run.OnReadProgress = [this](uint32_t done, uint32_t total, uint32_t address) {
-    PB->setMaximum(static_cast<int>(total));
-    PB->setValue(static_cast<int>(done));
-    Label2->setText(QStringLiteral("$%1").arg(address & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
-  };
   Label3->setText(BusText("Lese Adresse:"));
   const TListingResult result = run.Read(CurrentModule(), program, reached);
   PB->setValue(0);

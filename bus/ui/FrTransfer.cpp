@@ -188,12 +188,17 @@ void TFrTransfer::Guarded(F&& f) {
 void TFrTransfer::FrameActivate() {
   ShowSideBarCheck(FStyle, kTransferName);
   CPL->Refresh();
+  // Back after the page was left: the run is prepared anew, on the project that is open now.
+  if (!fRun) PrepareRun();
 }
 
 void TFrTransfer::FrameDeactivate() {
   // Left for the run's own compile pages: the run comes back to its log and its images.
-  if (fOwnPageChange) return;
-  if (fRun) fRun->ResetCompiled();
+  if (fOwnPageChange || fRunning) return;
+  // The project may be closed or replaced while the page is away: the run lets go of it, and of
+  // its compiled images with it.
+  fRun.reset();
+  fSource.reset();
   ClearStatus();
 }
 
@@ -216,6 +221,10 @@ void TFrTransfer::PrepareRun() {
   fSource->ProgramTitle = GProgramTitle;
   ITransferView& view = *this;
   fRun = std::make_unique<TTransferRun>(PC, *fSource, view);
+  TakeRunOptions();
+}
+
+void TFrTransfer::TakeRunOptions() {
   TTransferSettings& s = fRun->Settings;
   s.Serial = PageSerialSettings();
   s.PorWaitTicks = GetIntOption(ioPorWaitTime);
@@ -313,7 +322,8 @@ void TFrTransfer::SetRunning(bool running) {
 
 void TFrTransfer::GoClick() {
   if (!fRun || fRunning || SelectedTarget() < -1) return;
-  fRun->Settings.Serial = PageSerialSettings();
+  // The options as they are now: they may have changed on the options page since the page was prepared.
+  TakeRunOptions();
   TConflictQuestion conflicts;
   // The compile shows its pages: the tool compiler page with the tools' report, then the
   // program build page with every compiled link; the run comes back to this page.
@@ -355,7 +365,7 @@ void TFrTransfer::StopClick() {
 
 void TFrTransfer::PorClick() {
   if (!fRun || fRunning || SelectedTarget() < -1) return;
-  fRun->Settings.Serial = PageSerialSettings();
+  TakeRunOptions();
   const TAtEnd end([this] { EndRun(); });
   SetRunning(true);
   fRun->ReleasePowerOn(SelectedTarget());

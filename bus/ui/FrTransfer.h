@@ -97,6 +97,9 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void SetRunning(bool running);
   void EndRun();
   void PrepareRun();
+  // The serial settings, the wait after switching on, the input-module initialisation and the
+  // special characters' file, from the options as they are now.
+  void TakeRunOptions();
   template <typename F>
   void Guarded(F&& f);
 

@@ -162,6 +162,8 @@ TEST_F(SimFixture, CloseLinkClosesThePortAndItCanBeOpenedAgain) {
   int opens = 0, closes = 0;
   comm.OnOpen = [&] { ++opens; };
   comm.OnClose = [&] { ++closes; };
+  EXPECT_FALSE(comm.I_Kontrolle);
+  comm.I_Kontrolle = true;
   comm.CloseLink();
   EXPECT_FALSE(comm.Active());
   EXPECT_EQ(closes, 1);
@@ -182,6 +184,7 @@ TEST_F(SimFixture, CloseLinkClosesThePortAndItCanBeOpenedAgain) {
   comm.CloseLink();
   comm.CloseLink();
   EXPECT_EQ(closes, 3);
+  EXPECT_TRUE(comm.I_Kontrolle) << "the stored flag outlasts closing and opening";
 }
 
 TEST_F(SimFixture, TheTrafficDisplayCountsWhatGoesOverTheLineAndTheLineGoingAway) {

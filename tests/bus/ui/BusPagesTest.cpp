@@ -164,6 +164,36 @@ TEST_F(BusPages, TransferPageSendsEverythingAndShowsTheResult) {
   EXPECT_EQ(page.AskApplyChanges(), 6);
 }
 
+// Left for the options page and back through the saved frame (no refresh): the run takes the
+// options as they are when it starts, and works on the project open now, not on the one the page
+// was prepared with.
+TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_TRUE(page.BtnGo->isEnabled());
+  page.FrameDeactivate();
+  SetIntOption(ioPorWaitTime, 7);
+  ASSERT_TRUE(GetBoolOption(boEMDPOR));
+  SetBoolOption(boEMDPOR, false);
+  const std::string file = GProjekt->FileName;
+  GProjekt = std::make_unique<TZYNProjekt>();  // the project opened again: the old one is gone
+  GProjekt->LoadProjectFile(file);
+  GProjekt->FileName = file;
+  page.FrameActivate();
+  page.TC->setCurrentIndex(0);
+  page.BtnGo->click();
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Übertragung erfolgreich beendet"))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Eingangsmodule initialisieren"))) << "switched off in the options";
+  EXPECT_EQ(page.PROGR->maximum(), 8) << "the wait phase: the option's ticks + 1";
+  // Changed while the page is shown: the power-on release waits as long as the options say now.
+  SetIntOption(ioPorWaitTime, 4);
+  page.BtnPOR->click();
+  EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("POR- Freigabe erfolgreich")));
+  EXPECT_EQ(page.PROGR->maximum(), 5);
+}
+
 // The status asked for with the refresh button waits as long as the options say (time-out and
 // repetitions); the status shown by itself asks once more at most, briefly.
 TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
@@ -317,6 +347,7 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
 
 TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   TFrSTMListing page;
+  EXPECT_EQ(page.Link().ThreadPriority(), TThreadPriority::tpTimeCritical);
   page.FrameActivate();
   page.SelectFirstTab();
   ASSERT_EQ(page.TC->count(), 4);
@@ -392,6 +423,46 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_EQ(page.Result->text(), messages[0]);
   page.FrameActivate();
   EXPECT_FALSE(page.BtnTransfer->isEnabled());
+}
+
+// Reading the whole program area, for the listing or for a file, is one progress: the bar runs
+// forward once over the 32768 bytes with the action beside it, and is empty again at the end.
+TEST_F(BusPages, ListingReadShowsOneProgressOverTheWholeArea) {
+  TFrSTMListing page;
+  page.FrameActivate();
+  page.SelectFirstTab();
+  page.ChooseFile = [&](bool) { return folder.File("fortschritt.prg"); };
+  struct TSeen {
+    int value, maximum;
+    QString action;
+  };
+  std::vector<TSeen> seen;
+  QObject::connect(page.PB, &QProgressBar::valueChanged, [&](int value) {
+    seen.push_back({value, page.PB->maximum(), page.Label1->text()});
+  });
+  for (QToolButton* button : {page.BtnRead, page.BtnSaveListing}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    seen.clear();
+    button->click();
+    ASSERT_TRUE(messages.empty()) << messages[0].toStdString();
+    ASSERT_GT(seen.size(), 100u) << "the bar moves with the blocks";
+    EXPECT_EQ(seen.back().value, 0) << "empty at the end";
+    seen.pop_back();
+    int last = 0;
+    for (const TSeen& s : seen) {
+      if (s.value <= 0) continue;  // emptied between reads
+      const bool forward = s.maximum == 32767 && s.value >= last && s.action == QStringLiteral("Steuermodul auslesen");
+      if (!forward) {
+        ADD_FAILURE() << "the bar went to " << s.value << " of " << s.maximum << " after " << last << ", beside \""
+                      << s.action.toStdString() << "\"";
+        break;
+      }
+      last = s.value;
+    }
+    EXPECT_EQ(last, 32767);
+    EXPECT_TRUE(page.Label1->text().isEmpty());
+  }
+  EXPECT_EQ(FileBytes(folder.File("fortschritt.prg")).size(), 32768u);
 }
 
 // Saving asks the module first: a silent one is said before any file is chosen, and a dialog
