@@ -13,6 +13,7 @@
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
 #include "widgets/common/FthHint.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/WidgetText.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTime>
 #include <QToolBar>
@@ -374,8 +376,13 @@ void TFrOldServiceEingang::Button2Click() {
 TFrService::TFrService(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("FrService"));
   auto* outer = new QVBoxLayout(this);
-  auto* top = new QHBoxLayout;
-  TB = new QToolBar(this);
+  // At a small window the top row scrolls sideways rather than cutting the captions.
+  QScrollArea* topScroller = NewSidewaysScrollArea(this);
+  topScroller->setObjectName(QStringLiteral("TopScroller"));
+  auto* topWidget = new QWidget(topScroller);
+  auto* top = new QHBoxLayout(topWidget);
+  top->setContentsMargins(0, 0, 0, 0);
+  TB = new QToolBar(topWidget);
   TB->setObjectName(QStringLiteral("TB"));
   TB->setToolButtonStyle(Qt::ToolButtonTextOnly);
   AbBtn = new QToolButton(TB);
@@ -392,11 +399,11 @@ TFrService::TFrService(QWidget* parent) : QWidget(parent) {
   TB->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   top->addWidget(TB);
   top->addStretch(1);
-  FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), this);
+  FStyle = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"), topWidget);
   FStyle->setObjectName(QStringLiteral("FStyle"));
-  LetTextGiveWay(FStyle);
   top->addWidget(FStyle);
-  outer->addLayout(top);
+  topScroller->setWidget(topWidget);
+  outer->addWidget(topScroller);
   FM = new TFrameManager(this);
   FM->setObjectName(QStringLiteral("FM"));
   outer->addWidget(FM, 1);

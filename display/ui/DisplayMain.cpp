@@ -24,6 +24,7 @@
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/GPanel.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ScrollingTree.h"
@@ -285,7 +286,12 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   LTitle->SetAlignment(TTextAlignment::taLeftJustify);
   LTitle->setFixedHeight(QFontMetrics(LTitle->font()).height() + 8);
   wl->addWidget(LTitle);
-  auto* tools = new QHBoxLayout;
+  // At a small window the tool bar scrolls sideways rather than cutting its buttons' captions.
+  QScrollArea* toolScroller = NewSidewaysScrollArea();
+  toolScroller->setObjectName(QStringLiteral("ToolScroller"));
+  auto* toolBar = new QWidget(toolScroller);
+  auto* tools = new QHBoxLayout(toolBar);
+  tools->setContentsMargins(0, 0, 0, 0);
   auto tool = [&](QToolButton*& b, const char* caption) {
     b = new QToolButton;
     b->setText(TranslatedText(caption));
@@ -308,7 +314,8 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   for (const char* z : {"50%", "100%", "150%", "200%"}) CBZoom->addItem(QString::fromLatin1(z));
   tools->addWidget(CBZoom);
   tools->addStretch();
-  wl->addLayout(tools);
+  toolScroller->setWidget(toolBar);
+  wl->addWidget(toolScroller);
 
   auto* middle = new QHBoxLayout;
   ScrollBox = new QScrollArea;

@@ -12,6 +12,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "shell/MessageHandler.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZYNDipswitch.h"
 #include "widgets/common/ScrollingTree.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -37,7 +39,12 @@ const char* const kPage = "FrDispBearb";
 TFrDispBearb::TFrDispBearb(QWidget* parent) : QWidget(parent) {
   setObjectName(QString::fromLatin1(kPage));
   auto* layout = new QVBoxLayout(this);
-  auto* bar = new QHBoxLayout;
+  // At a small window the button bar scrolls sideways rather than cutting its captions.
+  QScrollArea* barScroller = NewSidewaysScrollArea();
+  barScroller->setObjectName(QStringLiteral("BarScroller"));
+  auto* barWidget = new QWidget(barScroller);
+  auto* bar = new QHBoxLayout(barWidget);
+  bar->setContentsMargins(0, 0, 0, 0);
   auto button = [&](QToolButton*& b, const char* caption) {
     b = new QToolButton;
     b->setText(TranslatedText(caption));
@@ -51,7 +58,8 @@ TFrDispBearb::TFrDispBearb(QWidget* parent) : QWidget(parent) {
   CBExpanded = new QCheckBox(TranslatedText("Outlookbar automatisch ausblenden"));
   bar->addStretch();
   bar->addWidget(CBExpanded);
-  layout->addLayout(bar);
+  barScroller->setWidget(barWidget);
+  layout->addWidget(barScroller);
   auto* splitter = Splitter = new QSplitter;
   GDisplays = new QGroupBox;
   auto* gl = new QVBoxLayout(GDisplays);

@@ -84,6 +84,17 @@ class PageSize : public TJourney {
     return {};
   }
 
+  // Why a button's caption is cut ("" when it is whole): the button is narrower than its caption
+  // needs.
+  static std::string Squeezed(QWidget* control) {
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (!button || button->text().isEmpty()) return {};
+    const int needed = button->minimumSizeHint().width();
+    if (button->width() >= needed) return {};
+    return "the caption \"" + button->text().toStdString() + "\" needs " + std::to_string(needed) + " pixels, the button is " +
+           std::to_string(button->width()) + " wide";
+  }
+
   // Scrolls the control into sight as a user scrolls to it: the scroll areas it lies in (inner
   // first).
   void ScrollTo(QWidget* control) {
@@ -137,7 +148,9 @@ TEST_F(PageSize, EveryControlOfEveryPageIsInSightOrReachedByScrolling) {
           why = NotInSight(control);
         }
         EXPECT_EQ(why, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
-        if (!why.empty() && !shot) {
+        const std::string squeezed = Squeezed(control);
+        EXPECT_EQ(squeezed, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
+        if ((!why.empty() || !squeezed.empty()) && !shot) {
           shot = true;
           Screenshot("PageSize-" + key + "-" + std::to_string(size.width()));
         }

@@ -9,4 +9,9 @@ namespace zyn {
 
 QScrollArea* NewPlainScrollArea(QWidget* parent = nullptr);
 
+// A row of controls (a tool bar) that scrolls sideways where the window is narrower than the row
+// needs, rather than squeezing its buttons' captions: as high as the row, and the scroll bar's
+// height more while the scroll bar shows.
+QScrollArea* NewSidewaysScrollArea(QWidget* parent = nullptr);
+
 }  // namespace zyn

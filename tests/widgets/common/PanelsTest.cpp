@@ -2,14 +2,22 @@
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/Paneles.h"
+#include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/ZsSplitter.h"
 
 #include <QDropEvent>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -317,6 +325,48 @@ TEST(FoldPanel, PictureHolderAndClientBevelsAreTheInnerPanels) {
   EXPECT_GT(resized, 0);
   w.fold->SetFoldStatus(fsExpanded);
   w.fold->OnResize = nullptr;
+}
+
+// A tool bar in a sideways strip above a stretching area: narrowed, the strip scrolls and grows by
+// its scroll bar's height while its buttons keep their whole captions; widened again, it shrinks
+// back to the row's height.
+TEST(SidewaysScrollArea, ScrollsRatherThanSqueezingAndMakesRoomForItsScrollBar) {
+  test::EnsureApp();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  QScrollArea* strip = NewSidewaysScrollArea();
+  auto* row = new QWidget(strip);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  std::vector<QPushButton*> buttons;
+  for (const char* caption : {"Variable", "Grafikeditor", "Navigationsinformationen anzeigen"}) {
+    buttons.push_back(new QPushButton(QString::fromLatin1(caption)));
+    rowLayout->addWidget(buttons.back());
+  }
+  rowLayout->addStretch();
+  strip->setWidget(row);
+  layout->addWidget(strip);
+  layout->addWidget(new QWidget, 1);
+  const int rowHeight = row->minimumSizeHint().height();
+  const int barHeight = strip->horizontalScrollBar()->sizeHint().height();
+  window.resize(row->minimumSizeHint().width() + 200, 300);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const auto settled = [&](int height) { return QTest::qWaitFor([&] { return strip->height() == height; }); };
+  EXPECT_TRUE(settled(rowHeight)) << strip->height();
+  EXPECT_FALSE(strip->horizontalScrollBar()->isVisible());
+
+  window.resize(row->minimumSizeHint().width() / 2, 300);
+  EXPECT_TRUE(settled(rowHeight + barHeight)) << strip->height();
+  EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(strip->viewport()->height(), rowHeight);  // nothing of the row lies under the scroll bar
+  for (QPushButton* b : buttons) EXPECT_GE(b->width(), b->minimumSizeHint().width()) << b->text().toStdString();
+  strip->horizontalScrollBar()->setValue(strip->horizontalScrollBar()->maximum());
+  EXPECT_GE(buttons.back()->mapTo(strip->viewport(), QPoint(buttons.back()->width(), 0)).x(), 0);
+  EXPECT_LE(buttons.back()->mapTo(strip->viewport(), QPoint(buttons.back()->width(), 0)).x(), strip->viewport()->width());
+
+  window.resize(row->minimumSizeHint().width() + 200, 300);
+  EXPECT_TRUE(settled(rowHeight)) << strip->height();
 }
 
 TEST(Splitter, ButtonTogglesAndRestores) {
