@@ -20,6 +20,7 @@
 #include "tests/support/ProjectFileNames.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/VisuPageFrame.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QAbstractButton>
 #include <QTabBar>
