@@ -142,7 +142,6 @@ TFrCompVerb::TFrCompVerb(QWidget* parent) : TProjectPage("FrCompVerb", parent) {
 void TFrCompVerb::Reset() {
   fIdleFlush->stop();
   fCount = 0;
-  fReported.clear();
   fScreenUpdates = 0;
   fPending.clear();
   fSinceScreen.invalidate();
@@ -193,7 +192,7 @@ void TFrCompVerb::ShowCompileProgress(int code, TVerbindung* link) {
       stm + std::to_string(link->Source().StmNummer()), link->GetSourceChannelText(), link->GetSourceFunctionText(),
       stm + std::to_string(link->Target().StmNummer()), link->GetTargetChannelText(), link->GetTargetFunctionText()};
   fPending.push_back(phase + kind + link->GetDisplayText());
-  if (fReported.insert(link).second) ++fCount;
+  ++fCount;
   // The first link is shown at once, the others when the interval is over; the rest of a build
   // shorter than that comes when the programme is idle again.
   if (!fSinceScreen.isValid() || fSinceScreen.elapsed() >= kScreenInterval)

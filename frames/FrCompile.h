@@ -7,7 +7,6 @@
 #include "compiler/interpreter/ToolReport.h"
 #include "frames/ProjectPage.h"
 
-#include <unordered_set>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -20,7 +19,6 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QProgressBar;
-
 
 namespace zyn {
 
@@ -81,9 +79,8 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   void ShowCompileDone(int controlModules, int displays) override;
 
  private:
+  // One for every link reported, as many as the protocol has lines for links.
   int fCount = 0;
-  // The links reported so far: a link reported in several phases counts once.
-  std::unordered_set<const TVerbindung*> fReported;
   int fScreenUpdates = 0;
   std::vector<std::string> fPending;
   std::array<std::string, 6> fFields;  // ST, EK, EF, AT, AK, AF of the last link

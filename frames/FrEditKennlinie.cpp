@@ -83,6 +83,7 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   KE->YAxis.SetStep(25);
   KE->YAxis.SetCaption(PageText("Dimmwert"));
   KE->SetCrossHair(true);
+  KE->SetColor(Qt::white);
   KE->setFrameShadow(QFrame::Sunken);
   KE->setFrameShape(QFrame::Panel);
   KE->setMinimumSize(320, 300);

@@ -490,7 +490,11 @@ TFrNeu::TFrNeu(QWidget* parent) : TProjectPage("FrNeu", parent) {
   DBNavigator1->BeforeDelete = [] {
     return TranslatedMessageDlg(TranslateText(Ansi("Datensatz löschen")), mtConfirmation, mbYes | mbNo) == 6;
   };
-  DBNavigator1->AfterPost = [this](const TDbfRecord&) { FillCustomerList(); };
+  // The customer posted on the tab is the one the project takes: the box shows it.
+  DBNavigator1->AfterPost = [this](const TDbfRecord& r) {
+    fKundenNr = r.Values[kdNummer];
+    FillCustomerList();
+  };
   DBNavigator1->OnRecordChanged = [this] {
     if (const TDbfRecord* r = DBNavigator1->Current()) {
       const int i = DBLookupComboBox1->findData(ToQString(r->Values[kdNummer]));
@@ -604,9 +608,23 @@ void TFrNeu::FillCustomerList() {
 
 void TFrNeu::CustomerChosen(int index) {
   if (index < 0) return;
-  fKundenNr = FromQString(DBLookupComboBox1->itemData(index).toString());
+  const std::string chosen = FromQString(DBLookupComboBox1->itemData(index).toString());
+  const auto showInBox = [this](const std::string& number) {
+    const QSignalBlocker block(DBLookupComboBox1);
+    DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(ToQString(number)));
+  };
+  // The project takes the customer the tab holds: a change typed there goes into the table before
+  // the tab moves to the chosen customer. Refused (the message says why), the box shows the
+  // customer the tab still holds.
+  const TDataState state = DBNavigator1->State();
+  if ((state == TDataState::Edit || state == TDataState::Insert) && !DBNavigator1->Post()) {
+    showInBox(fKundenNr);
+    return;
+  }
+  fKundenNr = chosen;
   for (const TDbfRecord& r : DBNavigator1->Records())
     if (r.Values[kdNummer] == fKundenNr) DBNavigator1->MoveToRecNo(r.RecNo);
+  showInBox(fKundenNr);
 }
 
 std::vector<std::string> TFrNeu::ProjectRecord() const {

@@ -54,6 +54,12 @@ void TKennlinienEditor::SetKennlinie(TZYNKennlinie* curve) {
   update();
 }
 
+void TKennlinienEditor::SetColor(const QColor& color) {
+  if (color == fColor) return;
+  fColor = color;
+  update();
+}
+
 void TKennlinienEditor::SetCrossHair(bool on) {
   if (fCrossHair == on) return;
   fCrossHair = on;
@@ -83,11 +89,11 @@ void TKennlinienEditor::resizeEvent(QResizeEvent* event) {
   UpdateGeometry();
 }
 
-void TKennlinienEditor::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);
+void TKennlinienEditor::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const TChartGeometry& g = fGeometry;
-  p.fillRect(rect(), Qt::white);
+  // The fill stays inside the frame, which is drawn last over the chart.
+  p.fillRect(contentsRect(), fColor);
   p.setPen(QPen(Qt::black, 1));
   p.drawLine(g.Left, g.Bottom, g.Left, g.Top);
   p.drawLine(g.Left, g.Bottom, g.Right, g.Bottom);
@@ -150,6 +156,7 @@ void TKennlinienEditor::paintEvent(QPaintEvent* event) {
     p.drawLine(fMouseX, g.Top, fMouseX, g.Bottom);
     p.drawLine(g.Left, fMouseY, g.Right, fMouseY);
   }
+  drawFrame(&p);
 }
 
 void TKennlinienEditor::MouseMoved(int x, int y, Qt::KeyboardModifiers shift) {

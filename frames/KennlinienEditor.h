@@ -6,6 +6,7 @@
 
 #include "frames/core/CurveRules.h"
 
+#include <QColor>
 #include <QFrame>
 
 #include <functional>
@@ -61,6 +62,7 @@ class TAxis {
 
 class TKennlinienEditor : public QFrame {
   Q_OBJECT
+  Q_PROPERTY(QColor Color READ Color WRITE SetColor)
  public:
   explicit TKennlinienEditor(QWidget* parent = nullptr);
   ~TKennlinienEditor() override;
@@ -72,6 +74,9 @@ class TKennlinienEditor : public QFrame {
   TZYNKennlinie* Kennlinie() const { return fKennlinie; }
   // Shows the curve (nullptr: none); its name becomes the caption; the set points start empty.
   void SetKennlinie(TZYNKennlinie* curve);
+  // The fill inside the frame (white at the start); a change repaints.
+  QColor Color() const { return fColor; }
+  void SetColor(const QColor& color);
   bool CrossHair() const { return fCrossHair; }
   void SetCrossHair(bool on);
 
@@ -101,6 +106,7 @@ class TKennlinienEditor : public QFrame {
   void MouseMoved(int x, int y, Qt::KeyboardModifiers shift);
 
   TZYNKennlinie* fKennlinie = nullptr;
+  QColor fColor = Qt::white;
   bool fCrossHair = false;
   TSetPoints fPoints = NoSetPoints();
   TChartGeometry fGeometry;

@@ -76,6 +76,9 @@ class TMainForm : public QWidget, public IMessageHandler {
   // programme keeps it; test harnesses, which start the window again and again, set 0.
   static void SetRegistrationWait(int ms) { sRegistrationWait = ms; }
   static int RegistrationWait() { return sRegistrationWait; }
+  // The wait on the tool compiler page, once its tools are generated and no logic conflict stands,
+  // before the program build page is shown (500 ms, so its last state is seen). Test harnesses set 0.
+  static void SetCompileWait(int ms) { sCompileWait = ms; }
 
   // --- components ---
   // The pictures of the bar items (the manager's Images; each item draws its ImageIndex).
@@ -207,6 +210,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool fUpdatingGroups = false;
   bool fSkipGroupChange = false;
   static inline int sRegistrationWait = 100;
+  static inline int sCompileWait = 500;
   bool fDestroying = false;
   bool fShownOnce = false;
   bool fForwardingKey = false;

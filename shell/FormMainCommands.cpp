@@ -18,6 +18,7 @@
 #include "platform/WaitCursor.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "project/SystemHelpers.h"
 #include "shell/CompileStatus.h"
 #include "shell/FormAbout.h"
 #include "shell/FormLgkonflikt.h"
@@ -180,9 +181,13 @@ bool TMainForm::CompileOnly() {
     inputs.Report = report;
     inputs.Conflicts = &conflicts;
     inputs.Progress = &progress;
-    // Once the tools are generated and the conflicts passed, the program build page shows the
-    // build, also of a project without links, and stays with its last state when it is done.
-    inputs.BeforeImages = [show] { show("FrCompVerb"); };
+    // Once the tools are generated and the conflicts passed, the tool compiler page stays a moment
+    // with its last state; then the program build page shows the build, also of a project without
+    // links, and stays with its last state when it is done.
+    inputs.BeforeImages = [show] {
+      WaitMilliseconds(sCompileWait);
+      show("FrCompVerb");
+    };
     TProjectCompile build(*GProjekt, inputs);
     if (!build.Build()) {
       FM->SetCurrentFrame(fFrameBeforeCompile);

@@ -14,6 +14,7 @@ namespace zyn::test {
 void EnsureGlobals() {
   EnsureProgrammeGlobals();
   TMainForm::SetRegistrationWait(0);
+  TMainForm::SetCompileWait(0);
 }
 
 void MainWindowTest::SetUp() {

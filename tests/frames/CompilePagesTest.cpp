@@ -3,8 +3,11 @@
 
 #include "frames/FrCompile.h"
 #include "model/Verbindung.h"
+#include "project/SystemHelpers.h"
+#include "shell/FormMain.h"
 #include "tests/frames/PageFixture.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +16,7 @@
 #include <QProgressBar>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 namespace zyn::test {
@@ -32,7 +36,8 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Fertig: "))) << lines.last().toStdString();
   EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", %1 Verbindungen erstellt.").arg(verb->Count())))
       << lines.last().toStdString();
-  EXPECT_EQ(verb->Label1->text(), QString::number(verb->Count()) + QStringLiteral(" Verbindungen erzeugt"));
+  // The counter counts the protocol's lines for links.
+  EXPECT_EQ(verb->Label1->text(), QString::number(lines.size() - 1) + QStringLiteral(" Verbindungen erzeugt"));
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Erzeuge Binärcode für Verbindung.: "))) << lines[0].toStdString();
   EXPECT_EQ(verb->ST->text(), QStringLiteral("STM.0"));
   Screenshot(verb, "FrCompVerb");
@@ -46,11 +51,21 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
                   .split(QLatin1Char('\n'))
                   .last()
                   .startsWith(QStringLiteral("Erzeuge logische Bedingung für Verknüpfung: ")));
-  // The same link reported in another phase is logged again but counted once.
-  const int counted = verb->Count();
+  // Every report is a protocol line and counts, also a link reported again, and a link reported
+  // after another one was freed at its place.
   verb->ShowCompileProgress(0, &logic);
-  EXPECT_EQ(verb->Count(), counted);
-  EXPECT_EQ(verb->Label1->text(), QString::number(counted) + QStringLiteral(" Verbindungen erzeugt"));
+  {
+    auto member = std::make_unique<TVerbindung>();
+    verb->ShowCompileProgress(2, member.get());
+    member.reset();
+    auto next = std::make_unique<TVerbindung>();
+    verb->ShowCompileProgress(2, next.get());
+  }
+  verb->Flush();
+  const QStringList logged = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
+  // Less the closing line of the build.
+  EXPECT_EQ(verb->Label1->text(), QString::number(logged.size() - 1) + QStringLiteral(" Verbindungen erzeugt"));
+  EXPECT_EQ(verb->Count(), logged.size() - 1);
   verb->ShowCompileProgress(0, nullptr);  // nothing without a link
   const int count = verb->Count();
   form->FM->SetCurrentFrame(QStringLiteral("FrStmBearb"));
@@ -75,7 +90,7 @@ TEST_F(PageTest, ProgramBuildPageGathersLinksBetweenScreenUpdates) {
   auto* verb = ShowPage<TFrCompVerb>("FrCompVerb");
   ASSERT_TRUE(verb);
   const int links = 3000;
-  // Links apart (a link reported again counts once).
+  // Links apart.
   std::vector<TVerbindung> all(links);
   for (TVerbindung& link : all) link.SetKind(0);
   QElapsedTimer clock;
@@ -89,6 +104,33 @@ TEST_F(PageTest, ProgramBuildPageGathersLinksBetweenScreenUpdates) {
   ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
   EXPECT_EQ(verb->Memo1->blockCount(), links);  // every link has its protocol line
   EXPECT_EQ(verb->Label1->text(), QString::number(links) + QStringLiteral(" Verbindungen erzeugt"));
+}
+
+// Once the tools are generated and no conflict stands, the tool compiler page stays with its last
+// state for the wait before the program build page comes.
+TEST_F(PageTest, ToolCompilerPageStaysAMomentBeforeTheBuild) {
+  auto* tools = dynamic_cast<TFrCompile*>(form->FM->GetFrame(QStringLiteral("FrCompile")));
+  ASSERT_TRUE(tools);
+  struct TSeen {
+    QString Frame;
+    bool ToolsDone;
+  };
+  std::vector<TSeen> seen;
+  // Called only while the programme waits.
+  SetProcessEventsHook([&] {
+    seen.push_back({form->FM->CurrentFrame(), tools->LB->count() > 0 && tools->PB1->value() == tools->PB1->maximum()});
+  });
+  TMainForm::SetCompileWait(1);
+  const bool built = form->CompileOnly();
+  TMainForm::SetCompileWait(0);
+  SetProcessEventsHook([] { QApplication::processEvents(); });
+  ASSERT_TRUE(built);
+  ASSERT_FALSE(seen.empty());
+  for (const TSeen& s : seen) {
+    EXPECT_EQ(s.Frame, QStringLiteral("FrCompile"));
+    EXPECT_TRUE(s.ToolsDone);
+  }
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrCompVerb"));
 }
 
 }  // namespace

@@ -10,9 +10,10 @@
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTreeWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -161,6 +162,24 @@ TEST_F(CurvePageTest, FailedSaveIsReportedAndStaysModified) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("Kennlinien.xml")));
   EXPECT_TRUE(page->BtnOK->isEnabled());
+}
+
+// The chart is filled with its colour inside the lowered bevel, which stays visible.
+TEST_F(CurvePageTest, ChartFillsItsColourInsideTheBevel) {
+  EXPECT_EQ(page->KE->property("Color").value<QColor>(), QColor(Qt::white));
+  const QColor green(20, 160, 40);
+  page->KE->setProperty("Color", green);
+  EXPECT_EQ(page->KE->Color(), green);
+  const QImage image = page->KE->grab().toImage();
+  const QRect inside = page->KE->contentsRect();
+  ASSERT_GT(page->KE->frameWidth(), 0);
+  EXPECT_EQ(image.pixelColor(inside.left() + 1, inside.top() + 1), green);
+  // The bevel: its corners and the middle of each edge are not covered by the fill.
+  const int w = image.width() - 1, h = image.height() - 1;
+  for (const QPoint at :
+       {QPoint(0, 0), QPoint(w / 2, 0), QPoint(0, h / 2), QPoint(w, h / 2), QPoint(w / 2, h), QPoint(w, h)})
+    EXPECT_NE(image.pixelColor(at), green) << at.x() << "," << at.y();
+  page->KE->SetColor(Qt::white);
 }
 
 }  // namespace

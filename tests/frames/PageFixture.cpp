@@ -61,6 +61,7 @@ void EnsurePageGlobals() {
   setup.OnMessage = [](const std::string&, TStartMessageButton) {};
   InitGlobals(setup);
   TMainForm::SetRegistrationWait(0);
+  TMainForm::SetCompileWait(0);
   RegisterObjectPages();
   RegisterProjectPages();
 }

@@ -610,5 +610,52 @@ TEST_F(ProjectFilePagesTest, ARefusedCustomerRecordStopsTheNewProject) {
   EXPECT_EQ(projects, "4713 1\n");
 }
 
+// The customer chosen in the project tab's box is the one the project takes, also while the
+// customer tab holds a change not yet posted: the change goes into the table first, and a change
+// the table refuses keeps the box on the tab's customer.
+TEST_F(ProjectFilePagesTest, TheChosenCustomerIsTheProjectsCustomerWhileTheTabHoldsAChange) {
+  auto* page = ShowPage<TFrNeu>("FrNeu");
+  page->PageControl1->setCurrentIndex(1);
+  page->DBNavigator1->Button(nbInsert)->click();
+  Type(page->KEdit_N, QStringLiteral("Alt GmbH"));
+  page->DBNavigator1->Button(nbPost)->click();
+  ASSERT_EQ(page->KEdit_KN->text(), QStringLiteral("1"));
+  // The box shows the customer posted on the tab.
+  EXPECT_EQ(page->DBLookupComboBox1->currentData().toString(), QStringLiteral("1"));
+
+  // A change refused by the table: the message says why and the box stays with the tab's customer.
+  page->DBNavigator1->Button(nbEdit)->click();
+  page->KEdit_N->clear();
+  page->PageControl1->setCurrentIndex(0);
+  page->DBLookupComboBox1->setFocus();
+  shown.clear();
+  QTest::keyClick(page->DBLookupComboBox1, Qt::Key_Up);  // "0  ohne Kundendaten"
+  QApplication::processEvents();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], QStringLiteral("Eingabe eines Kundennamens erforderlich"));
+  EXPECT_EQ(page->DBLookupComboBox1->currentData().toString(), QStringLiteral("1"));
+  EXPECT_EQ(page->DBNavigator1->State(), TDataState::Edit);
+
+  // A change the table takes: posted, then the tab moves to the customer chosen.
+  page->PageControl1->setCurrentIndex(1);
+  Type(page->KEdit_N, QStringLiteral("Neu AG"));
+  page->PageControl1->setCurrentIndex(0);
+  page->DBLookupComboBox1->setFocus();
+  QTest::keyClick(page->DBLookupComboBox1, Qt::Key_Up);
+  const QString chosen = page->DBLookupComboBox1->currentData().toString();
+  EXPECT_EQ(chosen, QStringLiteral("0"));
+  EXPECT_EQ(page->DBNavigator1->State(), TDataState::Browse);
+  EXPECT_EQ(page->KEdit_KN->text(), chosen);
+  page->PEdit_NR->setText(QStringLiteral("4714"));
+  page->PEdit_PN->setText(QStringLiteral("Halle"));
+  page->BtnOK->click();
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(QString::fromStdString(GProjekt->KundenDaten.KundenNr), chosen);
+  form->CloseProject();
+  form->FM->SetCurrentFrame(QString());  // closes the tables
+  const std::string out = ReadWithDbfread(KundenTableFile(dir.Path() + "db/"));
+  EXPECT_NE(out.find("1 Neu AG"), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace zyn::test

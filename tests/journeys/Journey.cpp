@@ -163,8 +163,10 @@ void TJourney::SetUp() {
   static bool once = false;
   if (!once) {
     once = true;
-    // Every journey starts the window anew: no pause after each page's registration.
+    // Every journey starts the window anew: no pause after each page's registration, nor before the
+    // program build page.
     TMainForm::SetRegistrationWait(0);
+    TMainForm::SetCompileWait(0);
     InstallGermanQtTranslations(*qApp);
     WidenFileDialogs(*qApp);
     auto* screenshots = new TScreenshotOnFailure;

@@ -32,6 +32,7 @@ namespace {
 // The tests start the main window several times: no pause after each page's registration.
 [[maybe_unused]] const bool kNoRegistrationWait = [] {
   TMainForm::SetRegistrationWait(0);
+  TMainForm::SetCompileWait(0);
   return true;
 }();
 

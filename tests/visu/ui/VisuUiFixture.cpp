@@ -96,6 +96,7 @@ void TRunTimeHost::closeEvent(QCloseEvent* event) {
 std::unique_ptr<TRunTimeHost> MakeRunTimeHost() {
   EnsureProgrammeGlobals();
   TMainForm::SetRegistrationWait(0);
+  TMainForm::SetCompileWait(0);
   return std::make_unique<TRunTimeHost>();
 }
 
