@@ -269,9 +269,12 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   // The template sheets on the left, the splitter beside them, the function tree filling the rest.
   auto* body = new QWidget(this);
   auto* bodyAlign = new TAlignLayout(body);
-  auto* left = new QWidget(body);
-  left->resize(260, left->height());
-  bodyAlign->AddWidget(left, alLeft);
+  // A left part narrower than its contents scrolls sideways rather than cutting the side-bar box.
+  auto* leftScroller = NewPlainScrollArea(body);
+  leftScroller->setObjectName(QStringLiteral("LeftScroller"));
+  bodyAlign->AddWidget(leftScroller, alLeft);
+  auto* left = new QWidget(leftScroller);
+  leftScroller->setWidget(left);
   Splitter1 = new TzsSplitter(body);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->SetMinSize(0);
@@ -321,6 +324,8 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   FStyle = new QCheckBox(PageText("Outlookbar automatisch ausblenden"), left);
   FStyle->setObjectName(QStringLiteral("FStyle"));
   leftLayout->addWidget(FStyle);
+  // Wide enough at first for the box's whole caption.
+  leftScroller->resize(std::max(260, left->minimumSizeHint().width()), leftScroller->height());
   connect(FStyle, &QCheckBox::clicked, this, [](bool on) { ApplySideBarStyle(kBasisFrameName, on); });
 
   // At a small window the right part scrolls sideways rather than cutting its buttons' captions.
