@@ -416,6 +416,17 @@ void TFrmParameter::TryAccept() {
   edit->SelectAll();
 }
 
+void TFrmParameter::AcceptOnReturn() {
+  for (int i = 1; i <= 14; ++i) {
+    TParamSpin s = fForm.Spin[static_cast<size_t>(i)];
+    s.Value = SpinEdit[static_cast<size_t>(i)]->Value();
+    s.Clamp();
+    SpinEdit[static_cast<size_t>(i)]->SetValue(s.Value);
+  }
+  fRefusedSpin = 0;
+  accept();
+}
+
 TParameterForm TFrmParameter::Store() const {
   TParameterForm form = fForm;
   for (int i = 1; i <= 14; ++i) form.Spin[static_cast<size_t>(i)].Value = SpinEdit[static_cast<size_t>(i)]->Value();
@@ -471,7 +482,7 @@ bool TFrmParameter::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      TryAccept();
+      AcceptOnReturn();
       return true;
     }
   }
@@ -480,7 +491,7 @@ bool TFrmParameter::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrmParameter::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    TryAccept();
+    AcceptOnReturn();
     return;
   }
   QDialog::keyPressEvent(event);  // Escape closes without a value

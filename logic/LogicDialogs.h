@@ -93,6 +93,9 @@ class TFrmParameter : public QDialog {
   // Closes with OK when every value of the shown page lies in its range; otherwise names the
   // range of the first value outside it, puts that value into its range and keeps the dialog open.
   void TryAccept();
+  // Return anywhere in the dialog: every value is put into its range (above the maximum: the
+  // maximum) and the dialog closes with OK.
+  void AcceptOnReturn();
 
  protected:
   void FitSpinWidths();

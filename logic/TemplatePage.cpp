@@ -240,6 +240,22 @@ class TTemplateTree : public IToolTreeSink {
   std::vector<QTreeWidgetItem*> fItems;
 };
 
+class TFrBasis::TBusy {
+ public:
+  explicit TBusy(TFrBasis& page) : fPage(page), fWasEnabled(page.isEnabled()) {
+    if (fPage.fBusy++ == 0) fPage.setEnabled(false);
+  }
+  ~TBusy() {
+    if (--fPage.fBusy == 0) fPage.setEnabled(fWasEnabled);
+  }
+  TBusy(const TBusy&) = delete;
+  TBusy& operator=(const TBusy&) = delete;
+
+ private:
+  TFrBasis& fPage;
+  bool fWasEnabled;
+};
+
 TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   setObjectName(QString::fromLatin1(kBasisFrameName));
   auto* layout = new QVBoxLayout(this);
@@ -253,9 +269,12 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   // The template sheets on the left, the splitter beside them, the function tree filling the rest.
   auto* body = new QWidget(this);
   auto* bodyAlign = new TAlignLayout(body);
-  auto* left = new QWidget(body);
-  left->resize(260, left->height());
-  bodyAlign->AddWidget(left, alLeft);
+  // A left part narrower than its contents scrolls sideways rather than cutting the side-bar box.
+  auto* leftScroller = NewPlainScrollArea(body);
+  leftScroller->setObjectName(QStringLiteral("LeftScroller"));
+  bodyAlign->AddWidget(leftScroller, alLeft);
+  auto* left = new QWidget(leftScroller);
+  leftScroller->setWidget(left);
   Splitter1 = new TzsSplitter(body);
   Splitter1->setObjectName(QStringLiteral("Splitter1"));
   Splitter1->SetMinSize(0);
@@ -305,6 +324,8 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   FStyle = new QCheckBox(PageText("Outlookbar automatisch ausblenden"), left);
   FStyle->setObjectName(QStringLiteral("FStyle"));
   leftLayout->addWidget(FStyle);
+  // Wide enough at first for the box's whole caption.
+  leftScroller->resize(std::max(260, left->minimumSizeHint().width()), leftScroller->height());
   connect(FStyle, &QCheckBox::clicked, this, [](bool on) { ApplySideBarStyle(kBasisFrameName, on); });
 
   // At a small window the right part scrolls sideways rather than cutting its buttons' captions.
@@ -570,6 +591,10 @@ void TFrBasis::FrameActivate() {
 
 void TFrBasis::FrameDeactivate() {
   ClearTrees();
+  // The tabs name the project's control modules: none is kept once the page is left.
+  fClearing = true;
+  while (TC->count() > 0) TC->removeTab(0);
+  fClearing = false;
   SetFrameOption(kBasisFrameName, 0, FStyle->isChecked());
   SetFrameOption(kBasisFrameName, 2, Buttons1->isChecked());
 }
@@ -875,6 +900,7 @@ void TFrBasis::TestTool(QTreeWidgetItem* item) {
 // ---- dropping
 
 bool TFrBasis::CanDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem* target) const {
+  if (fBusy > 0) return false;
   if (!GProjekt || !item) return false;
   const TNodeData d = Data(item);
   const TNodeData t = target ? Data(target) : TNodeData{};
@@ -1005,7 +1031,7 @@ void TFrBasis::Drop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem*
 // ---- deleting
 
 bool TFrBasis::CanDelete(QTreeWidgetItem* item) const {
-  if (!item || item->treeWidget() != PTV) return false;
+  if (fBusy > 0 || !item || item->treeWidget() != PTV) return false;
   const TNodeData d = Data(item);
   if (std::holds_alternative<TZYNEbene*>(d)) return item->childCount() == 0;
   if (std::holds_alternative<TZYNFunction*>(d)) return true;
@@ -1263,19 +1289,25 @@ void TFrBasis::ShowLinks(QTreeWidgetItem* item) {
     for (int i = 0; i < item->childCount(); ++i)
       if (const auto* t = std::get_if<TZYNFunction*>(&fData[item->child(i)])) tools.push_back(*t);
   if (tools.empty()) return;
+  TZYNProjekt* const project = GProjekt.get();
   TVerbindungsListe links;
   std::vector<std::string> log;
   std::string error;
   {
+    TLockedUserInterface locked;
+    TBusy busy(*this);
     TWaitCursor wait;
     TFrmCreateVerbindungen progress(this);
     progress.setModal(false);
     progress.show();
     TToolProgressReport report(progress);
     for (TZYNFunction* tool : tools) {
-      if (!PreviewToolLinks(*tool, *GProjekt, *GBasisDaten, &report, links, log, error)) break;
+      if (GProjekt.get() != project ||
+          !PreviewToolLinks(*tool, *GProjekt, *GBasisDaten, &report, links, log, error))
+        break;
     }
   }
+  if (GProjekt.get() != project) return;
   PTV->viewport()->update();
   if (!error.empty()) {
     MessageDlg(this, ToQString(error), PageText("Verbindungen"), MB_OK | MB_ICONERROR);
@@ -1303,18 +1335,22 @@ void TFrBasis::ShowLinks(QTreeWidgetItem* item) {
 void TFrBasis::CheckLogic() {
   if (!GProjekt || !GBasisDaten) return;
   TLockedUserInterface locked;
+  TZYNProjekt* const project = GProjekt.get();
   TVerbindungsListe scratch;
   std::vector<std::string> conflicts;
   {
+    TBusy busy(*this);  // the messages below need the page again
     TFrmLgPruefung progress;
     progress.setModal(false);
     progress.ProgressBar1->setMaximum(std::max(0, GProjekt->Tools.Count() - 1));
     progress.show();
     for (int i = 0; i < GProjekt->Tools.Count(); ++i) {
-      TZYNFunction& tool = *GProjekt->Tools.GetFunction(i);
       progress.ProgressBar1->setValue(i);
-      progress.Label2->setText(ToQString(tool.GetFunctionName()));
+      progress.Label2->setText(ToQString(GProjekt->Tools.GetFunction(i)->GetFunctionName()));
       QApplication::processEvents();
+      // The tool is looked up after the event loop, never held across it.
+      if (GProjekt.get() != project || i >= GProjekt->Tools.Count()) break;
+      TZYNFunction& tool = *GProjekt->Tools.GetFunction(i);
       TExpandContext context(*GProjekt, *GBasisDaten);
       context.LinkList = &scratch;
       context.Log = &conflicts;

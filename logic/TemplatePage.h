@@ -151,6 +151,10 @@ class TFrBasis : public QWidget, public IFrameMessage {
   void Modified();
   TSteuermodul* CurrentStm() const;
 
+  // While a progress window runs the event loop under "Verbindungen" or the logic check, the page
+  // takes no input: a delete, a drop or a closed project would free the tools being worked on.
+  class TBusy;
+  int fBusy = 0;
   std::unordered_map<QTreeWidgetItem*, TNodeData> fData;
   int fLibraryListener = 0;
   std::vector<std::unique_ptr<TZYNEbene>> fLevels;

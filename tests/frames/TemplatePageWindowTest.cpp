@@ -61,6 +61,28 @@ TEST_F(TemplatePageWindow, TheSideBarBoxFoldsTheSideBarAtOnceAndIsKept) {
   EXPECT_EQ(form->FP->FoldStatus(), fsCollapsed);
 }
 
+// With a large desktop font the side-bar box still shows its whole caption on a page as narrow as
+// at the smallest window: the left part starts wide enough for it.
+TEST_F(TemplatePageWindow, TheSideBarBoxIsWholeWithALargeFont) {
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPointSizeF(before.pointSizeF() * 1.6);
+  QApplication::setFont(large);
+  {
+    QWidget window;  // placed as the main window places a page at 640 x 480
+    window.resize(470, 360);
+    TFrBasis wide(&window);
+    wide.setGeometry(0, 0, 470, 360);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QApplication::processEvents();
+    ASSERT_GT(wide.FStyle->sizeHint().width(), 260);
+    EXPECT_GE(wide.FStyle->width(), wide.FStyle->sizeHint().width());
+    EXPECT_GE(wide.FStyle->visibleRegion().boundingRect().width(), wide.FStyle->sizeHint().width());
+  }
+  QApplication::setFont(before);
+}
+
 // A level holding "Treppenhauslicht": the level, the tool, its slots and the parameter value below
 // a slot are four generations; "Aufklappen" on the level opens all of them.
 TEST_F(TemplatePageWindow, AufklappenOpensTheNodeWithAllItsDescendants) {

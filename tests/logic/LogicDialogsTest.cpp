@@ -145,8 +145,7 @@ TEST_F(LogicDialogs, ParameterSpinEditsClampOnReturnAndOnLeaving) {
   dialog.show();
   dialog.SpinEdit[1]->setFocus();
   dialog.SpinEdit[1]->SelectAll();
-  // A value above the range is refused with the range named and put into the range; the next
-  // Return takes it.
+  // Return takes a value above the range as the maximum and closes with OK, without a question.
   std::vector<QString> messages;
   SetMessageDlgHook([&messages](const QString& text, const QString&, unsigned) {
     messages.push_back(text);
@@ -154,13 +153,22 @@ TEST_F(LogicDialogs, ParameterSpinEditsClampOnReturnAndOnLeaving) {
   });
   QTest::keyClicks(dialog.SpinEdit[1], QStringLiteral("99999"));
   QTest::keyClick(dialog.SpinEdit[1], Qt::Key_Return);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("von 1 bis 65535 Sekunden"))) << messages[0].toStdString();
-  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.SpinEdit[1]->Value(), 65535);
-  QTest::keyClick(dialog.SpinEdit[1], Qt::Key_Return);
+  EXPECT_EQ(dialog.Store().Spin[1].Value, 65535);
+  // Return anywhere in the dialog, not only in the field, does the same.
+  dialog.Load(form);
+  dialog.show();
+  dialog.SpinEdit[1]->setFocus();
+  dialog.SpinEdit[1]->SelectAll();
+  QTest::keyClicks(dialog.SpinEdit[1], QStringLiteral("70000"));
+  dialog.setResult(QDialog::Rejected);
+  QTest::keyClick(&dialog, Qt::Key_Return);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(dialog.Store().Spin[1].Value, 65535);
+  EXPECT_TRUE(messages.empty());
   SetMessageDlgHook({});
   // Dimmwert 300 and Verstellzeit 0 come back as 255 and 1.
   PrepareNewParameter(2, "den Wert", form);
@@ -228,8 +236,9 @@ void TypeInto(TFrmParameter& p, int spin, const QString& text) {
 }
 
 // The command list's fields give the prompt, the unit and the range; a value outside the range
-// is refused with the range named, whether it is confirmed with Return or with the mouse after
-// the field lost the focus; Cancel leaves the link without a parameter and answers false.
+// confirmed with the mouse after the field lost the focus is refused with the range named, one
+// confirmed with Return is put into the range and taken; Cancel leaves the link without a
+// parameter and answers false.
 TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
   std::vector<QString> messages;
   SetMessageDlgHook([&messages](const QString& text, const QString&, unsigned) {
@@ -273,12 +282,12 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
     EXPECT_EQ(p.Label5->text(), QStringLiteral("Prozent"));
     TypeInto(p, 2, QStringLiteral("200"));
     QTest::keyClick(p.SpinEdit[2], Qt::Key_Return);
-    EXPECT_TRUE(p.isVisible());
+    EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_EQ(p.Store().Spin[2].Value, 100);
     return 2;  // and then cancelled
   });
   EXPECT_FALSE(EditLinkParameters(channel, dim, lsThen));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("von 0 bis 100 Prozent"))) << messages[0].toStdString();
+  EXPECT_TRUE(messages.empty());
   SetMessageDlgHook({});
 }
 

@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <QTest>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -190,6 +192,70 @@ TEST_F(TemplatePage, TabsPerControlModuleWithInputsAndOutputsAndTheProjectWideVi
   EXPECT_EQ(messages, std::vector<std::string>{"Es wurden keine Logik- Konflikte gefunden."});
   page->ShowTab(0);
   EXPECT_TRUE(page->CanDrop(page->VTV, Template("Anwesenheitssimulation"), nullptr));
+}
+
+// The tabs name the project's control modules: leaving the page forgets them, so that the page
+// shown again without a project offers none of the closed one.
+TEST_F(TemplatePage, LeavingThePageForgetsTheControlModuleTabs) {
+  ASSERT_EQ(page->TC->count(), 2);
+  page->FrameDeactivate();
+  EXPECT_EQ(page->TC->count(), 0);
+  EXPECT_EQ(page->TC->currentIndex(), -1);
+  {
+    std::unique_ptr<TZYNProjekt> open = std::move(GProjekt);
+    page->FrameActivate();
+    EXPECT_EQ(page->TC->count(), 0);
+    GProjekt = std::move(open);
+  }
+  page->FrameActivate();
+  EXPECT_EQ(page->TC->count(), 2);
+  EXPECT_EQ(page->CurrentTools(), &stm0->Tools);
+}
+
+// The logic check and the link preview let the event loop run while their progress window is
+// shown. A Delete in the program tree or a drop on the trash in that time deletes nothing: the
+// tool being worked on stays, and the page takes input again afterwards.
+TEST_F(TemplatePage, NothingIsDeletedWhileAProgressWindowRuns) {
+  NameEveryChannel();
+  struct TCase {
+    const char* Name;
+    bool Check;  // the logic check, else the link preview
+    bool Trash;  // a drop on the trash, else the Delete key
+  };
+  for (const TCase& c : {TCase{"check, Delete key", true, false}, TCase{"check, trash", true, true},
+                         TCase{"preview, Delete key", false, false}, TCase{"preview, trash", false, true}}) {
+    SCOPED_TRACE(c.Name);
+    messages.clear();
+    page->ShowTab(c.Check ? 1 : 0);
+    TZYNFunction& tool = Place(c.Check ? "Zentral Aus" : "Nachtlicht");
+    if (!c.Check) {
+      Bind(tool, "TASTER", In(inp, 3));
+      Bind(tool, "NACHT", Flag(0));
+      Bind(tool, "NACHTLICHT", Out(out, 3));
+      Bind(tool, "HAUPTLICHT", Out(mfm, 0));
+    }
+    TZYNFunktionsListe* tools = page->CurrentTools();
+    bool fired = false;
+    QTimer::singleShot(0, page.get(), [&] {
+      fired = true;
+      QTreeWidgetItem* node = ToolNode(tool);
+      page->PTV->setCurrentItem(node);
+      if (c.Trash)
+        page->ImgTrashDragDrop(page->PTV, node);
+      else
+        QTest::keyRelease(page->PTV, Qt::Key_Delete);
+    });
+    if (c.Check)
+      page->CheckLogic();
+    else
+      page->ShowLinks(ToolNode(tool));
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(tools->IndexOf(&tool), 0);
+    EXPECT_NE(ToolNode(tool), nullptr);
+    EXPECT_TRUE(page->isEnabled());
+    page->Delete(ToolNode(tool));  // afterwards the page deletes again
+    EXPECT_EQ(tools->Count(), 0);
+  }
 }
 
 TEST_F(TemplatePage, EveryDefaultToolPlacedAndBoundGeneratesItsLinksAndLeavesWithThem) {
