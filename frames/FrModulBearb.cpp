@@ -120,6 +120,17 @@ int ChannelCount(const TModul& m, int list) {
 
 const void* ClassData(const QTreeWidgetItem* node) { return node->data(0, Qt::UserRole + 1).value<void*>(); }
 
+// Gives the module's own name and its channels' names back to the registry.
+void ReleaseModuleNames(const TModul& modul, TUniqueNames& names) {
+  auto release = [&names](const auto& channels) {
+    for (int c = 0; c < channels.Count(); ++c) names.RemoveName(channels.GetItem(c)->InternalName());
+  };
+  release(modul.Eingaenge());
+  release(modul.Ausgaenge());
+  release(modul.Rueckmeldungen());
+  names.RemoveName(modul.InternalName());
+}
+
 }  // namespace
 
 TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kModulTexts, parent) {
@@ -293,16 +304,9 @@ void TFrModulBearb::MergeList() {
   TModulListe& live = CurrentStm()->Module;
   // A module that goes gives its own name and its channels' names back to the registry.
   if (Texts().ReleaseNameOnDelete && GUniqueNames) {
-    auto release = [](const auto& channels) {
-      for (int c = 0; c < channels.Count(); ++c) GUniqueNames->RemoveName(channels.GetItem(c)->InternalName());
-    };
     for (int i = 0; i < live.Count(); ++i) {
       const TModul& modul = *live.GetModul(i);
-      if (fWorkList.IndexOfName(modul.InternalName()) >= 0) continue;
-      release(modul.Eingaenge());
-      release(modul.Ausgaenge());
-      release(modul.Rueckmeldungen());
-      GUniqueNames->RemoveName(modul.InternalName());
+      if (fWorkList.IndexOfName(modul.InternalName()) < 0) ReleaseModuleNames(modul, *GUniqueNames);
     }
   }
   live.MergeFrom(fWorkList, GModulObserver.get());
@@ -389,6 +393,8 @@ void TFrModulBearb::AddObject() {
   modul->AssignNewName(*GUniqueNames);
   const int address = fWorkList.AllocAddress(modul->BasisKlasse);
   if (address < 0) {
+    // The new module is dropped: its names go back to the registry.
+    ReleaseModuleNames(*modul, *GUniqueNames);
     TranslatedMessageDlg(ModelTranslate("Von dieser Modulklasse können keine weiteren Module verwendet werden!"),
                          mtWarning, mbOK);
     return;

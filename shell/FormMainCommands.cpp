@@ -266,8 +266,9 @@ void TMainForm::CreateRunTimeCommand() {
                                TranslateText("Soll sie trotzdem erzeugt werden?"),
                            mtWarning, mbYes | mbNo) != 6)
     return;
-  TWaitCursor wait;
+  // The folder is chosen under the normal cursor; the hourglass only for the export.
   if (!VSD->Execute(this)) return;
+  TWaitCursor wait;
   GProjekt->VisuProject().ExportRunTime(VSD->Selection.toStdString(), TVisuExportEnv::Programme());
   if (StatusBar1->PanelCount() > 0)
     StatusBar1->Panel(0)->SetText(ToQString(TranslateText("Die Laufzeitumgebung wurde erzeugt.")));

@@ -16,6 +16,7 @@
 #include "widgets/common/PlainScrollArea.h"
 #include "widgets/common/WidgetText.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 
 namespace zyn {
@@ -247,9 +249,8 @@ void TFrOldServiceAusgang::ListBox1Click() {
   }
   ListBox2->setCurrentRow(ListBox2->count() > 0 ? 0 : -1);
   ShowStates();
-  Button2->setEnabled(fModul->Present == TModulState::msPresent && ListBox2->count() > 0);
-  TLinkSession link(ZYNCom);
-  RefreshOutputStates(true);
+  ReadStatesWhileHeld();
+  Button2->setEnabled(fModul && fModul->Present == TModulState::msPresent && ListBox2->count() > 0);
 }
 
 void TFrOldServiceAusgang::ListBox2Click() {
@@ -257,9 +258,29 @@ void TFrOldServiceAusgang::ListBox2Click() {
     Button2->setEnabled(false);
     return;
   }
-  Button2->setEnabled(true);
-  TLinkSession link(ZYNCom);
-  RefreshOutputStates(true);
+  ReadStatesWhileHeld();
+  Button2->setEnabled(fModul != nullptr);
+}
+
+void TFrOldServiceAusgang::ReadStatesWhileHeld() {
+  // The window stays unlocked, but a click on this page while the link waits for the answer would
+  // open and close the link inside this request: the lists, the switch button, the control-module
+  // tabs and the test choice wait until the states are in. The keyboard stays where it was.
+  QWidget* focus = QApplication::focusWidget();
+  const auto hold = [this](bool on) {
+    ListBox1->setEnabled(on);
+    ListBox2->setEnabled(on);
+    Button2->setEnabled(false);
+    if (TC) TC->setEnabled(on);
+    SetHostEnabled(on);
+  };
+  hold(false);
+  {
+    TLinkSession link(ZYNCom);
+    RefreshOutputStates(true);
+  }
+  hold(true);
+  if (focus == ListBox1 || focus == ListBox2) focus->setFocus();
 }
 
 void TFrOldServiceAusgang::Button2Click() {
@@ -324,10 +345,12 @@ void TFrOldServiceEingang::ListBox1Click() {
 }
 
 void TFrOldServiceEingang::ShowLog(bool cleared, int added) {
-  if (cleared) ListBox2->clear();
   const auto& lines = fLog.Lines();
+  // A log cleared within this poll holds fewer lines than were added: show it from its start.
+  if (cleared) ListBox2->clear();
+  const size_t first = cleared ? 0 : lines.size() - std::min(lines.size(), static_cast<size_t>(added));
   auto translate = [](const std::string& text) { return TranslateText(text); };
-  for (size_t i = lines.size() - static_cast<size_t>(added); i < lines.size(); ++i) {
+  for (size_t i = first; i < lines.size(); ++i) {
     bool rising = false;
     const std::string text = TInputLog::DisplayText(lines[i], fModul, translate, &rising);
     auto* item = new QListWidgetItem(ToQString(text));

@@ -73,6 +73,8 @@ class TFrOldServiceAusgang : public TOldServiceTest {
 
  private:
   void ShowStates();
+  // Reads the states of the module's outputs with the link open and this page's controls held.
+  void ReadStatesWhileHeld();
   TModul* fModul = nullptr;
   bool fLower = false;
 };

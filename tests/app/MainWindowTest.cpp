@@ -736,7 +736,7 @@ TEST_F(MainWindowTest, TheStatusBarsTextPanelShowsItsHint) {
 }
 
 // "Laufzeitumgebung erzeugen" asks for the folder with its status text shown whole, also where a
-// large font makes it wider than the dialog's status line.
+// large font makes it wider than the dialog's status line, and under the normal cursor.
 TEST_F(MainWindowTest, TheRunTimeFolderDialogShowsItsWholeStatusText) {
   const QFont before = QApplication::font();
   QFont large = before;
@@ -746,10 +746,12 @@ TEST_F(MainWindowTest, TheRunTimeFolderDialogShowsItsWholeStatusText) {
   form.show();
   ASSERT_NE(GProjekt, nullptr);
   QString status, caption;
+  bool busyCursor = true;
   QTimer::singleShot(0, [&] {
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
       status = d->labelText(QFileDialog::FileName);
       caption = d->windowTitle();
+      busyCursor = QApplication::overrideCursor() != nullptr;
       d->reject();
     }
   });
@@ -758,6 +760,8 @@ TEST_F(MainWindowTest, TheRunTimeFolderDialogShowsItsWholeStatusText) {
   QApplication::setFont(before);
   EXPECT_EQ(caption, QStringLiteral("Visuprojekt erzeugen"));
   EXPECT_EQ(status, QString::fromUtf8("Verzeichnis zur Projektablage wählen"));
+  EXPECT_FALSE(busyCursor) << "the folder dialog is shown under the hourglass";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   GProjekt->Modified = false;
   EXPECT_TRUE(form.close());
 }

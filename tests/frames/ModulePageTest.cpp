@@ -162,10 +162,13 @@ TEST_F(ModulePageTest, The33rdModuleOfABaseClassIsRefusedWithTheWarning) {
   for (int i = 0; i < 31; ++i) page->BtnAdd->click();
   EXPECT_EQ(page->WorkList().Count(), 33);
   EXPECT_TRUE(shown.empty());
+  // The refused module's names (its own and its channels') go back to the registry.
+  const int names = GUniqueNames->Count();
   page->BtnAdd->click();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QString::fromUtf8("Von dieser Modulklasse können keine weiteren Module verwendet werden!"));
   EXPECT_EQ(page->WorkList().Count(), 33);
+  EXPECT_EQ(GUniqueNames->Count(), names);
   next = "INPUT 8";
   page->BtnAdd->click();
   EXPECT_EQ(page->WorkList().Count(), 34);

@@ -25,9 +25,11 @@
 #include "shell/Translation.h"
 #include "visu/VisuDesignRules.h"
 #include "visu/VisuProject.h"
+#include "visu/ui/UserAdminFrame.h"
 #include "visu/ui/VisuButtons.h"
 #include "visu/ui/VisuControls.h"
 #include "visu/ui/VisuFrames.h"
+#include "visu/ui/VisuLogin.h"
 #include "visu/ui/VisuPageFrame.h"
 #include "visu/ui/VisuPropertyDialogs.h"
 #include "widgets/common/ScrollingTree.h"
@@ -55,6 +57,13 @@
 namespace zyn {
 
 namespace {
+
+// The controls that are frames: those built on the frame base, the user administration and the
+// key pad.
+bool IsFrameControl(const QWidget* w) {
+  return dynamic_cast<const TVisuFrameBase*>(w) || dynamic_cast<const TVisuUserAdminFrame*>(w) ||
+         dynamic_cast<const TNumberBlk*>(w);
+}
 
 // The arrow's id in its tab's button group (a group takes -1 as "number it yourself", so the
 // arrow's insertion value -1 cannot be its id).
@@ -374,7 +383,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   QAction* aDel = ControlMenu->addAction(TranslatedText("Löschen"));
   connect(ControlMenu, &QMenu::aboutToShow, this, [=, this] {
     TVisuComponent* c = fCurrent ? fCurrent->PopupComponent() : nullptr;
-    aCenter->setEnabled(c && dynamic_cast<TVisuFrameBase*>(c->Self()));
+    aCenter->setEnabled(c && IsFrameControl(c->Self()));
   });
   connect(aProps, &QAction::triggered, this, [this] {
     if (fCurrent) ShowProperties(fCurrent->PopupComponent());
@@ -909,9 +918,12 @@ void TFrVisuEntwurf::CenterControl(TVisuComponent* control) {
   if (!fCurrent || !control) return;
   QWidget* w = control->Self();
   QWidget* parent = w->parentWidget();
-  auto* d = dynamic_cast<IVisuDesigner*>(w);
-  if (!parent || !d || !dynamic_cast<TVisuFrameBase*>(w)) return;
-  d->SetPosition((parent->width() - w->width()) / 2, (parent->height() - w->height()) / 2);
+  if (!parent || !IsFrameControl(w)) return;
+  const int x = (parent->width() - w->width()) / 2, y = (parent->height() - w->height()) / 2;
+  if (auto* d = dynamic_cast<IVisuDesigner*>(w))
+    d->SetPosition(x, y);
+  else
+    w->move(x, y);
   NoteChange(false);
 }
 

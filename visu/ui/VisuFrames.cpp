@@ -4,6 +4,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
+#include "shell/GlobalGui.h"
 #include "shell/Translation.h"
 #include "widgets/common/FthHint.h"
 
@@ -354,7 +355,9 @@ TVisuMenuFrame::TVisuMenuFrame(QWidget* parent) : TVisuFrameBase(parent, 627, 44
     if (!Designing()) DisconnectAllStm(BtnDisConnectAll);
   });
   QObject::connect(BtnClose, &QPushButton::clicked, this, [this] {
-    if (!Designing()) QMetaObject::invokeMethod(window(), "close", Qt::QueuedConnection);
+    // The application ends through its main window, not the window that holds the frame.
+    if (Designing()) return;
+    if (QWidget* main = MainFormWidget()) QMetaObject::invokeMethod(main, "close", Qt::QueuedConnection);
   });
   QObject::connect(BtnLogout, &QPushButton::clicked, this, [this] {
     if (!Designing()) LogoutClick();

@@ -333,6 +333,17 @@ void TVisuDesignFrame::DesignMouseDown(QWidget* sender, QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   if (sender == this) {
     if (e->button() == Qt::LeftButton && InsertComponent != -1) InsertControl(InsertComponent, at.x(), at.y());
+    // A control without the designer's mouse (the key pad, the user administration) passes its
+    // right clicks on to the page: the menu is for that control.
+    if (e->button() == Qt::RightButton) {
+      QWidget* control = childAt(at);
+      while (control && control->parentWidget() != this) control = control->parentWidget();
+      auto* component = dynamic_cast<TVisuComponent*>(control);
+      if (component && !component->Hooks().HasMouse()) {
+        fPopup = control;
+        if (ControlMenu) PopupContextMenu(*ControlMenu, mapToGlobal(at));
+      }
+    }
     return;
   }
   if (e->button() == Qt::LeftButton) {

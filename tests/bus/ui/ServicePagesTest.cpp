@@ -33,6 +33,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <unistd.h>
 #include <cstdlib>
@@ -88,6 +89,14 @@ class ServicePagesTest : public test::AppTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     return done();
+  }
+  // The service host shown on the screen and activated; false when it never came into view.
+  static bool ShowHost(TFrService& host) {
+    host.resize(700, 500);
+    host.show();
+    const bool exposed = QTest::qWaitForWindowExposed(&host);
+    host.FrameActivate();
+    return exposed;
   }
   static QStringList Texts(QListWidget* list) {
     QStringList texts;
@@ -197,15 +206,109 @@ TEST_F(ServicePagesTest, InputTestLogsASimulatedInputChange) {
   EXPECT_FALSE(GPortOpen);
 }
 
+// The log is cleared before a line once it holds more than 512 lines. When that happens within
+// one poll (all eight inputs of the module change at once), the list shows what the log holds.
+// The first clear may fall between two polls (when the first flip was missed and repeated): the
+// flips go on until one falls within a poll.
+TEST_F(ServicePagesTest, InputLogClearedWithinOnePollIsShownWhole) {
+  TFrService host;
+  host.FrameActivate();
+  host.AbBtnClick();
+  TFrOldServiceEingang* page = host.Eingang;
+  ASSERT_EQ(page->ListBox1->item(0)->text(), "INP.03-Taster");
+  page->ListBox1->setCurrentRow(0);
+  page->ListBox1Click();
+  ASSERT_TRUE(page->Button2->isEnabled());
+  // The next flip of all eight inputs waits until the loop has logged the last one (the line of
+  // input 7 carries the new state). A flip that came before the loop's first read is repeated.
+  uint16_t word = 0;
+  int waited = 0;
+  size_t most = 0;
+  bool cleared = false;
+  const QDeadlineTimer deadline(60000);
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const auto& lines = page->Log().Lines();
+    most = std::max(most, lines.size());
+    const bool seen = lines.empty() ? word == 0 : lines.back().rfind(word ? "07:1" : "07:0", 0) == 0;
+    // Cleared between two lines of one poll: fewer lines than one poll adds.
+    if (seen && most >= TInputLog::kMaxLines && lines.size() < 8) cleared = true;
+    if (cleared || deadline.hasExpired()) {
+      page->Button3->click();
+      return;
+    }
+    if (seen || (lines.empty() && ++waited > 50)) {
+      word ^= 0xFF;
+      waited = 0;
+      Bus(*inputs, [word](sim::TSimBusModule& m) { m.SetInputs(word); });
+    }
+  });
+  watch.start(2);
+  page->Button2Click();
+  watch.stop();
+  ASSERT_TRUE(cleared) << "the log was never cleared within a poll";
+  const auto& lines = page->Log().Lines();
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(page->ListBox2->count(), static_cast<int>(lines.size()));
+  QStringList expected;
+  for (const std::string& line : lines)
+    expected << ToQString(TInputLog::DisplayText(line, inputs, [](const std::string& t) { return t; }, nullptr));
+  EXPECT_EQ(Texts(page->ListBox2), expected);
+  EXPECT_EQ(page->ListBox2->currentRow(), page->ListBox2->count() - 1);
+}
+
+// While the states of the chosen output are read, a click on another output waits: the read in
+// progress keeps its link, and the lamps show the outputs that are on.
+TEST_F(ServicePagesTest, AClickWhileTheStatesAreReadLeavesThemRight) {
+  Bus(*mfm, [](sim::TSimBusModule& m) { m.SetOutputs(0x0005); });
+  TFrService host;
+  ASSERT_TRUE(ShowHost(host));
+  host.AnBtnClick();
+  TFrOldServiceAusgang* page = host.Ausgang;
+  QListWidget* list = page->ListBox2;
+  ASSERT_EQ(list->count(), 4);
+  const auto lamps = [list] {
+    std::vector<bool> on;
+    for (int i = 0; i < list->count(); ++i) on.push_back(list->item(i)->font().bold());
+    return on;
+  };
+  EXPECT_EQ(lamps(), (std::vector<bool>{true, false, true, false}));
+  // Every answer comes late; while the link waits, the user clicks the last output.
+  {
+    auto lock = sim.Lock();
+    sim.Faults().DelayMs = 300;
+  }
+  bool clicked = false;
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (clicked || !GPortOpen) return;
+    clicked = true;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
+  });
+  during.start(1);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
+  during.stop();
+  ASSERT_TRUE(clicked) << "the link was never seen open";
+  EXPECT_EQ(lamps(), (std::vector<bool>{true, false, true, false}));
+  EXPECT_EQ(list->currentRow(), 1);
+  EXPECT_TRUE(list->isEnabled());
+  EXPECT_TRUE(page->ListBox1->isEnabled());
+  EXPECT_TRUE(page->Button2->isEnabled());
+  EXPECT_TRUE(host.TB->isEnabled());
+  EXPECT_FALSE(GPortOpen);
+  {
+    auto lock = sim.Lock();
+    sim.Faults().DelayMs = 0;
+  }
+  host.FrameDeactivate();
+}
+
 // A module or output reached with the arrow keys is chosen as by a click: the outputs shown, the
 // switch button and the input test's start follow the item the list shows as chosen.
 TEST_F(ServicePagesTest, TestsFollowTheModuleChosenByKeyboard) {
   Bus(*mfm, [](sim::TSimBusModule& m) { m.Present = false; });
   TFrService host;
-  host.resize(700, 500);
-  host.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-  host.FrameActivate();
+  ASSERT_TRUE(ShowHost(host));
 
   host.AnBtnClick();
   TFrOldServiceAusgang* out = host.Ausgang;

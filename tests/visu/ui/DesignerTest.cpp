@@ -29,6 +29,7 @@
 #include "visu/ui/VisuControls.h"
 #include "visu/ui/VisuFrames.h"
 #include "visu/ui/VisuLogger.h"
+#include "visu/ui/VisuLogin.h"
 #include "visu/ui/VisuPageFrame.h"
 #include "visu/ui/VisuPropertyDialogs.h"
 #include "widgets/controls/ZCLSpinEdit.h"
@@ -577,6 +578,50 @@ TEST_F(VisuDesignerTest, TheControlMenuOfAFramesButtonActsOnTheWholeFrame) {
   EXPECT_EQ(page->PopupComponent(), nullptr);
   del->trigger();
   EXPECT_TRUE(page->Controls().empty());
+}
+
+// "Ausrichten" > "Zentrieren" is offered for the controls that are frames, the key pad and the
+// user administration of a page read from a file among them, and puts them in the page's middle.
+TEST_F(VisuDesignerTest, FramesAreCentredFromTheControlMenu) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuDesignFrame* page = d.CurrentPage();
+  Insert(13, 10, 10);  // a menu frame
+  const std::string led = Insert(1, 700, 10)->ClassName();
+  TComponentRecord rec = page->MakeRecord();
+  TNumberBlk pad;
+  pad.move(20, 300);
+  rec.Children.push_back(pad.MakeRecord());
+  TVisuUserAdminFrame admin;
+  admin.move(400, 300);
+  rec.Children.push_back(admin.MakeRecord());
+  // The page read anew with them, as from a file, and shown.
+  page->hide();
+  page->Clear();
+  page->SetRecord(rec);
+  d.SelectPage(0);
+  const std::vector<TVisuComponent*> controls = page->Controls();
+  ASSERT_EQ(controls.size(), 4u);
+  QMenu* align = MenuAction(d.ControlMenu, "Ausrichten")->menu();
+  QAction* center = MenuAction(align, "Zentrieren");
+  ASSERT_TRUE(center);
+  for (TVisuComponent* c : controls) {
+    QWidget* w = c->Self();
+    const bool frame = c->ClassName() != led;
+    const QPoint before = w->pos();
+    // A right click on the control's own surface (none of its parts), as the user makes it.
+    QPoint at(1, 1);
+    while (w->childAt(at) && at.y() < w->height()) at += QPoint(0, 4);
+    QTest::mousePress(w, Qt::RightButton, {}, at);
+    ASSERT_EQ(page->PopupComponent(), c) << c->ClassName();
+    EXPECT_EQ(center->isEnabled(), frame) << c->ClassName();
+    d.ControlMenu->hide();
+    QTest::mouseRelease(w, Qt::RightButton, {}, at);
+    if (!frame) continue;
+    center->trigger();
+    EXPECT_EQ(w->pos(), QPoint((page->width() - w->width()) / 2, (page->height() - w->height()) / 2))
+        << c->ClassName() << " was at " << before.x() << "," << before.y();
+  }
 }
 
 TEST_F(VisuDesignerTest, AFrameWithoutOneOfItsButtonsIsStillWrittenAndNavigates) {

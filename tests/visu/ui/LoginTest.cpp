@@ -88,6 +88,21 @@ TEST_F(LoginTest, CloseRequestGoesToTheMainWindow) {
   EXPECT_TRUE(dialog.isVisible());
 }
 
+// The menu frame's "beenden" asks the application's main window to close, not the window that
+// holds the frame.
+TEST_F(LoginTest, MenuFrameCloseGoesToTheMainWindow) {
+  auto host = MakeRunTimeHost();
+  QDialog dialog;
+  auto* menu = new TVisuMenuFrame(&dialog);
+  manager.level = 0;  // an administrator may end the programme
+  menu->SetUserManager(&manager);
+  dialog.show();
+  ASSERT_TRUE(menu->BtnClose->isEnabled());
+  QTest::mouseClick(menu->BtnClose, Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return host->closeRequests == 1; }, 5000));
+  EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(LoginTest, RightCodeOpensWrongIsRefusedAndUsersAreNotDoubled) {
   WriteUserFile();
   TVisuUserLogin2 login;
