@@ -331,10 +331,8 @@ std::string TFrSaveAs::TargetFile(std::string* refusal) const {
   const std::string typed = FN->text().trimmed().toStdString();
   const size_t slash = typed.find_last_of('/');
   std::string name = slash == std::string::npos ? typed : typed.substr(slash + 1);
-  // Only a project extension gives way to the chosen type's; any other dot belongs to the name.
-  const std::string lower = Lower(name);
-  for (const char* ext : kTypeExtension)
-    if (lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ext) == 0) name.resize(name.size() - 4);
+  // Whatever extension was typed gives way to the chosen type's; a leading dot belongs to the name.
+  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
   if (name.empty() || name == "*") return std::string();
   std::string folder = Chooser->Folder();
   if (slash != std::string::npos) {

@@ -219,7 +219,7 @@ void TFrmParameter::BuildPages() {
   auto ok = [this](QWidget* page, int index, QGridLayout* grid, int row) {
     auto* b = new QPushButton(TranslatedText("OK"), page);
     b->setObjectName(QStringLiteral("OK%1").arg(index));
-    connect(b, &QPushButton::clicked, this, &TFrmParameter::TryAccept);
+    connect(b, &QPushButton::clicked, this, &TFrmParameter::AcceptClamped);
     auto* c = new QPushButton(TranslatedText("Abbrechen"), page);
     c->setObjectName(QStringLiteral("Cancel%1").arg(index));
     connect(c, &QPushButton::clicked, this, &QDialog::reject);
@@ -369,61 +369,15 @@ void TFrmParameter::Load(const TParameterForm& form) {
   }
   for (int c = 1; c <= 3; ++c) CheckBox[static_cast<size_t>(c)]->setChecked(form.Check[static_cast<size_t>(c)]);
   for (int n = 0; n <= 5; ++n) LevelBox[static_cast<size_t>(n)]->setChecked(form.Levels[static_cast<size_t>(n)]);
-  fRefusedSpin = 0;
 }
 
-namespace {
-
-// The spin edits of each page, in the order they are checked.
-const std::vector<int>& PageSpins(int page) {
-  static const std::vector<int> spins[9] = {{1}, {2, 3}, {4}, {}, {5, 6}, {7, 8, 9}, {}, {10, 11}, {12, 13, 14}};
-  return spins[std::clamp(page, 0, 8)];
-}
-
-}  // namespace
-
-int TFrmParameter::OutOfRange(int& typed) const {
-  const std::vector<int>& spins = PageSpins(Notebook1->currentIndex());
-  if (fRefusedSpin != 0 && std::find(spins.begin(), spins.end(), fRefusedSpin) != spins.end()) {
-    typed = fRefusedValue;
-    return fRefusedSpin;
-  }
-  for (int i : spins) {
-    const int v = SpinEdit[static_cast<size_t>(i)]->Value();
-    if (!fForm.Spin[static_cast<size_t>(i)].InRange(v)) {
-      typed = v;
-      return i;
-    }
-  }
-  return 0;
-}
-
-void TFrmParameter::TryAccept() {
-  int typed = 0;
-  const int spin = OutOfRange(typed);
-  fRefusedSpin = 0;
-  if (spin == 0) {
-    accept();
-    return;
-  }
-  TZCLSpinEdit* edit = SpinEdit[static_cast<size_t>(spin)];
-  TParamSpin s = fForm.Spin[static_cast<size_t>(spin)];
-  s.Value = typed;
-  s.Clamp();
-  edit->SetValue(s.Value);
-  TranslatedMessageDlg(RangeRefusal(fForm, spin, typed), mtWarning, mbOK);
-  edit->setFocus();
-  edit->SelectAll();
-}
-
-void TFrmParameter::AcceptOnReturn() {
+void TFrmParameter::AcceptClamped() {
   for (int i = 1; i <= 14; ++i) {
     TParamSpin s = fForm.Spin[static_cast<size_t>(i)];
     s.Value = SpinEdit[static_cast<size_t>(i)]->Value();
     s.Clamp();
     SpinEdit[static_cast<size_t>(i)]->SetValue(s.Value);
   }
-  fRefusedSpin = 0;
   accept();
 }
 
@@ -467,22 +421,10 @@ void TFrmParameter::hideEvent(QHideEvent* event) {
 }
 
 bool TFrmParameter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusOut) {
-    // The spin edit puts a value outside its range into it when it loses the focus; remember
-    // what was typed, so that OK names the range instead of taking another value silently.
-    for (int i = 1; i <= 14; ++i) {
-      if (watched != SpinEdit[static_cast<size_t>(i)]) continue;
-      const int v = SpinEdit[static_cast<size_t>(i)]->Value();
-      if (!fForm.Spin[static_cast<size_t>(i)].InRange(v)) {
-        fRefusedSpin = i;
-        fRefusedValue = v;
-      }
-    }
-  }
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      AcceptOnReturn();
+      AcceptClamped();
       return true;
     }
   }
@@ -491,7 +433,7 @@ bool TFrmParameter::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrmParameter::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-    AcceptOnReturn();
+    AcceptClamped();
     return;
   }
   QDialog::keyPressEvent(event);  // Escape closes without a value

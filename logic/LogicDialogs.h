@@ -90,12 +90,9 @@ class TFrmParameter : public QDialog {
   QPushButton* OKButton(int page) const { return fOK[static_cast<size_t>(page)]; }
   // "Abbrechen" of the page: closes without a value (Escape does the same).
   QPushButton* CancelButton(int page) const { return fCancel[static_cast<size_t>(page)]; }
-  // Closes with OK when every value of the shown page lies in its range; otherwise names the
-  // range of the first value outside it, puts that value into its range and keeps the dialog open.
-  void TryAccept();
-  // Return anywhere in the dialog: every value is put into its range (above the maximum: the
-  // maximum) and the dialog closes with OK.
-  void AcceptOnReturn();
+  // OK of any page and Return anywhere in the dialog: every value is put into its range (above
+  // the maximum: the maximum) and the dialog closes with OK.
+  void AcceptClamped();
 
  protected:
   void FitSpinWidths();
@@ -107,15 +104,9 @@ class TFrmParameter : public QDialog {
  private:
   void BuildPages();
   TParameterForm fForm;
-  // The first spin edit of the shown page whose value lies outside its range (0 for none), and
-  // that value.
-  int OutOfRange(int& typed) const;
   std::array<QPushButton*, 9> fOK{};
   std::array<QPushButton*, 9> fCancel{};
   int fHintTime = -1;
-  // A value outside its range that the spin edit put into its range when it lost the focus.
-  int fRefusedSpin = 0;
-  int fRefusedValue = 0;
 };
 
 }  // namespace zyn

@@ -212,6 +212,8 @@ void TFrOldServiceAusgang::FrameDeactivate() {
   ListBox1->clear();
   ListBox2->clear();
   fModul = nullptr;
+  fLower = false;
+  UpdateSwitchCaption();
 }
 
 void TFrOldServiceAusgang::UpdateSwitchCaption() { Button2->setText(TranslatedText(SwitchCaption(fModul, fLower))); }
@@ -237,12 +239,12 @@ void TFrOldServiceAusgang::RefreshOutputStates(bool request) {
 void TFrOldServiceAusgang::ListBox1Click() {
   ListBox2->clear();
   fModul = SelectedModule();
+  fLower = false;
+  UpdateSwitchCaption();  // also without a module: the button never keeps the last module's caption
   if (!fModul) {
     Button2->setEnabled(false);
     return;
   }
-  fLower = false;
-  UpdateSwitchCaption();
   for (int i = 0; i < fModul->Ausgaenge().Count(); ++i) {
     TAusgang* output = fModul->Ausgaenge().GetItem(i);
     AddObjectItem(ListBox2, ToQString(ChannelListText(*fModul, *output)), output);

@@ -107,6 +107,8 @@ std::string ProjectFileStem(const std::string& number) {
     if (u < 32 || u == 127 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) continue;
     stem += c;
   }
+  // The number's extension, from its last dot on, gives way to the project file's.
+  if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos) stem.resize(dot);
   stem = Trim(stem);
   while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
   return stem;

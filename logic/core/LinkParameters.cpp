@@ -188,42 +188,6 @@ int RangedSpin(int kind) {
   }
 }
 
-std::string SpinUnit(const TParameterForm& form, int spin) {
-  switch (spin) {
-    case 1:
-      return form.Label3;
-    case 2:
-      return form.Label5;
-    case 3:
-    case 12:
-    case 14:
-      return ModelTranslate("Sekunden");
-    case 4:
-      return form.Label10;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-      return ModelTranslate("Sek.");
-    case 9:
-      return ModelTranslate("/10 Sek.");
-    case 10:
-    case 11:
-      return ModelTranslate("Minuten");
-    default:
-      return {};
-  }
-}
-
-std::string RangeRefusal(const TParameterForm& form, int spin, int typed) {
-  const TParamSpin& s = form.Spin[static_cast<size_t>(spin)];
-  std::string unit = Trim(SpinUnit(form, spin));
-  if (!unit.empty() && unit[0] != '/') unit = " " + unit;
-  return FormatNumbers(ModelTranslate("Der Wert %d liegt außerhalb des zulässigen Bereichs."), {typed}) + "\r" +
-         FormatNumbers(ModelTranslate("Bitte geben Sie einen Wert von %d bis %d"), {s.Min, s.Max}) + unit +
-         ModelTranslate(" ein.");
-}
-
 int ParameterPage(int kind) {
   static const int pages[] = {-1, 0, 1, 0, 0, 2, 3, 4, 5, 2, 0, 6, 0, 8};
   return kind >= 1 && kind <= 13 ? pages[kind] : -1;

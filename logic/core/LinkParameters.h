@@ -88,10 +88,6 @@ struct TParameterForm {
 int ParameterPage(int kind);
 // The spin edit that holds the value a command's range limits (0 for kinds without one).
 int RangedSpin(int kind);
-// The unit shown beside a spin edit of the form (for the range named in a refusal).
-std::string SpinUnit(const TParameterForm& form, int spin);
-// "Bitte geben Sie einen Wert von 1 bis 65535 Sekunden ein." for a value outside the spin's range.
-std::string RangeRefusal(const TParameterForm& form, int spin, int typed);
 
 // Prepares the form for a new parameter of that kind. paraText completes the prompts ("%s").
 // False for a kind that has no page (nothing to ask).

@@ -100,7 +100,7 @@ class ProjectFilePagesTest : public PageTest {
 TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIdentical) {
   NewProject("2004.01", "Bürohaus");
   ASSERT_TRUE(GProjekt);
-  EXPECT_EQ(GProjekt->FileName, Projects() + "2004.01.zpf");  // the whole number names the file
+  EXPECT_EQ(GProjekt->FileName, Projects() + "2004.zpf");  // the number's extension gives way
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Adresse(), 0);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->DisplayName(), "Steuermodul 0");
@@ -246,7 +246,7 @@ TEST_F(ProjectFilePagesTest, FailedOrDeclinedSaveAsKeepsTheOldName) {
   EXPECT_FALSE(GProjekt->Zipped);
 }
 
-// The name is saved as typed: only a project extension gives way to the type's, other dots stay;
+// Any typed extension gives way to the type's (the part from the last dot on);
 // a typed folder counts relative to the folder shown, one that does not exist is refused naming it.
 TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   NewProject("4712", "Berger");
@@ -264,11 +264,11 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   std::filesystem::create_directories(Projects() + "sub");
   std::filesystem::create_directories(dir.Path() + "anderer");
   const std::vector<TCase> cases = {
-      {"Haus Berger v1.5", 0, Projects() + "Haus Berger v1.5.zpf"},
+      {"Plan.txt", 0, Projects() + "Plan.zpf"},
       {"Haus Berger v1.5.zpf", 1, Projects() + "Haus Berger v1.5.zcf"},
       {"Haus.Berger.ZPF", 1, Projects() + "Haus.Berger.zcf"},
       {"sub/x", 0, Projects() + "sub/x.zpf"},
-      {"../anderer/y.1", 0, dir.Path() + "anderer/y.1.zpf"},
+      {"../anderer/y.1", 0, dir.Path() + "anderer/y.zpf"},
       {dir.Path() + "anderer/z", 1, dir.Path() + "anderer/z.zcf"},
   };
   for (const TCase& c : cases) {
@@ -277,7 +277,7 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
     EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.typed;
   }
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "z");
-  EXPECT_FALSE(std::filesystem::exists(Projects() + "Haus Berger v1.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "Plan.txt.zpf"));
   EXPECT_FALSE(std::filesystem::exists(Projects() + "x.zpf"));
 
   // A folder that does not exist: refused with its name, nothing written, the name kept.
@@ -427,6 +427,42 @@ TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) 
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("Datensatz löschen"));
   EXPECT_EQ(page->DBNavigator1->Count(), 1);
+}
+
+// Numbers and names that share a file ("2004.01" and "2004.02" both give 2004.zpf) never replace
+// it unasked: the new page and the save-as page ask for either type; No leaves the file as it was.
+TEST_F(ProjectFilePagesTest, ASharedFileNameIsNeverReplacedUnasked) {
+  NewProject("2004.01", "Halle");
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(GProjekt->FileName, Projects() + "2004.zpf");
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "2004.01");
+  const std::string first = ReadWholeFile(Projects() + "2004.zpf");
+  GProjekt->Modified = false;
+  form->CloseProject();
+  form->NotifyProjectState(1, 0);
+
+  answers = {7};
+  shown.clear();
+  NewProject("2004.02", "Lager");
+  EXPECT_FALSE(GProjekt);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(Projects() + "2004.zpf"))) << shown[0].toStdString();
+  EXPECT_EQ(ReadWholeFile(Projects() + "2004.zpf"), first);
+
+  NewProject("4715", "Werk");
+  ASSERT_TRUE(GProjekt);
+  for (const int type : {0, 1}) {
+    SCOPED_TRACE(type);
+    const std::string target = Projects() + (type == 0 ? "2004.zpf" : "2004.zcf");
+    WriteWholeFile(Projects() + "2004.zcf", "alter Inhalt");
+    const std::string before = ReadWholeFile(target);
+    shown.clear();
+    SaveAs("2004.02", type, {7, 7});  // no new GUID, no overwrite
+    EXPECT_EQ(ReadWholeFile(target), before);
+    EXPECT_EQ(GProjekt->FileName, Projects() + "4715.zpf");
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("existiert schon"))) << shown[1].toStdString();
+  }
 }
 
 TEST_F(ProjectFilePagesTest, TheOverwriteQuestionTakesATranslationWithOtherPlaceholders) {

@@ -96,7 +96,7 @@ class Logic : public TJourney {
 
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
 
-TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
+TEST_F(Logic, ADurationOutOfRangeIsClampedAndCancelMakesNoLink) {
   const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"),
                                                  {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
@@ -122,8 +122,7 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
   Choose(page->BAusgang, QStringLiteral("Treppenlicht"));
   const int linksBefore = page->LVerbindungen->count();
 
-  // 70000 seconds: refused with the range named, the dialog stays; then "Abbrechen".
-  QString refusal;
+  // 70000 seconds typed, then "Abbrechen": no link.
   QString prompt, unit;
   OnDialog(QStringLiteral("Parameter für Ausgangsbefehl"), [&](QWidget* dialog) {
     auto* form = qobject_cast<TFrmParameter*>(dialog);
@@ -135,13 +134,6 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
     Click(value);
     Keys({QStringLiteral("ctrl+a")});
     Type(QStringLiteral("70000"));
-    OnDialog(QStringLiteral("außerhalb"), [&](QWidget* box) {
-      refusal = DialogText(box);
-      ClickButton(box, QStringLiteral("OK"));
-    });
-    ClickButton(dialog, QStringLiteral("OK"));
-    ASSERT_TRUE(WaitFor([&] { return !refusal.isEmpty(); })) << "70000 seconds were not refused";
-    EXPECT_TRUE(dialog->isVisible()) << "the dialog closed on a refused value";
     ClickButton(dialog, QStringLiteral("Abbrechen"));
   });
   Click(page->BtnVerbinde);
@@ -149,19 +141,17 @@ TEST_F(Logic, ADurationOutOfRangeIsRefusedAndCancelMakesNoLink) {
   EXPECT_TRUE(prompt.contains(QStringLiteral("Dauer"))) << prompt.toStdString();
   EXPECT_FALSE(prompt.contains(QLatin1Char(';'))) << prompt.toStdString();
   EXPECT_EQ(unit, QStringLiteral("Sekunden"));
-  EXPECT_TRUE(refusal.contains(QStringLiteral("70000"))) << refusal.toStdString();
-  EXPECT_TRUE(refusal.contains(QStringLiteral("1 bis 65535 Sekunden"))) << refusal.toStdString();
   EXPECT_EQ(page->LVerbindungen->count(), linksBefore) << "Abbrechen made a link";
   Save(file);  // the bytes tell whether anything changed
   EXPECT_EQ(ReadWholeFile(file), before) << "the project changed although the link was cancelled";
 
-  // A valid duration makes the link.
+  // 70000 seconds confirmed with OK: the dialog closes with the largest duration, and the link is made.
   OnDialog(QStringLiteral("Parameter für Ausgangsbefehl"), [&](QWidget* dialog) {
     auto* form = qobject_cast<TFrmParameter*>(dialog);
     ASSERT_TRUE(form);
     Click(form->SpinEdit[1]);
     Keys({QStringLiteral("ctrl+a")});
-    Type(QStringLiteral("120"));
+    Type(QStringLiteral("70000"));
     ClickButton(dialog, QStringLiteral("OK"));
   });
   Click(page->BtnVerbinde);

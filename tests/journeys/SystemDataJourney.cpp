@@ -98,7 +98,7 @@ TEST_F(SystemData, TheEditorKeepsADamagedLibraryAndAnEmptyOneIsWrittenOnlyWhenCo
   EXPECT_LT(ReadWholeFile(library).size(), damaged.size());
 }
 
-TEST_F(SystemData, ASaveThatWouldLoseThePreviousVersionAsksAndADottedNameIsSavedAsTyped) {
+TEST_F(SystemData, ASaveThatWouldLoseThePreviousVersionAsksAndATypedExtensionGivesWay) {
   StartProgram();
   const std::string project = NewProject(QStringLiteral("Haus"), QStringLiteral("Haus Berger"));
   ASSERT_FALSE(HasFatalFailure());
@@ -133,7 +133,8 @@ TEST_F(SystemData, ASaveThatWouldLoseThePreviousVersionAsksAndADottedNameIsSaved
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(project) != saved; }));
   EXPECT_EQ(ModulesIn(project), 2);
 
-  // "Speichern unter" with a name that holds a dot of its own.
+  // "Speichern unter" with a name that holds a dot of its own: the part from it on gives way to
+  // the type's extension.
   fs::remove(trash / "files");
   Answer(QStringLiteral("eindeutige Projektkennung"), QStringLiteral("Nein"));
   MenuCommand({"Datei1", "Speichernunter1"});
@@ -144,15 +145,15 @@ TEST_F(SystemData, ASaveThatWouldLoseThePreviousVersionAsksAndADottedNameIsSaved
   Keys({"ctrl+a"});
   Type(QStringLiteral("Haus Berger v1.5"));
   Click(page->Button1);
-  ASSERT_TRUE(WaitFor([&] { return Main().windowTitle().contains(QStringLiteral("Haus Berger v1.5")); }))
+  ASSERT_TRUE(WaitFor([&] { return Main().windowTitle().contains(QStringLiteral("Haus Berger v1.zpf")); }))
       << Main().windowTitle().toStdString();
   ASSERT_TRUE(WaitForDialogsHandled());
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
   const fs::path folder = fs::path(project).parent_path();
-  ASSERT_TRUE(fs::exists(folder / "Haus Berger v1.5.zpf"));
-  EXPECT_FALSE(fs::exists(folder / "Haus Berger v1.zpf"));
-  EXPECT_EQ(ModulesIn((folder / "Haus Berger v1.5.zpf").string()), 2);
+  ASSERT_TRUE(fs::exists(folder / "Haus Berger v1.zpf"));
+  EXPECT_FALSE(fs::exists(folder / "Haus Berger v1.5.zpf"));
+  EXPECT_EQ(ModulesIn((folder / "Haus Berger v1.zpf").string()), 2);
 }
 
 TEST_F(SystemData, OneBadValueInTheOptionsFileCostsOnlyThatValue) {

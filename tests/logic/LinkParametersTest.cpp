@@ -312,8 +312,6 @@ TEST(ParaFields, FormOfANewParameter) {
   EXPECT_EQ(form.Label5, "Prozent");
   EXPECT_EQ(form.Spin[2].Max, 100);
   EXPECT_EQ(form.Spin[3].Max, 160);  // the adjust time keeps its own range
-  EXPECT_EQ(AnsiToUtf8(RangeRefusal(form, 2, 200)),
-            "Der Wert 200 liegt außerhalb des zulässigen Bereichs.\rBitte geben Sie einen Wert von 0 bis 100 Prozent ein.");
 
   ASSERT_TRUE(PrepareNewParameter(3, "Wert;Volt/10;0;400", form));
   EXPECT_EQ(form.Spin[1].Min, 0);

@@ -235,9 +235,9 @@ void TypeInto(TFrmParameter& p, int spin, const QString& text) {
   QTest::keyClicks(p.SpinEdit[spin], text);
 }
 
-// The command list's fields give the prompt, the unit and the range; a value outside the range
-// confirmed with the mouse after the field lost the focus is refused with the range named, one
-// confirmed with Return is put into the range and taken; Cancel leaves the link without a
+// The command list's fields give the prompt, the unit and the range; a value outside the range is
+// put into it, whether the field is left or OK is clicked at once, and OK closes with that value;
+// one confirmed with Return is put into the range and taken; Cancel leaves the link without a
 // parameter and answers false.
 TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
   std::vector<QString> messages;
@@ -245,32 +245,32 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
     messages.push_back(text);
     return IDOK;
   });
-  TVerbindung link;
-  link.Target().SetFunctionName("TREPPE");
-  bool ran = false;
-  SetLogicDialogHook([&](QDialog& d) {
-    auto& p = static_cast<TFrmParameter&>(d);
-    ran = true;
-    EXPECT_EQ(p.Notebook1->currentIndex(), 0);
-    EXPECT_EQ(p.Label1->text(), QStringLiteral("Bitte geben Sie Dauer ein"));
-    EXPECT_EQ(p.Label3->text(), QStringLiteral("Sekunden"));
-    TypeInto(p, 1, QStringLiteral("700"));
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);  // the field is left: it puts
-    QApplication::sendEvent(p.SpinEdit[1], &leave);           // the value into its range
-    EXPECT_EQ(p.SpinEdit[1]->Value(), 600);
-    p.OKButton(0)->click();
-    EXPECT_TRUE(p.isVisible());  // refused, the range named
-    EXPECT_EQ(messages.size(), 1u);
-    p.SpinEdit[1]->SetValue(90);
-    p.OKButton(0)->click();
-    return p.result() == QDialog::Accepted ? 1 : 2;
-  });
-  EXPECT_TRUE(EditLinkParameters(channel, link, lsThen));
-  EXPECT_TRUE(ran);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("700"))) << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("von 1 bis 600 Sekunden"))) << messages[0].toStdString();
-  EXPECT_EQ(link.TargetParam(), 90);
+  for (const bool leave : {true, false}) {
+    SCOPED_TRACE(leave);
+    TVerbindung link;
+    link.Target().SetFunctionName("TREPPE");
+    bool ran = false;
+    SetLogicDialogHook([&](QDialog& d) {
+      auto& p = static_cast<TFrmParameter&>(d);
+      ran = true;
+      EXPECT_EQ(p.Notebook1->currentIndex(), 0);
+      EXPECT_EQ(p.Label1->text(), QStringLiteral("Bitte geben Sie Dauer ein"));
+      EXPECT_EQ(p.Label3->text(), QStringLiteral("Sekunden"));
+      TypeInto(p, 1, QStringLiteral("700"));
+      if (leave) {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);  // the field is left: it puts
+        QApplication::sendEvent(p.SpinEdit[1], &out);           // the value into its range
+        EXPECT_EQ(p.SpinEdit[1]->Value(), 600);
+      }
+      p.OKButton(0)->click();
+      EXPECT_EQ(p.result(), QDialog::Accepted);
+      return p.result() == QDialog::Accepted ? 1 : 2;
+    });
+    EXPECT_TRUE(EditLinkParameters(channel, link, lsThen));
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(link.TargetParam(), 600);
+  }
+  EXPECT_TRUE(messages.empty());
 
   // Brightness in percent: the dim value's range and unit.
   TVerbindung dim;

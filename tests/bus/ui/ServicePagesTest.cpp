@@ -404,6 +404,39 @@ TEST_F(ServicePagesTest, TestScanOfASilentControlModuleSaysSo) {
                                                 "gefunden an " + path));
 }
 
+// After a blind motor was switched down, a new scan that lists no module leaves the disabled switch
+// button with the caption of no module, not the blind motor's.
+TEST_F(ServicePagesTest, TheSwitchCaptionFollowsTheModuleAlsoWhenNoneIsListed) {
+  TModul* blind = AddServiceModule(*stm, {"Sued", "JRM", "JRM", bcAusgangsModule, 4, 0, 4});
+  {
+    auto lock = sim.Lock();
+    SimModule(sim, 0, *blind);
+  }
+  TFrService host;
+  host.FrameActivate();
+  host.AnBtnClick();
+  TFrOldServiceAusgang* page = host.Ausgang;
+  ASSERT_EQ(Texts(page->ListBox1), (QStringList{"MFM.02-Flur", "OUT.09-Keller", "JRM.04-Sued"}));
+  page->ListBox1->setCurrentRow(2);
+  page->ListBox1Click();
+  EXPECT_EQ(page->Button2->text(), "Umschalten heben/aus");
+  page->ListBox2->setCurrentRow(1);
+  page->ListBox2->item(1)->setSelected(true);
+  page->Button2Click();
+  EXPECT_EQ(page->Button2->text(), "Umschalten senken/aus");
+  host.FrameDeactivate();
+  {
+    auto lock = sim.Lock();
+    sim.ControlModule(0).Present = false;
+  }
+  host.FrameActivate();
+  host.AnBtnClick();
+  EXPECT_EQ(page->ListBox1->count(), 0);
+  EXPECT_FALSE(page->Button2->isEnabled());
+  EXPECT_EQ(page->Button2->text(), "Ausgang umschalten");
+  host.FrameDeactivate();
+}
+
 // The adapter went away while a page used the link, and the device is gone: every service page
 // that follows names the missing device, and none reports a success.
 TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice) {

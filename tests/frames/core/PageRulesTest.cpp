@@ -91,8 +91,11 @@ TEST(CurveRules, ReferencesOfTheDimmers) {
 
 TEST(ProjectTables, FileNameOfAProjectNumber) {
   EXPECT_EQ(ProjectFileName("/p/", "4711"), "/p/4711.zpf");
-  EXPECT_EQ(ProjectFileName("/p/", "2004.01"), "/p/2004.01.zpf");  // no two numbers share a file
-  EXPECT_EQ(ProjectFileName("/p/", "../a/b:c*?\"<>|\x01"), "/p/..abc.zpf");
+  // The part from the last dot on is the number's extension and gives way to ".zpf".
+  EXPECT_EQ(ProjectFileName("/p/", "2004.01"), "/p/2004.zpf");
+  EXPECT_EQ(ProjectFileName("/p/", "A.1.2"), "/p/A.1.zpf");
+  EXPECT_EQ(ProjectFileName("/p/", "a/b:c*?\"<>|\x01"), "/p/abc.zpf");
+  EXPECT_EQ(ProjectFileName("/p/", "../x"), "");  // only dots left: no name, never a step up
   EXPECT_EQ(ProjectFileName("/p/", " Haus 3. "), "/p/Haus 3.zpf");
   EXPECT_EQ(ProjectFileName("/p/", "///"), "");
   EXPECT_EQ(ProjectFileName("/p/", Ansi("Müller")), "/p/" + Ansi("Müller") + ".zpf");
