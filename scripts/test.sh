@@ -7,9 +7,7 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 
 ./scripts/build.sh dev
-# Twice as many test processes as cores: the journeys and the bus tests spend much of their time
-# waiting for the simulated bus, a timer or the X server, so two cores keep four of them busy.
-ctest --preset dev -j "$((jobs * 2))"
+ctest --preset dev -j "$jobs"
 
 ./scripts/build.sh fuzz
 ctest --preset fuzz -j "$jobs"
