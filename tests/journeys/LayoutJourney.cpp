@@ -225,8 +225,10 @@ TEST_F(Layout, CutTextsAtTheMaximisedWindow) {
     EXPECT_GE(files->header()->sectionSize(0), needed) << Screenshot("Layout-FileDialog");
     // Every column in sight, the date column last.
     QHeaderView* header = files->header();
-    EXPECT_LE(header->sectionViewportPosition(3) + header->sectionSize(3), files->viewport()->width())
-        << Screenshot("Layout-FileDialog") << ": the columns end at "
+    // The dialog grows to its columns once the folder's entries are measured.
+    EXPECT_TRUE(WaitFor([&] {
+      return header->sectionViewportPosition(3) + header->sectionSize(3) <= files->viewport()->width();
+    })) << Screenshot("Layout-FileDialog") << ": the columns end at "
         << header->sectionViewportPosition(3) + header->sectionSize(3) << " in a list " << files->viewport()->width()
         << " wide";
     // Every column's title whole, with the sort mark beside it where it shows; the size, type and
