@@ -416,18 +416,22 @@ void TView::DropAt(TViewDrag kind, int x, int y) {
     case TViewDrag::Move: {
       TBasis* o = fGrabbed;
       const int nx = x - fGrabX, ny = y - fGrabY;
+      int px = nx, py = ny;
       if (o->Art() == TObjektArt::Text || o->Art() == TObjektArt::ZustandVar) {
-        o->X = SnapColumn(nx);
-        o->Y = SnapRow(ny);
+        px = SnapColumn(nx);
+        py = SnapRow(ny);
       } else if (o->Art() == TObjektArt::Grafik) {
-        o->X = SnapColumn(nx);
-        o->Y = ny;
-      } else {
-        o->X = nx;
-        o->Y = ny;
+        px = SnapColumn(nx);
       }
-      // A snapped place must pass the test too; otherwise the object stays where it was.
+      // The snapped place must pass the test too (a graphic snapped left could land on one that ends
+      // there); otherwise the object stays where it was.
       fGrabbed = nullptr;
+      if (!CanPlace(*o, px, py, Screen->Objekte)) {
+        DrawScreen();
+        break;
+      }
+      o->X = px;
+      o->Y = py;
       Changed();
       DrawScreen();
       break;
@@ -447,6 +451,8 @@ void TView::DropAt(TViewDrag kind, int x, int y) {
     case TViewDrag::Grafik: {
       std::unique_ptr<TGrafik> g = std::move(fPending);
       if (g->Bitmap.Width > 0 && g->Bitmap.Height > 0 && g->Breite > 0 && g->Hoehe > 0) {
+        // A graphic snapped to its column must not land on one that ends there.
+        if (!CanPlace(*g, SnapColumn(x), y, Screen->Objekte)) break;
         g->X = SnapColumn(x);
         g->Y = y;
         AppendObject(*Display, *Screen, ModelTranslate("Grafik"), std::move(g));

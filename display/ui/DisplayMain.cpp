@@ -433,7 +433,8 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
     });
   SetToolsEnabled(false);
   // The position shows only while the mouse is over the view.
-  for (QWidget* w : std::initializer_list<QWidget*>{FoldTabs, ScrollBox->viewport(), EmuSide, EmuBottom, LTitle}) {
+  for (QWidget* w : std::initializer_list<QWidget*>{FoldTabs, ScrollBox->viewport(), EmuSide, EmuBottom, LTitle,
+                                                   toolScroller->viewport(), toolBar, TVScreens->viewport()}) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
   }
@@ -468,7 +469,8 @@ bool TDisplay::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::DragMove) ClearCoordinates();
     return true;
   }
-  if (event->type() == QEvent::MouseMove || event->type() == QEvent::DragMove) ClearCoordinates();
+  if (event->type() == QEvent::MouseMove || event->type() == QEvent::DragMove || event->type() == QEvent::Enter)
+    ClearCoordinates();
   return QWidget::eventFilter(watched, event);
 }
 

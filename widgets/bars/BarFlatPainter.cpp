@@ -31,7 +31,8 @@ TBrush TzbBarItemControlFlatPainter::GetBarBrush(const TzbBarWindow& w) const {
 }
 
 TBrush TzbBarItemControlFlatPainter::GetToolbarBrush(const TzbBarWindow& w) const {
-  if (w.Bar() && w.Bar()->IsMainMenu()) return SolidBrush(clBtnFace);
+  // The main-menu bar and a bar in the status-bar look stand on the button face.
+  if (w.Bar() && (w.Bar()->IsMainMenu() || (w.IsDocked() && w.Bar()->CanHaveSizeGrip()))) return SolidBrush(clBtnFace);
   return GetBarBrush(w);
 }
 

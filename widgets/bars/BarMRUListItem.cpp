@@ -89,6 +89,8 @@ std::string ShortenMRUText(const std::string& text, int width, const QFont& font
     if (b < 0) return a;
     return std::min(a, b);
   }();
+  // A file straight in the root has no folder to leave out: the text stays as it is.
+  if (firstSep == last) return text;
   QString head = full.left(firstSep + 1);
   QString middle = full.mid(firstSep + 1, last - firstSep - 1);
   const QString ellipsis = QStringLiteral("...");

@@ -2,6 +2,9 @@
 // compiled and checked with the compiler's own image walker, then tried in the emulator.
 
 #include "DesignerFixture.h"
+
+#include <QMouseEvent>
+#include <QScrollArea>
 #include "DisplayFixtures.h"
 #include "ImageWalker.h"
 #include "display/CompilerDisplay.h"
@@ -548,6 +551,46 @@ TEST_F(DesignerTest, MovingAndDeletingObjectsOnTheView) {
   EXPECT_EQ(Start().Objekte.Count(), 1u);
 }
 
+
+// A graphic is tested where the pointer is, then snapped left to its column: the snapped place
+// must not land on a graphic that ends there, neither for a new graphic nor for a moved one.
+TEST_F(DesignerTest, AGraphicSnappedToItsColumnNeverLandsOnAnother) {
+  AddGraphic(Start(), 60, 0, 10, 10, 0);  // columns 60..69
+  TGrafik* moved = AddGraphic(Start(), 120, 0, 10, 10, 0);
+  TDisplay& d = Designer();
+  TView& view = *d.View;
+  TempFolder folder("snap");
+  ASSERT_TRUE(d.PrepareGraphic(WritePicture(folder, 10, 10)));
+  EXPECT_TRUE(view.DragOverAt(TViewDrag::Grafik, 70, 0));  // free where the pointer is
+  view.DropAt(TViewDrag::Grafik, 70, 0);                  // but column 66 overlaps 60..69
+  EXPECT_EQ(Start().Objekte.Count(), 2u);
+  ASSERT_TRUE(view.GrabAt(121, 1));
+  EXPECT_TRUE(view.DragOverAt(TViewDrag::Move, 71, 1));
+  view.DropAt(TViewDrag::Move, 71, 1);
+  EXPECT_EQ(moved->X, 120);  // stays where it was
+  // Where the snapped place is free too, both go there.
+  ASSERT_TRUE(view.GrabAt(121, 1));
+  view.DropAt(TViewDrag::Move, 79, 1);
+  EXPECT_EQ(moved->X, 78);
+  ASSERT_TRUE(d.PrepareGraphic(WritePicture(folder, 10, 10)));
+  view.DropAt(TViewDrag::Grafik, 100, 20);
+  ASSERT_EQ(Start().Objekte.Count(), 3u);
+  EXPECT_EQ(Start().Objekte[2].X, 96);
+}
+
+// The pointer's position stays in the status bar only while the mouse is over the view: moving onto
+// the tool bar or the screen tree clears it like every other part of the page.
+TEST_F(DesignerTest, ThePositionGoesWhenTheMouseLeavesTheViewForTheToolsOrTheScreenTree) {
+  TDisplay& d = Designer();
+  auto* tools = d.findChild<QScrollArea*>(QStringLiteral("ToolScroller"));
+  ASSERT_NE(tools, nullptr);
+  for (QWidget* target : {tools->viewport(), tools->widget(), d.TVScreens->viewport()}) {
+    d.Status[0]->setText(QStringLiteral("Aktuelle Position:  X:   1  Y:   1"));
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+    EXPECT_TRUE(d.Status[0]->text().isEmpty()) << target->objectName().toStdString();
+  }
+}
 
 // The fold panel is parted from the work area by a bevelled splitter bar 16 pixels wide whose
 // button folds the panel to its minimum and restores it.

@@ -778,6 +778,9 @@ TEST_F(MRUTest, PathEllipsisKeepsTheFileName) {
   std::string huge = "D:\\" + std::string(5000, 'x') + "\\" + std::string(3000, 'y') + "\\Datei.zyn";
   const std::string hugeShown = ShortenMRUText(huge);
   EXPECT_EQ(hugeShown.substr(hugeShown.size() - 10), "\\Datei.zyn");
+  // A long name straight in the root: no folder to leave out, so no "..." in front of it.
+  const std::string inRoot = "/" + std::string(80, 'z') + ".zpf";
+  EXPECT_EQ(ShortenMRUText(inRoot), inRoot);
 
   mru->SetItems({longPath});
   mru->AddListedItemLinks(manager->CreateItem<TzbBarSubItem>()->ItemLinks(), 0, nullptr, true);

@@ -213,6 +213,11 @@ TEST_F(BarWindowWiring, ABorderlessWholeRowBarAtTheBottomTakesTheStatusBarLook) 
   for (int y = img.height() - gh; y < img.height(); ++y)
     for (int x = stripLeft; x < img.width(); ++x) grip.insert(img.pixel(x, y));
   EXPECT_GE(grip.size(), 2u);  // the gripper's dots on their ground
+  // Under the Flat and Office11 looks a status bar stands on the button face like the main menu.
+  for (const TzbBarManagerStyle look : {bmsFlat, bmsOffice11}) {
+    Manager->SetStyle(look);
+    EXPECT_EQ(Manager->PainterClass().GetToolbarBrush(*w).Color, clBtnFace) << look;
+  }
 }
 
 TEST_F(BarWindowWiring, APopupMenuPutsTheLongHintOfTheHotEntryIntoTheStatusText) {
