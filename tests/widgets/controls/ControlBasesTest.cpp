@@ -3,6 +3,8 @@
 // theme manager that takes the visual-styles flag from the platform when it is made.
 
 #include "ClassicLook.h"
+#include "model/base/Filer.h"
+#include "platform/QtText.h"
 #include "TestSupport.h"
 #include "platform/Colors.h"
 #include "platform/ThemeEngine.h"
@@ -189,6 +191,42 @@ TEST_F(ControlBases, ASpeedButtonsGlyphComesFromItsImageList) {
   EXPECT_TRUE(button.Glyph().isNull());
   button.SetGlyphKind(gkCustom);
   EXPECT_EQ(button.Glyph().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(ControlBases, AGlobalImageListIsStoredAsInternalByItsIdentification) {
+  TZCLSpeedButton button(&window), copy(&window);
+  TZCLImageList own;
+  button.SetImageList(&own);
+  EXPECT_FALSE(button.InternalStored());  // a list of the form: a reference, not "Internal"
+  button.SetImageList(&TZCLContainer::Global().ImageList());
+  ASSERT_TRUE(button.InternalStored());
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    button.WriteInternal(writer);
+  }
+  const std::string identification = FromQString(TZCLContainer::WriteListReference(&TZCLContainer::Global().ImageList()));
+  std::vector<std::uint8_t> expected{static_cast<std::uint8_t>(TValueType::vaString),
+                                     static_cast<std::uint8_t>(identification.size())};
+  expected.insert(expected.end(), identification.begin(), identification.end());
+  EXPECT_EQ(stream.Bytes(), expected);
+  copy.SetImageList(&own);
+  {
+    TMemoryStream in(stream.Bytes());
+    TReader reader(in);
+    copy.ReadInternal(reader);
+  }
+  EXPECT_EQ(copy.ImageList(), &TZCLContainer::Global().ImageList());
+  // An identification of no global list leaves the control without a list.
+  TMemoryStream unknown;
+  {
+    TWriter writer(unknown);
+    writer.WriteString("ZCLXX001");
+  }
+  TMemoryStream in(unknown.Bytes());
+  TReader reader(in);
+  copy.ReadInternal(reader);
+  EXPECT_EQ(copy.ImageList(), nullptr);
 }
 
 TEST_F(ControlBases, TheThemeManagerTakesTheFlagFromThePlatformWhenItIsMade) {
