@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 #include "platform/Colors.h"
 #include "platform/ThemeEngine.h"
+#include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLFaceController.h"
@@ -166,6 +167,33 @@ TEST_F(ControlBases, TheFaceControllerDecidesFontAndVisualStyles) {
   EXPECT_FALSE(edit->EffectiveCtlXP());
   EXPECT_FALSE(edit->EffectiveVisualStyles());
   edit->SetFaceController(nullptr);
+}
+
+TEST_F(ControlBases, TheFaceControllersCaptionDrawsTheEditsText) {
+  const TColor shadow = RGB(255, 0, 0);
+  const auto shadowPixels = [&] {
+    const QImage image = Render(edit);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += PixelAt(image, x, y) == shadow ? 1 : 0;
+    return n;
+  };
+  edit->SetText(QStringLiteral("WWW"));
+  EXPECT_EQ(shadowPixels(), 0);
+  TZCLFaceController fc;
+  // An FX caption answers for the 3D caption as well.
+  auto caption = std::make_unique<TZCLFxCaption>();
+  caption->SetStyle(tdShadow);
+  caption->SetCaptionColor(1, shadow);
+  caption->SetDepth(1, 2);
+  fc.Settings().AddSetting(std::move(caption), QStringLiteral("TZCLFxCaption"), QStringLiteral("Schatten"));
+  fc.AddState(TZCLFaceController::StateEntryFor(edit).Kind).Settings = QStringList{"Schatten"};
+  fc.ResolveAll();
+  edit->SetFaceController(&fc);
+  EXPECT_EQ(edit->Font3D().Style(), tdNone);  // the edit's own caption stays as it is
+  EXPECT_GT(shadowPixels(), 0);
+  edit->SetFaceController(nullptr);
+  EXPECT_EQ(shadowPixels(), 0);
 }
 
 TEST_F(ControlBases, ASpeedButtonsGlyphComesFromItsImageList) {
