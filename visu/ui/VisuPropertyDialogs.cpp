@@ -154,6 +154,7 @@ TVisuPropertyDialog::TVisuPropertyDialog(QWidget* control, const char* caption, 
 }
 
 void TVisuPropertyDialog::Fill() {
+  fClosing = false;
   fBounds = fControl->geometry();
   fFilling = true;
   FillFields();
@@ -168,8 +169,11 @@ void TVisuPropertyDialog::Fill() {
 }
 
 void TVisuPropertyDialog::SpinChanged(int tag) {
-  if (fFilling) return;
-  const int v = Spin[static_cast<size_t>(tag)]->Value();
+  if (fFilling || fClosing) return;
+  // While the user types, the number may lie beyond the field's limits (up to the integer range):
+  // the control goes no further than the limit that leaving the field will put in its place.
+  TZCLSpinEdit* spin = Spin[static_cast<size_t>(tag)];
+  const int v = std::clamp(spin->Value(), spin->MinValue(), spin->MaxValue());
   QRect r = fControl->geometry();
   switch (tag) {
     case 0:
@@ -210,7 +214,9 @@ void TVisuPropertyDialog::Apply() {
 void TVisuPropertyDialog::Cancel() { fControl->setGeometry(fBounds); }
 
 void TVisuPropertyDialog::reject() {
-  // "Abbrechen", Esc and closing the window all end here.
+  // "Abbrechen", Esc and closing the window all end here. The focused spin edit validates its
+  // text when the window goes: that must not resize the control again.
+  fClosing = true;
   Cancel();
   done(2);
 }

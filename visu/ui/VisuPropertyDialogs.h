@@ -96,6 +96,7 @@ class TVisuPropertyDialog : public QDialog {
   QWidget* fPosition;
   QRect fBounds;
   bool fFilling = false;
+  bool fClosing = false;  // cancelled: the spin edits no longer act on the control
 };
 
 // The fields of a TVisuDesign: on, off and undefined colour and text, font and frame style.

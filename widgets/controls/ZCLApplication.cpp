@@ -102,17 +102,17 @@ void TZCLTimerPool::ProcessPass() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{fInPass};
-  try {
-    // Items may be removed by a handler: walk by ident. Nothing fires while an item is removed.
-    std::vector<std::uint16_t> idents;
-    if (!fUpdating)
-      for (const auto& i : fItems) idents.push_back(i->fIdent);
-    for (std::uint16_t ident : idents) {
-      TZCLTimerItem* item = FindItem(ident);
-      if (!item || !item->fEnabled || fPass % item->fRatio != 0) continue;
-      item->fCounter = item->fCounter + 1 < 0 ? 0 : item->fCounter + 1;
-      if (item->fCounter == item->fCallCount) item->fEnabled = false;
-      const int counter = item->fCounter;
+  // Items may be removed by a handler: walk by ident. Nothing fires while an item is removed.
+  std::vector<std::uint16_t> idents;
+  if (!fUpdating)
+    for (const auto& i : fItems) idents.push_back(i->fIdent);
+  for (std::uint16_t ident : idents) {
+    TZCLTimerItem* item = FindItem(ident);
+    if (!item || !item->fEnabled || fPass % item->fRatio != 0) continue;
+    item->fCounter = item->fCounter + 1 < 0 ? 0 : item->fCounter + 1;
+    if (item->fCounter == item->fCallCount) item->fEnabled = false;
+    const int counter = item->fCounter;
+    try {
       if (item->Handler) {
         // A handler may remove its own item: it runs from a copy.
         const TZCLNotifyEvent handler = item->Handler;
@@ -120,10 +120,11 @@ void TZCLTimerPool::ProcessPass() {
       } else if (OnTimer) {
         OnTimer(this, ident, counter);
       }
+    } catch (...) {
+      // Shown by the application's exception handler. The pool keeps running: the items after
+      // this one still fire in this pass, and the pass counter moves on after all of them.
+      ApplicationHandleException(std::current_exception());
     }
-  } catch (...) {
-    // Shown by the application's exception handler; the pool keeps running.
-    ApplicationHandleException(std::current_exception());
   }
   fPass = fPass + 1 < 0 ? 0 : fPass + 1;
 }

@@ -4,6 +4,7 @@
 #include "platform/QtText.h"
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLFaceController.h"
 #include "widgets/controls/ZCLGraph.h"
 
 #include <QApplication>
@@ -117,10 +118,17 @@ void TZCLBaseEdit::DoLayout() {
       Rect(FTextArea.Left + 1, FTextArea.Top + FVerticalInset, FTextArea.Right - 1, FTextArea.Bottom - FVerticalInset);
 }
 
+const TZCL3DCaption& TZCLBaseEdit::EffectiveFont3D() const {
+  if (TZCLFaceController* controller = FaceController())
+    if (const TZCL3DCaption* caption = controller->Get3DCaption(this)) return *caption;
+  return *fFont3D;
+}
+
 int TZCLBaseEdit::TextHeight() const {
   int h = QFontMetrics(EffectiveFont()).height();
-  const TZCLThreeDStyle style = fFont3D->Style();
-  if (style == tdSunkenShadow || style == tdRaisedShadow || style == tdShadow) h += fFont3D->ShadowDepth();
+  const TZCL3DCaption& font3D = EffectiveFont3D();
+  const TZCLThreeDStyle style = font3D.Style();
+  if (style == tdSunkenShadow || style == tdRaisedShadow || style == tdShadow) h += font3D.ShadowDepth();
   return h;
 }
 

@@ -224,6 +224,9 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   // The 3D effect of the text (owned); its changes reach the edit, which measures and paints again.
   TZCL3DCaption& Font3D() { return *fFont3D; }
   const TZCL3DCaption& Font3D() const { return *fFont3D; }
+  // The 3D caption the text is drawn and measured with: the face controller's for the state (a
+  // 3D or FX caption setting), else Font3D.
+  const TZCL3DCaption& EffectiveFont3D() const;
   // Whether the caret's and the selection's timers run in the application's timer pool.
   bool UseGlobalTimer() const { return FUseGlobalTimer; }
   void SetUseGlobalTimer(bool value) { FUseGlobalTimer = value; }

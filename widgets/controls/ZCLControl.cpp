@@ -1,6 +1,9 @@
 #include "widgets/controls/ZCLControl.h"
 
+#include "model/base/Filer.h"
+#include "platform/QtText.h"
 #include "widgets/controls/ZCLCustomContainer.h"
+#include "widgets/controls/ZCLImageList.h"
 
 #include <QEnterEvent>
 #include <QMoveEvent>
@@ -137,6 +140,17 @@ QImage TZCLBaseControl::LinkedImage() const {
   TZCLCustomImageList* list = ImageList();
   if (!list || !list->IsValidImage(fListIndex, fImageIndex)) return QImage();
   return list->GetBitmap(fListIndex, fImageIndex);
+}
+
+bool TZCLBaseControl::InternalStored() const { return !TZCLContainer::WriteListReference(ImageList()).isEmpty(); }
+
+void TZCLBaseControl::WriteInternal(TWriter& writer) const {
+  writer.WriteString(FromQString(TZCLContainer::WriteListReference(ImageList())));
+}
+
+void TZCLBaseControl::ReadInternal(TReader& reader) {
+  const QString text = ToQString(reader.ReadString());
+  SetImageList(dynamic_cast<TZCLCustomImageList*>(TZCLContainer::ReadListReference(text)));
 }
 
 QImage TZCLBaseControl::BackgroundBitmap() const {

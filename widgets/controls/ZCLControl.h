@@ -16,6 +16,9 @@
 
 namespace zyn {
 
+class TReader;
+class TWriter;
+
 enum : int { bcResized = 1, bcMoved = 2 };
 
 class TZCLCustomImageList;
@@ -107,6 +110,12 @@ class TZCLBaseControl : public TZCLControl, public IZCLBackground {
   void SetListIndex(int value);
   // The linked image, null without a list or a valid image there.
   QImage LinkedImage() const;
+  // The stream property "Internal": a list of the library's global container is stored by its
+  // identification instead of as a reference, and only then. Reading an identification that
+  // names no global list leaves the control without a list.
+  bool InternalStored() const;
+  void WriteInternal(TWriter& writer) const;
+  void ReadInternal(TReader& reader);
 
  protected:
   virtual void ImageChanged() { Change(); }

@@ -372,7 +372,18 @@ void TZCLCustomBevelPanel::Paint(TCanvas& canvas) {
     PaintHotBorder(canvas);
   else
     PaintFrame(canvas);
-  if (SizeGrip()) canvas.DrawFrameControl(SizeGripRect(), DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  if (SizeGrip() && !PaintThemedSizeGrip(canvas)) canvas.DrawFrameControl(SizeGripRect(), DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+}
+
+bool TZCLCustomBevelPanel::PaintThemedSizeGrip(TCanvas& canvas) {
+  constexpr int SP_GRIPPER = 3;
+  TThemeEngine* engine = GetThemeEngine();
+  if (!engine || !EffectiveVisualStyles()) return false;
+  const HTHEME theme = engine->OpenThemeData(QStringLiteral("STATUS"));
+  if (!theme) return false;
+  const bool drawn = engine->DrawThemeBackground(theme, canvas, SP_GRIPPER, 0, SizeGripRect());
+  engine->CloseThemeData(theme);
+  return drawn;
 }
 
 TRect TZCLCustomBevelPanel::SizeGripRect() const {

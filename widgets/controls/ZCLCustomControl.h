@@ -233,6 +233,8 @@ class TZCLCustomBevelPanel : public TZCLCustomPanel {
   void PaintFrame(TCanvas& canvas);
   // The bevel that draws the frame: the face controller's for the state, else the panel's own.
   TZCLBevel& EffectiveBevel();
+  // The size grip as the visual style's status gripper; false without visual styles.
+  bool PaintThemedSizeGrip(TCanvas& canvas);
 
  public:
   TRect SizeGripRect() const override;

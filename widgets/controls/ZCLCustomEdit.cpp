@@ -250,7 +250,8 @@ void TZCLCustomEdit::AdjustHeight() {
 QFont TZCLCustomEdit::MeasureFont() const {
   QFont f = EffectiveFont();
   // The character spacing is the Font3D tracing, when measuring as when drawing.
-  if (Font3D().Tracing() != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, Font3D().Tracing());
+  const int tracing = EffectiveFont3D().Tracing();
+  if (tracing != 0) f.setLetterSpacing(QFont::AbsoluteSpacing, tracing);
   return f;
 }
 
@@ -259,13 +260,14 @@ int TZCLCustomEdit::PrefixWidth(int count) const {
 }
 
 int TZCLCustomEdit::CaretDepth() const {
-  switch (Font3D().Style()) {
+  const TZCL3DCaption& font3D = EffectiveFont3D();
+  switch (font3D.Style()) {
     case tdSunken:
     case tdSunkenShadow:
-      return Font3D().ShadowDepth();
+      return font3D.ShadowDepth();
     case tdRaised:
     case tdRaisedShadow:
-      return Font3D().LightDepth();
+      return font3D.LightDepth();
     default:
       return 0;
   }
@@ -322,7 +324,7 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   canvas.Brush.Style = bsClear;
   const int origin = TextOrigin();
   // The selection band covers the text and its 3D depths.
-  const TZCL3DCaption& font3D = Font3D();
+  const TZCL3DCaption& font3D = EffectiveFont3D();
   int h = TextHeight();
   if (font3D.Style() != tdNone) h += font3D.LightDepth() + font3D.ShadowDepth();
   const TRect textBox = Rect(origin, FTextRect.Top, std::max(FTextRect.Right, origin + PrefixWidth(static_cast<int>(FDisplayText.size())) + 8),

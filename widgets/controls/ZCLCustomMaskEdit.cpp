@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include <cmath>
+#include <limits>
 
 namespace zyn {
 namespace {
@@ -359,25 +360,31 @@ qint64 TZCLCustomMaskEdit::ParseInteger(const QString& source, bool* ok) const {
   text.remove(FThousandSeparator);
   *ok = true;
   if (text.isEmpty()) return 0;
-  if (FBase == 10) return text.toLongLong(ok);
-  bool negative = false;
-  if (text.startsWith(QLatin1Char('-'))) {
-    negative = true;
-    text.remove(0, 1);
+  const bool negative = text.startsWith(QLatin1Char('-'));
+  if (FBase == 10) {
+    const qint64 v = text.toLongLong(ok);
+    if (*ok) return v;
   }
-  if (text.isEmpty()) {
+  QStringView digits(text);
+  if (negative || (FBase == 10 && digits.startsWith(QLatin1Char('+')))) digits = digits.mid(1);
+  if (digits.isEmpty()) {
     *ok = false;
     return 0;
   }
+  // A number beyond 64 bits reads as the end of the range on its side.
+  const qint64 end = negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
   qint64 v = 0;
-  for (QChar c : text) {
+  bool beyond = false;
+  for (QChar c : digits) {
     if (!IsBaseDigit(c)) {
       *ok = false;
       return 0;
     }
-    v = v * FBase + DigitValue(c);
+    const int digit = negative ? -DigitValue(c) : DigitValue(c);
+    beyond = beyond || __builtin_mul_overflow(v, static_cast<qint64>(FBase), &v) || __builtin_add_overflow(v, digit, &v);
   }
-  return negative ? -v : v;
+  *ok = true;
+  return beyond ? end : v;
 }
 
 double TZCLCustomMaskEdit::ParseFloat(const QString& source, bool* ok) const {

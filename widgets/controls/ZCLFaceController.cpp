@@ -1,10 +1,12 @@
 #include "widgets/controls/ZCLFaceController.h"
 
 #include "model/base/Filer.h"
+#include "platform/QtText.h"
 
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLBevel.h"
 #include "widgets/controls/ZCLBitmapEffect.h"
+#include "widgets/controls/ZCLSettingProperties.h"
 
 #include <algorithm>
 
@@ -263,6 +265,92 @@ void TZCLCFCStateObject::Assign(const TZCLCFCStateObject& other, const TZCLCFCSe
   Settings = other.Settings;
   Kind = other.Kind;
   ResolveSettings(pool);
+}
+
+// ---------------------------------------------------------------- the stored pool
+
+namespace {
+
+template <class T>
+std::unique_ptr<TZCLObject> MakeSetting() {
+  return std::make_unique<T>();
+}
+
+// The eight setting classes, registered when the library is loaded.
+[[maybe_unused]] const bool kSettingClassesRegistered = [] {
+  RegisterZCLClass(QStringLiteral("TZCLBevel"), &MakeSetting<TZCLBevel>);
+  RegisterZCLClass(QStringLiteral("TZCL3DCaption"), &MakeSetting<TZCL3DCaption>);
+  RegisterZCLClass(QStringLiteral("TZCLFxCaption"), &MakeSetting<TZCLFxCaption>);
+  RegisterZCLClass(QStringLiteral("TZCLFillObject"), &MakeSetting<TZCLFillObject>);
+  RegisterZCLClass(QStringLiteral("TFont"), &MakeSetting<TZCLFontSetting>);
+  RegisterZCLClass(QStringLiteral("TZCLBitmapEffectObject"), &MakeSetting<TZCLBitmapEffectObject>);
+  RegisterZCLClass(QStringLiteral("TZCLColorObject"), &MakeSetting<TZCLColorObject>);
+  RegisterZCLClass(QStringLiteral("TZCLCtlSettings"), &MakeSetting<TZCLCtlSettings>);
+  return true;
+}();
+
+void SkipPropertyList(TReader& reader) {
+  reader.ReadListBegin();
+  while (!reader.EndOfList()) {
+    reader.ReadStr();
+    reader.SkipValue();
+  }
+  reader.ReadListEnd();
+}
+
+}  // namespace
+
+void TZCLCFCSettingObjects::WriteData(TWriter& writer) const {
+  writer.WriteListBegin();
+  for (const Entry& e : fEntries) {
+    writer.WriteListBegin();
+    writer.WriteString(FromQString(e.className));
+    writer.WriteString(FromQString(e.name));
+    writer.WriteListEnd();
+    WriteSettingProperties(*e.object, writer);
+  }
+  writer.WriteListEnd();
+}
+
+QStringList TZCLCFCSettingObjects::ReadData(TReader& reader) {
+  std::vector<Entry> read;
+  QStringList refused;
+  reader.ReadListBegin();
+  while (!reader.EndOfList()) {
+    reader.ReadListBegin();
+    const QString className = ToQString(reader.ReadString());
+    const QString name = ToQString(reader.ReadString());
+    reader.ReadListEnd();
+    std::unique_ptr<TZCLObject> object = CreateZCLObject(className);
+    if (!object) {
+      refused.push_back(className);
+      SkipPropertyList(reader);
+      continue;
+    }
+    ReadSettingProperties(*object, reader);
+    read.push_back({name, className, std::move(object)});
+  }
+  reader.ReadListEnd();
+  fEntries.clear();
+  for (Entry& e : read) AddSetting(std::move(e.object), e.className, e.name);
+  if (OnSettingsFreed) OnSettingsFreed();
+  return refused;
+}
+
+void TZCLFaceController::WriteSettings(TWriter& writer) const {
+  TMemoryStream pool;
+  {
+    TWriter poolWriter(pool);
+    fSettings.WriteData(poolWriter);
+  }
+  writer.WriteBinary(pool.Bytes().data(), pool.Bytes().size());
+}
+
+QStringList TZCLFaceController::ReadSettings(TReader& reader) {
+  TMemoryStream pool(reader.ReadBinary());
+  TReader poolReader(pool);
+  // Resolving the states and telling the clients follow from the pool's notification.
+  return fSettings.ReadData(poolReader);
 }
 
 TZCLFaceController::~TZCLFaceController() { fDestroying = true; }

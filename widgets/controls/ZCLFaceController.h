@@ -103,6 +103,14 @@ class TZCLCFCSettingObjects {
   TZCLObject* ObjectAt(int index) const { return fEntries.at(index).object.get(); }
   // Clears, then copies every entry: a new object of the same class assigned from the source's.
   void Assign(const TZCLCFCSettingObjects& other);
+  // The stored form: a list of entries, each a list of class name and setting name followed by
+  // the list of the object's stored properties.
+  void WriteData(TWriter& writer) const;
+  // Replaces the pool by the stored one: each entry's object is created by its class name (one of
+  // the setting classes) and added under its name. An entry of a class that is not registered is
+  // skipped, the rest is read; the answer names the refused classes. On a damaged stream the
+  // pool stays as it was and the reader's error is passed on.
+  QStringList ReadData(TReader& reader);
   // Told after settings were freed (removed, cleared or replaced): the states that name them
   // resolve again, so that none keeps a pointer to a freed setting.
   std::function<void()> OnSettingsFreed;
@@ -160,6 +168,13 @@ class TZCLFaceController : public TZCLCustomComponent {
   explicit TZCLFaceController(QObject* owner = nullptr);
   ~TZCLFaceController() override;
   TZCLCFCSettingObjects& Settings() { return fSettings; }
+  const TZCLCFCSettingObjects& Settings() const { return fSettings; }
+  // The binary defined property "Settings": the pool's stored form, present only when the pool
+  // is not empty. Reading resolves the states' names in the pool read and tells the clients; the
+  // answer names the classes refused (see TZCLCFCSettingObjects::ReadData).
+  bool SettingsStored() const { return fSettings.Count() > 0; }
+  void WriteSettings(TWriter& writer) const;
+  QStringList ReadSettings(TReader& reader);
   // The state objects; assigning copies the given states (resolved in this controller's pool).
   TZCLCFCStateObjects& States() { return fStates; }
   const TZCLCFCStateObjects& States() const { return fStates; }

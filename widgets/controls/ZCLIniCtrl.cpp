@@ -7,8 +7,9 @@
 namespace zyn {
 
 void TZCLIniCtrl::SetIniFile(const QString& value) {
-  const QString suffix = QFileInfo(value).suffix();
-  fIniFile = (IsBlank(suffix) && !IsBlank(value)) ? value + QStringLiteral(".INI") : value;
+  // The extension starts at the name's last dot: "settings." has one (the dot), "settings" has none.
+  const bool blankExtension = !QFileInfo(value).fileName().contains(QLatin1Char('.'));
+  fIniFile = (blankExtension && !IsBlank(value)) ? value + QStringLiteral(".INI") : value;
 }
 
 void TZCLIniCtrl::SetMaxEntries(int value) {

@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLObject.h"
 
+#include <map>
+
 namespace zyn {
 
 void TZCLObject::EndUpdate(bool changed) {
@@ -10,6 +12,24 @@ void TZCLObject::EndUpdate(bool changed) {
 void TZCLObject::Changed() {
   if (fLocked) return;
   if (OnChange) OnChange(fOwner);
+}
+
+namespace {
+
+std::map<QString, TZCLObjectFactory>& ClassRegistry() {
+  static std::map<QString, TZCLObjectFactory> registry;
+  return registry;
+}
+
+}  // namespace
+
+void RegisterZCLClass(const QString& className, TZCLObjectFactory factory) {
+  ClassRegistry()[className.toLower()] = factory;
+}
+
+std::unique_ptr<TZCLObject> CreateZCLObject(const QString& className) {
+  const auto found = ClassRegistry().find(className.toLower());
+  return found == ClassRegistry().end() ? nullptr : found->second();
 }
 
 TZCLCollectionItem* TZCLCollectionBase::AddItem(std::unique_ptr<TZCLCollectionItem> item) {

@@ -39,6 +39,13 @@ class TZCLObject {
   QObject* fOwner = nullptr;
 };
 
+// The class registry of the library: a class whose objects a stream names by their class name
+// registers a factory under that name.
+using TZCLObjectFactory = std::unique_ptr<TZCLObject> (*)();
+void RegisterZCLClass(const QString& className, TZCLObjectFactory factory);
+// A new object of the registered class; null for a name that no class registered.
+std::unique_ptr<TZCLObject> CreateZCLObject(const QString& className);
+
 // A component: a QObject with the loading state of a form being built. While loading, setters
 // only store; Loaded applies what depends on several properties.
 class TZCLCustomComponent : public QObject {

@@ -5,9 +5,20 @@
 #include <QFocusEvent>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace zyn {
+namespace {
+
+// A number typed beyond the integer range reads as the range's end, never as its low 32 bits:
+// the limits then replace it on focus loss as any other number beyond them.
+int SaturatedInt(qint64 value) {
+  return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 TZCLCustomExtSpinEdit::TZCLCustomExtSpinEdit(QWidget* parent) : TZCLCustomMaskEdit(parent) {
   FSpinButton = new TZCLSpinButton(this);
@@ -94,7 +105,7 @@ QString TZCLCustomExtSpinEdit::FormatValue(double value) const {
 }
 
 double TZCLCustomExtSpinEdit::ReadValue() {
-  if (FValueType == svtInteger) return static_cast<double>(static_cast<qint32>(AsInteger()));
+  if (FValueType == svtInteger) return static_cast<double>(SaturatedInt(AsInteger()));
   if (FValueType == svtCurrency) return static_cast<double>(AsCurrency()) / 10000.0;
   return AsFloat();
 }
@@ -284,7 +295,7 @@ int TZCLCustomSpinEdit::GetIndexedValue(int index) {
     case 3:
       return static_cast<int>(std::trunc(FMaxValue));
     case 4:
-      return static_cast<qint32>(AsInteger());
+      return SaturatedInt(AsInteger());
     default:
       return 0;
   }

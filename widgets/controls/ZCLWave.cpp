@@ -26,11 +26,25 @@ std::string CannotOpenWave(const QString& name) {
 
 }  // namespace
 
-bool TZCLWave::HeaderValid(const QByteArray& b, int* channels, quint32* riffSize) {
-  if (b.size() < 34) return false;
-  if (b.mid(0, 4) != "RIFF" || b.mid(8, 4) != "WAVE" || b.mid(12, 4) != "fmt ") return false;
-  if (riffSize) *riffSize = Le32(b, 4);
-  const quint16 count = Le16(b, 22);
+bool TZCLWave::HeaderValid(const QByteArray& b, int* channels, quint32* riffSize, const QString& name) {
+  if (b.isEmpty()) return false;
+  // The fields are read in turn: data that ends inside them fails the read, which is not a mismatch.
+  int at = 0;
+  const auto field = [&](int size) {
+    if (b.size() - at < size) throw EErrorCheckingWave("GetWaveData: " + CannotOpenWave(name));
+    at += size;
+    return at - size;
+  };
+  if (b.mid(field(4), 4) != "RIFF") return false;
+  const quint32 size = Le32(b, field(4));
+  if (b.mid(field(4), 4) != "WAVE" || b.mid(field(4), 4) != "fmt ") return false;
+  field(4);  // the chunk size
+  field(2);  // the format tag
+  const quint16 count = Le16(b, field(2));
+  field(4);  // the sample rate
+  field(4);  // the average byte rate
+  field(2);  // the block alignment
+  if (riffSize) *riffSize = size;
   if (channels) *channels = (count == 1 || count == 2) ? count : 0;
   return true;
 }
@@ -56,7 +70,7 @@ void TZCLWave::LoadFromBytes(const QByteArray& bytes, const QString& name) {
     Clear();
     return;
   }
-  if (!HeaderValid(bytes)) throw EInvalidWave("TZCLWave: " + CannotOpenWave(name));
+  if (!HeaderValid(bytes, nullptr, nullptr, name)) throw EInvalidWave("TZCLWave: " + CannotOpenWave(name));
   Take(bytes);
 }
 

@@ -44,7 +44,9 @@ class TZCLWave : public TZCLObject {
   void WriteData(QIODevice& stream) const;
   void Assign(const TZCLWave* other);
   // "RIFF", size, "WAVE", "fmt ", chunk size, format tag, channels, rate, byte rate, alignment.
-  static bool HeaderValid(const QByteArray& bytes, int* channels = nullptr, quint32* riffSize = nullptr);
+  // Data that ends inside these fields raises EErrorCheckingWave naming the file.
+  static bool HeaderValid(const QByteArray& bytes, int* channels = nullptr, quint32* riffSize = nullptr,
+                          const QString& name = QString());
   int Channels() const;
 
  private:

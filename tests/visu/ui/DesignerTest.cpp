@@ -462,6 +462,45 @@ TEST_F(VisuDesignerTest, EscAndClosingThePropertyDialogRestoreAsCancelDoes) {
   }
 }
 
+// The property dialog shown and active, "Breite:" focused by the keyboard (its text selected).
+void FocusWidth(TVisuPropertyDialog& dialog) {
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.Spin[2]->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.Spin[2]->hasFocus(); }, 5000));
+}
+
+TEST_F(VisuDesignerTest, ALongNumberTypedAsTheWidthActsAsTheLimit) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuComponent* c = Insert(3, 20, 20);
+  auto dialog = MakeVisuPropertyDialog(c);
+  ASSERT_NO_FATAL_FAILURE(FocusWidth(*dialog));
+  QTest::keyClicks(dialog->Spin[2], QStringLiteral("4294967396"));
+  EXPECT_EQ(c->Self()->width(), 1000);
+  QTest::keyClick(dialog->Spin[2], Qt::Key_Tab);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Spin[2]->hasFocus(); }, 5000));
+  EXPECT_EQ(dialog->Spin[2]->Text(), QStringLiteral("1000"));
+  EXPECT_EQ(c->Self()->width(), 1000);
+}
+
+TEST_F(VisuDesignerTest, EscapeWithAWidthBeyondTheLimitTypedKeepsTheFormerSize) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuComponent* c = Insert(3, 20, 20);
+  const QRect bounds = c->Self()->geometry();
+  auto dialog = MakeVisuPropertyDialog(c);
+  ASSERT_NO_FATAL_FAILURE(FocusWidth(*dialog));
+  QTest::keyClicks(dialog->Spin[2], QStringLiteral("1500"));
+  EXPECT_NE(c->Self()->width(), bounds.width());
+  QTest::keyClick(dialog->Spin[2], Qt::Key_Escape);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible() && !dialog->Spin[2]->hasFocus(); }, 5000));
+  QApplication::processEvents();
+  EXPECT_EQ(c->Self()->geometry(), bounds);
+  EXPECT_EQ(dialog->result(), 2);
+}
+
 TEST_F(VisuDesignerTest, NewControlsShowTheirTextWhole) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();

@@ -1,6 +1,7 @@
 // User move and resize of the control bases: hit codes, the size grip, dragging and the moved
 // handler.
 
+#include "ClassicLook.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLCustomControl.h"
 
@@ -76,18 +77,31 @@ TEST_F(ControlBaseTest, DraggingTheGripResizesAndTheClientAreaMoves) {
   EXPECT_EQ(fPanel->width(), 8);
 }
 
-TEST_F(ControlBaseTest, SizeGripIsPaintedInTheCorner) {
+TEST_F(ControlBaseTest, SizeGripIsPaintedInTheCornerInTheLookOfTheVisualStyle) {
   fPanel->SetSizeGrip(true);
+  // Pixels of a colour in the grip's corner and in the middle of the panel.
+  const auto count = [&](const QImage& image, TColor colour, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int x = left; x < right; ++x)
+      for (int y = top; y < bottom; ++y) n += FromQColor(image.pixelColor(x, y)) == colour ? 1 : 0;
+    return n;
+  };
+  const TColor classicDark = ColorToRGB(clBtnShadow);
+  const TColor gripperDark = RGB(193, 190, 179);  // the built-in style's status gripper
+  {
+    TClassicLook classic;
+    const QImage image = Render(fPanel);
+    EXPECT_GT(count(image, classicDark, 104, 64, 120, 80), 0);
+    EXPECT_EQ(count(image, gripperDark, 104, 64, 120, 80), 0);
+    EXPECT_EQ(count(image, classicDark, 40, 20, 80, 50), 0);
+  }
+  ZCLApplication().SetVisualStyles(true);
+  ASSERT_TRUE(fPanel->EffectiveVisualStyles());
   const QImage image = Render(fPanel);
-  int dark = 0;
-  for (int x = 104; x < 120; ++x)
-    for (int y = 64; y < 80; ++y) dark += FromQColor(image.pixelColor(x, y)) == ColorToRGB(clBtnShadow) ? 1 : 0;
-  EXPECT_GT(dark, 0);
-  int darkElsewhere = 0;
-  for (int x = 40; x < 80; ++x)
-    for (int y = 20; y < 50; ++y)
-      darkElsewhere += FromQColor(image.pixelColor(x, y)) == ColorToRGB(clBtnShadow) ? 1 : 0;
-  EXPECT_EQ(darkElsewhere, 0);
+  EXPECT_GT(count(image, gripperDark, 104, 64, 120, 80), 0);
+  EXPECT_EQ(count(image, classicDark, 104, 64, 120, 80), 0);
+  EXPECT_EQ(count(image, gripperDark, 40, 20, 80, 50), 0);
+  ZCLApplication().RefreshVisualStyles();
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 // theme manager that takes the visual-styles flag from the platform when it is made.
 
 #include "ClassicLook.h"
+#include "model/base/Filer.h"
+#include "platform/QtText.h"
 #include "TestSupport.h"
 #include "platform/Colors.h"
 #include "platform/ThemeEngine.h"
+#include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLFaceController.h"
@@ -166,6 +169,33 @@ TEST_F(ControlBases, TheFaceControllerDecidesFontAndVisualStyles) {
   edit->SetFaceController(nullptr);
 }
 
+TEST_F(ControlBases, TheFaceControllersCaptionDrawsTheEditsText) {
+  const TColor shadow = RGB(255, 0, 0);
+  const auto shadowPixels = [&] {
+    const QImage image = Render(edit);
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) n += PixelAt(image, x, y) == shadow ? 1 : 0;
+    return n;
+  };
+  edit->SetText(QStringLiteral("WWW"));
+  EXPECT_EQ(shadowPixels(), 0);
+  TZCLFaceController fc;
+  // An FX caption answers for the 3D caption as well.
+  auto caption = std::make_unique<TZCLFxCaption>();
+  caption->SetStyle(tdShadow);
+  caption->SetCaptionColor(1, shadow);
+  caption->SetDepth(1, 2);
+  fc.Settings().AddSetting(std::move(caption), QStringLiteral("TZCLFxCaption"), QStringLiteral("Schatten"));
+  fc.AddState(TZCLFaceController::StateEntryFor(edit).Kind).Settings = QStringList{"Schatten"};
+  fc.ResolveAll();
+  edit->SetFaceController(&fc);
+  EXPECT_EQ(edit->Font3D().Style(), tdNone);  // the edit's own caption stays as it is
+  EXPECT_GT(shadowPixels(), 0);
+  edit->SetFaceController(nullptr);
+  EXPECT_EQ(shadowPixels(), 0);
+}
+
 TEST_F(ControlBases, ASpeedButtonsGlyphComesFromItsImageList) {
   TZCLImageList list;
   auto* item = list.Item(list.AddItem());
@@ -189,6 +219,42 @@ TEST_F(ControlBases, ASpeedButtonsGlyphComesFromItsImageList) {
   EXPECT_TRUE(button.Glyph().isNull());
   button.SetGlyphKind(gkCustom);
   EXPECT_EQ(button.Glyph().pixelColor(5, 5), QColor(Qt::red));
+}
+
+TEST_F(ControlBases, AGlobalImageListIsStoredAsInternalByItsIdentification) {
+  TZCLSpeedButton button(&window), copy(&window);
+  TZCLImageList own;
+  button.SetImageList(&own);
+  EXPECT_FALSE(button.InternalStored());  // a list of the form: a reference, not "Internal"
+  button.SetImageList(&TZCLContainer::Global().ImageList());
+  ASSERT_TRUE(button.InternalStored());
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    button.WriteInternal(writer);
+  }
+  const std::string identification = FromQString(TZCLContainer::WriteListReference(&TZCLContainer::Global().ImageList()));
+  std::vector<std::uint8_t> expected{static_cast<std::uint8_t>(TValueType::vaString),
+                                     static_cast<std::uint8_t>(identification.size())};
+  expected.insert(expected.end(), identification.begin(), identification.end());
+  EXPECT_EQ(stream.Bytes(), expected);
+  copy.SetImageList(&own);
+  {
+    TMemoryStream in(stream.Bytes());
+    TReader reader(in);
+    copy.ReadInternal(reader);
+  }
+  EXPECT_EQ(copy.ImageList(), &TZCLContainer::Global().ImageList());
+  // An identification of no global list leaves the control without a list.
+  TMemoryStream unknown;
+  {
+    TWriter writer(unknown);
+    writer.WriteString("ZCLXX001");
+  }
+  TMemoryStream in(unknown.Bytes());
+  TReader reader(in);
+  copy.ReadInternal(reader);
+  EXPECT_EQ(copy.ImageList(), nullptr);
 }
 
 TEST_F(ControlBases, TheThemeManagerTakesTheFlagFromThePlatformWhenItIsMade) {

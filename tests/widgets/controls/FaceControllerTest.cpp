@@ -2,6 +2,11 @@
 
 #include "model/base/Errors.h"
 #include "model/base/Filer.h"
+#include "widgets/controls/ZCL3DCaption.h"
+#include "widgets/controls/ZCLBevel.h"
+#include "widgets/controls/ZCLBitmapEffect.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -256,6 +261,194 @@ TEST(FaceController, ClientsRepaintAndLeaveWithTheirController) {
   controller.reset();  // the edit keeps no dangling controller
   EXPECT_EQ(edit->FaceController(), nullptr);
   EXPECT_EQ(edit->EffectiveColor(), edit->Color());
+}
+
+// A pool holding one setting of every class, each with values other than its defaults.
+void FillEveryClass(TZCLCFCSettingObjects& pool) {
+  auto bevel = std::make_unique<TZCLBevel>();
+  bevel->SetStyleInner(bvRaised);
+  bevel->SetWidthOuter(3);
+  bevel->SetColor(2, RGB(1, 2, 3));
+  bevel->SetBorderSides(fsLeft | fsTop);
+  bevel->SetMode(bmEdge);
+  bevel->SetEdgeStyle(etBump);
+  bevel->SetStandardStyle(lsDoubleRaised);
+  pool.AddSetting(std::move(bevel), QStringLiteral("TZCLBevel"), QStringLiteral("Rahmen"));
+  auto caption = std::make_unique<TZCL3DCaption>();
+  caption->SetStyle(tdRaisedShadow);
+  caption->SetDepth(1, 4);
+  caption->SetCaptionColor(0, RGB(10, 20, 30));
+  caption->SetOrientation(toBottomRight);
+  pool.AddSetting(std::move(caption), QStringLiteral("TZCL3DCaption"), QStringLiteral("Relief"));
+  auto fx = std::make_unique<TZCLFxCaption>();
+  fx->SetAngle(45);
+  fx->SetPos(1, 7);
+  fx->SetTracing(2);
+  pool.AddSetting(std::move(fx), QStringLiteral("TZCLFxCaption"), QStringLiteral("Schraeg"));
+  auto fill = std::make_unique<TZCLFillObject>();
+  QImage bitmap(3, 2, QImage::Format_RGB32);
+  bitmap.fill(QColor(200, 100, 50));
+  fill->SetBitmap(bitmap);
+  fill->SetStyle(sfGradient);
+  fill->Gradient().SetStyle(gstElliptic);
+  fill->Gradient().SetColorList({RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0)});
+  fill->SetTileMode(tmStretch);
+  fill->SetBrush(TBrush{RGB(9, 8, 7), bsCross, QImage()});
+  fill->SetOptions(foQuickDraw);
+  pool.AddSetting(std::move(fill), QStringLiteral("TZCLFillObject"), QStringLiteral("Verlauf"));
+  auto font = std::make_unique<TZCLFontSetting>();
+  font->Font.Font = QFont(QStringLiteral("DejaVu Sans"));
+  font->Font.Font.setPixelSize(17);
+  font->Font.Font.setItalic(true);
+  font->Font.Color = RGB(0, 128, 0);
+  pool.AddSetting(std::move(font), QStringLiteral("TFont"), QString());
+  auto effect = std::make_unique<TZCLBitmapEffectObject>();
+  effect->SetFlag(2, true);
+  effect->SetBrightness(-40);
+  effect->AlphaBlend().SetStrength(0.25);
+  effect->AlphaBlend().FillObject().SetStyle(sfBrush);
+  pool.AddSetting(std::move(effect), QStringLiteral("TZCLBitmapEffectObject"), QStringLiteral("Grau"));
+  auto color = std::make_unique<TZCLColorObject>();
+  color->SetColor(RGB(12, 34, 56));
+  pool.AddSetting(std::move(color), QStringLiteral("TZCLColorObject"), QStringLiteral("Farbe"));
+  auto flags = std::make_unique<TZCLCtlSettings>();
+  flags->Set(0, true);
+  flags->Set(1, false);
+  pool.AddSetting(std::move(flags), QStringLiteral("TZCLCtlSettings"), QStringLiteral("Flags"));
+}
+
+template <class T>
+const T& SettingNamed(const TZCLCFCSettingObjects& pool, const char* name) {
+  const auto* setting = dynamic_cast<const T*>(pool.FindSetting(QString::fromLatin1(name)));
+  if (!setting) throw std::runtime_error(std::string("no setting ") + name + " of the class");
+  return *setting;
+}
+
+TEST(FaceController, StoredPoolReadsBackEverySettingClassAndItsStates) {
+  zyn::test::EnsureApp();
+  TZCLFaceController stored;
+  EXPECT_FALSE(stored.SettingsStored());  // an empty pool is not stored
+  FillEveryClass(stored.Settings());
+  ASSERT_TRUE(stored.SettingsStored());
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    stored.WriteSettings(writer);
+  }
+  EXPECT_EQ(stream.Bytes().front(), static_cast<std::uint8_t>(TValueType::vaBinary));
+
+  TZCLFaceController read;
+  read.AddState(StateEntries()[7].Kind).Settings = QStringList{"Farbe", "Flags"};
+  FakeEdit edit;
+  TMemoryStream in(stream.Bytes());
+  TReader reader(in);
+  EXPECT_EQ(read.ReadSettings(reader), QStringList());
+  EXPECT_EQ(reader.Position(), static_cast<std::int64_t>(stream.Bytes().size()));
+  const TZCLCFCSettingObjects& pool = read.Settings();
+  ASSERT_EQ(pool.Count(), 8);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(pool.NameAt(i), stored.Settings().NameAt(i));
+    EXPECT_EQ(pool.ClassNameAt(i), stored.Settings().ClassNameAt(i));
+    EXPECT_EQ(pool.ObjectAt(i)->GetDescription(), stored.Settings().ObjectAt(i)->GetDescription()) << i;
+  }
+  const auto& bevel = SettingNamed<TZCLBevel>(pool, "Rahmen");
+  EXPECT_EQ(bevel.StyleInner(), bvRaised);
+  EXPECT_EQ(bevel.WidthOuter(), 3);
+  EXPECT_EQ(bevel.ShadowColor(), RGB(1, 2, 3));
+  EXPECT_EQ(bevel.BorderSides(), TZCLFrameSides(fsLeft | fsTop));
+  EXPECT_EQ(bevel.Mode(), bmEdge);
+  EXPECT_EQ(bevel.EdgeStyle(), etBump);
+  EXPECT_EQ(bevel.StandardStyle(), lsDoubleRaised);
+  const auto& caption = SettingNamed<TZCL3DCaption>(pool, "Relief");
+  EXPECT_EQ(dynamic_cast<const TZCLFxCaption*>(&caption), nullptr);
+  EXPECT_EQ(caption.Style(), tdRaisedShadow);
+  EXPECT_EQ(caption.ShadowDepth(), 4);
+  EXPECT_EQ(caption.LightColor(), RGB(10, 20, 30));
+  EXPECT_EQ(caption.Orientation(), toBottomRight);
+  const auto& fx = SettingNamed<TZCLFxCaption>(pool, "Schraeg");
+  EXPECT_EQ(fx.Angle(), 45);
+  EXPECT_EQ(fx.PosY(), 7);
+  EXPECT_EQ(fx.Tracing(), 2);
+  const auto& fill = SettingNamed<TZCLFillObject>(pool, "Verlauf");
+  EXPECT_EQ(fill.Bitmap().size(), QSize(3, 2));
+  EXPECT_EQ(fill.Bitmap().pixelColor(2, 1), QColor(200, 100, 50));
+  EXPECT_EQ(fill.Style(), sfGradient);
+  EXPECT_EQ(fill.Gradient().Style(), gstElliptic);
+  EXPECT_EQ(fill.Gradient().ColorList(), (std::vector<TColor>{RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 255, 0)}));
+  EXPECT_EQ(fill.TileMode(), tmStretch);
+  EXPECT_EQ(fill.Brush().Color, RGB(9, 8, 7));
+  EXPECT_EQ(fill.Brush().Style, bsCross);
+  EXPECT_EQ(fill.Options(), TZCLFillOptions(foQuickDraw));
+  const auto& font = SettingNamed<TZCLFontSetting>(pool, "TFont0");
+  EXPECT_EQ(font.Font.Font.family(), QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(font.Font.Font.pixelSize(), 17);
+  EXPECT_TRUE(font.Font.Font.italic());
+  EXPECT_FALSE(font.Font.Font.bold());
+  EXPECT_EQ(font.Font.Color, RGB(0, 128, 0));
+  const auto& effect = SettingNamed<TZCLBitmapEffectObject>(pool, "Grau");
+  EXPECT_TRUE(effect.Flag(2));
+  EXPECT_FALSE(effect.Flag(0));
+  EXPECT_EQ(effect.Brightness(), -40);
+  EXPECT_FLOAT_EQ(static_cast<float>(effect.AlphaBlend().Strength()), 0.25f);
+  EXPECT_EQ(effect.AlphaBlend().FillObject().Style(), sfBrush);
+  // The states name settings of the pool read: colour and flags answer for the control.
+  EXPECT_EQ(read.GetColor(&edit), RGB(12, 34, 56));
+  EXPECT_TRUE(read.GetTransparent(&edit));
+  EXPECT_FALSE(read.GetThemedLookSetting(&edit));
+}
+
+TEST(FaceController, AStoredSettingOfAnUnknownClassIsRefusedAndTheRestRead) {
+  TMemoryStream stream;
+  {
+    TWriter writer(stream);
+    const auto entry = [&](const char* className, const char* name) {
+      writer.WriteListBegin();
+      writer.WriteString(className);
+      writer.WriteString(name);
+      writer.WriteListEnd();
+    };
+    writer.WriteListBegin();
+    entry("TZCLColorObject", "Farbe");
+    writer.WriteListBegin();
+    writer.WriteStr("Color");
+    writer.WriteInteger(RGB(1, 1, 1));
+    writer.WriteListEnd();
+    entry("TZCLUnbekannt", "Fremd");
+    writer.WriteListBegin();
+    writer.WriteStr("Farben");
+    writer.WriteListBegin();
+    writer.WriteInteger(1);
+    writer.WriteListEnd();
+    writer.WriteStr("Name");
+    writer.WriteString("x");
+    writer.WriteListEnd();
+    entry("tzclctlsettings", "Flags");  // class names are found in any case
+    writer.WriteListBegin();
+    writer.WriteStr("CtlXP");
+    writer.WriteBoolean(false);
+    writer.WriteStr("Unbekannt");  // a property the class does not have
+    writer.WriteInteger(5);
+    writer.WriteListEnd();
+    writer.WriteListEnd();
+  }
+  TZCLCFCSettingObjects pool;
+  pool.AddSetting(std::make_unique<TZCLColorObject>(), QStringLiteral("TZCLColorObject"), QStringLiteral("Alt"));
+  TMemoryStream in(stream.Bytes());
+  TReader reader(in);
+  EXPECT_EQ(pool.ReadData(reader), QStringList{QStringLiteral("TZCLUnbekannt")});
+  ASSERT_EQ(pool.Count(), 2);
+  EXPECT_EQ(pool.NameAt(0), QStringLiteral("Farbe"));
+  EXPECT_EQ(SettingNamed<TZCLColorObject>(pool, "Farbe").Color(), RGB(1, 1, 1));
+  EXPECT_FALSE(SettingNamed<TZCLCtlSettings>(pool, "Flags").CtlXP());
+  EXPECT_EQ(pool.FindSetting(QStringLiteral("Fremd")), nullptr);
+
+  // A damaged stream (cut inside the second entry) leaves the pool as it was.
+  const std::vector<std::uint8_t> cut(stream.Bytes().begin(), stream.Bytes().begin() + 45);
+  TMemoryStream damaged(cut);
+  TReader damagedReader(damaged);
+  EXPECT_THROW(pool.ReadData(damagedReader), EReadError);
+  EXPECT_EQ(pool.Count(), 2);
+  EXPECT_NE(pool.FindSetting(QStringLiteral("Flags")), nullptr);
 }
 
 }  // namespace

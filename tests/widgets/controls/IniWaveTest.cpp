@@ -12,8 +12,14 @@ TEST(IniCtrl, ConfigurationRules) {
   TZCLIniCtrl ini;
   ini.SetIniFile(QStringLiteral("settings"));
   EXPECT_EQ(ini.IniFile(), QStringLiteral("settings.INI"));
-  ini.SetIniFile(QStringLiteral("settings.cfg"));
-  EXPECT_EQ(ini.IniFile(), QStringLiteral("settings.cfg"));
+  // Only a name without any extension gets one: "settings." has the extension ".".
+  for (const QString& kept : {QStringLiteral("settings.cfg"), QStringLiteral("settings."),
+                              QStringLiteral("/etc/zyn.d/settings.")}) {
+    ini.SetIniFile(kept);
+    EXPECT_EQ(ini.IniFile(), kept);
+  }
+  ini.SetIniFile(QStringLiteral("/etc/zyn.d/settings"));
+  EXPECT_EQ(ini.IniFile(), QStringLiteral("/etc/zyn.d/settings.INI"));
   EXPECT_EQ(ini.MaxEntries(), 16);
   ini.SetMaxEntries(40);
   ini.SetAlphaCounter(true);
@@ -81,6 +87,19 @@ TEST(Wave, LoadsCheckedDataAndKeepsItOnBadInput) {
     EXPECT_EQ(std::string(e.what()), "TZCLWave: Datei kann nicht ge\xF6" "ffnet werden");
   }
   EXPECT_EQ(wave.Data(), MakeWave(2));
+  // Data that ends inside the header fails the read: a checking error, not an invalid wave.
+  for (int size : {3, 20, 33}) {
+    try {
+      wave.LoadFromBytes(MakeWave(1).left(size), QStringLiteral("klang.wav"));
+      ADD_FAILURE() << size;
+    } catch (const EErrorCheckingWave& e) {
+      EXPECT_EQ(std::string(e.what()), "GetWaveData: Datei klang.wav kann nicht ge\xF6" "ffnet werden") << size;
+    } catch (const EInvalidWave&) {
+      ADD_FAILURE() << size << " raised EInvalidWave";
+    }
+  }
+  EXPECT_EQ(wave.Data(), MakeWave(2));
+  EXPECT_EQ(TZCLWave::HeaderValid(MakeWave(1).left(34)), true);
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
   wave.WriteData(buffer);

@@ -143,6 +143,32 @@ TEST_F(SpinEditTest, FocusLossClampsTypedValues) {
   EXPECT_EQ(fSpin->Text(), QStringLiteral("0"));
 }
 
+TEST_F(SpinEditTest, LongTypedNumbersReadAsTheEndOfTheRangeAndLeaveAsTheLimit) {
+  // Numbers beyond 32 and 64 bits: never their low bits, never the other sign.
+  const struct {
+    const char* typed;
+    int value;
+    const char* left;
+  } cases[] = {
+      {"4294967396", 2147483647, "100"},
+      {"2147483648", 2147483647, "100"},
+      {"99999999999999999999", 2147483647, "100"},
+      {"-2147483649", -2147483647 - 1, "0"},
+      {"-99999999999999999999", -2147483647 - 1, "0"},
+  };
+  ShowActive(*fWindow);
+  for (const auto& c : cases) {
+    Focus(fSpin);
+    fSpin->SelectAll();
+    Key(fSpin, Qt::Key_Delete);
+    Type(fSpin, QString::fromLatin1(c.typed));
+    EXPECT_EQ(fSpin->Text(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(fSpin->Value(), c.value) << c.typed;
+    Focus(fOther);
+    EXPECT_EQ(fSpin->Text(), QString::fromLatin1(c.left)) << c.typed;
+  }
+}
+
 TEST_F(SpinEditTest, EmptyTextReadsZeroAndLettersAreRefused) {
   fSpin->SetValue(42);
   fSpin->SelectAll();

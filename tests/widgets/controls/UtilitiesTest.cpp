@@ -1,3 +1,4 @@
+#include "platform/ExceptionHandler.h"
 #include "platform/QtText.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLApplication.h"
@@ -119,6 +120,23 @@ TEST(TimerPool, CallCountDisablesTheItem) {
   pool.FindItem(7)->SetEnabled(true);
   for (int i = 0; i < 5; ++i) pool.ProcessPass();
   EXPECT_EQ(calls, 6);
+}
+
+TEST(TimerPool, ARaisingHandlerIsShownAndTheOtherItemsAndThePassesGoOn) {
+  EnsureApp();
+  std::vector<std::string> shown;
+  const TApplicationExceptionHandler previous =
+      SetApplicationExceptionHandler([&](const std::string& message) { shown.push_back(message); });
+  TZCLTimerPool pool(nullptr, 50);
+  std::vector<int> laterPasses;
+  pool.AddItem(1, 50, [](QObject*) { throw std::runtime_error("Fehler im Timer"); });
+  pool.AddItem(2, 100, [&](QObject*) { laterPasses.push_back(pool.PassCounter()); });
+  for (int i = 0; i < 4; ++i) pool.ProcessPass();
+  SetApplicationExceptionHandler(previous);
+  EXPECT_EQ(shown, std::vector<std::string>(4, "Fehler im Timer"));
+  // The item after the raising one fires on its passes, and every pass is counted once.
+  EXPECT_EQ(laterPasses, (std::vector<int>{2, 4}));
+  EXPECT_EQ(pool.PassCounter(), 5);
 }
 
 TEST(GlobalTimer, IntervalsRoundUpAndSlotsRunOut) {
