@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -40,12 +42,31 @@ QWidget* WidgetOfWindow(QObject* window) {
   return nullptr;
 }
 
+std::set<int>& KeysDown() {
+  static std::set<int> keys;
+  return keys;
+}
+
+void FollowKeyboard(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return;
+  const auto* e = static_cast<const QKeyEvent*>(event);
+  if (e->isAutoRepeat()) return;
+  // Keys without a Qt code are told apart by their scan code.
+  const int key = e->key() != 0 && e->key() != Qt::Key_unknown ? e->key() : -static_cast<int>(e->nativeScanCode()) - 1;
+  if (e->type() == QEvent::KeyPress)
+    KeysDown().insert(key);
+  else
+    KeysDown().erase(key);
+}
+
 // The filter sees objects of every library, also of those built without run-time type information
 // (the web engine's): the sanitizer's type check of the member call cannot tell their type.
 __attribute__((no_sanitize("vptr"))) bool TFilterObject::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ApplicationDeactivate) KeysDown().clear();
   // Input reaches the top-level window first and is passed on to the widgets from there; taking it
   // at the window sees every event exactly once.
   if (!watched->isWindowType() || !IsInputEvent(event)) return false;
+  FollowKeyboard(event);
   QWidget* receiver = WidgetOfWindow(watched);
   // A handler may remove itself (or others) while it runs: walk a copy, newest first.
   const std::vector<TRegistration> handlers = Handlers();
@@ -93,5 +114,7 @@ void TAppEventFilter::RemoveHandler(int id) {
 }
 
 int TAppEventFilter::HandlerCount() { return static_cast<int>(Handlers().size()); }
+
+bool TAppEventFilter::KeyboardKeyDown() { return !KeysDown().empty(); }
 
 }  // namespace zyn

@@ -36,6 +36,39 @@ TEST(BarDrawingUtils, ClipRegionsAreStoredUnitedAndPutBack) {
   EXPECT_GT(ColorDepth(), 0);
 }
 
+// A coloured glyph goes through its mask: its own colours where it is not transparent. On a black
+// button face the mask operations swap and the glyph shows inverted, unless it is grayed or hot on
+// a flat look.
+TEST(BarDrawingUtils, GlyphsShowInvertedOnABlackButtonFace) {
+  test::EnsureApplication();
+  QImage glyph(16, 16, QImage::Format_RGB32);
+  glyph.fill(qRgb(255, 0, 255));  // the bottom-left colour is the transparent one
+  for (int y = 4; y < 9; ++y)
+    for (int x = 4; x < 9; ++x) glyph.setPixel(x, y, qRgb(200, 40, 0));
+  auto drawn = [&](bool grayed, bool flatHot) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    TzbGlyphArgs a;
+    a.BackgroundBrush.Color = clWhite;
+    a.Area = a.GlyphRect = Rect(0, 0, 16, 16);
+    a.Image = glyph;
+    a.KeepColours = true;
+    a.Grayed = grayed;
+    a.FlatLook = a.Hot = flatHot;
+    DrawGlyph(canvas, a);
+    return std::pair{image.pixel(6, 6) & 0xFFFFFFu, image.pixel(1, 14) & 0xFFFFFFu};
+  };
+  EXPECT_EQ(drawn(false, false), std::pair(qRgb(200, 40, 0) & 0xFFFFFFu, 0xFFFFFFu));
+  const QPalette before = QApplication::palette();
+  QPalette black = before;
+  black.setColor(QPalette::Button, Qt::black);
+  QApplication::setPalette(black);
+  EXPECT_EQ(drawn(false, false), std::pair(qRgb(55, 215, 255) & 0xFFFFFFu, 0xFFFFFFu));
+  EXPECT_EQ(drawn(true, false).first, GrayPixel(qRgb(200, 40, 0)) & 0xFFFFFFu);
+  EXPECT_EQ(drawn(false, true).first, qRgb(200, 40, 0) & 0xFFFFFFu);
+  QApplication::setPalette(before);
+}
+
 TEST(BarDrawingUtils, MenuSoundsGoToThePlayerByAlias) {
   std::vector<std::string> played;
   SetBarSoundPlayer([&](const char* alias) { played.emplace_back(alias); });
