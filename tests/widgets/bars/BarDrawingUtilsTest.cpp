@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -67,6 +70,48 @@ TEST(BarDrawingUtils, GlyphsShowInvertedOnABlackButtonFace) {
   EXPECT_EQ(drawn(true, false).first, GrayPixel(qRgb(200, 40, 0)) & 0xFFFFFFu);
   EXPECT_EQ(drawn(false, true).first, qRgb(200, 40, 0) & 0xFFFFFFu);
   QApplication::setPalette(before);
+}
+
+// A point on no screen belongs to the screen nearest to it, not to the first one. The test runs
+// itself again on two screens side by side, the right one lower down.
+TEST(BarDrawingUtils, APointOffEveryScreenTakesTheNearestScreensWorkArea) {
+  test::EnsureApplication();
+  if (qEnvironmentVariableIsSet("ZYN_TWO_SCREENS")) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    ASSERT_EQ(screens[1]->geometry(), QRect(800, 300, 800, 600));
+    // Above the right screen: 200 pixels from it, 400 from the left one.
+    EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(1200, 100))), screens[1]->availableGeometry());
+    // Below the left screen.
+    EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(100, 700))), screens[0]->availableGeometry());
+    // On a screen: that screen.
+    EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(900, 400))), screens[1]->availableGeometry());
+    return;
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile config(dir.filePath(QStringLiteral("screens.json")));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write(R"({"screens": [
+    {"name": "links", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "rechts", "x": 800, "y": 300, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+  ]})");
+  config.close();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZYN_TWO_SCREENS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=BarDrawingUtils.APointOffEveryScreenTakesTheNearestScreensWorkArea")});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const std::string output = child.readAll().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 TEST(BarDrawingUtils, MenuSoundsGoToThePlayerByAlias) {
