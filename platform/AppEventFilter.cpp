@@ -51,8 +51,10 @@ void FollowKeyboard(const QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return;
   const auto* e = static_cast<const QKeyEvent*>(event);
   if (e->isAutoRepeat()) return;
-  // Keys without a Qt code are told apart by their scan code.
-  const int key = e->key() != 0 && e->key() != Qt::Key_unknown ? e->key() : -static_cast<int>(e->nativeScanCode()) - 1;
+  // A key is known by its scan code, which stays the same whatever modifiers change its meaning
+  // between press and release (Alt going up as Meta with Shift held); by its code when the event
+  // carries none.
+  const int key = e->nativeScanCode() != 0 ? -static_cast<int>(e->nativeScanCode()) : e->key();
   if (e->type() == QEvent::KeyPress)
     KeysDown().insert(key);
   else
