@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -40,12 +42,33 @@ QWidget* WidgetOfWindow(QObject* window) {
   return nullptr;
 }
 
+std::set<int>& KeysDown() {
+  static std::set<int> keys;
+  return keys;
+}
+
+void FollowKeyboard(const QEvent* event) {
+  if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return;
+  const auto* e = static_cast<const QKeyEvent*>(event);
+  if (e->isAutoRepeat()) return;
+  // A key is known by its scan code, which stays the same whatever modifiers change its meaning
+  // between press and release (Alt going up as Meta with Shift held); by its code when the event
+  // carries none.
+  const int key = e->nativeScanCode() != 0 ? -static_cast<int>(e->nativeScanCode()) : e->key();
+  if (e->type() == QEvent::KeyPress)
+    KeysDown().insert(key);
+  else
+    KeysDown().erase(key);
+}
+
 // The filter sees objects of every library, also of those built without run-time type information
 // (the web engine's): the sanitizer's type check of the member call cannot tell their type.
 __attribute__((no_sanitize("vptr"))) bool TFilterObject::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ApplicationDeactivate) KeysDown().clear();
   // Input reaches the top-level window first and is passed on to the widgets from there; taking it
   // at the window sees every event exactly once.
   if (!watched->isWindowType() || !IsInputEvent(event)) return false;
+  FollowKeyboard(event);
   QWidget* receiver = WidgetOfWindow(watched);
   // A handler may remove itself (or others) while it runs: walk a copy, newest first.
   const std::vector<TRegistration> handlers = Handlers();
@@ -93,5 +116,7 @@ void TAppEventFilter::RemoveHandler(int id) {
 }
 
 int TAppEventFilter::HandlerCount() { return static_cast<int>(Handlers().size()); }
+
+bool TAppEventFilter::KeyboardKeyDown() { return !KeysDown().empty(); }
 
 }  // namespace zyn

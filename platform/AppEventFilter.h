@@ -20,6 +20,10 @@ class TAppEventFilter {
   static int AddHandler(THandler handler);
   static void RemoveHandler(int id);
   static int HandlerCount();
+  // The program's keyboard state as the filter follows it: some key whose press reached a window
+  // has not gone up yet (automatic repetitions change nothing). Forgotten when the program loses
+  // the activation, since the releases then go to another program's windows.
+  static bool KeyboardKeyDown();
 };
 
 // Whether the event is one of the input events the filter hands on (keys, mouse buttons, moves,

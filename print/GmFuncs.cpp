@@ -202,29 +202,43 @@ void DrawRectangle(QPainter& painter, const QRect& r) {
 }
 
 namespace {
-void DrawBezier(QPainter& painter, const QPolygon& pts) {
-  if (pts.size() < 4) return;
-  QPainterPath path(pts[0]);
-  for (int i = 1; i + 2 < pts.size(); i += 3) path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
+// From start, a cubic curve through each following three points; the end reached.
+QPoint DrawBezierFrom(QPainter& painter, const QPoint& start, const QPolygon& pts, int from) {
+  QPainterPath path(start);
+  QPoint end = start;
+  for (int i = from; i + 2 < pts.size(); i += 3) {
+    path.cubicTo(pts[i], pts[i + 1], pts[i + 2]);
+    end = pts[i + 2];
+  }
   painter.save();
   painter.setBrush(Qt::NoBrush);
   painter.drawPath(path);
   painter.restore();
+  return end;
 }
 }  // namespace
 
-void DrawPoly(int type, QPainter& painter, const QPolygon& points) {
+void DrawPoly(int type, QPainter& painter, const QPolygon& points, QPoint& current) {
   switch (type) {
     case 15:
       painter.drawPolygon(points);
       break;
     case 16:
-    case 18:
       painter.drawPolyline(points);
       break;
     case 17:
+      if (points.size() >= 4) DrawBezierFrom(painter, points[0], points, 1);
+      break;
+    case 18:
+      if (!points.isEmpty()) {
+        QPolygon from(points);
+        from.prepend(current);
+        painter.drawPolyline(from);
+        current = points.back();
+      }
+      break;
     case 19:
-      DrawBezier(painter, points);
+      if (points.size() >= 3) current = DrawBezierFrom(painter, current, points, 0);
       break;
     default:
       break;

@@ -64,8 +64,9 @@ bool IsPrinterCanvas(const QPainter& painter);
 
 void DrawRectangle(QPainter& painter, const QRect& r);
 // 15 polygon, 16 polyline, 17 Bezier curve, 18 polyline and 19 Bezier curve from the current
-// position (the first point given).
-void DrawPoly(int type, QPainter& painter, const QPolygon& points);
+// position: they start at current and leave it at the last point they reach (a curve takes the
+// points three at a time); the other types leave current alone.
+void DrawPoly(int type, QPainter& painter, const QPolygon& points, QPoint& current);
 
 // Raster operations of pictures.
 enum : std::uint32_t {

@@ -292,8 +292,9 @@ QRect TGmTextObject::BoundsRect(TGmExtended ppi) const {
 
 void TGmLineObject::Draw(QPainter& painter, const TGmDrawContext& ctx) {
   ApplyTools(painter, ctx);
-  painter.drawLine(QPoint(Px(fRect.Left, ctx.PpiX), Px(fRect.Top, ctx.PpiY)),
-                   QPoint(Px(fRect.Right, ctx.PpiX), Px(fRect.Bottom, ctx.PpiY)));
+  const QPoint end(Px(fRect.Right, ctx.PpiX), Px(fRect.Bottom, ctx.PpiY));
+  painter.drawLine(QPoint(Px(fRect.Left, ctx.PpiX), Px(fRect.Top, ctx.PpiY)), end);
+  ctx.PenPos = end;
 }
 
 QRect TGmLineObject::BoundsRect(TGmExtended ppi) const {
@@ -448,7 +449,7 @@ void TGmPolyBaseObject::Draw(QPainter& painter, const TGmDrawContext& ctx) {
   QPolygon poly;
   poly.reserve(static_cast<qsizetype>(fPoints.size()));
   for (const TGmPoint& p : fPoints) poly << QPoint(Px(p.X, ctx.PpiX), Px(p.Y, ctx.PpiY));
-  DrawPoly(fType, painter, poly);
+  DrawPoly(fType, painter, poly, ctx.PenPos);
 }
 
 QRect TGmPolyBaseObject::BoundsRect(TGmExtended ppi) const {

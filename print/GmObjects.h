@@ -26,6 +26,9 @@ struct TGmDrawContext {
   TGmExtended PpiY = 600;
   int PageCount = 1;
   bool ForScreen = false;
+  // The drawing's current position in pixels: a line leaves it at its end; a polyline or curve
+  // "from the current position" starts there and leaves it at its last point.
+  mutable QPoint PenPos;
 };
 
 // Type numbers of the objects.

@@ -218,7 +218,8 @@ int TGmPage::PageNumber() const {
   return 0;
 }
 
-void TGmPage::SetRichText(TGmRichEdit& source, int first, int last, TGmMeasurement unit, const TGmRect& rect) {
+void TGmPage::SetRichText(TGmRichEdit& source, int first, int last, TGmMeasurement unit, const TGmRect& rect,
+                          bool wrapAtRight) {
   TGmResourceTable* table = fList ? &fList->Resources() : nullptr;
   if (!table) return;
   if (fRtf.RichEdit && fRtf.RichEdit != &source) table->RichEdits().Release(*fRtf.RichEdit);
@@ -226,6 +227,7 @@ void TGmPage::SetRichText(TGmRichEdit& source, int first, int last, TGmMeasureme
   fRtf.RichEdit = table->RichEdits().Add(source);
   fRtf.First = first;
   fRtf.Last = last;
+  fRtf.WrapAtRight = wrapAtRight;
   fRtf.Rect.SetInches(ConvertGmRect(rect, unit, gmInches));
   Changed();
 }
@@ -257,9 +259,13 @@ void TGmPage::Draw(QPainter& painter, TGmExtended ppiX, TGmExtended ppiY, bool f
   ctx.PageCount = fList ? fList->Count() : 1;
   ctx.ForScreen = forScreen;
   if (fRtf.RichEdit) {
+    // In twips: the right edge ten times as far unless the lines wrap at it, the bottom edge one
+    // twip lower.
     const TGmRect inches = fRtf.Rect.AsInches();
+    const TGmExtended right = fRtf.WrapAtRight ? inches.Right : inches.Right * 10;
+    const TGmExtended bottom = inches.Bottom + 1.0L / 1440;
     const QRect r(QPoint(GmPixels(inches.Left, ppiX), GmPixels(inches.Top, ppiY)),
-                  QPoint(GmPixels(inches.Right, ppiX) - 1, GmPixels(inches.Bottom, ppiY) - 1));
+                  QPoint(GmPixels(right, ppiX) - 1, GmPixels(bottom, ppiY) - 1));
     fRtf.RichEdit->FormatRange(painter, r, ppiX, ppiY, fRtf.First, fRtf.Last);
   }
   for (const auto& o : fObjects.Items()) o->DrawObject(painter, ctx);
@@ -280,6 +286,7 @@ void TGmPage::SaveToStream(TStream& stream) const {
     v.WriteInteger("RF", fRtf.First);
     v.WriteInteger("RL", fRtf.Last);
     v.WriteRect("RR", fRtf.Rect.AsInches());
+    v.WriteBool("RW", fRtf.WrapAtRight);
   }
   TGmWriter w(stream);
   w.WriteValueList(v);
@@ -306,6 +313,7 @@ void TGmPage::LoadFromStream(TStream& stream, TGmResourceTable& table) {
     fRtf.First = v.ReadInteger("RF", 0);
     fRtf.Last = v.ReadInteger("RL", -1);
     fRtf.Rect.SetInches(v.ReadRect("RR", {}));
+    fRtf.WrapAtRight = v.ReadBool("RW", true);
   }
   // Each object takes at least its type number and a block length.
   const std::int32_t n = r.ReadCount(8);

@@ -166,6 +166,9 @@ struct TGmPageRtfInfo {
   TGmRichEdit* RichEdit = nullptr;
   int First = 0;
   int Last = -1;  // -1: to the end
+  // Off: the rectangle's right edge is taken ten times as far from the page's left edge, so the
+  // lines run on past the rectangle.
+  bool WrapAtRight = true;
 };
 
 class TGmPage {
@@ -194,7 +197,8 @@ class TGmPage {
 
   const TGmPageRtfInfo& RtfInfo() const { return fRtf; }
   // The source's text is taken into the document's shared rich edits (once per rich edit).
-  void SetRichText(TGmRichEdit& source, int first, int last, TGmMeasurement unit, const TGmRect& rect);
+  void SetRichText(TGmRichEdit& source, int first, int last, TGmMeasurement unit, const TGmRect& rect,
+                   bool wrapAtRight = true);
 
   TGmBaseObject* AddObject(std::unique_ptr<TGmBaseObject> object);
   // The topmost visible object under the point, or none.

@@ -27,9 +27,12 @@
 
 namespace zyn {
 
-void ConfigureServiceLink(TZYNComm& comm, bool portEvents) {
+void ConfigureServiceLink(TZYNComm& comm, bool portEvents, bool translate) {
   comm.ApplySerialSettings(BusSerialSettingsFromOptions());
-  comm.OnTranslate = [](const std::string& text) { return TranslateText(text); };
+  if (translate)
+    comm.OnTranslate = [](const std::string& text) { return TranslateText(text); };
+  else
+    comm.OnTranslate = nullptr;
   ShowLinkMessages(comm);
   if (portEvents) {
     comm.OnOpen = [] { GPortOpen = true; };

@@ -20,9 +20,10 @@ namespace zyn {
 class TSteuermodul;
 class TZYNComm;
 
-// Port, time-out and repetitions from the options, the translation, and, with portEvents, the
-// open and close events that keep the main window from closing while the port is open.
-void ConfigureServiceLink(TZYNComm& comm, bool portEvents = true);
+// Port, time-out and repetitions from the options, the messages shown, with translate the
+// translation of the link's texts, and, with portEvents, the open and close events that keep the
+// main window from closing while the port is open.
+void ConfigureServiceLink(TZYNComm& comm, bool portEvents = true, bool translate = true);
 
 // Locks the main window for a bus operation and shows the hourglass; unlocks on leaving.
 class TServiceLock {

@@ -25,7 +25,6 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QToolButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace zyn {
@@ -127,10 +126,6 @@ void TFrEditSTMUhren::FrameActivate() {
   ConfigureServiceLink(*PC);
   PC->SetP_TIFDelay(0);
   BtnOK->setEnabled(TC->count() > 0);
-  // Once shown, the page reads the timers of the first module by itself.
-  QTimer::singleShot(0, this, [this] {
-    if (isVisible() && TC->count() > 0 && BtnOK->isEnabled()) ReadTimers(true);
-  });
 }
 
 void TFrEditSTMUhren::FrameDeactivate() {
@@ -167,7 +162,7 @@ int TFrEditSTMUhren::ChosenTimer() const {
   return item ? item->data(Qt::UserRole).toInt() : -1;
 }
 
-void TFrEditSTMUhren::ReadTimers(bool quiet) {
+void TFrEditSTMUhren::ReadTimers() {
   TSteuermodul* stm = CurrentControlModule(TC);
   if (!stm) return;
   TServiceLock lock;
@@ -179,11 +174,7 @@ void TFrEditSTMUhren::ReadTimers(bool quiet) {
     PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
     if (!PC->GetModuleStatus()) {
       PC->CloseLink();
-      if (quiet)
-        Memo1->appendPlainText(ModelText(TranslateText("Das Steuermodul kann nicht angesprochen werden") + " (" +
-                                         Utf8ToAnsi(PC->DeviceText()) + ")"));
-      else
-        TranslatedMessageDlg(TranslateText("Das Steuermodul kann nicht angesprochen werden"), mtError, mbOK);
+      TranslatedMessageDlg(TranslateText("Das Steuermodul kann nicht angesprochen werden"), mtError, mbOK);
     } else {
       std::vector<std::string> log;
       for (int n : fTimers.ReadAll(*PC, static_cast<uint8_t>(stm->Adresse()), log)) {
@@ -291,7 +282,8 @@ TFrmEditSTMMerker::~TFrmEditSTMMerker() { PC->CloseLink(); }
 
 void TFrmEditSTMMerker::FrameActivate() {
   ShowStyleBox(FStyle, kFlagFrame);
-  ConfigureServiceLink(*PC, false);
+  // Neither the port events nor the translation of the link's texts.
+  ConfigureServiceLink(*PC, false, false);
   PC->SetP_TIFDelay(0);
   if (GProjekt) FillControlModuleTabs(TC);
 }

@@ -57,8 +57,7 @@ class TFrEditSTMUhren : public QWidget, public IFrameMessage {
   void ToolButton2Click() { WriteTimers(); }
 
   void ClearFields();
-  // quiet: a silent module is said in the log only, without the error box (the read on showing).
-  void ReadTimers(bool quiet = false);
+  void ReadTimers();
   void ShowTimer();
   void EdgeChanged(bool on);
   void WriteTimers();

@@ -75,8 +75,9 @@ TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::m
   Timer1->setInterval(1000);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(STMGroup, &QButtonGroup::idClicked, this, [this](int id) { STMGroupClick(id); });
-  // A short time-out: the dialog asks every second.
-  ConfigureServiceLink(*PC, false);
+  // A short time-out: the dialog asks every second. The link neither marks the port as open nor
+  // translates its texts.
+  ConfigureServiceLink(*PC, false, false);
   PC->SetP_RecTimeout(100);
   PC->SetP_SendRepeat(1);
   PC->V_UseComponents = true;
@@ -93,7 +94,6 @@ void TFrmSTMTimeCheck::Refresh() {
   } else {
     STMDate->setText(ModelText(date));
     STMTime->setText(ModelText(time));
-    STMDate->setToolTip({});
     StatusText->clear();
   }
   const TZYNDateTime now = LocalDateTime(std::chrono::system_clock::now());
@@ -110,13 +110,12 @@ void TFrmSTMTimeCheck::ChooseModule(int address) {
 }
 
 void TFrmSTMTimeCheck::ShowSilent() {
-  // Not empty fields: the module is named, or why the port is not there.
+  // Both fields empty; the line below them names the module, or why the port is not there.
   const std::string problem = !PC->OpenErrorText().empty() ? PC->OpenErrorText()
                               : PC->Exchange().Lost()     ? PC->Exchange().LostText()
                                                           : FillIn("STM %s antwortet nicht", std::to_string(PC->A_Steuermodul()));
-  STMDate->setText(ClockText("keine Antwort"));
+  STMDate->clear();
   STMTime->clear();
-  STMDate->setToolTip(ModelText(problem));
   StatusText->setText(ModelText(problem));
 }
 

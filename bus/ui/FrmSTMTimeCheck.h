@@ -27,13 +27,13 @@ class TFrmSTMTimeCheck : public QDialog {
   QLineEdit* PCDate = nullptr;
   QLineEdit* PCTime = nullptr;
   QTimer* Timer1 = nullptr;
-  QLabel* StatusText = nullptr;  // why the module's fields say "keine Antwort"
+  QLabel* StatusText = nullptr;  // why the module's fields are empty
   TZYNComm& Link() { return *PC; }
 
   // Renews the four fields (two status requests); Timer1Timer every second.
   void Refresh();
   void Timer1Timer() { Refresh(); }
-  // A control module chosen in STMGroup: its date and time, or the fields say it is silent.
+  // A control module chosen in STMGroup: its date and time, or empty fields when it is silent.
   void ChooseModule(int address);
   void STMGroupClick(int address) { ChooseModule(address); }
 

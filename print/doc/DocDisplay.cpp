@@ -127,9 +127,9 @@ void TDocBuilder::DrawFunctionKey(int rowMode, TFunktButton& key, int position) 
   Canvas().Pen().Width = 1;
   const std::string label1 = key.Label1 ? key.Label1->Text : std::string();
   if (rowMode == 0) {
-    // Two rows of labels, one character row apart.
-    DrawCharacters(label1, l, Y + 81.25);
-    DrawCharacters(key.Label2 ? key.Label2->Text : std::string(), l, Y + 87.5);
+    // Two rows of labels from the key's top, one character row apart.
+    DrawCharacters(label1, l, Y + 78);
+    DrawCharacters(key.Label2 ? key.Label2->Text : std::string(), l, Y + 78 + kCellH);
   } else {
     std::string text = label1;
     const int front = std::max(0, (8 - static_cast<int>(text.size())) / 2);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFontInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -82,6 +83,7 @@ TGmThumbnails::TGmThumbnails(QWidget* parent) : QScrollArea(parent), fBox(new QW
   setWidget(fBox);
   setWidgetResizable(false);
   setBackgroundRole(QPalette::Dark);
+  resize(240, 115);
 }
 
 TGmThumbnails::~TGmThumbnails() {
@@ -180,7 +182,8 @@ void TGmThumbnails::Rebuild() {
   Free();
   if (!fPreview) return;
   ++fRebuilds;
-  const int c = fShowCaption ? QFontMetrics(fCaptionFont).height() + 4 : 0;
+  // Below the page: 4 pixels and the caption font's pixel height (its em, without the leading).
+  const int c = fShowCaption ? QFontInfo(fCaptionFont).pixelSize() + 4 : 0;
   for (int i = 0; i < fPreview->PageCount(); ++i) {
     auto* t = new TGmThumbnail(this, i);
     t->setParent(fBox);

@@ -222,9 +222,8 @@ TEST_F(Service, TheTimeCheckShowsEachModulesClockAndFollowsIt) {
                                                  << check->STMDate->text().toStdString() << " "
                                                  << check->STMTime->text().toStdString();
     Click(check->STMGroup->button(3));
-    EXPECT_TRUE(WaitFor([&] { return check->STMDate->text() == QStringLiteral("keine Antwort"); }))
-        << check->STMDate->text().toStdString();
-    EXPECT_TRUE(check->STMTime->text().isEmpty()) << check->STMTime->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return check->STMDate->text().isEmpty() && check->STMTime->text().isEmpty(); }))
+        << check->STMDate->text().toStdString() << " " << check->STMTime->text().toStdString();
     shown = true;
     ClickButton(dialog, QStringLiteral("Schließen"));
   });

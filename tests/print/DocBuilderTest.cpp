@@ -590,8 +590,16 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
   // The objects are numbered by their place in the screen, in the picture and in the model.
   EXPECT_TRUE(has("Objektindex 4:"));
   EXPECT_EQ(screen.Objekte[4].Index, 4);
-  // Row mode 0: the two label rows of F1 stand one character row apart ("W" of "Weiter" above
-  // the "S" of "Seite").
+  // Row mode 0: label 1 of F1 starts at the key's top, 78 mm below the screen's top, and label 2
+  // stands one character row below it ("W" of "Weiter" above the "S" of "Seite").
+  std::optional<double> screenTop;
+  const TGmPage& shown = *fList.GetPage(page);
+  for (int i = 0; i < shown.Objects().Count() && !screenTop; ++i)
+    if (const auto* r = dynamic_cast<const TGmRectangleShape*>(shown.Objects().Item(i)))
+      if (std::abs(r->Left(gmMillimeters) - 20) < 0.01 && std::abs(r->Right(gmMillimeters) - 190) < 0.01 &&
+          std::abs(r->Bottom(gmMillimeters) - r->Top(gmMillimeters) - 100) < 0.01)
+        screenTop = r->Top(gmMillimeters);
+  ASSERT_TRUE(screenTop);
   const TPlaced *w = nullptr, *s = nullptr;
   for (const TPlaced& t : texts) {
     if (t.Text == "W" && !w) w = &t;
@@ -599,6 +607,8 @@ TEST_F(DocBuilder, DisplayScreensKeysAndAssignments) {
   }
   ASSERT_NE(w, nullptr);
   ASSERT_NE(s, nullptr);
+  EXPECT_NEAR(w->X, 20, 0.01);
+  EXPECT_NEAR(w->Y, *screenTop + 78, 0.01);
   EXPECT_NEAR(s->Y - w->Y, 6.25, 0.01);
   EXPECT_NEAR(s->X, w->X, 0.01);
   // A second display screen starts its own page; the statistics of the display stand at 220 mm.

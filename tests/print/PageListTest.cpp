@@ -135,6 +135,33 @@ TEST_F(PageList, CanvasRecordsObjectsInInches) {
   EXPECT_EQ(static_cast<TGmTextObject*>(c.LastObject())->Font()->Angle, 0);
 }
 
+// A polyline (18) or curve (19) "from the current position" starts where the last line or
+// such a figure ended.
+TEST_F(PageList, FiguresFromTheCurrentPositionStartWhereTheLastOneEnded) {
+  fList.AddPage();
+  TGmCanvas& c = fList.Canvas();
+  c.MoveTo(gmInches, 1, 1);
+  c.LineTo(gmInches, 2, 1);
+  auto figure = [&](int type, const TGmPolyPoints& points) {
+    auto o = std::make_unique<TGmPolyBaseObject>(&fList.Resources(), type);
+    o->SetPoints(gmInches, points);
+    o->SetPen(fList.Resources().Pens().Add(c.Pen()));
+    fList.Current()->AddObject(std::move(o));
+  };
+  figure(18, {{2, 2}, {3, 2}});
+  figure(19, {{3, 2.5L}, {3, 3}, {3, 4}});
+  const QImage img = RenderPage(*fList.GetPage(1), 50);
+  auto inked = [&](int x0, int x1, int y) {
+    for (int x = x0; x <= x1; ++x)
+      if (img.pixel(x, y) != qRgb(255, 255, 255)) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(98, 102, 75)) << "the polyline starts at the line's end (2, 1)";
+  EXPECT_TRUE(inked(123, 127, 100)) << "and runs through its points";
+  EXPECT_TRUE(inked(148, 152, 150)) << "the curve starts at the polyline's end (3, 2)";
+  EXPECT_FALSE(inked(98, 102, 130));
+}
+
 TEST_F(PageList, TextBoxesGrowToTheirTextOrKeepTheirHeight) {
   fList.AddPage();
   TGmCanvas& c = fList.Canvas();

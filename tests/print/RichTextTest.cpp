@@ -27,6 +27,14 @@ QTextCharFormat FormatAt(const QTextDocument& doc, int pos) {
   return c.charFormat();
 }
 
+// Whether any pixel of the area (x1, y1 excluded) is not white.
+bool Inked(const QImage& image, int x0, int y0, int x1, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x)
+      if (image.pixel(x, y) != qRgb(255, 255, 255)) return true;
+  return false;
+}
+
 TEST_F(RichText, RtfOfAnotherWriterIsRead) {
   const std::string rtf = Ansi(
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\r\n"
@@ -133,12 +141,7 @@ TEST_F(RichText, PagesFormatTheirRichTextInItsRectangle) {
   EXPECT_EQ(pages.GetPage(1)->RtfInfo().ResourceTable, &pages.Resources());
   EXPECT_EQ(pages.GetPage(1)->RtfInfo().Rect.AsInches(), GmRect(1, 1, 3, 4));
   const QImage img = RenderPage(*pages.GetPage(1), 50);
-  auto inked = [&](int x0, int y0, int x1, int y1) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (img.pixel(x, y) != qRgb(255, 255, 255)) return true;
-    return false;
-  };
+  auto inked = [&](int x0, int y0, int x1, int y1) { return Inked(img, x0, y0, x1, y1); };
   EXPECT_TRUE(inked(50, 50, 150, 200));
   EXPECT_FALSE(inked(0, 0, 50, img.height()));
   EXPECT_FALSE(inked(151, 0, img.width(), img.height()));
@@ -160,6 +163,21 @@ TEST_F(RichText, PagesFormatTheirRichTextInItsRectangle) {
   EXPECT_EQ(back.GetPage(1)->RtfInfo().ResourceTable, &back.Resources());
   EXPECT_EQ(back.GetPage(1)->RtfInfo().Rect.AsInches(), GmRect(1, 1, 3, 4));
   EXPECT_TRUE(RenderPage(*back.GetPage(1), 50) == img);
+
+  // Without wrapping at the right edge, the right edge lies ten times as far from the page's left
+  // edge: the first line runs on past the rectangle, kept through the stream.
+  pages.GetPage(1)->SetRichText(source, 0, -1, gmInches, {1, 1, 3, 4}, false);
+  EXPECT_FALSE(pages.GetPage(1)->RtfInfo().WrapAtRight);
+  const QImage runOn = RenderPage(*pages.GetPage(1), 50);
+  EXPECT_TRUE(Inked(runOn, 151, 50, 300, 70));
+  EXPECT_FALSE(Inked(runOn, 0, 0, 50, runOn.height()));
+  TMemoryStream s2;
+  pages.SaveToStream(s2);
+  s2.SetPosition(0);
+  TGmPageList back2;
+  back2.LoadFromStream(s2);
+  EXPECT_FALSE(back2.GetPage(1)->RtfInfo().WrapAtRight);
+  EXPECT_TRUE(RenderPage(*back2.GetPage(1), 50) == runOn);
 }
 
 }  // namespace

@@ -621,8 +621,7 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     return true;
   }
   bool enter = false;
-  const bool otherKeyDown = (QApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
-  if (key == Qt::Key_Alt && k.AltPending && !otherKeyDown) enter = true;
+  if (key == Qt::Key_Alt && k.AltPending && !AnyKeyDown()) enter = true;
   if (fManager->UseF10ForMenu && key == Qt::Key_F10 && shift == 0) enter = true;
   k.AltPending = false;
   TzbBar* menuBar = fManager->MainMenuBar();

@@ -1,6 +1,7 @@
 #include "widgets/bars/BarUtils.h"
 
 #include "model/base/TextUtils.h"
+#include "platform/AppEventFilter.h"
 #include "platform/SystemSounds.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarManager.h"
@@ -244,10 +245,15 @@ void DrawGlyph(TCanvas& canvas, const TzbGlyphArgs& a) {
       --px;
       --py;
     }
+    // Through the mask: the background stays where the image is transparent. On a black button
+    // face the two mask operations run the other way round, so the glyph shows inverted (unless
+    // it is grayed or hot on a flat look).
+    const bool inverted = ColorToRGB(clBtnFace) == clBlack && !a.Grayed && !(a.FlatLook && a.Hot);
     for (int y = 0; y < work.height(); ++y)
       for (int x = 0; x < work.width(); ++x) {
         const QRgb p = work.pixel(x, y);
-        if (!isTransparent(p) && off.rect().contains(px + x, py + y)) off.setPixel(px + x, py + y, p);
+        if (isTransparent(p) || !off.rect().contains(px + x, py + y)) continue;
+        off.setPixel(px + x, py + y, inverted ? (~p & 0x00FFFFFFu) | 0xFF000000u : p);
       }
   } else {
     // Embossed: every pixel that is neither white nor transparent takes the brush colour.
@@ -549,6 +555,11 @@ bool LeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButton;
 
 bool RightButtonDown() { return QGuiApplication::mouseButtons() & Qt::RightButton; }
 
+bool AnyKeyDown() {
+  if (TAppEventFilter::KeyboardKeyDown() || QGuiApplication::mouseButtons() != Qt::NoButton) return true;
+  return (QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0;
+}
+
 unsigned GetModifierState() {
   const Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
   return ((m & Qt::ShiftModifier) ? 1u : 0u) | ((m & Qt::AltModifier) ? 2u : 0u) |
@@ -585,6 +596,19 @@ bool IsDescendantWindow(const QWidget* window, const QWidget* ancestor) {
 
 TRect GetMonitorWorkArea(const QPoint& screenPoint) {
   QScreen* screen = QGuiApplication::screenAt(screenPoint);
+  if (!screen) {
+    // A point on no screen: the screen whose area comes nearest to it.
+    long long best = -1;
+    for (QScreen* s : QGuiApplication::screens()) {
+      const QRect g = s->geometry();
+      const long long dx = screenPoint.x() < g.left() ? g.left() - screenPoint.x()
+                           : screenPoint.x() > g.right() ? screenPoint.x() - g.right() : 0;
+      const long long dy = screenPoint.y() < g.top() ? g.top() - screenPoint.y()
+                           : screenPoint.y() > g.bottom() ? screenPoint.y() - g.bottom() : 0;
+      const long long d = dx * dx + dy * dy;
+      if (best < 0 || d < best) best = d, screen = s;
+    }
+  }
   if (!screen) screen = QGuiApplication::primaryScreen();
   return screen ? FromQRect(screen->availableGeometry()) : TRect{};
 }

@@ -124,6 +124,9 @@ bool LeftButtonDown();
 bool RightButtonDown();
 // Bit 0 Shift, bit 1 Alt, bit 2 Ctrl.
 unsigned GetModifierState();
+// Some key is down: a key of the program's keyboard state (TAppEventFilter::KeyboardKeyDown), a
+// mouse button, or Shift, Ctrl or the Windows key as the window system has them now.
+bool AnyKeyDown();
 
 // --- windows ---
 // The deepest visible widget at a screen point (hidden children are skipped); null off any window.

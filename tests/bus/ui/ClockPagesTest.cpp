@@ -342,10 +342,16 @@ TEST_F(ClockPagesTest, TimeCheckShowsTheModuleClockAndEmptiesForASilentModule) {
   Sim([](auto& s) { s.ControlModule(0).Minute = 7; });
   EXPECT_TRUE(Until([&] { return dialog.STMTime->text() == QStringLiteral("12:07"); })) << "renewed every second";
   dialog.ChooseModule(3);
-  // Not empty fields: the silent module is named.
-  EXPECT_EQ(dialog.STMDate->text(), QStringLiteral("keine Antwort"));
+  // Both fields empty; the line below names the silent module.
+  EXPECT_TRUE(dialog.STMDate->text().isEmpty()) << dialog.STMDate->text().toStdString();
   EXPECT_TRUE(dialog.STMTime->text().isEmpty());
   EXPECT_EQ(dialog.StatusText->text(), QStringLiteral("STM 3 antwortet nicht"));
+  // The timer keeps them empty while the module stays silent.
+  dialog.Timer1Timer();
+  EXPECT_TRUE(dialog.STMDate->text().isEmpty() && dialog.STMTime->text().isEmpty());
+  // The link leaves its texts untranslated and the port flag alone.
+  EXPECT_FALSE(dialog.Link().OnTranslate);
+  EXPECT_FALSE(dialog.Link().OnOpen);
   dialog.accept();
   EXPECT_FALSE(dialog.Link().Active());
 }
@@ -471,27 +477,27 @@ TEST_F(ClockPagesTest, TimerViewerShowsAndWritesTheModuleTimers) {
   page.FrameDeactivate();
 }
 
-// Shown, the page reads the first module's timers by itself; a silent module is said in the log,
-// without a box for a page merely opened.
-TEST_F(ClockPagesTest, TimerViewerReadsWhenItIsShown) {
+// Opening the page sends nothing: the timers are read only on "Uhren auslesen".
+TEST_F(ClockPagesTest, TimerViewerReadsOnlyOnRequest) {
   Sim([](auto& s) {
     auto& t = s.ControlModule(0).Timers;
     t.assign(1, {});
     t[0] = {0, 0, 0x1F, 6, 30, 0x1F, 22, 0, 0};
+    s.ClearReceived();
   });
   TFrEditSTMUhren page;
   page.show();
   page.FrameActivate();
-  EXPECT_TRUE(Until([&] { return page.LBTimer->count() == 1; }));
+  ASSERT_TRUE(page.BtnOK->isEnabled());
+  // Whatever the page posted for after showing has run.
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(page.LBTimer->count(), 0);
+  Sim([](auto& s) { EXPECT_TRUE(s.Received().empty()); });
+  EXPECT_FALSE(page.Link().Active());
+  page.BtnOK->click();
+  EXPECT_EQ(page.LBTimer->count(), 1);
   EXPECT_EQ(page.EinMaske->Time(), QStringLiteral("06:30"));
-  page.FrameDeactivate();
-
-  page.Link().SetP_RecTimeout(60);
-  Sim([](auto& s) { s.ControlModule(0).Present = false; });
-  page.FrameActivate();
-  EXPECT_TRUE(Until([&] { return page.Memo1->toPlainText().contains(QStringLiteral("nicht angesprochen")); }));
-  EXPECT_TRUE(page.Memo1->toPlainText().contains(QString::fromStdString(path))) << page.Memo1->toPlainText().toStdString();
-  EXPECT_TRUE(shown.empty());
   page.FrameDeactivate();
 }
 
@@ -526,6 +532,9 @@ TEST_F(ClockPagesTest, FlagViewerShowsTheModuleFlagsAndFollowsChanges) {
   });
   TFrmEditSTMMerker page;
   page.FrameActivate();
+  // The link leaves its texts untranslated and the port flag alone.
+  EXPECT_FALSE(page.Link().OnTranslate);
+  EXPECT_FALSE(page.Link().OnOpen);
   page.BtnRefresh->click();
   ASSERT_NE(page.MG->item(1, 1), nullptr);
   EXPECT_EQ(page.MG->item(1, 1)->text(), QStringLiteral("EIN"));

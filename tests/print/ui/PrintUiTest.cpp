@@ -561,6 +561,7 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
   FillPages(preview.Pages(), 4);
   preview.Refresh();
   TGmThumbnails strip;
+  EXPECT_EQ(strip.size(), QSize(240, 115));
   strip.resize(300, 300);
   strip.show();
   strip.SetPreview(&preview);
@@ -578,12 +579,13 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
   EXPECT_EQ(strip.Thumbnail(0)->Gutter().bottom(), 4);
   EXPECT_GT(withCaption, 4);
   QFont big = strip.CaptionFont();
-  big.setPointSize(20);
+  big.setPixelSize(20);
   strip.SetShowCaption(true);
   ++rebuilds;
   strip.SetCaptionFont(big);
   EXPECT_EQ(strip.Rebuilds(), ++rebuilds);
-  EXPECT_GT(strip.Thumbnail(0)->Gutter().bottom(), withCaption);
+  // The spacing, then 4 pixels and the font's pixel height (no leading) for the caption.
+  EXPECT_EQ(strip.Thumbnail(0)->Gutter().bottom(), 4 + 4 + 20);
   // Look settings repaint without a rebuild; the grid width lays out again.
   strip.SetHighlightStyle(gmBackground);
   strip.SetSelectedColor(Qt::red);

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -34,6 +37,81 @@ TEST(BarDrawingUtils, ClipRegionsAreStoredUnitedAndPutBack) {
   const QRegion cut = SubtractRectFromRegion(QRegion(0, 0, 10, 10), Rect(0, 0, 5, 10));
   EXPECT_EQ(cut.boundingRect(), QRect(5, 0, 5, 10));
   EXPECT_GT(ColorDepth(), 0);
+}
+
+// A coloured glyph goes through its mask: its own colours where it is not transparent. On a black
+// button face the mask operations swap and the glyph shows inverted, unless it is grayed or hot on
+// a flat look.
+TEST(BarDrawingUtils, GlyphsShowInvertedOnABlackButtonFace) {
+  test::EnsureApplication();
+  QImage glyph(16, 16, QImage::Format_RGB32);
+  glyph.fill(qRgb(255, 0, 255));  // the bottom-left colour is the transparent one
+  for (int y = 4; y < 9; ++y)
+    for (int x = 4; x < 9; ++x) glyph.setPixel(x, y, qRgb(200, 40, 0));
+  auto drawn = [&](bool grayed, bool flatHot) {
+    QImage image(16, 16, QImage::Format_RGB32);
+    TCanvas canvas(&image);
+    TzbGlyphArgs a;
+    a.BackgroundBrush.Color = clWhite;
+    a.Area = a.GlyphRect = Rect(0, 0, 16, 16);
+    a.Image = glyph;
+    a.KeepColours = true;
+    a.Grayed = grayed;
+    a.FlatLook = a.Hot = flatHot;
+    DrawGlyph(canvas, a);
+    return std::pair{image.pixel(6, 6) & 0xFFFFFFu, image.pixel(1, 14) & 0xFFFFFFu};
+  };
+  EXPECT_EQ(drawn(false, false), std::pair(qRgb(200, 40, 0) & 0xFFFFFFu, 0xFFFFFFu));
+  const QPalette before = QApplication::palette();
+  QPalette black = before;
+  black.setColor(QPalette::Button, Qt::black);
+  QApplication::setPalette(black);
+  EXPECT_EQ(drawn(false, false), std::pair(qRgb(55, 215, 255) & 0xFFFFFFu, 0xFFFFFFu));
+  EXPECT_EQ(drawn(true, false).first, GrayPixel(qRgb(200, 40, 0)) & 0xFFFFFFu);
+  EXPECT_EQ(drawn(false, true).first, qRgb(200, 40, 0) & 0xFFFFFFu);
+  QApplication::setPalette(before);
+}
+
+// A point on no screen belongs to the screen nearest to it, not to the first one. The test runs
+// itself again on two screens side by side, the right one lower down.
+TEST(BarDrawingUtils, APointOffEveryScreenTakesTheNearestScreensWorkArea) {
+  test::EnsureApplication();
+  if (qEnvironmentVariableIsSet("ZYN_TWO_SCREENS")) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    ASSERT_EQ(screens[1]->geometry(), QRect(800, 300, 800, 600));
+    // Above the right screen: 200 pixels from it, 400 from the left one.
+    EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(1200, 100))), screens[1]->availableGeometry());
+    // Below the left screen.
+    EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(100, 700))), screens[0]->availableGeometry());
+    // On a screen: that screen.
+    EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(900, 400))), screens[1]->availableGeometry());
+    return;
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile config(dir.filePath(QStringLiteral("screens.json")));
+  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+  config.write(R"({"screens": [
+    {"name": "links", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "rechts", "x": 800, "y": 300, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+  ]})");
+  config.close();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZYN_TWO_SCREENS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=BarDrawingUtils.APointOffEveryScreenTakesTheNearestScreensWorkArea")});
+  ASSERT_TRUE(child.waitForStarted(10000));
+  ASSERT_TRUE(child.waitForFinished(120000));
+  const std::string output = child.readAll().toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << output;
+  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
 }
 
 TEST(BarDrawingUtils, MenuSoundsGoToThePlayerByAlias) {

@@ -233,6 +233,27 @@ TEST_F(BarWindows, AltThenAnotherKeyDoesNotEnterMenuMode) {
   EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
 }
 
+// Alt alone means that nothing else is down when it goes up: neither a key held from before nor a
+// mouse button.
+TEST_F(BarWindows, AltGoingUpWhileAKeyOrAButtonIsDownDoesNotEnterMenuMode) {
+  KeyPress(Qt::Key_A);
+  KeyPress(Qt::Key_Alt);
+  KeyRelease(Qt::Key_Alt);
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  KeyRelease(Qt::Key_A);
+  const QPoint inClient = Client->mapTo(&Form, Client->rect().center());
+  QTest::mousePress(Form.windowHandle(), Qt::LeftButton, Qt::NoModifier, inClient);
+  KeyPress(Qt::Key_Alt);
+  KeyRelease(Qt::Key_Alt);
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  QTest::mouseRelease(Form.windowHandle(), Qt::LeftButton, Qt::NoModifier, inClient);
+  // With everything up again, Alt alone enters menu mode.
+  Key(Qt::Key_Alt);
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), WindowOf(MainMenu));
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(ChainClosed());
+}
+
 TEST_F(BarWindows, F10EntersMenuModeWhenTheManagerAllowsIt) {
   Manager->UseF10ForMenu = false;
   Key(Qt::Key_F10);

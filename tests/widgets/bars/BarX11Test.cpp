@@ -33,7 +33,7 @@ bool InChild() { return test::InX11Child(); }
 
 TEST(BarX11, MenusWorkWithThePointerOfARealXServer) {
   if (InChild()) GTEST_SKIP() << "this is the run under Xvfb";
-  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 8);
+  test::RunChildTestsUnderXvfb(QStringLiteral("BarX11Child*"), 9);
 }
 
 TEST(BarX11Child, ClicksOpenTheMenuWithoutTakingTheFocusAndRunTheEntry) {
@@ -306,6 +306,21 @@ TEST_F(BarX11ChildForm, AMenuCalledFromAnotherFormBringsItsFormToTheTop) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::topLevelAt(inside) == &demo.Form; }));
   ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Escape")}));
   ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Escape")}));
+}
+
+// On a real server the keys pressed and released around another one leave none down behind (the
+// program's keyboard state follows the server's key codes): Alt alone enters menu mode afterwards.
+TEST_F(BarX11ChildForm, AnAltReleasedWithShiftHeldLeavesNoKeyDownBehind) {
+  test::BarDemoWindow& demo = Demo();
+  ASSERT_TRUE(XDoTool({QStringLiteral("keydown"), QStringLiteral("Alt_L")}));
+  ASSERT_TRUE(XDoTool({QStringLiteral("keydown"), QStringLiteral("Shift_L")}));
+  ASSERT_TRUE(XDoTool({QStringLiteral("keyup"), QStringLiteral("Alt_L")}));
+  ASSERT_TRUE(XDoTool({QStringLiteral("keyup"), QStringLiteral("Shift_L")}));
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Alt_L")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return TzbBarControl::MenuModeBar() == demo.WindowOf(demo.MainMenu); }));
+  ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Escape")}));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return TzbBarControl::MenuModeBar() == nullptr; }));
 }
 
 }  // namespace
