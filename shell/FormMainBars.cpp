@@ -426,6 +426,8 @@ void TMainForm::ApplyManagerSettings() {
   TzbBarManager& m = *BM;
   m.UseF10ForMenu = false;
   m.ShowHintForDisabledItems = false;
+  // The programme's key for a stored layout; nothing is stored there (StoreInRegistry stays off).
+  m.RegistryPath = "Software\\ZORV\\ZYN Systemsoftware";
   m.UseSystemFont = false;
   m.SetAutoHideEmptyBars(true);
   m.LookAndFeel().SetKind(lfUltraFlat);

@@ -993,6 +993,9 @@ TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
   TzbBarManager& m = *form.BM;
   EXPECT_FALSE(m.UseF10ForMenu);
   EXPECT_FALSE(m.ShowHintForDisabledItems);
+  EXPECT_EQ(m.RegistryPath, "Software\\ZORV\\ZYN Systemsoftware");
+  EXPECT_FALSE(m.StoreInRegistry);
+  EXPECT_FALSE(m.StoreInIniFile);
   EXPECT_TRUE(m.AutoHideEmptyBars());
   EXPECT_FALSE(m.UseSystemFont);
   EXPECT_EQ(m.LookAndFeel().Kind(), lfUltraFlat);

@@ -50,7 +50,8 @@ bool TzbBarButton::DropDown(TzbBarButtonControl& control, TPoint position, bool 
   // Opened from a bar item: the control's bar window owns the menu while it is placed.
   fDropDownMenu->OwnerBarControl = w;
   fDropDownMenu->DroppedFromButton = true;
-  fDropDownMenu->PopupEx(position.X, position.Y, below ? &screen : nullptr, byMouse, below ? screen.Height() : 0,
+  // The control's rectangle is kept clear: below it by its height, beside it by its width.
+  fDropDownMenu->PopupEx(position.X, position.Y, w ? &screen : nullptr, byMouse, below ? screen.Height() : 0,
                          below ? 0 : screen.Width());
   fDropDownMenu->OwnerBarControl = nullptr;
   fDropDownMenu->DroppedFromButton = false;
@@ -259,7 +260,7 @@ void TzbBarContainerItem::AddListedItemLinks(TzbBarItemLinks& target, int index,
   for (int i = 0; i < ItemLinks().Count(); ++i) {
     TzbBarItemLink* own = ItemLinks().Items(i);
     TzbBarItemLink* link = target.Insert(index + i);
-    link->SourceLink = sourceLink;
+    link->SetSourceLink(sourceLink);
     link->Assign(*own);
     if (i == 0 && HasFixedBeginGroup()) link->SetStoredBeginGroup(true);
   }

@@ -37,6 +37,9 @@ class TzbBarButton : public TzbBarItem {
   void SetLowered(bool value);
   TzbBarPaintStyle PaintStyle() const { return fPaintStyle; }
   void SetPaintStyle(TzbBarPaintStyle value);
+  // Whether the links' paint style decides what the button shows (the customizing popup offers
+  // the styles only then).
+  virtual bool AllowsPaintStyles() const { return true; }
   bool CloseSubMenuOnClick = true;
   // The drop-down menu of a bsDropDown button: a popup menu component owned elsewhere. The button
   // asks for the menu's free notification; a menu that goes clears the property.

@@ -24,7 +24,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace zyn {
 
@@ -304,6 +306,27 @@ TzbBarDragAndDrop* TzbBarDragAndDrop::Begin(TzbBarManager& manager, TzbBarItem* 
   return gDrag;
 }
 
+namespace {
+
+// Watches for another window taking the mouse from a drag: a modal window opened (the program's
+// windows are blocked) or the application lost the activation.
+class TDragCaptureWatch : public QObject {
+ public:
+  explicit TDragCaptureWatch(std::function<void()> lost) : fLost(std::move(lost)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    const bool lost = event->type() == QEvent::WindowBlocked || event->type() == QEvent::ApplicationDeactivate ||
+                      (event->type() == QEvent::ApplicationStateChange &&
+                       QGuiApplication::applicationState() != Qt::ApplicationActive);
+    if (lost && fLost) std::exchange(fLost, nullptr)();
+    return false;
+  }
+
+ private:
+  std::function<void()> fLost;
+};
+
+}  // namespace
+
 TzbBarDragAndDrop::TzbBarDragAndDrop(TzbBarManager& manager, TzbBarItem* item, TzbBarItemLink* link,
                                      const TPoint& grabPoint)
     : fManager(&manager), fItem(item), fLink(link), fGrab(grabPoint), fLast(grabPoint) {
@@ -311,10 +334,15 @@ TzbBarDragAndDrop::TzbBarDragAndDrop(TzbBarManager& manager, TzbBarItem* item, T
   QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
   SetCursor(link && !fCopy ? crzbBarDrag : crzbBarDragCopy);
   fFilterId = TAppEventFilter::AddHandler([this](QWidget*, QEvent* e) { return FilterInput(e); });
+  fCaptureWatch = new TDragCaptureWatch([this] { Cancel(); });
+  qApp->installEventFilter(fCaptureWatch);
 }
 
 TzbBarDragAndDrop::~TzbBarDragAndDrop() {
   if (fFilterId) TAppEventFilter::RemoveHandler(fFilterId);
+  // Later: the drag may end inside the watch's own event filter.
+  qApp->removeEventFilter(fCaptureWatch);
+  fCaptureWatch->deleteLater();
   if (gDrag == this) gDrag = nullptr;
 }
 
@@ -833,7 +861,8 @@ void ShowCustomizingPopup(TzbBarItemLink& link, const TPoint& screen) {
   TzbBarItemLink* nameLink = s.Links->Add();
   nameLink->SetItem(name);
   nameLink->SetBeginGroup(true);
-  const bool styles = dynamic_cast<TzbBarButton*>(link.Item()) != nullptr;
+  const auto* button = dynamic_cast<const TzbBarButton*>(link.Item());
+  const bool styles = button && button->AllowsPaintStyles();
   const TzbBarPaintStyle real = link.RealPaintStyle();
   for (int c = ccDefaultStyle; c <= ccImageAndText; ++c) {
     TzbBarButton* b = addButton(c, c == ccDefaultStyle);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class QObject;
 class QPainter;
 
 namespace zyn {
@@ -130,6 +131,7 @@ class TzbBarDragAndDrop {
   bool fFinished = false;
   int fCursor = 0;
   int fFilterId = 0;
+  QObject* fCaptureWatch = nullptr;  // cancels when another window takes the mouse
 };
 
 // The entries of the right-click popup of a link while customizing, by their command tags.

@@ -7,6 +7,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/Bars.h"
 #include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
@@ -673,7 +674,13 @@ void TzbBarEditControl::SetText(const std::string& text) {
   Parent().Manager().PainterClass().SelectEditText(*fEdit, changed);
 }
 
+bool TzbBarEditControl::CanClickItem() const {
+  const TzbBarWindow& w = Parent();
+  return !w.IsMenuWindow() && w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical;
+}
+
 void TzbBarEditControl::BeforeClick(bool) {
+  if (CanClickItem()) return;
   SetFocused(true);
   if (fEdit && fFocused) fEdit->selectAll();
 }
@@ -685,6 +692,14 @@ void TzbBarEditControl::ControlInactivate(bool force) {
 
 void TzbBarEditControl::StoreText() { Edit().SetText(GetText()); }
 
+bool TzbBarEditControl::StoreTextKeepsControl() {
+  TzxObjectLink* self = AddObjectLink(this);
+  StoreText();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  return kept;
+}
+
 void TzbBarEditControl::EditTextChanged() {
   if (!fSettingText) Edit().CurChange();
 }
@@ -693,18 +708,18 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
   const int key = e.key();
   TCustomzbBarControl* w = Window();
   if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
-    StoreText();
-    // Storing the text may run a command that closes the window and frees this control.
+    // Storing the text may run a command that closes the window or frees this control.
+    const bool kept = StoreTextKeepsControl();
     if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return true;
-    SetFocused(false);
+    if (kept) SetFocused(false);
     if (TCustomzbBarControl::IsBarControlAlive(w)) w->KeyDown(key, ShiftOf(e.modifiers()));
     return true;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
     SourceLink().UseLink(true);
-    StoreText();
+    const bool kept = StoreTextKeepsControl();
     if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return true;
-    SetFocused(false);
+    if (kept) SetFocused(false);
     if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
     return true;
   }
@@ -794,7 +809,7 @@ void TCustomzbBarComboControl::SetDroppedDown(bool value) {
 void TCustomzbBarComboControl::BeforeClick(bool byMouse) {
   const bool wasOpen = fDroppedDown;
   TzbBarEditControl::BeforeClick(byMouse);
-  if (!byMouse || wasOpen) return;
+  if (!byMouse || wasOpen || CanClickItem()) return;
   TCustomzbBarControl* w = Window();
   if (!w) return;
   const TPoint p = w->ScreenToClient(BarCursorPos());

@@ -230,7 +230,8 @@ class TzbBarEditControl : public TzbBarItemControl {
   void Paint(const TRect& r, int view) override;
   void BeforeClick(bool byMouse) override;
   void ControlInactivate(bool force) override;
-  bool CanClickItem() const override { return false; }
+  // On a vertical bar with rotated captions no edit window is shown: a click is the item's click.
+  bool CanClickItem() const override;
   bool CanCloseMenus() const override { return false; }
   bool HasTextWindow() const override { return true; }
   bool IsIdle() const override { return false; }  // never drawn as a pressed button
@@ -266,6 +267,8 @@ class TzbBarEditControl : public TzbBarItemControl {
  protected:
   virtual void PaintText(TCanvas& dc, const TRect& r, int view);
   virtual void StoreText();
+  // Stores the text; false when the item's change handler freed this control.
+  bool StoreTextKeepsControl();
   TCustomzbBarControl* Window() const;
   TRect fEditRect;
   bool fSettingText = false;

@@ -106,6 +106,8 @@ class TzbBarLargeButton : public TzbBarButton {
   void SetHeight(int value);  // negative: ignored
   bool ShowCaption() const { return fShowCaption; }
   void SetShowCaption(bool value);
+  // Glyph and caption follow GlyphLayout and ShowCaption, not the paint style.
+  bool AllowsPaintStyles() const override { return false; }
   const QImage& HotGlyph() const { return fHotGlyph; }
   void SetHotGlyph(const QImage& value);
   const QImage& LargeGlyph() const { return fLargeGlyph; }

@@ -79,6 +79,8 @@ void TzbBarItem::SetName(const std::string& value) {
   if (value == Name) return;
   Name = value;
   NameChanged();
+  // An open customizing dialog lists the items anew.
+  if (fManager->Customizing()) NotifyCustomizingItemChanged(*this);
 }
 
 void TzbBarItem::SetCaption(const std::string& value) {

@@ -231,12 +231,14 @@ class TzbBarItemControl {
   virtual bool HasSubMenu() const { return false; }
   virtual bool IsIdle() const { return false; }
   virtual bool HasTextWindow() const { return false; }
+  // The key goes to the control before its window moves the selection with it (the kinds that
+  // open a drop-down by a key).
   virtual bool WantsKey(int key) const { return false; }
   virtual bool KeyDown(int key) { return false; }  // true: the key was taken
   virtual bool WantsDoubleClick() const { return HasSubMenu(); }
   virtual void DblClick() {}
   bool IsSelected() const;
-  bool IsDrawnSelected() const { return IsSelected() || Pressed; }
+  virtual bool IsDrawnSelected() const { return IsSelected(); }
   bool Pressed = false;          // being clicked (drawn pressed)
   bool SelectedByMouse = false;  // the selection came from the mouse
   bool StartsLine = false;       // written by the wrapped toolbar layout

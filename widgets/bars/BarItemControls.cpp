@@ -243,6 +243,12 @@ void TzbBarItemControl::DoClick() {
 
 TzbBarButtonControl::~TzbBarButtonControl() {
   if (SubMenuTimer().Control == this) TzbBarSubItemControl::CancelPending();
+  // An open drop-down menu lets go of the control and closes with it.
+  TzbBarSubMenuControl* menu = GetDroppedDownWindow();
+  if (!menu || menu->OwnerControl != this || Parent().Manager().IsDestroying()) return;
+  if (TCustomzbBarControl* w = BarWindowOf(*this); w && w->ChildMenu == menu) w->ChildMenu = nullptr;
+  menu->OwnerControl = nullptr;
+  AsButton(Item())->DropDownMenu()->ItemLinks().DestroyBarControl();
 }
 
 TzbBarPaintStyle TzbBarButtonControl::EffectivePaintStyle() const {
@@ -382,12 +388,21 @@ void TzbBarButtonControl::ControlInactivate(bool force) {
   }
 }
 
-bool TzbBarButtonControl::KeyDown(int key) {
-  if (key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return false;
+bool TzbBarButtonControl::WantsKey(int key) const {
   const TzbBarButton* b = AsButton(Item());
   if (!b || b->ButtonStyle() != bsDropDown || !b->DropDownMenu()) return false;
+  if (Parent().IsMenuWindow()) return key == Qt::Key_Right;
+  return (key == Qt::Key_Up || key == Qt::Key_Down) && !Parent().IsVertical();
+}
+
+bool TzbBarButtonControl::KeyDown(int key) {
+  if (!WantsKey(key)) return false;
   DropDown(false);
   return true;
+}
+
+bool TzbBarButtonControl::IsDrawnSelected() const {
+  return (IsSelected() && !Parent().Manager().IsCustomizing()) || Pressed;
 }
 
 void TzbBarButtonControl::DropDown(bool byMouse) {
@@ -673,8 +688,10 @@ void TzbBarSubItemControl::BeforeClick(bool byMouse) {
   }
 }
 
+bool TzbBarSubItemControl::WantsKey(int key) const { return key == Qt::Key_Right && Parent().IsMenuWindow(); }
+
 bool TzbBarSubItemControl::KeyDown(int key) {
-  if (key != Qt::Key_Right || !Parent().IsMenuWindow()) return false;
+  if (!WantsKey(key)) return false;
   Click(false);
   return true;
 }

@@ -31,6 +31,10 @@ class TzbBarButtonControl : public TzbBarItemControl {
   void ControlInactivate(bool force) override;
   bool CanCloseMenus() const override;
   bool IsIdle() const override { return !fDroppedDown; }
+  // Drop-down buttons: Up and Down on a horizontal toolbar, Right in a menu.
+  bool WantsKey(int key) const override;
+  // Selected outside customizing; otherwise while pressed.
+  bool IsDrawnSelected() const override;
   bool KeyDown(int key) override;
   int GetDropDownWidth() const;
   // The shortcut shown beside the caption in menus.
@@ -67,6 +71,8 @@ class TzbBarSubItemControl : public TzbBarItemControl {
   bool CanClickItem() const override { return false; }
   bool CanCloseMenus() const override { return false; }
   bool HasSubMenu() const override { return true; }
+  // Right in a menu window opens the sub-menu.
+  bool WantsKey(int key) const override;
   bool KeyDown(int key) override;
   // A sub-item's size depends on its picture: the window relayouts.
   void ImageChanged() override;

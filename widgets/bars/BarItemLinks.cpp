@@ -51,8 +51,20 @@ char AnsiLower(char c) {
 TzbBarItemLink::TzbBarItemLink(TzbBarItemLinks& owner) : fOwner(&owner) { UseCount = owner.Manager().StartUseCount(); }
 
 TzbBarItemLink::~TzbBarItemLink() {
+  SetSourceLink(nullptr);
+  for (TzbBarItemLink* derived : fDerivedLinks) derived->SourceLink = nullptr;
   CustomizingLinkGone(this);
   if (fControl) fOwner->Manager().ForgetSelectedItem(fControl.get());
+}
+
+void TzbBarItemLink::SetSourceLink(TzbBarItemLink* source) {
+  if (source == SourceLink) return;
+  if (SourceLink) {
+    auto& d = SourceLink->fDerivedLinks;
+    d.erase(std::remove(d.begin(), d.end(), this), d.end());
+  }
+  SourceLink = source;
+  if (source) source->fDerivedLinks.push_back(this);
 }
 
 void TzbBarItemLink::SetItem(TzbBarItem* value) {

@@ -79,7 +79,11 @@ class TzbBarItemLink {
   void DestroyControl();
   TRect ItemRect;
   std::intptr_t Data = 0;
+  // For a link that stands in for another (a copy in the quick-customization window, an entry a
+  // container or list item shows): that link. Set through SetSourceLink, which registers the link
+  // with its source; the source link going clears it.
   TzbBarItemLink* SourceLink = nullptr;
+  void SetSourceLink(TzbBarItemLink* source);
 
   void Changed();
   void Assign(const TzbBarItemLink& source);
@@ -98,6 +102,7 @@ class TzbBarItemLink {
   int fUserWidth = 0;
   TzbBarUserDefines fUserDefine = 0;
   std::unique_ptr<TzbBarItemControl> fControl;
+  std::vector<TzbBarItemLink*> fDerivedLinks;  // the links whose SourceLink is this one
 };
 
 class TzbBarItemLinks {

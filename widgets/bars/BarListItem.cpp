@@ -105,7 +105,7 @@ void TzbBarListItem::AddListedItemLinks(TzbBarItemLinks& target, int index, TzbB
     }
     if (n >= static_cast<int>(fEntryButtons.size())) break;
     TzbBarItemLink* link = target.Insert(index + n);
-    link->SourceLink = sourceLink;
+    link->SetSourceLink(sourceLink);
     link->SetItem(fEntryButtons[n]);
     if (n == 0 || beginGroup) link->SetStoredBeginGroup(true);
     beginGroup = false;

@@ -102,7 +102,7 @@ TzbBarQuickControl::TzbBarQuickControl(TzbBarManager& manager, TzbBarControl& ow
     if (isShown && link->Control() && !IsRectEmpty(link->ItemRect)) continue;
     TzbBarItemLink* copy = links.Add();
     copy->Assign(*link);
-    copy->SourceLink = link;
+    copy->SetSourceLink(link);
   }
   fAddRemove = manager.CreateItem<TzbBarQuickSubItem>();
   TemporaryItems().push_back({&manager, fAddRemove});

@@ -907,21 +907,13 @@ void TzbBarScreen::SizeTo(const TPoint& cursor) {
     r.Right = r.Left + s.Width + ncw;
     r.Bottom = r.Top + s.Height + nch;
   } else if (fSizeEdge == htTop || fSizeEdge == htBottom) {
-    const int wanted = (fSizeEdge == htTop ? fSizeStart.Height() - dy : fSizeStart.Height() + dy) - nch;
-    // The narrowest width whose wrapped layout is not higher than the wanted height.
-    const int maxWidth = w.GetMaxWidth(dsNone);
-    TzbSize best = w.GetSizeForWidth(dsNone, maxWidth);
-    for (int width = w.GetMinWidth(dsNone); width < maxWidth; ++width) {
-      const TzbSize s = w.GetSizeForWidth(dsNone, width);
-      if (s.Height <= wanted) {
-        best = s;
-        break;
-      }
-    }
-    w.GetSizeForWidth(dsNone, best.Width);
-    if (fSizeEdge == htTop) r.Top = fSizeStart.Bottom - (best.Height + nch);
-    r.Bottom = r.Top + best.Height + nch;
-    r.Right = r.Left + best.Width + ncw;
+    const int height = (fSizeEdge == htTop ? fSizeStart.Height() - dy : fSizeStart.Height() + dy) - nch;
+    // The size for the new client height decides both; the items are laid out for its width.
+    const TzbSize s = w.GetSizeForHeight(dsNone, std::max(1, height));
+    w.GetSizeForWidth(dsNone, s.Width);
+    if (fSizeEdge == htTop) r.Top = fSizeStart.Bottom - (s.Height + nch);
+    r.Bottom = r.Top + s.Height + nch;
+    r.Right = r.Left + s.Width + ncw;
   }
   if (r.Top < -15) OffsetRect(r, 0, -15 - r.Top);
   w.SetBounds(r);

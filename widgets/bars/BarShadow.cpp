@@ -112,7 +112,6 @@ void TzbBarShadow::SetRects(const TRect& owner, const TRect& window) {
   TRect r = owner, w = window;
   fHorizontal = IsRectEmpty(r) || r.Bottom == w.Top || r.Top == w.Bottom;
   if ((fHorizontal && !IsRectEmpty(r) && r.Top == w.Bottom) || (!fHorizontal && r.Left == w.Right)) std::swap(r, w);
-  if (r == fUpper && w == fLower && !fParts.empty()) return;
   fUpper = r;
   fLower = w;
   Refresh();

@@ -691,6 +691,9 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
       return !IsBarControlAlive(this) || KeyDown(key, shift);
     }
   }
+  // A key the selected control wants is its own before the window moves the selection.
+  if (fSelected && fSelected->WantsKey(key) && fSelected->KeyDown(key)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (TCustomzbBarControl::KeyDown(key, shift)) return true;
   if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;

@@ -1032,6 +1032,9 @@ bool TzbBarControl::SwitchBar(bool backwards) {
 bool TzbBarControl::KeyDown(int key, unsigned shift) {
   if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (shift & ssCtrl))
     return SwitchBar(key == Qt::Key_Backtab || (shift & ssShift));
+  // A key the selected control wants is its own before the window moves the selection.
+  if (fSelected && fSelected->WantsKey(key) && fSelected->KeyDown(key)) return true;
+  if (!IsBarControlAlive(this)) return true;
   if (TCustomzbBarControl::KeyDown(key, shift)) return true;
   if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;

@@ -528,7 +528,9 @@ void TzbBarItemControlXPPainter::DrawStatusBarBackground(const TzbBarWindow& w, 
 void TzbBarItemControlXPPainter::DrawMDIButton(const TzbBarWindow& w, int kind, const TRect& r, TCanvas& dc,
                                                bool selected, bool pressed, bool enabled) const {
   constexpr int WP_MDIMINBUTTON = 16, WP_MDICLOSEBUTTON = 20, WP_MDIRESTOREBUTTON = 22;
-  FillWith(dc, r, GetBarBrush(w));
+  // The bar window's own background under the button.
+  const auto* bar = dynamic_cast<const TCustomzbBarControl*>(&w);
+  FillWith(dc, r, bar ? bar->GetBackgroundBrush() : GetBarBrush(w));
   const int part = kind == 0 ? WP_MDIMINBUTTON : kind == 1 ? WP_MDIRESTOREBUTTON : WP_MDICLOSEBUTTON;
   const int state = !enabled ? 4 : (selected && pressed) ? 3 : selected ? 2 : 1;
   DrawThemeBackground(ThemeHandle(totWindow), dc, part, state, r);

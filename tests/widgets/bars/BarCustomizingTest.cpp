@@ -13,6 +13,7 @@
 #include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarCustomizingFormPainters.h"
 #include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarExtItems.h"
 #include "widgets/bars/BarItemLinks.h"
 
 #include <QApplication>
@@ -55,6 +56,16 @@ class BarCustomizingTest : public ::testing::Test {
     fDemo = std::make_unique<BarDemoWindow>(LayoutFile(), true);
   }
   BarDemoWindow& D() { return *fDemo; }
+  // Customizing with the form's commands page showing the item selected in its category: the
+  // commands list (nil without form).
+  TzbCommandsListBox* ShowCommand(const std::string& itemName) {
+    TzbBarCustomizingForm* form = Start();
+    if (!form) return nullptr;
+    form->Pages->setCurrentIndex(1);
+    form->SelectItem(D().Item(itemName));
+    QApplication::processEvents();
+    return form->Commands;
+  }
   TzbBarManager& M() { return *fDemo->Manager; }
   TzbBar* Hilfe() { return fDemo->Toolbars[3]; }
 
@@ -369,12 +380,8 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
 }
 
 TEST_F(BarCustomizingTest, ACommandDraggedOverAMenuEntryOpensTheMenuAndDropsIntoIt) {
-  TzbBarCustomizingForm* form = Start();
-  ASSERT_NE(form, nullptr);
-  form->Pages->setCurrentIndex(1);
-  form->SelectItem(D().Item("Beenden1"));
-  QApplication::processEvents();
-  TzbCommandsListBox* list = form->Commands;
+  TzbCommandsListBox* list = ShowCommand("Beenden1");
+  ASSERT_NE(list, nullptr);
   const QPoint start = list->visualItemRect(list->currentItem()).center();
   SendPress(list->viewport(), start);
   SendMove(list->viewport(), start + QPoint(12, 0));
@@ -774,6 +781,73 @@ TEST_F(BarCustomizingTest, NudgingALinkOverItsOwnPlaceSetsOrClearsItsGroupStart)
   }
 }
 
+// A window that takes the mouse from a drag ends it without a drop: the click on a message box
+// that opened meanwhile, released off the bars, does not take the dragged link away.
+TEST_F(BarCustomizingTest, AModalWindowOrLeavingTheApplicationCancelsTheDrag) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* datei = D().Toolbars[0];
+  const int links = datei->ItemLinks().Count();
+  const QPoint off = OffTheBars();
+  for (bool modal : {true, false}) {
+    SCOPED_TRACE(modal);
+    TzbBarItemControl* c = D().ControlIn(D().WindowOf(datei), "Speichern1");
+    ASSERT_NE(c, nullptr);
+    const TRect r = D().ScreenRectOf(*c);
+    TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), &c->Item(), &c->Link(), Point(r.Left + 3, r.Top + 3));
+    ASSERT_NE(drag, nullptr);
+    drag->MoveTo(Point(off.x(), off.y()));
+    QWidget box;
+    if (modal) {
+      box.setWindowModality(Qt::ApplicationModal);
+      box.resize(120, 60);
+      box.show();
+    } else {
+      QEvent deactivate(QEvent::ApplicationDeactivate);
+      QApplication::sendEvent(qApp, &deactivate);
+    }
+    EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+    box.close();
+    QApplication::processEvents();
+    D().Release(off);
+    EXPECT_EQ(datei->ItemLinks().Count(), links);
+    EXPECT_NE(D().ControlIn(D().WindowOf(datei), "Speichern1"), nullptr);
+  }
+}
+
+// Renaming an item while the customizing form is open lists the commands anew.
+TEST_F(BarCustomizingTest, RenamingAnItemRefreshesTheCommandsOfTheOpenForm) {
+  TzbCommandsListBox* list = ShowCommand("Beenden1");
+  ASSERT_NE(list, nullptr);
+  const int row = list->currentRow();
+  ASSERT_EQ(list->ItemAt(row), D().Item("Beenden1"));
+  const QString shown = list->item(row)->text();
+  list->item(row)->setText(QStringLiteral("veraltet"));
+  D().Item("Beenden1")->SetName("Schliessen1");
+  EXPECT_EQ(list->item(row)->text(), shown);
+  EXPECT_EQ(list->ItemAt(list->currentRow()), D().Item("Schliessen1"));
+}
+
+// A selected button is drawn selected outside customizing only.
+TEST_F(BarCustomizingTest, WhileCustomizingASelectedButtonIsNotDrawnSelected) {
+  TzbBarControl* window = D().WindowOf(D().Toolbars[0]);
+  TzbBarItemControl* c = D().ControlIn(window, "Speichern1");
+  ASSERT_NE(c, nullptr);
+  window->SelectItem(c);
+  ASSERT_TRUE(c->IsSelected());
+  EXPECT_TRUE(c->IsDrawnSelected());
+  M().SetCustomizing(true);
+  QApplication::processEvents();
+  window = D().WindowOf(D().Toolbars[0]);
+  c = D().ControlIn(window, "Speichern1");
+  ASSERT_NE(c, nullptr);
+  window->SelectItem(c);
+  ASSERT_TRUE(c->IsSelected());
+  EXPECT_FALSE(c->IsDrawnSelected());
+  c->Pressed = true;
+  EXPECT_TRUE(c->IsDrawnSelected());
+  c->Pressed = false;
+}
+
 TEST_F(BarCustomizingTest, ACommandFreedWhileItIsDraggedEndsTheDrag) {
   ASSERT_NE(Start(), nullptr);
   TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Beenden1"), nullptr, Point(0, 0));
@@ -849,6 +923,29 @@ TEST_F(BarCustomizingTest, TheInsertionMarkIsInvertedOnTheScreenAndGoesWithTheDr
 }
 
 // ---------------------------------------------------------------- the popup of a link
+
+// The style entries of the link popup: enabled for a plain button, not for a large button (which
+// shows what its own layout says) nor for other items.
+TEST_F(BarCustomizingTest, TheLinkPopupOffersPaintStylesOnlyWhereTheButtonUsesThem) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* datei = D().Toolbars[0];
+  auto* large = M().CreateItem<TzbBarLargeButton>();
+  large->Name = "Gross";
+  large->SetCaption("Gross");
+  datei->ItemLinks().Add()->SetItem(large);
+  QApplication::processEvents();
+  for (const char* name : {"ffnen1", "Gross"}) {
+    SCOPED_TRACE(name);
+    TzbBarItemLinks* popup = RightClick(datei, name);
+    ASSERT_NE(popup, nullptr);
+    const bool styles = std::string(name) == "ffnen1";
+    for (int c = ccDefaultStyle; c <= ccImageAndText; ++c)
+      EXPECT_EQ(popup->Items(c)->Item()->GetEnabled(), styles) << c;
+    EXPECT_TRUE(static_cast<TzbBarButton*>(popup->Items(ccDefaultStyle)->Item())->Down());
+    CloseCustomizingPopup();
+    QApplication::processEvents();
+  }
+}
 
 TEST_F(BarCustomizingTest, TheLinkPopupEditsCaptionStyleAndGroupStart) {
   ASSERT_NE(Start(), nullptr);

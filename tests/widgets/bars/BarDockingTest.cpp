@@ -15,6 +15,7 @@
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -75,6 +76,24 @@ TEST_F(BarDocking, AToolbarDraggedByItsGripFloatsAndDocksAtTheBottomAfterTheDock
   EXPECT_EQ(dockBottom->Widget()->y() + dockBottom->Widget()->height(), Form.height());
   EXPECT_EQ(Client->y() + Client->height(), dockBottom->Widget()->y());
   EXPECT_EQ(Hilfe()->DockedDockingStyle(), dsBottom);
+}
+
+// A bar hidden while it is dragged (its window goes) ends the drag: the next moves and the release
+// reach no freed window (ASan).
+TEST_F(BarDocking, ABarHiddenWhileDraggedEndsTheDrag) {
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 150));
+  Drag(GripOf(Hilfe()), middle);
+  ASSERT_TRUE(Screen->Moving());
+  const QPoint bottom = Form.mapToGlobal(QPoint(300, Form.height() - 4));
+  Move(bottom);  // over the bottom dock: the docking delay runs
+  Hilfe()->SetVisible(false);
+  QApplication::processEvents();
+  EXPECT_EQ(WindowOf(Hilfe()), nullptr);
+  EXPECT_FALSE(Screen->Moving());
+  Move(middle);
+  Release(middle);
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsNone);
+  Hilfe()->SetVisible(true);
 }
 
 TEST_F(BarDocking, CtrlKeepsADraggedBarFloatingOverADock) {
@@ -251,6 +270,38 @@ TEST_F(BarDocking, SizingAFloatingBarAtItsLeftEdgeKeepsTheRightEdgeAndWraps) {
   EXPECT_EQ(bearbeiten->FloatClientWidth, window->ClientRect().Width());
 }
 
+// The top or bottom edge pulled two pixels outwards: the widest layout at least that high wins,
+// so the bar wraps into a second line and narrows; the opposite edge stays.
+TEST_F(BarDocking, SizingAFloatingBarAtItsTopOrBottomEdgeTakesTheSizeForTheNewHeight) {
+  TzbBar* bearbeiten = Toolbars[1];
+  DoubleClick(GripOf(bearbeiten));
+  TzbBarControl* window = WindowOf(bearbeiten);
+  ASSERT_TRUE(window && window->IsFloating());
+  const TRect start = window->WindowRect();
+  const int frame = Manager->PainterClass().GetFloatingFrameWidth();
+  for (bool top : {false, true}) {
+    SCOPED_TRACE(top);
+    window->SetBounds(start);
+    window->CalcItemRects();
+    const TRect before = window->WindowRect();
+    const QPoint edge(before.Left + before.Width() / 2, top ? before.Top + frame / 2 : before.Bottom - 1 - frame / 2);
+    Press(edge);
+    ASSERT_TRUE(Screen->Sizing());
+    const QPoint target(edge.x(), edge.y() + (top ? -2 : 2));
+    Move(target);
+    Release(target);
+    const TRect after = window->WindowRect();
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_LT(after.Width(), before.Width());
+    EXPECT_EQ(after.Left, before.Left);
+    if (top)
+      EXPECT_EQ(after.Bottom, before.Bottom);
+    else
+      EXPECT_EQ(after.Top, before.Top);
+    EXPECT_EQ(bearbeiten->FloatClientHeight, window->ClientRect().Height());
+  }
+}
+
 TEST_F(BarDocking, AFloatingBarWrapsWholeGroupsIntoTheNextLine) {
   TzbBar* bearbeiten = Toolbars[1];
   const int bw = Manager->ButtonWidth();
@@ -371,6 +422,29 @@ TEST_F(BarDocking, AMenuDroppedFromAWideEntryCastsAShadowUnderThePartThatSticksO
   EXPECT_EQ(parts[0].Bounds.Left, e.Right);
   const int s = TzbBarShadow::GetShadowSize();
   EXPECT_EQ(parts[0].Bounds.Top, e.Top + s);
+}
+
+// Placing the shadow again at the same rectangles builds its strips anew (the screen may have
+// changed between shadow kinds meanwhile): the old strip windows go, new ones show.
+TEST_F(BarDocking, AShadowPlacedAgainAtTheSameRectanglesRebuildsItsStrips) {
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->Shadow().Visible());
+  auto strips = [&] {
+    std::vector<QPointer<QWidget>> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      for (const TzbBarShadowPartInfo& part : menu->Shadow().Parts())
+        if (w->isVisible() && w->geometry() == ToQRect(part.Bounds)) found.emplace_back(w);
+    return found;
+  };
+  const std::vector<QPointer<QWidget>> before = strips();
+  ASSERT_FALSE(before.empty());
+  menu->UpdateShadow();
+  for (const QPointer<QWidget>& old : before) EXPECT_TRUE(old.isNull());
+  EXPECT_EQ(strips().size(), before.size());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
 }
 
 TEST(BarShadowImage, StripsFadeFromTheWindowAndAtTheirEnds) {

@@ -13,6 +13,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zyn {
 namespace {
 
@@ -387,6 +389,51 @@ TEST_F(BarEditItems, ABarHiddenOrAnItemFreedWhileEditingLeavesNothingBehind) {
   demo.Manager->FreeItem(combo);  // its list closes with it
   QApplication::processEvents();
   EXPECT_EQ(demo.Item("Ansicht"), nullptr);
+}
+
+// A change handler that hides the edit frees its control inside Enter or Tab; the bar stays and
+// the key ends there (ASan).
+TEST_F(BarEditItems, AChangeHandlerThatFreesTheControlEndsEnterAndTab) {
+  edit->OnChange = [this](TzbBarItem&) { edit->SetVisible(ivNever); };
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+    SCOPED_TRACE(key);
+    edit->SetText("");  // (the handler hides the edit again)
+    edit->SetVisible(ivAlways);
+    QApplication::processEvents();
+    TzbBarEditControl* c = StartEditing("Suche");
+    ASSERT_TRUE(c && c->Focused());
+    QTest::keyClicks(c->Editor(), "neu");
+    QTest::keyClick(c->Editor(), key);
+    QApplication::processEvents();
+    EXPECT_EQ(edit->Text(), "neu");
+    EXPECT_EQ(Control("Suche"), nullptr);
+    EXPECT_NE(demo.WindowOf(bar), nullptr);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
+}
+
+TEST_F(BarEditItems, OnAVerticalBarWithRotatedCaptionsAClickIsTheItemsClick) {
+  demo.Manager->NotDocking = 0;
+  bar->SetDockingStyle(dsLeft);
+  QApplication::processEvents();
+  for (bool rotated : {true, false}) {
+    SCOPED_TRACE(rotated);
+    bar->RotateWhenVertical = rotated;
+    QApplication::processEvents();
+    TzbBarEditControl* c = Control("Suche");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->CanClickItem(), rotated);
+    demo.Events.clear();
+    demo.ClickControl(*c);
+    QApplication::processEvents();
+    c = Control("Suche");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Focused(), !rotated);
+    const bool clicked = std::find(demo.Events.begin(), demo.Events.end(), "OnClickItem:Suche") != demo.Events.end();
+    EXPECT_EQ(clicked, rotated);
+    if (c->Focused()) QTest::keyClick(c->Editor(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
 }
 
 TEST_F(BarEditItems, InAMenuTheEditShowsItsCaptionAndEnterClosesTheMenus) {

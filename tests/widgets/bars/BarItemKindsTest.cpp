@@ -47,6 +47,13 @@ class BarItemKinds : public ::testing::Test, public BarDemoWindow {
     return names;
   }
   QPoint ArrowOf(const TzbBarItemControl& c) const { return QPoint(ScreenRectOf(c).Right - 4, CenterOf(c).y()); }
+  // A click on the arrow part of the drop-down button "Rueckgaengig": its open menu (nil when none).
+  TzbBarSubMenuControl* DropDownUndo(const TzbBarItemControl& c) {
+    Move(ArrowOf(c));
+    Click(ArrowOf(c));
+    QApplication::processEvents();
+    return UndoMenu->GetMenuWindow();
+  }
   // Clicks the control and answers the menu of the sub-item it opened (nil when none).
   TzbBarSubMenuControl* OpenBy(const TzbBarItemControl* control, const std::string& subItem) {
     if (!control) return nullptr;
@@ -120,6 +127,95 @@ TEST_F(BarItemKinds, ADropDownButtonOpensItsPopupMenuAndLetsGoOfAMenuThatGoes) {
   split->SetDropDownMenu(second.get());
   Manager->FreeItem(split);
   second.reset();  // ASan: no freed button is told
+}
+
+TEST_F(BarItemKinds, AnOpenDropDownMenuClosesWithTheButtonControlThatGoes) {
+  AddLookItems();
+  auto* undo = static_cast<TzbBarButton*>(Item("Rueckgaengig"));
+  TzbBar* hilfe = Toolbars[3];
+  TzbBarItemLink* link = hilfe->ItemLinks().Add();
+  link->SetItem(undo);
+  QApplication::processEvents();
+  TzbBarControl* bar = WindowOf(hilfe);
+  TzbBarItemControl* control = ControlIn(bar, "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  TzbBarSubMenuControl* menu = DropDownUndo(*control);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->OwnerControl, control);
+  int closeUps = 0;
+  UndoMenu->OnCloseUp = [&](TzbBarPopupMenu&) { ++closeUps; };
+  // The button's link goes while its menu is open: the menu closes with it, and nothing the bar
+  // does afterwards reaches the freed control (ASan).
+  hilfe->ItemLinks().Delete(link);
+  QApplication::processEvents();
+  EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+  EXPECT_EQ(closeUps, 1);
+  EXPECT_NE(bar->ChildMenu, menu);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+}
+
+// In a menu the drop-down opens beside the button and keeps the button's rectangle as its owner.
+TEST_F(BarItemKinds, ADropDownButtonInAMenuOpensItsMenuBesideIt) {
+  AddLookItems();
+  auto* undo = static_cast<TzbBarButton*>(Item("Rueckgaengig"));
+  static_cast<TzbBarSubItem*>(Item("Datei1"))->ItemLinks().Add()->SetItem(undo);
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* datei = MenuOf("Datei1");
+  ASSERT_NE(datei, nullptr);
+  TzbBarItemControl* control = ControlIn(datei, "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  TzbBarSubMenuControl* menu = DropDownUndo(*control);
+  ASSERT_NE(menu, nullptr);
+  const TRect button = ScreenRectOf(*control);
+  EXPECT_EQ(menu->OwnerRect, button);
+  const QRect placed = menu->Widget()->frameGeometry();
+  EXPECT_TRUE(placed.left() >= button.Right || placed.right() < button.Left);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
+// By the keyboard a drop-down button on a toolbar opens its menu with Down and lets Right move on;
+// in a menu Right opens it and Down moves on.
+TEST_F(BarItemKinds, ADropDownButtonTakesOnlyTheKeysThatOpenItsMenu) {
+  AddLookItems();
+  auto* undo = static_cast<TzbBarButton*>(Item("Rueckgaengig"));
+  TzbBar* hilfe = Toolbars[3];
+  hilfe->ItemLinks().Insert(0)->SetItem(undo);
+  QApplication::processEvents();
+  TzbBarControl* bar = WindowOf(hilfe);
+  TzbBarItemControl* control = ControlIn(bar, "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  // The key that moves on leaves the menu closed, the way back reselects the button, the key
+  // that opens it opens the menu.
+  auto walk = [&](TCustomzbBarControl* window, TzbBarItemControl* c, Qt::Key on, Qt::Key back, Qt::Key open) {
+    EXPECT_TRUE(c->WantsKey(open));
+    EXPECT_FALSE(c->WantsKey(on));
+    ASSERT_EQ(window->SelectedControl(), c);
+    Key(on);
+    EXPECT_NE(window->SelectedControl(), c);
+    EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+    Key(back);
+    ASSERT_EQ(window->SelectedControl(), c);
+    Key(open);
+    EXPECT_NE(UndoMenu->GetMenuWindow(), nullptr);
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
+    QApplication::processEvents();
+  };
+  EXPECT_TRUE(control->WantsKey(Qt::Key_Up));
+  bar->EnterMenuMode(control);
+  walk(bar, control, Qt::Key_Right, Qt::Key_Left, Qt::Key_Down);
+
+  // In the "Datei" menu, after its first entry.
+  static_cast<TzbBarSubItem*>(Item("Datei1"))->ItemLinks().Insert(1)->SetItem(undo);
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* datei = MenuOf("Datei1");
+  ASSERT_NE(datei, nullptr);
+  control = ControlIn(datei, "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  datei->SelectItem(control);
+  walk(datei, control, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right);
 }
 
 TEST_F(BarItemKinds, ARecentFilesListOnAToolbarOpensItsEntries) {

@@ -733,6 +733,31 @@ TEST_F(ListItemTest, EntryButtonsAreFreedAfterTheMenuClosed) {
   EXPECT_EQ(list->EntryButtonCount(), 0);
 }
 
+// The entries stand in for the list's link in the menu that shows them: when that link goes
+// first they let go of it, and when they go first the link forgets them (ASan).
+TEST_F(ListItemTest, EntriesLetGoOfTheirSourceLinkWhenItGoes) {
+  list->SetItems({"A", "B"});
+  auto* outer = manager->CreateItem<TzbBarSubItem>();
+  for (bool sourceFirst : {true, false}) {
+    SCOPED_TRACE(sourceFirst);
+    TzbBarItemLink* source = outer->ItemLinks().Add();
+    source->SetItem(list);
+    list->AddListedItemLinks(menu->ItemLinks(), 0, source, false);
+    ASSERT_EQ(menu->ItemLinks().Count(), 2);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(menu->ItemLinks().Items(i)->SourceLink, source);
+    if (sourceFirst) {
+      outer->ItemLinks().Delete(source);
+      for (int i = 0; i < 2; ++i) EXPECT_EQ(menu->ItemLinks().Items(i)->SourceLink, nullptr);
+      menu->ItemLinks().Items(0)->UseLink(true);
+      list->DeleteListedItemLinks(menu->ItemLinks(), 0);
+    } else {
+      list->DeleteListedItemLinks(menu->ItemLinks(), 0);
+      outer->ItemLinks().Delete(source);
+    }
+    EXPECT_EQ(menu->ItemLinks().Count(), 0);
+  }
+}
+
 // ---------------------------------------------------------------- recent-files item
 
 class MRUTest : public BarModel {
