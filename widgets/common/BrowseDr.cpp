@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace zyn {
 
 TBrowseFlags NormalizeBrowseOptions(TBrowseFlags o) {
@@ -103,6 +105,8 @@ class BrowseDialog : public QFileDialog {
       QFileDialog::accept();
       return;
     }
+    // Only a name typed in the edit box is validated; without it the dialog just stays open.
+    if (!(fOwner->Options() & bfEditBox)) return;
     bool cancel = false;
     if (fOwner->OnValidateFailed) fOwner->OnValidateFailed(fOwner, chosen, cancel);
     if (cancel) reject();
@@ -110,6 +114,43 @@ class BrowseDialog : public QFileDialog {
 
  private:
   TzsBrowseDirectoryDlg* fOwner;
+};
+
+// Keeps the OK button disabled from the moment the dialog is shown until the user acts in it (a
+// key or a mouse button): the file dialog enables it again on its own whenever its folder has
+// been read or its selection set.
+class OkButtonHold : public QObject {
+ public:
+  OkButtonHold(QFileDialog& dialog, QPushButton* ok) : fDialog(dialog), fOk(ok) {
+    QApplication::instance()->installEventFilter(this);
+  }
+  ~OkButtonHold() override { QApplication::instance()->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &fDialog && event->type() == QEvent::Show && !fStarted) {
+      fStarted = fHolding = true;
+      fOk->setEnabled(false);
+      return false;
+    }
+    if (!fHolding) return false;
+    if (watched == fOk && event->type() == QEvent::EnabledChange) {
+      if (fOk->isEnabled()) fOk->setEnabled(false);
+      return false;
+    }
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (widget && (widget == &fDialog || fDialog.isAncestorOf(widget))) fHolding = false;
+    }
+    return false;
+  }
+
+ private:
+  QFileDialog& fDialog;
+  QPushButton* fOk;
+  bool fStarted = false;
+  bool fHolding = false;
 };
 
 }  // namespace
@@ -160,11 +201,11 @@ bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
     ~TForget() { Dialog = nullptr; }
   } forget{fOpenDialog};
   if (OnCreate) OnCreate(this);
-  if (!EnableOKButton) {
-    // the OK button starts disabled; choosing a folder enables it again
+  // Without EnableOKButton the OK button is disabled once the dialog is shown, until the user acts.
+  std::unique_ptr<OkButtonHold> hold;
+  if (!EnableOKButton)
     if (auto* box = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Open)) ok->setEnabled(false);
-  }
+      if (QPushButton* ok = box->button(QDialogButtonBox::Open)) hold = std::make_unique<OkButtonHold>(dialog, ok);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   Selection = chosen ? QDir::toNativeSeparators(dialog.selectedFiles().first()) : QString();
   ImageIndex = -1;
