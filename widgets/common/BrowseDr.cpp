@@ -116,41 +116,27 @@ class BrowseDialog : public QFileDialog {
   TzsBrowseDirectoryDlg* fOwner;
 };
 
-// Keeps the OK button disabled from the moment the dialog is shown until the user acts in it (a
-// key or a mouse button): the file dialog enables it again on its own whenever its folder has
-// been read or its selection set.
-class OkButtonHold : public QObject {
+// Sets the OK button's state once the dialog is shown, after the file dialog has set it up for
+// the folder it opens on; from then on the dialog sets it as the user's choice changes.
+class OkButtonAtShow : public QObject {
  public:
-  OkButtonHold(QFileDialog& dialog, QPushButton* ok) : fDialog(dialog), fOk(ok) {
-    QApplication::instance()->installEventFilter(this);
+  OkButtonAtShow(QFileDialog& dialog, QPushButton* ok, bool enabled) : fOk(ok), fEnabled(enabled) {
+    dialog.installEventFilter(this);
   }
-  ~OkButtonHold() override { QApplication::instance()->removeEventFilter(this); }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &fDialog && event->type() == QEvent::Show && !fStarted) {
-      fStarted = fHolding = true;
-      fOk->setEnabled(false);
-      return false;
+    if (event->type() == QEvent::Show && !fDone) {
+      fDone = true;
+      fOk->setEnabled(fEnabled);
     }
-    if (!fHolding) return false;
-    if (watched == fOk && event->type() == QEvent::EnabledChange) {
-      if (fOk->isEnabled()) fOk->setEnabled(false);
-      return false;
-    }
-    const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
-      auto* widget = qobject_cast<QWidget*>(watched);
-      if (widget && (widget == &fDialog || fDialog.isAncestorOf(widget))) fHolding = false;
-    }
-    return false;
+    return QObject::eventFilter(watched, event);
   }
 
  private:
-  QFileDialog& fDialog;
   QPushButton* fOk;
-  bool fStarted = false;
-  bool fHolding = false;
+  bool fEnabled;
+  bool fDone = false;
 };
 
 }  // namespace
@@ -201,11 +187,11 @@ bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
     ~TForget() { Dialog = nullptr; }
   } forget{fOpenDialog};
   if (OnCreate) OnCreate(this);
-  // Without EnableOKButton the OK button is disabled once the dialog is shown, until the user acts.
-  std::unique_ptr<OkButtonHold> hold;
-  if (!EnableOKButton)
-    if (auto* box = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Open)) hold = std::make_unique<OkButtonHold>(dialog, ok);
+  // The OK button's state when the dialog opens.
+  std::unique_ptr<OkButtonAtShow> okState;
+  if (auto* box = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Open))
+      okState = std::make_unique<OkButtonAtShow>(dialog, ok, EnableOKButton);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   Selection = chosen ? QDir::toNativeSeparators(dialog.selectedFiles().first()) : QString();
   ImageIndex = -1;

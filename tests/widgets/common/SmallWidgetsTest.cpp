@@ -354,10 +354,12 @@ TEST_F(SmallWidgets, BrowseDialogValidatesOnlyWithTheEditBox) {
 }
 
 // EnableOKButton is the OK button's state when the dialog opens: false keeps it disabled once
-// the folder's entries are read, until the user picks an entry.
+// the folder's entries are read and a folder is selected from the programme, until the user
+// picks an entry.
 TEST_F(SmallWidgets, BrowseDialogOpensWithTheOkButtonAsSet) {
   QTemporaryDir dir;
   ASSERT_TRUE(QDir(dir.path()).mkpath("Ziel"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Anderes"));
   for (const bool enable : {false, true}) {
     SCOPED_TRACE(enable);
     TzsBrowseDirectoryDlg dlg;
@@ -379,8 +381,15 @@ TEST_F(SmallWidgets, BrowseDialogOpensWithTheOkButtonAsSet) {
       QApplication::processEvents();
       EXPECT_EQ(ok->isEnabled(), enable);
       if (!enable) {
-        const QModelIndex entry = view->model()->index(0, 0, view->rootIndex());
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+        // a folder the programme selects while the dialog is open leaves the button disabled
+        dlg.SetSelection(dir.path());
+        QApplication::processEvents();
+        EXPECT_FALSE(ok->isEnabled());
+        // the user types a folder's name: the dialog sets its button as usual again
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QDir(dir.path()).filePath("Anderes"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
       }
       checked = true;
