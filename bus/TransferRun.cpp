@@ -220,6 +220,7 @@ bool TTransferRun::Run(int selected) {
   fSwitchedOn.clear();
   fMemory.clear();
   fLostCounted = false;
+  fStopped = false;
   const std::vector<TTransferTarget> targets = fSource.Targets();
   const bool all = selected < 0;
   if (!all && selected >= static_cast<int>(targets.size())) return false;
@@ -322,7 +323,7 @@ bool TTransferRun::Run(int selected) {
         if (fComm.EnterServiceMode()) Mark(a, TMemory::Stopped);
       }
       for (const TTransferTarget& t : targets) {
-        if (fCancelled || PortLost()) break;
+        if (fCancelled || PortLost() || fStopped) break;
         if (t.IsDisplay()) {
           Log(WithNumber(Tr("Übertragung an Display %d gestartet"), t.Adresse), 0, true);
           if (TransferDisplay(t))
@@ -510,12 +511,7 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
   }
 
   Log(Tr("Übertrage sprachenabhängige Sonderzeichen"));
-  bool ok = true;
-  SendSpecialCharacters(ok);
-  if (!ok) {
-    Failure(Tr("Fehler beim Übertragen der Sonderzeichen"));
-    return false;
-  }
+  if (!SendSpecialCharacters()) return false;
   Pause(Settings.PauseMs);
   if (fCancelled) return false;
   Log(Tr("Programm erfolgreich übertragen"), 0, true);
@@ -523,28 +519,38 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
   return true;
 }
 
-void TTransferRun::SendSpecialCharacters(bool& ok) {
+bool TTransferRun::SendSpecialCharacters() {
   std::vector<TZYNCharSet> sets;
   const TCharFileState state = ReadCharSets(Settings.CharsFile, sets);
   if (state == TCharFileState::Missing) {
-    Log(Tr("Die Datei \"chars.zyb\" wurde nicht gefunden; die Sonderzeichen werden nicht übertragen."), 2);
-    return;
+    // The installation lacks a file of its system data: the run ends here, for every target.
+    const size_t slash = Settings.CharsFile.find_last_of('/');
+    const std::string name = slash == std::string::npos ? Settings.CharsFile : Settings.CharsFile.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? std::string() : Settings.CharsFile.substr(0, slash + 1);
+    std::string text = Tr("Die Datei der Sonderzeichen \"%s\" wurde nicht gefunden; die Übertragung wird beendet.");
+    if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(name));
+    Failure(text, Tr("Ordner der Systemdaten:") + " " + Utf8ToAnsi(folder));
+    fStopped = true;
+    return false;
   }
   if (state == TCharFileState::Damaged)
     Log(Tr("Die Datei \"chars.zyb\" ist beschädigt; nur die lesbaren Zeichensätze werden verwendet."), 2);
   const std::vector<TZYNCharSet> german = FindCharSets(sets, "GERMAN");
   if (german.empty()) {
     Log(Tr("Der Zeichensatz \"GERMAN\" konnte nicht gelesen werden; die Sonderzeichen werden nicht übertragen."), 2);
-    return;
+    return true;
   }
+  bool ok = true;
   for (const TZYNCharSet& set : german)
     for (const auto& record : set.Chars) {
       if (fCancelled) {
         ok = false;
-        return;
+        break;
       }
       if (!fComm.WriteSpecialCharacter(record[0], record.data() + 1, record.size() - 1)) ok = false;
     }
+  if (!ok) Failure(Tr("Fehler beim Übertragen der Sonderzeichen"));
+  return ok;
 }
 
 bool TTransferRun::TransferDisplay(const TTransferTarget& target) {

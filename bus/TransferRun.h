@@ -18,7 +18,9 @@
 // - A compile failure ends the run before the port is opened.
 // - Every error is counted once; the final message names the count, and a run with errors or a
 //   cancel is never reported as done.
-// - A missing "chars.zyb" is logged and the special characters are skipped.
+// - A missing "chars.zyb" ends the run as a failure naming the file and its folder: no further
+//   target is sent to, and the end of the run follows as after any other error. A damaged one is
+//   logged, and the sets it holds whole are used.
 //
 // Call order: Run and ReleasePowerOn on the user-interface thread, one at a time; RequestCancel
 // from an event handler while a run waits. The link (TZYNComm) is opened and closed by the run.
@@ -204,7 +206,8 @@ class TTransferRun {
   // A module's or display's step failed: the last message and the red line that ends its step.
   void StepFailed();
   bool OpenLink();
-  void SendSpecialCharacters(bool& ok);
+  // False after a failure, reported; a missing file also stops the run (fStopped).
+  bool SendSpecialCharacters();
   void InitInputModules(int adresse);
   void WaitPhase(bool hint);
   void FinalMessages();
@@ -232,6 +235,7 @@ class TTransferRun {
   };
   std::map<int, TModuleMemory> fMemory;
   bool fLostCounted = false;
+  bool fStopped = false;  // a step ended the whole run (a file of the system data is missing)
   std::string fProbeProblem;
 };
 

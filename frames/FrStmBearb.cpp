@@ -366,9 +366,10 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   try {
     for (int i = 0; i < n; ++i)
       imported.push_back(ReadControlModuleFile(folder + ModelTranslate("STM.") + std::to_string(i)));
+    // Only a file without a readable tool list is refused; a damaged tool in it is told and left
+    // out when the tools are read below.
     TZYNFunktionsListe check;
-    std::vector<std::string> messages;
-    if (!check.LoadFromOvrFile(folder + "TOOLS.OVR", &messages) || !messages.empty())
+    if (!check.LoadFromOvrFile(folder + "TOOLS.OVR"))
       throw EReadError(FormatText(ModelTranslate("Die Datei \"%s\" enthält keine lesbare Tool-Liste."), {"TOOLS.OVR"}));
   } catch (const std::exception& e) {
     TranslatedMessageDlg(e.what(), mtError, mbOK);
@@ -412,6 +413,7 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   }
   std::vector<std::string> messages;
   GProjekt->Tools.LoadFromOvrFile(folder + "TOOLS.OVR", &messages);
+  for (const std::string& message : messages) TranslatedMessageDlg(message, mtWarning, mbOK);
   if (GUniqueNames) GProjekt->Tools.RebindAfterImport(*GUniqueNames, *GProjekt);
   for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
     TSteuermodul* stm = GProjekt->Steuermodule.GetSteuermodul(i);

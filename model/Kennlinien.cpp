@@ -99,19 +99,23 @@ void TZYNKennlinienListe::AddStandardCurvesFrom(int first, TUniqueNames& names) 
   }
 }
 
-TKennlinienLoad TZYNKennlinienListe::LoadOrCreate(const std::string& fileName, TUniqueNames& names) {
+TKennlinienLoad TZYNKennlinienListe::LoadOrCreate(const std::string& fileName, TUniqueNames& names,
+                                                  const std::function<void(const std::string&)>& tell) {
   TKennlinienLoad result;
   Clear();
   const TFileState state = LoadCheckedFile(fileName);
   if (state == TFileState::Missing) {
-    Clear();
-    AddDefaultCurves(names);
+    // The user hears of the missing file before the standard curves are made and saved.
     result.Status = TKennlinienLoad::DefaultsMade;
     result.Message = ModelTranslate("Die Kennlinien wurden nicht gefunden");
+    if (tell) tell(result.Message);
+    Clear();
+    AddDefaultCurves(names);
     try {
       SaveToFile(fileName);
     } catch (const EZYNError& e) {
       result.Message += "\n" + std::string(e.what());
+      if (tell) tell(e.what());
     }
     return result;
   }
@@ -134,6 +138,7 @@ TKennlinienLoad TZYNKennlinienListe::LoadOrCreate(const std::string& fileName, T
   } catch (const EZYNError&) {
     // Not even copied: the damaged file stays where it is and is not overwritten.
     result.Message += "\n" + rest;
+    if (tell) tell(result.Message);
     return result;
   }
   result.Message += "\n" + ModelTranslate("Die Datei wurde aufbewahrt als") + " " + Utf8ToAnsi(kept) + "\n" + rest;
@@ -142,6 +147,7 @@ TKennlinienLoad TZYNKennlinienListe::LoadOrCreate(const std::string& fileName, T
   } catch (const EZYNError& e) {
     result.Message += "\n" + std::string(e.what());
   }
+  if (tell) tell(result.Message);
   return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zyn {
@@ -46,8 +47,11 @@ class TZYNKennlinienListe : public TXMLCollectionOf<TZYNKennlinie> {
   // Loads the file; when it is missing the standard curves are made and saved. A damaged file
   // (unreadable, or cut short) is reported by name and kept as a copy beside it
   // ("Kennlinien.xml.beschädigt") before it is written again with the curves read whole and the
-  // missing standard curves; when no copy can be made it is not written.
-  TKennlinienLoad LoadOrCreate(const std::string& fileName, TUniqueNames& names);
+  // missing standard curves; when no copy can be made it is not written. `tell`, when given, hears
+  // each message when it is due: that the file is missing before the standard curves are made,
+  // a failed save of them after it, the report of a damaged file at the end.
+  TKennlinienLoad LoadOrCreate(const std::string& fileName, TUniqueNames& names,
+                               const std::function<void(const std::string&)>& tell = {});
 };
 
 }  // namespace zyn

@@ -208,12 +208,9 @@ void InitGlobals(const TGlobalSetup& setup) {
                                    "werden verwendet."),
                                  systemPath));
 
-  // 9: dimmer curves.
-  const TKennlinienLoad curves = GKennlinien->LoadOrCreate(systemPath + "Kennlinien.xml", *GUniqueNames);
-  if (curves.Status == TKennlinienLoad::DefaultsMade)
-    Report(setup, T("Die Kennlinien wurden nicht gefunden"), TStartMessageButton::OK);
-  else if (!curves.Message.empty())
-    Report(setup, curves.Message, TStartMessageButton::OK);
+  // 9: dimmer curves; a missing file is told before the standard curves are made and saved.
+  GKennlinien->LoadOrCreate(systemPath + "Kennlinien.xml", *GUniqueNames,
+                            [&setup](const std::string& text) { Report(setup, text, TStartMessageButton::OK); });
 
   // 10: observers.
   GModulObserver = std::make_unique<TCustomObserver>();

@@ -33,7 +33,7 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
   Label4 = new QLabel(QStringLiteral("Initialisierung..."), panel);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setAlignment(Qt::AlignCenter);
-  Label4->setGeometry(297 - 60, 205, 120, 16);
+  Label4->move(297, 205);
   Label1 = new QLabel(panel);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setGeometry(8, 224, 115, 16);
@@ -47,6 +47,7 @@ TSplash::TSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::Frame
   PB->setGeometry(127, 225, 275, 15);
   for (QLabel* l : {Label1, Label2, Label4}) l->setAttribute(Qt::WA_TranslucentBackground);
   TranslateForm(this);
+  Label4->adjustSize();  // its left edge stays where it is placed, as wide as its (translated) text
   ApplyBranding();
   fVersionLabel = std::make_unique<TVersionLabel>(
       Label1, [](const std::string& version) { return TranslatedText("Version:") + QLatin1Char(' ') + ToQString(version); });

@@ -86,8 +86,9 @@ class TFrameManager : public QFrame {
   TFrame* GetFrame(const QString& name) const;  // case ignored; nullptr when unknown
 
   const QString& CurrentFrame() const { return fCurrentFrame; }
-  // The frame switch. "*", the empty name and unknown names leave the manager empty. The current
-  // page (in any spelling) is not entered again; CurrentFrame is always the registered key.
+  // The frame switch. "*", the empty name and unknown names leave the manager empty. Only the
+  // current name in the same spelling is no switch: another spelling of it (pages are found with
+  // case ignored) leaves the page and enters it again, and CurrentFrame keeps the caller's spelling.
   void SetCurrentFrame(const QString& name);
   TFrameObject* CurrentFrameObject() const { return fCurrentObject; }
 

@@ -82,8 +82,9 @@ TVariable* TZYNFunction::FindVariable(std::string_view name) const {
 
 void TZYNFunction::RecordConflict(std::vector<std::string>* log, const std::string& blockCaption,
                                   bool& loggedInBlock, const std::string& linkText) {
-  HasLgConflict = true;
+  // Without a log the conflict is not recorded: the tool is marked only where its lines are kept.
   if (log == nullptr) return;
+  HasLgConflict = true;
   if (!loggedInBlock) log->push_back("\\b" + blockCaption);
   loggedInBlock = true;
   log->push_back("\t" + ModelTranslate("Verknüpfung:") + " " + linkText);

@@ -60,10 +60,10 @@ class TZYNFunction {
   // The variable of that exact name; for "LAUFZEITAUF" and "LAUFZEITAB" (in any case) without such
   // a variable, the variable "LAUFZEIT".
   TVariable* FindVariable(std::string_view name) const;
-  // An expansion of the block named `blockCaption` made a link with a logic conflict: the tool
-  // is marked (HasLgConflict). With a log, the first conflict of the block (`loggedInBlock`
+  // An expansion of the block named `blockCaption` made a link with a logic conflict. Only with a
+  // log: the tool is marked (HasLgConflict), the first conflict of the block (`loggedInBlock`
   // still false) writes the line "\b" + caption, and every conflict a tab, the translated
-  // "Verknüpfung:", a blank and `linkText`.
+  // "Verknüpfung:", a blank and `linkText`. Without a log nothing is recorded.
   void RecordConflict(std::vector<std::string>* log, const std::string& blockCaption, bool& loggedInBlock,
                       const std::string& linkText);
   // Removes a variable and every reference of the dialogs and nodes to it.

@@ -289,12 +289,38 @@ TEST_F(TransferFixture, TheLogNamesTheProgramFile) {
   EXPECT_FALSE(ProgramFile().empty());
 }
 
-TEST_F(TransferFixture, MissingCharacterFileIsLoggedAndTheRunGoesOn) {
+// A missing character file ends the run as a failure that names the file and its folder; the
+// module whose program was written and read back equal runs again, and no later target is sent to.
+TEST_F(TransferFixture, MissingCharacterFileEndsTheRunAsAFailure) {
   std::filesystem::remove(folder.File("chars.zyb"));
-  EXPECT_TRUE(run->Run(Module(1)));
-  EXPECT_TRUE(view.Logged("\"chars.zyb\" wurde nicht gefunden"));
+  EXPECT_FALSE(run->Run(Module(1)));
+  EXPECT_EQ(run->Errors(), 1);
+  EXPECT_TRUE(view.Logged("Die Datei der Sonderzeichen \"chars.zyb\" wurde nicht gefunden"));
+  std::string folderName = folder.File("chars.zyb");
+  folderName.resize(folderName.size() - std::string("chars.zyb").size());
+  EXPECT_TRUE(view.Logged("Ordner der Systemdaten: " + folderName));
+  EXPECT_EQ(view.Field(TTransferField::Status), "Es sind Fehler aufgetreten!");
   for (const auto& t : Telegrams(0x01)) EXPECT_NE(t[0], 0x19);
   EXPECT_EQ(Restarts(1), 1);
+
+  // Everything: the first control module fails so, and the run ends there.
+  const std::vector<TTransferTarget> targets = source->Targets();
+  const auto first = std::find_if(targets.begin(), targets.end(), [](const TTransferTarget& t) { return !t.IsDisplay(); });
+  ASSERT_NE(first, targets.end());
+  Snapshot();
+  const std::vector<uint8_t> before = SimProgram(3);
+  EXPECT_FALSE(run->Run(-1));
+  EXPECT_EQ(run->Errors(), 1);
+  int started = 0;
+  for (const TTransferTarget& t : targets)
+    if (view.Logged((t.IsDisplay() ? "Übertragung an Display " : "Übertragung an Steuermodul ") + std::to_string(t.Adresse) +
+                    " gestartet"))
+      ++started;
+  EXPECT_EQ(started, static_cast<int>(first - targets.begin()) + 1);
+  EXPECT_EQ(CheckOutcome(false), "");
+  if (first->Adresse != 3) {
+    EXPECT_EQ(SimProgram(3), before);
+  }
 }
 
 // A character file cut short: the damage is logged, and a set it cut is named as not sent.

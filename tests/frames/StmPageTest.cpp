@@ -4,6 +4,8 @@
 #include "PageFixture.h"
 #include "tests/model/ModelTestSupport.h"
 #include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/Variable.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "frames/FrStmBearb.h"
 #include "model/Merker.h"
 #include "model/base/Filer.h"
@@ -19,6 +21,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 namespace zyn::test {
 namespace {
@@ -376,6 +379,63 @@ TEST_F(ProjectImportTest, AddressesTakenByOtherControlModulesAreReportedAndNothi
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QString::fromUtf8("Uups: Falsches oder ungültiges ZYN- Plugin!"));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
+}
+
+// A tool of the converted tool list that cannot be taken (here a multiplier beyond the range of
+// the 6-byte real) is told by its name and left out; the other tools and the control modules are
+// imported. A file without a tool list is refused as a whole.
+TEST_F(ProjectImportTest, ADamagedToolIsToldAndLeftOutAndTheRestIsImported) {
+  TZYNFunktionsListe tools;
+  for (const char* name : {"Kaputt", "Heil"}) {
+    auto tool = std::make_unique<TZYNFunction>();
+    tool->InternalName = std::string("tool_") + name;
+    tool->Info.FunctionName = name;
+    auto variable = std::make_unique<TVariable>();
+    variable->VarName = "ZEIT";
+    variable->Einheit.SetText("Sek");
+    tool->Variables.Add(std::move(variable));
+    const std::string key = tool->InternalName;
+    tools.Add(key, std::move(tool));
+  }
+  tools.SaveToOvrFile(PageTestHome() + "tools.lst");
+  std::vector<uint8_t> bytes = ReadFileBytes(PageTestHome() + "tools.lst");
+  // The first tool's multiplier: the unit, then the extended value (tag 5, eight bytes of
+  // mantissa, then sign and exponent).
+  const std::string unit = "Sek";
+  const auto at = std::search(bytes.begin(), bytes.end(), unit.begin(), unit.end()) - bytes.begin() +
+                  static_cast<long>(unit.size());
+  ASSERT_LT(static_cast<size_t>(at) + 10, bytes.size());
+  ASSERT_EQ(bytes[static_cast<size_t>(at)], 5);
+  bytes[static_cast<size_t>(at) + 8] = 0x80;  // a mantissa of 1
+  bytes[static_cast<size_t>(at) + 9] = 0xFE;  // and an exponent far beyond the 6-byte real
+  bytes[static_cast<size_t>(at) + 10] = 0x7F;
+  WriteFileAtomic(PageTestHome() + "tools.lst", bytes.data(), bytes.size());
+
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
+  answers = {IDYES};
+  page->BtnDelete->click();
+  page->BtnOK->click();
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  const int before = GProjekt->Tools.Count();
+  shown.clear();
+  answers = {IDYES, IDOK};
+  ASSERT_TRUE(page->ImportProject(Project("alt.prj", 2)));
+  EXPECT_EQ(GProjekt->Steuermodule.Count(), 2);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), QStringLiteral("Defektes Tool entdeckt: Kaputt"));
+  EXPECT_EQ(GProjekt->Tools.Count(), before + 1);
+  EXPECT_EQ(GProjekt->Tools.FindByName("Kaputt"), nullptr);
+  EXPECT_NE(GProjekt->Tools.FindByName("Heil"), nullptr);
+
+  // No tool list at all: nothing is imported.
+  WriteFileAtomic(PageTestHome() + "tools.lst", std::string("keine Liste"));
+  const std::vector<uint8_t> kept = GProjekt->StreamBytes();
+  shown.clear();
+  answers = {IDYES};
+  EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QString::fromUtf8("Die Datei \"TOOLS.OVR\" enthält keine lesbare Tool-Liste."));
+  EXPECT_EQ(GProjekt->StreamBytes(), kept);
 }
 
 TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {

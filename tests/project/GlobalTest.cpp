@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace zyn {
@@ -382,14 +383,27 @@ TEST(Global, MissingSystemToolLibraryIsReported) {
   setup.ProgramPath = (dir / "zyn").string();
   std::vector<std::string> messages;
   std::vector<TStartMessageButton> buttons;
+  // What the start had done with the curves when it told of their missing file.
+  std::optional<int> curvesWhenTold;
+  bool curveFileWhenTold = true;
   setup.OnMessage = [&](const std::string& text, TStartMessageButton button) {
     messages.push_back(text);
     buttons.push_back(button);
+    if (text == "Die Kennlinien wurden nicht gefunden") {
+      curvesWhenTold = GKennlinien->Count();
+      curveFileWhenTold = fs::exists(GetSystemPath() + "Kennlinien.xml");
+    }
   };
   InitGlobals(setup);
   // Without system data neither the tool library nor the base data are there: two error boxes,
   // each with the single button Cancel (the standard curves made afresh are told after them).
   ASSERT_GE(messages.size(), 2u);
+  // The missing curves are told first; then the three standard curves are made and saved.
+  ASSERT_TRUE(curvesWhenTold.has_value());
+  EXPECT_EQ(*curvesWhenTold, 0);
+  EXPECT_FALSE(curveFileWhenTold);
+  EXPECT_EQ(GKennlinien->Count(), 3);
+  EXPECT_TRUE(fs::exists(GetSystemPath() + "Kennlinien.xml"));
   EXPECT_EQ(messages[0].rfind("Die Funktionsmakros wurden nicht gefunden (\"funcs.zyb\")", 0), 0u) << messages[0];
   EXPECT_NE(messages[0].find(GetSystemPath()), std::string::npos) << messages[0];
   EXPECT_EQ(messages[1].rfind("Die Basisdaten wurden nicht gefunden", 0), 0u) << messages[1];

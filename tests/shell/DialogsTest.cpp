@@ -312,6 +312,9 @@ TEST_F(Dialogs, BrandingSplashAndAbout) {
   EXPECT_FALSE(splash.Label2->isVisible());
   EXPECT_EQ(splash.Label1->palette().color(QPalette::WindowText), ToQColor(GetSplashColor()));
   EXPECT_EQ(splash.size(), QSize(410, 246));
+  // "Initialisierung..." begins where it is placed and shows its whole text.
+  EXPECT_EQ(splash.Label4->pos(), QPoint(297, 205));
+  EXPECT_GE(splash.Label4->width(), splash.Label4->fontMetrics().horizontalAdvance(splash.Label4->text()));
 
   AddEntry("Version:", "Versie:");
   TFrmAbout about;

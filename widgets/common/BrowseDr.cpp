@@ -10,6 +10,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace zyn {
 
 TBrowseFlags NormalizeBrowseOptions(TBrowseFlags o) {
@@ -103,6 +105,8 @@ class BrowseDialog : public QFileDialog {
       QFileDialog::accept();
       return;
     }
+    // Only a name typed in the edit box is validated; without it the dialog just stays open.
+    if (!(fOwner->Options() & bfEditBox)) return;
     bool cancel = false;
     if (fOwner->OnValidateFailed) fOwner->OnValidateFailed(fOwner, chosen, cancel);
     if (cancel) reject();
@@ -110,6 +114,29 @@ class BrowseDialog : public QFileDialog {
 
  private:
   TzsBrowseDirectoryDlg* fOwner;
+};
+
+// Sets the OK button's state once the dialog is shown, after the file dialog has set it up for
+// the folder it opens on; from then on the dialog sets it as the user's choice changes.
+class OkButtonAtShow : public QObject {
+ public:
+  OkButtonAtShow(QFileDialog& dialog, QPushButton* ok, bool enabled) : fOk(ok), fEnabled(enabled) {
+    dialog.installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && !fDone) {
+      fDone = true;
+      fOk->setEnabled(fEnabled);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPushButton* fOk;
+  bool fEnabled;
+  bool fDone = false;
 };
 
 }  // namespace
@@ -160,11 +187,11 @@ bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
     ~TForget() { Dialog = nullptr; }
   } forget{fOpenDialog};
   if (OnCreate) OnCreate(this);
-  if (!EnableOKButton) {
-    // the OK button starts disabled; choosing a folder enables it again
-    if (auto* box = dialog.findChild<QDialogButtonBox*>())
-      if (QPushButton* ok = box->button(QDialogButtonBox::Open)) ok->setEnabled(false);
-  }
+  // The OK button's state when the dialog opens.
+  std::unique_ptr<OkButtonAtShow> okState;
+  if (auto* box = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Open))
+      okState = std::make_unique<OkButtonAtShow>(dialog, ok, EnableOKButton);
   const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
   Selection = chosen ? QDir::toNativeSeparators(dialog.selectedFiles().first()) : QString();
   ImageIndex = -1;

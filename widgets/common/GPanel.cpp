@@ -76,8 +76,9 @@ void TGPanel::paintEvent(QPaintEvent* event) {
   if (!fActive) return;
   TCanvas c(this);
   c.Font.Font = font();
-  const int e =
-      (BevelInner() != TBevelCut::bvNone ? BevelWidth() : 0) + (BevelOuter() != TBevelCut::bvNone ? BevelWidth() : 0);
+  // Only a lowered or raised bevel is drawn; a space bevel takes no room from the gradient.
+  const auto drawn = [](TBevelCut cut) { return cut == TBevelCut::bvLowered || cut == TBevelCut::bvRaised; };
+  const int e = (drawn(BevelInner()) ? BevelWidth() : 0) + (drawn(BevelOuter()) ? BevelWidth() : 0);
   const TRect area = Rect(e, e, width() - e, height() - e);
   const int length = fHorizontal ? area.Width() : area.Height();
   const auto draw = [&](TColor a, TColor b, int offset, int len) {

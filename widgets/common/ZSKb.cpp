@@ -22,10 +22,9 @@ struct MonitorState {
   std::vector<std::uintptr_t> windows;
   // a window left the list that the library could not be told of (it has no deregister entry)
   bool notDeregistered = false;
-  ~MonitorState() {
-    // the library stays mapped until the process ends; only forget it
-    if (library) library.release();
-  }
+  // the status bars of the process that use the library
+  int users = 0;
+  ~MonitorState();
 };
 
 MonitorState& State() {
@@ -41,6 +40,26 @@ void Forget(MonitorState& s, size_t index) {
     s.deregisterHook(static_cast<int>(index), window);
   else
     s.notDeregistered = true;
+}
+
+// Every window deregistered, last first, and the library freed; the handle and the flag are
+// cleared only when freeing succeeded.
+void Release(MonitorState& s) {
+  while (!s.windows.empty()) Forget(s, s.windows.size() - 1);
+  if (s.library->unload()) {
+    s.library.reset();
+    s.registerHook = nullptr;
+    s.deregisterHook = nullptr;
+    s.loaded = false;
+  }
+}
+
+// At the end of the programme the library is let go of and the list freed (without a word: no
+// window is left to show one).
+MonitorState::~MonitorState() {
+  if (loaded) Release(*this);
+  windows.clear();
+  if (library) library.release();  // not freed: it stays mapped until the process ends
 }
 
 }  // namespace
@@ -73,13 +92,22 @@ void ZSKbUnload() {
                    .arg(s.library->fileName()),
                QStringLiteral("Tastaturüberwachung"), MB_OK | MB_ICONWARNING);
   }
-  if (s.library->unload()) {
-    s.library.reset();
-    s.registerHook = nullptr;
-    s.deregisterHook = nullptr;
-    s.loaded = false;
-  }
+  Release(s);
 }
+
+bool ZSKbAddUser() {
+  MonitorState& s = State();
+  if (++s.users == 1 && !s.loaded) ZSKbLoad();
+  return s.loaded;
+}
+
+void ZSKbRemoveUser() {
+  MonitorState& s = State();
+  if (s.users == 0) return;
+  if (--s.users == 0) ZSKbUnload();
+}
+
+int ZSKbUserCount() { return State().users; }
 
 bool ZSKbLoaded() { return State().loaded; }
 

@@ -32,6 +32,12 @@ bool ZSKbLoad();
 // deregister entry gets its windows taken off the list untold, and a German warning names it.
 void ZSKbUnload();
 bool ZSKbLoaded();
+// The users of the library in the whole process (the status bars that watch the lock keys through
+// it): the first loads it when it is not loaded, the last unloads it, whichever bar that is.
+// ZSKbAddUser answers whether the library is loaded.
+bool ZSKbAddUser();
+void ZSKbRemoveUser();
+int ZSKbUserCount();
 // Registers a window with the library and returns the message number it answers (0 without the
 // library).
 int ZSKbRegisterWindow(std::uintptr_t window);

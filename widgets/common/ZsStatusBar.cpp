@@ -763,7 +763,8 @@ void TzsStatusBar::SetUseMonitorDLL(bool use) {
   if (use && !ZSKbLoaded() && !ZSKbLoad()) return;  // without the library the bar keeps its own watch
   fUseMonitorDLL = use;
   for (auto& p : fPanels) p->UpdateRegistrations();
-  if (use && fMonitorCount == 0) ZSKbUnload();
+  // Loaded only to see that it is there: let go of unless some status bar uses it.
+  if (use && ZSKbUserCount() == 0) ZSKbUnload();
 }
 
 void TzsStatusBar::SetColor(TColor color) {
@@ -866,7 +867,7 @@ void TzsStatusBar::TimerTick() {
 
 void TzsStatusBar::JoinMonitor(TzsStatusPanel* panel) {
   if (++fMonitorCount == 1) {
-    if (!ZSKbLoaded()) ZSKbLoad();
+    ZSKbAddUser();
     MonitorWindows::Join(MonitorWindow(), this);
     fMonitorMessage = ZSKbRegisterWindow(MonitorWindow());
   }
@@ -874,11 +875,11 @@ void TzsStatusBar::JoinMonitor(TzsStatusPanel* panel) {
 }
 
 void TzsStatusBar::LeaveMonitor(TzsStatusPanel*) {
-  if (--fMonitorCount > 0) return;
+  if (fMonitorCount == 0 || --fMonitorCount > 0) return;
+  // Only this bar's window leaves; the library goes with the last bar of the process.
   if (ZSKbLoaded()) ZSKbDeregisterWindow(MonitorWindow());
   MonitorWindows::Leave(MonitorWindow());
-  fMonitorCount = 0;
-  ZSKbUnload();
+  ZSKbRemoveUser();
 }
 
 bool TzsStatusBar::MonitorMessage(int message, std::uintptr_t wparam, std::intptr_t lparam) {

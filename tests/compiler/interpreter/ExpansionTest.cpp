@@ -154,6 +154,25 @@ TEST_F(Expansion, TrialExpansionLeavesTheProjectUntouched) {
   EXPECT_EQ(In(inp, 3)->Verbindungen().Count(), 3);
 }
 
+// A conflict marks the tool only when the expansion keeps a log; without one (the link lists of
+// the direct-link page) the tool stays unmarked, as every expansion starts it.
+TEST_F(Expansion, AConflictMarksTheToolOnlyWithALog) {
+  TZYNFunction& tool = Tool({"BLOCK", "IF %T% : EIN", "AND %X% : Ein", "THEN %L% : UM", "END."}, "Ohne Protokoll");
+  Bind(Var(tool, "T", vtEingang), In(inp, 0));
+  Bind(Var(tool, "X", vtEingang), In(inp1, 0));  // another control module: a conflict
+  Bind(Var(tool, "L", vtAusgang), Out(out, 0));
+  tool.HasLgConflict = true;
+  TVerbindungsListe quiet;
+  EXPECT_TRUE(Expand(tool, &quiet));
+  EXPECT_EQ(quiet.Count(), 1);
+  EXPECT_FALSE(tool.HasLgConflict);
+  TVerbindungsListe logged;
+  std::vector<std::string> log;
+  EXPECT_TRUE(Expand(tool, &logged, &log));
+  EXPECT_TRUE(tool.HasLgConflict);
+  EXPECT_EQ(log.size(), 2u);
+}
+
 // A trial list takes every link of the expansion; one that repeats a link already in the list is
 // kept and marked as a duplicate, the first stays unmarked. A conflict is logged once per block.
 TEST_F(Expansion, TrialListMarksRepeatedLinks) {

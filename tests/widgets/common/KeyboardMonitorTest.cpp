@@ -14,14 +14,15 @@
 namespace zyn {
 namespace {
 
+// The registrations the fake library itself counted (only asked while the link holds it loaded).
+int LibraryCount() {
+  auto f = reinterpret_cast<int (*)()>(QLibrary::resolve(ZYN_FAKE_KBMON, "FakeRegisteredCount"));
+  return f ? f() : -1;
+}
+
 TEST(KeyboardMonitor, BarRegistersWithTheLibraryAndTakesItsMessages) {
   test::EnsureApp();
   ZSKbSetLibraryName(ZYN_FAKE_KBMON);
-  // the registrations the library itself counted (only asked while the link holds it loaded)
-  const auto count = [] {
-    auto f = reinterpret_cast<int (*)()>(QLibrary::resolve(ZYN_FAKE_KBMON, "FakeRegisteredCount"));
-    return f ? f() : -1;
-  };
   {
     TzsStatusBar bar;
     bar.resize(400, 20);
@@ -32,7 +33,7 @@ TEST(KeyboardMonitor, BarRegistersWithTheLibraryAndTakesItsMessages) {
     bar.SetUseMonitorDLL(true);
     ASSERT_TRUE(bar.UseMonitorDLL());
     EXPECT_TRUE(ZSKbLoaded());
-    EXPECT_EQ(count(), 1);  // one registration per bar
+    EXPECT_EQ(LibraryCount(), 1);  // one registration per bar
     EXPECT_EQ(bar.MonitorMessageNumber(), 0xC000);
     EXPECT_TRUE(bar.MonitorMessage(0xC000, VK_NUMLOCK, 1));
     EXPECT_TRUE(num->LockKeyState());
@@ -42,18 +43,64 @@ TEST(KeyboardMonitor, BarRegistersWithTheLibraryAndTakesItsMessages) {
     EXPECT_TRUE(caps->LockKeyState());
     EXPECT_FALSE(bar.MonitorMessage(0xC001, 0x14, 0));  // not the bar's message
     num->SetEnabled(false);
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(LibraryCount(), 1);
     caps->SetEnabled(false);  // the last user deregisters and unloads the library
     EXPECT_EQ(ZSKbRegisteredCount(), 0);
     EXPECT_FALSE(ZSKbLoaded());
     caps->SetEnabled(true);
     EXPECT_TRUE(ZSKbLoaded());
     EXPECT_EQ(ZSKbRegisteredCount(), 1);
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(LibraryCount(), 1);
     bar.SetUseMonitorDLL(false);  // back to the bar's own watch
     EXPECT_FALSE(ZSKbLoaded());
   }
   EXPECT_EQ(ZSKbRegisteredCount(), 0);
+  ZSKbSetLibraryName("ZSKbMon");
+}
+
+// The library is shared by every status bar of the process: a bar that leaves takes only its own
+// window off the list, and the library goes with the last bar. A bar that asks for the library
+// without a key panel does not let go of it while another bar uses it.
+TEST(KeyboardMonitor, TwoBarsShareTheLibraryUntilTheLastLeaves) {
+  test::EnsureApp();
+  ZSKbSetLibraryName(ZYN_FAKE_KBMON);
+  {
+    TzsStatusBar first;
+    TzsStatusPanel* caps = first.AddPanel();
+    caps->SetPanelType(sptCapsLock);
+    first.SetUseMonitorDLL(true);
+    ASSERT_TRUE(ZSKbLoaded());
+    const int message = first.MonitorMessageNumber();
+    {
+      TzsStatusBar second;
+      TzsStatusPanel* num = second.AddPanel();
+      num->SetPanelType(sptNumLock);
+      second.SetUseMonitorDLL(true);
+      EXPECT_EQ(ZSKbRegisteredCount(), 2);
+      EXPECT_EQ(LibraryCount(), 2);
+      num->SetEnabled(false);  // the second bar leaves
+      ASSERT_TRUE(ZSKbLoaded());
+      EXPECT_EQ(ZSKbRegisteredCount(), 1);
+      EXPECT_EQ(LibraryCount(), 1);
+      num->SetEnabled(true);
+      EXPECT_EQ(LibraryCount(), 2);
+    }  // and ends
+    EXPECT_TRUE(ZSKbLoaded());
+    EXPECT_EQ(ZSKbRegisteredCount(), 1);
+    EXPECT_EQ(LibraryCount(), 1);
+    {
+      TzsStatusBar third;  // no key panel: it never uses the library
+      third.SetUseMonitorDLL(true);
+      EXPECT_TRUE(ZSKbLoaded());
+      EXPECT_EQ(LibraryCount(), 1);
+    }
+    EXPECT_TRUE(ZSKbLoaded());
+    EXPECT_TRUE(first.MonitorMessage(message, 0x14, 1));
+    EXPECT_TRUE(caps->LockKeyState());
+  }
+  EXPECT_FALSE(ZSKbLoaded());
+  EXPECT_EQ(ZSKbRegisteredCount(), 0);
+  EXPECT_EQ(ZSKbUserCount(), 0);
   ZSKbSetLibraryName("ZSKbMon");
 }
 

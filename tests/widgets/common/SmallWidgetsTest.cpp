@@ -8,10 +8,13 @@
 #include "widgets/common/ScrollingListBox.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +75,24 @@ TEST_F(SmallWidgets, GradientPanel) {
   panel.SetCaption("Titel");
   panel.SetAlignment(TTextAlignment::taLeftJustify);
   EXPECT_EQ(panel.CaptionLeft(), 1);  // bevel width 1, no border
+}
+
+// Only a lowered or raised bevel insets the gradient; a space bevel leaves it the whole panel.
+TEST_F(SmallWidgets, GradientPanelInsetByDrawnBevelsOnly) {
+  TGPanel panel;
+  panel.resize(100, 20);
+  panel.SetColor(clYellow);
+  panel.SetColor_1(clBlack);
+  panel.SetColor_2(RGB(0, 0, 200));
+  panel.SetBevelWidth(3);
+  panel.SetBevelOuter(TBevelCut::bvNone);
+  panel.SetBevelInner(TBevelCut::bvSpace);
+  const QImage space = panel.grab().toImage();
+  EXPECT_EQ(FromQColor(space.pixelColor(0, 10)), clBlack);
+  panel.SetBevelInner(TBevelCut::bvNone);
+  EXPECT_EQ(panel.grab().toImage(), space);
+  panel.SetBevelInner(TBevelCut::bvLowered);
+  EXPECT_NE(panel.grab().toImage(), space);
 }
 
 TEST_F(SmallWidgets, HintPanel) {
@@ -305,6 +326,78 @@ TEST_F(SmallWidgets, BrowseDialogValidatesTypedNames) {
   });
   EXPECT_FALSE(dlg.Execute());
   EXPECT_EQ(failed.size(), 2);
+}
+
+// Without the edit box a name that names no folder is not validated: no event, the dialog stays open.
+TEST_F(SmallWidgets, BrowseDialogValidatesOnlyWithTheEditBox) {
+  TzsBrowseDirectoryDlg dlg;
+  dlg.SetOptions(bfDirectoriesOnly);
+  QTemporaryDir dir;
+  dlg.Selection = dir.path();
+  int failed = 0;
+  dlg.OnValidateFailed = [&](TzsBrowseDirectoryDlg*, const QString&, bool& cancel) {
+    ++failed;
+    cancel = true;
+  };
+  bool stayed = false;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->selectFile(dir.path() + "/gibt_es_nicht");
+    QMetaObject::invokeMethod(d, "accept", Qt::DirectConnection);
+    stayed = d->isVisible();
+    d->reject();
+  });
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(failed, 0);
+}
+
+// EnableOKButton is the OK button's state when the dialog opens: false keeps it disabled once
+// the folder's entries are read and a folder is selected from the programme, until the user
+// picks an entry.
+TEST_F(SmallWidgets, BrowseDialogOpensWithTheOkButtonAsSet) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Ziel"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("Anderes"));
+  for (const bool enable : {false, true}) {
+    SCOPED_TRACE(enable);
+    TzsBrowseDirectoryDlg dlg;
+    dlg.SetOptions(bfDirectoriesOnly);
+    dlg.Selection = dir.path();
+    dlg.EnableOKButton = enable;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      auto* box = d->findChild<QDialogButtonBox*>();
+      ASSERT_NE(box, nullptr);
+      QPushButton* ok = box->button(QDialogButtonBox::Open);
+      ASSERT_NE(ok, nullptr);
+      auto* view = d->findChild<QListView*>(QStringLiteral("listView"));
+      ASSERT_NE(view, nullptr);
+      // the folder read: the dialog has set its button again by now
+      ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }, 5000));
+      QApplication::processEvents();
+      EXPECT_EQ(ok->isEnabled(), enable);
+      if (!enable) {
+        // a folder the programme selects while the dialog is open leaves the button disabled
+        dlg.SetSelection(dir.path());
+        QApplication::processEvents();
+        EXPECT_FALSE(ok->isEnabled());
+        // the user types a folder's name: the dialog sets its button as usual again
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, QDir(dir.path()).filePath("Anderes"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ok->isEnabled(); }, 5000));
+      }
+      checked = true;
+      d->reject();
+    });
+    dlg.Execute();
+    EXPECT_TRUE(checked);
+  }
 }
 
 // A folder set while the dialog is open (from its creation or selection events) is selected in
