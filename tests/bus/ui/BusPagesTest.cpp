@@ -17,6 +17,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/MessageDlg.h"
+#include "platform/QtText.h"
 #include "project/Global.h"
 #include "tests/bus/TransferFixture.h"
 #include "tests/support/AppFixture.h"
@@ -586,6 +587,45 @@ TEST_F(BusPages, InformationPageReadsTheModuleOfTheChosenTab) {
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Das Steuermodul ist leer: es enthält kein Programm.")));
   page.FrameDeactivate();
   EXPECT_EQ(page.TC->count(), 0);
+}
+
+// The module answers its information block but falls silent before its project GUID text: the
+// page says the read failed and names the module; an empty "ProjektID" is no success.
+TEST_F(BusPages, InformationPageReportsAnUnansweredProjectIdAsAFailure) {
+  TFrSTMInfo page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_GT(page.TC->count(), 0);
+  const int adresse = TabModule(page.TC, 0);
+  const std::string guid = "{12345678-1234-1234-1234-123456789ABC}";
+  Sim([&](sim::TSTMSimulator& s) {
+    TProjektInfo info;
+    info.ProjektName = "Anlage";
+    const auto block = info.ToBlock();
+    auto& mem = s.ControlModule(adresse).Memory;
+    std::copy(block.begin(), block.end(), mem.begin() + 0xBD00);
+    mem[0x4022] = 0x50, mem[0x4023] = 0x00;
+    std::copy(guid.begin(), guid.end(), mem.begin() + 0x5000);
+    s.ClearReceived();
+  });
+  page.BtnOK->click();
+  EXPECT_EQ(page.Values[8]->text(), QString::fromStdString(guid));
+  ASSERT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("erfolgreich ausgelesen")));
+  // The GUID text takes two reads (its pointer, then the text): every answer before them passes.
+  Sim([&](sim::TSTMSimulator& s) {
+    s.Faults().After = static_cast<int>(s.Received().size()) - 2;
+    s.Faults().Silent = -1;
+  });
+  page.BtnOK->click();
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_EQ(page.Values[0]->text(), QStringLiteral("Anlage"));
+  EXPECT_EQ(page.Values[8]->text(), QString());
+  EXPECT_FALSE(log.contains(QStringLiteral("erfolgreich"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Fehler beim Auslesen der ProjektID: das Steuermodul %1 antwortet nicht.")
+                               .arg(adresse)))
+      << log.toStdString();
+  EXPECT_TRUE(messages.empty());
+  page.FrameDeactivate();
 }
 
 // Shown, the page sends nothing; "Informationen auslesen" reads the module of the tab.
