@@ -195,6 +195,62 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   EXPECT_EQ(page.PROGR->maximum(), 5);
 }
 
+// The page is left (side bar, "Schließen") while it asks a silent module for its status, from a
+// tab click and from "Übertragen": the page lets its run go at once, the status query ends on its
+// own and its late answer shows nowhere. Shown again, the tabs name the project open then.
+TEST_F(BusPages, TransferPageLeftWhileItAsksAModuleForItsStatus) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_EQ(page.TC->count(), 6);
+  Sim([](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Present = false;
+  });
+  // The next project: one control module, no display.
+  TTransferSetup single(0, TTransferSetup::kTimeout, 2, 1);
+  const std::string file = folder.File("Einzeln.zpf");
+  ASSERT_TRUE(single.projekt().Steuermodule.Count() == 1);
+  single.projekt().DisplayProjekt().Clear();
+  ASSERT_TRUE(single.projekt().SaveProjectFile(file, false));
+  auto next = std::make_unique<TZYNProjekt>();
+  next->LoadProjectFile(file);
+  const QString name = ToQString(next->Steuermodule.GetSteuermodul(0)->DisplayName());
+
+  const auto leaveDuring = [&](const std::function<void()>& ask, const std::function<void()>& whenLeft) {
+    bool left = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (left || !GPortOpen) return;
+      left = true;
+      page.FrameDeactivate();
+      whenLeft();
+    });
+    during.start(1);
+    ask();
+    during.stop();
+    return left;
+  };
+  page.STMV->setText(QStringLiteral("vorher"));
+  ASSERT_TRUE(leaveDuring([&] { page.TC->setCurrentIndex(1); }, [] {})) << "the link was never seen open";
+  EXPECT_EQ(page.Run(), nullptr);
+  EXPECT_EQ(page.STMV->text(), QStringLiteral("vorher")) << "a late answer shown on the page that was left";
+  EXPECT_FALSE(GPortOpen);
+  page.FrameActivate();
+  ASSERT_NE(page.Run(), nullptr);
+  // "Übertragen" again; meanwhile the project is closed and the next one opened.
+  ASSERT_TRUE(leaveDuring([&] { page.Refresh(); }, [&] { GProjekt = std::move(next); }))
+      << "the link was never seen open";
+  EXPECT_EQ(page.Run(), nullptr);
+  EXPECT_FALSE(GPortOpen);
+  page.FrameActivate();
+  ASSERT_EQ(page.TC->count(), 1);
+  EXPECT_EQ(page.TC->tabText(0), name);
+  EXPECT_EQ(page.SelectedTarget(), 0);
+  Sim([](sim::TSTMSimulator& s) { s.ControlModule(0).Present = true; });
+  page.BtnRefresh->click();
+  EXPECT_TRUE(page.BtnGo->isEnabled()) << page.STMV->text().toStdString();
+}
+
 // The status asked for with the refresh button waits as long as the options say (time-out and
 // repetitions); the status shown by itself asks once more at most, briefly.
 TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
