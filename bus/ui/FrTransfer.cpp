@@ -189,11 +189,11 @@ void TFrTransfer::FrameActivate() {
   ShowSideBarCheck(FStyle, kTransferName);
   CPL->Refresh();
   // Back after the page was left: the run is prepared anew, on the project that is open now, and
-  // the tabs name that project's targets.
+  // the tabs name that project's targets (the status is asked for by the refresh that follows a
+  // command, or by the user).
   if (!fRun) {
-    ClearStatus();
     PrepareRun();
-    FillTabs();
+    if (FillTabs()) TabChanged(0, false);
   }
 }
 
@@ -267,7 +267,7 @@ int TFrTransfer::SelectedTarget() const {
   return index < 0 ? -2 : TC->tabData(index).toInt();
 }
 
-void TFrTransfer::TabChanged(int) {
+void TFrTransfer::TabChanged(int, bool ask) {
   if (fRunning) return;
   ClearStatus();
   const int target = SelectedTarget();
@@ -289,7 +289,13 @@ void TFrTransfer::TabChanged(int) {
     STMA->setText(QStringLiteral("DSP %1").arg(fTargets[static_cast<size_t>(target)].Adresse));
   } else if (target >= 0) {
     BtnRefresh->setEnabled(true);
-    ShowModuleStatus();
+    if (ask) {
+      ShowModuleStatus();
+    } else {
+      STMA->clear();
+      STMV->clear();
+      Label2->show();
+    }
     STMV->show();
     BtnPOR->show();
   }

@@ -93,7 +93,8 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void ShowPage(const std::string& key) override;
 
   void BuildForm();
-  void TabChanged(int index);
+  // The controls for the chosen tab; ask: a control module's status is asked for at once.
+  void TabChanged(int index, bool ask = true);
   void SetRunning(bool running);
   void EndRun();
   void PrepareRun();

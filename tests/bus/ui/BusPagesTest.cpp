@@ -246,6 +246,8 @@ TEST_F(BusPages, TransferPageLeftWhileItAsksAModuleForItsStatus) {
   ASSERT_EQ(page.TC->count(), 1);
   EXPECT_EQ(page.TC->tabText(0), name);
   EXPECT_EQ(page.SelectedTarget(), 0);
+  EXPECT_EQ(page.STMV->text(), QString()) << "the status of the project closed";
+  EXPECT_TRUE(page.BtnRefresh->isEnabled());
   Sim([](sim::TSTMSimulator& s) { s.ControlModule(0).Present = true; });
   page.BtnRefresh->click();
   EXPECT_TRUE(page.BtnGo->isEnabled()) << page.STMV->text().toStdString();
