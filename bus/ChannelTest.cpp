@@ -30,14 +30,22 @@ std::vector<uint8_t> SwitchTelegram(const TModul& modul, const TAusgang& output,
   }
 }
 
-int RefreshOutputStates(TZYNComm& comm, TModul& modul, bool send) {
-  const int word = comm.ReadModuleState(send, ModuleByte(modul), -1);
+int ReadOutputStates(TZYNComm& comm, const TModul& modul, bool send) {
+  return comm.ReadModuleState(send, ModuleByte(modul), -1);
+}
+
+void ApplyOutputStates(TModul& modul, int word) {
   const int bits = word < 0 ? 0 : word;
   for (int i = 0; i < modul.Ausgaenge().Count(); ++i) {
     TAusgang* output = modul.Ausgaenge().GetItem(i);
     const int n = output->Adresse();
     output->ServiceState = n >= 0 && n < 16 && ((bits >> n) & 1) != 0;
   }
+}
+
+int RefreshOutputStates(TZYNComm& comm, TModul& modul, bool send) {
+  const int word = ReadOutputStates(comm, modul, send);
+  ApplyOutputStates(modul, word);
   return word;
 }
 

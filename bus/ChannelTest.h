@@ -24,6 +24,11 @@ std::vector<uint8_t> SwitchTelegram(const TModul& modul, const TAusgang& output,
 // received; every output's ServiceState := bit Adresse of the word. Returns the word, or -1 when
 // there is no valid answer (all outputs are then shown off).
 int RefreshOutputStates(TZYNComm& comm, TModul& modul, bool send);
+// The request of RefreshOutputStates alone: the state word (-1 without a valid answer); the
+// module is not touched, so it may go while the link waits.
+int ReadOutputStates(TZYNComm& comm, const TModul& modul, bool send);
+// Every output's ServiceState := bit Adresse of the word (all off for -1).
+void ApplyOutputStates(TModul& modul, int word);
 
 struct TSwitchResult {
   int Sent = 0;         // telegrams sent

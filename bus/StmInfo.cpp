@@ -17,6 +17,12 @@ std::string Hex4(uint16_t value) {
   return text;
 }
 
+void ReadId(TZYNComm& comm, TStmInfoValues& values) {
+  const std::optional<std::string> id = comm.ReadImageGuid();
+  values.Values[8] = id.value_or(std::string());
+  values.IdUnanswered = !id.has_value();
+}
+
 }  // namespace
 
 TStmInfoResult ReadStmInfo(TZYNComm& comm, const TBusSerialSettings& settings, int adresse, TStmInfoValues& values) {
@@ -37,7 +43,7 @@ TStmInfoResult ReadStmInfo(TZYNComm& comm, const TBusSerialSettings& settings, i
     if (!comm.ReadMemoryWordAt(static_cast<uint8_t>(adresse), 0x4000, length)) return TStmInfoResult::ReadFailed;
     if (length == 0 || length == 0xFFFF) return TStmInfoResult::Empty;
     values.Values[7] = Hex4(length);
-    values.Values[8] = comm.ReadImageGuid();
+    ReadId(comm, values);
     return TStmInfoResult::ProgramWithoutInfo;
   }
   const TProjektInfo info = TProjektInfo::FromBlock(block);
@@ -49,7 +55,8 @@ TStmInfoResult ReadStmInfo(TZYNComm& comm, const TBusSerialSettings& settings, i
                    info.ProgramTitle,
                    Hex4(info.ImageChecksum),
                    Hex4(info.ImageLength),
-                   comm.ReadImageGuid()};
+                   std::string()};
+  ReadId(comm, values);
   return TStmInfoResult::Done;
 }
 

@@ -17,6 +17,9 @@ struct TStmInfoValues {
   // "Projektplanung:", "Software Version:", "Prüfsumme über Programm:", "Programmgröße:",
   // "ProjektID" (Windows-1252 texts).
   std::array<std::string, 9> Values;
+  // The project GUID text was asked for but the module did not answer: "ProjektID" is empty
+  // because it is unknown, not because the module holds none.
+  bool IdUnanswered = false;
 };
 
 // Empty: the block reads as erased memory (every byte 0xFF) and so does the program's length word:

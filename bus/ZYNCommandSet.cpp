@@ -468,11 +468,12 @@ bool TZYNCommandSet::ReadMemoryWordAt(uint8_t module, uint16_t address, uint16_t
   return WithModule(module, [&] { return ReadMemoryWord(address, value); });
 }
 
-std::string TZYNCommandSet::ReadImageGuid() {
+std::optional<std::string> TZYNCommandSet::ReadImageGuid() {
   uint16_t pointer = 0;
-  if (!ReadMemoryWord(0x4022, pointer) || pointer == 0xFFFF) return {};
+  if (!ReadMemoryWord(0x4022, pointer)) return std::nullopt;
+  if (pointer == 0xFFFF) return std::string();
   uint8_t text[kGuidLength];
-  if (!ReadModuleMemory(text, pointer, sizeof text)) return {};
+  if (!ReadModuleMemory(text, pointer, sizeof text)) return std::nullopt;
   return std::string(reinterpret_cast<const char*>(text), sizeof text);
 }
 

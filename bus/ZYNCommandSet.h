@@ -137,8 +137,8 @@ class TZYNCommandSet {
   // False when the module does not answer.
   bool ReadMemoryWord(uint16_t address, uint16_t& value);
   bool ReadMemoryWordAt(uint8_t module, uint16_t address, uint16_t& value);
-  // Empty when the module has no project GUID or does not answer.
-  std::string ReadImageGuid();
+  // Empty when the module has no project GUID (pointer 0xFFFF); nothing when it does not answer.
+  std::optional<std::string> ReadImageGuid();
   bool ReadProjectInfo(TProjektInfoBlock& block);
   bool WriteProjectInfo(const TProjektInfoBlock& block);
   bool WriteProductionData(TProductionRecord& record);

@@ -117,10 +117,20 @@ void TFrSTMInfo::ReadProjectInfo() {
     Memo1->appendPlainText(BusText("Das Steuermodul enthält ein Programm, aber keine Projektinformationen."));
     Memo1->appendPlainText(BusText("Projektname, Datum und Ersteller sind deshalb nicht bekannt (zum Beispiel nach "
                                    "dem Zurückschreiben eines Programms aus einer Datei)."));
+    LogUnansweredId(values, adresse);
     return;
   }
   for (size_t i = 0; i < Values.size(); ++i) Values[i]->setText(ToQString(values.Values[i]));
-  Memo1->appendPlainText(BusText("Die Projektinformationen wurden erfolgreich ausgelesen."));
+  if (!LogUnansweredId(values, adresse))
+    Memo1->appendPlainText(BusText("Die Projektinformationen wurden erfolgreich ausgelesen."));
+}
+
+bool TFrSTMInfo::LogUnansweredId(const TStmInfoValues& values, int adresse) {
+  if (!values.IdUnanswered) return false;
+  // The module fell silent after its information block: the empty "ProjektID" is not its answer.
+  Memo1->appendPlainText(BusText("Fehler beim Auslesen der ProjektID: das Steuermodul %d antwortet nicht.")
+                             .replace(QStringLiteral("%d"), QString::number(adresse)));
+  return true;
 }
 
 void TFrSTMInfo::OKClick() {

@@ -2,6 +2,7 @@
 // The page "FrSTMInfo": reads the project-information block and the project identity from the
 // selected control module (ReadStmInfo, bus/StmInfo.h) and shows them.
 
+#include "bus/StmInfo.h"
 #include "bus/ZYNComm.h"
 #include "shell/FormMain.h"
 #include "shell/FrameManager.h"
@@ -43,6 +44,9 @@ class TFrSTMInfo : public QWidget, public IFrameMessage, public IFrameRefresh {
 
  private:
   void ClearValues();
+  // The failure line when the module did not answer the read of its project GUID text; false
+  // when it answered.
+  bool LogUnansweredId(const TStmInfoValues& values, int adresse);
 
   TZYNComm ZYNCom;
 };

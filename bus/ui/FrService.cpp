@@ -212,6 +212,7 @@ void TFrOldServiceAusgang::FrameDeactivate() {
   ListBox1->clear();
   ListBox2->clear();
   fModul = nullptr;
+  ++fVisit;
   fLower = false;
   UpdateSwitchCaption();
 }
@@ -232,7 +233,14 @@ void TFrOldServiceAusgang::ShowStates() {
 
 void TFrOldServiceAusgang::RefreshOutputStates(bool request) {
   if (!fModul) return;
-  zyn::RefreshOutputStates(ZYNCom, *fModul, request);
+  // The read waits for its answer with the main window live: the page may be left, and the project
+  // closed with the module, before the answer is in. The word reaches the outputs only while the
+  // page still shows the module it was asked for.
+  TModul* modul = fModul;
+  const unsigned visit = fVisit;
+  const int word = ReadOutputStates(ZYNCom, *modul, request);
+  if (fModul != modul || fVisit != visit) return;
+  ApplyOutputStates(*modul, word);
   ShowStates();
 }
 

@@ -76,6 +76,8 @@ class TFrOldServiceAusgang : public TOldServiceTest {
   // Reads the states of the module's outputs with the link open and this page's controls held.
   void ReadStatesWhileHeld();
   TModul* fModul = nullptr;
+  // Counts the times the page was left: a module of an earlier visit may be gone.
+  unsigned fVisit = 0;
   bool fLower = false;
 };
 

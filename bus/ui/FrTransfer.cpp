@@ -188,8 +188,13 @@ void TFrTransfer::Guarded(F&& f) {
 void TFrTransfer::FrameActivate() {
   ShowSideBarCheck(FStyle, kTransferName);
   CPL->Refresh();
-  // Back after the page was left: the run is prepared anew, on the project that is open now.
-  if (!fRun) PrepareRun();
+  // Back after the page was left: the run is prepared anew, on the project that is open now, and
+  // the tabs name that project's targets (the status is asked for by the refresh that follows a
+  // command, or by the user).
+  if (!fRun) {
+    PrepareRun();
+    if (FillTabs()) TabChanged(0, false);
+  }
 }
 
 void TFrTransfer::FrameDeactivate() {
@@ -217,10 +222,10 @@ void TFrTransfer::PrepareRun() {
     fSource.reset();
     return;
   }
-  fSource = std::make_unique<TProjectTransferSource>(*GProjekt);
+  fSource = std::make_shared<TProjectTransferSource>(*GProjekt);
   fSource->ProgramTitle = GProgramTitle;
   ITransferView& view = *this;
-  fRun = std::make_unique<TTransferRun>(PC, *fSource, view);
+  fRun = std::make_shared<TTransferRun>(PC, *fSource, view);
   TakeRunOptions();
 }
 
@@ -235,6 +240,10 @@ void TFrTransfer::TakeRunOptions() {
 void TFrTransfer::Refresh() {
   ClearStatus();
   PrepareRun();
+  if (FillTabs()) TabChanged(0);
+}
+
+bool TFrTransfer::FillTabs() {
   const QSignalBlocker block(TC);
   while (TC->count() > 0) TC->removeTab(0);
   fTargets = fSource ? fSource->Targets() : std::vector<TTransferTarget>{};
@@ -249,10 +258,8 @@ void TFrTransfer::Refresh() {
   const bool any = TC->count() > 0;
   BtnGo->setEnabled(any);
   BtnPOR->setEnabled(any);
-  if (any) {
-    TC->setCurrentIndex(0);
-    TabChanged(0);
-  }
+  if (any) TC->setCurrentIndex(0);
+  return any;
 }
 
 int TFrTransfer::SelectedTarget() const {
@@ -260,7 +267,7 @@ int TFrTransfer::SelectedTarget() const {
   return index < 0 ? -2 : TC->tabData(index).toInt();
 }
 
-void TFrTransfer::TabChanged(int) {
+void TFrTransfer::TabChanged(int, bool ask) {
   if (fRunning) return;
   ClearStatus();
   const int target = SelectedTarget();
@@ -282,7 +289,13 @@ void TFrTransfer::TabChanged(int) {
     STMA->setText(QStringLiteral("DSP %1").arg(fTargets[static_cast<size_t>(target)].Adresse));
   } else if (target >= 0) {
     BtnRefresh->setEnabled(true);
-    ShowModuleStatus();
+    if (ask) {
+      ShowModuleStatus();
+    } else {
+      STMA->clear();
+      STMV->clear();
+      Label2->show();
+    }
     STMV->show();
     BtnPOR->show();
   }
@@ -291,10 +304,14 @@ void TFrTransfer::TabChanged(int) {
 void TFrTransfer::ShowModuleStatus(bool quick) {
   const int target = SelectedTarget();
   if (!fRun || target < 0 || fTargets[static_cast<size_t>(target)].IsDisplay()) return;
-  fRun->Settings.Serial = PageSerialSettings();
-  const std::optional<std::string> version =
-      fRun->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
-  STMV->setText(version ? ToQString(*version) : ToQString(fRun->ProbeProblem()));
+  // The probe waits for its answer with the page live: the page may be left (and its run let go)
+  // before the answer is in. The probe ends on its own run; its result belongs to that run only.
+  const std::shared_ptr<TProjectTransferSource> source = fSource;
+  const std::shared_ptr<TTransferRun> run = fRun;
+  run->Settings.Serial = PageSerialSettings();
+  const std::optional<std::string> version = run->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
+  if (run != fRun) return;
+  STMV->setText(version ? ToQString(*version) : ToQString(run->ProbeProblem()));
   BtnGo->setEnabled(version.has_value());
   BtnPOR->setEnabled(version.has_value());
   BtnStop->setEnabled(false);

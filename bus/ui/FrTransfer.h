@@ -93,10 +93,14 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void ShowPage(const std::string& key) override;
 
   void BuildForm();
-  void TabChanged(int index);
+  // The controls for the chosen tab; ask: a control module's status is asked for at once.
+  void TabChanged(int index, bool ask = true);
   void SetRunning(bool running);
   void EndRun();
   void PrepareRun();
+  // The tabs of the prepared run's targets, the first one chosen, without asking a module;
+  // false without a target.
+  bool FillTabs();
   // The serial settings, the wait after switching on, the input-module initialisation and the
   // special characters' file, from the options as they are now.
   void TakeRunOptions();
@@ -104,8 +108,10 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   void Guarded(F&& f);
 
   TZYNComm PC;
-  std::unique_ptr<TProjectTransferSource> fSource;
-  std::unique_ptr<TTransferRun> fRun;
+  // Both shared with a status probe that waits for its answer: the page may be left meanwhile, and
+  // the probe finishes on the run (and its source) it started with.
+  std::shared_ptr<TProjectTransferSource> fSource;
+  std::shared_ptr<TTransferRun> fRun;
   std::vector<TTransferTarget> fTargets;
   bool fRunning = false;
   bool fLocked = false;

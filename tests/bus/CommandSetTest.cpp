@@ -548,6 +548,7 @@ TEST_F(CommandSetTest, MemoryWordAndImageGuid) {
   word = 0x1234;
   EXPECT_FALSE(comm.ReadMemoryWord(0x4022, word));
   EXPECT_EQ(word, 0x1234);
+  EXPECT_FALSE(comm.ReadImageGuid().has_value());  // unanswered: unknown, not "no project"
 }
 
 TEST_F(CommandSetTest, ProjectInformationRoundTrip) {

@@ -209,6 +209,7 @@ TEST_F(ServiceRuns, InformationShowsTheBlockAndTheProjectId) {
   ASSERT_EQ(ReadStmInfo(comm, settings, 3, v), TStmInfoResult::Done);
   EXPECT_EQ(v.Values[0], "Anlage");
   EXPECT_EQ(v.Values[8], "");
+  EXPECT_FALSE(v.IdUnanswered) << "no project GUID is an answer";
   Sim([](sim::TSTMSimulator& s) { s.ControlModule(3).Present = false; });
   settings.MaxTimeout = 30;
   EXPECT_EQ(ReadStmInfo(comm, settings, 3, v), TStmInfoResult::NoModule);

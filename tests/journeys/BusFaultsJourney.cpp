@@ -58,6 +58,33 @@ TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothin
   EXPECT_TRUE(Unexpected().empty());
 }
 
+// The installer clicks the tab of a control module that does not answer and, while the page still
+// asks it, "Dimmerkennlinien übertragen" in the side bar: that page comes, the programme runs on,
+// and back on the transfer page the modules' status is asked anew.
+TEST_F(BusFaults, LeavingTheTransferPageWhileItAsksASilentModule) {
+  TSimulatorProcess sim({"--modules", "0", "--baud", "115200"});
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
+  ASSERT_TRUE(transfer);
+  ASSERT_GE(transfer->TC->count(), 3);  // both control modules, "Alles übertragen"
+  ASSERT_EQ(transfer->TC->currentIndex(), 0);
+  const QPoint dimmer = SideBarItemCenter("FrDimmerKennlinie");
+  ASSERT_FALSE(dimmer.isNull());
+  ClickQuickly(transfer->TC->mapToGlobal(transfer->TC->tabRect(1).center()), dimmer);
+  ASSERT_TRUE(WaitForPage("FrDimmerKennlinie")) << "the dimmer page did not come";
+
+  SideBarClick("FrTransfer");
+  ASSERT_TRUE(WaitForPage("FrTransfer"));
+  EXPECT_TRUE(WaitFor([&] { return transfer->STMV->text().contains(QStringLiteral("78")); }))
+      << "module 0 was not asked again: " << transfer->STMV->text().toStdString();
+  EXPECT_TRUE(transfer->BtnGo->isEnabled());
+  ClickTab(transfer->TC, transfer->TC->tabText(1));
+  EXPECT_TRUE(WaitFor([&] { return !transfer->BtnGo->isEnabled(); })) << "the silent module was found";
+  EXPECT_FALSE(transfer->STMV->text().contains(QStringLiteral("78")));
+
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
 // "Datum und Uhrzeit setzen" with the PC's time to the second: the page waits for the full
 // minute and the modules then show the PC's minute, the one the page names.
 TEST_F(BusFaults, TheClocksSetToTheSecondShowThePcsMinute) {

@@ -277,6 +277,12 @@ void TJourney::Click(const QPoint& global) {
            QStringLiteral("click"), QStringLiteral("1")});
 }
 
+void TJourney::ClickQuickly(const QPoint& first, const QPoint& second) {
+  XDoTool({QStringLiteral("mousemove"), QString::number(first.x()), QString::number(first.y()), QStringLiteral("click"),
+           QStringLiteral("1"), QStringLiteral("mousemove"), QString::number(second.x()), QString::number(second.y()),
+           QStringLiteral("click"), QStringLiteral("1")});
+}
+
 void TJourney::DoubleClick(const QPoint& global) {
   XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
@@ -715,6 +721,17 @@ void TJourney::SideBarClick(const std::string& frameKey) {
   ASSERT_TRUE(info && item->IsFullyVisible()) << "the side-bar item of " << frameKey << " cannot be reached";
   ASSERT_TRUE(item->GetEnabled()) << "the side-bar item of " << frameKey << " is disabled";
   Click(bar.mapToGlobal(Center(info->GetItemRect())));
+}
+
+QPoint TJourney::SideBarItemCenter(const std::string& frameKey) const {
+  TzbSideBar& bar = *fMain->SB;
+  TzbSideBarItem* item = SideBarItemOf(frameKey);
+  const TzbSideItemViewInfo* info = item && item->IsFullyVisible() ? bar.ViewInfo().FindItem(item) : nullptr;
+  if (!info) {
+    ADD_FAILURE() << "the side-bar item of " << frameKey << " is not in sight";
+    return {};
+  }
+  return bar.mapToGlobal(Center(info->GetItemRect()));
 }
 
 // The shown page's key as registered (its name), whatever spelling the command that showed it used.

@@ -86,6 +86,9 @@ class TJourney : public ::testing::Test {
   void MoveTo(const QPoint& global);  // the pointer, without a click
   void Click(const QPoint& global);
   void DoubleClick(const QPoint& global);
+  // Two clicks in quick succession, as a hasty user clicks: the second is on its way while the
+  // programme still handles the first.
+  void ClickQuickly(const QPoint& first, const QPoint& second);
   // At its centre; a check box or radio button at the centre of its box and text, where a click
   // toggles it (the centre of a stretched one lies beyond its text).
   void Click(QWidget* widget);
@@ -146,6 +149,9 @@ class TJourney : public ::testing::Test {
   // Opens the side bar's group (when not open) and clicks the item that shows the page key.
   void SideBarClick(const std::string& frameKey);
   TzbSideBarItem* SideBarItemOf(const std::string& frameKey) const;
+  // The global centre of the page's entry in the side bar's open group; a null point (and a
+  // failure) when it is not in sight there.
+  QPoint SideBarItemCenter(const std::string& frameKey) const;
   // The page shown, by its key ("" for none), and the side bar's highlighted item's page key.
   std::string CurrentPage() const;
   std::string HighlightedPage() const;

@@ -17,6 +17,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/MessageDlg.h"
+#include "platform/QtText.h"
 #include "project/Global.h"
 #include "tests/bus/TransferFixture.h"
 #include "tests/support/AppFixture.h"
@@ -192,6 +193,64 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   page.BtnPOR->click();
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("POR- Freigabe erfolgreich")));
   EXPECT_EQ(page.PROGR->maximum(), 5);
+}
+
+// The page is left (side bar, "Schließen") while it asks a silent module for its status, from a
+// tab click and from "Übertragen": the page lets its run go at once, the status query ends on its
+// own and its late answer shows nowhere. Shown again, the tabs name the project open then.
+TEST_F(BusPages, TransferPageLeftWhileItAsksAModuleForItsStatus) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_EQ(page.TC->count(), 6);
+  Sim([](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Present = false;
+  });
+  // The next project: one control module, no display.
+  TTransferSetup single(0, TTransferSetup::kTimeout, 2, 1);
+  const std::string file = folder.File("Einzeln.zpf");
+  ASSERT_TRUE(single.projekt().Steuermodule.Count() == 1);
+  single.projekt().DisplayProjekt().Clear();
+  ASSERT_TRUE(single.projekt().SaveProjectFile(file, false));
+  auto next = std::make_unique<TZYNProjekt>();
+  next->LoadProjectFile(file);
+  const QString name = ToQString(next->Steuermodule.GetSteuermodul(0)->DisplayName());
+
+  const auto leaveDuring = [&](const std::function<void()>& ask, const std::function<void()>& whenLeft) {
+    bool left = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (left || !GPortOpen) return;
+      left = true;
+      page.FrameDeactivate();
+      whenLeft();
+    });
+    during.start(1);
+    ask();
+    during.stop();
+    return left;
+  };
+  page.STMV->setText(QStringLiteral("vorher"));
+  ASSERT_TRUE(leaveDuring([&] { page.TC->setCurrentIndex(1); }, [] {})) << "the link was never seen open";
+  EXPECT_EQ(page.Run(), nullptr);
+  EXPECT_EQ(page.STMV->text(), QStringLiteral("vorher")) << "a late answer shown on the page that was left";
+  EXPECT_FALSE(GPortOpen);
+  page.FrameActivate();
+  ASSERT_NE(page.Run(), nullptr);
+  // "Übertragen" again; meanwhile the project is closed and the next one opened.
+  ASSERT_TRUE(leaveDuring([&] { page.Refresh(); }, [&] { GProjekt = std::move(next); }))
+      << "the link was never seen open";
+  EXPECT_EQ(page.Run(), nullptr);
+  EXPECT_FALSE(GPortOpen);
+  page.FrameActivate();
+  ASSERT_EQ(page.TC->count(), 1);
+  EXPECT_EQ(page.TC->tabText(0), name);
+  EXPECT_EQ(page.SelectedTarget(), 0);
+  EXPECT_EQ(page.STMV->text(), QString()) << "the status of the project closed";
+  EXPECT_TRUE(page.BtnRefresh->isEnabled());
+  Sim([](sim::TSTMSimulator& s) { s.ControlModule(0).Present = true; });
+  page.BtnRefresh->click();
+  EXPECT_TRUE(page.BtnGo->isEnabled()) << page.STMV->text().toStdString();
 }
 
 // The status asked for with the refresh button waits as long as the options say (time-out and
@@ -586,6 +645,45 @@ TEST_F(BusPages, InformationPageReadsTheModuleOfTheChosenTab) {
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Das Steuermodul ist leer: es enthält kein Programm.")));
   page.FrameDeactivate();
   EXPECT_EQ(page.TC->count(), 0);
+}
+
+// The module answers its information block but falls silent before its project GUID text: the
+// page says the read failed and names the module; an empty "ProjektID" is no success.
+TEST_F(BusPages, InformationPageReportsAnUnansweredProjectIdAsAFailure) {
+  TFrSTMInfo page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_GT(page.TC->count(), 0);
+  const int adresse = TabModule(page.TC, 0);
+  const std::string guid = "{12345678-1234-1234-1234-123456789ABC}";
+  Sim([&](sim::TSTMSimulator& s) {
+    TProjektInfo info;
+    info.ProjektName = "Anlage";
+    const auto block = info.ToBlock();
+    auto& mem = s.ControlModule(adresse).Memory;
+    std::copy(block.begin(), block.end(), mem.begin() + 0xBD00);
+    mem[0x4022] = 0x50, mem[0x4023] = 0x00;
+    std::copy(guid.begin(), guid.end(), mem.begin() + 0x5000);
+    s.ClearReceived();
+  });
+  page.BtnOK->click();
+  EXPECT_EQ(page.Values[8]->text(), QString::fromStdString(guid));
+  ASSERT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("erfolgreich ausgelesen")));
+  // The GUID text takes two reads (its pointer, then the text): every answer before them passes.
+  Sim([&](sim::TSTMSimulator& s) {
+    s.Faults().After = static_cast<int>(s.Received().size()) - 2;
+    s.Faults().Silent = -1;
+  });
+  page.BtnOK->click();
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_EQ(page.Values[0]->text(), QStringLiteral("Anlage"));
+  EXPECT_EQ(page.Values[8]->text(), QString());
+  EXPECT_FALSE(log.contains(QStringLiteral("erfolgreich"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Fehler beim Auslesen der ProjektID: das Steuermodul %1 antwortet nicht.")
+                               .arg(adresse)))
+      << log.toStdString();
+  EXPECT_TRUE(messages.empty());
+  page.FrameDeactivate();
 }
 
 // Shown, the page sends nothing; "Informationen auslesen" reads the module of the tab.

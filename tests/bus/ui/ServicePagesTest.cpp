@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <unistd.h>
 #include <cstdlib>
 #include <thread>
@@ -97,6 +98,29 @@ class ServicePagesTest : public test::AppTest {
     const bool exposed = QTest::qWaitForWindowExposed(&host);
     host.FrameActivate();
     return exposed;
+  }
+  // Every answer of the simulator comes that much later.
+  void DelayAnswers(int ms) {
+    auto lock = sim.Lock();
+    sim.Faults().DelayMs = ms;
+  }
+  // Runs act; while it runs, whileOpen once as soon as the link is seen open. False when the link
+  // was never seen open.
+  static bool WhileTheLinkIsOpen(const std::function<void()>& act, const std::function<void()>& whileOpen) {
+    bool done = false;
+    QTimer during;
+    QObject::connect(&during, &QTimer::timeout, [&] {
+      if (done || !GPortOpen) return;
+      done = true;
+      whileOpen();
+    });
+    during.start(1);
+    act();
+    during.stop();
+    return done;
+  }
+  static void ClickRow(QListWidget* list, int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
   static QStringList Texts(QListWidget* list) {
     QStringList texts;
@@ -274,21 +298,9 @@ TEST_F(ServicePagesTest, AClickWhileTheStatesAreReadLeavesThemRight) {
   };
   EXPECT_EQ(lamps(), (std::vector<bool>{true, false, true, false}));
   // Every answer comes late; while the link waits, the user clicks the last output.
-  {
-    auto lock = sim.Lock();
-    sim.Faults().DelayMs = 300;
-  }
-  bool clicked = false;
-  QTimer during;
-  QObject::connect(&during, &QTimer::timeout, [&] {
-    if (clicked || !GPortOpen) return;
-    clicked = true;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(3)).center());
-  });
-  during.start(1);
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(1)).center());
-  during.stop();
-  ASSERT_TRUE(clicked) << "the link was never seen open";
+  DelayAnswers(300);
+  ASSERT_TRUE(WhileTheLinkIsOpen([&] { ClickRow(list, 1); }, [&] { ClickRow(list, 3); }))
+      << "the link was never seen open";
   EXPECT_EQ(lamps(), (std::vector<bool>{true, false, true, false}));
   EXPECT_EQ(list->currentRow(), 1);
   EXPECT_TRUE(list->isEnabled());
@@ -296,11 +308,29 @@ TEST_F(ServicePagesTest, AClickWhileTheStatesAreReadLeavesThemRight) {
   EXPECT_TRUE(page->Button2->isEnabled());
   EXPECT_TRUE(host.TB->isEnabled());
   EXPECT_FALSE(GPortOpen);
-  {
-    auto lock = sim.Lock();
-    sim.Faults().DelayMs = 0;
-  }
+  DelayAnswers(0);
   host.FrameDeactivate();
+}
+
+// Datei › "Schließen" while the output test waits for the states of a slow module: the page is
+// left and the project freed with its modules before the answer is in. The late answer reaches
+// neither the page nor the freed outputs.
+TEST_F(ServicePagesTest, ProjectClosedWhileTheOutputStatesAreRead) {
+  TFrService host;
+  ASSERT_TRUE(ShowHost(host));
+  host.AnBtnClick();
+  TFrOldServiceAusgang* page = host.Ausgang;
+  DelayAnswers(300);
+  const auto close = [&] {
+    host.FrameDeactivate();  // what closing the project does first: the page is left
+    GProjekt.reset();
+  };
+  ASSERT_TRUE(WhileTheLinkIsOpen([&] { ClickRow(page->ListBox2, 1); }, close)) << "the link was never seen open";
+  EXPECT_FALSE(GPortOpen);
+  EXPECT_EQ(page->ListBox1->count(), 0);
+  EXPECT_EQ(page->ListBox2->count(), 0);
+  EXPECT_FALSE(page->Button2->isEnabled());
+  DelayAnswers(0);
 }
 
 // A module or output reached with the arrow keys is chosen as by a click: the outputs shown, the
