@@ -352,15 +352,15 @@ void TFormEinrichtungsexperte::accept() {
   QWizard::accept();
 }
 
-void TSetupWizardGate::MainWindowActive() {
-  if (!fShowing) fActiveSince = true;
+void TSetupWizardGate::UserWorkedInMainWindow() {
+  if (!fShowing) fWorkedSince = true;
 }
 
 void TSetupWizardGate::ApplicationStateChanged(Qt::ApplicationState state) {
-  // Only a user who went from the main window to another application counts: not one who left
-  // while the wizard was open, and not the moment between the wizard's closing and the main
-  // window's activation, in which no window of the programme may be active.
-  if (state != Qt::ApplicationActive && !fShowing && fActiveSince) fDue = true;
+  // Only a user who went from work in the main window to another application counts: not one who
+  // left while the wizard was open, and not a moment after the wizard's closing in which no window
+  // of the programme is active.
+  if (state != Qt::ApplicationActive && !fShowing && fWorkedSince) fDue = true;
 }
 
 bool TSetupWizardGate::Activated(QWidget* mainWindow) {
@@ -376,7 +376,7 @@ void TSetupWizardGate::Show(QWidget* mainWindow) {
     TSetupWizardGate* Gate;
     ~TClosed() {
       Gate->fShowing = false;
-      Gate->fActiveSince = false;
+      Gate->fWorkedSince = false;
     }
   } closed{this};
   TFormEinrichtungsexperte wizard(mainWindow, fOptionFileName);

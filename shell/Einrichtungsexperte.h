@@ -54,13 +54,14 @@ class TFormEinrichtungsexperte : public QWizard {
 
 // Shows the wizard at the main window's activation while the options do not record it as
 // completed: at the first activation, and after a wizard closed without finishing at the next
-// activation once the application has been behind another one. The main window's own activation
-// when the wizard closes does not bring it back (that would show it again at once, without end).
+// activation once the user has worked in the main window and then gone to another application.
+// Neither the main window's own activation when the wizard closes nor a moment without an active
+// window after it brings it back (either would show it again at once, without end).
 class TSetupWizardGate {
  public:
   explicit TSetupWizardGate(std::string optionFileName = {}) : fOptionFileName(std::move(optionFileName)) {}
-  // The main window has become the active window (told at once, before Activated runs).
-  void MainWindowActive();
+  // The user clicked or typed in the main window.
+  void UserWorkedInMainWindow();
   // The application went behind another one or came to the front again.
   void ApplicationStateChanged(Qt::ApplicationState state);
   // The main window's activation: shows the wizard when it is due. Returns whether it was shown.
@@ -72,7 +73,7 @@ class TSetupWizardGate {
   std::string fOptionFileName;
   bool fDue = true;         // the next activation shows it
   bool fShowing = false;    // the wizard is open
-  bool fActiveSince = false;  // the main window was active since the wizard closed
+  bool fWorkedSince = false;  // the user worked in the main window since the wizard closed
 };
 
 }  // namespace zyn

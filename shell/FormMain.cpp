@@ -713,11 +713,9 @@ void TMainForm::showEvent(QShowEvent* event) {
 
 void TMainForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fDestroying) {
-    fWizardGate.MainWindowActive();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fDestroying)
     QMetaObject::invokeMethod(
         this, [this] { RunSetupWizardWhenDue(); }, Qt::QueuedConnection);
-  }
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -728,6 +726,9 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && !fDestroying)
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+      fWizardGate.UserWorkedInMainWindow();
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
       event->type() != QEvent::ShortcutOverride)
     return false;

@@ -193,8 +193,9 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileLockedOrWhileABusPortIsOpen) {
 }
 
 // Until it is finished the wizard comes back at an activation of the main window, once the user
-// has been in another application; the main window's own activation as the wizard closes does not
-// bring it back (which would show it again at once, without end).
+// has worked in the main window and been in another application; the main window's own
+// activation as the wizard closes does not bring it back (which would show it again at once,
+// without end).
 TEST_F(MainWindowTest, ACancelledWizardComesBackAfterTheUserWasInAnotherApplication) {
   SetBoolOption(boConfigAssist, false);
   TMainForm form;
@@ -227,7 +228,8 @@ TEST_F(MainWindowTest, ACancelledWizardComesBackAfterTheUserWasInAnotherApplicat
   emit app->applicationStateChanged(Qt::ApplicationInactive);
   activate();
   EXPECT_EQ(wizards, 1);
-  // From the main window into another application and back.
+  // A click in the main window, from there into another application and back.
+  QTest::mouseClick(form.TP, Qt::LeftButton);
   emit app->applicationStateChanged(Qt::ApplicationInactive);
   emit app->applicationStateChanged(Qt::ApplicationActive);
   leaveMeanwhile = true;
@@ -242,6 +244,7 @@ TEST_F(MainWindowTest, ACancelledWizardComesBackAfterTheUserWasInAnotherApplicat
   // Once the options record it as completed, it does not come, neither at a new start nor after
   // the user was in another application.
   SetBoolOption(boConfigAssist, true);
+  QTest::mouseClick(form.TP, Qt::LeftButton);
   emit app->applicationStateChanged(Qt::ApplicationInactive);
   activate();
   TMainForm next;

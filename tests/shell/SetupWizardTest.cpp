@@ -71,9 +71,10 @@ TEST_F(SetupWizard, FirstStartShowsItAndCancelLeavesTheOptionsFile) {
   EXPECT_EQ(ReadAll(file), before);
   EXPECT_FALSE(GetBoolOption(boConfigAssist));
   EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "");
-  // The main window's activation as the wizard closes does not bring it back; after the user was in
-  // another application the next activation does (tests/app: the main window's wiring).
-  gate.MainWindowActive();
+  // The main window's activation as the wizard closes does not bring it back; after the user worked
+  // in the main window and was in another application the next activation does (tests/app: the
+  // main window's wiring).
+  gate.UserWorkedInMainWindow();
   EXPECT_FALSE(gate.Activated(nullptr));
   gate.ApplicationStateChanged(Qt::ApplicationInactive);
   WhenShown([](TFormEinrichtungsexperte* w) { w->reject(); });
