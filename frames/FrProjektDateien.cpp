@@ -70,9 +70,9 @@ QLabel* HintLabel(QWidget* parent, const char* text) {
   return hint;
 }
 
-// Takes over a loaded or created project as the open one.
+// Takes over a loaded or created project as the open one (the one open before was closed through
+// CloseOpenProject).
 void MakeCurrent(std::unique_ptr<TZYNProjekt> projekt) {
-  if (GProjekt) DetachObservers();
   ConnectProjectDialogs(*projekt);
   GProjekt = std::move(projekt);
   GProjekt->DisplayObserver = GDisplayObserver;
@@ -268,6 +268,9 @@ bool TFrOpen::OpenSelected() {
   projekt->ProjektDaten.SoftLast = GVersionText;
   projekt->Zipped = compressed;
   projekt->Modified = partial;
+  // A project still open is closed first, its changes offered for saving; Cancel keeps it, and the
+  // file read stays unopened.
+  if (!CloseOpenProject()) return false;
   MakeCurrent(std::move(projekt));
   unlock();
   if (handler) handler->NotifyProjectState(2, 0);
@@ -693,7 +696,9 @@ std::unique_ptr<TZYNProjekt> TFrNeu::BuildProject(const std::string& fileName) c
 }
 
 bool TFrNeu::CreateProject() {
-  if (GProjekt) return false;
+  // A project still open is closed first, its changes offered for saving; Cancel keeps it, and the
+  // page keeps what was typed.
+  if (!CloseOpenProject()) return false;
   const std::string number = FromQString(PEdit_NR->text().trimmed());
   const std::string file = ProjectFileName(GetProjectPath(), AnsiToUtf8(number));
   if (file.empty()) {

@@ -27,6 +27,8 @@ PACKAGES=(
   x11-xkb-utils
   # a small window manager, so that window frames and placement are real in the X11 tests
   twm
+  # another programme's window (xlogo) that a journey puts in front of the main window
+  x11-apps
   # the golden images with text are drawn in DejaVu Sans
   fonts-dejavu-core
   # metric-compatible stand-ins for Arial, Times New Roman and Courier New on printed pages

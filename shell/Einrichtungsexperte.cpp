@@ -352,12 +352,35 @@ void TFormEinrichtungsexperte::accept() {
   QWizard::accept();
 }
 
+void TSetupWizardGate::UserWorkedInMainWindow() {
+  if (!fShowing) fWorkedSince = true;
+}
+
+void TSetupWizardGate::ApplicationStateChanged(Qt::ApplicationState state) {
+  // Only a user who went from work in the main window to another application counts: not one who
+  // left while the wizard was open, and not a moment after the wizard's closing in which no window
+  // of the programme is active.
+  if (state != Qt::ApplicationActive && !fShowing && fWorkedSince) fDue = true;
+}
+
 bool TSetupWizardGate::Activated(QWidget* mainWindow) {
-  if (fShown || !GOptionFile || GetBoolOption(boConfigAssist)) return false;
-  fShown = true;
+  if (!fDue || fShowing || !GOptionFile || GetBoolOption(boConfigAssist)) return false;
+  Show(mainWindow);
+  return true;
+}
+
+void TSetupWizardGate::Show(QWidget* mainWindow) {
+  fShowing = true;
+  fDue = false;
+  struct TClosed {
+    TSetupWizardGate* Gate;
+    ~TClosed() {
+      Gate->fShowing = false;
+      Gate->fWorkedSince = false;
+    }
+  } closed{this};
   TFormEinrichtungsexperte wizard(mainWindow, fOptionFileName);
   wizard.exec();
-  return true;
 }
 
 }  // namespace zyn

@@ -52,18 +52,28 @@ class TFormEinrichtungsexperte : public QWizard {
   std::string fOptionFileName;
 };
 
-// Shows the wizard at the main window's activation while the options record that it was never
-// completed, at most once per programme run (a cancelled wizard does not come back at every
-// activation; the command "Konfigurationsassistent" opens it on demand).
+// Shows the wizard at the main window's activation while the options do not record it as
+// completed: at the first activation, and after a wizard closed without finishing at the next
+// activation once the user has worked in the main window and then gone to another application.
+// Neither the main window's own activation when the wizard closes nor a moment without an active
+// window after it brings it back (either would show it again at once, without end).
 class TSetupWizardGate {
  public:
   explicit TSetupWizardGate(std::string optionFileName = {}) : fOptionFileName(std::move(optionFileName)) {}
-  // Returns whether the wizard was shown.
+  // The user clicked or typed in the main window.
+  void UserWorkedInMainWindow();
+  // The application went behind another one or came to the front again.
+  void ApplicationStateChanged(Qt::ApplicationState state);
+  // The main window's activation: shows the wizard when it is due. Returns whether it was shown.
   bool Activated(QWidget* mainWindow);
+  // Shows the wizard modally (the command "Konfigurationsassistent", or Activated).
+  void Show(QWidget* mainWindow);
 
  private:
   std::string fOptionFileName;
-  bool fShown = false;
+  bool fDue = true;         // the next activation shows it
+  bool fShowing = false;    // the wizard is open
+  bool fWorkedSince = false;  // the user worked in the main window since the wizard closed
 };
 
 }  // namespace zyn

@@ -201,6 +201,9 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   PowerSave->AllowStandby = true;
   PowerSave->AllowEndSession = false;
   PowerSave->OnBatteryLow = [this](QObject*) { BatteryLow(); };
+  // A wizard closed without finishing comes back once the user has been in another application.
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+          [this](Qt::ApplicationState state) { fWizardGate.ApplicationStateChanged(state); });
 
   RegisterFrames(splash);
   HookObservers();
@@ -424,11 +427,14 @@ void TMainForm::NotifyProjectState(int kind, int argument) {
   if (Terminating()) return;
   switch (kind) {
     case 1:
+      FM->ForgetSavedFrame();  // a page saved while the project was open does not come back without it
       setWindowTitle(ToQString(GProgramTitle));
       UpdateSideBarGroups();
       SB->SetActiveGroupIndex(1);
       break;
     case 2: {
+      // A page saved before (the open or the new-project page) does not come back over the project.
+      FM->ForgetSavedFrame();
       HookObservers();  // a project opened or made by a page gets the observers' handlers
       SetProjectCaption();
       UpdateSideBarGroups();
@@ -544,7 +550,19 @@ void TMainForm::InstallProject(std::unique_ptr<TZYNProjekt> projekt) {
   fSkipGroupChange = true;
 }
 
-int TMainForm::CloseProject() {
+int TMainForm::CloseProject() { return CloseProject(true); }
+
+bool TMainForm::CloseProjectForPage() {
+  if (!GProjekt) return true;
+  if (CloseProject(false) == 2) return false;
+  // The window as without a project; the page that asked stays, with its title and its entry.
+  UpdateSideBarGroups();
+  if (FM->CurrentFrameObject()) TP->SetCaption(FM->CurrentFrameObject()->TitleText);
+  FollowPageInSideBar();
+  return true;
+}
+
+int TMainForm::CloseProject(bool leavePage) {
   if (!GProjekt) return 1;
   if (FM->CurrentFrameObject()) {
     if (auto* page = dynamic_cast<IFrameMessage*>(FM->CurrentFrameObject()->Frame()))
@@ -568,7 +586,8 @@ int TMainForm::CloseProject() {
   }
   DetachObservers();
   ClearObserverEvents();
-  FM->SetCurrentFrame(QStringLiteral("*"));
+  if (leavePage) FM->SetCurrentFrame(QStringLiteral("*"));
+  FM->ForgetSavedFrame();
   GProjekt.reset();
   setWindowTitle(ToQString(GProgramTitle));
   // A message about the closed project does not stay.
@@ -644,7 +663,7 @@ void TMainForm::FitFrameOnScreen() {
   if (place != frame.topLeft()) move(place);
 }
 
-void TMainForm::RunSetupWizardOnce() {
+void TMainForm::RunSetupWizardWhenDue() {
   if (Terminating()) return;
   try {
     fWizardGate.Activated(this);
@@ -687,16 +706,16 @@ void TMainForm::showEvent(QShowEvent* event) {
   UpdateMenuState(false);
   UpdateSideBarGroups();
   Screen->LayoutForm();
-  // Also without a window manager that activates the window, the wizard comes once.
+  // Also without a window manager that activates the window, the wizard comes at the start.
   QMetaObject::invokeMethod(
-      this, [this] { RunSetupWizardOnce(); }, Qt::QueuedConnection);
+      this, [this] { RunSetupWizardWhenDue(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
   if (event->type() == QEvent::ActivationChange && isActiveWindow() && !fDestroying)
     QMetaObject::invokeMethod(
-        this, [this] { RunSetupWizardOnce(); }, Qt::QueuedConnection);
+        this, [this] { RunSetupWizardWhenDue(); }, Qt::QueuedConnection);
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -707,6 +726,9 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && !fDestroying)
+    if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
+      fWizardGate.UserWorkedInMainWindow();
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease &&
       event->type() != QEvent::ShortcutOverride)
     return false;

@@ -129,6 +129,10 @@ class TMainForm : public QWidget, public IMessageHandler {
   void InstallProject(std::unique_ptr<TZYNProjekt> projekt);
   // 1 no project, 6 saved, 7 not saved, 2 cancelled (project and window stay).
   int CloseProject();
+  // Before the open or the new-project page puts another project in place of the open one: the
+  // open project is closed as CloseProject closes it (its changes offered for saving), while the
+  // page that asks stays shown. False when the user kept the project (Cancel, a failed save).
+  bool CloseProjectForPage();
   void AddRecentFile(int position, const std::string& fileName);
   std::vector<std::string> RecentFiles() const;
   void SaveMainOptions();
@@ -136,8 +140,9 @@ class TMainForm : public QWidget, public IMessageHandler {
   // Shrinks and moves the window so that its whole frame, title bar included, lies in the
   // available area of its screen (a maximised or minimised window is left alone).
   void FitFrameOnScreen();
-  // Runs the set-up wizard when the options do not record it as completed (once per start).
-  void RunSetupWizardOnce();
+  // Runs the set-up wizard when the options do not record it as completed: at the first
+  // activation, and again once the user has been in another application (TSetupWizardGate).
+  void RunSetupWizardWhenDue();
   // The window's hints (its controls' tool tips, the bars' and the side bar's hints) follow the
   // Boolean option ShowHint ("Hilfetexte anzeigen").
   void ApplyShowHint();
@@ -202,6 +207,8 @@ class TMainForm : public QWidget, public IMessageHandler {
   void SetSideBarPosition(int visibleGroup, int item);
   void EnableFrameItems();
   bool Terminating() const;
+  // CloseProject; leavePage: the page shown is left (no page), else it stays.
+  int CloseProject(bool leavePage);
   void RunGuarded(const std::function<void()>& command);
 
   std::string fOptionFileName;

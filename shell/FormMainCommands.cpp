@@ -252,8 +252,7 @@ void TMainForm::SupportCommand() {
 }
 
 void TMainForm::WizardCommand() {
-  TFormEinrichtungsexperte wizard(this, fOptionFileName);
-  wizard.exec();
+  fWizardGate.Show(this);
   RefreshRecentList();
 }
 

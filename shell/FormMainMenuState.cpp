@@ -184,6 +184,12 @@ void TMainForm::UpdateSideBarGroups() {
 
 namespace zyn {
 
+bool CloseOpenProject() {
+  if (!GProjekt) return true;
+  auto* form = dynamic_cast<TMainForm*>(GetMessageHandler());
+  return form && form->CloseProjectForPage();
+}
+
 void NotifyProjectChanged() {
   if (auto* form = dynamic_cast<TMainForm*>(GetMessageHandler())) form->ProjectChanged();
 }

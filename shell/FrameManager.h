@@ -94,6 +94,8 @@ class TFrameManager : public QFrame {
 
   void SaveFrame() { fSavedFrame = fCurrentFrame; }
   void RestoreFrame();
+  // Nothing saved any more: a page saved for another project (or for none) is not brought back.
+  void ForgetSavedFrame() { fSavedFrame.clear(); }
   const QString& SavedFrame() const { return fSavedFrame; }
 
   void AlignCurrentFrame();

@@ -28,6 +28,11 @@ class IMessageHandler {
 // The main window's handler; nullptr when no main window exists.
 IMessageHandler* GetMessageHandler();
 
+// Before a page puts another project in place of the open one: the open project is closed as the
+// main window closes it (its changes offered for saving; Cancel keeps it), the page stays shown.
+// True when no project is open any more; false when the user kept it, or without a main window.
+bool CloseOpenProject();
+
 // Tells the main window that the open project changed (objects applied, undone, deleted or
 // imported): its menus, toolbars and side bar follow. Nothing without a main window.
 void NotifyProjectChanged();

@@ -192,36 +192,66 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileLockedOrWhileABusPortIsOpen) {
   EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(MainWindowTest, WizardOpensOnceAtTheFirstStartAndNotAgainAfterCancel) {
+// Until it is finished the wizard comes back at an activation of the main window, once the user
+// has worked in the main window and been in another application; the main window's own
+// activation as the wizard closes does not bring it back (which would show it again at once,
+// without end).
+TEST_F(MainWindowTest, ACancelledWizardComesBackAfterTheUserWasInAnotherApplication) {
   SetBoolOption(boConfigAssist, false);
   TMainForm form;
   form.show();
+  auto* app = static_cast<QGuiApplication*>(QCoreApplication::instance());
+  // Every wizard is cancelled as it comes; with leaveMeanwhile the user first goes to another
+  // application while it is open.
   int wizards = 0;
-  auto cancelWizard = [&] {
-    QTimer::singleShot(0, [&] {
-      if (auto* w = qobject_cast<TFormEinrichtungsexperte*>(QApplication::activeModalWidget())) {
-        ++wizards;
-        w->reject();
-      }
-    });
+  bool leaveMeanwhile = false;
+  QTimer watch;
+  watch.setInterval(5);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* w = qobject_cast<TFormEinrichtungsexperte*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible()) return;
+    ++wizards;
+    if (leaveMeanwhile) emit app->applicationStateChanged(Qt::ApplicationInactive);
+    w->reject();
+  });
+  watch.start();
+  // The main window becomes the active window, its queued activation runs.
+  auto activate = [&] {
+    QApplication::setActiveWindow(nullptr);
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
   };
-  cancelWizard();
-  form.RunSetupWizardOnce();
+  form.RunSetupWizardWhenDue();
   EXPECT_EQ(wizards, 1);
   EXPECT_FALSE(GetBoolOption(boConfigAssist));
-  cancelWizard();
-  form.RunSetupWizardOnce();
-  EXPECT_EQ(wizards, 1);  // not again in this run
+  // The activation as the wizard closes; the moment before it, with no window of ours active.
+  emit app->applicationStateChanged(Qt::ApplicationInactive);
+  activate();
+  EXPECT_EQ(wizards, 1);
+  // A click in the main window, from there into another application and back.
+  QTest::mouseClick(form.TP, Qt::LeftButton);
+  emit app->applicationStateChanged(Qt::ApplicationInactive);
+  emit app->applicationStateChanged(Qt::ApplicationActive);
+  leaveMeanwhile = true;
+  activate();
+  EXPECT_EQ(wizards, 2);
+  // Left while it was open: closing it does not bring it back.
+  leaveMeanwhile = false;
+  activate();
+  EXPECT_EQ(wizards, 2);
   QApplication::processEvents();
 
-  // Once the options record it as completed, a new start does not show it.
+  // Once the options record it as completed, it does not come, neither at a new start nor after
+  // the user was in another application.
   SetBoolOption(boConfigAssist, true);
+  QTest::mouseClick(form.TP, Qt::LeftButton);
+  emit app->applicationStateChanged(Qt::ApplicationInactive);
+  activate();
   TMainForm next;
   next.show();
-  cancelWizard();
-  next.RunSetupWizardOnce();
+  next.RunSetupWizardWhenDue();
   QApplication::processEvents();
-  EXPECT_EQ(wizards, 1);
+  EXPECT_EQ(wizards, 2);
 }
 
 TEST(RecentFiles, AddMovesTrimsAndComparesExactly) {

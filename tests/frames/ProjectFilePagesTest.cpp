@@ -365,6 +365,57 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   EXPECT_EQ(GProjekt->ProjektGUID, "GUID-PAGES-0001");
 }
 
+// A page that puts another project in place of the open one (the open or the new-project page,
+// shown while a project is open) first offers the open one for saving: Cancel keeps it, and the
+// page with what was chosen or typed; Yes saves it, then the other project comes. A page that was
+// remembered before is forgotten once a project comes.
+TEST_F(ProjectFilePagesTest, APageReplacingTheOpenProjectOffersItForSavingFirst) {
+  const std::string kept = Projects() + "offen.zpf";
+  std::filesystem::copy_file(SaveSampleProject("offen.zpf"), kept);
+  std::filesystem::copy_file(kept, Projects() + "andere.zpf");
+  ASSERT_TRUE(form->OpenProject(kept));
+  form->NotifyProjectState(2, 0);
+  GProjekt->ProjektDaten.Remarks = "Nachtrag";
+  GProjekt->Modified = true;
+  const TZYNProjekt* edited = GProjekt.get();
+
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  form->FM->SaveFrame();  // as the homepage remembers the page it was opened from
+  open->Chooser->SelectFile("andere.zpf");
+  shown.clear();
+  answers = {2};
+  EXPECT_FALSE(open->OpenSelected());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("Das Projekt wurde geändert."))) << shown[0].toStdString();
+  EXPECT_EQ(GProjekt.get(), edited);
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrOpen"));
+  EXPECT_FALSE(form->Locked());
+
+  auto* neu = ShowPage<TFrNeu>("FrNeu");
+  neu->PEdit_NR->setText(QStringLiteral("4711"));
+  neu->PEdit_PN->setText(QStringLiteral("Neubau"));
+  shown.clear();
+  answers = {2};
+  neu->BtnOK->click();
+  QApplication::processEvents();
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(GProjekt.get(), edited);
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrNeu"));
+  EXPECT_EQ(neu->PEdit_NR->text(), QStringLiteral("4711"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "4711.zpf"));
+
+  answers = {6};
+  neu->BtnOK->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(GProjekt->FileName, Projects() + "4711.zpf");
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));
+  EXPECT_TRUE(form->FM->SavedFrame().isEmpty()) << form->FM->SavedFrame().toStdString();
+  TZYNProjekt reread;
+  reread.LoadProjectFile(kept);
+  EXPECT_EQ(reread.ProjektDaten.Remarks, "Nachtrag");
+}
+
 TEST_F(ProjectFilePagesTest, AProjectWithADamagedModuleOpensWholeAsARescueAndKeepsItsFile) {
   // The input module's record is spoilt in its last value; everything after it is whole.
   TZYNProjekt sample;

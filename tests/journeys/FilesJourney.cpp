@@ -1,7 +1,10 @@
 // The files a user meets around a project: the program file the build names in the status bar,
-// and what that line says once the project is saved under another name.
+// and what that line says once the project is saved under another name; an edited project that
+// no page puts aside unsaved.
 
 #include "frames/FrProjektDateien.h"
+#include "bus/ui/FrTransfer.h"
+#include "frames/browser/FrBrowser.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZsStatusBar.h"
@@ -51,6 +54,60 @@ TEST_F(Files, AfterSaveAsTheStatusBarNoLongerNamesTheOldProgramFile) {
   ASSERT_TRUE(std::filesystem::exists(second));
   const std::vector<TNamedRecord> records = ReadProjectFileNames(second.string());
   EXPECT_EQ(std::count_if(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Modul"; }), 2);
+}
+
+// The homepage, opened from the open page without a project, remembers that page; once a project
+// is open and edited, the transfer page's "Zurück" does not bring the open page back over it, and
+// the edit reaches the file through the save question when the project is closed.
+TEST_F(Files, AnEditedProjectIsNotPutAsideByAPageRememberedWithoutIt) {
+  StartProgram();
+  const std::string first = CopyFixtureProject("Zweihaus.zpf");
+  const std::string second = CopyFixtureProject("Getrennthaus.zpf");
+  SideBarClick("FrOpen");
+  ASSERT_TRUE(WaitForPage("FrOpen"));
+  MenuCommand({"Hilfe1", "zbBarButton2"});
+  ASSERT_TRUE(WaitForPage("FrBrowser"));
+  auto* browser = dynamic_cast<TFrBrowser*>(Main().FM->GetFrame(QStringLiteral("FrBrowser")));
+  ASSERT_TRUE(browser);
+  Click(browser->BC);
+  ASSERT_TRUE(WaitForPage("FrOpen")) << "shown instead: " << CurrentPage();
+  OpenOnOpenPage("Zweihaus.zpf");
+  ASSERT_FALSE(HasFailure());
+
+  // The edit: a new flag, applied.
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrMerker", {"Bearbeiten1", "Merker1"}, QStringLiteral("Kellerlicht")));
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
+
+  SideBarClick("FrTransfer");
+  ASSERT_TRUE(WaitForPage("FrTransfer"));
+  auto* transfer = dynamic_cast<TFrTransfer*>(Main().FM->GetFrame(QStringLiteral("FrTransfer")));
+  ASSERT_TRUE(transfer);
+  Click(transfer->BtnOK);  // "Zurück"
+  ASSERT_TRUE(WaitFor([&] { return CurrentPage() != "FrTransfer"; })) << "the transfer page stayed";
+  EXPECT_NE(CurrentPage(), "FrOpen") << "the open page came back while the project is open";
+
+  // The other project opened as a user then can: on the open page where it came back, else after
+  // "Schließen". Either way the edited project is offered for saving first.
+  Answer(QStringLiteral("Das Projekt wurde geändert."), QStringLiteral("Ja"));
+  if (CurrentPage() != "FrOpen") {
+    MenuCommand({"Datei1", "Schlieen1"});
+    ASSERT_TRUE(WaitFor([&] { return !ItemEnabled("Speichern1"); })) << "the project was not closed";
+    SideBarClick("FrOpen");
+    ASSERT_TRUE(WaitForPage("FrOpen"));
+  }
+  OpenOnOpenPage("Getrennthaus.zpf");
+  EXPECT_TRUE(WaitForDialogsHandled()) << "the edited project was put aside without the save question";
+  EXPECT_TRUE(WaitFor([&] {
+    return Main().windowTitle().contains(QStringLiteral("Getrennthaus.zpf"));
+  })) << Main().windowTitle().toStdString();
+
+  std::vector<TNamedRecord> records;
+  ASSERT_NO_THROW(records = ReadProjectFileNames(first));
+  EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const TNamedRecord& r) {
+    return r.Kind == "Merker" && r.DisplayName == "Kellerlicht";
+  })) << "the saved " << first << " has no flag \"Kellerlicht\"";
+  EXPECT_NO_THROW(ReadProjectFileNames(second));
+  EndProgram();
 }
 
 }  // namespace

@@ -6,8 +6,12 @@
 #include "model/base/ZYNOptionen.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
+#include "widgets/common/GPanel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QProcess>
 #include <QWizard>
 
 #include <filesystem>
@@ -55,6 +59,66 @@ TEST_F(FirstStart, TheWizardComesOnceThenTheMainWindow) {
   // Nothing was written beside the programme.
   for (const auto& entry : std::filesystem::recursive_directory_iterator(ProgramFolder()))
     ADD_FAILURE() << "written into the programme's folder: " << entry.path();
+}
+
+// Another programme's window (xlogo in the screen's lower right corner), ended with the journey.
+class TOtherProgramme {
+ public:
+  TOtherProgramme() {
+    fLogo.start(QStringLiteral("xlogo"), {QStringLiteral("-geometry"), QStringLiteral("120x120-0-0")});
+    EXPECT_TRUE(fLogo.waitForStarted(10000)) << "xlogo could not be started (is x11-apps installed?)";
+  }
+  ~TOtherProgramme() {
+    fLogo.terminate();
+    if (!fLogo.waitForFinished(10000)) fLogo.kill();
+    fLogo.waitForFinished(10000);
+  }
+
+ private:
+  QProcess fLogo;
+};
+
+// A wizard cancelled at the first start does not come back as it closes, nor while the user goes on
+// in the main window, but when the user comes back to the main window from another programme.
+TEST_F(FirstStart, ACancelledWizardComesBackWhenTheUserReturnsFromAnotherProgramme) {
+  int wizards = 0;
+  AlwaysOnDialog(QStringLiteral("ZYN Einrichtungsassistent"), [&](QWidget* dialog) {
+    ++wizards;
+    ClickButton(dialog, QStringLiteral("Abbrechen"));
+  });
+  TMainForm& main = StartProgram({}, false);
+  ASSERT_TRUE(WaitFor([&] { return wizards == 1 && !QApplication::activeModalWidget(); })) << "wizards: " << wizards;
+  // The user goes on in the main window: a click into it, a key through the X server; by the time
+  // the programme took the key, a wizard that came back with the activation is up.
+  Click(main.TP);
+  ASSERT_TRUE(WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }))
+      << "the main window did not become active";
+  Key(QStringLiteral("shift"));
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Shift));
+  EXPECT_TRUE(wizards == 1 && !QApplication::activeModalWidget()) << "the wizard came back as it closed";
+
+  // The user goes over to another programme: its window gets the focus.
+  TOtherProgramme other;
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                                         QStringLiteral("XLogo"), QStringLiteral("windowfocus"), QStringLiteral("--sync")});
+  ASSERT_TRUE(tool.waitForStarted(10000)) << "xdotool could not be started";
+  ASSERT_TRUE(WaitFor([&] { return tool.state() == QProcess::NotRunning; }, 20000)) << "xdotool did not end";
+  ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+  ASSERT_TRUE(WaitFor([] { return QGuiApplication::applicationState() != Qt::ApplicationActive; }))
+      << "the programme stayed in front of xlogo";
+  EXPECT_EQ(wizards, 1);
+  Click(main.TP);  // back in the main window
+  EXPECT_TRUE(WaitFor([&] { return wizards == 2 && !QApplication::activeModalWidget(); }))
+      << "the wizard did not come back: " << wizards;
+  // Back to work in the main window: the wizard does not come a third time.
+  Click(main.TP);
+  ASSERT_TRUE(WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+  Key(QStringLiteral("shift"));
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Shift));
+  EXPECT_TRUE(wizards == 2 && !QApplication::activeModalWidget()) << "wizards: " << wizards;
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
 }
 
 }  // namespace

@@ -912,6 +912,14 @@ void TJourney::ExpandTree(QTreeWidget* tree) {
 }
 
 std::string TJourney::OpenFixtureProject(const std::string& name) {
+  const std::string file = CopyFixtureProject(name);
+  MenuCommand({"Datei1", "ffnen1"});
+  EXPECT_TRUE(WaitForPage("FrOpen"));
+  OpenOnOpenPage(name);
+  return file;
+}
+
+std::string TJourney::CopyFixtureProject(const std::string& name) {
   const std::string folder = DataFolder() + "projects/";
   const std::string file = folder + name;
   QDir().mkpath(QString::fromStdString(folder));
@@ -922,25 +930,26 @@ std::string TJourney::OpenFixtureProject(const std::string& name) {
   // Written, not copied: the committed file may be read-only in a checkout.
   QFile(QString::fromStdString(file)).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   QFile::remove(QString::fromStdString(TCompileDriver::ProgramFileName(file)));
-  MenuCommand({"Datei1", "ffnen1"});
-  EXPECT_TRUE(WaitForPage("FrOpen"));
+  return file;
+}
+
+void TJourney::OpenOnOpenPage(const std::string& name) {
   auto* open = dynamic_cast<TFrOpen*>(fMain->FM->GetFrame(QStringLiteral("FrOpen")));
   EXPECT_TRUE(open);
-  if (!open) return file;
+  if (!open) return;
   QListWidget* files = open->Chooser->FLB;
   QListWidgetItem* item = nullptr;
   EXPECT_TRUE(WaitFor([&] {
     const auto found = files->findItems(QString::fromStdString(name), Qt::MatchExactly);
     return !found.isEmpty() && (item = found.first()) != nullptr;
   })) << name << " is not offered in " << open->Chooser->Folder();
-  if (!item) return file;
+  if (!item) return;
   files->scrollToItem(item);
   Click(files->viewport(), files->visualItemRect(item).center());
   EXPECT_TRUE(WaitFor([&] { return open->BtnWeiter->isEnabled(); }));
   Click(open->BtnWeiter);
   EXPECT_TRUE(WaitFor([&] { return ItemEnabled("Speichern1") && CurrentPage() != "FrOpen"; }))
       << "the project " << name << " did not open";
-  return file;
 }
 
 void TJourney::ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* node) {

@@ -193,6 +193,11 @@ class TJourney : public ::testing::Test {
   // (its program file beside it removed), then opened as a user opens it: "Datei" > "Öffnen", the
   // file clicked in the list, "Weiter". Returns the file in the project folder.
   std::string OpenFixtureProject(const std::string& name);
+  // The fixture copied into the user's project folder as above, not opened; returns the file.
+  std::string CopyFixtureProject(const std::string& name);
+  // On the open page (shown): the file of the project folder clicked in the list, "Weiter"; waits
+  // until the project is open and the page left.
+  void OpenOnOpenPage(const std::string& name);
   // Every node of the tree opened as a user opens it: each top node clicked and "*" of the
   // number block pressed, which opens all below it.
   void ExpandTree(QTreeWidget* tree);

@@ -53,7 +53,7 @@ class SetupWizard : public ::testing::Test {
   std::string file;
 };
 
-TEST_F(SetupWizard, FirstStartShowsItOnceAndCancelLeavesTheOptionsFile) {
+TEST_F(SetupWizard, FirstStartShowsItAndCancelLeavesTheOptionsFile) {
   const std::string before = ReadAll(file);
   EXPECT_FALSE(GetBoolOption(boConfigAssist));
   TSetupWizardGate gate(file);
@@ -71,8 +71,15 @@ TEST_F(SetupWizard, FirstStartShowsItOnceAndCancelLeavesTheOptionsFile) {
   EXPECT_EQ(ReadAll(file), before);
   EXPECT_FALSE(GetBoolOption(boConfigAssist));
   EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "");
-  // a second activation in the same run does not bring it back
+  // The main window's activation as the wizard closes does not bring it back; after the user worked
+  // in the main window and was in another application the next activation does (tests/app: the
+  // main window's wiring).
+  gate.UserWorkedInMainWindow();
   EXPECT_FALSE(gate.Activated(nullptr));
+  gate.ApplicationStateChanged(Qt::ApplicationInactive);
+  WhenShown([](TFormEinrichtungsexperte* w) { w->reject(); });
+  EXPECT_TRUE(gate.Activated(nullptr));
+  EXPECT_EQ(ReadAll(file), before);
 }
 
 TEST_F(SetupWizard, FinishStoresEveryPageSetsConfigAssistAndSavesTheFile) {

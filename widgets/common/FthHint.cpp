@@ -102,7 +102,9 @@ QImage TFourthHintPanelOptions::ShownPicture() const {
 TFourthHintPanel::TFourthHintPanel(QWidget* parent) : QWidget(parent), fOptions([this] { update(); }) {
   resize(171, 36);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setFocusPolicy(Qt::ClickFocus);
+  // A click leaves the focus where it was: the panel takes every key while it has the focus, so a
+  // panel focused by a click would keep Tab, Escape, Return and the shortcuts from the dialog.
+  setFocusPolicy(Qt::NoFocus);
   // The caption starts as the panel's name, until a caption is set.
   connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {
     if (!fCaptionSet) ShowCaption(name);

@@ -182,6 +182,29 @@ TEST_F(SmallWidgets, HintPanelStartsWithItsNameAndTakesEveryKeyWithTheFocus) {
   EXPECT_FALSE(dialog.isVisible());
 }
 
+// A click on the hint (the user reads it, or clicks by chance) leaves the focus where it was: Tab
+// still moves on, Escape still closes the dialog.
+TEST_F(SmallWidgets, AClickOnAHintPanelLeavesTheDialogsKeysWorking) {
+  QDialog dialog;
+  auto* hint = new TFourthHintPanel(&dialog);
+  hint->SetCaption("Bitte wählen Sie die Konflikte aus.");
+  auto* first = new QLineEdit(&dialog);
+  first->move(0, 40);
+  auto* second = new QLineEdit(&dialog);
+  second->move(0, 70);
+  dialog.show();
+  QApplication::setActiveWindow(&dialog);
+  first->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
+  QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+  EXPECT_FALSE(hint->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(second->hasFocus());
+  QTest::mouseClick(hint, Qt::LeftButton, Qt::NoModifier, QPoint(40, 10));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(dialog.isVisible());
+}
+
 // A long hint wraps onto several lines beside its picture and is shortened only where the panel
 // ends (the support request's hint, in a panel of three lines).
 TEST_F(SmallWidgets, HintPanelWrapsALongHintOntoSeveralLines) {
