@@ -696,9 +696,8 @@ std::unique_ptr<TZYNProjekt> TFrNeu::BuildProject(const std::string& fileName) c
 }
 
 bool TFrNeu::CreateProject() {
-  // A project still open is closed first, its changes offered for saving; Cancel keeps it, and the
-  // page keeps what was typed.
-  if (!CloseOpenProject()) return false;
+  // Nothing happens while a project is open (the main window offers this page only without one).
+  if (GProjekt) return false;
   const std::string number = FromQString(PEdit_NR->text().trimmed());
   const std::string file = ProjectFileName(GetProjectPath(), AnsiToUtf8(number));
   if (file.empty()) {

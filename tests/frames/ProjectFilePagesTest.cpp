@@ -365,10 +365,10 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   EXPECT_EQ(GProjekt->ProjektGUID, "GUID-PAGES-0001");
 }
 
-// A page that puts another project in place of the open one (the open or the new-project page,
-// shown while a project is open) first offers the open one for saving: Cancel keeps it, and the
-// page with what was chosen or typed; Yes saves it, then the other project comes. A page that was
-// remembered before is forgotten once a project comes.
+// The open page, shown while a project is open (through a page remembered before it), first offers
+// the open project for saving: Cancel keeps it and the page with what was chosen; Yes saves it, then
+// the other project comes. A page that was remembered before is forgotten once a project comes. The
+// new-project page does nothing while a project is open.
 TEST_F(ProjectFilePagesTest, APageReplacingTheOpenProjectOffersItForSavingFirst) {
   const std::string kept = Projects() + "offen.zpf";
   std::filesystem::copy_file(SaveSampleProject("offen.zpf"), kept);
@@ -391,25 +391,23 @@ TEST_F(ProjectFilePagesTest, APageReplacingTheOpenProjectOffersItForSavingFirst)
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrOpen"));
   EXPECT_FALSE(form->Locked());
 
+  // The new-project page does nothing while a project is open: no question, no file.
   auto* neu = ShowPage<TFrNeu>("FrNeu");
   neu->PEdit_NR->setText(QStringLiteral("4711"));
   neu->PEdit_PN->setText(QStringLiteral("Neubau"));
   shown.clear();
-  answers = {2};
   neu->BtnOK->click();
   QApplication::processEvents();
-  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown.empty());
   EXPECT_EQ(GProjekt.get(), edited);
-  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrNeu"));
-  EXPECT_EQ(neu->PEdit_NR->text(), QStringLiteral("4711"));
   EXPECT_FALSE(std::filesystem::exists(Projects() + "4711.zpf"));
 
+  open = ShowPage<TFrOpen>("FrOpen");
+  open->Chooser->SelectFile("andere.zpf");
   answers = {6};
-  neu->BtnOK->click();
-  QApplication::processEvents();
+  ASSERT_TRUE(open->OpenSelected());
   ASSERT_TRUE(GProjekt);
-  EXPECT_EQ(GProjekt->FileName, Projects() + "4711.zpf");
-  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));
+  EXPECT_EQ(GProjekt->FileName, Projects() + "andere.zpf");
   EXPECT_TRUE(form->FM->SavedFrame().isEmpty()) << form->FM->SavedFrame().toStdString();
   TZYNProjekt reread;
   reread.LoadProjectFile(kept);
