@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <mutex>
 #include <stdlib.h>
 #include <string>
 #include <thread>
@@ -205,6 +206,40 @@ TEST_F(SimFixture, TheTrafficDisplayCountsWhatGoesOverTheLineAndTheLineGoingAway
   EXPECT_TRUE(traffic->Lost());
   comm.SetDisplay(nullptr);
   EXPECT_EQ(comm.Display(), nullptr);
+}
+
+// A command at a chosen frame runs on the line's thread once that frame is handled and before
+// its answer goes out: the next telegram already meets it, and a hang-up keeps the answer off the
+// line, however late anybody else is scheduled.
+TEST_F(SimFixture, AFrameCommandRunsAtItsFrameBeforeTheAnswerGoesOut) {
+  std::mutex mutex;
+  std::vector<std::string> ran;
+  port.OnCommand = [&](const std::string& command) {
+    if (command == "absent 1") {
+      auto lock = sim.Lock();
+      sim.ControlModule(1).Present = false;
+    }
+    std::lock_guard lock(mutex);
+    ran.push_back(command);
+  };
+  const Bytes toModule2 = sim::EncodeFrame({0xFE, 0x02, 0x05, 0x00});
+  {
+    auto lock = sim.Lock();
+    sim.AddFrameCommand({false, Bytes{0xC0, 0x01, 0xFE, 0x05}, 1, "absent 1"});
+    sim.AddFrameCommand({true, Bytes(toModule2.begin(), toModule2.begin() + 4), 1, "hangup"});
+  }
+  comm.SetA_Steuermodul(1);
+  EXPECT_TRUE(comm.GetModuleStatus()) << "the answer was made before its command ran";
+  comm.SetP_RecTimeout(kShortTimeout);
+  comm.SetP_SendRepeat(0);
+  EXPECT_FALSE(comm.GetModuleStatus()) << "the next telegram did not meet the command";
+  // Module 2's request is the hang-up's frame: handled by the module, never answered.
+  comm.SetA_Steuermodul(2);
+  EXPECT_FALSE(comm.GetModuleStatus());
+  ASSERT_EQ(RawSends(), 3u);
+  EXPECT_EQ(RawReceived().back(), (Bytes{0xFE, 0x02, 0x05, 0x00}));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(ran, std::vector<std::string>{"absent 1"}) << "\"hangup\" is the line's own";
 }
 
 TEST_F(SimFixture, StatusTelegramGoesOutExactlyAndIsAnswered) {
