@@ -236,7 +236,7 @@ TEST_F(SimFixture, AFrameCommandRunsAtItsFrameBeforeTheAnswerGoesOut) {
   // Module 2's request is the hang-up's frame: handled by the module, never answered.
   comm.SetA_Steuermodul(2);
   EXPECT_FALSE(comm.GetModuleStatus());
-  ASSERT_EQ(RawSends(), 3u);
+  ASSERT_EQ(RawSendsOnceThere(3), 3u);
   EXPECT_EQ(RawReceived().back(), (Bytes{0xFE, 0x02, 0x05, 0x00}));
   std::lock_guard lock(mutex);
   EXPECT_EQ(ran, std::vector<std::string>{"absent 1"}) << "\"hangup\" is the line's own";
@@ -268,7 +268,7 @@ TEST_F(SimFixture, SilentStationGetsTheTelegramOncePlusRepetitions) {
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_GE(took, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout));
   EXPECT_LT(took, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout + 250));
-  EXPECT_EQ(RawSends(), 1u + kRepeats);
+  EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats);
   EXPECT_EQ(comm.RecCount(), 0);
   EXPECT_EQ(errors, std::vector<TZYNCommError>{errTimeout});
   EXPECT_EQ(errorThread, caller);
@@ -376,7 +376,7 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
     EXPECT_EQ(comm.E_TransError(), c.error) << c.name;
     const std::string name = c.name;
     if (c.error == errTimeout && name != "delay beyond the time-out" && name != "lost telegram") {
-      EXPECT_EQ(RawSends(), 1u + kRepeats) << c.name;
+      EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats) << c.name;
     }
     if (name == "bad FCS") {
       // Each damaged answer is told; the last one may come in after the link gave up on it.
@@ -402,7 +402,7 @@ TEST_F(SimFixture, EchoOfTheOwnTelegramIsNoAnswer) {
   SetFault([](sim::TSimFaults& f) { f.Silent = -1; });
   comm.SetP_RecTimeout(kShortTimeout);
   EXPECT_FALSE(comm.GetModuleStatus());
-  EXPECT_EQ(RawSends(), 1u + kRepeats);
+  EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats);
   {
     auto lock = sim.Lock();
     sim.Faults().Silent = 0;
@@ -498,7 +498,7 @@ TEST_F(SimFixture, CancelDuringAWaitEndsItAtTheNextRepetitionWithoutSending) {
   const bool answered = comm.GetModuleStatus();
   TBusWait::SetProcessEventsHook(nullptr);
   EXPECT_FALSE(answered);
-  EXPECT_EQ(RawSends(), 1u);
+  EXPECT_EQ(RawSendsOnceThere(1), 1u);
   EXPECT_EQ(comm.E_TransError(), errCancel);
 }
 
