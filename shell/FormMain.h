@@ -136,6 +136,8 @@ class TMainForm : public QWidget, public IMessageHandler {
   // Shrinks and moves the window so that its whole frame, title bar included, lies in the
   // available area of its screen (a maximised or minimised window is left alone).
   void FitFrameOnScreen();
+  // FitFrameOnScreen once, when the window manager's frame is first seen around the shown window.
+  void FitFrameOnceFramed();
   // Runs the set-up wizard when the options do not record it as completed (once per start).
   void RunSetupWizardOnce();
   // The window's hints (its controls' tool tips, the bars' and the side bar's hints) follow the
@@ -186,6 +188,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Key preview: while the display designer is the current page it gets every key first.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -213,6 +216,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   static inline int sCompileWait = 500;
   bool fDestroying = false;
   bool fShownOnce = false;
+  bool fFrameFitted = false;
   bool fForwardingKey = false;
   bool fShowHint = true;
   std::vector<std::string> fRecentAtStart;  // "MRUList.cfg" as this run read it
