@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 jobs="$(nproc)"
 
 ./scripts/build.sh dev
-ctest --preset dev -j "$jobs"
+# The tests spend most of their time waiting for the simulated bus, timers and the X server: three
+# test processes per core finish sooner than one, and no test depends on having a core to itself
+# (those that bound a wall-clock time run alone).
+ctest --preset dev -j "$((jobs * 3))"
 
 ./scripts/build.sh fuzz
 ctest --preset fuzz -j "$jobs"

@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMoveEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QThread>
@@ -663,6 +664,15 @@ void TMainForm::FitFrameOnScreen() {
   if (place != frame.topLeft()) move(place);
 }
 
+void TMainForm::FitFrameOnceFramed() {
+  // Only the first frame: a size given later is the user's, and while the window manager resizes
+  // the window its new frame may be seen around the client area of the old size, which a fit
+  // would take for a frame too large for the screen and shrink the window back.
+  if (fFrameFitted || !fShownOnce || frameGeometry() == geometry()) return;
+  fFrameFitted = true;
+  FitFrameOnScreen();
+}
+
 void TMainForm::RunSetupWizardWhenDue() {
   if (Terminating()) return;
   try {
@@ -696,11 +706,9 @@ void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (fShownOnce) return;
   fShownOnce = true;
-  // Once the window manager has put its frame around the window, the frame must fit as well.
-  for (const int ms : {100, 400, 1500})
-    QTimer::singleShot(ms, this, [this] {
-      if (frameGeometry() != geometry()) FitFrameOnScreen();
-    });
+  // Once the window manager has put its frame around the window, the frame must fit as well (the
+  // frame's move tells; the timers stand for a window manager that frames without moving).
+  for (const int ms : {100, 400, 1500}) QTimer::singleShot(ms, this, [this] { FitFrameOnceFramed(); });
   ApplyShowHint();
   if (!GProjekt) FM->SetCurrentFrame(QStringLiteral("*"));
   UpdateMenuState(false);
@@ -723,6 +731,11 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
   if (Screen) Screen->LayoutForm();
   if (StatusBar1 && StatusBar1->PanelCount() > 0)
     StatusBar1->Panel(0)->SetWidth(std::max(StatusBar1->width() - 160, 0));
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  FitFrameOnceFramed();
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {

@@ -143,6 +143,8 @@ class TMainForm : public QWidget, public IMessageHandler {
   // Runs the set-up wizard when the options do not record it as completed: at the first
   // activation, and again once the user has been in another application (TSetupWizardGate).
   void RunSetupWizardWhenDue();
+  // FitFrameOnScreen once, when the window manager's frame is first seen around the shown window.
+  void FitFrameOnceFramed();
   // The window's hints (its controls' tool tips, the bars' and the side bar's hints) follow the
   // Boolean option ShowHint ("Hilfetexte anzeigen").
   void ApplyShowHint();
@@ -191,6 +193,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   // Key preview: while the display designer is the current page it gets every key first.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -220,6 +223,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   static inline int sCompileWait = 500;
   bool fDestroying = false;
   bool fShownOnce = false;
+  bool fFrameFitted = false;
   bool fForwardingKey = false;
   bool fShowHint = true;
   std::vector<std::string> fRecentAtStart;  // "MRUList.cfg" as this run read it

@@ -18,7 +18,7 @@ namespace {
 
 TEST(MainWindowX11, TheWindowFrameIsOnTheScreenUnderAWindowManager) {
   if (InXvfbChild()) GTEST_SKIP() << "this is the run under Xvfb";
-  const QString missing = MissingTools({QStringLiteral("xvfb-run"), QStringLiteral("twm")});
+  const QString missing = MissingTools({QStringLiteral("Xvfb"), QStringLiteral("twm")});
   ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
   EnsureApp();
   const TXvfbRun run = RunSelfUnderXvfb(QStringLiteral("MainWindowX11Child*"), true);

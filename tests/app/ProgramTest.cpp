@@ -10,7 +10,6 @@
 
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <filesystem>
 
@@ -44,9 +43,8 @@ QImage ReadScreenDump(const std::string& file) {
 
 TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
   // Without the X tools the test fails: a machine that cannot run it has not passed it.
-  const QString missing = MissingTools({QStringLiteral("xvfb-run"), QStringLiteral("xdotool")});
+  const QString missing = MissingTools({QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
   ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
-  const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
 
   // The programme in a folder of its own, with options that name this test's system data and
   // record the set-up wizard as completed, so that no question stands before the window.
@@ -76,9 +74,9 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   run.setProcessEnvironment(env);
   const QString screenDir = QString::fromStdString((dir / "screen").string());
-  run.start(xvfb,
-            {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24 -fbdir ") + screenDir,
-             QStringLiteral("sh"), QString::fromStdString(script.string()), QString::fromStdString(program.string()),
+  run.start(QStringLiteral("sh"),
+            {PrivateXRunner(), QStringLiteral("-screen 0 1024x768x24 -fbdir ") + screenDir, QStringLiteral("sh"),
+             QString::fromStdString(script.string()), QString::fromStdString(program.string()),
              QString::fromStdString(project), screenDir});
   ASSERT_TRUE(run.waitForFinished(60000)) << "the virtual X server did not finish";
   EXPECT_EQ(run.exitCode(), 0) << "no main window with the project's name: " << run.readAll().toStdString();

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <mutex>
 #include <stdlib.h>
 #include <string>
 #include <thread>
@@ -207,6 +208,40 @@ TEST_F(SimFixture, TheTrafficDisplayCountsWhatGoesOverTheLineAndTheLineGoingAway
   EXPECT_EQ(comm.Display(), nullptr);
 }
 
+// A command at a chosen frame runs on the line's thread once that frame is handled and before
+// its answer goes out: the next telegram already meets it, and a hang-up keeps the answer off the
+// line, however late anybody else is scheduled.
+TEST_F(SimFixture, AFrameCommandRunsAtItsFrameBeforeTheAnswerGoesOut) {
+  std::mutex mutex;
+  std::vector<std::string> ran;
+  port.OnCommand = [&](const std::string& command) {
+    if (command == "absent 1") {
+      auto lock = sim.Lock();
+      sim.ControlModule(1).Present = false;
+    }
+    std::lock_guard lock(mutex);
+    ran.push_back(command);
+  };
+  const Bytes toModule2 = sim::EncodeFrame({0xFE, 0x02, 0x05, 0x00});
+  {
+    auto lock = sim.Lock();
+    sim.AddFrameCommand({false, Bytes{0xC0, 0x01, 0xFE, 0x05}, 1, "absent 1"});
+    sim.AddFrameCommand({true, Bytes(toModule2.begin(), toModule2.begin() + 4), 1, "hangup"});
+  }
+  comm.SetA_Steuermodul(1);
+  EXPECT_TRUE(comm.GetModuleStatus()) << "the answer was made before its command ran";
+  comm.SetP_RecTimeout(kShortTimeout);
+  comm.SetP_SendRepeat(0);
+  EXPECT_FALSE(comm.GetModuleStatus()) << "the next telegram did not meet the command";
+  // Module 2's request is the hang-up's frame: handled by the module, never answered.
+  comm.SetA_Steuermodul(2);
+  EXPECT_FALSE(comm.GetModuleStatus());
+  ASSERT_EQ(RawSendsOnceThere(3), 3u);
+  EXPECT_EQ(RawReceived().back(), (Bytes{0xFE, 0x02, 0x05, 0x00}));
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(ran, std::vector<std::string>{"absent 1"}) << "\"hangup\" is the line's own";
+}
+
 TEST_F(SimFixture, StatusTelegramGoesOutExactlyAndIsAnswered) {
   comm.SetA_Steuermodul(3);
   EXPECT_TRUE(comm.GetModuleStatus());
@@ -233,7 +268,7 @@ TEST_F(SimFixture, SilentStationGetsTheTelegramOncePlusRepetitions) {
   const auto took = std::chrono::steady_clock::now() - started;
   EXPECT_GE(took, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout));
   EXPECT_LT(took, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout + 250));
-  EXPECT_EQ(RawSends(), 1u + kRepeats);
+  EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats);
   EXPECT_EQ(comm.RecCount(), 0);
   EXPECT_EQ(errors, std::vector<TZYNCommError>{errTimeout});
   EXPECT_EQ(errorThread, caller);
@@ -341,7 +376,7 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
     EXPECT_EQ(comm.E_TransError(), c.error) << c.name;
     const std::string name = c.name;
     if (c.error == errTimeout && name != "delay beyond the time-out" && name != "lost telegram") {
-      EXPECT_EQ(RawSends(), 1u + kRepeats) << c.name;
+      EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats) << c.name;
     }
     if (name == "bad FCS") {
       // Each damaged answer is told; the last one may come in after the link gave up on it.
@@ -367,7 +402,7 @@ TEST_F(SimFixture, EchoOfTheOwnTelegramIsNoAnswer) {
   SetFault([](sim::TSimFaults& f) { f.Silent = -1; });
   comm.SetP_RecTimeout(kShortTimeout);
   EXPECT_FALSE(comm.GetModuleStatus());
-  EXPECT_EQ(RawSends(), 1u + kRepeats);
+  EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats);
   {
     auto lock = sim.Lock();
     sim.Faults().Silent = 0;
@@ -463,7 +498,7 @@ TEST_F(SimFixture, CancelDuringAWaitEndsItAtTheNextRepetitionWithoutSending) {
   const bool answered = comm.GetModuleStatus();
   TBusWait::SetProcessEventsHook(nullptr);
   EXPECT_FALSE(answered);
-  EXPECT_EQ(RawSends(), 1u);
+  EXPECT_EQ(RawSendsOnceThere(1), 1u);
   EXPECT_EQ(comm.E_TransError(), errCancel);
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zyn {
@@ -40,6 +42,14 @@ class SimFixture : public ::testing::Test {
     return sim.Received();
   }
   size_t RawSends() { return RawReceived().size(); }
+  // The link may give up on its last telegram before the simulator's thread has read it: waits
+  // (with a deadline) until the simulator has received n telegrams, then tells how many it has.
+  size_t RawSendsOnceThere(size_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (RawSends() < n && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return RawSends();
+  }
   // The same with repetitions of a telegram counted once, so that a repetition caused by a
   // slow test machine does not change what a test sees.
   std::vector<std::vector<uint8_t>> Received() {

@@ -20,9 +20,9 @@ TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothin
   const std::string device = sim.Terminal();
 
   // The adapter goes at the first program block sent to module 1; the simulator runs on.
-  sim.AtFrame("PC   C0 FE 01 01 ", "hangup");
+  ASSERT_TRUE(sim.AtFrame("pc", "C0 FE 01 01", "hangup"));
   TransferEverything(*transfer);
-  ASSERT_TRUE(sim.QuitSent()) << "the transfer never reached module 1";
+  ASSERT_TRUE(sim.FrameCommandRan()) << "the transfer never reached module 1";
   EXPECT_FALSE(sim.Ended());
   EXPECT_NE(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!"));
   const std::vector<uint8_t> memory0 = sim.Memory(0), memory1 = sim.Memory(1);

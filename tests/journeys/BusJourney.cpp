@@ -361,9 +361,9 @@ TEST_F(Bus, ASimulatorThatQuitsMidTransferGivesOneMessageNamingTheDevice) {
   const std::string device = sim.Terminal();
 
   // The line goes away at the first program block sent to module 1.
-  sim.QuitAtFrame("PC   C0 FE 01 01 ");
+  ASSERT_TRUE(sim.QuitAtFrame("pc", "C0 FE 01 01"));
   TransferEverything(*transfer);
-  EXPECT_TRUE(sim.QuitSent()) << "the transfer never reached module 1";
+  EXPECT_TRUE(sim.FrameCommandRan()) << "the transfer never reached module 1";
   EXPECT_TRUE(WaitFor([&] { return sim.Ended(); }));
   const QStringList lines = Log(*transfer).split(QLatin1Char('\n'));
   const QStringList naming = lines.filter(QString::fromStdString(device));
@@ -388,9 +388,9 @@ TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
   const std::string device = sim.Terminal();
 
   // The seventh answer of module 0 to a special character (command 19).
-  sim.QuitAtFrame("BUS  C0 00 FE 19 ", 7);
+  ASSERT_TRUE(sim.QuitAtFrame("bus", "C0 00 FE 19", 7));
   TransferEverything(*transfer);
-  EXPECT_TRUE(sim.QuitSent()) << "the transfer never reached module 0's last character";
+  EXPECT_TRUE(sim.FrameCommandRan()) << "the transfer never reached module 0's last character";
   EXPECT_TRUE(WaitFor([&] { return sim.Ended(); }));
   const QString log = Log(*transfer);
   EXPECT_TRUE(log.contains(QStringLiteral("Übertrage sprachenabhängige Sonderzeichen"))) << log.toStdString();
@@ -467,13 +467,11 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   const QString rising = QStringLiteral("Einschaltflanke"), falling = QStringLiteral("Ausschaltflanke");
   // The test polls the inputs until it is stopped, all inside the click on "Prüfung starten":
   // what happens meanwhile are steps. Its first read of the module is its starting state; the
-  // simulator raises input 1 as soon as it has answered that read (its frame log shows the
-  // answer), and the answers to input reads come 150 ms late meanwhile, so that the raise is in
-  // place before the second read. The rising edge is the change between those two reads: a test
-  // that loses it logs none.
+  // simulator raises input 1 itself with its answer to that read, before the answer goes on the
+  // line, so the raise is in place for the second read however slow the machine. The rising edge
+  // is the change between those two reads: a test that loses it logs none.
   // The test is stopped once the edge is logged, or 20 s after its start when it never is.
-  sim.Send("delaycmd 06 150");
-  sim.AtFrame("BUS  C0 00 FE 06 ", "inputs 0 01 0002");
+  ASSERT_TRUE(sim.AtFrame("bus", "C0 00 FE 06", "inputs 0 01 0002"));
   QElapsedTimer started;
   When([&] { return inputs->Button3->isEnabled() && (logged(rising) || started.hasExpired(20000)); },
        [&] { Click(inputs->Button3); }, "\"Prüfung stoppen\" once the rising edge is logged");
@@ -482,7 +480,7 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   ASSERT_TRUE(WaitForSteps(60000)) << "the input test was not stopped";
   ASSERT_TRUE(WaitFor([&] { return !inputs->Running() && inputs->Button2->isEnabled(); })) << "the test did not stop";
   sim.Send("clear");
-  EXPECT_TRUE(sim.QuitSent()) << "the test never read the module (the simulator never raised the input)";
+  EXPECT_TRUE(sim.FrameCommandRan()) << "the test never read the module (the simulator never raised the input)";
   EXPECT_TRUE(logged(rising)) << "the input's rise after the first read was not logged";
   EXPECT_FALSE(logged(falling));
 

@@ -73,7 +73,7 @@ constexpr int kLongRun = 180000;         // a transfer or a self test on a loade
 
 // The simulator programme with its pseudo-terminal: commands go to its standard input, its
 // answers come on its standard output, its frame log on standard error is read all the time (a
-// full pipe would stop it) and can make it quit at a chosen frame.
+// full pipe would stop it); it runs a command at a chosen frame itself (AtFrame).
 class TSimulatorProcess {
  public:
   explicit TSimulatorProcess(const std::vector<std::string>& args) {
@@ -207,19 +207,26 @@ class TSimulatorProcess {
     return found;
   }
 
-  // Makes the simulator quit right after it received the first frame whose log line holds
-  // pattern, as a pulled-out adapter takes the line away in the middle of a transfer.
-  void QuitAtFrame(const std::string& pattern, int occurrence = 1) { AtFrame(pattern, "quit", occurrence); }
-  // The same with another command: "hangup" takes the line away as a pulled-out adapter does,
-  // while the simulator keeps running with its modules' memory.
-  void AtFrame(const std::string& pattern, const std::string& command, int occurrence = 1) {
-    std::lock_guard lock(fMutex);
-    fQuitPattern = pattern;
-    fQuitCommand = command;
-    fQuitOccurrence = occurrence;
-    fQuitSent = false;
+  // Makes the simulator run command at the occurrence-th frame of direction ("pc" a telegram of
+  // the PC, "bus" an answer) whose wire bytes begin with start ("C0 FE 01 01"): the simulator
+  // itself runs it once the frame is handled, before anything more goes on the line, so that
+  // however late this process is scheduled the frames after it meet the change. "quit" and
+  // "hangup" take the line away there, as a pulled-out adapter does ("hangup" keeps the simulator
+  // running with its modules' memory). False when the simulator did not take the command.
+  bool AtFrame(const std::string& direction, const std::string& start, const std::string& command,
+               int occurrence = 1) {
+    fFrameCommandRan = false;
+    return !Ask("at " + std::to_string(occurrence) + " " + direction + " " + start + " / " + command, "zyn-stm-sim: at ")
+                .empty();
   }
-  bool QuitSent() const { return fQuitSent; }
+  bool QuitAtFrame(const std::string& direction, const std::string& start, int occurrence = 1) {
+    return AtFrame(direction, start, "quit", occurrence);
+  }
+  // Whether the simulator reached the frame of AtFrame and ran its command (its frame log says so
+  // right after the frame's line).
+  bool FrameCommandRan() {
+    return QTest::qWaitFor([this] { return fFrameCommandRan.load(); }, 5000);
+  }
 
   bool Ended() {
     if (fPid <= 0 || fExited) return true;
@@ -242,11 +249,7 @@ class TSimulatorProcess {
           continue;
         }
         fFrames.push_back(line);
-        if (!fQuitPattern.empty() && !fQuitSent && line.find(fQuitPattern) != std::string::npos &&
-            --fQuitOccurrence <= 0) {
-          fQuitSent = true;
-          Send(fQuitCommand);
-        }
+        if (line.find(" (at this frame: ") != std::string::npos) fFrameCommandRan = true;
       }
     }
     ::close(fd);
@@ -268,10 +271,7 @@ class TSimulatorProcess {
   std::mutex fMutex, fWriteMutex;
   std::vector<std::string> fOutput;
   std::vector<std::string> fFrames;  // the frame log
-  std::string fQuitPattern;
-  std::string fQuitCommand = "quit";
-  int fQuitOccurrence = 1;
-  std::atomic<bool> fQuitSent{false};
+  std::atomic<bool> fFrameCommandRan{false};
   std::thread fOutReader, fErrReader;
 };
 

@@ -283,9 +283,40 @@ void TJourney::ClickQuickly(const QPoint& first, const QPoint& second) {
            QStringLiteral("click"), QStringLiteral("1")});
 }
 
+namespace {
+
+// The releases and double clicks of the mouse the programme's windows took, each once (a window
+// gets every event of the X server once; its widgets may pass one on to their parents).
+class TWindowClicks : public QObject {
+ public:
+  TWindowClicks() { qApp->installEventFilter(this); }
+  ~TWindowClicks() override { qApp->removeEventFilter(this); }
+  int Releases = 0;
+  int DoubleClicks = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (qobject_cast<QWindow*>(watched)) {
+      if (event->type() == QEvent::MouseButtonRelease) ++Releases;
+      if (event->type() == QEvent::MouseButtonDblClick) ++DoubleClicks;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 void TJourney::DoubleClick(const QPoint& global) {
-  XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
-           QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+  // The X server stamps each click when it takes it: on a busy machine xdotool's second click may
+  // come later than the double-click interval, and the programme sees two clicks. A user then
+  // double-clicks again; so does the journey, once the programme took both clicks as single ones.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TWindowClicks clicks;
+    XDoTool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("1")});
+    if (!WaitFor([&] { return clicks.DoubleClicks > 0 || clicks.Releases >= 2; }) || clicks.DoubleClicks > 0) return;
+  }
+  ADD_FAILURE() << "the programme took no double click at " << global.x() << "," << global.y();
 }
 
 void TJourney::Click(QWidget* widget) {

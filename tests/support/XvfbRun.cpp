@@ -19,6 +19,8 @@ QString MissingTools(const QStringList& tools) {
   return missing.isEmpty() ? QString() : missing.join(QStringLiteral(", ")) + QStringLiteral(" not installed");
 }
 
+QString PrivateXRunner() { return QStringLiteral(ZYN_SOURCE_DIR "/tests/support/run-on-private-x.sh"); }
+
 TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager) {
   TXvfbRun result;
   QProcess child;
@@ -32,7 +34,7 @@ TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager) {
   if (windowManager) env.insert(QStringLiteral("ZYN_X11_WAIT_FOR_WM"), QStringLiteral("1"));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  QStringList args = {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1024x768x24")};
+  QStringList args = {PrivateXRunner(), QStringLiteral("-screen 0 1024x768x24")};
   const QString self = QCoreApplication::applicationFilePath();
   const QString filter = QStringLiteral("--gtest_filter=") + gtestFilter;
   // twm places windows that name no place of their own at random instead of asking for a click.
@@ -48,7 +50,7 @@ TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager) {
   } else {
     args << self << filter;
   }
-  child.start(QStandardPaths::findExecutable(QStringLiteral("xvfb-run")), args);
+  child.start(QStringLiteral("sh"), args);
   if (!child.waitForStarted(10000)) return result;
   result.Finished = child.waitForFinished(120000);
   result.ExitCode = child.exitCode();

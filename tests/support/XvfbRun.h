@@ -23,6 +23,11 @@ struct TXvfbRun {
   std::string Output;
 };
 
+// The script that runs a command on an Xvfb of its own: sh PrivateXRunner() "SERVER ARGUMENTS"
+// COMMAND [ARGUMENTS...]. The server picks a free display number itself, so that test programmes
+// running side by side never meet on one.
+QString PrivateXRunner();
+
 // Runs this programme with only the tests of gtestFilter under Xvfb; with windowManager twm is
 // started first and manages the windows.
 TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager);

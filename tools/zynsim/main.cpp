@@ -26,6 +26,7 @@ using zyn::sim::TSimBusModule;
 using zyn::sim::TSimChances;
 using zyn::sim::TSimDisplay;
 using zyn::sim::TSimFaults;
+using zyn::sim::TSimFrameCommand;
 using zyn::sim::TSTMSimulator;
 
 volatile std::sig_atomic_t gStop = 0;
@@ -82,9 +83,37 @@ const char* Help() {
          "  setclock CM W DD MM YY hh mm   set the clock of CM (W the weekday, 0 Sunday)\n"
          "  hangup               take the line away as a pulled-out adapter does (the modules keep\n"
          "                       their memory; the terminal is gone)\n"
+         "  at N pc|bus HEX.. / COMMAND   run COMMAND at the N-th telegram of the PC (pc) or answer\n"
+         "                       (bus) whose wire bytes begin with HEX, once it is handled and before\n"
+         "                       anything more goes on the line (\"hangup\" and \"quit\" keep its answer\n"
+         "                       off the line); prints \"zyn-stm-sim: at N pc|bus HEX.. / COMMAND\"\n"
          "  quit\n";
 }
 
+
+// "at N pc|bus HEX.. / COMMAND": the command is kept by the simulator until its frame comes.
+bool AddFrameCommand(TSTMSimulator& sim, const std::string& line) {
+  const size_t slash = line.find(" / ");
+  if (slash == std::string::npos) return false;
+  std::istringstream head(line.substr(0, slash));
+  std::string cmd, direction;
+  TSimFrameCommand at;
+  if (!(head >> cmd >> at.Occurrence >> direction) || at.Occurrence < 1 || (direction != "pc" && direction != "bus"))
+    return false;
+  for (unsigned b = 0; head >> std::hex >> b;) {
+    if (b > 0xFF) return false;
+    at.WireStart.push_back(static_cast<uint8_t>(b));
+  }
+  std::istringstream tail(line.substr(slash + 3));
+  for (std::string word; tail >> word;) at.Command += (at.Command.empty() ? "" : " ") + word;
+  if (!head.eof() || at.WireStart.empty() || at.Command.empty()) return false;
+  at.FromPC = direction == "pc";
+  std::printf("zyn-stm-sim: at %d %s%s / %s\n", at.Occurrence, direction.c_str(), HexBytes(at.WireStart).c_str(),
+              at.Command.c_str());
+  std::fflush(stdout);
+  sim.AddFrameCommand(std::move(at));
+  return true;
+}
 
 // Applies one command; false when it is not understood.
 bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line) {
@@ -96,6 +125,7 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
   // a frame: not under the simulator's lock.
   if (cmd == "hangup") return port ? (port->Hangup(), true) : false;
   auto lock = sim.Lock();
+  if (cmd == "at") return AddFrameCommand(sim, line);
   TSimFaults& f = sim.Faults();
   int n = 0;
   std::string text;
@@ -331,6 +361,9 @@ int main(int argc, char** argv) {
 
   zyn::sim::TSimPort port(sim);
   port.SetLineRate(baud);
+  port.OnCommand = [&](const std::string& line) {
+    if (!Apply(sim, &port, line)) std::fprintf(stderr, "zyn-stm-sim: not understood: %s\n", line.c_str());
+  };
   try {
     if (device.empty()) {
       std::printf("zyn-stm-sim: %s\n", port.OpenPty().c_str());

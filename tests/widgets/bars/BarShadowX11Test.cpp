@@ -24,10 +24,8 @@
 namespace zyn {
 namespace {
 
-bool InChild() { return test::InX11Child(); }
-
 TEST(BarShadowX11, ShadowsAndMenusOnARealXServer) {
-  if (InChild()) GTEST_SKIP() << "this is the run under Xvfb";
+  if (test::InX11Child()) GTEST_SKIP() << "this is the run under Xvfb";
   test::RunChildTestsUnderXvfb(QStringLiteral("BarShadowX11Child*"), 3);
 }
 
@@ -73,7 +71,7 @@ std::vector<QWidget*> StripWindows(const TzbBarShadow& shadow) {
 class BarShadowX11Child : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!InChild()) GTEST_SKIP() << "runs only under Xvfb, started by BarShadowX11";
+    if (!test::InX11Child()) GTEST_SKIP() << "runs only under Xvfb, started by BarShadowX11";
     fDemo = std::make_unique<test::BarDemoWindow>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fDemo->Form));
     ASSERT_TRUE(test::ActivateForm(fDemo->Form));

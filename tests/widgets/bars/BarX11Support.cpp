@@ -127,7 +127,7 @@ bool ActivateForm(QWidget& form) {
 }
 
 void RunChildTestsUnderXvfb(const QString& filter, int count) {
-  const QString missing = MissingTools({QStringLiteral("xvfb-run"), QStringLiteral("xdotool")});
+  const QString missing = MissingTools({QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
   // The pixel and pointer tests need an X server and xdotool: without them they fail, so that a
   // test run that lacks the tools cannot pass unnoticed.
   ASSERT_TRUE(missing.isEmpty()) << "missing for the X11 tests: " << missing.toStdString();

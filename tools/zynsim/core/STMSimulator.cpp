@@ -61,8 +61,21 @@ TSTMSimulator::TSTMSimulator() {
 }
 
 void TSTMSimulator::Log(const char* direction, const std::vector<uint8_t>& wire) {
-  if (!OnLog) return;
-  OnLog(TimeStamp() + " " + direction + HexBytes(wire));
+  if (OnLog) OnLog(TimeStamp() + " " + direction + HexBytes(wire));
+}
+
+void TSTMSimulator::MatchFrameCommands(bool fromPC, const std::vector<uint8_t>& wire) {
+  for (auto it = fFrameCommands.begin(); it != fFrameCommands.end();) {
+    const bool match = it->FromPC == fromPC && wire.size() >= it->WireStart.size() &&
+                       std::equal(it->WireStart.begin(), it->WireStart.end(), wire.begin());
+    if (!match || --it->Occurrence > 0) {
+      ++it;
+      continue;
+    }
+    if (OnLog) OnLog(TimeStamp() + " (at this frame: " + it->Command + ")");
+    fDueCommands.push_back(it->Command);
+    it = fFrameCommands.erase(it);
+  }
 }
 
 std::vector<uint8_t> TSTMSimulator::SpontaneousFrame(int n, uint8_t command, uint8_t sequence) const {
@@ -77,6 +90,7 @@ bool TSTMSimulator::Chance(int perMille) {
 std::vector<uint8_t> TSTMSimulator::HandleFrame(const TSimFrame& frame, int& delayMs) {
   delayMs = 0;
   Log(frame.FcsOk ? "PC  " : "PC (FCS error)", frame.Wire);
+  if (frame.FcsOk) MatchFrameCommands(true, frame.Wire);
   if (!frame.FcsOk || frame.Telegram.size() < 3) return {};
   std::vector<uint8_t> out;
   if (fFaults.Echo) out = frame.Wire;
@@ -92,6 +106,7 @@ std::vector<uint8_t> TSTMSimulator::HandleFrame(const TSimFrame& frame, int& del
     --fFaults.After;
     const std::vector<uint8_t> wire = EncodeFrame(answer);
     Log("BUS ", wire);
+    MatchFrameCommands(false, wire);
     out.insert(out.end(), wire.begin(), wire.end());
     return out;
   }
@@ -107,10 +122,12 @@ std::vector<uint8_t> TSTMSimulator::HandleFrame(const TSimFrame& frame, int& del
   const bool twice = Chance(chances.Duplicate);
   const std::vector<uint8_t> wire = ApplyFaults(answer);
   Log("BUS ", wire);
+  MatchFrameCommands(false, wire);
   out.insert(out.end(), wire.begin(), wire.end());
   if (twice) {
     const std::vector<uint8_t> again = EncodeFrame(answer);
     Log("BUS ", again);
+    MatchFrameCommands(false, again);
     out.insert(out.end(), again.begin(), again.end());
   }
   return out;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zyn::sim {
@@ -107,6 +108,16 @@ struct TSimFaults {
   TSimChances Chances;
 };
 
+// A command of the simulator's own command set that runs at a chosen frame: once the frame has
+// been handled and before anything more goes on the line, so that the frames after it already
+// meet what the command changed, however late its sender is scheduled.
+struct TSimFrameCommand {
+  bool FromPC = true;              // a telegram of the PC, or else an answer of the bus
+  std::vector<uint8_t> WireStart;  // the frame's first bytes on the wire, flag included
+  int Occurrence = 1;              // the n-th such frame
+  std::string Command;
+};
+
 class TSTMSimulator {
  public:
   TSTMSimulator();
@@ -125,6 +136,11 @@ class TSTMSimulator {
   // Handles one received frame and returns what goes on the line (nothing for no answer),
   // with the pause before it.
   std::vector<uint8_t> HandleFrame(const TSimFrame& frame, int& delayMs);
+
+  // Runs command.Command at the frame it names (see TSimFrameCommand).
+  void AddFrameCommand(TSimFrameCommand command) { fFrameCommands.push_back(std::move(command)); }
+  // The commands whose frame came since the last call, in the frames' order.
+  std::vector<std::string> TakeDueCommands() { return std::exchange(fDueCommands, {}); }
 
   // Every frame received, as telegram bytes without FCS, in order.
   const std::vector<std::vector<uint8_t>>& Received() const { return fReceived; }
@@ -147,6 +163,8 @@ class TSTMSimulator {
   void Obey(TSimBusModule& module, const std::vector<uint8_t>& t);
   std::vector<uint8_t> ApplyFaults(std::vector<uint8_t> answer);
   void Log(const char* direction, const std::vector<uint8_t>& wire);
+  // Counts the frame against the frame commands; those that come due are kept for TakeDueCommands.
+  void MatchFrameCommands(bool fromPC, const std::vector<uint8_t>& wire);
 
   std::mutex fMutex;
   std::array<TSimControlModule, 4> fModules;
@@ -155,6 +173,8 @@ class TSTMSimulator {
   uint8_t fGroup = 0;
   uint8_t fPCAddress = 254;
   std::vector<std::vector<uint8_t>> fReceived;
+  std::vector<TSimFrameCommand> fFrameCommands;
+  std::vector<std::string> fDueCommands;
   std::mt19937 fRandom{1};
   uint64_t fAnswerCount = 0;  // answers through ApplyFaults, for the Every... faults
   bool Every(int n) const { return n > 0 && fAnswerCount % static_cast<uint64_t>(n) == 0; }

@@ -94,9 +94,26 @@ void TSimPort::Stop() {
 
 void TSimPort::Hangup() {
   Stop();
+  CloseLine();
+}
+
+void TSimPort::CloseLine() {
+  std::lock_guard<std::mutex> guard(fWriteMutex);
   if (fHoldFd >= 0) ::close(fHoldFd);
   if (fFd >= 0) ::close(fFd);
   fHoldFd = fFd = -1;
+}
+
+bool TSimPort::RunDueCommands(const std::vector<std::string>& commands) {
+  bool lineGone = false;
+  for (const std::string& command : commands) {
+    if (command == "hangup" || command == "quit") {
+      if (!lineGone) CloseLine();
+      lineGone = true;
+    }
+    if (command != "hangup" && OnCommand) OnCommand(command);
+  }
+  return !lineGone;
 }
 
 void TSimPort::WriteRaw(const std::vector<uint8_t>& bytes) { WritePaced(bytes); }
@@ -150,10 +167,13 @@ void TSimPort::Loop() {
       std::this_thread::sleep_until(lineFree);
       int delay = 0;
       std::vector<uint8_t> out;
+      std::vector<std::string> due;
       {
         auto lock = fSim.Lock();
         out = fSim.HandleFrame(*frame, delay);
+        due = fSim.TakeDueCommands();
       }
+      if (!due.empty() && !RunDueCommands(due)) return;
       if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
       if (!out.empty()) WritePaced(out);
       if (lineFree < std::chrono::steady_clock::now()) lineFree = std::chrono::steady_clock::now();

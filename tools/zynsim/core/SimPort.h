@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,8 +43,17 @@ class TSimPort {
   // Puts bytes on the line as they stand (spontaneous frames, noise).
   void WriteRaw(const std::vector<uint8_t>& bytes);
 
+  // Runs the simulator's frame commands (TSTMSimulator::AddFrameCommand) on the line's thread,
+  // after their frame was handled and before its answer goes out. "hangup" and "quit" take the
+  // line away there and then, so that the answer never reaches the PC; every other command, and
+  // "quit" after the line is gone, goes to this function.
+  std::function<void(const std::string& command)> OnCommand;
+
  private:
   void Loop();
+  // Runs the commands due after a frame; false when one of them took the line away.
+  bool RunDueCommands(const std::vector<std::string>& commands);
+  void CloseLine();
   // Writes bytes at the line rate.
   void WritePaced(const std::vector<uint8_t>& bytes);
   std::chrono::nanoseconds ByteTime() const;

@@ -1,0 +1,33 @@
+#!/bin/sh
+# Runs a command on an X server of its own, whose display number the server picks itself:
+#   run-on-private-x.sh "SERVER ARGUMENTS" COMMAND [ARGUMENTS...]
+# xvfb-run -a picks the first number without a lock file before its server starts, so that two
+# test programmes starting together pick the same one: one server fails, and its command meets the
+# other's server or none. Xvfb -displayfd takes a free number and names it once it accepts clients.
+set -u
+server_args=$1
+shift
+dir=$(mktemp -d) || exit 1
+# shellcheck disable=SC2086 # the server's arguments are words
+Xvfb -displayfd 3 $server_args 3>"$dir/display" 2>"$dir/log" &
+server=$!
+waited=0
+until [ -n "$(sed -n '1{/^[0-9][0-9]*$/p}' "$dir/display")" ]; do
+  if ! kill -0 "$server" 2>/dev/null || [ "$waited" -ge 600 ]; then
+    echo "the X server did not start:" >&2
+    cat "$dir/log" >&2
+    kill "$server" 2>/dev/null
+    rm -rf "$dir"
+    exit 1
+  fi
+  sleep 0.1
+  waited=$((waited + 1))
+done
+DISPLAY=":$(sed -n 1p "$dir/display")"
+export DISPLAY
+"$@"
+status=$?
+kill "$server" 2>/dev/null
+wait "$server" 2>/dev/null
+rm -rf "$dir"
+exit "$status"
