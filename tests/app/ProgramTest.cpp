@@ -58,14 +58,22 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
 
   const fs::path script = dir / "run.sh";
   WriteFileAtomic(script.string(),
+                  // The empty screen first; once the window is there, its picture is taken when
+                  // the screen differs from the empty one and two dumps in a row agree (drawn).
+                  "cp \"$3/Xvfb_screen0\" \"$3/empty.xwd\"\n"
                   "\"$1\" \"$2\" & pid=$!\n"
                   "found=1\n"
                   "for i in $(seq 1 100); do\n"
                   "  if xdotool search --name 'xvfb_projekt\\.zpf' >/dev/null 2>&1; then found=0; break; fi\n"
                   "  sleep 0.1\n"
                   "done\n"
-                  "sleep 1\n"
                   "cp \"$3/Xvfb_screen0\" \"$3/screen.xwd\" 2>/dev/null\n"
+                  "for i in $(seq 1 100); do\n"
+                  "  sleep 0.1\n"
+                  "  cp \"$3/Xvfb_screen0\" \"$3/next.xwd\" 2>/dev/null\n"
+                  "  if ! cmp -s \"$3/screen.xwd\" \"$3/empty.xwd\" && cmp -s \"$3/screen.xwd\" \"$3/next.xwd\"; then break; fi\n"
+                  "  mv \"$3/next.xwd\" \"$3/screen.xwd\"\n"
+                  "done\n"
                   "kill $pid 2>/dev/null; wait $pid 2>/dev/null\n"
                   "exit $found\n");
   QProcess run;
