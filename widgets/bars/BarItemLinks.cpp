@@ -9,6 +9,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Bars.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +52,7 @@ char AnsiLower(char c) {
 TzbBarItemLink::TzbBarItemLink(TzbBarItemLinks& owner) : fOwner(&owner) { UseCount = owner.Manager().StartUseCount(); }
 
 TzbBarItemLink::~TzbBarItemLink() {
+  ResetObjectLinks(this);
   CustomizingLinkGone(this);
   if (fControl) fOwner->Manager().ForgetSelectedItem(fControl.get());
 }
