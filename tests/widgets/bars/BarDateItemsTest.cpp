@@ -241,7 +241,9 @@ TEST_F(DateNavigator, SelectedDaysAndTheHeaderFollowTheStyle) {
     const QRect day = nav.DayRect(2, 2);
     EXPECT_TRUE(at(image, day.topLeft() + QPoint(1, 1), s.Back)) << s.Style;
     EXPECT_TRUE(has(image, day, s.Text)) << s.Style;
-    if (s.Style != 1) EXPECT_GE(test::TextContrast(image, day), 4.5) << s.Style;
+    if (s.Style != 1) {  // white on the button face is the look of style 1, not a readable one
+      EXPECT_GE(test::TextContrast(image, day), 4.5) << s.Style;
+    }
     const QRect header = nav.HeaderRect();
     const bool darkEnd = at(image, QPoint(header.center().x(), header.bottom()), clBtnText) &&
                          at(image, QPoint(header.right(), header.center().y()), clBtnText);

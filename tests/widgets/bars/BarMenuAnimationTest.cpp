@@ -90,8 +90,9 @@ TEST_F(BarMenuAnimation, TheFrameStaysDrawnWhileTheMenuGrows) {
     for (int y : {bottom / 2, bottom - 2})
       EXPECT_EQ(frame.pixel(right, y), whole.pixel(whole.width() - 1, whole.height() / 2)) << kind << " y " << y;
     EXPECT_EQ(frame.pixel(right / 2, bottom), whole.pixel(whole.width() / 2, whole.height() - 1)) << kind;
-    if (kind == maSlide)  // at full width the top line shows as well (away from the opening item)
+    if (kind == maSlide) {  // at full width the top line shows as well (away from the opening item)
       EXPECT_EQ(frame.pixel(right - 1, 0), whole.pixel(whole.width() - 2, 0));
+    }
     menu->HideAll();
     QApplication::processEvents();
   }
