@@ -48,6 +48,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"More Buttons", "Weitere Schaltflächen"},
       {"Expand (Ctrl-Down)", "Erweitern (Strg+Pfeil nach unten)"},
       {"Drag to make this menu float", "Ziehen, um dieses Menü frei schweben zu lassen"},
+      // a control container at design time, followed by the control's name
+      {"The place for the ", "Der Platz für "},
       // customizing popup
       {"&Reset", "&Zurücksetzen"},
       {"&Delete", "&Löschen"},

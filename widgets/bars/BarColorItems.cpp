@@ -92,6 +92,15 @@ QImage ComboKindGlyph(const char* kind) {
       p.fillRect(box, dark);
       p.fillRect(box.adjusted(1, 1, -1, -1), QColor(255, 255, 255));
     }
+  } else if (TzbBarItem::IsClassName(kind, "date")) {
+    // A calendar sheet: a red title band over a grid of days.
+    p.fillRect(1, 2, 14, 13, dark);
+    p.fillRect(2, 3, 12, 3, QColor(200, 0, 0));
+    p.fillRect(2, 6, 12, 8, QColor(255, 255, 255));
+    for (int row = 0; row < 2; ++row)
+      for (int column = 0; column < 4; ++column) p.fillRect(3 + 3 * column, 7 + 3 * row, 2, 2, dark);
+    p.fillRect(4, 1, 1, 3, dark);
+    p.fillRect(11, 1, 1, 3, dark);
   } else {
     return {};
   }

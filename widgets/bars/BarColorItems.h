@@ -35,7 +35,7 @@ QFontDialog& SharedFontDialog();
 extern std::function<bool(QDialog&)> RunSharedComboDialog;
 
 // The 16 x 16 glyphs of the combo kinds (the customizing lists show them): "color", "font",
-// "image" and "tree"; a null image for another name.
+// "image", "tree" and "date"; a null image for another name.
 QImage ComboKindGlyph(const char* kind);
 
 class TzbBarColorCombo : public TzbBarCustomCombo {

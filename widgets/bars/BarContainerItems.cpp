@@ -6,8 +6,10 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -322,7 +324,7 @@ void TzbBarControlContainerControl::PaintPlaceHolder(const TRect& r, int view) {
   dc.FillRect(inner);
   dc.Brush = saved;
   const QWidget* control = Container().Control();
-  const QString text = control ? QStringLiteral("The place for the ") + control->objectName() : ToQString(Item().Name);
+  const QString text = control ? BarQText("The place for the ") + control->objectName() : ToQString(Item().Name);
   w.Manager().PainterClass().DrawCaption(*this, dc, text, inner, 1, Enabled(), false, view == 2, true, true);
 }
 
@@ -363,14 +365,32 @@ bool TzbBarInPlaceSubItem::InheritsFrom(const char* c) const {
   return IsClassName(c, kClassName) || TzbBarContainerItem::InheritsFrom(c);
 }
 
+TzbBarInPlaceSubItem::~TzbBarInPlaceSubItem() {
+  for (TzxObjectLink* begun : fGroupsBegun) RemoveObjectLink(begun);
+}
+
+bool TzbBarInPlaceSubItem::HandleEachLink(TzbBarInPlaceSubItemEvent handler, bool expanded) {
+  // The handler (a copy: it may free the item) may free links, the item or the whole menu: each link
+  // is reached through a weak link.
+  std::vector<TzxObjectLink*> links;
+  for (TzbBarItemLink* link : TzbBarItem::fLinks) links.push_back(AddObjectLink(link));
+  TzxObjectLink* self = AddObjectLink(static_cast<TzbBarItem*>(this));
+  for (TzxObjectLink* weak : links) {
+    auto* link = static_cast<TzbBarItemLink*>(const_cast<void*>(weak->Target));
+    if (!self->Target) break;
+    if (!link || link->Item() != this) continue;
+    if (handler) handler(*this, *link);
+    if (self->Target && weak->Target && link->Item() == this) SetGroupSeparator(*link, expanded);
+  }
+  const bool alive = self->Target != nullptr;
+  RemoveObjectLink(self);
+  for (TzxObjectLink* weak : links) RemoveObjectLink(weak);
+  return alive;
+}
+
 void TzbBarInPlaceSubItem::SetExpanded(bool value) {
   if (value == fExpanded) return;
-  const std::vector<TzbBarItemLink*> links = TzbBarItem::fLinks;  // a copy: the handlers may change the links
-  if (!value)
-    for (TzbBarItemLink* link : links) {
-      if (OnBeforeCollapse) OnBeforeCollapse(*this, *link);
-      SetGroupSeparator(*link, false);
-    }
+  if (!value && !HandleEachLink(OnBeforeCollapse, false)) return;
   fExpanded = value;
   if (!IsLoading()) {
     fChanging = true;
@@ -383,11 +403,7 @@ void TzbBarInPlaceSubItem::SetExpanded(bool value) {
     }
     fChanging = false;
   }
-  if (value)
-    for (TzbBarItemLink* link : std::vector<TzbBarItemLink*>(TzbBarItem::fLinks)) {
-      if (OnAfterExpand) OnAfterExpand(*this, *link);
-      SetGroupSeparator(*link, true);
-    }
+  if (value) HandleEachLink(OnAfterExpand, true);
 }
 
 void TzbBarInPlaceSubItem::AddListedItemLinks(TzbBarItemLinks& target, int index, TzbBarItemLink* sourceLink,
@@ -412,12 +428,23 @@ void TzbBarInPlaceSubItem::SetGroupSeparator(TzbBarItemLink& entry, bool expande
   if (!KeepBeginGroupWhileExpanded) return;
   TzbBarItemLink* next = LinkAfterBlock(entry);
   if (!next) return;
-  // Only a group start this item made is taken back; one the link had of its own stays.
-  const auto begun = std::find(fGroupsBegun.begin(), fGroupsBegun.end(), next);
+  // Only a group start this item made is taken back; one the link had of its own stays. A link
+  // freed meanwhile is forgotten (its weak link was cleared), so a new link at its address is not
+  // taken for it.
+  for (auto it = fGroupsBegun.begin(); it != fGroupsBegun.end();)
+    if (!(*it)->Target) {
+      RemoveObjectLink(*it);
+      it = fGroupsBegun.erase(it);
+    } else {
+      ++it;
+    }
+  const auto begun = std::find_if(fGroupsBegun.begin(), fGroupsBegun.end(),
+                                  [next](const TzxObjectLink* l) { return l->Target == next; });
   if (expanded && !next->StoredBeginGroup()) {
     next->SetBeginGroup(true);
-    fGroupsBegun.push_back(next);
+    fGroupsBegun.push_back(AddObjectLink(next));
   } else if (!expanded && begun != fGroupsBegun.end()) {
+    RemoveObjectLink(*begun);
     fGroupsBegun.erase(begun);
     next->SetBeginGroup(false);
   }

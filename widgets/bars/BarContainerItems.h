@@ -137,12 +137,14 @@ class TzbBarControlContainerControl : public TzbBarItemControl {
 };
 
 class TzbBarInPlaceSubItem;
+struct TzxObjectLink;
 using TzbBarInPlaceSubItemEvent = std::function<void(TzbBarInPlaceSubItem&, TzbBarItemLink&)>;
 
 class TzbBarInPlaceSubItem : public TzbBarContainerItem {
  public:
   static constexpr const char* kClassName = "TzbBarInPlaceSubItem";
   using TzbBarContainerItem::TzbBarContainerItem;
+  ~TzbBarInPlaceSubItem() override;
   const char* ClassName() const override { return kClassName; }
   bool InheritsFrom(const char* className) const override;
 
@@ -161,9 +163,12 @@ class TzbBarInPlaceSubItem : public TzbBarContainerItem {
   // The link after the entry and its listed links in a menu (nil on toolbars or at the end).
   TzbBarItemLink* LinkAfterBlock(TzbBarItemLink& entry) const;
   void SetGroupSeparator(TzbBarItemLink& entry, bool expanded);
+  // Runs the handler for each link of the item, then sets the group start after it; a link the
+  // handler freed is passed over. False when the handler freed the item itself.
+  bool HandleEachLink(TzbBarInPlaceSubItemEvent handler, bool expanded);
   bool fExpanded = false;
   bool fChanging = false;
-  std::vector<TzbBarItemLink*> fGroupsBegun;  // links that begin a group only while expanded
+  std::vector<TzxObjectLink*> fGroupsBegun;  // weak links to the links that begin a group only while expanded
 };
 
 class TzbBarInPlaceSubItemControl : public TzbBarContainerItemControl {

@@ -3,11 +3,13 @@
 #include "platform/Canvas.h"
 #include "platform/PopupWindows.h"
 #include "platform/QtText.h"
+#include "widgets/bars/BarColorItems.h"
 #include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarTexts.h"
+#include "widgets/bars/Office11Colors.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -39,6 +41,14 @@ int& FirstDay() {
 
 QString TodayText() { return BarQText("Today"); }
 QString ClearText() { return BarQText("Clear"); }
+
+// The locale's short date with the whole year: "dd.MM.yy" would lose the century.
+QString FourDigitYearFormat(const QLocale& locale) {
+  QString format = locale.dateFormat(QLocale::ShortFormat);
+  if (!format.contains(QLatin1String("yyyy")))
+    format.replace(QRegularExpression(QStringLiteral("y+")), QStringLiteral("yyyy"));
+  return format;
+}
 
 QString MonthTitle(const QDate& d) {
   return QLocale().standaloneMonthName(d.month(), QLocale::LongFormat) + QLatin1Char(' ') + QString::number(d.year());
@@ -89,7 +99,7 @@ std::string DateToText(TDateTime value, bool showDay) {
   const QDate d = DateTimeToDate(value);
   if (!d.isValid()) return {};
   const QLocale locale;
-  QString text = locale.toString(d, QLocale::ShortFormat);
+  QString text = locale.toString(d, FourDigitYearFormat(locale));
   if (showDay) text = locale.dayName(d.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') + text;
   return FromQString(text);
 }
@@ -173,7 +183,32 @@ void TzbBarCustomCalendar::mousePressEvent(QMouseEvent* e) {
   if (fDoubleClick) return;
   const QDate d = PosToDateTime(e->position().toPoint());
   fDragDate = fSelStart;
+  fMouseDown = true;
   if (d.isValid()) SetSelStart(d);
+}
+
+void TzbBarCustomCalendar::CancelAll() {
+  if (!fMouseDown) return;
+  const QPointF outside(-1, -1);
+  QMouseEvent up(QEvent::MouseButtonRelease, outside, mapToGlobal(outside), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  mouseReleaseEvent(&up);
+  fMouseDown = false;
+}
+
+bool TzbBarCustomCalendar::event(QEvent* e) {
+  switch (e->type()) {
+    case QEvent::WindowBlocked:
+    case QEvent::Hide:
+      CancelMode();
+      break;
+    case QEvent::ActivationChange:
+      if (!isActiveWindow()) CancelMode();
+      break;
+    default:
+      break;
+  }
+  return QWidget::event(e);
 }
 
 // ---------------------------------------------------------------- navigator
@@ -302,6 +337,10 @@ void TzbBarDateNavigator::ResetTransientState() {
   update();
 }
 
+TColor TzbBarDateNavigator::FlatHighlight() const {
+  return fCombo ? fCombo->BarManager().BrushColor(5) : BlendSystemColors(-2, 30, 72);
+}
+
 void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   QPainter qp(this);
   TCanvas dc(&qp);
@@ -313,11 +352,19 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   const QRect header = HeaderRect();
   const TColor headerColor = fCombo ? fCombo->BarManager().PainterClass().GetCalendarHeaderColor() : clBtnFace;
   qp.fillRect(header, Qc(headerColor));
+  QRect raised = header;
+  if (style == 0) {
+    // Without a frame of its own the header ends in a dark line along its bottom and right end.
+    qp.setPen(Qc(clBtnText));
+    qp.drawLine(header.left(), header.bottom(), header.right(), header.bottom());
+    qp.drawLine(header.right(), header.top(), header.right(), header.bottom());
+    raised.adjust(0, 0, -1, -1);
+  }
   if (style == 2) {
     qp.setPen(Qc(clBtnShadow));
     qp.drawLine(header.left(), header.bottom(), header.right(), header.bottom());
   } else {
-    TRect edge = FromQRect(header);
+    TRect edge = FromQRect(raised);
     dc.DrawEdge(edge, BDR_RAISEDINNER, BF_RECT);
   }
   qp.setPen(Qc(clBtnText));
@@ -350,7 +397,7 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
       const QDate d = start.addDays(7 * r + c);
       QRect cell = DayRect(c, r);
       const bool selected = selA.isValid() && d >= selA && d <= selB;
-      const TColor back = selected ? (style == 0 ? clHighlight : style == 1 ? clBtnFace : clHighlight) : clWindow;
+      const TColor back = selected ? (style == 0 ? clHighlight : style == 1 ? clBtnFace : FlatHighlight()) : clWindow;
       if (d == today) {
         qp.setPen(Qc(clMaroon));
         qp.setBrush(Qt::NoBrush);
@@ -359,7 +406,7 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
       }
       qp.fillRect(cell, Qc(back));
       TColor text = d.month() != fFirstDate.month() ? clGrayText : clWindowText;
-      if (selected && style != 1) text = clHighlightText;
+      if (selected && style != 2) text = clHighlightText;
       qp.setPen(Qc(text));
       qp.drawText(cell.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, QString::number(d.day()));
     }
@@ -448,8 +495,14 @@ void TzbBarDateNavigator::mouseMoveEvent(QMouseEvent* e) {
   if (d.isValid()) SetSelFinish(d);
 }
 
+void TzbBarDateNavigator::CancelMode() {
+  ResetTransientState();
+  TzbBarCustomCalendar::CancelMode();
+}
+
 void TzbBarDateNavigator::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
+  fMouseDown = false;
   const QPoint p = e->position().toPoint();
   if (fArrowTimer.isActive()) {  // an arrow click only changes the shown month
     fArrowTimer.stop();
@@ -604,6 +657,7 @@ void TAMonthListBox::paintEvent(QPaintEvent*) {
 std::function<bool(QDialog&)> TzbBarDateCombo::RunDialog = [](QDialog& d) { return d.exec() == QDialog::Accepted; };
 
 TzbBarDateCombo::TzbBarDateCombo(TzbBarManager& manager) : TzbBarCustomCombo(manager) {
+  SetGlyph(ComboKindGlyph("date"));
   fNavigator = std::make_unique<TzbBarDateNavigator>(this, true);
   fNavigator->OnDateChosen = [this]() { ApplyNavigatorDate(); };
   SetDateQuietly(zyn::Today());

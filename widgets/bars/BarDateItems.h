@@ -66,12 +66,18 @@ class TzbBarCustomCalendar : public QWidget {
   void DoDateChanged() {
     if (OnDateChosen) OnDateChosen();
   }
+  // Ends a drag begun on the days: a left-button release at (-1, -1), outside the calendar.
+  void CancelAll();
 
  protected:
+  bool event(QEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
+  // A modal window, hiding or losing the activation ends what the mouse began.
+  virtual void CancelMode() { CancelAll(); }
   QDate fDragDate, fFirstDate, fSelStart, fSelFinish;
   int fStyle = 1;
   bool fDoubleClick = false;
+  bool fMouseDown = false;  // the left button went down on the calendar and is held
 };
 
 class TAMonthListBox;
@@ -117,9 +123,11 @@ class TzbBarDateNavigator : public TzbBarCustomCalendar {
   void keyPressEvent(QKeyEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
   void changeEvent(QEvent* e) override;
+  void CancelMode() override;
 
  private:
   QDate GridStart() const;
+  TColor FlatHighlight() const;  // the selected days' colour in the flat style
   void StepMonth(int n);
   TzbBarDateCombo* fCombo;
   int fColWidth = 0, fSideWidth = 0, fRowHeight = 0, fHeaderHeight = 0, fDaysOfWeekHeight = 0;

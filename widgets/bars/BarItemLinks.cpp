@@ -9,6 +9,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Bars.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,6 +54,7 @@ TzbBarItemLink::TzbBarItemLink(TzbBarItemLinks& owner) : fOwner(&owner) { UseCou
 TzbBarItemLink::~TzbBarItemLink() {
   SetSourceLink(nullptr);
   for (TzbBarItemLink* derived : fDerivedLinks) derived->SourceLink = nullptr;
+  ResetObjectLinks(this);
   CustomizingLinkGone(this);
   if (fControl) fOwner->Manager().ForgetSelectedItem(fControl.get());
 }

@@ -4,6 +4,7 @@
 // finished menu painted once before the first frame; the frames run on a timer of the user-
 // interface thread, and any input to the menu ends the animation at once.
 
+#include "platform/Canvas.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarSubMenuControl.h"
 
@@ -119,12 +120,21 @@ void TzbBarSubMenuControl::PaintWidget(QWidget& widget) {
     TCustomzbBarControl::PaintWidget(widget);
     return;
   }
-  // The edge of the image farthest from the owning item leads: the menu seems to come out from
-  // behind its item.
-  const int sx = (fGrowUp || !fGrowLeft) ? 0 : fAnimImage.width() - widget.width();
-  const int sy = fGrowUp ? 0 : fAnimImage.height() - widget.height();
+  // The frame is drawn at the present size; inside it the client part of the image shows, its edge
+  // farthest from the owning item leading: the menu seems to come out from behind its item.
   QPainter p(&widget);
-  p.drawImage(0, 0, fAnimImage, sx, sy, widget.width(), widget.height());
+  {
+    TCanvas frame(&p);
+    frame.Font = WindowCanvas().Font;
+    PaintNonClient(frame);
+  }
+  const TRect in = ClientInsets();
+  const int imageWidth = fAnimImage.width() - in.Left - in.Right;
+  const int imageHeight = fAnimImage.height() - in.Top - in.Bottom;
+  const int w = widget.width() - in.Left - in.Right, h = widget.height() - in.Top - in.Bottom;
+  const int sx = in.Left + ((fGrowUp || !fGrowLeft) ? 0 : imageWidth - w);
+  const int sy = in.Top + (fGrowUp ? 0 : imageHeight - h);
+  p.drawImage(in.Left, in.Top, fAnimImage, sx, sy, w, h);
 }
 
 // The fade: the window's opacity rises from 0 to 1 over 150 ms.

@@ -428,16 +428,21 @@ const QImage* TzbBarSubMenuControl::MenuBackgroundBitmap() const {
   return OwnBackground.isNull() ? TCustomzbBarControl::MenuBackgroundBitmap() : &OwnBackground;
 }
 
+void TzbBarSubMenuControl::PaintNonClient(TCanvas& dc) {
+  const TzbBarItemControlPainter& p = fManager->PainterClass();
+  const TRect window = Rect(0, 0, fWidget ? fWidget->width() : 0, fWidget ? fWidget->height() : 0);
+  p.DrawMenuFrame(*this, dc, window);
+  if (HasTearOffBand()) {
+    fPaintingBand = true;
+    p.FillTearOffBand(*this, dc, TearOffBandRect());
+    fPaintingBand = false;
+  }
+}
+
 void TzbBarSubMenuControl::Paint() {
   TCanvas& dc = Canvas();
   const TzbBarItemControlPainter& p = fManager->PainterClass();
-  const TRect window = Rect(0, 0, fWidget ? fWidget->width() : 0, fWidget ? fWidget->height() : 0);
-  p.DrawMenuFrame(*this, WindowCanvas(), window);
-  if (HasTearOffBand()) {
-    fPaintingBand = true;
-    p.FillTearOffBand(*this, WindowCanvas(), TearOffBandRect());
-    fPaintingBand = false;
-  }
+  PaintNonClient(WindowCanvas());
   const TBrush brush = GetBackgroundBrush();
   fItemBrush = brush;
   const TRect client = ClientRect();

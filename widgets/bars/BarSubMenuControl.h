@@ -129,6 +129,8 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
 
  protected:
   void Paint() override;
+  // The frame (and the tear-off band) at the window's present size.
+  void PaintNonClient(TCanvas& dc);
   // The side strip at the left of the inner rectangle: painted by the owner's OnPaintBar (filled by
   // the library at design time).
   void PaintSideStrip(TCanvas& dc, const TRect& inner);

@@ -768,6 +768,7 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
   longest = std::max(longest, lineLen);
   const int resultAlong = std::max(minAlong, longest + (MarkExists() ? kMarkZone : 0));
   size = vertical ? TzbSize{resultAcross, resultAlong} : TzbSize{resultAlong, resultAcross};
+  CalcItemRects();
 }
 
 int TzbBarControl::MeasureLine(int length, int& thickness, bool& exceeded, bool vertical) {
@@ -848,7 +849,14 @@ TzbSize TzbBarControl::WrappedSizeForAcross(TzbBarDockingStyle style, int wanted
   return s;
 }
 
+void TzbBarControl::LayOutAllLinks() {
+  fLinks->SetRecentLimit(-1);
+  CalcItemRects();
+  fLinks->RestoreRecentLimit();
+}
+
 TzbSize TzbBarControl::GetSizeForWidth(TzbBarDockingStyle style, int width) {
+  LayOutAllLinks();
   const bool vertical = IsVerticalStyle(style);
   const bool wraps = style == dsNone || fBar->MultiLine();
   if (wraps && !vertical) {
@@ -864,6 +872,7 @@ TzbSize TzbBarControl::GetSizeForWidth(TzbBarDockingStyle style, int width) {
 }
 
 TzbSize TzbBarControl::GetSizeForHeight(TzbBarDockingStyle style, int height) {
+  LayOutAllLinks();
   const bool vertical = IsVerticalStyle(style);
   const bool wraps = style == dsNone || fBar->MultiLine();
   if (wraps && vertical) {
@@ -879,6 +888,7 @@ TzbSize TzbBarControl::GetSizeForHeight(TzbBarDockingStyle style, int height) {
 }
 
 TzbSize TzbBarControl::GetWindowSize(TzbBarDockingStyle style) {
+  const int recentLimit = fLinks->RecentLimit();
   const TRect nc = NonClientSizes(style);
   const int ncw = nc.Left + nc.Right, nch = nc.Top + nc.Bottom;
   TzbSize s;
@@ -899,6 +909,8 @@ TzbSize TzbBarControl::GetWindowSize(TzbBarDockingStyle style) {
     s.Width = fBar->WholeRow() ? dockWidth : s.Width + ncw;
     s.Height += nch;
   }
+  fLinks->SetRecentLimit(recentLimit);
+  CalcItemRects();
   return s;
 }
 

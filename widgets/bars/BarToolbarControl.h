@@ -226,6 +226,8 @@ class TzbBarControl : public TCustomzbBarControl {
   TzbSize OneLineSize(TzbBarDockingStyle style, int length, bool vertical);
   // The size of a wrapping bar asked for its size across the lines.
   TzbSize WrappedSizeForAcross(TzbBarDockingStyle style, int wanted, bool vertical);
+  // Lays out every visible link (the recent limit at -1 for the moment), as sizing begins with.
+  void LayOutAllLinks();
 
   TzbBar* fBar;
   TzbDockControl* fDock = nullptr;

@@ -452,7 +452,15 @@ void TzbBarTreeViewPopup::leaveEvent(QEvent*) {
   update();
 }
 
-void TzbBarTreeViewPopup::keyPressEvent(QKeyEvent* e) { QApplication::sendEvent(fTree, e); }
+void TzbBarTreeViewPopup::keyPressEvent(QKeyEvent* e) {
+  if (fPassingKey) {  // the tree left it: it goes no further
+    e->ignore();
+    return;
+  }
+  fPassingKey = true;
+  QApplication::sendEvent(fTree, e);
+  fPassingKey = false;
+}
 
 void TzbBarTreeViewPopup::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
@@ -765,7 +773,8 @@ void TzbBarTreeViewCombo::NodeChosen(TTreeNode* node) {
 
 bool TzbBarTreeViewCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
   if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
-  return TzbBarCustomCombo::CheckKeyForDropDownWindow(key, shift);
+  // Every other key but Tab and Escape goes to the open tree (arrows, Home, End, typed letters).
+  return TCustomzbBarCombo::CheckKeyForDropDownWindow(key, shift);
 }
 
 QWidget* TzbBarTreeViewCombo::GetDropDownWindow() {

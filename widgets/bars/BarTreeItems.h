@@ -96,6 +96,7 @@ class TzbBarTreeViewPopup : public QWidget {
   TRect fGripRect, fCloseRect;
   int fCorner = 3;
   bool fCloseHot = false, fCloseTracking = false, fSizing = false;
+  bool fPassingKey = false;  // a key on its way to the tree (one the tree leaves comes back here)
   QPoint fSizingStart;
   QRect fSizingGeometry;
 };

@@ -431,6 +431,7 @@ void TzbSideBar::ScrollTimerTick() {
     fScrollTimer->stop();
     return;
   }
+  SetDropTarget(nullptr, dpNone);
   if (fScrollUpPressed) ScrollActiveGroup(-1);
   if (fScrollDownPressed) ScrollActiveGroup(1);
 }

@@ -291,6 +291,33 @@ TEST_F(BarSizing, GetMaxWidthAndGetMaxHeightIncludeTheWindowButtons) {
   Manager->ShowCloseButton = false;
 }
 
+// Asked for its size the window lays its links out as well, and its window size leaves the
+// recent limit as it found it.
+TEST_F(BarSizing, SizingLaysTheLinksOut) {
+  TzbBar* bar = Toolbars[4];
+  DoubleClick(GripOf(bar));
+  TzbBarControl* w = WindowOf(bar);
+  ASSERT_TRUE(w && w->IsFloating());
+  TzbBarItemLinks& links = bar->ItemLinks();
+  auto laidOut = [&] {
+    for (TzbBarItemLink* l : links.ShownLinks())
+      if (IsRectEmpty(l->ItemRect)) return false;
+    return !links.ShownLinks().empty();
+  };
+  links.ClearItemRects();
+  w->GetSizeForWidth(dsNone, w->ClientRect().Width());
+  EXPECT_TRUE(laidOut());
+  links.ClearItemRects();
+  TzbSize size{w->GetMinWidth(dsNone), w->GetMinHeight(dsNone)};
+  w->CalcWrappedSize(dsNone, w->ClientRect().Width(), size);
+  EXPECT_TRUE(laidOut());
+  links.ClearItemRects();
+  const int limit = links.RecentLimit();
+  w->GetWindowSize(dsNone);
+  EXPECT_TRUE(laidOut());
+  EXPECT_EQ(links.RecentLimit(), limit);
+}
+
 TEST_F(BarSizing, CalcWrappedSizeStartsTheGroupAfterASplitGroupOnANewLine) {
   // "Programmiermenü": the group of three buttons, then the group of "Einschaltbedingungen".
   TzbBar* bar = Toolbars[4];

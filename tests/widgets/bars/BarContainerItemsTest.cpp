@@ -10,6 +10,7 @@
 #include "BarTestSupport.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarItemRegistry.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
@@ -396,6 +397,15 @@ TEST_F(ContainerPlaceHolder, GoldenImageAtDesignTime) {
   EXPECT_EQ(w.Image().pixel(ra.Left, ra.Top), ToQColor(clBtnShadow).rgb());  // the frame
   test::CompareWithGolden(w.Image(), QStringLiteral("container_placeholder"));
   for (const TRect& r : {ra, rb}) EXPECT_GE(test::TextContrast(w.Image(), ToQRect(r).adjusted(2, 2, -2, -2)), 4.5);
+  // The words before the control's name pass the translator.
+  std::vector<std::string> asked;
+  const TzbBarTextTranslator previous = SetBarTextTranslator([&](const std::string& english) {
+    asked.push_back(english);
+    return english;
+  });
+  a.Paint(ra, 0);
+  SetBarTextTranslator(previous);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "The place for the "), asked.end());
   withControl->SetControl(nullptr);
 }
 
@@ -561,6 +571,52 @@ TEST_F(InPlaceSubItem, TheLinkAfterTheBlockBeginsAGroupOnlyWhileUnfolded) {
   ansicht->SetExpanded(true);
   ansicht->SetExpanded(false);
   EXPECT_TRUE(symbolleisten->GetBeginGroup());
+}
+
+// A handler that frees the link it is told of, or the item itself, leaves nothing behind that is
+// used afterwards (AddressSanitizer reports any use of the freed link or item).
+TEST_F(InPlaceSubItem, HandlersThatFreeTheLinkOrTheItemAreSurvived) {
+  ansicht->KeepBeginGroupWhileExpanded = true;  // the group start after the link is set after the handler
+  auto& einstellungen = static_cast<TzbBarSubItem&>(*Item("Einstellungen1"));
+  TzbBarItemLinks& links = einstellungen.ItemLinks();
+  const int place = links.IndexOf(ansicht->GetLink(0));
+  auto freeTheLink = [](TzbBarInPlaceSubItem&, TzbBarItemLink& link) { link.Collection().Delete(&link); };
+  for (bool expanding : {true, false}) {
+    ansicht->OnAfterExpand = ansicht->OnBeforeCollapse = nullptr;
+    if (ansicht->LinkCount() == 0) links.Insert(place)->SetItem(ansicht);
+    ansicht->SetExpanded(!expanding);
+    (expanding ? ansicht->OnAfterExpand : ansicht->OnBeforeCollapse) = freeTheLink;
+    ansicht->SetExpanded(expanding);
+    EXPECT_EQ(ansicht->Expanded(), expanding);
+    EXPECT_EQ(ansicht->LinkCount(), 0);
+  }
+  links.Insert(place)->SetItem(ansicht);
+  ansicht->SetExpanded(true);
+  ansicht->OnBeforeCollapse = [this](TzbBarInPlaceSubItem& item, TzbBarItemLink&) { Manager->FreeItem(&item); };
+  ansicht->SetExpanded(false);
+  EXPECT_EQ(Item("Ansicht"), nullptr);
+  ansicht = nullptr;
+}
+
+// A link that began a group while the block was unfolded and is freed is forgotten: collapsing
+// later touches only links the item made begin a group.
+TEST_F(InPlaceSubItem, AFreedGroupStartIsForgotten) {
+  ansicht->KeepBeginGroupWhileExpanded = true;
+  auto& einstellungen = static_cast<TzbBarSubItem&>(*Item("Einstellungen1"));
+  TzbBarItemLinks& links = einstellungen.ItemLinks();
+  auto* extra = Manager->CreateItem<TzbBarButton>();
+  extra->Name = "Extra";
+  TzbBarItemLink* extraLink = links.Insert(links.IndexOf(ansicht->GetLink(0)) + 1);
+  extraLink->SetItem(extra);
+  ansicht->SetExpanded(true);
+  ASSERT_TRUE(extraLink->GetBeginGroup());
+  links.Delete(extraLink);
+  // The new link after the block begins a group of its own and keeps it.
+  TzbBarItemLink* own = links.Insert(links.IndexOf(ansicht->GetLink(0)) + 1);
+  own->SetItem(extra);
+  own->SetBeginGroup(true);
+  ansicht->SetExpanded(false);
+  EXPECT_TRUE(own->GetBeginGroup());
 }
 
 TEST_F(InPlaceSubItem, OnAToolbarItOpensItsLinksAsAMenu) {

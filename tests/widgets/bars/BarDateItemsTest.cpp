@@ -8,7 +8,9 @@
 #include "BarDemoWindow.h"
 #include "BarTestSupport.h"
 #include "platform/QtText.h"
+#include "widgets/bars/BarColorItems.h"
 #include "widgets/bars/BarItemLinks.h"
+#include "widgets/bars/Office11Colors.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -69,7 +71,7 @@ TEST(DateArithmetic, TextsInTheGermanLocale) {
   GermanLocale german;
   const TDateTime d = DateToDateTime(QDate(2024, 3, 5));
   const std::string withDay = DateToText(d, true), plain = DateToText(d, false);
-  EXPECT_EQ(plain.substr(0, 6), "05.03.");
+  EXPECT_EQ(plain, "05.03.2024");
   EXPECT_NE(withDay, plain);
   EXPECT_EQ(TextToDate(withDay), d);
   EXPECT_EQ(TextToDate(plain), d);
@@ -78,6 +80,20 @@ TEST(DateArithmetic, TextsInTheGermanLocale) {
   EXPECT_EQ(TextToDate("kein Datum"), NullDate);
   EXPECT_EQ(TextToDate(""), NullDate);
   EXPECT_EQ(DateToText(NullDate, true), "");
+}
+
+// The text keeps the century: a date on either side of a two-digit year's turn comes back as it was.
+TEST(DateArithmetic, TheYearKeepsItsCentury) {
+  GermanLocale german;
+  const QDate dates[] = {QDate(1949, 12, 31), QDate(1950, 1, 1), QDate(2049, 6, 15), QDate(2055, 3, 1)};
+  for (const QDate& date : dates) {
+    const TDateTime d = DateToDateTime(date);
+    const std::string plain = DateToText(d, false);
+    EXPECT_EQ(plain, FromQString(date.toString(QStringLiteral("dd.MM.yyyy"))));
+    EXPECT_EQ(TextToDate(plain), d) << plain;
+    EXPECT_EQ(TextToDate(DateToText(d, true)), d) << plain;
+  }
+  EXPECT_EQ(TextToDate("1.3.55"), DateToDateTime(QDate(1955, 3, 1)));  // a typed short year
 }
 
 class DateNavigator : public ::testing::Test {
@@ -194,8 +210,80 @@ TEST_F(DateNavigator, GoldenImage) {
   const QImage image = nav.grab().toImage();
   test::CompareWithGolden(image, QStringLiteral("date_navigator"));
   EXPECT_GE(test::TextContrast(image, nav.HeaderRect().adjusted(nav.ColumnWidth(), 1, -nav.ColumnWidth(), -1)), 4.5);
-  EXPECT_GE(test::TextContrast(image, nav.DayRect(3, 2)), 4.5);  // a plain day
-  EXPECT_GE(test::TextContrast(image, nav.DayRect(2, 2)), 4.5);  // a selected day
+  EXPECT_GE(test::TextContrast(image, nav.DayRect(5, 2)), 4.5);  // a plain day
+}
+
+// The selected days by style: highlight (0), button face (1) or the flat highlight tint (2), with
+// highlight text unless flat; in style 0 a dark line closes the header at its bottom and right end.
+TEST_F(DateNavigator, SelectedDaysAndTheHeaderFollowTheStyle) {
+  nav.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  const struct {
+    int Style;
+    TColor Back, Text;
+  } styles[] = {
+      {0, clHighlight, clHighlightText},
+      {1, clBtnFace, clHighlightText},
+      {2, BlendSystemColors(-2, 30, 72), clWindowText},
+  };
+  auto has = [](const QImage& image, const QRect& area, TColor color) {
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x)
+        if (image.pixel(x, y) == ToQColor(color).rgb()) return true;
+    return false;
+  };
+  auto at = [](const QImage& image, const QPoint& p, TColor color) { return image.pixel(p) == ToQColor(color).rgb(); };
+  for (const auto& s : styles) {
+    nav.SetStyle(s.Style);
+    nav.CalcMetrics();
+    nav.SetFirstDate(QDate(2024, 2, 1));
+    nav.SetSelStart(QDate(2024, 2, 14));  // column 2, row 2
+    const QImage image = nav.grab().toImage();
+    const QRect day = nav.DayRect(2, 2);
+    EXPECT_TRUE(at(image, day.topLeft() + QPoint(1, 1), s.Back)) << s.Style;
+    EXPECT_TRUE(has(image, day, s.Text)) << s.Style;
+    if (s.Style != 1) {  // white on the button face is the look of style 1, not a readable one
+      EXPECT_GE(test::TextContrast(image, day), 4.5) << s.Style;
+    }
+    const QRect header = nav.HeaderRect();
+    const bool darkEnd = at(image, QPoint(header.center().x(), header.bottom()), clBtnText) &&
+                         at(image, QPoint(header.right(), header.center().y()), clBtnText);
+    EXPECT_EQ(darkEnd, s.Style == 0) << s.Style;
+  }
+}
+
+// A drag on the days ends when a modal window opens or the calendar hides: the selection goes back
+// to what it was, the month list goes and the shown month stays.
+TEST_F(DateNavigator, AModalWindowOrHidingEndsTheDrag) {
+  TzbBarDateNavigator plain(nullptr, false);
+  plain.SetFirstDate(QDate(2024, 4, 1));
+  plain.SetSelStart(QDate(2024, 4, 10));
+  plain.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+  QTest::mousePress(&plain, Qt::LeftButton, {}, plain.DayRect(0, 1).center());
+  QMouseEvent move(QEvent::MouseMove, QPointF(plain.DayRect(3, 1).center()),
+                   plain.mapToGlobal(QPointF(plain.DayRect(3, 1).center())), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(&plain, &move);
+  ASSERT_EQ(plain.GetRealLastDate(), QDate(2024, 4, 4));
+  QDialog modal;
+  modal.setModal(true);
+  modal.show();
+  EXPECT_EQ(plain.SelStart(), QDate(2024, 4, 10));
+  EXPECT_EQ(plain.GetRealLastDate(), QDate(2024, 4, 10));
+  modal.hide();
+  // The pop-up calendar hides while its month list is open on a hot month.
+  Show(QDate(2024, 6, 12));
+  nav.show();
+  QTest::mousePress(&nav, Qt::LeftButton, {}, nav.TitleRect().center());
+  ASSERT_NE(nav.MonthList(), nullptr);
+  TAMonthListBox* list = nav.MonthList();
+  list->MouseAt(list->mapToGlobal(QPoint(list->width() / 2, list->height() - 2)));
+  ASSERT_TRUE(list->HotDate().isValid());
+  nav.hide();
+  EXPECT_EQ(nav.MonthList(), nullptr);
+  EXPECT_EQ(nav.FirstDate(), QDate(2024, 6, 1));
+  EXPECT_EQ(nav.SelStart(), QDate(2024, 6, 12));
+  EXPECT_EQ(chosen, 0);
 }
 
 class DateCombo : public ::testing::Test {
@@ -231,6 +319,9 @@ class DateCombo : public ::testing::Test {
 
 TEST_F(DateCombo, TextRangeAndStartValue) {
   EXPECT_EQ(combo->Date(), Today());
+  EXPECT_EQ(combo->Glyph(), ComboKindGlyph("date"));
+  EXPECT_FALSE(combo->Glyph().isNull());
+  EXPECT_NE(combo->Glyph(), ComboKindGlyph("tree"));
   combo->SetMinDate(D(2020, 1, 1));  // above MaxDate 0: stays 0
   EXPECT_EQ(combo->MinDate(), 0);
   combo->SetMaxDate(D(2020, 12, 31));

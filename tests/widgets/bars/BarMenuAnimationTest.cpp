@@ -74,6 +74,30 @@ TEST_F(BarMenuAnimation, SlideKeepsTheFullWidthAndAKeyboardMenuOpensAtOnce) {
   EXPECT_FALSE(byKey->Animating());
 }
 
+// While the menu unfolds or slides its frame stays drawn round the part shown: the right, bottom and
+// (sliding at full width) top border lines are the finished menu's.
+TEST_F(BarMenuAnimation, TheFrameStaysDrawnWhileTheMenuGrows) {
+  for (TzbBarMenuAnimations kind : {maUnfold, maSlide}) {
+    demo.Manager->MenuAnimations = kind;
+    M* menu = OpenProjektByMouse();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->Animating());
+    const QImage frame = menu->Widget()->grab().toImage();
+    menu->WaitForAnimation();
+    const QImage whole = menu->Widget()->grab().toImage();
+    ASSERT_LT(frame.height(), whole.height());
+    const int right = frame.width() - 1, bottom = frame.height() - 1;
+    for (int y : {bottom / 2, bottom - 2})
+      EXPECT_EQ(frame.pixel(right, y), whole.pixel(whole.width() - 1, whole.height() / 2)) << kind << " y " << y;
+    EXPECT_EQ(frame.pixel(right / 2, bottom), whole.pixel(whole.width() / 2, whole.height() - 1)) << kind;
+    if (kind == maSlide) {  // at full width the top line shows as well (away from the opening item)
+      EXPECT_EQ(frame.pixel(right - 1, 0), whole.pixel(whole.width() - 2, 0));
+    }
+    menu->HideAll();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(BarMenuAnimation, AMenuClosedWhileItUnfoldsGoesQuietly) {
   demo.Manager->MenuAnimations = maUnfold;
   M* menu = OpenProjektByMouse();

@@ -117,6 +117,31 @@ TEST_F(TreeCombo, KeysInTheOpenTreeChooseANodeOnce) {
   EXPECT_FALSE(Control()->Focused());
 }
 
+// With the tree open, the keys the tree knows reach it from the edit: Right opens a node, Left
+// closes it, End and Home move to the last and first node, and a typed letter finds a node.
+TEST_F(TreeCombo, TheOpenTreeTakesItsOwnKeys) {
+  TzbBarComboControl* c = Open();
+  ASSERT_NE(c, nullptr);
+  TTreeNode* upper = combo->FindNode("Obergeschoss");
+  combo->Tree().setCurrentItem(upper);
+  ASSERT_FALSE(upper->isExpanded());
+  QTest::keyClick(c->Editor(), Qt::Key_Right);
+  EXPECT_TRUE(upper->isExpanded());
+  QTest::keyClick(c->Editor(), Qt::Key_Left);
+  EXPECT_FALSE(upper->isExpanded());
+  QTest::keyClick(c->Editor(), Qt::Key_End);
+  EXPECT_EQ(CurrentText(), "Garage");
+  QTest::keyClick(c->Editor(), Qt::Key_Home);
+  EXPECT_EQ(CurrentText(), "Haus");
+  QTest::keyClick(c->Editor(), Qt::Key_G, Qt::ShiftModifier);
+  EXPECT_EQ(CurrentText(), "Garage");
+  EXPECT_EQ(c->GetText(), "Garage");  // the edit shows the node under the cursor
+  EXPECT_TRUE(combo->Popup().isVisible());
+  EXPECT_EQ(combo->Text(), "Flur");
+  QTest::keyClick(c->Editor(), Qt::Key_Return);
+  EXPECT_EQ(combo->Text(), "Garage");
+}
+
 TEST_F(TreeCombo, EscCancelsAndARefusedNodeKeepsTheTreeOpen) {
   TzbBarComboControl* c = Open();
   ASSERT_NE(c, nullptr);

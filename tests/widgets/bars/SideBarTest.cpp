@@ -300,6 +300,11 @@ TEST_F(SideBarMouse, ScrollButtonsAppearWhenItemsOverflowAndScrollOneItemPerTick
   EXPECT_TRUE(bar.ScrollDownPressed());
   EXPECT_TRUE(bar.ScrollTimerActive());
   EXPECT_TRUE(bar.ViewInfo().HasScrollUp());
+  // A drop target (an item drag's) goes at the next scroll step: the items move under it.
+  bar.SetDropTarget(Group(1)->Items()[5], dpAfter);
+  bar.ScrollTimerTick();
+  EXPECT_EQ(bar.DropTarget(), nullptr);
+  EXPECT_EQ(bar.DropPosition(), dpNone);
   int ticks = 0;
   while (bar.ScrollTimerActive() && ticks < 20) {
     bar.ScrollTimerTick();
