@@ -72,12 +72,14 @@ void TzbBarItemControlFlatPainter::DrawBarFrameWithOwner(const TzbBarWindow& w, 
     FrameBarWindow(w, dc, r);
     return;
   }
-  if (const TzbBarWindow* owner = joined->GetOwnerBarWindow()) {
-    const TRect client = owner->ClientRectOnScreen();
-    TRect meet;
-    const TRect base = IntersectRect(meet, gap, client) ? client : owner->WindowRectOnScreen();
-    OffsetRect(gap, -base.Left, -base.Top);
-  }
+  // Into the coordinates of the owner bar window, or without one of the window painted into (the
+  // canvas's origin): its client area when the gap meets it, else its outer rectangle.
+  const TzbBarWindow* owner = joined->GetOwnerBarWindow();
+  const TzbBarWindow& base = owner ? *owner : w;
+  const TRect client = base.ClientRectOnScreen();
+  TRect meet;
+  const TRect origin = IntersectRect(meet, gap, client) ? client : base.WindowRectOnScreen();
+  OffsetRect(gap, -origin.Left, -origin.Top);
   FillBarFrameGap(w, dc, c, gap, r);
   bool hadRegion = false;
   const QRegion saved = StoreClipRegion(dc, hadRegion);

@@ -144,8 +144,9 @@ class TzbBarItemControlFlatPainter : public TzbBarItemControlPainter {
   // r framed with FrameBarWindow, except along the line where the window `joined` touches the item
   // that opened it: that window's owner gap, one pixel outwards, moved from the screen into the
   // canvas's coordinates (relative to the client area of the joined window's owner bar window when
-  // the gap meets it, else to that window's outer rectangle, else unmoved), is painted by
-  // FillBarFrameGap and kept out of the frame.
+  // the gap meets it, else to that window's outer rectangle; without an owner bar window relative to
+  // the canvas's origin, the client area or outer rectangle of w), is painted by FillBarFrameGap and
+  // kept out of the frame.
   virtual void DrawBarFrameWithOwner(const TzbBarWindow& w, TCanvas& dc, const TzbBarWindow* joined,
                                      const TzbBarItemControl* c, const TRect& r) const;
   virtual void FillBarFrameGap(const TzbBarWindow& w, TCanvas& dc, const TzbBarItemControl* c, const TRect& r,

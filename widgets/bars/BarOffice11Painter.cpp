@@ -102,11 +102,11 @@ void TzbBarItemControlOffice11Painter::GetEditColors(const TzbBarItemControl& c,
   }
 }
 
-void TzbBarItemControlOffice11Painter::GetCaptionColors(const TzbBarItemControl& c, bool enabled, bool selectedLook,
+void TzbBarItemControlOffice11Painter::GetCaptionColors(const TzbBarItemControl&, bool enabled, bool selectedLook,
                                                         bool flatDisabled, TColor& first, TColor& second) const {
   if (!enabled)
     first = C().Office11DisabledTextColor;
-  else if (selectedLook && !flatDisabled && !c.Parent().IsMenuWindow())
+  else if (selectedLook && !flatDisabled)
     first = C().Office11SelectedTextColor;
   else
     first = C().Office11TextColor;
@@ -957,7 +957,7 @@ void TzbBarItemControlOffice11Painter::DrawMenuExpandButton(const TzbBarWindow&,
       if (b.pixel(x, y) == background) b.setPixel(x, y, qRgba(0, 0, 0, 0));
   TRect a = r;
   InflateRect(a, -1, -1);
-  dc.Painter().drawImage((a.Left + a.Right - b.width()) / 2, (a.Top + a.Bottom - b.height()) / 2, b);
+  dc.Painter().drawImage((a.Left + a.Right - b.width()) / 2, a.Top, b);  // centred across, at the top
 }
 
 void TzbBarItemControlOffice11Painter::CalcMenuMetrics(const TzbBarWindow& w, int& lineHeight, int& dropArrowWidth,
@@ -982,7 +982,7 @@ void TzbBarItemControlOffice11Painter::FillTearOffBand(const TzbBarWindow& w, TC
   dots.Right -= quarter;
   dots.Top += across;
   dots.Bottom -= across;
-  DrawDottedGrip(dc, dots, true);
+  DrawDottedGrip(dc, dots, false);  // the dots run across the band
 }
 
 void TzbBarItemControlOffice11Painter::DrawDropDownListBorder(TCanvas& dc, const TRect& r) const {

@@ -244,8 +244,12 @@ void Office11ColorsRefresh() {
 void Office11ColorsRelease() {
   if (Office11State().refCount == 0) return;
   if (--Office11State().refCount == 0) {
+    // Brushes and bitmaps go; the next first reference makes them anew.
     Office11State().brushes = TOffice11Brushes{};
-    CreateBitmaps();
+    TOffice11Colors& c = Office11State().colors;
+    c.Office11SubMenuExpandBitmap = QImage();
+    c.Office11ExpandButtonMinusBitmap = QImage();
+    c.Office11ExpandButtonPlusBitmap = QImage();
   }
 }
 
@@ -365,7 +369,7 @@ void FillTubeGradient(TCanvas& canvas, const TRect& r, TColor color1, TColor col
   const int factor = Office11Colors().Office11GradientFactor;
   auto channel = [&](int c1, int c2, int i) {
     const int m = c1 - MulDiv(c1 - c2, factor, 200);
-    if (s == 1) return c1;  // a single pixel takes the first colour (no division by a zero half)
+    // Pixel h has the mid colour; a single pixel is pixel h (no division by the zero half).
     if (i < h) {
       const int e = c1 - MulDiv(c1 - m, s, h);
       return Clamp255(c1 + MulDiv(i, e - c1, s - 1));

@@ -4,7 +4,9 @@
 
 #include "BarDemoWindow.h"
 #include "BarTestSupport.h"
+#include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarDockControl.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/LookAndFeels.h"
 #include "widgets/bars/Office11Colors.h"
 #include "widgets/bars/ThemeManager.h"
@@ -149,6 +151,75 @@ TEST_F(Office11Painter, TheExpandStripOfAMenuShowsTheCapsuleOnTheImageColumn) {
   }
   painter.end();
   test::CompareWithGolden(picture, QStringLiteral("office11_menu_expand"));
+}
+
+// The tear-off band of an inactive menu: a row of grip dots across the middle half of the band,
+// one pixel of dark dot per cell at the cell's top-left.
+TEST_F(Office11Painter, TheTearOffBandShowsARowOfDotsAcrossItsMiddleHalf) {
+  manager->SetStyle(bmsOffice11);
+  const auto& p = TzbBarItemControlOffice11Painter::Instance();
+  const TOffice11Colors& c = Office11Colors();
+  test::FakeBarWindow menu(*manager, true, 60, 10);
+  menu.Image().fill(Qt::white);
+  p.FillTearOffBand(menu, menu.Canvas(), Rect(0, 0, 60, 10));
+  // The dots lie in (15, 2) .. (45, 8): 30 pixels along give a start shift of 1 and seven cells.
+  std::set<int> columns, rows;
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (At(menu.Image(), x, y) == ColorToRGB(c.Office11GripDarkColor)) {
+        columns.insert(x);
+        rows.insert(y);
+      }
+  EXPECT_EQ(columns, (std::set<int>{16, 17, 20, 21, 24, 25, 28, 29, 32, 33, 36, 37, 40, 41}));
+  EXPECT_EQ(rows, (std::set<int>{2, 3}));
+  EXPECT_EQ(At(menu.Image(), 5, 5), ColorToRGB(c.Office11ItemColor2));
+}
+
+// The expand button's capsule stands centred across the strip shrunk by 1, at its top.
+TEST_F(Office11Painter, TheMenuExpandCapsuleStandsAtTheTopOfTheStripCentredAcross) {
+  manager->SetStyle(bmsOffice11);
+  const auto& p = TzbBarItemControlOffice11Painter::Instance();
+  test::FakeBarWindow menu(*manager, true, 60, 30);
+  int line = 20, arrow = 0, expand = 0, glyph = 0;
+  p.CalcMenuMetrics(menu, line, arrow, expand, glyph);
+  const int height = expand - 2;  // the capsule's own height
+  menu.Image().fill(Qt::white);
+  p.DrawMenuExpandButton(menu, menu.Canvas(), false, Rect(0, 0, 60, 30), 0);
+  int top = 30, bottom = -1, left = 60, right = -1;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 60; ++x)
+      if (menu.Image().pixel(x, y) != qRgb(255, 255, 255)) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+  ASSERT_GE(bottom, 0);
+  EXPECT_GE(top, 1);
+  EXPECT_LT(bottom, 1 + height);
+  EXPECT_LE(std::abs((left + right + 1) - 60), 1);
+}
+
+// A selected entry's caption takes the selected text colour in a menu as on a bar.
+TEST_F(Office11Painter, TheSelectedCaptionColourIsTheSameInMenusAndOnBars) {
+  manager->SetStyle(bmsOffice11);
+  const auto& p = TzbBarItemControlOffice11Painter::Instance();
+  ASSERT_FALSE(FaceIsWhite());
+  TzbBar* bar = manager->Bars().Add();
+  auto* button = manager->CreateItem<TzbBarButton>();
+  TzbBarItemLink* link = bar->ItemLinks().Add();
+  link->SetItem(button);
+  for (const bool inMenu : {false, true}) {
+    SCOPED_TRACE(inMenu);
+    test::FakeBarWindow w(*manager, inMenu, 60, 30);
+    TzbBarItemControl control(*link, w);
+    TColor first = clNone, second = clNone;
+    p.GetCaptionColors(control, true, true, false, first, second);
+    EXPECT_EQ(first, Office11Colors().Office11SelectedTextColor);
+    EXPECT_EQ(second, first);
+    p.GetCaptionColors(control, true, true, true, first, second);
+    EXPECT_EQ(first, Office11Colors().Office11TextColor);
+  }
 }
 
 // ---------------------------------------------------------------- the demo form in the Office11 look

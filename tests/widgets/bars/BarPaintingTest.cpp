@@ -130,7 +130,10 @@ TEST_F(Painting, GradientsNeverDivideByZero) {
   EXPECT_EQ(FromQColor(wide.pixelColor(299, 0)), RGB(255, 255, 255));
   EXPECT_EQ(FromQColor(wide.pixelColor(0, 1)), RGB(10, 20, 30));
   EXPECT_EQ(FromQColor(wide.pixelColor(5, 1)), RGB(255, 255, 255));
-  EXPECT_EQ(FromQColor(wide.pixelColor(10, 1)), RGB(10, 20, 30));
+  // A single pixel is the middle pixel: it has the mid colour.
+  const int f = Office11Colors().Office11GradientFactor;
+  auto mid = [f](int a, int b) { return a - MulDiv(a - b, f, 200); };
+  EXPECT_EQ(FromQColor(wide.pixelColor(10, 1)), RGB(mid(10, 90), mid(20, 90), mid(30, 90)));
   EXPECT_EQ(GradientColorAt(Rect(0, 0, 1, 1), 0, RGB(1, 2, 3), RGB(200, 200, 200), true), RGB(1, 2, 3));
   EXPECT_EQ(GradientColorAt(Rect(0, 0, 300, 1), 299, RGB(0, 0, 0), RGB(255, 255, 255), true), RGB(255, 255, 255));
   EXPECT_EQ(GradientColorAt(Rect(0, 0, 0, 0), 0, RGB(4, 5, 6), RGB(255, 255, 255), true), RGB(4, 5, 6));
@@ -261,6 +264,31 @@ TEST_F(Painting, Office2003ReferenceCountKeepsColoursReadable) {
   Office11ColorsRelease();
   EXPECT_EQ(Office11ReferenceCount(), before);
   EXPECT_NE(Office11Colors().Office11ToolbarColor1, 0);
+}
+
+// Releasing the last reference deletes the brushes and the bitmaps (the colours stay); the next
+// first reference makes both anew.
+TEST_F(Painting, TheLastReleaseDropsBrushesAndBitmapsUntilTheNextFirstReference) {
+  int held = 0;
+  while (Office11ReferenceCount() > 0) {
+    Office11ColorsRelease();
+    ++held;
+  }
+  const TOffice11Colors& c = Office11Colors();
+  EXPECT_FALSE(Office11BrushesCreated());
+  EXPECT_TRUE(c.Office11SubMenuExpandBitmap.isNull());
+  EXPECT_TRUE(c.Office11ExpandButtonMinusBitmap.isNull());
+  EXPECT_TRUE(c.Office11ExpandButtonPlusBitmap.isNull());
+  EXPECT_NE(c.Office11ToolbarColor1, 0);
+  Office11ColorsAddRef();
+  EXPECT_TRUE(Office11BrushesCreated());
+  EXPECT_FALSE(c.Office11SubMenuExpandBitmap.isNull());
+  EXPECT_FALSE(c.Office11ExpandButtonMinusBitmap.isNull());
+  EXPECT_FALSE(c.Office11ExpandButtonPlusBitmap.isNull());
+  // The holders get their references back.
+  if (held == 0) Office11ColorsRelease();
+  for (int i = 1; i < held; ++i) Office11ColorsAddRef();
+  EXPECT_EQ(Office11ReferenceCount(), held);
 }
 
 TEST_F(Painting, DropDownArrowOfTheOffice2003Look) {
@@ -566,6 +594,42 @@ TEST_F(PaintedButtons, FlatHotButtonHasAHighlightFrameAndTheLightMix) {
   s.Selected = false;
   manager->PainterClass().DrawButton(*control, Rect(0, 0, 23, 22), s, true);
   EXPECT_EQ(Px(5, 5), manager->BrushColor(3));
+}
+
+// The joined frame opens where the menu touches the item that opened it; the gap comes from the
+// screen into the canvas of the owner bar window, or without one into that of the window painted.
+TEST_F(Painting, TheFlatJoinedFrameOpensAtTheGapMovedIntoTheCanvas) {
+  manager->SetStyle(bmsFlat);
+  const auto& p = TzbBarItemControlFlatPainter::Instance();
+  const TColor light = ColorToRGB(p.GetLightFaceBrush(*manager).Color), frame = manager->BrushColor(1);
+  FakeBarWindow other(*manager, false, 60, 30);
+  other.WindowOnScreen = Rect(300, 400, 360, 430);
+  other.ClientOnScreen = Rect(300, 400, 360, 430);
+  const struct {
+    const char* name;
+    bool owner;
+    TRect gap;     // on the screen
+    int x, y;      // where it lies in the canvas
+  } cases[] = {
+      {"no owner, along the outer frame", false, Rect(110, 229, 130, 230), 10, 29},
+      {"no owner, inside the client area", false, Rect(110, 227, 130, 228), 8, 25},
+      {"the owner's client area", true, Rect(310, 429, 330, 430), 10, 29},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeBarWindow w(*manager, false, 60, 30);
+    w.WindowOnScreen = Rect(100, 200, 160, 230);
+    w.ClientOnScreen = Rect(102, 202, 158, 228);
+    FakeBarWindow menu(*manager, true, 40, 40);
+    menu.OwnerGapScreen = c.gap;
+    if (c.owner) menu.OwnerBar = &other;
+    w.Image().fill(Qt::white);
+    p.DrawBarFrameWithOwner(w, w.Canvas(), &menu, nullptr, Rect(0, 0, 60, 30));
+    EXPECT_EQ(FromQColor(w.Image().pixelColor(c.x + 5, c.y)), light);
+    EXPECT_EQ(FromQColor(w.Image().pixelColor(c.x + 19, c.y)), light);
+    EXPECT_EQ(FromQColor(w.Image().pixelColor(c.x - 1, 29)), frame);
+    EXPECT_EQ(FromQColor(w.Image().pixelColor(c.x + 20, 29)), frame);
+  }
 }
 
 TEST_F(PaintedButtons, DisabledCaptionIsEmbossedInTheClassicLookAndGreyWhenFlat) {

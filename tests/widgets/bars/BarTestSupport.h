@@ -58,6 +58,10 @@ class FakeBarWindow : public TzbBarWindow {
   bool HasQuickButton() const override { return QuickButton; }
   TRect FloatingCaptionRect() const override { return Caption; }
   TRect OwnerGapRect() const override { return OwnerGap; }
+  TzbBarWindow* GetOwnerBarWindow() const override { return OwnerBar; }
+  TRect OwnerGapOnScreen() const override { return OwnerGapScreen; }
+  TRect ClientRectOnScreen() const override { return ClientOnScreen; }
+  TRect WindowRectOnScreen() const override { return WindowOnScreen; }
   void InvalidateClientRect(const TRect& r) override { Invalidated.push_back(r); }
   void ShowFrameNow(const TRect& r) override { ShownAtOnce.push_back(r); }
 
@@ -76,6 +80,10 @@ class FakeBarWindow : public TzbBarWindow {
   bool QuickButton = false;
   TRect Caption;   // the floating caption
   TRect OwnerGap;  // in window coordinates
+  // The window it was opened from, its owner gap one pixel outwards, its client area and outer
+  // rectangle, all on the screen.
+  TzbBarWindow* OwnerBar = nullptr;
+  TRect OwnerGapScreen, ClientOnScreen, WindowOnScreen;
   std::vector<TRect> Invalidated, ShownAtOnce;
 
  private:
