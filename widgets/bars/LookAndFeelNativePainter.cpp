@@ -5,6 +5,7 @@
 #include "widgets/bars/LookAndFeelPainters.h"
 
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/Office11Colors.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
@@ -195,22 +196,30 @@ void TzxWinXPLookAndFeelPainter::PaintRadioButton(TPainterCanvas& canvas, int x,
 
 // ---------------------------------------------------------------- headers
 
-void TzxWinXPLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors,
-                                             unsigned borders, TzxButtonState state, TColor background,
-                                             const TzxPainterText& text) const {
+void TzxWinXPLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds,
+                                             unsigned neighbors, unsigned borders, TzxButtonState state,
+                                             TColor background, const TzxPainterText& text,
+                                             const TzxCustomDraw& customDraw, bool lastInRow) const {
   if (!Themed(totHeader)) {
-    TzxStandardLookAndFeelPainter::PaintHeader(canvas, bounds, neighbors, borders, state, background, text);
+    TzxStandardLookAndFeelPainter::PaintHeader(canvas, bounds, textBounds, neighbors, borders, state, background, text,
+                                               customDraw, lastInRow);
     return;
   }
-  QStyleOptionHeader option;
-  Prepare(option, bounds, state == zxbsDisabled ? zxbsNormal : state);
-  option.position = (neighbors & zxBordLeft) && (neighbors & zxBordRight) ? QStyleOptionHeader::Middle
-                    : (neighbors & zxBordLeft)                            ? QStyleOptionHeader::End
-                    : (neighbors & zxBordRight)                           ? QStyleOptionHeader::Beginning
-                                                                          : QStyleOptionHeader::OnlyOneSection;
-  Desktop().drawControl(QStyle::CE_HeaderSection, &option, &TStylePainter(canvas).Get());
-  TRect t = bounds;
-  InflateRect(t, -4, 0);
+  if (!customDraw.Draw(canvas, bounds)) {
+    QStyleOptionHeader option;
+    Prepare(option, bounds, state == zxbsDisabled ? zxbsNormal : state);
+    option.position = (neighbors & zxBordLeft) && (neighbors & zxBordRight) ? QStyleOptionHeader::Middle
+                      : (neighbors & zxBordLeft)                            ? QStyleOptionHeader::End
+                      : (neighbors & zxBordRight)                           ? QStyleOptionHeader::Beginning
+                                                                            : QStyleOptionHeader::OnlyOneSection;
+    // The last header of a row in its resting state is the row's right end in the blue and olive
+    // standard styles.
+    const bool resting = state != zxbsHot && state != zxbsPressed;
+    if (lastInRow && resting && (Office11Scheme() == 1 || Office11Scheme() == 2))
+      option.position = QStyleOptionHeader::End;
+    Desktop().drawControl(QStyle::CE_HeaderSection, &option, &TStylePainter(canvas).Get());
+  }
+  TRect t = textBounds;
   if (state == zxbsPressed) OffsetRect(t, 1, 1);
   PaintThemedText(canvas, t, text.Font, text.TextColor, text.Text, text.Flags, state);
 }
@@ -224,7 +233,9 @@ void TzxWinXPLookAndFeelPainter::PaintHeaderSection(TPainterCanvas& canvas, cons
   }
   canvas.SetBrushColor(clBtnFace);
   canvas.FillRect(r);
-  PaintHeader(canvas, r, 0, sides, state, background, text);
+  TRect textBounds = r;
+  InflateRect(textBounds, -4, 0);
+  PaintHeader(canvas, r, textBounds, 0, sides, state, background, text);
 }
 
 // ---------------------------------------------------------------- tabs
@@ -408,13 +419,15 @@ TRect TzxWinXPLookAndFeelPainter::ButtonGroupBorders(int count, int index) const
 
 void TzxWinXPLookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
                                                   const TPainterBackground& background, unsigned neighbors,
-                                                  const TzxPainterText& text) const {
+                                                  const QString& text, const TzxCustomDraw& customDraw) const {
   if (!Themed(totHeader)) {
-    TzxStandardLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text);
+    TzxStandardLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text,
+                                                    customDraw);
     return;
   }
   // The themed header, then the arrows.
-  TzxCustomLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text);
+  TzxCustomLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text,
+                                                customDraw);
 }
 
 void TzxWinXPLookAndFeelPainter::PaintIndicatorHeader(TPainterCanvas& canvas, const TRect& r, TColor background,

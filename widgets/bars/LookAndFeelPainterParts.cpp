@@ -197,7 +197,8 @@ void TzxCustomLookAndFeelPainter::PaintIndicatorHeader(TPainterCanvas& canvas, c
     canvas.FillRect(r);
   }
   const unsigned neighbors = zxBordTop | zxBordBottom;
-  PaintHeader(canvas, r, neighbors, HeaderSides(neighbors), zxbsNormal, clNone, TzxPainterText{});
+  const unsigned sides = HeaderSides(neighbors);
+  PaintHeader(canvas, r, HeaderTextBounds(r, sides), neighbors, sides, zxbsNormal, clNone, TzxPainterText{});
   DrawCentred(canvas, r, IndicatorImage(kind));
 }
 
@@ -207,7 +208,7 @@ void TzxCustomLookAndFeelPainter::PaintIndicatorCell(TPainterCanvas& canvas, con
     canvas.SetBrushColor(background);
     canvas.FillRect(r);
   }
-  PaintHeaderCell(canvas, r, 0, zxBordAll, zxbsNormal, clNone, TzxPainterText{});
+  PaintHeaderCell(canvas, r, HeaderTextBounds(r, zxBordAll), 0, zxBordAll, zxbsNormal, clNone, TzxPainterText{});
   DrawCentred(canvas, r, IndicatorImage(kind));
 }
 
@@ -233,13 +234,22 @@ void TzxCustomLookAndFeelPainter::PaintHeaderArrows(TPainterCanvas& canvas, cons
   }
 }
 
+TzxPainterText TzxCustomLookAndFeelPainter::ArrowHeaderText(const TPainterBackground& background,
+                                                            const QString& text) {
+  TzxPainterText t;
+  t.Text = text;
+  t.Font = background.Font;
+  t.TextColor = background.TextColor;
+  t.Flags = zxAlignHCenter | zxAlignVCenter | zxSingleLine;
+  return t;
+}
+
 void TzxCustomLookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
                                                    const TPainterBackground& background, unsigned neighbors,
-                                                   const TzxPainterText& text) const {
-  TzxPainterText t = text;
-  if (t.TextColor == clDefault) t.TextColor = background.TextColor;
-  t.Flags = zxAlignHCenter | zxAlignVCenter | zxSingleLine;
-  PaintHeader(canvas, r, neighbors, HeaderSides(neighbors), zxbsNormal, background.Color, t);
+                                                   const QString& text, const TzxCustomDraw& customDraw) const {
+  const unsigned sides = HeaderSides(neighbors);
+  PaintHeader(canvas, r, HeaderTextBounds(r, sides), neighbors, sides, zxbsNormal, background.Color,
+              ArrowHeaderText(background, text), customDraw);
   PaintHeaderArrows(canvas, r, arrowIndent, arrows, clWindowText);
 }
 
@@ -276,7 +286,8 @@ void TzxStandardLookAndFeelPainter::PaintTabBorder(TPainterCanvas& canvas, const
 
 void TzxStandardLookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent,
                                                      int arrows, const TPainterBackground& background,
-                                                     unsigned neighbors, const TzxPainterText& text) const {
+                                                     unsigned neighbors, const QString& text,
+                                                     const TzxCustomDraw& customDraw) const {
   // A black frame where no neighbour stands, the header's content inside it.
   unsigned sides = zxBordAll;
   if (neighbors & zxBordLeft) sides &= ~zxBordLeft;
@@ -287,10 +298,8 @@ void TzxStandardLookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, con
   if (sides & zxBordTop) ++inner.Top;
   if (sides & zxBordRight) --inner.Right;
   if (sides & zxBordBottom) --inner.Bottom;
-  TzxPainterText t = text;
-  if (t.TextColor == clDefault) t.TextColor = background.TextColor;
-  t.Flags = zxAlignHCenter | zxAlignVCenter | zxSingleLine;
-  PaintContent(canvas, inner, inner, zxbsNormal, background.Color, t, false);
+  PaintContent(canvas, inner, inner, zxbsNormal, background.Color, ArrowHeaderText(background, text), false,
+               customDraw);
   PaintHeaderArrows(canvas, r, arrowIndent, arrows, clWindowText);
 }
 
@@ -357,14 +366,16 @@ void TzxUltraFlatLookAndFeelPainter::PaintButtonGroupFrame(TPainterCanvas& canva
   canvas.FrameRect(r, focused ? clBtnText : hot ? HotBorderColor() : clBtnShadow);
 }
 
-void TzxUltraFlatLookAndFeelPainter::PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors,
-                                                     unsigned borders, TzxButtonState state, TColor background,
-                                                     const TzxPainterText& text) const {
+void TzxUltraFlatLookAndFeelPainter::PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds,
+                                                     const TRect& textBounds, unsigned neighbors, unsigned borders,
+                                                     TzxButtonState state, TColor background,
+                                                     const TzxPainterText& text, const TzxCustomDraw& customDraw,
+                                                     bool) const {
   // The content with the text rectangle one pixel smaller, the border on the rectangle less 1.
   const TRect content = HeaderContentBounds(bounds, borders);
-  TRect textBounds = content;
-  InflateRect(textBounds, -3, -1);
-  PaintContent(canvas, content, textBounds, state, background, text, false);
+  TRect smaller = textBounds;
+  InflateRect(smaller, -1, -1);
+  PaintContent(canvas, content, smaller, state, background, text, false, customDraw);
   TRect frame = bounds;
   InflateRect(frame, -1, -1);
   PaintHeaderBorder(canvas, frame, neighbors, borders);
@@ -421,23 +432,22 @@ void TzxOffice11LookAndFeelPainter::PaintExpandButton(TPainterCanvas& canvas, co
 void TzxOffice11LookAndFeelPainter::PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
                                                        unsigned sides, TColor background,
                                                        const TzxPainterText& text) const {
-  PaintHeader(canvas, r, 0, sides, state, background, text);
+  PaintHeader(canvas, r, HeaderTextBounds(r, sides), 0, sides, state, background, text);
   if (state == zxbsPressed) PaintHeaderPressed(canvas, r);
 }
 
 void TzxOffice11LookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent,
                                                      int arrows, const TPainterBackground& background, unsigned,
-                                                     const TzxPainterText& text) const {
-  PaintOuterBorder(canvas, r);
+                                                     const QString& text, const TzxCustomDraw& customDraw) const {
   TRect inner = r;
   InflateRect(inner, -1, -1);
-  canvas.FrameAndFill(inner, background, 0, clDefault, 0);
-  if (!text.Text.isEmpty()) {
+  if (!customDraw.Draw(canvas, inner)) canvas.FrameAndFill(inner, background, 0, clDefault, 0);
+  if (!text.isEmpty()) {
     TCanvas& dc = *canvas.Canvas;
-    dc.Font.Font = text.Font;
-    dc.Font.Color = text.TextColor == clDefault ? background.TextColor : text.TextColor;
+    dc.Font.Font = background.Font;
+    dc.Font.Color = background.TextColor;
     dc.Brush.Style = bsClear;
-    canvas.DrawText(text.Text, inner, zxAlignHCenter | zxAlignVCenter | zxSingleLine);
+    canvas.DrawText(text, inner, zxAlignHCenter | zxAlignVCenter | zxSingleLine);
   }
   PaintHeaderArrows(canvas, r, arrowIndent, arrows, clWindowText);
 }

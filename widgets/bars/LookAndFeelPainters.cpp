@@ -238,9 +238,9 @@ void TzxCustomLookAndFeelPainter::PaintRadioButton(TPainterCanvas& canvas, int x
 }
 
 void TzxCustomLookAndFeelPainter::PaintContent(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds,
-                                               TzxButtonState, TColor background, const TzxPainterText& text,
-                                               bool) const {
-  if (background != clNone) {
+                                               TzxButtonState, TColor background, const TzxPainterText& text, bool,
+                                               const TzxCustomDraw& customDraw) const {
+  if (!customDraw.Draw(canvas, bounds) && background != clNone) {
     canvas.SetBrushColor(background);
     canvas.FillRect(bounds);
   }
@@ -262,14 +262,18 @@ TRect TzxCustomLookAndFeelPainter::HeaderContentBounds(const TRect& rect, unsign
   return r;
 }
 
-void TzxCustomLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors,
-                                              unsigned borders, TzxButtonState state, TColor background,
-                                              const TzxPainterText& text) const {
+void TzxCustomLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds,
+                                              unsigned neighbors, unsigned borders, TzxButtonState state,
+                                              TColor background, const TzxPainterText& text,
+                                              const TzxCustomDraw& customDraw, bool) const {
   PaintHeaderBorder(canvas, bounds, neighbors, borders);
-  const TRect content = HeaderContentBounds(bounds, borders);
-  TRect textBounds = content;
-  InflateRect(textBounds, -2, 0);
-  PaintContent(canvas, content, textBounds, state, background, text, false);
+  PaintContent(canvas, HeaderContentBounds(bounds, borders), textBounds, state, background, text, false, customDraw);
+}
+
+TRect TzxCustomLookAndFeelPainter::HeaderTextBounds(const TRect& bounds, unsigned borders) const {
+  TRect r = HeaderContentBounds(bounds, borders);
+  InflateRect(r, -2, 0);
+  return r;
 }
 
 void TzxCustomLookAndFeelPainter::PaintFooterCell(TPainterCanvas& canvas, const TRect& r, TColor background,
@@ -837,23 +841,33 @@ TColor TzxOffice11LookAndFeelPainter::HeaderTopLineColor() const {
 
 void TzxOffice11LookAndFeelPainter::PaintContent(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds,
                                                  TzxButtonState state, TColor background, const TzxPainterText& text,
-                                                 bool solid) const {
-  TColor a, b;
-  if (state == zxbsHot)
-    a = b = Office11Colors().Office11ToolbarColor1;
-  else
-    a = HeaderTopLineColor(), b = HeaderShadeColor();
-  if (solid) {
-    FillRectWithColor(*canvas.Canvas, bounds, a);
-  } else {
-    FillRectWithColor(*canvas.Canvas, Rect(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom - 3), a);
-    FillGradient(*canvas.Canvas, Rect(bounds.Left, bounds.Bottom - 4, bounds.Right, bounds.Bottom), a, b, false);
+                                                 bool solid, const TzxCustomDraw& customDraw) const {
+  if (!customDraw.Draw(canvas, bounds)) {
+    TColor a, b;
+    if (state == zxbsHot)
+      a = b = Office11Colors().Office11ToolbarColor1;
+    else
+      a = HeaderTopLineColor(), b = HeaderShadeColor();
+    if (solid) {
+      FillRectWithColor(*canvas.Canvas, bounds, a);
+    } else {
+      FillRectWithColor(*canvas.Canvas, Rect(bounds.Left, bounds.Top, bounds.Right, bounds.Bottom - 3), a);
+      FillGradient(*canvas.Canvas, Rect(bounds.Left, bounds.Bottom - 4, bounds.Right, bounds.Bottom), a, b, false);
+    }
   }
   TzxCustomLookAndFeelPainter::PaintContent(canvas, bounds, textBounds, state, clNone, text, solid);
   if (state == zxbsHot)
     FillGradient(*canvas.Canvas, Rect(bounds.Left - 1, bounds.Bottom - 2, bounds.Right, bounds.Bottom + 1),
                  Office11Colors().Office11HotColor1, Office11Colors().Office11HotColor2, false);
   (void)background;
+}
+
+void TzxOffice11LookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds,
+                                                unsigned neighbors, unsigned borders, TzxButtonState state,
+                                                TColor background, const TzxPainterText& text,
+                                                const TzxCustomDraw&, bool lastInRow) const {
+  TzxUltraFlatLookAndFeelPainter::PaintHeader(canvas, bounds, textBounds, neighbors, borders, state, background, text,
+                                              TzxCustomDraw{}, lastInRow);
 }
 
 void TzxOffice11LookAndFeelPainter::PaintBorder(TPainterCanvas& canvas, const TRect& r) const {

@@ -13,6 +13,8 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
+
 namespace zyn {
 
 enum TzxPainterStyle { zxpsFlat, zxpsStandard, zxpsUltraFlat, zxpsNative, zxpsOffice11 };
@@ -46,6 +48,16 @@ struct TzxPainterText {
   QFont Font;
   TColor TextColor = clDefault;
   unsigned Flags = zxAlignLeft | zxAlignVCenter | zxSingleLine;  // painter text flags
+};
+
+// The custom-draw handler of a header or a content area and its data: the handler may draw the
+// background of the bounds itself and answers whether it did; then the painter leaves its own
+// background out. Without a handler the painter draws it.
+struct TzxCustomDraw {
+  std::function<bool(TPainterCanvas& canvas, const TRect& bounds, void* data)> Handler;
+  void* Data = nullptr;
+  // True when a handler is given and drew the background.
+  bool Draw(TPainterCanvas& canvas, const TRect& bounds) const { return Handler && Handler(canvas, bounds, Data); }
 };
 
 class TzxCustomLookAndFeelPainter {
@@ -100,11 +112,17 @@ class TzxCustomLookAndFeelPainter {
                                 TzxButtonState state, TColor backgroundColor = clDefault) const;
 
   // --- headers and footers ---
-  // Fills the bounds (unless a custom-draw handler drew them) and draws the text.
+  // Fills the bounds (unless a custom-draw handler drew them) and draws the text in textBounds.
   virtual void PaintContent(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds, TzxButtonState state,
-                            TColor background, const TzxPainterText& text, bool solid) const;
-  virtual void PaintHeader(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors, unsigned borders,
-                           TzxButtonState state, TColor background, const TzxPainterText& text) const;
+                            TColor background, const TzxPainterText& text, bool solid,
+                            const TzxCustomDraw& customDraw = {}) const;
+  // The border, then the content inside it with the text in textBounds. lastInRow: the header is
+  // the last of its row (the native style then draws the row's right end where the style has one).
+  virtual void PaintHeader(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds, unsigned neighbors,
+                           unsigned borders, TzxButtonState state, TColor background, const TzxPainterText& text,
+                           const TzxCustomDraw& customDraw = {}, bool lastInRow = false) const;
+  // The text bounds of a header the painters draw for themselves: the content less 2 on either end.
+  TRect HeaderTextBounds(const TRect& bounds, unsigned borders) const;
   virtual void PaintHeaderBorder(TPainterCanvas& canvas, const TRect& r, unsigned neighbors, unsigned borders) const {}
   virtual int HeaderBorderWidth() const { return 0; }
   TRect HeaderContentBounds(const TRect& r, unsigned sides) const;
@@ -177,9 +195,11 @@ class TzxCustomLookAndFeelPainter {
   virtual bool FilterOption() const { return true; }
 
   // --- header variants: indicators, arrow headers, sides ---
-  virtual void PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors, unsigned borders,
-                               TzxButtonState state, TColor background, const TzxPainterText& text) const {
-    PaintHeader(canvas, bounds, neighbors, borders, state, background, text);
+  virtual void PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds,
+                               unsigned neighbors, unsigned borders, TzxButtonState state, TColor background,
+                               const TzxPainterText& text, const TzxCustomDraw& customDraw = {},
+                               bool lastInRow = false) const {
+    PaintHeader(canvas, bounds, textBounds, neighbors, borders, state, background, text, customDraw, lastInRow);
   }
   virtual void PaintHeaderPressed(TPainterCanvas& canvas, const TRect& r) const { canvas.InvertRect(r); }
   virtual unsigned HeaderSides(unsigned neighbors) const { return zxBordAll; }
@@ -193,10 +213,11 @@ class TzxCustomLookAndFeelPainter {
   virtual void PaintIndicatorCell(TPainterCanvas& canvas, const TRect& r, TColor background,
                                   TzxIndicatorKind kind) const;
   virtual bool IndicatorOption() const { return true; }
-  // A header with scroll arrows at its ends (arrows: zxhaLeft, zxhaRight, zxhaBoth).
+  // A header with scroll arrows at its ends (arrows: zxhaLeft, zxhaRight, zxhaBoth); the text is
+  // drawn centred in the background's font and text colour.
   virtual void PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
-                                const TPainterBackground& background, unsigned neighbors,
-                                const TzxPainterText& text) const;
+                                const TPainterBackground& background, unsigned neighbors, const QString& text,
+                                const TzxCustomDraw& customDraw = {}) const;
   virtual void PaintOuterBorder(TPainterCanvas& canvas, const TRect& r) const { PaintBorder(canvas, r); }
   TRect FooterCellContentBounds(const TRect& r) const;
   TRect FooterCellTextBounds(const TRect& r) const;
@@ -227,7 +248,10 @@ class TzxCustomLookAndFeelPainter {
   // counts as normal); shrink: the arrow area loses the button border first.
   void PaintFlatScrollBarPart(TPainterCanvas& canvas, const TRect& r, TzxScrollBarPart part, TzxButtonState state,
                               bool horizontal, bool keepHot, bool shrink) const;
-  // The arrows of an arrow header (Algorithms step 8) in the given colour.
+  // The text of an arrow header: centred both ways on one line in the background's font and text
+  // colour.
+  static TzxPainterText ArrowHeaderText(const TPainterBackground& background, const QString& text);
+  // The arrows of an arrow header in the given colour.
   void PaintHeaderArrows(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows, TColor color) const;
   // The border and face of a small button (filter close, plus, image buttons); the inside.
   TRect PaintSmallButtonFace(TPainterCanvas& canvas, const TRect& rect, TzxButtonState state) const;
@@ -273,8 +297,8 @@ class TzxStandardLookAndFeelPainter : public TzxCustomLookAndFeelPainter {
   void PaintSplitterBorder(TPainterCanvas& canvas, const TRect& r, bool horizontal,
                            const TPainterBackground& background) const override;
   void PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
-                        const TPainterBackground& background, unsigned neighbors,
-                        const TzxPainterText& text) const override;
+                        const TPainterBackground& background, unsigned neighbors, const QString& text,
+                        const TzxCustomDraw& customDraw = {}) const override;
   int FooterCellSpacing() const override { return 1; }
   void PaintPlusGlyph(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
   // The common group sign on the Flat painter's button.
@@ -304,9 +328,10 @@ class TzxFlatLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
                            const TPainterBackground& background) const override;
   // The common arrow header: the header over the rectangle, then the arrows.
   void PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
-                        const TPainterBackground& background, unsigned neighbors,
-                        const TzxPainterText& text) const override {
-    TzxCustomLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text);
+                        const TPainterBackground& background, unsigned neighbors, const QString& text,
+                        const TzxCustomDraw& customDraw = {}) const override {
+    TzxCustomLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text,
+                                                  customDraw);
   }
 };
 
@@ -353,8 +378,9 @@ class TzxUltraFlatLookAndFeelPainter : public TzxCustomLookAndFeelPainter {
                           TzxButtonState state) const override;
   TRect ButtonGroupBorders(int count, int index) const override;
   void PaintButtonGroupFrame(TPainterCanvas& canvas, const TRect& r, bool hot, bool focused) const override;
-  void PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors, unsigned borders,
-                       TzxButtonState state, TColor background, const TzxPainterText& text) const override;
+  void PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds, unsigned neighbors,
+                       unsigned borders, TzxButtonState state, TColor background, const TzxPainterText& text,
+                       const TzxCustomDraw& customDraw = {}, bool lastInRow = false) const override;
   unsigned HeaderSides(unsigned neighbors) const override;
   void PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state, unsigned sides,
                           TColor background, const TzxPainterText& text) const override;
@@ -375,7 +401,12 @@ class TzxOffice11LookAndFeelPainter : public TzxUltraFlatLookAndFeelPainter {
   TzxPainterStyle Style() const override { return zxpsOffice11; }
   TColor DefaultColor(int n) const override;
   void PaintContent(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds, TzxButtonState state,
-                    TColor background, const TzxPainterText& text, bool solid) const override;
+                    TColor background, const TzxPainterText& text, bool solid,
+                    const TzxCustomDraw& customDraw = {}) const override;
+  // The common header without a custom-draw handler.
+  void PaintHeader(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds, unsigned neighbors,
+                   unsigned borders, TzxButtonState state, TColor background, const TzxPainterText& text,
+                   const TzxCustomDraw& customDraw = {}, bool lastInRow = false) const override;
   void PaintBorder(TPainterCanvas& canvas, const TRect& r) const override;
   TColor ButtonFaceColor(TzxButtonState state) const override;
   TColor ButtonSignColor(TzxButtonState state) const override;
@@ -396,15 +427,11 @@ class TzxOffice11LookAndFeelPainter : public TzxUltraFlatLookAndFeelPainter {
   int SmallExpandButtonExtent() const override { return 11; }
   void PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state, unsigned sides,
                           TColor background, const TzxPainterText& text) const override;
-  void PaintHeaderCell(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors, unsigned borders,
-                       TzxButtonState state, TColor background, const TzxPainterText& text) const override {
-    PaintHeader(canvas, bounds, neighbors, borders, state, background, text);
-  }
   unsigned HeaderSides(unsigned) const override { return zxBordAll; }
   bool HeaderHotTracking() const override { return true; }
   void PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
-                        const TPainterBackground& background, unsigned neighbors,
-                        const TzxPainterText& text) const override;
+                        const TPainterBackground& background, unsigned neighbors, const QString& text,
+                        const TzxCustomDraw& customDraw = {}) const override;
   void PaintOuterBorder(TPainterCanvas& canvas, const TRect& r) const override {
     canvas.FrameRect(r, DefaultColor(38));
   }
@@ -439,8 +466,9 @@ class TzxWinXPLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
   void PaintCheckBorder(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
   void PaintRadioButton(TPainterCanvas& canvas, int x, int y, bool checked, bool emphasisA, bool emphasisB,
                         TzxButtonState state, TColor backgroundColor = clDefault) const override;
-  void PaintHeader(TPainterCanvas& canvas, const TRect& bounds, unsigned neighbors, unsigned borders,
-                   TzxButtonState state, TColor background, const TzxPainterText& text) const override;
+  void PaintHeader(TPainterCanvas& canvas, const TRect& bounds, const TRect& textBounds, unsigned neighbors,
+                   unsigned borders, TzxButtonState state, TColor background, const TzxPainterText& text,
+                   const TzxCustomDraw& customDraw = {}, bool lastInRow = false) const override;
   void PaintHeaderPressed(TPainterCanvas&, const TRect&) const override {}
   void PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state, unsigned sides,
                           TColor background, const TzxPainterText& text) const override;
@@ -486,8 +514,8 @@ class TzxWinXPLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
   // The margins of a push button's content in the widget style.
   TRect ButtonGroupBorders(int count, int index) const override;
   void PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
-                        const TPainterBackground& background, unsigned neighbors,
-                        const TzxPainterText& text) const override;
+                        const TPainterBackground& background, unsigned neighbors, const QString& text,
+                        const TzxCustomDraw& customDraw = {}) const override;
   void PaintIndicatorHeader(TPainterCanvas& canvas, const TRect& r, TColor background,
                             TzxIndicatorKind kind) const override;
   // Measures of the widget style's push button, header, line-edit panel and check box.

@@ -106,10 +106,10 @@ TEST_F(LookAndFeelNativeMeasures, TheArrowHeaderIsTheStylesHeaderWithArrows) {
   background.TextColor = clWindowText;
   const TRect r = Bounds(4, 4, 150, 20);
   auto arrowHeader = [&](const TzxCustomLookAndFeelPainter& p) {
-    return Drawn([&](TPainterCanvas& c) { p.PaintArrowHeader(c, r, 12, zxhaBoth, background, 0, TzxPainterText{}); });
+    return Drawn([&](TPainterCanvas& c) { p.PaintArrowHeader(c, r, 12, zxhaBoth, background, 0, QString()); });
   };
   auto header = [&](TPainterCanvas& c) {
-    test::NativeLookAndFeel().PaintHeader(c, r, 0, zxBordAll, zxbsNormal, clWindow, TzxPainterText{});
+    test::NativeLookAndFeel().PaintHeader(c, r, r, 0, zxBordAll, zxbsNormal, clWindow, TzxPainterText{});
   };
   const QImage arrows = arrowHeader(test::NativeLookAndFeel());
   const QImage plain = Drawn(header);

@@ -57,8 +57,9 @@ class LookAndFeelPainters : public ::testing::TestWithParam<TKindCase> {
     TzxPainterText text;
     text.Text = QStringLiteral("Kanal");
     text.Font = fFont;
-    p.PaintHeader(c, Bounds(4, 72, 80, p.HeaderHeight(13)), zxBordRight, zxBordAll, zxbsNormal, clBtnFace, text);
-    p.PaintHeader(c, Bounds(84, 72, 80, p.HeaderHeight(13)), zxBordLeft, zxBordAll, zxbsHot, clBtnFace, text);
+    const TRect first = Bounds(4, 72, 80, p.HeaderHeight(13)), second = Bounds(84, 72, 80, p.HeaderHeight(13));
+    p.PaintHeader(c, first, p.HeaderTextBounds(first, zxBordAll), zxBordRight, zxBordAll, zxbsNormal, clBtnFace, text);
+    p.PaintHeader(c, second, p.HeaderTextBounds(second, zxBordAll), zxBordLeft, zxBordAll, zxbsHot, clBtnFace, text);
     text.Text = QStringLiteral("Summe");
     p.PaintFooterCell(c, Bounds(170, 72, 80, 20), clBtnFace, text);
     const TzxScrollBarPart parts[] = {zxsbpLineUp, zxsbpPageUp, zxsbpThumb, zxsbpPageDown, zxsbpLineDown};
@@ -188,10 +189,8 @@ class LookAndFeelParts : public ::testing::TestWithParam<TKindCase> {
     TPainterBackground background;
     background.Color = clWindow;
     background.TextColor = clWindowText;
-    TzxPainterText text;
-    text.Text = QStringLiteral("Mai 2026");
-    text.Font = fFont;
-    p.PaintArrowHeader(c, ArrowHeaderRect(), 12, zxhaBoth, background, 0, text);
+    background.Font = fFont;
+    p.PaintArrowHeader(c, ArrowHeaderRect(), 12, zxhaBoth, background, 0, QStringLiteral("Mai 2026"));
     const TzxButtonState groupStates[] = {zxbsNormal, zxbsHot, zxbsPressed, zxbsDisabled};
     for (int i = 0; i < 4; ++i) p.PaintGroupedButton(c, GroupRect(i), clBtnShadow, i, 4, groupStates[i]);
     p.PaintButtonGroupFrame(c, Rect(GroupRect(0).Left, GroupRect(0).Top, GroupRect(3).Right, GroupRect(0).Bottom),
@@ -325,7 +324,7 @@ TEST(LookAndFeelNative, FallsBackToTheStandardLookWithoutVisualStyle) {
     p.PaintButton(c, Bounds(2, 2, 60, 22), QString(), zxbsNormal, true);
     p.PaintCheckBox(c, Bounds(70, 4, 13, 13), true, zxbsNormal);
     TzxPainterText text;
-    p.PaintHeader(c, Bounds(2, 30, 80, 20), 0, zxBordAll, zxbsNormal, clBtnFace, text);
+    p.PaintHeader(c, Bounds(2, 30, 80, 20), Bounds(4, 30, 76, 20), 0, zxBordAll, zxbsNormal, clBtnFace, text);
     p.PaintExpandButton(c, Bounds(90, 30, 12, 12), clDefault, true);
     return image;
   };
@@ -426,18 +425,18 @@ TEST(FlatLookAndFeelHeaders, SectionContentMeetsItsBorderAndArrowHeadersAndGroup
   TPainterBackground background;
   background.Color = clYellow;
   image.fill(Qt::white);
-  test::StandardLookAndFeel().PaintArrowHeader(c, Rect(10, 5, 50, 25), 6, 3, background, 0, noText);
+  test::StandardLookAndFeel().PaintArrowHeader(c, Rect(10, 5, 50, 25), 6, 3, background, 0, QString());
   EXPECT_EQ(ColorAt(image, 49, 24), clBlack);
   QImage flatHeader(60, 30, QImage::Format_RGB32);
   {
     flatHeader.fill(Qt::white);
     TCanvas hdc(&flatHeader);
     TPainterCanvas hc(hdc);
-    FlatLookAndFeel().PaintHeader(hc, Rect(10, 5, 50, 25), 0, FlatLookAndFeel().HeaderSides(0), zxbsNormal, clYellow,
-                                  noText);
+    FlatLookAndFeel().PaintHeader(hc, Rect(10, 5, 50, 25), Rect(12, 5, 48, 25), 0, FlatLookAndFeel().HeaderSides(0),
+                                  zxbsNormal, clYellow, noText);
   }
   image.fill(Qt::white);
-  FlatLookAndFeel().PaintArrowHeader(c, Rect(10, 5, 50, 25), 6, 3, background, 0, noText);
+  FlatLookAndFeel().PaintArrowHeader(c, Rect(10, 5, 50, 25), 6, 3, background, 0, QString());
   EXPECT_NE(ColorAt(image, 49, 24), clBlack);
   for (const QPoint& p : {QPoint(10, 5), QPoint(49, 24), QPoint(30, 5), QPoint(30, 15)})
     EXPECT_EQ(image.pixel(p), flatHeader.pixel(p)) << p.x() << "," << p.y();
@@ -451,6 +450,147 @@ TEST(FlatLookAndFeelHeaders, SectionContentMeetsItsBorderAndArrowHeadersAndGroup
     test::StandardLookAndFeel().PaintGroupExpandButton(c, Bounds(10, 5, 15, 15), zxbsNormal, expanded);
     EXPECT_EQ(image, flat) << expanded;
   }
+}
+
+// ---------------------------------------------------------------- custom drawing and text bounds
+
+// A custom-draw handler that paints the background stands for the painter's own; one that answers
+// false leaves it to the painter. Headers take the caller's text bounds. The Office 2003 header
+// draws its own background whatever the handler (its arrow header asks the handler).
+TEST(LookAndFeelCustomDraw, AHandlerThatDrawsReplacesTheBackgroundAndTheTextStaysInItsBounds) {
+  test::EnsureApplication();
+  static_cast<TBuiltInThemeEngine*>(GetThemeEngine())->SetActive(true);
+  const struct {
+    const char* name;
+    const TzxCustomLookAndFeelPainter& painter;
+    bool headerHonoursHandler;
+  } cases[] = {
+      {"Standard", test::StandardLookAndFeel(), true},
+      {"Flat", FlatLookAndFeel(), true},
+      {"UltraFlat", UltraFlat(), true},
+      {"Office11", Office11LookAndFeel(), false},
+  };
+  QImage image(100, 24, QImage::Format_RGB32);
+  TCanvas dc(&image);
+  TPainterCanvas c(dc);
+  const TRect bounds = Rect(0, 0, 100, 24), textBounds = Rect(60, 0, 100, 24);
+  TzxPainterText text;
+  text.Text = QStringLiteral("Kanal");
+  text.TextColor = clBlack;
+  int calls = 0;
+  void* seen = nullptr;
+  int data = 0;
+  TzxCustomDraw lime;
+  lime.Data = &data;
+  lime.Handler = [&](TPainterCanvas& canvas, const TRect& r, void* d) {
+    ++calls;
+    seen = d;
+    canvas.SetBrushColor(clLime);
+    canvas.FillRect(r);
+    return true;
+  };
+  TzxCustomDraw declines;
+  declines.Handler = [&](TPainterCanvas&, const TRect&, void*) { return false; };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const TzxCustomLookAndFeelPainter& p = k.painter;
+    const TRect content = p.HeaderContentBounds(bounds, zxBordAll);
+    const int midY = (content.Top + content.Bottom) / 2;
+    // The content itself: the handler's background instead of the painter's.
+    image.fill(Qt::white);
+    calls = 0;
+    p.PaintContent(c, content, content, zxbsNormal, clYellow, TzxPainterText{}, false, lime);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, &data);
+    EXPECT_EQ(ColorAt(image, content.Left, content.Top), clLime);
+    image.fill(Qt::white);
+    p.PaintContent(c, content, content, zxbsNormal, clYellow, TzxPainterText{}, false, declines);
+    EXPECT_NE(ColorAt(image, content.Left, midY), clLime);
+    EXPECT_NE(ColorAt(image, content.Left, midY), clWhite);
+    // The header.
+    image.fill(Qt::white);
+    calls = 0;
+    p.PaintHeader(c, bounds, textBounds, 0, zxBordAll, zxbsNormal, clYellow, text, lime);
+    EXPECT_EQ(calls, k.headerHonoursHandler ? 1 : 0);
+    EXPECT_EQ(ColorAt(image, content.Left, midY) == clLime, k.headerHonoursHandler);
+    // The text only in its bounds: nothing black left of them.
+    int black = 0, blackOutside = 0;
+    for (int y = content.Top; y < content.Bottom; ++y)
+      for (int x = content.Left; x < content.Right; ++x)
+        if (qGray(image.pixel(x, y)) < 80) {
+          ++black;
+          blackOutside += x < textBounds.Left ? 1 : 0;
+        }
+    EXPECT_GT(black, 5);
+    EXPECT_EQ(blackOutside, 0);
+    // The arrow header.
+    image.fill(Qt::white);
+    calls = 0;
+    TPainterBackground background;
+    background.Color = clYellow;
+    p.PaintArrowHeader(c, bounds, 6, 0, background, 0, QString(), lime);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ColorAt(image, 50, midY), clLime);
+  }
+}
+
+// The Office 2003 look has no header cell of its own: the UltraFlat cell with the text rectangle
+// one pixel smaller and the header border on the rectangle less 1 (so the dark bottom line lies one
+// row up); row indicators are drawn in it too.
+TEST(LookAndFeelCustomDraw, TheOffice11HeaderCellIsTheUltraFlatOne) {
+  test::EnsureApplication();
+  const auto& o = TzxOffice11LookAndFeelPainter::Instance();
+  QImage image(40, 20, QImage::Format_RGB32);
+  TCanvas dc(&image);
+  TPainterCanvas c(dc);
+  const TRect r = Rect(0, 0, 40, 20);
+  const TColor dark = ColorToRGB(o.HeaderLineDarkColor());
+  for (const bool indicator : {false, true}) {
+    SCOPED_TRACE(indicator);
+    image.fill(Qt::white);
+    if (indicator)
+      o.PaintIndicatorCell(c, r, clNone, zxikNone);
+    else
+      o.PaintHeaderCell(c, r, o.HeaderTextBounds(r, zxBordAll), 0, zxBordAll, zxbsNormal, clBtnFace, TzxPainterText{});
+    EXPECT_EQ(ColorAt(image, 20, 18), dark);   // the border's bottom row on the rectangle less 1
+    EXPECT_NE(ColorAt(image, 20, 19), dark);
+    EXPECT_EQ(ColorAt(image, 38, 10), dark);   // its right column
+  }
+}
+
+// The Office 2003 arrow header: inside the rectangle less 1 the background (no outer frame), the
+// text centred in the background's font and text colour.
+TEST(LookAndFeelCustomDraw, TheOffice11ArrowHeaderHasNoFrameAndWritesInTheBackgroundsFont) {
+  test::EnsureApplication();
+  const auto& o = TzxOffice11LookAndFeelPainter::Instance();
+  TPainterBackground background;
+  background.Color = clYellow;
+  background.TextColor = clBlue;
+  background.Font = QFont(QStringLiteral("DejaVu Sans"));
+  background.Font.setPixelSize(15);
+  background.Font.setBold(true);
+  const TRect r = Rect(0, 0, 120, 24);
+  QImage drawn(120, 24, QImage::Format_RGB32), expected(120, 24, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  expected.fill(Qt::white);
+  {
+    TCanvas dc(&drawn);
+    TPainterCanvas c(dc);
+    o.PaintArrowHeader(c, r, 6, 0, background, 0, QStringLiteral("Mai 2026"));
+  }
+  {
+    TCanvas dc(&expected);
+    TPainterCanvas c(dc);
+    const TRect inner = Rect(1, 1, 119, 23);
+    c.FrameAndFill(inner, background, 0, clDefault, 0);
+    dc.Font.Font = background.Font;
+    dc.Font.Color = clBlue;
+    dc.Brush.Style = bsClear;
+    c.DrawText(QStringLiteral("Mai 2026"), inner, zxAlignHCenter | zxAlignVCenter | zxSingleLine);
+  }
+  EXPECT_EQ(ColorAt(drawn, 0, 0), clWhite);  // no outer frame
+  EXPECT_EQ(ColorAt(drawn, 60, 23), clWhite);
+  EXPECT_EQ(drawn, expected);
 }
 
 }  // namespace
