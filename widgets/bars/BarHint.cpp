@@ -227,4 +227,8 @@ QWidget* BarHintWindow() {
 
 std::string BarHintText() { return HintState().Text; }
 
+std::string BarExplicitHintText() { return HintState().ExplicitText; }
+
+void ClearBarExplicitHintText() { HintState().ExplicitText.clear(); }
+
 }  // namespace zyn

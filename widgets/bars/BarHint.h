@@ -38,6 +38,10 @@ void EndBarHintOf(TzbBarManager& manager);
 // The hint window while it is shown, else nil.
 QWidget* BarHintWindow();
 std::string BarHintText();
+// The text of a hint of the library's own parts while one is wanted or shown, else empty; the bar
+// unit's end clears it.
+std::string BarExplicitHintText();
+void ClearBarExplicitHintText();
 
 // Opens the list of the manager's bars (check buttons that show and hide them) at a screen point.
 void ShowToolbarsPopup(TzbBarManager& manager, const TPoint& point);

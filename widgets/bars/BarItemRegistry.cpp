@@ -54,6 +54,11 @@ TzbBarItemControlFactory ControlClassOf(const std::string& itemClass) {
   return {};
 }
 
+void ClearBarItemRegistry() {
+  auto& r = Registry();
+  while (!r.empty()) r.pop_back();
+}
+
 int RegisteredItemClassCount() { return static_cast<int>(Registry().size()); }
 
 std::string GetRegisteredItemClass(int n) {

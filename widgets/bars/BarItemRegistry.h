@@ -21,6 +21,9 @@ std::string GetListedItemClass(int n);
 // The control class of an item class; empty when the class is not registered.
 TzbBarItemControlFactory ControlClassOf(const std::string& itemClass);
 int RegisteredItemClassCount();
+// Frees every record still registered (kinds of other units that were not unregistered), the last
+// first.
+void ClearBarItemRegistry();
 // The n-th registered class, listed or not (from 0); empty when there is none.
 std::string GetRegisteredItemClass(int n);
 

@@ -7,6 +7,7 @@
 #include "widgets/bars/BarDateItems.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarExtItems.h"
+#include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarListItem.h"
@@ -18,6 +19,7 @@
 #include "widgets/bars/BarTreeItems.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/Components.h"
+#include "widgets/bars/LookAndFeels.h"
 
 #include <QCoreApplication>
 
@@ -93,6 +95,7 @@ void InitializeBarUnit() {
     qAddPostRoutine(FinalizeBarUnit);
   }
   InitializeControlsUnit();
+  InitializeLookAndFeelUnit();
   for (const TKind& k : Kinds()) {
     RegisterBarItem(k.ItemClass, k.Control, k.Listed);
     if (k.Make) RegisterBarItemMaker(k.ItemClass, k.Make);
@@ -103,7 +106,12 @@ void FinalizeBarUnit() {
   if (!Initialized()) return;
   const auto& kinds = Kinds();
   for (auto it = kinds.rbegin(); it != kinds.rend(); ++it) UnregisterBarItem(it->ItemClass);
+  // Kinds of other units that were not unregistered go too.
+  ClearBarItemRegistry();
   FinalizeControlsUnit();
+  // The unit's strings: the text of a library hint still wanted.
+  ClearBarExplicitHintText();
+  FinalizeLookAndFeelUnit();
   Initialized() = false;
 }
 

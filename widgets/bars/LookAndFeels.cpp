@@ -47,6 +47,12 @@ TzxLookAndFeel*& Root() {
   return root;
 }
 
+// Set by the unit's end: no root is made any more until the unit starts again.
+bool& UnitEnded() {
+  static bool ended = false;
+  return ended;
+}
+
 int& ControllerCount() {
   static int count = 0;
   return count;
@@ -103,9 +109,9 @@ bool& MakingRoot() {
 }
 
 TzxLookAndFeel* TzxLookAndFeel::MakeRoot() {
-  if (!Root() && !MakingRoot()) {
+  if (!Root() && !MakingRoot() && !UnitEnded()) {
     MakingRoot() = true;
-    auto* made = new TzxLookAndFeel(nullptr);  // lives for the whole run
+    auto* made = new TzxLookAndFeel(nullptr);  // lives until the unit's end
     made->fIsRoot = true;
     Root() = made;
     MakingRoot() = false;
@@ -114,6 +120,17 @@ TzxLookAndFeel* TzxLookAndFeel::MakeRoot() {
 }
 
 TzxLookAndFeel* GlobalLookAndFeel() { return TzxLookAndFeel::MakeRoot(); }
+
+void InitializeLookAndFeelUnit() {
+  UnitEnded() = false;
+  TzxLookAndFeel::MakeRoot();
+}
+
+void FinalizeLookAndFeelUnit() {
+  UnitEnded() = true;
+  delete Root();  // clears the root reference; its listeners are told that it goes
+  ControllerCount() = 0;
+}
 
 TzxLookAndFeel::TzxLookAndFeel(void* owner) : TzxInterfacedPersistent(owner) {
   fPaletteNotifier = std::make_unique<TzxSystemPaletteChangedNotifier>(false);
@@ -252,8 +269,30 @@ void TzxLookAndFeel::MasterChanged(TzxLookAndFeel&, TzxLookAndFeelValues changed
 
 void TzxLookAndFeel::MasterDestroying(TzxLookAndFeel&) { SetMaster(nullptr); }
 
-TzxLookAndFeelController::TzxLookAndFeelController() { GlobalLookAndFeel()->AddChangeListener(this); }
+TzxLookAndFeelController::TzxLookAndFeelController() {
+  if (TzxLookAndFeel* root = GlobalLookAndFeel()) root->AddChangeListener(this);
+}
 
-TzxLookAndFeelController::~TzxLookAndFeelController() { GlobalLookAndFeel()->RemoveChangeListener(this); }
+TzxLookAndFeelController::~TzxLookAndFeelController() {
+  if (TzxLookAndFeel* root = GlobalLookAndFeel()) root->RemoveChangeListener(this);
+}
+
+TzxLookAndFeelKind TzxLookAndFeelController::Kind() const {
+  const TzxLookAndFeel* root = GlobalLookAndFeel();
+  return root ? root->Kind() : lfUltraFlat;
+}
+
+void TzxLookAndFeelController::SetKind(TzxLookAndFeelKind value) {
+  if (TzxLookAndFeel* root = GlobalLookAndFeel()) root->SetKind(value);
+}
+
+bool TzxLookAndFeelController::NativeStyle() const {
+  const TzxLookAndFeel* root = GlobalLookAndFeel();
+  return root && root->NativeStyle();
+}
+
+void TzxLookAndFeelController::SetNativeStyle(bool value) {
+  if (TzxLookAndFeel* root = GlobalLookAndFeel()) root->SetNativeStyle(value);
+}
 
 }  // namespace zyn

@@ -91,17 +91,21 @@ class TzxLookAndFeel : public TzxInterfacedPersistent, public ILookAndFeelChange
   std::unique_ptr<TzxSystemPaletteChangedNotifier> fPaletteNotifier;
 };
 
-// The root of all look-and-feel objects.
+// The root of all look-and-feel objects; nil after the unit's end.
 TzxLookAndFeel* GlobalLookAndFeel();
+// Start of the unit (the root is made; also on first use) and its end (the root is freed: objects
+// left over inherit the defaults, controllers read the defaults and change nothing).
+void InitializeLookAndFeelUnit();
+void FinalizeLookAndFeelUnit();
 
 class TzxLookAndFeelController : public ILookAndFeelChangeListener {
  public:
   TzxLookAndFeelController();
   ~TzxLookAndFeelController() override;
-  TzxLookAndFeelKind Kind() const { return GlobalLookAndFeel()->Kind(); }
-  void SetKind(TzxLookAndFeelKind value) { GlobalLookAndFeel()->SetKind(value); }
-  bool NativeStyle() const { return GlobalLookAndFeel()->NativeStyle(); }
-  void SetNativeStyle(bool value) { GlobalLookAndFeel()->SetNativeStyle(value); }
+  TzxLookAndFeelKind Kind() const;
+  void SetKind(TzxLookAndFeelKind value);
+  bool NativeStyle() const;
+  void SetNativeStyle(bool value);
   void MasterChanged(TzxLookAndFeel&, TzxLookAndFeelValues) override {}
   void MasterDestroying(TzxLookAndFeel&) override {}
   bool IsController() const override { return true; }

@@ -2,12 +2,14 @@
 #include "model/base/Cp1252.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
+#include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarListItem.h"
 #include "widgets/bars/BarMRUListItem.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarUnit.h"
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/LookAndFeels.h"
 
 #include <QAction>
 #include <QApplication>
@@ -630,6 +632,36 @@ TEST(BarUnitEnd, TheUnitEndsWhenTheApplicationGoes) {
         const bool started = BarUnitInitialized() && GetListedItemClassCount() > 0;
         delete qApp;
         std::_Exit(started && !BarUnitInitialized() && GetListedItemClassCount() == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// The unit's end leaves nothing behind: kinds of other units still registered, the text of a
+// library hint still wanted, the root look-and-feel. What outlives it (a manager's look-and-feel, a
+// controller) ends safely afterwards, and a new start makes the root again.
+TEST(BarUnitEnd, TheUnitEndFreesTheRegistryTheHintTextAndTheRootLookAndFeel) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test::EnsureApplication();
+        QWidget form;
+        auto manager = std::make_unique<TzbBarManager>(&form);
+        auto controller = std::make_unique<TzxLookAndFeelController>();
+        controller->SetKind(lfOffice11);
+        RegisterBarItem("TzbBarOtherUnitItem", TzbBarItemControlFactory{}, true);
+        ShowBarHintText(*manager, "More Buttons");
+        const bool before = GlobalLookAndFeel() != nullptr && BarExplicitHintText() == "More Buttons" &&
+                            manager->LookAndFeel().Kind() == lfOffice11;
+        FinalizeBarUnit();
+        const bool ended = RegisteredItemClassCount() == 0 && BarExplicitHintText().empty() &&
+                           GlobalLookAndFeel() == nullptr && controller->Kind() == lfUltraFlat;
+        controller->SetKind(lfFlat);  // nothing to change any more
+        controller.reset();
+        manager.reset();
+        InitializeBarUnit();
+        const bool again = GlobalLookAndFeel() != nullptr && GlobalLookAndFeel()->Kind() == lfUltraFlat &&
+                           ControlClassOf("TzbBarOtherUnitItem") == nullptr && GetListedItemClassCount() > 0;
+        std::_Exit(before ? (ended ? (again ? 0 : 3) : 2) : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }
