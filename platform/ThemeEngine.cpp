@@ -1,5 +1,10 @@
 #include "platform/ThemeEngine.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
 #include <array>
 
 namespace zyn {
@@ -283,6 +288,22 @@ bool TBuiltInThemeEngine::DrawThemeBackground(HTHEME theme, TCanvas& c, int part
     case kScrollBar:
       Fill(c, r, kFace);
       return true;
+    case kExplorerBar:
+      if ((part == 6 || part == 7) && QApplication::instance()) {
+        // A group's collapse and expand buttons: the desktop style's tool button.
+        QStyleOptionToolButton option;
+        option.rect = ToQRect(r);
+        option.palette = QApplication::palette();
+        option.state = QStyle::State_Enabled | (state == 3 ? QStyle::State_Sunken : QStyle::State_Raised);
+        if (state == 2) option.state |= QStyle::State_MouseOver;
+        c.Painter().save();
+        c.Painter().setBrush(Qt::NoBrush);
+        QApplication::style()->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &c.Painter());
+        c.Painter().restore();
+        return true;
+      }
+      Fill(c, r, kFace);
+      return true;
     default:
       Fill(c, r, kFace);
       return true;
@@ -368,6 +389,58 @@ bool TBuiltInThemeEngine::GetThemeBackgroundContentRect(HTHEME theme, int part, 
       InflateRect(content, -1, -1);
       return true;
   }
+}
+
+bool TBuiltInThemeEngine::DrawThemeText(HTHEME theme, TCanvas& canvas, int, int, const QString& text, unsigned format,
+                                        const TRect& r) {
+  if (theme <= 0 || !QApplication::instance()) return false;
+  if (text.isEmpty() || IsRectEmpty(r)) return true;
+  QPainter& p = canvas.Painter();
+  p.save();
+  p.setBrush(Qt::NoBrush);
+  p.setFont(canvas.Font.Font);
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::All, QPalette::ButtonText, ToQColor(ColorToRGB(canvas.Font.Color)));
+  int align = (format & DT_RIGHT) ? Qt::AlignRight : (format & DT_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft;
+  align |= (format & DT_BOTTOM) ? Qt::AlignBottom : (format & DT_VCENTER) ? Qt::AlignVCenter : Qt::AlignTop;
+  align |= (format & DT_SINGLELINE) ? Qt::TextSingleLine : (format & DT_WORDBREAK) ? Qt::TextWordWrap : 0;
+  if (!(format & DT_NOPREFIX)) align |= Qt::TextShowMnemonic;
+  const QString shown =
+      (format & DT_END_ELLIPSIS) ? p.fontMetrics().elidedText(text, Qt::ElideRight, r.Width()) : text;
+  QApplication::style()->drawItemText(&p, ToQRect(r), align, palette, true, shown, QPalette::ButtonText);
+  p.restore();
+  return true;
+}
+
+bool TBuiltInThemeEngine::DrawThemeEdge(HTHEME theme, TCanvas& canvas, int, int, const TRect& r, unsigned edge,
+                                        unsigned flags, TRect* content) {
+  if (theme <= 0) return false;
+  TRect inner = r;
+  canvas.DrawEdge(inner, edge, flags | BF_ADJUST);
+  if (content) *content = inner;
+  return true;
+}
+
+bool TBuiltInThemeEngine::GetThemeBackgroundRegion(HTHEME theme, int part, int state, const TRect& r,
+                                                   QRegion& region) {
+  if (theme <= 0) return false;
+  region = QRegion();
+  if (IsRectEmpty(r)) return true;
+  QImage image(r.Width(), r.Height(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  bool drawn = false;
+  {
+    TCanvas c(&image);
+    drawn = DrawThemeBackground(theme, c, part, state, Rect(0, 0, r.Width(), r.Height()));
+  }
+  if (!drawn) {
+    region = QRegion(ToQRect(r));
+    return true;
+  }
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) > 127) region += QRect(r.Left + x, r.Top + y, 1, 1);
+  return true;
 }
 
 bool TBuiltInThemeEngine::IsThemeBackgroundPartiallyTransparent(HTHEME theme, int part, int) {

@@ -7,6 +7,7 @@
 
 #include "platform/Canvas.h"
 
+#include <QRegion>
 #include <QString>
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct TThemeSize {
 enum TThemeSizeKind { TS_MIN = 0, TS_TRUE = 1, TS_DRAW = 2 };
 constexpr int TMT_FILLCOLOR = 3802;
 constexpr int TMT_TEXTCOLOR = 3803;
+// Text drawn as an edit control draws it (a partly visible last line is left out).
+constexpr unsigned DT_EDITCONTROL = 0x2000;
 
 class TThemeEngine {
  public:
@@ -34,6 +37,14 @@ class TThemeEngine {
   virtual HTHEME OpenThemeData(const QString& classList) = 0;
   virtual void CloseThemeData(HTHEME theme) = 0;
   virtual bool DrawThemeBackground(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r) = 0;
+  // The text of a part in the canvas's font and colour; format: DT_ flags.
+  virtual bool DrawThemeText(HTHEME theme, TCanvas& canvas, int part, int state, const QString& text, unsigned format,
+                             const TRect& r) = 0;
+  // An edge (BDR_ flags) on the sides of flags (BF_ flags); content: the rectangle inside it.
+  virtual bool DrawThemeEdge(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r, unsigned edge,
+                             unsigned flags, TRect* content) = 0;
+  // Where the part's background covers r.
+  virtual bool GetThemeBackgroundRegion(HTHEME theme, int part, int state, const TRect& r, QRegion& region) = 0;
   virtual bool GetThemePartSize(HTHEME theme, int part, int state, TThemeSizeKind kind, TThemeSize& size) = 0;
   virtual bool GetThemeColor(HTHEME theme, int part, int state, int property, TColor& color) = 0;
   virtual bool GetThemeBackgroundContentRect(HTHEME theme, int part, int state, const TRect& bounds,
@@ -52,6 +63,13 @@ class TBuiltInThemeEngine : public TThemeEngine {
   HTHEME OpenThemeData(const QString& classList) override;
   void CloseThemeData(HTHEME theme) override;
   bool DrawThemeBackground(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r) override;
+  // Text is written by the desktop's widget style, edges in the system colours; the region is
+  // where the background is drawn opaque.
+  bool DrawThemeText(HTHEME theme, TCanvas& canvas, int part, int state, const QString& text, unsigned format,
+                     const TRect& r) override;
+  bool DrawThemeEdge(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r, unsigned edge, unsigned flags,
+                     TRect* content) override;
+  bool GetThemeBackgroundRegion(HTHEME theme, int part, int state, const TRect& r, QRegion& region) override;
   bool GetThemePartSize(HTHEME theme, int part, int state, TThemeSizeKind kind, TThemeSize& size) override;
   bool GetThemeColor(HTHEME theme, int part, int state, int property, TColor& color) override;
   bool GetThemeBackgroundContentRect(HTHEME theme, int part, int state, const TRect& bounds, TRect& content) override;

@@ -20,6 +20,7 @@
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/Components.h"
 #include "widgets/bars/LookAndFeels.h"
+#include "widgets/bars/ThemeManager.h"
 
 #include <QCoreApplication>
 
@@ -95,6 +96,7 @@ void InitializeBarUnit() {
     qAddPostRoutine(FinalizeBarUnit);
   }
   InitializeControlsUnit();
+  InitializeThemeManager();
   InitializeLookAndFeelUnit();
   for (const TKind& k : Kinds()) {
     RegisterBarItem(k.ItemClass, k.Control, k.Listed);
@@ -112,6 +114,7 @@ void FinalizeBarUnit() {
   // The unit's strings: the text of a library hint still wanted.
   ClearBarExplicitHintText();
   FinalizeLookAndFeelUnit();
+  FinalizeThemeManager();
   Initialized() = false;
 }
 

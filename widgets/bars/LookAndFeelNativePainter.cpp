@@ -72,11 +72,20 @@ class TStylePainter {
   QPainter& fPainter;
 };
 
-Qt::Alignment AlignmentOf(unsigned flags) {
-  Qt::Alignment a;
-  a |= (flags & zxAlignRight) ? Qt::AlignRight : (flags & zxAlignHCenter) ? Qt::AlignHCenter : Qt::AlignLeft;
-  a |= (flags & zxAlignBottom) ? Qt::AlignBottom : (flags & zxAlignVCenter) ? Qt::AlignVCenter : Qt::AlignTop;
-  return a;
+// The visual style's state of a push button (part 1 of "Button").
+int PushButtonThemeState(TzxButtonState state) {
+  switch (state) {
+    case zxbsDefault:
+      return 5;
+    case zxbsHot:
+      return 2;
+    case zxbsPressed:
+      return 3;
+    case zxbsDisabled:
+      return 4;
+    default:
+      return 1;
+  }
 }
 
 }  // namespace
@@ -93,25 +102,21 @@ TColor TzxWinXPLookAndFeelPainter::DefaultColor(int n) const {
   return TzxCustomLookAndFeelPainter::DefaultColor(n);
 }
 
-void TzxWinXPLookAndFeelPainter::PaintThemedText(TPainterCanvas& canvas, const TRect& r, const QFont& font,
-                                                 TColor textColor, const QString& text, unsigned flags,
-                                                 TzxButtonState state) const {
-  if (text.isEmpty() || IsRectEmpty(r)) return;
-  TStylePainter guard(canvas);
-  QPainter& p = guard.Get();
-  p.save();
-  p.setFont(font);
-  QPalette palette = QApplication::palette();
-  const QPalette::ColorRole role = QPalette::ButtonText;
-  if (textColor == clDefault && state == zxbsDisabled) textColor = clGrayText;  // greyed as the system does
-  if (textColor != clDefault) palette.setColor(QPalette::All, role, ToQColor(ColorToRGB(textColor)));
-  int align = AlignmentOf(flags);
-  align |= (flags & zxSingleLine) ? Qt::TextSingleLine : Qt::TextWordWrap;
-  align |= (flags & zxShowPrefix) ? Qt::TextShowMnemonic : 0;
-  QString shown = text;
-  if (flags & zxShowEndEllipsis) shown = p.fontMetrics().elidedText(text, Qt::ElideRight, r.Width());
-  Desktop().drawItemText(&p, ToQRect(r), align, palette, state != zxbsDisabled, shown, role);
-  p.restore();
+void TzxWinXPLookAndFeelPainter::PaintThemedText(TPainterCanvas& canvas, TThemeKind theme, int part, int themeState,
+                                                 const TRect& r, const QFont& font, TColor textColor,
+                                                 const QString& text, unsigned flags, TzxButtonState state) const {
+  if (text.isEmpty()) return;
+  TCanvas& dc = *canvas.Canvas;
+  if (textColor == clDefault)  // the style's button text, greyed as the system does
+    textColor = state == zxbsDisabled ? clGrayText : FromQColor(QApplication::palette().color(QPalette::ButtonText));
+  dc.Font.Font = font;
+  dc.Font.Color = textColor;
+  unsigned format = DT_EDITCONTROL | ((flags & zxShowPrefix) ? 0u : unsigned(DT_NOPREFIX));
+  format |= (flags & zxAlignRight) ? DT_RIGHT : (flags & zxAlignHCenter) ? DT_CENTER : 0u;
+  format |= (flags & zxAlignBottom) ? DT_BOTTOM : (flags & zxAlignVCenter) ? DT_VCENTER : 0u;
+  format |= (flags & zxSingleLine) ? DT_SINGLELINE : DT_WORDBREAK;
+  if (flags & zxShowEndEllipsis) format |= DT_END_ELLIPSIS;
+  DrawThemeText(ThemeHandle(theme), dc, part, themeState, text, format, r);
 }
 
 // ---------------------------------------------------------------- buttons
@@ -140,7 +145,7 @@ void TzxWinXPLookAndFeelPainter::PaintButton(TPainterCanvas& canvas, const TRect
     return;
   }
   PaintButtonFace(canvas, r, state);
-  PaintThemedText(canvas, r, canvas.Canvas->Font.Font, textColor, caption,
+  PaintThemedText(canvas, totButton, 1, PushButtonThemeState(state), r, canvas.Canvas->Font.Font, textColor, caption,
                   zxAlignHCenter | zxAlignVCenter | zxSingleLine | zxShowPrefix, state);
 }
 
@@ -205,6 +210,10 @@ void TzxWinXPLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect
                                                customDraw, lastInRow);
     return;
   }
+  // The last header of a row in its resting state is the row's right end in the blue and olive
+  // standard styles.
+  const bool resting = state != zxbsHot && state != zxbsPressed;
+  const bool rowEnd = lastInRow && resting && (Office11Scheme() == 1 || Office11Scheme() == 2);
   if (!customDraw.Draw(canvas, bounds)) {
     QStyleOptionHeader option;
     Prepare(option, bounds, state == zxbsDisabled ? zxbsNormal : state);
@@ -212,16 +221,14 @@ void TzxWinXPLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect
                       : (neighbors & zxBordLeft)                            ? QStyleOptionHeader::End
                       : (neighbors & zxBordRight)                           ? QStyleOptionHeader::Beginning
                                                                             : QStyleOptionHeader::OnlyOneSection;
-    // The last header of a row in its resting state is the row's right end in the blue and olive
-    // standard styles.
-    const bool resting = state != zxbsHot && state != zxbsPressed;
-    if (lastInRow && resting && (Office11Scheme() == 1 || Office11Scheme() == 2))
-      option.position = QStyleOptionHeader::End;
+    if (rowEnd) option.position = QStyleOptionHeader::End;
     Desktop().drawControl(QStyle::CE_HeaderSection, &option, &TStylePainter(canvas).Get());
   }
   TRect t = textBounds;
   if (state == zxbsPressed) OffsetRect(t, 1, 1);
-  PaintThemedText(canvas, t, text.Font, text.TextColor, text.Text, text.Flags, state);
+  const int themeState = state == zxbsHot ? 2 : state == zxbsPressed ? 3 : 1;
+  PaintThemedText(canvas, totHeader, rowEnd ? 3 : 1, themeState, t, text.Font, text.TextColor, text.Text, text.Flags,
+                  state);
 }
 
 void TzxWinXPLookAndFeelPainter::PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
@@ -274,8 +281,12 @@ void TzxWinXPLookAndFeelPainter::PaintTab(TPainterCanvas& canvas, const TRect& r
     else
       text.Bottom -= 2;
   }
-  PaintThemedText(canvas, text, tab.Font, clDefault, tab.Caption, zxAlignHCenter | zxAlignVCenter | zxSingleLine,
-                  tab.State);
+  const int tabState = tab.State == zxbsHot       ? 2
+                       : tab.State == zxbsPressed  ? 3
+                       : tab.State == zxbsDisabled ? 4
+                                                   : 1;
+  PaintThemedText(canvas, totTab, 1, tabState, text, tab.Font, clDefault, tab.Caption,
+                  zxAlignHCenter | zxAlignVCenter | zxSingleLine, tab.State);
 }
 
 void TzxWinXPLookAndFeelPainter::PaintTabBorder(TPainterCanvas& canvas, const TRect& r, TzxTabSide side,
@@ -400,14 +411,11 @@ int TzxWinXPLookAndFeelPainter::GroupExpandButtonExtent() const {
 
 bool TzxWinXPLookAndFeelPainter::HitGroupExpandButton(const TRect& r, const QPoint& point) const {
   if (!Themed(totExplorerBar)) return TzxStandardLookAndFeelPainter::HitGroupExpandButton(r, point);
-  if (!TzxStandardLookAndFeelPainter::HitGroupExpandButton(r, point)) return false;
-  // The button's region: where the style paints its face.
-  QImage image = ClearImage(r.Width(), r.Height());
-  {
-    QPainter p(&image);
-    DrawGroupExpandButton(p, Rect(0, 0, r.Width(), r.Height()), zxbsHot, false);
-  }
-  return qAlpha(image.pixel(point.x() - r.Left, point.y() - r.Top)) > 127;
+  // The button's region: where the style paints the face of a collapsed group's button.
+  QRegion region;
+  if (!GetThemeBackgroundRegion(ThemeHandle(totExplorerBar), 7, 1, r, region))
+    return TzxStandardLookAndFeelPainter::HitGroupExpandButton(r, point);
+  return region.contains(point);
 }
 
 TRect TzxWinXPLookAndFeelPainter::ButtonGroupBorders(int count, int index) const {
@@ -542,7 +550,7 @@ void TzxWinXPLookAndFeelPainter::PaintFooterCell(TPainterCanvas& canvas, const T
   Desktop().drawPrimitive(QStyle::PE_PanelLineEdit, &option, &TStylePainter(canvas).Get());
   TzxPainterText t = text;
   t.Flags &= ~zxShowEndEllipsis;
-  PaintThemedText(canvas, FooterCellTextBounds(r), t.Font, t.TextColor, t.Text, t.Flags, zxbsNormal);
+  PaintThemedText(canvas, totTrackBar, 1, 1, FooterCellTextBounds(r), t.Font, t.TextColor, t.Text, t.Flags, zxbsNormal);
 }
 
 void TzxWinXPLookAndFeelPainter::PaintSplitterBorder(TPainterCanvas& canvas, const TRect& rect, bool horizontal,
@@ -619,9 +627,8 @@ void TzxWinXPLookAndFeelPainter::PaintFooterBorder(TPainterCanvas& canvas, const
     TzxStandardLookAndFeelPainter::PaintFooterBorder(canvas, r);
     return;
   }
-  // A one-pixel raised edge in the style's light and dark colours.
-  const QPalette palette = QApplication::palette();
-  canvas.DrawComplexFrame(r, FromQColor(palette.color(QPalette::Light)), FromQColor(palette.color(QPalette::Dark)));
+  // A one-pixel raised edge on all sides.
+  DrawThemeEdge(ThemeHandle(totEdit), *canvas.Canvas, 0, 0, r, BDR_RAISEDINNER, BF_RECT);
 }
 
 namespace {

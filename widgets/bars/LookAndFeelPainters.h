@@ -8,6 +8,7 @@
 #include "widgets/bars/LookAndFeels.h"
 #include "widgets/bars/PaintUtils.h"
 #include "widgets/bars/RadioButtonImages.h"
+#include "widgets/bars/ThemeManager.h"
 
 #include <QFont>
 #include <QPoint>
@@ -533,9 +534,11 @@ class TzxWinXPLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
   QPoint SmallButtonExtent(int n) const override;
   // The style's push button with the plus glyph inside.
   void PaintPlusButton(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
-  // Text in the widget style's way (its palette and alignment), in the given colour unless clDefault.
-  void PaintThemedText(TPainterCanvas& canvas, const TRect& r, const QFont& font, TColor textColor, const QString& text,
-                       unsigned flags, TzxButtonState state) const;
+  // Text of a part of the theme class drawn by the visual style (DrawThemeText), in the given colour
+  // unless clDefault (then the style's button text, grey when disabled).
+  void PaintThemedText(TPainterCanvas& canvas, TThemeKind theme, int part, int themeState, const TRect& r,
+                       const QFont& font, TColor textColor, const QString& text, unsigned flags,
+                       TzxButtonState state) const;
 };
 
 // The painter of a look-and-feel kind; with native style and a usable visual style the WinXP one.

@@ -20,6 +20,9 @@ const std::array<const char*, 24> kDefaultClasses = {
 class TzbThemeChangedEventReceiver {
  public:
   TzbThemeChangedEventReceiver() { SetThemeChangeReceiver([] { HandleThemeChanged(); }); }
+  ~TzbThemeChangedEventReceiver() { SetThemeChangeReceiver(nullptr); }
+  TzbThemeChangedEventReceiver(const TzbThemeChangedEventReceiver&) = delete;
+  TzbThemeChangedEventReceiver& operator=(const TzbThemeChangedEventReceiver&) = delete;
 };
 
 struct TThemeState {
@@ -31,11 +34,12 @@ struct TThemeState {
   std::vector<TzbThemeChangedNotificator*> notificators;
   std::unique_ptr<TzbThemeChangedEventReceiver> receiver;
   int notifying = 0;
+  bool ended = false;  // after the manager's end, until it starts again
 };
 
 TThemeState& ThemeState() {
   static TThemeState s;
-  if (!s.initialised) {
+  if (!s.initialised && !s.ended) {
     s.initialised = true;
     if (TThemeEngine* e = GetThemeEngine()) s.active = e->IsThemeActive();
     s.receiver = std::make_unique<TzbThemeChangedEventReceiver>();
@@ -120,9 +124,46 @@ void HandleThemeChanged() {
   Compact(s);
 }
 
+void InitializeThemeManager() {
+  ThemeState().ended = false;
+  ThemeState();
+}
+
+void FinalizeThemeManager() {
+  TThemeState& s = ThemeState();
+  if (s.ended) return;
+  // Freeing the receiver: no theme change reaches the manager any more, themes count as inactive.
+  s.receiver.reset();
+  s.active = false;
+  for (auto& d : s.cache) {
+    if (d.Handle != 0 && GetThemeEngine()) GetThemeEngine()->CloseThemeData(d.Handle);
+    d = TzbThemeData{};
+  }
+  s.notificators.clear();
+  s.initialised = false;
+  s.ended = true;
+}
+
 bool DrawThemeBackground(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r) {
   TThemeEngine* e = GetThemeEngine();
   return e && theme != 0 && e->DrawThemeBackground(theme, canvas, part, state, r);
+}
+
+bool DrawThemeText(HTHEME theme, TCanvas& canvas, int part, int state, const QString& text, unsigned format,
+                   const TRect& r) {
+  TThemeEngine* e = GetThemeEngine();
+  return e && theme != 0 && e->DrawThemeText(theme, canvas, part, state, text, format, r);
+}
+
+bool DrawThemeEdge(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r, unsigned edge, unsigned flags,
+                   TRect* content) {
+  TThemeEngine* e = GetThemeEngine();
+  return e && theme != 0 && e->DrawThemeEdge(theme, canvas, part, state, r, edge, flags, content);
+}
+
+bool GetThemeBackgroundRegion(HTHEME theme, int part, int state, const TRect& r, QRegion& region) {
+  TThemeEngine* e = GetThemeEngine();
+  return e && theme != 0 && e->GetThemeBackgroundRegion(theme, part, state, r, region);
 }
 
 bool GetThemePartSize(HTHEME theme, int part, int state, TThemeSizeKind kind, TThemeSize& size) {

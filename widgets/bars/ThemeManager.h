@@ -56,9 +56,19 @@ const char* DefaultThemeClassName(TThemeKind kind);
 // What the receiver does on a theme change: release the handles, take the active state again and
 // call every notificator.
 void HandleThemeChanged();
+// The start of the theme manager (also on first use) and its end (with the programme's): the
+// receiver goes (themes count as inactive from then on), every handle is closed, the notificator
+// list and the cache are cleared; nothing opens again until the manager starts again.
+void InitializeThemeManager();
+void FinalizeThemeManager();
 
 // Wrappers over the engine for the painters (they do nothing and answer false without engine).
 bool DrawThemeBackground(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r);
+bool DrawThemeText(HTHEME theme, TCanvas& canvas, int part, int state, const QString& text, unsigned format,
+                   const TRect& r);
+bool DrawThemeEdge(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r, unsigned edge, unsigned flags,
+                   TRect* content = nullptr);
+bool GetThemeBackgroundRegion(HTHEME theme, int part, int state, const TRect& r, QRegion& region);
 bool GetThemePartSize(HTHEME theme, int part, int state, TThemeSizeKind kind, TThemeSize& size);
 bool GetThemeColor(HTHEME theme, int part, int state, int property, TColor& color);
 bool GetThemeBackgroundContentRect(HTHEME theme, int part, int state, const TRect& bounds, TRect& content);

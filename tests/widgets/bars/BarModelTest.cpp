@@ -10,6 +10,7 @@
 #include "widgets/bars/BarUnit.h"
 #include "widgets/bars/BarUtils.h"
 #include "widgets/bars/LookAndFeels.h"
+#include "widgets/bars/ThemeManager.h"
 
 #include <QAction>
 #include <QApplication>
@@ -637,9 +638,9 @@ TEST(BarUnitEnd, TheUnitEndsWhenTheApplicationGoes) {
 }
 
 // The unit's end leaves nothing behind: kinds of other units still registered, the text of a
-// library hint still wanted, the root look-and-feel. What outlives it (a manager's look-and-feel, a
+// library hint still wanted, the root look-and-feel, the theme manager's handles and receiver. What outlives it (a manager's look-and-feel, a
 // controller) ends safely afterwards, and a new start makes the root again.
-TEST(BarUnitEnd, TheUnitEndFreesTheRegistryTheHintTextAndTheRootLookAndFeel) {
+TEST(BarUnitEnd, TheUnitEndFreesTheRegistryTheHintTextTheRootLookAndFeelAndTheThemeHandles) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -654,12 +655,13 @@ TEST(BarUnitEnd, TheUnitEndFreesTheRegistryTheHintTextAndTheRootLookAndFeel) {
                             manager->LookAndFeel().Kind() == lfOffice11;
         FinalizeBarUnit();
         const bool ended = RegisteredItemClassCount() == 0 && BarExplicitHintText().empty() &&
-                           GlobalLookAndFeel() == nullptr && controller->Kind() == lfUltraFlat;
+                           GlobalLookAndFeel() == nullptr && controller->Kind() == lfUltraFlat && !ThemesActive();
         controller->SetKind(lfFlat);  // nothing to change any more
         controller.reset();
         manager.reset();
         InitializeBarUnit();
         const bool again = GlobalLookAndFeel() != nullptr && GlobalLookAndFeel()->Kind() == lfUltraFlat &&
+                           ThemesActive() &&
                            ControlClassOf("TzbBarOtherUnitItem") == nullptr && GetListedItemClassCount() > 0;
         std::_Exit(before ? (ended ? (again ? 0 : 3) : 2) : 1);
       },

@@ -14,6 +14,7 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -467,6 +468,33 @@ TEST_F(Painting, AnExceptionOfAThemeNotificatorGoesToTheExceptionHandler) {
   BuiltIn().SetActive(true);
   EXPECT_EQ(laterCalls, 1);
   SetApplicationExceptionHandler(previous);
+}
+
+// The theme manager's end closes every handle, drops the notificators and leaves themes inactive;
+// a theme change reaches nobody until the manager starts again. A child process runs it.
+TEST(ThemeManagerEnd, ClosesTheHandlesAndHearsNoMoreChanges) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        test::EnsureApplication();
+        auto* engine = static_cast<TBuiltInThemeEngine*>(GetThemeEngine());
+        engine->SetActive(true);
+        int calls = 0;
+        TzbThemeChangedNotificator n;
+        n.OnThemeChanged = [&] { ++calls; };
+        const bool before = ThemeHandle(totButton) != 0 && ThemeHandle(totEdit) != 0 && ThemesActive() &&
+                            engine->OpenHandleCount() >= 2 && ThemeNotificatorCount() >= 1;
+        FinalizeThemeManager();
+        const bool ended = engine->OpenHandleCount() == 0 && !ThemesActive() && !ThemesUsable(0) &&
+                           ThemeHandle(totButton) == 0 && ThemeNotificatorCount() == 0;
+        engine->SetActive(false);
+        engine->SetActive(true);
+        const bool deaf = calls == 0 && !ThemesActive();
+        InitializeThemeManager();
+        const bool again = ThemesActive() && ThemeHandle(totButton) != 0;
+        std::_Exit(!before ? 1 : !ended ? 2 : !deaf ? 3 : !again ? 4 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Painting, WithoutThemeLibraryNothingIsUsable) {

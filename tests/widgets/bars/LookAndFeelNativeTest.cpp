@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -373,6 +374,107 @@ TEST_F(LookAndFeelNativeMeasures, TheFooterBorderIsARaisedEdgeOfTheStyle) {
   Engine()->SetActive(false);
   EXPECT_EQ(PaintedBy([&](TPainterCanvas& c) { test::NativeLookAndFeel().PaintFooterBorder(c, r); }),
             PaintedBy([&](TPainterCanvas& c) { test::StandardLookAndFeel().PaintFooterBorder(c, r); }));
+}
+
+// ---------------------------------------------------------------- text, edges and regions of the style
+
+// The style's text, edge and background region: drawn or answered only for an open theme handle.
+TEST_F(LookAndFeelNativeMeasures, TheStylesTextEdgeAndRegionNeedAnOpenHandle) {
+  QImage image(80, 30, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas dc(&image);
+  dc.Font.Font = QFont(QStringLiteral("DejaVu Sans"));
+  dc.Font.Font.setPixelSize(13);
+  dc.Font.Color = clBlack;
+  const TRect r = Rect(10, 5, 70, 25);
+  EXPECT_FALSE(DrawThemeText(0, dc, 1, 1, QStringLiteral("Kanal"), DT_SINGLELINE | DT_NOPREFIX, r));
+  QImage white(80, 30, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  EXPECT_EQ(image, white);
+  ASSERT_TRUE(DrawThemeText(ThemeHandle(totButton), dc, 1, 1, QStringLiteral("Kanal"),
+                            DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX, r));
+  QRect ink;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (qGray(image.pixel(x, y)) < 100) ink |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(ink.isEmpty());
+  EXPECT_TRUE(ToQRect(r).contains(ink));
+  EXPECT_LE(std::abs((ink.left() + ink.right() + 1) - (r.Left + r.Right)), 2);  // centred
+
+  image.fill(Qt::white);
+  TRect content;
+  EXPECT_FALSE(DrawThemeEdge(0, dc, 0, 0, r, BDR_RAISEDINNER, BF_RECT, &content));
+  ASSERT_TRUE(DrawThemeEdge(ThemeHandle(totEdit), dc, 0, 0, r, BDR_RAISEDINNER, BF_RECT, &content));
+  EXPECT_EQ(content, Rect(11, 6, 69, 24));
+  EXPECT_EQ(FromQColor(image.pixelColor(10, 5)), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(FromQColor(image.pixelColor(69, 24)), ColorToRGB(clBtnShadow));
+
+  QRegion region;
+  EXPECT_FALSE(GetThemeBackgroundRegion(0, 7, 1, r, region));
+  ASSERT_TRUE(GetThemeBackgroundRegion(ThemeHandle(totEdit), 1, 1, r, region));
+  EXPECT_EQ(region, QRegion(ToQRect(r)));  // the edit's background is a plain rectangle
+  ASSERT_TRUE(GetThemeBackgroundRegion(ThemeHandle(totExplorerBar), 7, 1, Rect(0, 0, 30, 30), region));
+  EXPECT_TRUE(region.contains(QPoint(15, 15)));
+  EXPECT_FALSE(region.contains(QPoint(30, 30)));
+}
+
+// An engine that counts the style's text, edges and regions asked for, by theme class.
+class RecordingEngine : public TBuiltInThemeEngine {
+ public:
+  QStringList texts, edges, regions;
+  HTHEME OpenThemeData(const QString& classList) override {
+    const HTHEME h = TBuiltInThemeEngine::OpenThemeData(classList);
+    if (h != 0) names[h] = classList;
+    return h;
+  }
+  bool DrawThemeText(HTHEME theme, TCanvas& canvas, int part, int state, const QString& text, unsigned format,
+                     const TRect& r) override {
+    texts << QStringLiteral("%1 %2 %3 %4").arg(names[theme]).arg(part).arg(state).arg(text);
+    return TBuiltInThemeEngine::DrawThemeText(theme, canvas, part, state, text, format, r);
+  }
+  bool DrawThemeEdge(HTHEME theme, TCanvas& canvas, int part, int state, const TRect& r, unsigned edge, unsigned flags,
+                     TRect* content) override {
+    edges << QStringLiteral("%1 %2 %3 %4 %5").arg(names[theme]).arg(part).arg(state).arg(edge).arg(flags);
+    return TBuiltInThemeEngine::DrawThemeEdge(theme, canvas, part, state, r, edge, flags, content);
+  }
+  bool GetThemeBackgroundRegion(HTHEME theme, int part, int state, const TRect& r, QRegion& region) override {
+    regions << QStringLiteral("%1 %2 %3").arg(names[theme]).arg(part).arg(state);
+    return TBuiltInThemeEngine::GetThemeBackgroundRegion(theme, part, state, r, region);
+  }
+
+ private:
+  std::map<HTHEME, QString> names;
+};
+
+// The native painter writes its captions and texts, draws the footer's edge and finds the group
+// button's region through the visual style's cached handles.
+TEST_F(LookAndFeelNativeMeasures, TextsEdgesAndRegionsGoThroughTheStylesHandles) {
+  auto owned = std::make_unique<RecordingEngine>();
+  RecordingEngine* engine = owned.get();
+  SetThemeEngine(std::move(owned));
+  const auto& p = test::NativeLookAndFeel();
+  QImage image(200, 60, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  TCanvas dc(&image);
+  TPainterCanvas c(dc);
+  p.PaintButton(c, Bounds(2, 2, 60, 22), QStringLiteral("Ok"), zxbsHot, true);
+  TzxPainterText text;
+  text.Text = QStringLiteral("Kanal");
+  p.PaintHeader(c, Bounds(70, 2, 60, 20), Bounds(74, 2, 52, 20), 0, zxBordAll, zxbsPressed, clBtnFace, text);
+  text.Text = QStringLiteral("Summe");
+  p.PaintFooterCell(c, Bounds(140, 2, 56, 20), clBtnFace, text);
+  TzxTabParams tab;
+  tab.Caption = QStringLiteral("Geräte");
+  tab.State = zxbsHot;
+  p.PaintTab(c, Bounds(2, 30, 60, 20), tab);
+  EXPECT_EQ(engine->texts, (QStringList{"Button 1 2 Ok", "Header 1 3 Kanal", "TrackBar 1 1 Summe", "Tab 1 2 Geräte"}));
+  p.PaintFooterBorder(c, Bounds(70, 30, 60, 20));
+  EXPECT_EQ(engine->edges, (QStringList{QStringLiteral("Edit 0 0 %1 %2").arg(BDR_RAISEDINNER).arg(BF_RECT)}));
+  const TRect button = Bounds(140, 30, 24, 24);
+  EXPECT_TRUE(p.HitGroupExpandButton(button, QPoint(152, 42)));
+  EXPECT_EQ(engine->regions, (QStringList{"ExplorerBar 7 1"}));
+  EXPECT_FALSE(p.HitGroupExpandButton(button, QPoint(170, 42)));  // outside the rectangle
+  SetThemeEngine(std::make_unique<TBuiltInThemeEngine>());
 }
 
 }  // namespace
