@@ -19,7 +19,7 @@ const std::array<const char*, 24> kDefaultClasses = {
 // Hears the engine's theme changes for the theme manager (made when the manager starts).
 class TzbThemeChangedEventReceiver {
  public:
-  TzbThemeChangedEventReceiver() { SetThemeChangeReceiver([] { HandleThemeChanged(); }); }
+  TzbThemeChangedEventReceiver() { AddThemeChangeReceiver([] { HandleThemeChanged(); }); }
 };
 
 struct TThemeState {
