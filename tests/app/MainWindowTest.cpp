@@ -38,13 +38,17 @@
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/GPanel.h"
 #include "widgets/common/ZsStatusBar.h"
+#include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLBrowseDlg.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTest>
 #include <QSet>
 #include <QTimer>
@@ -592,6 +596,33 @@ TEST_F(MainWindowTest, BoundsAreRestoredWithTheMinimumSize) {
   EXPECT_EQ(GetIntOption(2), 900);
   EXPECT_EQ(GetIntOption(3), 700);
   EXPECT_EQ(GetIntOption(4), 0);
+}
+
+// The control library's dialogs placed relative to the main form find the programme's main window,
+// also while another window is open; once the window is gone there is no main form.
+TEST_F(MainWindowTest, TheControlLibraryPlacesDialogsOverTheMainWindow) {
+  QWidget other;
+  other.setGeometry(300, 200, 200, 150);
+  {
+    TMainForm form;
+    form.move(25, 35);
+    form.show();
+    other.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ZCLApplication().MainForm(), &form);
+    TZCLBrowseDlg dlg;
+    dlg.SetRelatePos(brMainForm);
+    dlg.SetPosition(bpTopLeft);
+    QPoint placed(-1, -1);
+    dlg.OnInit = [&](QObject* sender) {
+      QDialog* d = static_cast<TZCLBrowseDlg*>(sender)->DialogHandle();
+      placed = d->pos();
+      QTimer::singleShot(0, d, [d] { d->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click(); });
+    };
+    EXPECT_FALSE(dlg.Execute(&form));
+    EXPECT_EQ(placed, form.frameGeometry().topLeft());
+  }
+  EXPECT_EQ(ZCLApplication().MainForm(), nullptr);
 }
 
 // While the programme waits (WaitMilliseconds) the window's pending events run.

@@ -8,7 +8,9 @@
 
 #include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -176,6 +178,11 @@ class TZCLApplication {
   // True while a switch runs (theme and palette changes that it causes are its own).
   bool SwitchingStyles() const { return fSwitching; }
 
+  // The programme's main window, which the main window names when it is made (null before and
+  // once it is gone); dialogs placed relative to the main form use its bounds.
+  QWidget* MainForm() const { return fMainForm; }
+  void SetMainForm(QWidget* form) { fMainForm = form; }
+
   TZCLTimerPool& GlobalPool();
   // The ident ($FD01 .. $FDFA) of a new global timer, or 0 when no slot is free.
   std::uint16_t AllocateGlobalTimer(int interval, TZCLNotifyEvent handler);
@@ -193,6 +200,7 @@ class TZCLApplication {
   bool fStylesOnly = false;
   bool fSwitching = false;
   QString fStyleBefore;  // the widget style that switching off replaced
+  QPointer<QWidget> fMainForm;
   std::unique_ptr<TZCLTimerPool> fPool;
   std::array<bool, 251> fSlots{};
   TColor fPatternColor = clNone;
