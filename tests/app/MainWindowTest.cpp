@@ -39,16 +39,14 @@
 #include "widgets/common/GPanel.h"
 #include "widgets/common/ZsStatusBar.h"
 #include "widgets/controls/ZCLApplication.h"
-#include "widgets/controls/ZCLBrowseDlg.h"
+#include "tests/widgets/controls/BrowsePlacement.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTest>
 #include <QSet>
 #include <QTimer>
@@ -611,16 +609,7 @@ TEST_F(MainWindowTest, TheControlLibraryPlacesDialogsOverTheMainWindow) {
     QApplication::processEvents();
     EXPECT_EQ(ZCLApplication().MainForm(), &form);
     TZCLBrowseDlg dlg;
-    dlg.SetRelatePos(brMainForm);
-    dlg.SetPosition(bpTopLeft);
-    QPoint placed(-1, -1);
-    dlg.OnInit = [&](QObject* sender) {
-      QDialog* d = static_cast<TZCLBrowseDlg*>(sender)->DialogHandle();
-      placed = d->pos();
-      QTimer::singleShot(0, d, [d] { d->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click(); });
-    };
-    EXPECT_FALSE(dlg.Execute(&form));
-    EXPECT_EQ(placed, form.frameGeometry().topLeft());
+    EXPECT_EQ(PlacedOverMainForm(dlg, &form), form.frameGeometry().topLeft());
   }
   EXPECT_EQ(ZCLApplication().MainForm(), nullptr);
 }

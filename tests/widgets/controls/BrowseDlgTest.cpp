@@ -1,3 +1,4 @@
+#include "BrowsePlacement.h"
 #include "TestSupport.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBrowseDlg.h"
@@ -262,19 +263,10 @@ TEST_F(BrowseRunTest, MainFormRelationTakesTheProgrammesMainWindow) {
     main.setVisible(c.mainShown);
     other.show();
     TZCLBrowseDlg dlg;
-    dlg.SetRelatePos(brMainForm);
-    dlg.SetPosition(bpTopLeft);
     dlg.SetSelectedFolder(fTarget);
-    QPoint placed(-1, -1);
-    dlg.OnInit = [&](QObject* sender) {
-      QDialog* d = static_cast<TZCLBrowseDlg*>(sender)->DialogHandle();
-      placed = d->pos();
-      QTimer::singleShot(0, d, [d] { Button(d, "CancelButton")->click(); });
-    };
     // the main form's outer bounds (with the frame once it was shown), else the screen's corner
     const QPoint expected = c.mainFormSet ? main.frameGeometry().topLeft() : QPoint(0, 0);
-    EXPECT_FALSE(dlg.Execute(nullptr));
-    EXPECT_EQ(placed, expected);
+    EXPECT_EQ(PlacedOverMainForm(dlg, nullptr), expected);
   }
   ZCLApplication().SetMainForm(nullptr);
 }
