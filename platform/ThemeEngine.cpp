@@ -5,7 +5,10 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace zyn {
 
@@ -56,7 +59,8 @@ constexpr TColor kButtonFrame = RGB(0, 60, 116);
 
 struct TGlobal {
   std::unique_ptr<TThemeEngine> engine = std::make_unique<TBuiltInThemeEngine>();
-  std::function<void()> receiver;
+  std::vector<std::pair<int, std::function<void()>>> receivers;
+  int lastReceiver = 0;
 };
 
 TGlobal& Global() {
@@ -463,10 +467,29 @@ void SetThemeEngine(std::unique_ptr<TThemeEngine> engine) {
   BroadcastThemeChange();
 }
 
-void SetThemeChangeReceiver(std::function<void()> receiver) { Global().receiver = std::move(receiver); }
+int AddThemeChangeReceiver(std::function<void()> receiver) {
+  TGlobal& g = Global();
+  g.receivers.emplace_back(++g.lastReceiver, std::move(receiver));
+  return g.lastReceiver;
+}
+
+void RemoveThemeChangeReceiver(int receiver) {
+  auto& list = Global().receivers;
+  list.erase(std::remove_if(list.begin(), list.end(), [receiver](const auto& r) { return r.first == receiver; }),
+             list.end());
+}
 
 void BroadcastThemeChange() {
-  if (Global().receiver) Global().receiver();
+  // A receiver may add or remove receivers: the ones there at the start are called by number while
+  // they are still there, each from a copy of its function.
+  std::vector<int> numbers;
+  for (const auto& r : Global().receivers) numbers.push_back(r.first);
+  for (int number : numbers) {
+    std::function<void()> call;
+    for (const auto& r : Global().receivers)
+      if (r.first == number) call = r.second;
+    if (call) call();
+  }
 }
 
 }  // namespace zyn

@@ -86,8 +86,11 @@ class TBuiltInThemeEngine : public TThemeEngine {
 TThemeEngine* GetThemeEngine();
 // Replaces the engine (nil: no theme library) and broadcasts a theme change.
 void SetThemeEngine(std::unique_ptr<TThemeEngine> engine);
-// The one receiver of theme changes (the theme manager of the bar library installs it).
-void SetThemeChangeReceiver(std::function<void()> receiver);
+// The receivers of theme changes (the theme managers of the bar library and of the control
+// library): each is called at every theme change, in the order they were added. Adding answers the
+// receiver's number, which removes it again; a receiver removed during a broadcast is not called.
+int AddThemeChangeReceiver(std::function<void()> receiver);
+void RemoveThemeChangeReceiver(int receiver);
 void BroadcastThemeChange();
 
 }  // namespace zyn

@@ -39,6 +39,7 @@
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/WidgetText.h"
 #include "widgets/common/ZsStatusBar.h"
+#include "widgets/controls/ZCLApplication.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -173,6 +174,8 @@ IMessageHandler* GetMessageHandler() {
 TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std::string& optionFileName)
     : fOptionFileName(optionFileName), fWizardGate(optionFileName) {
   setObjectName(QStringLiteral("FormMain"));
+  // The control library places its dialogs relative to the main form.
+  ZCLApplication().SetMainForm(this);
   // WaitMilliseconds lets the window's pending events run while it waits.
   SetProcessEventsHook([] { QApplication::processEvents(); });
   setMinimumSize(640, 480);
@@ -247,6 +250,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
 
 TMainForm::~TMainForm() {
   fDestroying = true;
+  if (ZCLApplication().MainForm() == this) ZCLApplication().SetMainForm(nullptr);
   qApp->removeEventFilter(this);
   if (GProjekt && GProjekt.get()) {
     // The project outlives no window that shows it.

@@ -38,6 +38,8 @@
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/GPanel.h"
 #include "widgets/common/ZsStatusBar.h"
+#include "widgets/controls/ZCLApplication.h"
+#include "tests/widgets/controls/BrowsePlacement.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -592,6 +594,24 @@ TEST_F(MainWindowTest, BoundsAreRestoredWithTheMinimumSize) {
   EXPECT_EQ(GetIntOption(2), 900);
   EXPECT_EQ(GetIntOption(3), 700);
   EXPECT_EQ(GetIntOption(4), 0);
+}
+
+// The control library's dialogs placed relative to the main form find the programme's main window,
+// also while another window is open; once the window is gone there is no main form.
+TEST_F(MainWindowTest, TheControlLibraryPlacesDialogsOverTheMainWindow) {
+  QWidget other;
+  other.setGeometry(300, 200, 200, 150);
+  {
+    TMainForm form;
+    form.move(25, 35);
+    form.show();
+    other.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ZCLApplication().MainForm(), &form);
+    TZCLBrowseDlg dlg;
+    EXPECT_EQ(PlacedOverMainForm(dlg, &form), form.frameGeometry().topLeft());
+  }
+  EXPECT_EQ(ZCLApplication().MainForm(), nullptr);
 }
 
 // While the programme waits (WaitMilliseconds) the window's pending events run.

@@ -19,10 +19,13 @@ const std::array<const char*, 24> kDefaultClasses = {
 // Hears the engine's theme changes for the theme manager (made when the manager starts).
 class TzbThemeChangedEventReceiver {
  public:
-  TzbThemeChangedEventReceiver() { SetThemeChangeReceiver([] { HandleThemeChanged(); }); }
-  ~TzbThemeChangedEventReceiver() { SetThemeChangeReceiver(nullptr); }
+  TzbThemeChangedEventReceiver() : fId(AddThemeChangeReceiver([] { HandleThemeChanged(); })) {}
+  ~TzbThemeChangedEventReceiver() { RemoveThemeChangeReceiver(fId); }
   TzbThemeChangedEventReceiver(const TzbThemeChangedEventReceiver&) = delete;
   TzbThemeChangedEventReceiver& operator=(const TzbThemeChangedEventReceiver&) = delete;
+
+ private:
+  int fId;
 };
 
 struct TThemeState {

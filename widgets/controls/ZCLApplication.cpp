@@ -7,6 +7,7 @@
 #include "widgets/controls/ZCLWndProcComponent.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -216,6 +217,14 @@ void TZCLApplication::SetVisualStyleSupport(bool on) {
   fVisualStyles = on;
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()) || fSwitching) return;
   fSwitching = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{fSwitching};
+  {
+    QEvent change(QEvent::ThemeChange);
+    QApplication::sendEvent(QCoreApplication::instance(), &change);
+  }
   if (!fStylesOnly) {
     if (!on) {
       fStyleBefore = QApplication::style()->name();
@@ -225,18 +234,33 @@ void TZCLApplication::SetVisualStyleSupport(bool on) {
       fStyleBefore.clear();
     }
   }
-  for (QWidget* form : QApplication::topLevelWidgets()) {
-    if (!form->isVisible()) continue;
-    for (QWidget* control : form->findChildren<QWidget*>()) {
+  // A window or control that goes while it hears of the switch is not visited afterwards.
+  QList<QPointer<QWidget>> forms;
+  for (QWidget* form : QApplication::topLevelWidgets())
+    if (form->isVisible()) forms.append(form);
+  for (const QPointer<QWidget>& form : forms) {
+    if (!form) continue;
+    // the form and its controls, as the form broadcasts a message
+    QList<QPointer<QWidget>> receivers{form};
+    for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) receivers.append(control);
+    for (const QPointer<QWidget>& receiver : receivers) {
+      if (!receiver) continue;
+      QEvent changed(CM_ZCLVISUALSTYLECHANGED);
+      QApplication::sendEvent(receiver, &changed);
+    }
+    if (!form) continue;
+    QList<QPointer<QWidget>> controls;
+    for (QWidget* control : form->findChildren<QWidget*>()) controls.append(control);
+    for (const QPointer<QWidget>& control : controls) {
+      if (!control) continue;
       QEvent change(QEvent::ThemeChange);
       QApplication::sendEvent(control, &change);
     }
-    if (!fStylesOnly) {
+    if (!fStylesOnly && form) {
       QEvent change(QEvent::ThemeChange);
       QApplication::sendEvent(form, &change);
     }
   }
-  fSwitching = false;
 }
 
 void TZCLApplication::SetInputMode(std::uint8_t value) {

@@ -6,8 +6,11 @@
 #include "platform/Colors.h"
 #include "widgets/controls/ZCLObject.h"
 
+#include <QEvent>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
 
 #include <array>
 #include <cstdint>
@@ -126,6 +129,11 @@ class TZCLTimer : public QObject {
 
 enum : std::uint8_t { imInsert = 1, imShift = 2, imCtrl = 4 };
 
+// The library's message that the visual style was switched on or off ($B0D6): every visible form
+// and each of its controls receive it when the application object switches visual styles; the
+// library's controls that paint with the visual style repaint on it.
+inline const QEvent::Type CM_ZCLVISUALSTYLECHANGED = static_cast<QEvent::Type>(0xB0D6);
+
 class TZCLApplication {
  public:
   static TZCLApplication& Instance();
@@ -157,15 +165,23 @@ class TZCLApplication {
   // Takes the flag from the test of the platform.
   void RefreshVisualStyles() { fVisualStyles = StylesActive(); }
   // Switches visual styles on or off for the whole programme (ignored when equal, or on without
-  // styles there). The visual style is the widget style of the application: off, the classic
-  // style ("Windows") replaces the style in use, which comes back when switched on again; then
-  // every control of every visible window hears of the theme change and paints again. With the
-  // styles-only flag only the library's controls change their look.
+  // styles there). The application object is sent a theme change first (the library's theme
+  // manager hears it as the switch's own). The visual style is the widget style of the
+  // application: off, the classic style ("Windows") replaces the style in use, which comes back
+  // when switched on again. Then every visible window and each of its controls receive
+  // CM_ZCLVISUALSTYLECHANGED, every control of the window hears of the theme change and paints
+  // again, and so does the window itself. With the styles-only flag the widget style stays and the
+  // windows themselves hear of no theme change: only the library's controls change their look.
   void SetVisualStyleSupport(bool on);
   bool StylesOnly() const { return fStylesOnly; }
   void SetStylesOnly(bool value) { fStylesOnly = value; }
   // True while a switch runs (theme and palette changes that it causes are its own).
   bool SwitchingStyles() const { return fSwitching; }
+
+  // The programme's main window, which the main window names when it is made (null before and
+  // once it is gone); dialogs placed relative to the main form use its bounds.
+  QWidget* MainForm() const { return fMainForm; }
+  void SetMainForm(QWidget* form) { fMainForm = form; }
 
   TZCLTimerPool& GlobalPool();
   // The ident ($FD01 .. $FDFA) of a new global timer, or 0 when no slot is free.
@@ -184,6 +200,7 @@ class TZCLApplication {
   bool fStylesOnly = false;
   bool fSwitching = false;
   QString fStyleBefore;  // the widget style that switching off replaced
+  QPointer<QWidget> fMainForm;
   std::unique_ptr<TZCLTimerPool> fPool;
   std::array<bool, 251> fSlots{};
   TColor fPatternColor = clNone;

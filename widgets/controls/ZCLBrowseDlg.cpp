@@ -1,4 +1,5 @@
 #include "widgets/controls/ZCLBrowseDlg.h"
+#include "widgets/controls/ZCLApplication.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -192,9 +193,8 @@ TRect TZCLBrowseDlg::RelationRect() const {
     case brScreenWorkArea:
       return screen ? FromQRect(screen->availableGeometry()) : whole;
     case brMainForm: {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w != FDialog && !w->parentWidget()) return FromQRect(w->frameGeometry());
-      return whole;
+      QWidget* main = ZCLApplication().MainForm();
+      return main ? FromQRect(main->frameGeometry()) : whole;
     }
     case brActiveWindow: {
       QWidget* active = QApplication::activeWindow();

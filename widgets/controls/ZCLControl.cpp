@@ -2,6 +2,7 @@
 
 #include "model/base/Filer.h"
 #include "platform/QtText.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomContainer.h"
 #include "widgets/controls/ZCLImageList.h"
 
@@ -72,6 +73,14 @@ void TZCLControl::MouseLeft() {
 }
 
 void TZCLControl::Paint(TCanvas&) {}
+
+bool TZCLControl::event(QEvent* event) {
+  if (event->type() == CM_ZCLVISUALSTYLECHANGED) {
+    VisualStyleChanged();
+    return true;
+  }
+  return QWidget::event(event);
+}
 
 void TZCLControl::paintEvent(QPaintEvent*) {
   if (fLoading) return;

@@ -61,7 +61,11 @@ class TZCLControl : public QWidget {
   virtual void MouseEntered();
   virtual void MouseLeft();
   virtual void Paint(TCanvas& canvas);
+  // The application object switched visual styles on or off (CM_ZCLVISUALSTYLECHANGED): the
+  // control paints again with the look it now has.
+  virtual void VisualStyleChanged() { update(); }
 
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

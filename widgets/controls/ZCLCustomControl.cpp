@@ -517,6 +517,10 @@ bool TZCLCustomControl::UserDrag(QEvent* event) {
 
 bool TZCLCustomControl::event(QEvent* event) {
   const QEvent::Type t = event->type();
+  if (t == CM_ZCLVISUALSTYLECHANGED) {
+    VisualStyleChanged();
+    return true;
+  }
   if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) &&
       (fUserMovable || fUserResizable || fSizeGrip || fDragCode != 0) && UserDrag(event))
     return true;

@@ -160,6 +160,9 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   bool PaintThemedBorder(TCanvas& canvas);
   virtual void MouseEntered();
   virtual void MouseLeft();
+  // The application object switched visual styles on or off (CM_ZCLVISUALSTYLECHANGED): the
+  // control paints again with the look it now has.
+  virtual void VisualStyleChanged() { update(); }
   bool ShowsFlatLook() const { return fFlat && !hasFocus() && !fHot; }
   // Fires OnMouseWheelUp or OnMouseWheelDown for the turn; true when a handler took it.
   bool DoMouseWheel(QWheelEvent* event);

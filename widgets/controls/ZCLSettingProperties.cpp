@@ -7,6 +7,7 @@
 #include "widgets/controls/ZCLBevel.h"
 #include "widgets/controls/ZCLBitmapEffect.h"
 #include "widgets/controls/ZCLFaceController.h"
+#include "widgets/controls/ZCLImageList.h"
 
 #include <QBuffer>
 #include <QFontInfo>
@@ -34,7 +35,8 @@ class TPropertyVisitor {
   // A set: bit i is the element names[i].
   virtual void Set(const std::string& name, unsigned value, TNames names, const std::function<void(unsigned)>& set) = 0;
   virtual void Single(const std::string& name, float value, bool stored, const std::function<void(float)>& set) = 0;
-  virtual void Text(const std::string& name, const std::string& value,
+  // Stored only when stored is set.
+  virtual void Text(const std::string& name, const std::string& value, bool stored,
                     const std::function<void(const std::string&)>& set) = 0;
   // Stored only when there is a picture.
   virtual void Picture(const std::string& name, const QImage& value, const std::function<void(const QImage&)>& set) = 0;
@@ -70,7 +72,9 @@ class TPropertyWriter final : public TPropertyVisitor {
     fWriter.WriteStr(name);
     fWriter.WriteSingle(value);
   }
-  void Text(const std::string& name, const std::string& value, const std::function<void(const std::string&)>&) override {
+  void Text(const std::string& name, const std::string& value, bool stored,
+            const std::function<void(const std::string&)>&) override {
+    if (!stored) return;
     fWriter.WriteStr(name);
     fWriter.WriteString(value);
   }
@@ -133,7 +137,8 @@ class TPropertyReader final : public TPropertyVisitor {
   void Single(const std::string& name, float, bool, const std::function<void(float)>& set) override {
     if (Take(name)) set(fReader.ReadSingle());
   }
-  void Text(const std::string& name, const std::string&, const std::function<void(const std::string&)>& set) override {
+  void Text(const std::string& name, const std::string&, bool,
+            const std::function<void(const std::string&)>& set) override {
     if (Take(name)) set(fReader.ReadString());
   }
   void Picture(const std::string& name, const QImage&, const std::function<void(const QImage&)>& set) override {
@@ -255,8 +260,10 @@ void VisitFill(TZCLFillObject& f, const std::string& p, TPropertyVisitor& v) {
   v.Set(p + "Options", f.Options(), kFillOptions, [&](unsigned x) { f.SetOptions(x); });
 }
 
-// The image list of the alpha blend is a reference to another component of the form: a pool read
-// on its own has none to resolve, so it is not part of the setting's stored properties here.
+// The image list of the alpha blend: one of the global container's lists is stored by its
+// identification ("Internal", after the alpha object's published properties) and read back to that
+// list; a list of the form is a reference to another component, which a pool read on its own has
+// none to resolve, so it is not stored.
 void VisitBitmapEffect(TZCLBitmapEffectObject& e, TPropertyVisitor& v) {
   TZCLAlphaObject& a = e.AlphaBlend();
   v.Integer("AlphaBlend.ImageIndex", a.ImageIndex(), [&](int x) { a.SetImageIndex(x); });
@@ -265,6 +272,10 @@ void VisitBitmapEffect(TZCLBitmapEffectObject& e, TPropertyVisitor& v) {
   v.Single("AlphaBlend.Strength", static_cast<float>(a.Strength()), strengthStored,
            [&](float x) { a.SetStrength(x); });
   VisitFill(a.FillObject(), "AlphaBlend.FillObject.", v);
+  const std::string internal = FromQString(TZCLContainer::WriteListReference(a.ImageList()));
+  v.Text("AlphaBlend.Internal", internal, !internal.empty(), [&](const std::string& x) {
+    a.SetImageList(dynamic_cast<TZCLCustomImageList*>(TZCLContainer::ReadListReference(ToQString(x))));
+  });
   static const char* const kFlags[] = {"FlipVertical", "FlipHorizontal", "GrayScale", "Invert", "Buffered"};
   for (int i = 0; i < 5; ++i) v.Boolean(kFlags[i], e.Flag(i), [&, i](bool x) { e.SetFlag(i, x); });
   v.Integer("Brightness", e.Brightness(), [&](int x) { e.SetBrightness(x); });
@@ -278,7 +289,7 @@ void VisitFont(TFont& font, TPropertyVisitor& v) {
   v.Integer("Height", -pixels, [&](int x) {
     if (x != 0) f.setPixelSize(std::abs(x));
   });
-  v.Text("Name", FromQString(f.family()), [&](const std::string& x) { f.setFamily(ToQString(x)); });
+  v.Text("Name", FromQString(f.family()), true, [&](const std::string& x) { f.setFamily(ToQString(x)); });
   const unsigned style = (f.bold() ? 1u : 0u) | (f.italic() ? 2u : 0u) | (f.underline() ? 4u : 0u) |
                          (f.strikeOut() ? 8u : 0u);
   v.Set("Style", style, kFontStyles, [&](unsigned x) {

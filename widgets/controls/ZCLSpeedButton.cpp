@@ -368,6 +368,11 @@ void TZCLCustomSpeedButton::changeEvent(QEvent* event) {
   TZCLBaseGraphicButton::changeEvent(event);
 }
 
+void TZCLCustomSpeedButton::VisualStyleChanged() {
+  CloseTheme();
+  update();
+}
+
 bool TZCLCustomSpeedButton::FlatFace() const { return IsFlatStyle(FButtonStyle) || UsesVisualStyles(); }
 
 void TZCLCustomSpeedButton::SetButtonStyle(TZCLUserButtonStyle value) {

@@ -177,6 +177,7 @@ class TZCLCustomSpeedButton : public TZCLBaseGraphicButton {
   void OpenTheme();
   void CloseTheme();
   void changeEvent(QEvent* event) override;
+  void VisualStyleChanged() override;
   // A custom glyph comes from the linked image list when one is set.
   void ImageChanged() override;
 

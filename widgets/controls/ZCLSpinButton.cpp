@@ -199,6 +199,11 @@ void TZCLSpinButton::RepeatTick() {
   }
 }
 
+void TZCLSpinButton::VisualStyleChanged() {
+  CloseThemes();
+  update();
+}
+
 void TZCLSpinButton::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ThemeChange || event->type() == QEvent::StyleChange) CloseThemes();
   TZCLGraphicControl::changeEvent(event);

@@ -61,6 +61,7 @@ class TZCLSpinButton : public TZCLGraphicControl {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void VisualStyleChanged() override;
 
  private:
   static int IndexOf(TZCLSpinPart part);

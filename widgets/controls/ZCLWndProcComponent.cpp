@@ -1,5 +1,6 @@
 #include "widgets/controls/ZCLWndProcComponent.h"
 
+#include "platform/ThemeEngine.h"
 #include "widgets/controls/ZCLApplication.h"
 
 #include <QChildEvent>
@@ -107,6 +108,14 @@ bool TZCLWndProcComponent::eventFilter(QObject* watched, QEvent* event) {
   return TZCLCustomComponent::eventFilter(watched, event);
 }
 
+bool TLMZBPThemeManager::event(QEvent* event) {
+  if (event->type() == QEvent::ThemeChange) {
+    WindowProcedure(event);
+    return true;
+  }
+  return TZCLWndProcComponent::event(event);
+}
+
 bool TLMZBPThemeManager::eventFilter(QObject* watched, QEvent* event) {
   if (watched == QCoreApplication::instance() && watched == parent()) {
     // of the application only the desktop's theme change (a style or palette change may be the
@@ -117,10 +126,28 @@ bool TLMZBPThemeManager::eventFilter(QObject* watched, QEvent* event) {
   return TZCLWndProcComponent::eventFilter(watched, event);
 }
 
-TLMZBPThemeManager* ZCLThemeManager() {
+namespace {
+
+QPointer<TLMZBPThemeManager>& LibraryThemeManager() {
   static QPointer<TLMZBPThemeManager> manager;
+  return manager;
+}
+
+}  // namespace
+
+TLMZBPThemeManager* ZCLThemeManager() {
+  QPointer<TLMZBPThemeManager>& manager = LibraryThemeManager();
   QCoreApplication* app = QCoreApplication::instance();
   if (!manager && app) {
+    // The platform's theme switch reaches the manager as a theme change sent to it, as the desktop
+    // tells every window; one receiver serves every manager the library makes in the process.
+    static const int receiver = AddThemeChangeReceiver([] {
+      if (TLMZBPThemeManager* current = LibraryThemeManager()) {
+        QEvent change(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(current, &change);
+      }
+    });
+    (void)receiver;
     manager = new TLMZBPThemeManager(nullptr);
     manager->setParent(app);
     app->installEventFilter(manager);
@@ -136,7 +163,7 @@ bool TLMZBPThemeManager::WindowProcedure(QEvent* event) {
       event->type() == QEvent::ThemeChange) {
     TZCLApplication& app = TZCLApplication::Instance();
     if (app.SwitchingStyles()) return false;  // the switch's own changes
-    if (app.VisualStyles()) {
+    if (app.UseVisualStyles()) {
       app.SetVisualStyleSupport(false);
       app.SetVisualStyleSupport(true);
     }

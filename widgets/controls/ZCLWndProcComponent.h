@@ -81,8 +81,10 @@ class TZCLWndProcComponent : public TZCLCustomComponent {
 };
 
 // Switches the application object's visual styles off and on again when the desktop's style or
-// palette changes, so that every control repaints with the new look. With an owner it hears the
-// owner's events; the library's own one (ZCLThemeManager) hears the application's.
+// palette changes while the application uses visual styles, so that every control repaints with
+// the new look. With an owner it hears the owner's events; the library's own one (ZCLThemeManager)
+// hears the platform's theme switch (a theme change sent to the manager itself) and the theme
+// change that the application object is sent.
 class TLMZBPThemeManager : public TZCLWndProcComponent {
   Q_OBJECT
  public:
@@ -94,6 +96,7 @@ class TLMZBPThemeManager : public TZCLWndProcComponent {
 
  protected:
   bool WindowProcedure(QEvent* event) override;
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

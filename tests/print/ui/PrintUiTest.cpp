@@ -15,6 +15,7 @@
 #include "tests/print/DocFixture.h"
 #include "tests/print/PrintTestSupport.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/PaintCounter.h"
 #include "tests/support/TestHome.h"
 
 #include <QComboBox>
@@ -311,13 +312,7 @@ TEST_F(PrintUi, ShadowGridAndMarginsReportTheirChanges) {
   preview.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
   QApplication::processEvents();
-  struct TPaints : QObject {
-    int Count = 0;
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Paint) ++Count;
-      return false;
-    }
-  } paints;
+  test::TPaintCounter paints;
   preview.PaperImage()->installEventFilter(&paints);
   const auto repainted = [&](const std::function<void()>& change) {
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 
 #include "BarDemoWindow.h"
 #include "platform/PopupWindows.h"
+#include "tests/support/PaintCounter.h"
 #include "widgets/bars/BarButtons.h"
 
 #include <QListWidget>
@@ -124,24 +125,12 @@ TEST_F(BarEditItems, NoChangeEventWhileLoading) {
   EXPECT_EQ(events, std::vector<std::string>{"Change:Suche"});
 }
 
-// Counts the paints of a window.
-class TPaintCounter : public QObject {
- public:
-  int Count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++Count;
-    return false;
-  }
-};
-
 // An OnChange handler may change what the control shows: the controls repaint again after it.
 TEST_F(BarEditItems, ControlsRepaintAgainAfterTheChangeEvent) {
   QWidget* window = demo.WindowOf(bar)->Widget();
   ASSERT_TRUE(window->isVisible());
   QApplication::processEvents();
-  TPaintCounter paints;
+  test::TPaintCounter paints;
   window->installEventFilter(&paints);
   edit->OnChange = [&](TzbBarItem&) {
     window->repaint();  // the repaint asked before the event is done here

@@ -1,4 +1,6 @@
+#include "BrowsePlacement.h"
 #include "TestSupport.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBrowseDlg.h"
 
 #include <QDialog>
@@ -241,6 +243,32 @@ TEST_F(BrowseRunTest, RejectedTypedNameKeepsTheDialogWhenTheHandlerCancels) {
   EXPECT_FALSE(dlg.Execute(nullptr));
   EXPECT_EQ(validations, 2);
   EXPECT_EQ(dlg.SelectedFolder(), fTarget);
+}
+
+// Related to the main form, the dialog is placed in the bounds of the programme's main window, not
+// in another window that happens to be open; without a main window it is placed on the screen.
+TEST_F(BrowseRunTest, MainFormRelationTakesTheProgrammesMainWindow) {
+  QWidget main;
+  main.setGeometry(30, 40, 700, 500);
+  QWidget other;
+  other.setGeometry(120, 90, 300, 200);
+  struct Case {
+    bool mainFormSet;
+    bool mainShown;
+  };
+  const Case cases[] = {{true, true}, {true, false}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mainFormSet ? (c.mainShown ? "main form shown" : "main form hidden") : "no main form");
+    ZCLApplication().SetMainForm(c.mainFormSet ? &main : nullptr);
+    main.setVisible(c.mainShown);
+    other.show();
+    TZCLBrowseDlg dlg;
+    dlg.SetSelectedFolder(fTarget);
+    // the main form's outer bounds (with the frame once it was shown), else the screen's corner
+    const QPoint expected = c.mainFormSet ? main.frameGeometry().topLeft() : QPoint(0, 0);
+    EXPECT_EQ(PlacedOverMainForm(dlg, nullptr), expected);
+  }
+  ZCLApplication().SetMainForm(nullptr);
 }
 
 }  // namespace

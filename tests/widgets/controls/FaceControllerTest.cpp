@@ -5,10 +5,15 @@
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLBevel.h"
 #include "widgets/controls/ZCLBitmapEffect.h"
+#include "widgets/controls/ZCLImageList.h"
+#include "widgets/controls/ZCLLists.h"
+#include "widgets/controls/ZCLSettingProperties.h"
 
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zyn {
 namespace {
@@ -395,6 +400,64 @@ TEST(FaceController, StoredPoolReadsBackEverySettingClassAndItsStates) {
   EXPECT_EQ(read.GetColor(&edit), RGB(12, 34, 56));
   EXPECT_TRUE(read.GetTransparent(&edit));
   EXPECT_FALSE(read.GetThemedLookSetting(&edit));
+}
+
+// The alpha blend's image list is stored as "Internal", the identification of the global
+// container's list, after the alpha object's other properties, and read back to that list; a list
+// of the form is not stored.
+TEST(FaceController, TheAlphaBlendsGlobalImageListIsStoredByItsIdentification) {
+  zyn::test::EnsureApp();
+  TZCLContainer& global = TZCLContainer::Global();
+  TZCLImageList own;
+  struct Case {
+    TZCLCustomImageList* list;
+    const char* stored;  // null: not stored
+    TZCLCustomImageList* read;
+  };
+  const Case cases[] = {{&global.ImageList(), "ZCLIML30", &global.ImageList()},
+                        {&global.BitmapList(), "ZCLBML30", &global.BitmapList()},
+                        {&own, nullptr, nullptr},
+                        {nullptr, nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "not stored");
+    TZCLBitmapEffectObject effect;
+    effect.AlphaBlend().SetImageList(c.list);
+    effect.AlphaBlend().SetImageIndex(2);
+    TMemoryStream stream;
+    {
+      TWriter writer(stream);
+      WriteSettingProperties(effect, writer);
+    }
+    std::vector<std::string> names;
+    std::string internal;
+    {
+      TMemoryStream in(stream.Bytes());
+      TReader reader(in);
+      reader.ReadListBegin();
+      while (!reader.EndOfList()) {
+        names.push_back(reader.ReadStr());
+        if (names.back() == "AlphaBlend.Internal")
+          internal = reader.ReadString();
+        else
+          reader.SkipValue();
+      }
+    }
+    const auto at = std::find(names.begin(), names.end(), "AlphaBlend.Internal");
+    if (c.stored) {
+      ASSERT_NE(at, names.end());
+      EXPECT_EQ(internal, c.stored);
+      EXPECT_EQ(at[-1], "AlphaBlend.FillObject.Options");  // after the alpha object's own properties
+      EXPECT_EQ(at[1], "FlipVertical");
+    } else {
+      EXPECT_EQ(at, names.end());
+    }
+    TZCLBitmapEffectObject read;
+    TMemoryStream in(stream.Bytes());
+    TReader reader(in);
+    ReadSettingProperties(read, reader);
+    EXPECT_EQ(read.AlphaBlend().ImageList(), c.read);
+    EXPECT_EQ(read.AlphaBlend().ImageIndex(), 2);
+  }
 }
 
 TEST(FaceController, AStoredSettingOfAnUnknownClassIsRefusedAndTheRestRead) {

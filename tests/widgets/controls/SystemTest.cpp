@@ -1,12 +1,18 @@
 #include "TestSupport.h"
 #include "platform/ThemeEngine.h"
+#include "tests/support/PaintCounter.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomEdit.h"
+#include "widgets/controls/ZCLSpeedButton.h"
 #include "widgets/controls/ZCLSysIn.h"
 #include "widgets/controls/ZCLWndProcComponent.h"
 
 #include <QStyle>
+#include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -105,7 +111,7 @@ TEST_F(VisualStyles, SwitchingOffTakesTheClassicWidgetStyleAndOnBringsTheStyleBa
   EXPECT_EQ(listener->Changes, 3);
 }
 
-TEST_F(VisualStyles, OnIsRefusedWithoutStylesAndTheThemeManagerHearsTheDesktop) {
+TEST_F(VisualStyles, OnIsRefusedWithoutStyles) {
   auto* engine = dynamic_cast<TBuiltInThemeEngine*>(GetThemeEngine());
   ASSERT_NE(engine, nullptr);
   ZCLApplication().SetVisualStyleSupport(false);
@@ -116,16 +122,132 @@ TEST_F(VisualStyles, OnIsRefusedWithoutStylesAndTheThemeManagerHearsTheDesktop) 
   engine->SetActive(true);
   ZCLApplication().RefreshVisualStyles();
   EXPECT_TRUE(ZCLApplication().VisualStyles());
+}
 
-  // the library's theme manager exists with the application and hears its theme changes
+// Records the theme changes and the library's visual-style messages that one object receives.
+class EventSpy : public QObject {
+ public:
+  explicit EventSpy(QObject* watched) : fWatched(watched) { watched->installEventFilter(this); }
+  std::vector<QEvent::Type> Events;
+  int Count(QEvent::Type type) const { return static_cast<int>(std::count(Events.begin(), Events.end(), type)); }
+
+ protected:
+  // (a filter of the application hears the events of every object)
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == fWatched && (event->type() == QEvent::ThemeChange || event->type() == CM_ZCLVISUALSTYLECHANGED))
+      Events.push_back(event->type());
+    return false;
+  }
+
+ private:
+  QObject* fWatched;
+};
+
+// The platform's theme switch reaches the library's theme manager: switched off, the application
+// keeps its visual-styles flag (the styles are only not there); switched on again, the manager
+// switches visual styles off and on so that every visible form and its controls take the look.
+TEST_F(VisualStyles, TheThemeManagerFollowsThePlatformsThemeSwitch) {
+  auto* engine = dynamic_cast<TBuiltInThemeEngine*>(GetThemeEngine());
+  ASSERT_NE(engine, nullptr);
+  ASSERT_TRUE(ZCLApplication().UseVisualStyles());
   TLMZBPThemeManager* manager = ZCLThemeManager();
   ASSERT_NE(manager, nullptr);
   EXPECT_EQ(manager->parent(), QCoreApplication::instance());
+  QWidget form;
+  auto* button = new TZCLSpeedButton(&form);
+  button->setGeometry(10, 10, 22, 21);
+  EventSpy formSpy(&form);
+  ShowActive(form);
+  const QImage themed = Render(button);
+
   const int before = manager->ThemeChanges();
-  QEvent change(QEvent::ThemeChange);
-  QCoreApplication::sendEvent(QCoreApplication::instance(), &change);
+  engine->SetActive(false);
   EXPECT_EQ(manager->ThemeChanges(), before + 1);
-  EXPECT_TRUE(ZCLApplication().VisualStyles());  // switched off and on again
+  EXPECT_TRUE(ZCLApplication().VisualStyles());  // the flag stays, the styles are gone
+  EXPECT_FALSE(ZCLApplication().UseVisualStyles());
+  EXPECT_EQ(formSpy.Count(CM_ZCLVISUALSTYLECHANGED), 0);  // nothing to switch
+  EXPECT_NE(Render(button), themed);
+
+  engine->SetActive(true);
+  EXPECT_EQ(manager->ThemeChanges(), before + 2);
+  EXPECT_TRUE(ZCLApplication().UseVisualStyles());
+  EXPECT_EQ(QApplication::style()->name(), fStyle);
+  EXPECT_EQ(formSpy.Count(CM_ZCLVISUALSTYLECHANGED), 2);  // off and on again
+  EXPECT_EQ(Render(button), themed);
+
+  // a second receiver of the platform's theme changes does not take the manager's place
+  int heard = 0;
+  const int receiver = AddThemeChangeReceiver([&] { ++heard; });
+  BroadcastThemeChange();
+  RemoveThemeChangeReceiver(receiver);
+  BroadcastThemeChange();
+  EXPECT_EQ(heard, 1);
+  EXPECT_EQ(manager->ThemeChanges(), before + 4);
+}
+
+// The switch tells the application object, then every visible form and its own controls by the
+// library's message, then every control below the form and the form itself of the theme change;
+// with the styles-only flag the form itself is not told of the theme change.
+TEST_F(VisualStyles, SwitchingTellsTheApplicationAndEveryVisibleForm) {
+  for (const bool stylesOnly : {false, true}) {
+    SCOPED_TRACE(stylesOnly ? "styles only" : "whole programme");
+    ZCLApplication().SetStylesOnly(stylesOnly);
+    EventSpy application(QCoreApplication::instance());
+    QWidget form;
+    auto* button = new TZCLSpeedButton(&form);
+    auto* panel = new QWidget(&form);
+    auto* edit = new TZCLEdit(panel);
+    EventSpy formSpy(&form), buttonSpy(button), editSpy(edit);
+    QWidget hidden;
+    EventSpy hiddenSpy(&hidden);
+    ShowActive(form);
+
+    ZCLApplication().SetVisualStyleSupport(false);
+    EXPECT_EQ(application.Count(QEvent::ThemeChange), 1);
+    const std::vector<QEvent::Type> formEvents =
+        stylesOnly ? std::vector<QEvent::Type>{CM_ZCLVISUALSTYLECHANGED}
+                   : std::vector<QEvent::Type>{CM_ZCLVISUALSTYLECHANGED, QEvent::ThemeChange};
+    EXPECT_EQ(formSpy.Events, formEvents);
+    EXPECT_EQ(buttonSpy.Events, (std::vector<QEvent::Type>{CM_ZCLVISUALSTYLECHANGED, QEvent::ThemeChange}));
+    EXPECT_EQ(editSpy.Events, (std::vector<QEvent::Type>{QEvent::ThemeChange}));
+    EXPECT_TRUE(hiddenSpy.Events.empty());
+
+    ZCLApplication().SetVisualStyleSupport(true);
+    EXPECT_EQ(application.Count(QEvent::ThemeChange), 2);
+    EXPECT_EQ(formSpy.Count(CM_ZCLVISUALSTYLECHANGED), 2);
+    EXPECT_TRUE(ZCLApplication().UseVisualStyles());
+  }
+}
+
+// A control that paints with the visual style hears the library's message and paints again with
+// the look it now has; a themed button lets go of its theme data.
+TEST_F(VisualStyles, StyledControlsRepaintOnTheVisualStyleMessage) {
+  ASSERT_TRUE(ZCLApplication().UseVisualStyles());
+  QWidget form;
+  form.resize(200, 100);
+  auto* button = new TZCLSpeedButton(&form);
+  button->setGeometry(10, 10, 22, 21);
+  auto* edit = new TZCLEdit(&form);
+  edit->setGeometry(40, 10, 100, 21);
+  ShowActive(form);
+  const QImage themed = Render(button);
+  ASSERT_NE(button->Theme(), 0);
+  TPaintCounter buttonPaints, editPaints;
+  button->installEventFilter(&buttonPaints);
+  edit->installEventFilter(&editPaints);
+  QApplication::processEvents();
+  const int buttonBefore = buttonPaints.Count;
+  const int editBefore = editPaints.Count;
+
+  ZCLApplication().SetVisualStyles(false);  // the flag alone: no control has heard of it yet
+  for (QWidget* control : {static_cast<QWidget*>(button), static_cast<QWidget*>(edit)}) {
+    QEvent changed(CM_ZCLVISUALSTYLECHANGED);
+    EXPECT_TRUE(QApplication::sendEvent(control, &changed));
+  }
+  EXPECT_EQ(button->Theme(), 0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return buttonPaints.Count > buttonBefore; }, 5000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return editPaints.Count > editBefore; }, 5000));
+  EXPECT_NE(Render(button), themed);
 }
 
 }  // namespace
