@@ -19,10 +19,19 @@ namespace {
 
 constexpr std::array<unsigned, 13> kFlags = {1, 2, 4, 8, 16, 32, 64, 128, 256, 1024, 2048, 4096, 16384};
 
-// Grid lines between the cells of a view with lvxGridLines.
+// Grid lines between the cells of a view with lvxGridLines; the pictures of sub-items only with
+// lvxSubItemImages.
 class GridLineDelegate : public QStyledItemDelegate {
  public:
   explicit GridLineDelegate(TCustomExtListView* view) : QStyledItemDelegate(view), fView(view) {}
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (index.column() > 0 && !fView->HasStyle(lvxSubItemImages)) {
+      option->features &= ~QStyleOptionViewItem::HasDecoration;
+      option->icon = QIcon();
+      option->decorationSize = QSize();
+    }
+  }
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     // the activation styles underline the item under the pointer (hot) or every other one (cold)
     QStyleOptionViewItem shown(option);
@@ -88,7 +97,10 @@ void TCustomExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
   if ((styles & Lvx(lvxUnderlineCold)) && !(styles & Lvx(lvxOneClickActivate))) styles |= Lvx(lvxOneClickActivate);
   if ((styles & Lvx(lvxUnderlineHot)) && !(styles & (Lvx(lvxOneClickActivate) | Lvx(lvxTwoClickActivate))))
     styles |= Lvx(lvxOneClickActivate);
+  const bool subItemImagesChanged = ((styles ^ fStyles) & Lvx(lvxSubItemImages)) != 0;
   fStyles = styles;
+  // the sub-items' pictures come or go: the rows are measured and drawn again
+  if (subItemImagesChanged) scheduleDelayedItemsLayout();
   setSelectionBehavior(HasStyle(lvxFullRowSelect) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   header()->setSectionsMovable(HasStyle(lvxHeaderDragDrop));
   setMouseTracking(HasStyle(lvxTrackSelect) || HasStyle(lvxOneClickActivate) || HasStyle(lvxTwoClickActivate) ||

@@ -298,20 +298,34 @@ bool TzsSplitter::ButtonTest(const QPoint& p) {
   return !IsRectEmpty(b) && PtInRect(b, FromQPoint(p));
 }
 
+std::vector<TzsSplitter::TWindowsButtonSquare> TzsSplitter::WindowsButtonSquares() const {
+  const TRect b = ButtonRect();
+  if (IsRectEmpty(b)) return {};
+  // squares of the button rectangle's thickness, one pixel apart: minimise, maximise, close along a
+  // horizontal bar, close, maximise, minimise down a vertical bar
+  const bool vertical = Vertical();
+  const int size = vertical ? b.Width() : b.Height();
+  std::vector<TWindowsButtonSquare> squares;
+  const auto add = [&](int button) {
+    if (!(fWindowsButtons & button)) return;
+    const int off = static_cast<int>(squares.size()) * (size + 1);
+    squares.push_back(
+        {button, vertical ? Bounds(b.Left, b.Top + off, size, size) : Bounds(b.Left + off, b.Top, size, size)});
+  };
+  if (vertical)
+    for (int k : {int(wbClose), int(wbMax), int(wbMin)}) add(k);
+  else
+    for (int k : {int(wbMin), int(wbMax), int(wbClose)}) add(k);
+  return squares;
+}
+
 int TzsSplitter::WindowsButtonAt(const QPoint& p) const {
   const TRect b = ButtonRect();
-  const int size = Thickness();
-  std::vector<int> order;
-  if (Vertical()) {
-    for (int k : {int(wbClose), int(wbMax), int(wbMin)})
-      if (fWindowsButtons & k) order.push_back(k);
-  } else {
-    for (int k : {int(wbMin), int(wbMax), int(wbClose)})
-      if (fWindowsButtons & k) order.push_back(k);
-  }
-  const int offset = Vertical() ? p.y() - b.Top : p.x() - b.Left;
-  const int index = size > 0 ? offset / size : -1;
-  return index >= 0 && index < static_cast<int>(order.size()) ? order[static_cast<size_t>(index)] : 0;
+  const TPoint point = FromQPoint(p);
+  if (!PtInRect(b, point)) return 0;
+  for (const TWindowsButtonSquare& square : WindowsButtonSquares())
+    if (PtInRect(square.Rect, point)) return square.Button;
+  return 0;
 }
 
 void TzsSplitter::DrawArrow(TCanvas& c, const TRect& area, bool atStart) {
@@ -351,22 +365,14 @@ void TzsSplitter::DrawButton(TCanvas& canvas, bool highlighted) {
     if (fButtonStyle == bsWindows) {
       c.Brush.Color = fColor;
       c.FillRect(all);
-      const int size = Thickness() - 2;
-      std::vector<unsigned> kinds;
-      const auto add = [&](int button) {
-        if (!(fWindowsButtons & button)) return;
-        unsigned kind = button == wbClose ? DFCS_CAPTIONCLOSE : button == wbMax ? DFCS_CAPTIONMAX : DFCS_CAPTIONMIN;
-        if ((button == wbMin && fMinimized) || (button == wbMax && fMaximized)) kind = 3;  // restore
-        kinds.push_back(kind);
-      };
-      if (Vertical())
-        for (int k : {int(wbClose), int(wbMax), int(wbMin)}) add(k);
-      else
-        for (int k : {int(wbMin), int(wbMax), int(wbClose)}) add(k);
-      for (size_t i = 0; i < kinds.size(); ++i) {
-        const int off = static_cast<int>(i) * (size + 1);
-        const TRect r = Vertical() ? Bounds(0, off, size, size) : Bounds(off, 0, size, size);
-        c.DrawFrameControl(r, DFC_CAPTION, kinds[i]);
+      for (const TWindowsButtonSquare& square : WindowsButtonSquares()) {
+        unsigned kind = square.Button == wbClose ? DFCS_CAPTIONCLOSE
+                        : square.Button == wbMax ? DFCS_CAPTIONMAX
+                                                 : DFCS_CAPTIONMIN;
+        if ((square.Button == wbMin && fMinimized) || (square.Button == wbMax && fMaximized)) kind = 3;  // restore
+        TRect r = square.Rect;
+        OffsetRect(r, -b.Left, -b.Top);
+        c.DrawFrameControl(r, DFC_CAPTION, kind);
       }
     } else {
       c.Brush.Color = RGB(128, 128, 128);

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 namespace zyn {
 
 enum TzsButtonStyle { bsNetscape, bsWindows };
@@ -106,6 +108,13 @@ class TzsSplitter : public QWidget {
   void ShowDragLine(int size);
   void HideDragLine();
   bool ButtonTest(const QPoint& p);
+  // The caption buttons of the bsWindows style and the squares they are drawn in; a click goes to
+  // the button whose square is under the pointer (0: none).
+  struct TWindowsButtonSquare {
+    int Button;
+    TRect Rect;
+  };
+  std::vector<TWindowsButtonSquare> WindowsButtonSquares() const;
   int WindowsButtonAt(const QPoint& p) const;
   void DrawButton(TCanvas& c, bool highlighted);
   void DrawArrow(TCanvas& c, const TRect& area, bool atStart);

@@ -15,11 +15,38 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
+// The platform's time format: the locale's long time format, hours to seconds, without the name of
+// the time zone that Qt adds to it.
+QString PlatformTimeFormat() {
+  const QString full = QLocale().timeFormat(QLocale::LongFormat);
+  QString format;
+  bool quoted = false;
+  for (const QChar c : full) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('t')) continue;
+    format += c;
+  }
+  format.remove(QStringLiteral("()"));
+  return format.simplified();
+}
+
+QString PlatformTimeText(const QTime& time) { return QLocale().toString(time, PlatformTimeFormat()); }
+
+// The time of a fraction of a day (the whole days left out), to the millisecond.
+QTime TimeOfDay(double value) {
+  return QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::llround((value - std::floor(value)) * 86400000.0)) %
+                                         86400000);
+}
+
 QTime ParseTime(const QString& text) {
   const QLocale locale;
-  for (const QString& f : {locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat),
-                           QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
-    const QTime t = QTime::fromString(text.trimmed(), f);
+  const QString trimmed = text.trimmed();
+  for (const QString& f : {PlatformTimeFormat(), locale.timeFormat(QLocale::ShortFormat)}) {
+    const QTime t = locale.toTime(trimmed, f);
+    if (t.isValid()) return t;
+  }
+  for (const QString& f : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+    const QTime t = QTime::fromString(trimmed, f);
     if (t.isValid()) return t;
   }
   return QTime();
@@ -222,9 +249,7 @@ void TZCLCustomMaskEdit::SetDateTimeValue(double value) {
       SetText(FDateFormat.FormatDate(TZCLDateFormat::FromValue(value)));
       break;
     case mdTime:
-      SetText(QLocale().toString(QTime::fromMSecsSinceStartOfDay(static_cast<int>(std::llround(value * 86400000.0)) %
-                                                                  86400000),
-                                 QLocale::ShortFormat));
+      SetText(PlatformTimeText(TimeOfDay(value)));
       break;
     default:
       break;
@@ -243,7 +268,7 @@ void TZCLCustomMaskEdit::SetDataType(TZCLMaskDataType value) {
     if (FDataType == mdDate)
       SetText(FDateFormat.FormatDate(QDate::currentDate(), true));
     else if (FDataType == mdTime)
-      SetText(QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+      SetText(PlatformTimeText(QTime::currentTime()));
   }
 }
 
@@ -270,7 +295,7 @@ void TZCLCustomMaskEdit::ResetText() {
     }
     case mdTime: {
       const QTime kept = ParseTime(FText);
-      SetText(QLocale().toString(kept.isValid() ? kept : QTime::currentTime(), QLocale::ShortFormat));
+      SetText(PlatformTimeText(kept.isValid() ? kept : QTime::currentTime()));
       break;
     }
     default:
@@ -457,9 +482,7 @@ void TZCLCustomMaskEdit::WriteValue(double value) {
     return;
   }
   if (FDataType == mdTime) {
-    SetText(QLocale().toString(QTime::fromMSecsSinceStartOfDay(
-                                   static_cast<int>(std::llround((value - std::floor(value)) * 86400000.0)) % 86400000),
-                               QLocale::ShortFormat));
+    SetText(PlatformTimeText(TimeOfDay(value)));
     return;
   }
   if (FDataType == mdCustomMask || FDataType == mdFreeText) return;

@@ -394,6 +394,41 @@ TEST_F(ListView, ColumnPictureChangesShowInTheHeader) {
   EXPECT_EQ(redSpan().first, -1);
 }
 
+// The pictures of sub-items show only while lvxSubItemImages is set; the caption's picture always.
+// (The pictures sit in a row that is not the current one: that one is drawn tinted.)
+TEST_F(ListView, SubItemPicturesOnlyWithTheirStyle) {
+  view->Item(2)->setIcon(0, QIcon(QPixmap::fromImage(Solid(16, 16, Qt::green))));
+  view->Item(2)->setIcon(1, QIcon(QPixmap::fromImage(Solid(16, 16, Qt::red))));
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  const auto shown = [&](QColor colour, int column) {
+    const QRect row = view->visualItemRect(view->Item(2));
+    const QRect cell(view->columnViewportPosition(column), row.top(), view->columnWidth(column), row.height());
+    return Span(view->viewport()->grab(cell).toImage(), colour).first >= 0;
+  };
+  EXPECT_TRUE(shown(Qt::green, 0));
+  EXPECT_FALSE(shown(Qt::red, 1));
+  // setting the style repaints the view with the pictures
+  int paints = 0;
+  struct PaintCounter : QObject {
+    int* paints;
+    explicit PaintCounter(int* p) : paints(p) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*paints;
+      return false;
+    }
+  } filter(&paints);
+  view->viewport()->installEventFilter(&filter);
+  view->SetExtendedStyles(view->ExtendedStyles() | Lvx(lvxSubItemImages));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return paints > 0; }));
+  EXPECT_TRUE(shown(Qt::red, 1));
+  EXPECT_TRUE(shown(Qt::green, 0));
+  view->SetExtendedStyles(view->ExtendedStyles() & ~Lvx(lvxSubItemImages));
+  EXPECT_FALSE(shown(Qt::red, 1));
+  EXPECT_TRUE(shown(Qt::green, 0));
+}
+
 TEST_F(ListView, ColumnFormatForbidsResizing) {
   view->SetColumnsFormat({TzsExtListColumn{-1, ciaRightOfText, false}, TzsExtListColumn{}});
   EXPECT_EQ(view->header()->sectionResizeMode(0), QHeaderView::Fixed);

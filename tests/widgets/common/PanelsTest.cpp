@@ -481,6 +481,51 @@ TEST(Splitter, WithoutDragTheButtonStillWorks) {
   EXPECT_EQ(w.fold->width(), 130);
 }
 
+// The caption buttons of the bsWindows style: a click acts on the button whose square is drawn
+// under the pointer, up to the first and the last pixel of each square; the pixel between two
+// squares belongs to none. Close, maximise, minimise down a vertical bar; minimise, maximise, close
+// along a horizontal one, 10 pixels thick: squares of 8 pixels, one pixel apart.
+TEST(Splitter, CaptionButtonsActOnTheSquareUnderThePointer) {
+  AppFirst app;
+  struct Case {
+    TAlign align;
+    int along;  // y on a vertical bar, x on a horizontal one
+    const char* action;
+  };
+  const Case cases[] = {
+      {alLeft, 1, "close"}, {alLeft, 8, "close"}, {alLeft, 9, ""},       {alLeft, 10, "max"},
+      {alLeft, 17, "max"},  {alLeft, 18, ""},     {alLeft, 19, "min"},   {alLeft, 25, "min"},
+      {alTop, 774, "min"},  {alTop, 781, "min"},  {alTop, 782, ""},      {alTop, 783, "max"},
+      {alTop, 790, "max"},  {alTop, 791, ""},     {alTop, 792, "close"}, {alTop, 798, "close"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.align == alLeft ? "vertical " : "horizontal ") << c.along);
+    QWidget window;
+    window.resize(800, 500);
+    auto* layout = new TAlignLayout(&window);
+    auto* neighbour = new QWidget(&window);
+    neighbour->resize(200, 200);
+    auto* splitter = new TzsSplitter(&window);
+    if (c.align == alTop) splitter->resize(800, 10);
+    splitter->SetMinSize(50);
+    splitter->SetResizeStyle(rsUpdate);
+    splitter->SetButtonStyle(bsWindows);
+    layout->AddWidget(neighbour, c.align);
+    layout->AddWidget(splitter, c.align);
+    layout->AddWidget(new QWidget(&window), alClient);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    std::string action;
+    splitter->OnClose = [&](QObject*) { action += "close"; };
+    splitter->OnMaximize = [&](QObject*) { action += "max"; };
+    splitter->OnMinimize = [&](QObject*) { action += "min"; };
+    splitter->OnRestore = [&](QObject*) { action += "restore"; };
+    const QPoint at = c.align == alLeft ? QPoint(4, c.along) : QPoint(c.along, 4);
+    QTest::mouseClick(splitter, Qt::LeftButton, {}, at);
+    EXPECT_EQ(action, c.action);
+  }
+}
+
 TEST(Paneles, HolderPicturesAndTiles) {
   test::EnsureApp();
   TBitmapHolder holder;

@@ -182,6 +182,38 @@ TEST_F(MaskEditTest, TimeTypeReadsAndWrites) {
   EXPECT_EQ(fErrors, 1);
 }
 
+// A time keeps its seconds: written by the value writer or as the stored value, kept when the data
+// type changes to time, and read back to the second, in the platform's time format of the locale.
+TEST_F(MaskEditTest, TimeKeepsItsSecondsInThePlatformFormat) {
+  struct Case {
+    const char* locale;
+    const char* text;  // 12:30:45
+  };
+  const Case cases[] = {{"de_DE", "12:30:45"}, {"en_US", "12:30:45 PM"},  {"C", "12:30:45"},      {"fi_FI", "12.30.45"},
+                        {"zh_CN", "12:30:45"}, {"ja_JP", "12時30分45秒"}, {"ar_EG", "١٢:٣٠:٤٥ م"}};
+  const QLocale before;
+  const double value = (12 * 3600 + 30 * 60 + 45) / 86400.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    fEdit->SetDataType(mdFreeText);
+    fEdit->SetText(QString::fromUtf8(c.text));
+    fEdit->SetDataType(mdTime);
+    EXPECT_EQ(fEdit->Text(), QString::fromUtf8(c.text));
+    EXPECT_DOUBLE_EQ(fEdit->AsTime(), value);
+    fEdit->WriteValue(0);
+    fEdit->WriteValue(3 + value);  // the whole days are left out
+    EXPECT_EQ(fEdit->Text(), QString::fromUtf8(c.text));
+    EXPECT_DOUBLE_EQ(fEdit->AsTime(), value);
+    fEdit->SetDateTimeValue(0);
+    fEdit->SetDateTimeValue(value);
+    EXPECT_EQ(fEdit->Text(), QString::fromUtf8(c.text));
+    EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), value);
+  }
+  QLocale::setDefault(before);
+  EXPECT_EQ(fErrors, 0);
+}
+
 }  // namespace
 }  // namespace zyn
 
