@@ -30,6 +30,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -132,8 +133,18 @@ void ReleaseModuleNames(const TModul& modul, TUniqueNames& names) {
   names.RemoveName(modul.InternalName());
 }
 
-// The channel grids: the channel text column is this wide, the names take the rest.
+// The channel grids: the channel text column is this wide, or as wide as its texts need in a larger
+// font; the names take the rest.
 constexpr int kChannelTextWidth = 60;
+
+int ChannelTextWidth(TMKGrid& grid) {
+  int width = kChannelTextWidth;
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    const QFont font = r == 0 ? grid.HeaderFont() : grid.font();
+    width = std::max(width, QFontMetrics(font).horizontalAdvance(grid.Cells(1, r)) + 8);
+  }
+  return width;
+}
 
 // The settings of one dimmer output: side 0 is channel 1 (left), side 1 channel 2 (right).
 struct TDimmerSide {
@@ -586,6 +597,7 @@ void TFrModulBearb::FillGrid(TMKGrid* grid, int list, TModul& modul) {
     if (QTableWidgetItem* item = grid->item(r, 1)) item->setFlags(Qt::ItemIsEnabled);
   }
   grid->scrollToTop();
+  FitChannelColumns();
 }
 
 void TFrModulBearb::GridEdited(TMKGrid* grid, int list, int row, int column) {
@@ -636,8 +648,10 @@ TModul* TFrModulBearb::EditedDimmer() const { return Updating() ? nullptr : Sele
 void TFrModulBearb::FitChannelColumns() {
   for (TMKGrid* grid : {EV, AV, RV}) {
     if (!grid) continue;
+    const int texts = ChannelTextWidth(*grid);
+    if (grid->columnWidth(1) != texts) grid->setColumnWidth(1, texts);
     // The rest of the client width; a grid narrower than its first columns scrolls to the names.
-    const int rest = grid->viewport()->width() - grid->columnWidth(0) - (kChannelTextWidth + 2);
+    const int rest = grid->viewport()->width() - grid->columnWidth(0) - (texts + 2);
     grid->setColumnWidth(2, std::max(rest, grid->fontMetrics().averageCharWidth() * 10));
   }
 }

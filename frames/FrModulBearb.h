@@ -101,7 +101,8 @@ class TFrModulBearb : public TObjectPage {
   // page fills its controls.
   TModul* EditedDimmer() const;
   void HideSheets();
-  // Column 2 of the channel grids takes the client width left of columns 0 and 1.
+  // Column 1 of the channel grids is 60 pixels wide, wider only where a larger font needs it for
+  // the channel texts; column 2 takes the client width left of columns 0 and 1.
   void FitChannelColumns();
   void SetSheetVisible(QWidget* sheet, bool visible);
   const TModulClass* ClassOf(const TModul& modul) const;

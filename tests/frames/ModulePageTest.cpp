@@ -367,8 +367,9 @@ TEST_F(ModulePageTest, EachDimmerControlWritesOnlyItsOwnSetting) {
   }
 }
 
-// The channel grids: the channel text column 60 pixels wide, the names the rest of the client
-// width, at every size of the window; the automatic-name buttons say what they do in two lines.
+// The channel grids: the channel text column 60 pixels wide (wider where the font needs it), the
+// names the rest of the client width, at every size of the window; the automatic-name buttons say
+// what they do in two lines.
 TEST_F(ModulePageTest, ChannelNamesTakeTheRestOfTheGridAndTheAutoButtonsTwoLines) {
   ASSERT_TRUE(page->SheetVisible(QString::fromUtf8("Eingänge")));
   page->TCModulDaten->setCurrentIndex(1);
@@ -384,8 +385,10 @@ TEST_F(ModulePageTest, ChannelNamesTakeTheRestOfTheGridAndTheAutoButtonsTwoLines
         QApplication::processEvents();
       }
       ASSERT_TRUE(grid->isVisible()) << grid->objectName().toStdString();
-      EXPECT_EQ(grid->columnWidth(1), 60);
-      EXPECT_EQ(grid->columnWidth(2), grid->viewport()->width() - grid->columnWidth(0) - 62);
+      // 60 pixels, or what the channel texts need in this font: they show whole.
+      EXPECT_GE(grid->columnWidth(1), 60);
+      EXPECT_GT(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(grid->Cells(1, 1)));
+      EXPECT_EQ(grid->columnWidth(2), grid->viewport()->width() - grid->columnWidth(0) - grid->columnWidth(1) - 2);
       // The sheet's button shows its whole caption.
       auto* button = page->findChild<QPushButton*>(grid == page->EV ? QStringLiteral("Auto0") : QStringLiteral("Auto1"));
       ASSERT_NE(button, nullptr);
