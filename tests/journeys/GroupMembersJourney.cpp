@@ -46,13 +46,9 @@ TEST_F(GroupMembers, AnOutputTheGroupRefusesIsNotLetGoAndDeleteRemovesTheSelecte
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
 
   ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Flurlicht")));
-  auto* groups = dynamic_cast<TFrGruppen*>(Main().FM->GetFrame(QStringLiteral("FrGruppen")));
-  ASSERT_TRUE(groups);
-  TFrGruppenKanal& channels = *groups->Kanal;
-  ASSERT_TRUE(WaitFor([&] { return groups->AddBtn->isEnabled(); }));
-  Click(groups->AddBtn);
-  ASSERT_TRUE(WaitFor([&] { return channels.isVisible() && channels.MTV->topLevelItemCount() > 0; }));
-  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels.MTV));
+  TFrGruppenKanal* members = OpenGroupMembers();
+  ASSERT_TRUE(members);
+  TFrGruppenKanal& channels = *members;
   QWidget* chosen = channels.KLV->viewport();
   const auto drag = [&](const QString& name) {
     QTreeWidgetItem* node = NodeWith(channels.MTV, name);
@@ -105,21 +101,9 @@ TEST_F(GroupMembers, MembersNotTakenAreAskedAboutWhenAnotherPageIsChosen) {
   ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Erdgeschoss")));
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
 
-  auto* groups = dynamic_cast<TFrGruppen*>(Main().FM->GetFrame(QStringLiteral("FrGruppen")));
-  ASSERT_TRUE(groups);
-  TFrGruppenKanal& channels = *groups->Kanal;
-  ASSERT_TRUE(WaitFor([&] { return groups->AddBtn->isEnabled(); }));
-  Click(groups->AddBtn);
-  ASSERT_TRUE(WaitFor([&] { return channels.isVisible() && channels.MTV->topLevelItemCount() > 0; }));
-  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels.MTV));
-  for (const QString member : {QStringLiteral("Diele"), QStringLiteral("Flur")}) {
-    QTreeWidgetItem* node = NodeWith(channels.MTV, member);
-    ASSERT_TRUE(node) << member.toStdString() << " is not offered";
-    const int before = channels.KLV->topLevelItemCount();
-    channels.MTV->scrollToItem(node);
-    DoubleClick(channels.MTV->viewport()->mapToGlobal(channels.MTV->visualItemRect(node).center()));
-    ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
-  }
+  TFrGruppenKanal* channels = OpenGroupMembers();
+  ASSERT_TRUE(channels);
+  ASSERT_NO_FATAL_FAILURE(DoubleClickMembers(*channels, {QStringLiteral("Diele"), QStringLiteral("Flur")}));
 
   // Another page chosen before "Übernehmen": the question, answered "Ja".
   Answer(QString::fromUtf8("Die Gruppen wurden geändert."), QStringLiteral("Ja"));
