@@ -309,8 +309,9 @@ void TFrGruppenKanal::TakeClick() {
     source->UpdateFrom(fWorkGroup);
     if (GProjekt) GProjekt->Modified = true;
     fOwner->MembersChanged();
-    fModified = false;
   }
+  // Taken, or the group is gone from the working list (read anew): nothing is pending any more.
+  fModified = false;
   fOwner->FM->SetCurrentFrame(QStringLiteral("FrGruppenDaten"));
 }
 
@@ -324,8 +325,12 @@ void TFrGruppenKanal::BackClick() {
       TakeClick();
       return;
     }
-    fModified = false;
   }
+  DropChanges();
+}
+
+void TFrGruppenKanal::DropChanges() {
+  fModified = false;
   fOwner->FM->SetCurrentFrame(QStringLiteral("FrGruppenDaten"));
 }
 
@@ -430,7 +435,28 @@ void TFrGruppen::DeleteObject() {
   Changed();
 }
 
+int TFrGruppen::AskApplyChanges() {
+  if (!Kanal->Modified()) {
+    const int answer = TListPage::AskApplyChanges();
+    // A group that went with the dropped changes has no members to edit: its sub-page is left.
+    if (answer == 7 && FM->CurrentFrame() == QLatin1String("FrGruppenKanal") && !Kanal->HasGroup())
+      Kanal->DropChanges();
+    return answer;
+  }
+  // Members being edited are changes of the groups: the page's question covers them with the group
+  // data, and its answer ends the editing of the members.
+  const int answer = AskApplyQuestion();
+  if (answer == 6)
+    Kanal->TakeClick();  // the members go to the group of the working copy, which is then applied
+  else if (answer == 7)
+    Kanal->DropChanges();
+  TakeApplyAnswer(answer);
+  return answer;
+}
+
 void TFrGruppen::FrameDeactivate() {
+  // Asked before the sub-page is left, which would empty the members being edited.
+  if (AskApplyChanges() == 2) return;
   FM->SetCurrentFrame(QStringLiteral("FrGruppenDaten"));
   TListPage::FrameDeactivate();
 }

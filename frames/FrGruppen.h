@@ -51,6 +51,8 @@ class TFrGruppenKanal : public QWidget, public IFrameMessage {
 
   void SetGroupContext(TSteuermodul* stm, TGruppe* group);
   bool Modified() const { return fModified; }
+  // Whether the edited group is in the group page's working list.
+  bool HasGroup() const { return SourceGroup() != nullptr; }
   TGruppe& WorkGroup() { return fWorkGroup; }
   // Whether a node of the tree may be dropped: a module always, an output when it is not listed
   // and the group accepts it.
@@ -64,6 +66,8 @@ class TFrGruppenKanal : public QWidget, public IFrameMessage {
   void RemoveSelected();
   void TakeClick();
   void BackClick();
+  // The members' edits are dropped and the group data shown again.
+  void DropChanges();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +98,8 @@ class TFrGruppen : public TListPage<TGruppenListe, TGruppe> {
   void AddObject() override;
   void DeleteObject() override;
   void UpdatePage() override;
+  // Asks also about members edited on the channel sub-page and not yet taken.
+  int AskApplyChanges() override;
   void FrameDeactivate() override;
   // The members of the selected group changed on the channel sub-page.
   void MembersChanged();

@@ -14,6 +14,7 @@
 #include "model/UniqueNames.h"
 #include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -29,6 +30,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -131,6 +133,38 @@ void ReleaseModuleNames(const TModul& modul, TUniqueNames& names) {
   names.RemoveName(modul.InternalName());
 }
 
+// The channel grids: the channel text column is this wide, or as wide as its texts need in a larger
+// font; the names take the rest.
+constexpr int kChannelTextWidth = 60;
+
+int ChannelTextWidth(TMKGrid& grid) {
+  int width = kChannelTextWidth;
+  for (int r = 0; r < grid.RowCount(); ++r) {
+    const QFont font = r == 0 ? grid.HeaderFont() : grid.font();
+    width = std::max(width, QFontMetrics(font).horizontalAdvance(grid.Cells(1, r)) + 8);
+  }
+  return width;
+}
+
+// The settings of one dimmer output: side 0 is channel 1 (left), side 1 channel 2 (right).
+struct TDimmerSide {
+  int32_t& SoftStart;
+  int32_t& Kennlinie;
+  std::string& Rem;
+};
+
+TDimmerSide SideOf(TDimmerDaten& data, int side) {
+  if (side == 0) return {data.LeftSoftStart, data.LeftKennlinie, data.LeftRem};
+  return {data.RightSoftStart, data.RightKennlinie, data.RightRem};
+}
+
+// Checks the button with the id and no other; none for an id the group has no button for.
+void CheckOnly(QButtonGroup* group, int id) {
+  group->setExclusive(false);
+  for (QAbstractButton* b : group->buttons()) b->setChecked(group->id(b) == id);
+  group->setExclusive(true);
+}
+
 }  // namespace
 
 TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kModulTexts, parent) {
@@ -195,10 +229,11 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
     grid->SetColCount(3);
     grid->SetColNames({PageText("Kanal"), PageText("Adresse"), PageText("Bezeichnung")});
     grid->setColumnWidth(0, 50);
-    grid->setColumnWidth(1, 80);
-    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setColumnWidth(1, kChannelTextWidth);
+    grid->viewport()->installEventFilter(this);  // its client area: narrower with a scroll bar
     layout->addWidget(grid);
-    auto* b = new QPushButton(PageText(button), sheet);
+    // The caption in two lines, as it is written.
+    auto* b = new QPushButton(MessageText(PageText(button)), sheet);
     b->setObjectName(QStringLiteral("Auto%1").arg(list));
     layout->addWidget(b, 0, Qt::AlignLeft);
     connect(b, &QPushButton::clicked, this, [this, list] { AutoNames(list); });
@@ -207,9 +242,9 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
     TCModulDaten->addTab(sheet, PageText(title));
     return std::pair{sheet, grid};
   };
-  std::tie(fTabEingang, EV) = gridSheet("EV", "Eingänge", "Eingangsbezeichnungen automatisch vergeben", 0);
-  std::tie(fTabAusgang, AV) = gridSheet("AV", "Ausgänge", "Ausgangsbezeichnungen automatisch vergeben", 1);
-  std::tie(fTabRME, RV) = gridSheet("RV", "Rückmeldungen", "Rückmeldebezeichnungen automatisch vergeben", 2);
+  std::tie(fTabEingang, EV) = gridSheet("EV", "Eingänge", "Eingangsbezeichnungen\r\nautomatisch vergeben", 0);
+  std::tie(fTabAusgang, AV) = gridSheet("AV", "Ausgänge", "Ausgangsbezeichnungen\r\nautomatisch vergeben", 1);
+  std::tie(fTabRME, RV) = gridSheet("RV", "Rückmeldungen", "Rückmeldebezeichnungen\r\nautomatisch vergeben", 2);
 
   fTabDimmer = new QWidget;
   auto* dimmerLayout = new QVBoxLayout(fTabDimmer);
@@ -244,32 +279,59 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
     d.Remarks = new QPlainTextEdit(sheet);
     g->addWidget(d.Remarks, 2, 0, 1, 2);
     DimmerTabs->addTab(sheet, PageText(side == 0 ? "Kanal 1" : "Kanal 2"));
-    connect(d.Start, &QButtonGroup::idClicked, this, [this, side] { DimmerChanged(side); });
-    connect(d.Curve, &QButtonGroup::idClicked, this, [this, side] {
-      Dimmer[static_cast<size_t>(side)].Other->setChecked(false);
-      DimmerChanged(side);
+    // Each control writes its own setting of the channel and no other: a curve the curve list does
+    // not hold, or a soft start out of range, stays until the user chooses another.
+    connect(d.Start, &QButtonGroup::idClicked, this, [this, side](int id) {
+      if (TModul* modul = EditedDimmer()) {
+        SideOf(modul->DimmerDaten, side).SoftStart = id;
+        Changed();
+      }
+    });
+    connect(d.Curve, &QButtonGroup::idClicked, this, [this, side](int id) {
+      TModul* modul = EditedDimmer();
+      if (!modul) return;
+      TDimmerControls& c = Dimmer[static_cast<size_t>(side)];
+      c.Other->setChecked(false);
+      c.Curves->setEnabled(false);
+      SideOf(modul->DimmerDaten, side).Kennlinie = id;
+      Changed();
     });
     connect(d.Other, &QCheckBox::clicked, this, [this, side](bool on) {
+      TModul* modul = EditedDimmer();
+      if (!modul) return;
       TDimmerControls& c = Dimmer[static_cast<size_t>(side)];
+      int32_t& curve = SideOf(modul->DimmerDaten, side).Kennlinie;
+      c.Curves->setEnabled(on);
       if (on) {
         // The combo starts at the module's present curve, so ticking the box alone changes nothing.
-        if (const TModul* modul = SelectedModul()) {
-          const int present = side == 0 ? modul->DimmerDaten.LeftKennlinie : modul->DimmerDaten.RightKennlinie;
+        {
           const QSignalBlocker quiet(c.Curves);
-          c.Curves->setCurrentIndex(present < c.Curves->count() ? present : -1);
+          c.Curves->setCurrentIndex(curve >= 0 && curve < c.Curves->count() ? curve : -1);
         }
-        c.Curve->setExclusive(false);
-        for (QAbstractButton* b : c.Curve->buttons()) b->setChecked(false);
-        c.Curve->setExclusive(true);
-      } else if (QAbstractButton* b = c.Curve->button(std::clamp(c.Curves->currentIndex(), 0, 2))) {
-        b->setChecked(true);
+        CheckOnly(c.Curve, -1);
+      } else {
+        const int button = std::clamp(c.Curves->currentIndex(), 0, 2);
+        CheckOnly(c.Curve, button);
+        curve = button;
       }
-      DimmerChanged(side);
+      Changed();
     });
-    connect(d.Curves, &QComboBox::currentIndexChanged, this, [this, side] { DimmerChanged(side); });
-    connect(d.Remarks, &QPlainTextEdit::textChanged, this, [this, side] { DimmerChanged(side); });
+    connect(d.Curves, &QComboBox::currentIndexChanged, this, [this, side](int index) {
+      TModul* modul = EditedDimmer();
+      // The combo chooses only while "Andere Kennlinie:" is ticked.
+      if (!modul || index < 0 || !Dimmer[static_cast<size_t>(side)].Other->isChecked()) return;
+      SideOf(modul->DimmerDaten, side).Kennlinie = index;
+      Changed();
+    });
+    connect(d.Remarks, &QPlainTextEdit::textChanged, this, [this, side] {
+      if (TModul* modul = EditedDimmer()) {
+        SideOf(modul->DimmerDaten, side).Rem = FromQString(Dimmer[static_cast<size_t>(side)].Remarks->toPlainText());
+        Changed();
+      }
+    });
   }
   TCModulDaten->addTab(fTabDimmer, PageText("Dimmerdaten"));
+  TCModulDaten->installEventFilter(this);
   AddDetailWidget(TCModulDaten);
   HideSheets();
   OnChooseClass = [this]() -> const TModulClass* {
@@ -535,6 +597,7 @@ void TFrModulBearb::FillGrid(TMKGrid* grid, int list, TModul& modul) {
     if (QTableWidgetItem* item = grid->item(r, 1)) item->setFlags(Qt::ItemIsEnabled);
   }
   grid->scrollToTop();
+  FitChannelColumns();
 }
 
 void TFrModulBearb::GridEdited(TMKGrid* grid, int list, int row, int column) {
@@ -567,32 +630,46 @@ void TFrModulBearb::AutoNames(int list) {
 void TFrModulBearb::ShowDimmer(const TModul& modul) {
   for (int side = 0; side < 2; ++side) {
     TDimmerControls& d = Dimmer[static_cast<size_t>(side)];
-    const int start = side == 0 ? modul.DimmerDaten.LeftSoftStart : modul.DimmerDaten.RightSoftStart;
-    const int curve = side == 0 ? modul.DimmerDaten.LeftKennlinie : modul.DimmerDaten.RightKennlinie;
-    if (QAbstractButton* b = d.Start->button(start)) b->setChecked(true);
-    d.Curve->setExclusive(false);
-    for (QAbstractButton* b : d.Curve->buttons()) b->setChecked(d.Curve->id(b) == curve && curve <= 2);
-    d.Curve->setExclusive(true);
+    const TDimmerDaten& data = modul.DimmerDaten;
+    const int start = side == 0 ? data.LeftSoftStart : data.RightSoftStart;
+    const int curve = side == 0 ? data.LeftKennlinie : data.RightKennlinie;
+    // A soft start out of range shows no button: the setting stays as the module has it.
+    CheckOnly(d.Start, start);
+    CheckOnly(d.Curve, curve <= 2 ? curve : -1);
     d.Other->setChecked(curve > 2);
     d.Curves->setEnabled(curve > 2);
-    d.Curves->setCurrentIndex(curve < d.Curves->count() ? curve : -1);
-    d.Remarks->setPlainText(ToQString(side == 0 ? modul.DimmerDaten.LeftRem : modul.DimmerDaten.RightRem));
+    d.Curves->setCurrentIndex(curve >= 0 && curve < d.Curves->count() ? curve : -1);
+    d.Remarks->setPlainText(ToQString(side == 0 ? data.LeftRem : data.RightRem));
   }
 }
 
-void TFrModulBearb::DimmerChanged(int side) {
-  TModul* modul = SelectedModul();
-  if (Updating() || !modul) return;
-  TDimmerControls& d = Dimmer[static_cast<size_t>(side)];
-  d.Curves->setEnabled(d.Other->isChecked());
-  const int start = std::max(0, d.Start->checkedId());
-  const int curve = d.Other->isChecked() ? std::max(0, d.Curves->currentIndex()) : std::max(0, d.Curve->checkedId());
-  const std::string rem = FromQString(d.Remarks->toPlainText());
-  TDimmerDaten& data = modul->DimmerDaten;
-  (side == 0 ? data.LeftSoftStart : data.RightSoftStart) = start;
-  (side == 0 ? data.LeftKennlinie : data.RightKennlinie) = curve;
-  (side == 0 ? data.LeftRem : data.RightRem) = rem;
-  Changed();
+TModul* TFrModulBearb::EditedDimmer() const { return Updating() ? nullptr : SelectedModul(); }
+
+void TFrModulBearb::FitChannelColumns() {
+  for (TMKGrid* grid : {EV, AV, RV}) {
+    if (!grid) continue;
+    const int texts = ChannelTextWidth(*grid);
+    if (grid->columnWidth(1) != texts) grid->setColumnWidth(1, texts);
+    // The rest of the client width; a grid narrower than its first columns scrolls to the names.
+    const int rest = grid->viewport()->width() - grid->columnWidth(0) - (texts + 2);
+    grid->setColumnWidth(2, std::max(rest, grid->fontMetrics().averageCharWidth() * 10));
+  }
+}
+
+void TFrModulBearb::resizeEvent(QResizeEvent* event) {
+  TObjectPage::resizeEvent(event);
+  FitChannelColumns();
+}
+
+bool TFrModulBearb::eventFilter(QObject* watched, QEvent* event) {
+  // A grid on a sheet not shown takes its size when the sheet comes up, and its client area narrows
+  // when its scroll bar comes: it is fitted then.
+  if (event->type() == QEvent::Resize) {
+    bool grid = false;
+    for (TMKGrid* g : {EV, AV, RV}) grid = grid || (g && watched == g->viewport());
+    if (grid || watched == TCModulDaten) FitChannelColumns();
+  }
+  return TObjectPage::eventFilter(watched, event);
 }
 
 void TFrModulBearb::ShowDetails(TZYNBaseObject* object) {

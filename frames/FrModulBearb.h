@@ -65,6 +65,8 @@ class TFrModulBearb : public TObjectPage {
   bool SheetVisible(const QString& title) const;
 
  protected:
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void PrepareActivation() override;
   void CopyList() override;
   void MergeList() override;
@@ -95,8 +97,13 @@ class TFrModulBearb : public TObjectPage {
   void FillGrid(TMKGrid* grid, int list, TModul& modul);
   void GridEdited(TMKGrid* grid, int list, int row, int column);
   void ShowDimmer(const TModul& modul);
-  void DimmerChanged(int side);
+  // The module whose dimmer settings a control's change goes to: the selected one, none while the
+  // page fills its controls.
+  TModul* EditedDimmer() const;
   void HideSheets();
+  // Column 1 of the channel grids is 60 pixels wide, wider only where a larger font needs it for
+  // the channel texts; column 2 takes the client width left of columns 0 and 1.
+  void FitChannelColumns();
   void SetSheetVisible(QWidget* sheet, bool visible);
   const TModulClass* ClassOf(const TModul& modul) const;
 

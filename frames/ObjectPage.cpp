@@ -330,11 +330,21 @@ void TObjectPage::FrameDeactivate() {
 int TObjectPage::AskApplyChanges() {
   ValidateInput();  // an invalid field is reported and reset, which the question then covers
   if (!fModified) return 6;
+  const int answer = AskApplyQuestion();
+  TakeApplyAnswer(answer);
+  return answer;
+}
+
+int TObjectPage::AskApplyQuestion() const {
   const std::string text =
       ModelTranslate(fTexts.ChangedLine) + "\r" + ModelTranslate("Sollen die Änderungen übernommen werden?");
   const int answer = TranslatedMessageDlg(text, mtConfirmation, mbYes | mbNo | mbCancel);
+  return answer == 6 || answer == 7 ? answer : 2;
+}
+
+void TObjectPage::TakeApplyAnswer(int answer) {
   if (answer == 6) {
-    ApplyChanges();
+    if (fModified) ApplyChanges();
   } else if (answer == 7) {
     // The edits are dropped at once, so that they cannot come back with a later apply.
     fModified = false;
@@ -346,7 +356,6 @@ int TObjectPage::AskApplyChanges() {
   }
   if (answer == 6 || answer == 7) fModified = false;
   UpdatePage();
-  return answer == 6 || answer == 7 ? answer : 2;
 }
 
 void TObjectPage::ApplyChanges() {

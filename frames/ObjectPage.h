@@ -201,6 +201,10 @@ class TObjectPage : public QWidget, public IFrameMessage {
     fUpdating = old;
   }
   void SetModifiedFlag(bool value) { fModified = value; }
+  // The apply question with the page's first line: 6 (Yes), 7 (No) or 2 (Cancel, or the box closed).
+  int AskApplyQuestion() const;
+  // Yes applies the pending changes, No drops them and reads the list anew; Cancel keeps them.
+  void TakeApplyAnswer(int answer);
   const TObjectPageTexts& Texts() const { return fTexts; }
   std::string PageName() const { return fName; }
   virtual QTreeWidgetItem* AppendNode(TZYNBaseObject* object);

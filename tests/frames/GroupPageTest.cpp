@@ -7,6 +7,7 @@
 #include "model/Gruppe.h"
 #include "model/Verbindung.h"
 #include "platform/MessageDlg.h"
+#include "platform/QtText.h"
 #include "project/Global.h"
 #include "shell/FrameManager.h"
 #include "tests/compiler/CompilerFixture.h"
@@ -204,9 +205,9 @@ TEST_F(PageTest, ADropAnsweredAfterTheChannelTreeChangedTakesTheNodeFoundAgain) 
   EXPECT_TRUE(channel.startsWith(kanal->KLV->topLevelItem(0)->text(0))) << channel.toStdString();
 }
 
-// "Speichern" while the members of a group are edited asks the group page to take its changes; on
-// "Nein" the page reads its list anew. "Übernehmen" afterwards gives the members to the group of the
-// list read anew (under AddressSanitizer: never to the group of the list dropped).
+// "Speichern" while the members page of a group is open asks the group page to take its changes; on
+// "Nein" the page reads its list anew. Members chosen afterwards and taken reach the group of the
+// list read anew (under AddressSanitizer: never the group of the list dropped).
 TEST_F(PageTest, MembersTakenAfterTheListWasReadAnewReachTheGroup) {
   auto* page = ShowPage<TFrGruppen>("FrGruppen");
   ASSERT_NE(page, nullptr);
@@ -217,17 +218,90 @@ TEST_F(PageTest, MembersTakenAfterTheListWasReadAnewReachTheGroup) {
   ASSERT_TRUE(page->MTV->currentItem()->text(0).startsWith(QLatin1String("GRP.000")));
   page->AddBtn->click();
   ASSERT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
-  kanal->AddNode(kanal->MTV->topLevelItem(0));
-  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
   answers = {IDNO};
   form->SaveCommand();  // asks the page first: its changes are not taken
   ASSERT_EQ(page->WorkList().Count(), 1);   // the new group went with the changes
+  ASSERT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
+  kanal->AddNode(kanal->MTV->topLevelItem(0));
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
   kanal->BtnTake->click();
   EXPECT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenDaten"));
   ASSERT_EQ(page->WorkList().GetGruppe(0)->Members().Count(), 2);
   page->BtnOK->click();
   auto saved = SaveAndReload();
   EXPECT_EQ(saved->Steuermodule.GetSteuermodul(0)->Gruppen.GetGruppe(0)->Members().Count(), 2);
+}
+
+// The members page of a new group that goes with the changes dropped by "Nein" has no group left to
+// give members to: the page shows the group data again.
+TEST_F(PageTest, TheMembersPageOfAGroupDroppedWithTheChangesIsLeft) {
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  page->BtnAdd->click();  // a new group, selected
+  page->AddBtn->click();
+  ASSERT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
+  answers = {IDNO};
+  form->SaveCommand();
+  ASSERT_EQ(page->WorkList().Count(), 1);
+  EXPECT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenDaten"));
+  EXPECT_FALSE(page->Kanal->Modified());
+}
+
+// Members chosen on the members page and not yet taken with "Übernehmen" are changes of the groups:
+// leaving the page asks the page's question. "Ja" gives them to the group and applies the groups,
+// "Nein" drops them, "Abbrechen" keeps the page, the members page and the members chosen.
+TEST_F(PageTest, MembersNotYetTakenAreAskedAboutWhenThePageIsLeft) {
+  for (const int answer : {IDYES, IDNO, IDCANCEL}) {
+    SCOPED_TRACE(answer);
+    auto* page = ShowPage<TFrGruppen>("FrGruppen");
+    ASSERT_NE(page, nullptr);
+    TFrGruppenKanal* kanal = page->Kanal;
+    TGruppe& live = *GProjekt->Steuermodule.GetSteuermodul(0)->Gruppen.GetGruppe(0);
+    ASSERT_EQ(live.Members().Count(), 0);
+    ASSERT_TRUE(page->MTV->currentItem()->text(0).startsWith(QLatin1String("GRP.000")));
+    page->AddBtn->click();
+    ASSERT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
+    kanal->AddNode(kanal->MTV->topLevelItem(0));
+    ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
+    const std::string first = FromQString(kanal->KLV->topLevelItem(0)->text(0));
+    const std::string second = FromQString(kanal->KLV->topLevelItem(1)->text(0));
+    ASSERT_FALSE(page->Modified());  // only the members page holds changes
+    GProjekt->Modified = false;
+    shown.clear();
+    answers = {answer};
+    form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("Die Gruppen wurden geändert."))) << shown[0].toStdString();
+    if (answer == IDCANCEL) {
+      EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrGruppen"));
+      EXPECT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenKanal"));
+      EXPECT_EQ(kanal->KLV->topLevelItemCount(), 2);
+      EXPECT_TRUE(kanal->Modified());
+      EXPECT_EQ(live.Members().Count(), 0);
+      // Leaving with "Nein" afterwards: the page can be left.
+      answers = {IDNO};
+      form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+      EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+      continue;
+    }
+    EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+    EXPECT_EQ(page->FM->CurrentFrame(), QStringLiteral("FrGruppenDaten"));
+    EXPECT_FALSE(kanal->Modified());
+    EXPECT_FALSE(page->Modified());
+    if (answer == IDYES) {
+      EXPECT_TRUE(GProjekt->Modified);
+      auto saved = SaveAndReload();
+      const TGruppe& group = *saved->Steuermodule.GetSteuermodul(0)->Gruppen.GetGruppe(0);
+      ASSERT_EQ(group.Members().Count(), 2);
+      EXPECT_EQ(group.GetGruppenObjekt(0)->AdressString, first);
+      EXPECT_EQ(group.GetGruppenObjekt(1)->AdressString, second);
+      // The next case starts again without members.
+      live.ClearMembers();
+    } else {
+      EXPECT_EQ(live.Members().Count(), 0);
+      EXPECT_FALSE(GProjekt->Modified);
+    }
+  }
 }
 
 // Deleting a display text or a group on its page removes the links to it on apply; a link to

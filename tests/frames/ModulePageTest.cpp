@@ -8,6 +8,7 @@
 #include "logic/LogicDialogs.h"
 #include "model/BasisDaten.h"
 #include "model/Kennlinien.h"
+#include "model/Modul.h"
 #include "model/ModulClassList.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
@@ -15,12 +16,15 @@
 #include "widgets/common/Mkgrid.h"
 #include "widgets/common/ZYNDipswitch.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -30,6 +34,12 @@ namespace zyn::test {
 namespace {
 
 const TModulClass* Class(const char* name) { return GBasisDaten->Katalog.FindClass(name); }
+
+// Keys typed at the end of the notes, as a user adds to them.
+void TypeAtEnd(QPlainTextEdit* notes, const QString& text) {
+  QTest::keyClick(notes, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClicks(notes, text);
+}
 
 class ModulePageTest : public PageTest {
  protected:
@@ -287,6 +297,116 @@ TEST_F(ModulePageTest, TickingAnotherCurveKeepsTheChannelsCurveUntilOneIsChosen)
   EXPECT_EQ(right.Curve->checkedId(), 2);
   EXPECT_EQ(dimmer->DimmerDaten.RightKennlinie, 2);
   while (GKennlinien->Count() > before) GKennlinien->Delete(GKennlinien->Count() - 1);
+}
+
+// Each dimmer control writes its own setting and no other: a channel whose curve the curve list
+// does not hold (a project from an installation with more curves, a missing curve file) or whose
+// soft start is out of range keeps it through an edit of another setting and the apply.
+TEST_F(ModulePageTest, EachDimmerControlWritesOnlyItsOwnSetting) {
+  next = "DIM_SAN";
+  page->BtnAdd->click();
+  ASSERT_NE(page->SelectedModul(), nullptr);
+  const std::string name = page->SelectedModul()->InternalName();
+  page->BtnOK->click();
+  TModul* live = GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindByInternalName(name);
+  ASSERT_NE(live, nullptr);
+  ASSERT_GT(live->Ausgaenge().Count(), 1);
+  const int beyond = GKennlinien->Count() + 4;
+  TDimmerDaten stored;
+  stored.LeftKennlinie = beyond;
+  stored.LeftSoftStart = 5;
+  stored.LeftRem = "alt links";
+  stored.RightKennlinie = beyond + 1;
+  stored.RightSoftStart = 3;
+  stored.RightRem = "alt rechts";
+
+  struct Case {
+    const char* what;
+    int side;
+    std::function<void(TFrModulBearb::TDimmerControls&)> edit;
+    std::function<void(TDimmerDaten&)> expected;  // the change from the stored settings
+  };
+  const std::vector<Case> cases{
+      {"notes of channel 1", 0, [](auto& d) { TypeAtEnd(d.Remarks, QStringLiteral(" Flur")); },
+       [](TDimmerDaten& e) { e.LeftRem = "alt links Flur"; }},
+      {"notes of channel 2", 1, [](auto& d) { TypeAtEnd(d.Remarks, QStringLiteral("!")); },
+       [](TDimmerDaten& e) { e.RightRem = "alt rechts!"; }},
+      {"soft start of channel 1", 0, [](auto& d) { d.Start->button(2)->click(); },
+       [](TDimmerDaten& e) { e.LeftSoftStart = 2; }},
+      {"standard curve of channel 2", 1, [](auto& d) { d.Curve->button(1)->click(); },
+       [](TDimmerDaten& e) { e.RightKennlinie = 1; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    live->DimmerDaten = stored;
+    page->FrameDeactivate();
+    page->FrameActivate();
+    QTreeWidgetItem* node = page->NodeOf(page->WorkList().FindByInternalName(name));
+    ASSERT_NE(node, nullptr);
+    page->MTV->setCurrentItem(node);
+    ASSERT_EQ(page->SelectedModul()->InternalName(), name);
+    page->TCModulDaten->setCurrentIndex(page->TCModulDaten->count() - 1);  // "Dimmerdaten"
+    page->DimmerTabs->setCurrentIndex(c.side);
+    auto& d = page->Dimmer[static_cast<size_t>(c.side)];
+    // Shown as stored: another curve, not in the list; no soft start button.
+    EXPECT_TRUE(d.Other->isChecked());
+    EXPECT_EQ(d.Curves->currentIndex(), -1);
+    EXPECT_EQ(d.Start->checkedId(), -1);
+    EXPECT_EQ(d.Curve->checkedId(), -1);
+    c.edit(d);
+    ASSERT_TRUE(page->Modified());
+    page->BtnOK->click();
+    TDimmerDaten expected = stored;
+    c.expected(expected);
+    EXPECT_EQ(live->DimmerDaten.LeftKennlinie, expected.LeftKennlinie);
+    EXPECT_EQ(live->DimmerDaten.LeftSoftStart, expected.LeftSoftStart);
+    EXPECT_EQ(live->DimmerDaten.LeftRem, expected.LeftRem);
+    EXPECT_EQ(live->DimmerDaten.RightKennlinie, expected.RightKennlinie);
+    EXPECT_EQ(live->DimmerDaten.RightSoftStart, expected.RightSoftStart);
+    EXPECT_EQ(live->DimmerDaten.RightRem, expected.RightRem);
+  }
+}
+
+// The channel grids: the channel text column 60 pixels wide (wider where the font needs it), the
+// names the rest of the client width, at every size of the window; the automatic-name buttons say
+// what they do in two lines.
+TEST_F(ModulePageTest, ChannelNamesTakeTheRestOfTheGridAndTheAutoButtonsTwoLines) {
+  ASSERT_TRUE(page->SheetVisible(QString::fromUtf8("Eingänge")));
+  page->TCModulDaten->setCurrentIndex(1);
+  for (const QSize size : {QSize(640, 480), QSize(800, 600), QSize(1100, 760)}) {
+    SCOPED_TRACE(size.width());
+    form->resize(size);
+    QApplication::processEvents();
+    for (TMKGrid* grid : {page->EV, page->AV}) {
+      // The outputs' sheet is not shown: its grid fits when it comes up.
+      if (grid == page->AV) {
+        page->MTV->setCurrentItem(page->MTV->topLevelItem(1)->child(0));
+        page->TCModulDaten->setCurrentIndex(2);
+        QApplication::processEvents();
+      }
+      ASSERT_TRUE(grid->isVisible()) << grid->objectName().toStdString();
+      // 60 pixels, or what the channel texts need in this font: they show whole.
+      EXPECT_GE(grid->columnWidth(1), 60);
+      EXPECT_GT(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(grid->Cells(1, 1)));
+      EXPECT_EQ(grid->columnWidth(2), grid->viewport()->width() - grid->columnWidth(0) - grid->columnWidth(1) - 2);
+      // The sheet's button shows its whole caption.
+      auto* button = page->findChild<QPushButton*>(grid == page->EV ? QStringLiteral("Auto0") : QStringLiteral("Auto1"));
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isVisible());
+      EXPECT_GE(button->width(), button->minimumSizeHint().width());
+    }
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(0)->child(0));
+    page->TCModulDaten->setCurrentIndex(1);
+  }
+  const std::vector<std::pair<const char*, const char*>> buttons{
+      {"Auto0", "Eingangsbezeichnungen\nautomatisch vergeben"},
+      {"Auto1", "Ausgangsbezeichnungen\nautomatisch vergeben"},
+      {"Auto2", "Rückmeldebezeichnungen\nautomatisch vergeben"}};
+  for (const auto& [name, caption] : buttons) {
+    auto* button = page->findChild<QPushButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->text(), QString::fromUtf8(caption));
+  }
 }
 
 TEST_F(ModulePageTest, TheClassChoiceOffersHiddenClassesAndACancelKeepsThePositions) {

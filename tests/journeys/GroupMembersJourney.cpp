@@ -1,6 +1,7 @@
 // The members of a group chosen by dragging outputs onto " Ausgewählte Kanäle ": an output the group
 // does not take (another command list than its members') cannot be let go there, so the drag ends
-// without a word; the Delete key removes every selected member.
+// without a word; the Delete key removes every selected member. Members not yet taken are asked
+// about when the user leaves the page.
 
 #include "frames/FrGruppen.h"
 #include "tests/journeys/Journey.h"
@@ -45,13 +46,9 @@ TEST_F(GroupMembers, AnOutputTheGroupRefusesIsNotLetGoAndDeleteRemovesTheSelecte
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
 
   ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Flurlicht")));
-  auto* groups = dynamic_cast<TFrGruppen*>(Main().FM->GetFrame(QStringLiteral("FrGruppen")));
-  ASSERT_TRUE(groups);
-  TFrGruppenKanal& channels = *groups->Kanal;
-  ASSERT_TRUE(WaitFor([&] { return groups->AddBtn->isEnabled(); }));
-  Click(groups->AddBtn);
-  ASSERT_TRUE(WaitFor([&] { return channels.isVisible() && channels.MTV->topLevelItemCount() > 0; }));
-  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels.MTV));
+  TFrGruppenKanal* members = OpenGroupMembers();
+  ASSERT_TRUE(members);
+  TFrGruppenKanal& channels = *members;
   QWidget* chosen = channels.KLV->viewport();
   const auto drag = [&](const QString& name) {
     QTreeWidgetItem* node = NodeWith(channels.MTV, name);
@@ -85,6 +82,38 @@ TEST_F(GroupMembers, AnOutputTheGroupRefusesIsNotLetGoAndDeleteRemovesTheSelecte
   MenuCommand({"Datei1", "Speichern1"});
   EXPECT_TRUE(WaitFor([&] { return SavedNames(file, "Gruppenobjekt") == std::vector<std::string>{"Flur 3"}; }, 20000))
       << "the saved group does not hold Flur 3 alone";
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// Members chosen on the members page and not yet taken with "Übernehmen" are not lost when the
+// user goes to another page in the side bar: the page asks, and "Ja" stores them in the group.
+TEST_F(GroupMembers, MembersNotTakenAreAskedAboutWhenAnotherPageIsChosen) {
+  StartProgram();
+  const std::string file = NewProject(QStringLiteral("Wechsel"), QStringLiteral("Wechsel"));
+  ASSERT_FALSE(HasFatalFailure());
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  AddModuleWithNames(QStringLiteral("Ausgangsmodule"), QStringLiteral("Ausgänge"),
+                     {QStringLiteral("Diele"), QStringLiteral("Flur")});
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+  ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, QStringLiteral("Erdgeschoss")));
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+
+  TFrGruppenKanal* channels = OpenGroupMembers();
+  ASSERT_TRUE(channels);
+  ASSERT_NO_FATAL_FAILURE(DoubleClickMembers(*channels, {QStringLiteral("Diele"), QStringLiteral("Flur")}));
+
+  // Another page chosen before "Übernehmen": the question, answered "Ja".
+  Answer(QString::fromUtf8("Die Gruppen wurden geändert."), QStringLiteral("Ja"));
+  SideBarClick("FrMerker");
+  ASSERT_TRUE(WaitForPage("FrMerker")) << "shown instead: " << CurrentPage();
+  ASSERT_TRUE(WaitForDialogsHandled());
+  MenuCommand({"Datei1", "Speichern1"});
+  EXPECT_TRUE(WaitFor(
+      [&] { return SavedNames(file, "Gruppenobjekt") == std::vector<std::string>{"Diele", "Flur"}; }, 20000))
+      << "the saved group does not hold Diele and Flur";
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }

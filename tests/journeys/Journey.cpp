@@ -850,24 +850,37 @@ void TJourney::ExportVisuRunTime(const std::string& folder) {
 
 void TJourney::AddGroup(const QString& name, const QStringList& members) {
   ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrGruppen", {"Bearbeiten1", "Gruppen1"}, name));
-  auto* page = dynamic_cast<TFrGruppen*>(fMain->FM->GetFrame(QStringLiteral("FrGruppen")));
-  ASSERT_TRUE(page);
-  ASSERT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
-  Click(page->AddBtn);
-  TFrGruppenKanal* channels = page->Kanal;
-  ASSERT_TRUE(WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; }));
-  ASSERT_NO_FATAL_FAILURE(ExpandTree(channels->MTV));
-  for (const QString& member : members) {
-    QTreeWidgetItem* node = NodeWith(channels->MTV, member);
-    ASSERT_TRUE(node) << member.toStdString() << " is not offered";
-    const int before = channels->KLV->topLevelItemCount();
-    channels->MTV->scrollToItem(node);
-    DoubleClick(channels->MTV->viewport()->mapToGlobal(channels->MTV->visualItemRect(node).center()));
-    ASSERT_TRUE(WaitFor([&] { return channels->KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
-  }
+  TFrGruppenKanal* channels = OpenGroupMembers();
+  ASSERT_TRUE(channels);
+  ASSERT_NO_FATAL_FAILURE(DoubleClickMembers(*channels, members));
   Click(channels->BtnTake);
   ASSERT_TRUE(WaitFor([&] { return !channels->isVisible(); })) << "the members page stayed";
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
+}
+
+TFrGruppenKanal* TJourney::OpenGroupMembers() {
+  auto* page = dynamic_cast<TFrGruppen*>(fMain->FM->GetFrame(QStringLiteral("FrGruppen")));
+  EXPECT_TRUE(page);
+  if (!page) return nullptr;
+  EXPECT_TRUE(WaitFor([&] { return page->AddBtn->isEnabled(); }));
+  Click(page->AddBtn);
+  TFrGruppenKanal* channels = page->Kanal;
+  const bool shown = WaitFor([&] { return channels->isVisible() && channels->MTV->topLevelItemCount() > 0; });
+  EXPECT_TRUE(shown) << "the members page did not show the channels";
+  if (!shown) return nullptr;
+  ExpandTree(channels->MTV);
+  return HasFatalFailure() ? nullptr : channels;
+}
+
+void TJourney::DoubleClickMembers(TFrGruppenKanal& channels, const QStringList& members) {
+  for (const QString& member : members) {
+    QTreeWidgetItem* node = NodeWith(channels.MTV, member);
+    ASSERT_TRUE(node) << member.toStdString() << " is not offered";
+    const int before = channels.KLV->topLevelItemCount();
+    channels.MTV->scrollToItem(node);
+    DoubleClick(channels.MTV->viewport()->mapToGlobal(channels.MTV->visualItemRect(node).center()));
+    ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == before + 1; })) << member.toStdString();
+  }
 }
 
 void TJourney::PlaceLibraryTool(const QString& tool, const QString& name) {

@@ -41,6 +41,7 @@ class QTabWidget;
 namespace zyn {
 class TzbBarItemControl;
 class TzbSideBarItem;
+class TFrGruppenKanal;
 class TFrVisuEntwurf;
 class TVisuDesignFrame;
 }  // namespace zyn
@@ -176,6 +177,11 @@ class TJourney : public ::testing::Test {
   // On the group page: a new group of the name, the channels whose tree entries hold the texts
   // double-clicked into it on its members page, "Übernehmen", then applied.
   void AddGroup(const QString& name, const QStringList& members);
+  // On the group page (shown, a group selected): "Kanäle bearbeiten", until its members page shows
+  // the channels, every node opened; the members page, nullptr on a failure.
+  TFrGruppenKanal* OpenGroupMembers();
+  // On the members page: the channels whose tree entries hold the texts double-clicked into the group.
+  void DoubleClickMembers(TFrGruppenKanal& channels, const QStringList& members);
   // On the visualisation designer (shown): "Neue Seite", then the palette's round LED placed on
   // the new page at (120, 90); the page, nullptr on a failure.
   TVisuDesignFrame* PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer);
