@@ -355,6 +355,18 @@ void TzbBarItemLinks::Delete(TzbBarItemLink* link) {
   const int index = IndexOf(link);
   if (index < 0) return;
   if (!fManager->IsDestroying() && fManager->OnItemLinkDelete) fManager->OnItemLinkDelete(*fManager, *link);
+  // The link dragged away in customizing leaves its group separator where it was: the next visible
+  // link takes over its group start, or gives up its own when the dragged link was the first.
+  TzbBarItemLink* takesGroup = nullptr;
+  if (const TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Current(); drag && drag->Link() == link) {
+    const auto it = std::find(fVisible.begin(), fVisible.end(), link);
+    if (it != fVisible.end() && it + 1 != fVisible.end()) {
+      TzbBarItemLink* next = *(it + 1);
+      const bool first = it == fVisible.begin();
+      if ((first && next->GetBeginGroup()) || (!first && link->GetBeginGroup() && !next->GetBeginGroup()))
+        takesGroup = next;
+    }
+  }
   link->DestroyControl();
   if (TzbBarItem* item = link->fItem) {
     auto& l = item->fLinks;
@@ -364,6 +376,7 @@ void TzbBarItemLinks::Delete(TzbBarItemLink* link) {
   std::unique_ptr<TzbBarItemLink> owned = std::move(fLinks[index]);
   fLinks.erase(fLinks.begin() + index);
   owned.reset();
+  if (takesGroup) takesGroup->SetStoredBeginGroup(!takesGroup->StoredBeginGroup());
   if (fClearing) return;
   Update();
   if (TzbBarWindow* w = BarControl(); w && !fManager->IsDestroying()) w->Recalculate();
