@@ -7,6 +7,7 @@
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarMdi.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/PaintUtils.h"
@@ -412,11 +413,21 @@ void TzbBarItemLinks::Move(int curIndex, int newIndex) {
 }
 
 void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
+  // The system-menu entry of a maximized child window stays first on the menu bar.
+  TzbBarItem* systemMenu = nullptr;
+  if (!fLinks.empty() && fLinks[0]->fItem && fLinks[0]->fItem->InheritsFrom(TSystemMenuSubItem::kClassName))
+    systemMenu = fLinks[0]->fItem;
   fAssigning = true;
   fClearing = true;
   while (!fLinks.empty()) Delete(fLinks.back().get());
   fClearing = false;
   fRecent.clear();
+  const auto finish = [&] {
+    fAssigning = false;
+    for (const auto& l : fLinks) l->ApplyLoadedVisible();
+    Update();
+    if (systemMenu && fManager->IndexOfItem(systemMenu) >= 0) Insert(0)->SetItem(systemMenu);
+  };
   try {
     for (const auto& src : source.fLinks) {
       auto link = std::make_unique<TzbBarItemLink>(*this);
@@ -427,14 +438,10 @@ void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
     }
   } catch (...) {
     // A link that cannot be taken (a recursive sub-item) leaves the links shown as far as taken.
-    fAssigning = false;
-    for (const auto& l : fLinks) l->ApplyLoadedVisible();
-    Update();
+    finish();
     throw;
   }
-  fAssigning = false;
-  for (const auto& l : fLinks) l->ApplyLoadedVisible();
-  Update();
+  finish();
 }
 
 void TzbBarItemLinks::RefreshLists() {
