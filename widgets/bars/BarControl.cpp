@@ -3,6 +3,7 @@
 #include "platform/PopupWindows.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarItemControls.h"
@@ -58,6 +59,12 @@ TzbMouseButton ButtonOf(Qt::MouseButton b) {
 TPoint& LastCursor() {
   static TPoint p{-1, -1};
   return p;
+}
+
+// An edit control whose text is being edited (its edit window shown and focused).
+bool IsBeingEdited(const TzbBarItemControl* control) {
+  const auto* edit = dynamic_cast<const TzbBarEditControl*>(control);
+  return edit && edit->Focused();
 }
 
 }  // namespace
@@ -682,6 +689,8 @@ void TCustomzbBarControl::SelectItem(TzbBarItemControl* control) {
 
 void TCustomzbBarControl::HotTrackItem(TzbBarItemControl* control) {
   if (!fWidget || control == fSelected) return;
+  // The mouse does not take the selection from an edit that is being edited: the typed text stays.
+  if (IsBeingEdited(fSelected)) return;
   if (fSelected && fSelected->Active) {
     fSelected->ControlInactivate(false);
     if (!IsBarControlAlive(this)) return;
@@ -739,6 +748,14 @@ void TCustomzbBarControl::MouseMove(const TPoint& p) {
   if (IgnoreMouseMove(screen)) return;
   fLastMouse = screen;
   TzbBarItemControl* c = ControlAt(p);
+  // The text cursor over the text area of an edit, unless another edit is being edited.
+  if (fWidget) {
+    const auto* edit = dynamic_cast<const TzbBarEditControl*>(c);
+    if (edit && !(edit != fSelected && IsBeingEdited(fSelected)) && PtInRect(edit->GetEditRect(), p))
+      fWidget->setCursor(Qt::IBeamCursor);
+    else
+      fWidget->unsetCursor();
+  }
   if (c && !c->CanSelect()) c = nullptr;
   if (!c) {
     if (!IsMenuWindow() && fActive) return;

@@ -7,6 +7,7 @@
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarMdi.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/PaintUtils.h"
@@ -355,6 +356,18 @@ void TzbBarItemLinks::Delete(TzbBarItemLink* link) {
   const int index = IndexOf(link);
   if (index < 0) return;
   if (!fManager->IsDestroying() && fManager->OnItemLinkDelete) fManager->OnItemLinkDelete(*fManager, *link);
+  // The link dragged away in customizing leaves its group separator where it was: the next visible
+  // link takes over its group start, or gives up its own when the dragged link was the first.
+  TzbBarItemLink* takesGroup = nullptr;
+  if (const TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Current(); drag && drag->Link() == link) {
+    const auto it = std::find(fVisible.begin(), fVisible.end(), link);
+    if (it != fVisible.end() && it + 1 != fVisible.end()) {
+      TzbBarItemLink* next = *(it + 1);
+      const bool first = it == fVisible.begin();
+      if ((first && next->GetBeginGroup()) || (!first && link->GetBeginGroup() && !next->GetBeginGroup()))
+        takesGroup = next;
+    }
+  }
   link->DestroyControl();
   if (TzbBarItem* item = link->fItem) {
     auto& l = item->fLinks;
@@ -364,6 +377,7 @@ void TzbBarItemLinks::Delete(TzbBarItemLink* link) {
   std::unique_ptr<TzbBarItemLink> owned = std::move(fLinks[index]);
   fLinks.erase(fLinks.begin() + index);
   owned.reset();
+  if (takesGroup) takesGroup->SetStoredBeginGroup(!takesGroup->StoredBeginGroup());
   if (fClearing) return;
   Update();
   if (TzbBarWindow* w = BarControl(); w && !fManager->IsDestroying()) w->Recalculate();
@@ -399,11 +413,21 @@ void TzbBarItemLinks::Move(int curIndex, int newIndex) {
 }
 
 void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
+  // The system-menu entry of a maximized child window stays first on the menu bar.
+  TzbBarItem* systemMenu = nullptr;
+  if (!fLinks.empty() && fLinks[0]->fItem && fLinks[0]->fItem->InheritsFrom(TSystemMenuSubItem::kClassName))
+    systemMenu = fLinks[0]->fItem;
   fAssigning = true;
   fClearing = true;
   while (!fLinks.empty()) Delete(fLinks.back().get());
   fClearing = false;
   fRecent.clear();
+  const auto finish = [&] {
+    fAssigning = false;
+    for (const auto& l : fLinks) l->ApplyLoadedVisible();
+    Update();
+    if (systemMenu && fManager->IndexOfItem(systemMenu) >= 0) Insert(0)->SetItem(systemMenu);
+  };
   try {
     for (const auto& src : source.fLinks) {
       auto link = std::make_unique<TzbBarItemLink>(*this);
@@ -414,14 +438,10 @@ void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
     }
   } catch (...) {
     // A link that cannot be taken (a recursive sub-item) leaves the links shown as far as taken.
-    fAssigning = false;
-    for (const auto& l : fLinks) l->ApplyLoadedVisible();
-    Update();
+    finish();
     throw;
   }
-  fAssigning = false;
-  for (const auto& l : fLinks) l->ApplyLoadedVisible();
-  Update();
+  finish();
 }
 
 void TzbBarItemLinks::RefreshLists() {

@@ -363,22 +363,28 @@ void ReadBarProperties(TzbBar& bar, const TReader& r, const TNode& node) {
 
 bool ValidDockedStyle(int s) { return s >= dsLeft && s <= dsBottom; }
 
-// The bar's place and visibility; a value that cannot be used makes the bar visible and leaves
-// the rest of its values.
+// A dock control the layout names by its path; nil when it names none. A path of a dock control
+// that is gone (or of something that is no dock control of this form) fails the read.
+TzbBarDockControl* ReadDockControl(TzbBarManager& m, const TReader& r, const TNode& node, const char* name) {
+  const auto path = r.Store().Read(node, name);
+  if (!path || path->empty()) return nullptr;
+  TzbBarDockControl* dock = m.FindDockControl(*path);
+  if (!dock) throw TFailedRead{};
+  return dock;
+}
+
+// The bar's place and visibility, in the order they are stored; a value that cannot be used makes
+// the bar visible and leaves the rest of its values (those read before it stay).
 void ReadBarValues(TzbBar& bar, const TReader& r, const TNode& node) {
   TzbBarManager& m = bar.Manager();
   try {
-    // Dock controls the layout names that are gone (or are no dock controls of this form) leave
-    // the whole bar where the form put it: its stored row and position belong to that dock.
-    TzbBarDockControl* dockedDock = nullptr;
-    TzbBarDockControl* dock = nullptr;
-    if (const auto path = r.Store().Read(node, "DockedDockControl"); path && !path->empty())
-      if (!(dockedDock = m.FindDockControl(*path))) throw TFailedRead{};
-    if (const auto path = r.Store().Read(node, "DockControl"); path && !path->empty())
-      if (!(dock = m.FindDockControl(*path))) throw TFailedRead{};
     bar.SetCaption(r.String(node, "Caption", bar.Caption()));
+    TzbBarDockControl* dockedDock = ReadDockControl(m, r, node, "DockedDockControl");
     bar.SetDockedDockControl(dockedDock);
     const int docked = r.Int(node, "DockedDockingStyle", bar.DockedDockingStyle(), INT32_MIN, INT32_MAX);
+    // Safety check: the docking setters do not ask CanDocking, so a stored side the bar may not
+    // dock to (NotDocking, the dock control or OnDocking refuse it) would dock it there; such a
+    // value counts as a failed read.
     if (!ValidDockedStyle(docked) || !m.CanDocking(bar, static_cast<TzbBarDockingStyle>(docked), dockedDock))
       throw TFailedRead{};
     if (!dockedDock) bar.SetDockedDockingStyle(static_cast<TzbBarDockingStyle>(docked));
@@ -390,10 +396,11 @@ void ReadBarValues(TzbBar& bar, const TReader& r, const TNode& node) {
     bar.FloatTop = r.Int(node, "FloatTop", bar.FloatTop, -kMaxStoredCoordinate, kMaxStoredCoordinate);
     bar.FloatClientWidth = r.Int(node, "FloatClientWidth", bar.FloatClientWidth, 0, kMaxStoredCoordinate);
     bar.FloatClientHeight = r.Int(node, "FloatClientHeight", bar.FloatClientHeight, 0, kMaxStoredCoordinate);
+    TzbBarDockControl* dock = ReadDockControl(m, r, node, "DockControl");
     bar.SetDockControl(dock);
     const int style = r.Int(node, "DockingStyle", bar.DockingStyle(), INT32_MIN, INT32_MAX);
     if (style < dsNone || style > dsBottom ||
-        (style != dsNone && !m.CanDocking(bar, static_cast<TzbBarDockingStyle>(style), dock)))
+        (style != dsNone && !m.CanDocking(bar, static_cast<TzbBarDockingStyle>(style), dock)))  // as above
       throw TFailedRead{};
     if (!dock) bar.SetDockingStyle(static_cast<TzbBarDockingStyle>(style));
     const bool visible = r.Bool(node, "Visible", false);

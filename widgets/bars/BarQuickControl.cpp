@@ -71,6 +71,8 @@ detail::TzbQuickBarHolder::TzbQuickBarHolder(TzbBarManager& manager, const TzbBa
   fTempBar->ShowMark = false;
   fTempBar->BorderStyle = ownerBar.BorderStyle;
   fTempBar->Color = ownerBar.Color;
+  fTempBar->SetFont(ownerBar.Font());
+  fTempBar->SetUseOwnFont(ownerBar.UseOwnFont());
   fTempBar->SetUseRecentItems(false);  // every copy is shown
 }
 

@@ -668,6 +668,11 @@ void TzbBarSubMenuControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       Expand();
       return;
     }
+    // The press ends the editing of an edit first: the mouse does not take the selection from it.
+    if (auto* edit = dynamic_cast<TzbBarEditControl*>(fSelected); edit && edit->Focused()) {
+      edit->ControlInactivate(false);
+      if (!IsBarControlAlive(this)) return;
+    }
     HotTrackItem(nullptr);
     if (!IsBarControlAlive(this)) return;
     fExpandHot = true;

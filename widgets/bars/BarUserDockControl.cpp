@@ -1,5 +1,6 @@
 #include "widgets/bars/BarUserDockControl.h"
 
+#include "platform/Colors.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarManager.h"
@@ -545,7 +546,11 @@ bool TzbBarManager::CanDocking(const TzbBar& bar, TzbBarDockingStyle style, cons
   return can;
 }
 
-TColor TzbBarManager::DockColor() const { return AutoDockColor ? clBtnFace : fDockColor; }
+TColor TzbBarManager::DockColor() const {
+  if (!AutoDockColor) return fDockColor;
+  const QWidget* form = Form();
+  return form ? FromQColor(form->palette().color(QPalette::Window)) : clBtnFace;
+}
 
 void TzbBarManager::SetDockColor(TColor value) {
   fDockColor = value;

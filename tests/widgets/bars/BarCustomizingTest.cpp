@@ -753,6 +753,65 @@ TEST_F(BarCustomizingTest, MovingCopyingDeletingAndCancellingLinks) {
             (std::vector<std::string>{"Neu1", "ffnen1", "Speichern1", "Projektdaten1", "Kundendaten1"}));
 }
 
+// A link dragged away from its place leaves the group separator where it stood: the next link
+// takes over its group start, or, when the link was the first, gives up its own.
+TEST_F(BarCustomizingTest, ALinkDraggedAwayLeavesItsGroupSeparatorWhereItWas) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* datei = D().Toolbars[0];  // Neu, Öffnen, Speichern, |Projekt..., Kunde
+  auto grouped = [&] {
+    std::vector<std::string> out;
+    const TzbBarItemLinks& links = datei->ItemLinks();
+    for (int i = 0; i < links.Count(); ++i)
+      out.push_back((links.Items(i)->StoredBeginGroup() ? "|" : "") + links.Items(i)->Item()->Name);
+    return out;
+  };
+  struct TCase {
+    const char* Name;
+    const char* GroupedFirst;  // a link that gets a group start before the drag (nil: none)
+    const char* Dragged;
+    const char* Over;  // dropped behind this link (nil: off every bar)
+    std::vector<std::string> Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"deleted", nullptr, "Projektdaten1", nullptr, {"Neu1", "ffnen1", "Speichern1", "|Kundendaten1"}},
+      {"moved behind the next",
+       nullptr,
+       "Projektdaten1",
+       "Kundendaten1",
+       {"Neu1", "ffnen1", "Speichern1", "|Kundendaten1", "Projektdaten1"}},
+      {"moved to the front",
+       nullptr,
+       "Projektdaten1",
+       "Neu1",
+       {"Neu1", "Projektdaten1", "ffnen1", "Speichern1", "|Kundendaten1"}},
+      {"the first deleted", "ffnen1", "Neu1", nullptr,
+       {"ffnen1", "Speichern1", "|Projektdaten1", "Kundendaten1"}},
+      // The next link starts a group of its own: it keeps it.
+      {"next grouped too", "Speichern1", "Speichern1", nullptr, {"Neu1", "ffnen1", "|Projektdaten1", "Kundendaten1"}},
+      {"ungrouped deleted", nullptr, "ffnen1", nullptr, {"Neu1", "Speichern1", "|Projektdaten1", "Kundendaten1"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    datei->Reset();
+    QApplication::processEvents();
+    TCustomzbBarControl* window = D().WindowOf(datei);
+    if (c.GroupedFirst) {
+      D().ControlIn(window, c.GroupedFirst)->Link().SetBeginGroup(true);
+      window->RebuildLayout();
+      QApplication::processEvents();
+    }
+    TzbBarItemControl* dragged = D().ControlIn(window, c.Dragged);
+    ASSERT_NE(dragged, nullptr);
+    const QPoint grab = D().CenterOf(*dragged);
+    TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), &dragged->Item(), &dragged->Link(), Point(grab.x(), grab.y()));
+    ASSERT_NE(drag, nullptr);
+    const QPoint to = c.Over ? At(*D().ControlIn(window, c.Over), 0.75) : OffTheBars();
+    drag->MoveTo(Point(to.x(), to.y()));
+    drag->Drop();
+    EXPECT_EQ(grouped(), c.Expected);
+  }
+}
+
 TEST_F(BarCustomizingTest, NudgingALinkOverItsOwnPlaceSetsOrClearsItsGroupStart) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* datei = D().Toolbars[0];

@@ -208,6 +208,58 @@ TEST_F(BarEditItems, LeavingWithoutEnterStoresOnlyWithAlwaysSaveText) {
   }
 }
 
+// The mouse passing over another entry neither ends the editing nor loses the typed text, also
+// when the text is only kept on Enter.
+TEST_F(BarEditItems, TheMouseOverAnotherEntryKeepsTheEditBeingEdited) {
+  demo.Manager->AlwaysSaveText = false;
+  edit->SetText("alt");
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  QTest::keyClicks(c->Editor(), "neu");
+  TzbBarControl* window = demo.WindowOf(bar);
+  const TRect own = window->GetItemRect(c);
+  const TPoint caption = window->ClientToScreen(Point(own.Left + 2, own.Top + 2));
+  for (const QPoint to : {demo.CenterOf(*Control("Ansicht")), QPoint(caption.X, caption.Y)}) {
+    demo.Move(to);
+    QApplication::processEvents();
+    EXPECT_TRUE(c->Focused());
+    EXPECT_EQ(window->SelectedControl(), c);
+  }
+  ASSERT_TRUE(c->Editor()->isVisible());
+  QTest::keyClick(c->Editor(), Qt::Key_Return);
+  EXPECT_EQ(edit->Text(), "neu");
+}
+
+// Over the text area of an edit or combo the pointer is the text cursor, elsewhere (the caption of
+// the edit) the default one; while one edit is being edited, the other's text area shows no text
+// cursor.
+TEST_F(BarEditItems, TheTextCursorShowsOverTheTextAreaOfAnEditUnlessAnotherIsBeingEdited) {
+  TzbBarControl* window = demo.WindowOf(bar);
+  QWidget* widget = window->Widget();
+  ASSERT_NE(widget, nullptr);
+  auto shapeAt = [&](const TPoint& client) {
+    const TPoint screen = window->ClientToScreen(client);
+    demo.Move(QPoint(screen.X, screen.Y));
+    QApplication::processEvents();
+    return widget->testAttribute(Qt::WA_SetCursor) ? widget->cursor().shape() : Qt::ArrowCursor;
+  };
+  auto middle = [](const TRect& r) { return Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2); };
+  TzbBarEditControl* suche = Control("Suche");
+  TzbBarEditControl* ansicht = Control("Ansicht");
+  ASSERT_TRUE(suche && ansicht);
+  const TRect sucheText = suche->GetEditRect(), ansichtText = ansicht->GetEditRect();
+  ASSERT_FALSE(IsRectEmpty(sucheText));
+  ASSERT_FALSE(IsRectEmpty(ansichtText));
+  const TRect sucheRect = window->GetItemRect(suche);
+  ASSERT_LT(sucheRect.Left + 2, sucheText.Left);  // the caption stands in front of the text area
+  EXPECT_EQ(shapeAt(middle(sucheText)), Qt::IBeamCursor);
+  EXPECT_EQ(shapeAt(Point(sucheRect.Left + 2, (sucheRect.Top + sucheRect.Bottom) / 2)), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(middle(ansichtText)), Qt::IBeamCursor);
+  ASSERT_TRUE(StartEditing("Suche")->Focused());
+  EXPECT_EQ(shapeAt(middle(ansichtText)), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(Point(sucheRect.Left + 2, (sucheRect.Top + sucheRect.Bottom) / 2)), Qt::ArrowCursor);
+}
+
 TEST_F(BarEditItems, KeyEventsMaySwallowKeysAndLongTextsStayWhole) {
   edit->OnKeyPress = [](TzbBarItem&, QChar& c) {
     if (c == QLatin1Char('x')) c = QChar();

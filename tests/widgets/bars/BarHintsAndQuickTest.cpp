@@ -104,6 +104,35 @@ TEST_F(BarHintsAndQuick, TheDemoFormsProgrammingBarOpensItsQuickCustomizationFro
   EXPECT_FALSE(first->Visible());
 }
 
+// The quick-customization window writes in the font of its toolbar: the bar's own font when it has
+// one, else the manager's.
+TEST_F(BarHintsAndQuick, TheQuickCustomizationWindowTakesTheFontOfItsToolbar) {
+  TzbBar* bar = Toolbars[4];
+  QFont own = bar->GetFont();
+  own.setPointSize(own.pointSize() + 7);
+  own.setItalic(true);
+  for (bool useOwn : {true, false}) {
+    SCOPED_TRACE(useOwn);
+    if (useOwn)
+      bar->SetFont(own);
+    else
+      bar->SetUseOwnFont(false);
+    QApplication::processEvents();
+    ASSERT_EQ(bar->UseOwnFont(), useOwn);
+    TzbBarControl* window = WindowOf(bar);
+    const TRect m = window->MarkRect(), w = window->WindowRect();
+    Click(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+    TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(quick->Bar()->UseOwnFont(), useOwn);
+    EXPECT_EQ(quick->GetFontHandle(), bar->GetFont());
+    EXPECT_EQ(quick->GetFontHandle(), useOwn ? own : Manager->BarFont());
+    window->CloseQuickControl();
+    QApplication::processEvents();
+    ASSERT_EQ(TzbBarQuickControl::Current(), nullptr);
+  }
+}
+
 // A toolbar made after the form's loaded step was never defined by it: its mark offers no
 // "&Reset Toolbar", and "&Customize..." begins the group.
 TEST_F(BarHintsAndQuick, AToolbarMadeAfterTheLoadedStepOffersNoReset) {

@@ -2,6 +2,7 @@
 // list, and the form's right-click menu and background pictures on the demo form.
 
 #include "BarDemoWindow.h"
+#include "platform/Colors.h"
 #include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarDockControl.h"
@@ -322,6 +323,24 @@ TEST_F(BarManagerSurface, ABarCaptionedWhileLoadingIsNotNamedAfterIt) {
 
 // In the Standard look the bar windows take no double clicks: a double click on a toolbar's grip is
 // two presses and leaves the bar docked; in the other looks it floats the bar.
+// The dock colour reads as the form's colour while AutoDockColor is on, also after the form's
+// colour changed; a colour set ends AutoDockColor and reads back as set.
+TEST_F(BarManagerSurface, TheDockColourIsTheFormsWhileItFollowsTheForm) {
+  ASSERT_TRUE(Manager->AutoDockColor);
+  EXPECT_EQ(Manager->DockColor(), FromQColor(Form.palette().color(QPalette::Window)));
+  for (const QColor colour : {QColor(0x40, 0x80, 0xC0), QColor(0xF0, 0xE0, 0x10)}) {
+    QPalette palette = Form.palette();
+    palette.setColor(QPalette::Window, colour);
+    Form.setPalette(palette);
+    EXPECT_EQ(Manager->DockColor(), FromQColor(colour));
+  }
+  Manager->SetDockColor(clRed);
+  EXPECT_FALSE(Manager->AutoDockColor);
+  EXPECT_EQ(Manager->DockColor(), clRed);
+  Manager->AutoDockColor = true;
+  EXPECT_EQ(Manager->DockColor(), FromQColor(QColor(0xF0, 0xE0, 0x10)));
+}
+
 TEST_F(BarManagerSurface, InTheStandardLookADoubleClickIsTwoPresses) {
   TzbBar* hilfe = Toolbars[3];
   Manager->SetStyle(bmsStandard);

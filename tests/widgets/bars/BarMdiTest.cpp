@@ -66,6 +66,29 @@ TEST_F(BarMdi, MaximizingAChildShowsItsSystemMenuEntryMenusAndWindowButtonsAndRe
   EXPECT_TRUE(ChildForms[1]->MainMenu->Visible());
 }
 
+// Links assigned to the menu bar while a child is maximized (as a reset of the bar does) leave
+// the child's system-menu entry first on the bar; restoring the child still takes it away.
+TEST_F(BarMdi, LinksAssignedToTheMenuBarKeepTheSystemMenuEntryFirst) {
+  TzbBar* copy = Manager->Bars().Add();
+  copy->ItemLinks().Assign(MainMenu->ItemLinks());
+  ASSERT_EQ(copy->ItemLinks().Count(), 3);
+  Maximize(1);
+  ASSERT_EQ(MenuBarNames(), (Names{"<System>", "Datei", "Fenster", "Hilfe", "Bearbeiten2", "Ansicht2"}));
+  TzbBarItem* system = MainMenu->ItemLinks().Items(0)->Item();
+
+  MainMenu->ItemLinks().Assign(copy->ItemLinks());
+  QApplication::processEvents();
+  EXPECT_EQ(MenuBarNames(), (Names{"<System>", "Datei", "Fenster", "Hilfe"}));
+  EXPECT_EQ(MainMenu->ItemLinks().Items(0)->Item(), system);
+  TzbBarControl* bar = MenuBarWindow();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_NE(dynamic_cast<TSystemMenuSubItemControl*>(MainMenu->ItemLinks().Items(0)->Control()), nullptr);
+
+  Children[1]->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(MenuBarNames(), (Names{"Datei", "Fenster", "Hilfe"}));
+}
+
 TEST_F(BarMdi, TheWindowButtonsActOnTheMaximizedChild) {
   // Restore.
   Maximize(0);

@@ -479,32 +479,51 @@ TEST_F(BarUserDockLayout, ABarInTheUserDockComesBackThereWithTheForm) {
   EXPECT_EQ(again.UserDock->CountInRow(0) + again.UserDock->CountInRow(1), 2);
 }
 
-TEST_F(BarUserDockLayout, ALayoutNamingADockControlThatIsGoneLeavesThatBarWhereTheFormPutsIt) {
+// A dock control the layout names that is gone fails the bar's values from there on: the bar is
+// shown where the form docks it, with the values stored before the failing one (caption, docked
+// place, row and floating place before "DockControl"; only the caption before "DockedDockControl").
+TEST_F(BarUserDockLayout, ALayoutNamingADockControlThatIsGoneKeepsTheValuesStoredBeforeIt) {
   SaveWithBarsInTheUserDock();
   struct TCase {
     const char* Key;
     const char* Path;
+    bool PlaceRead;  // the values between "DockedDockControl" and "DockControl" are read
   };
   const TCase cases[] = {
-      {"DockControl", "BarDemoForm.Gone"},
-      {"DockControl", "BarDemoForm.Middle"},  // names a panel, not a dock control
-      {"DockedDockControl", "OtherForm.UserDock"},
+      {"DockControl", "BarDemoForm.Gone", true},
+      {"DockControl", "BarDemoForm.Middle", true},  // names a panel, not a dock control
+      {"DockedDockControl", "OtherForm.UserDock", false},
   };
+  int ownLeft = 0, ownTop = 0;  // the form's own floating place
+  {
+    const BarDemoWindow form;
+    ownLeft = form.Toolbars[3]->FloatLeft;
+    ownTop = form.Toolbars[3]->FloatTop;
+  }
+  ASSERT_FALSE(ownLeft == 333 && ownTop == 222);
   for (const TCase& c : cases) {
     SCOPED_TRACE(std::string(c.Key) + " " + c.Path);
     {
       TzbBarIniFile ini(file);
       ini.WriteString(kUserDockPrefix + "Bar4", c.Key, c.Path);
+      ini.WriteString(kUserDockPrefix + "Bar4", "Caption", "Hilfe (gespeichert)");
+      ini.WriteString(kUserDockPrefix + "Bar4", "FloatLeft", "333");
+      ini.WriteString(kUserDockPrefix + "Bar4", "FloatTop", "222");
       ini.SaveToFile(file);
     }
     BarDemoWindow again(file);
     TzbBar* hilfe = again.Toolbars[3];
     EXPECT_TRUE(hilfe->Visible());
+    EXPECT_EQ(hilfe->Caption(), "Hilfe (gespeichert)");
+    EXPECT_EQ(hilfe->FloatLeft, c.PlaceRead ? 333 : ownLeft);
+    EXPECT_EQ(hilfe->FloatTop, c.PlaceRead ? 222 : ownTop);
     EXPECT_EQ(hilfe->DockControl(), nullptr);
     EXPECT_EQ(hilfe->DockingStyle(), dsTop);
     ASSERT_NE(again.WindowOf(hilfe), nullptr);
     EXPECT_EQ(again.WindowOf(hilfe)->DockControl(), again.Screen->Dock(dsTop));
-    EXPECT_EQ(again.Screen->Dock(dsTop)->RowOf(again.WindowOf(hilfe)), 1);
+    if (!c.PlaceRead) {
+      EXPECT_EQ(again.Screen->Dock(dsTop)->RowOf(again.WindowOf(hilfe)), 1);
+    }
     // The other bars keep what the layout says.
     EXPECT_EQ(again.Toolbars[2]->DockingStyle(), dsNone);
     EXPECT_EQ(again.UserDock->RowCount(), 0);
