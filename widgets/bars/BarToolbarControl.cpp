@@ -129,7 +129,12 @@ void TzbBarControl::SetMarkState(int state) {
     quick.reset();
   }
   if (!IsBarControlAlive(this)) return;
-  if (state == 1 && IsFloating()) WatchHotMark(this);
+  if (state == 1) {
+    if (IsFloating()) WatchHotMark(this);
+    ShowBarHintText(*fManager, BarText("More Buttons"));
+  } else if (state == 0 && !fSelected) {
+    HideBarHint(*fManager);
+  }
   RedrawMark();
 }
 
@@ -1179,18 +1184,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   TCustomzbBarControl::MouseMove(p);
   if (!IsBarControlAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
-  if (!fActive && fMarkState != 2 && MarkExists()) {
-    const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;
-    if (state != fMarkState) {
-      fMarkState = state;
-      RedrawMark();
-      if (state == 1) {
-        if (IsFloating()) WatchHotMark(this);
-        ShowBarHintText(*fManager, BarText("More Buttons"));
-      } else if (!fSelected)
-        HideBarHint(*fManager);
-    }
-  }
+  if (!fActive && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
 }
 
 void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
@@ -1261,8 +1255,8 @@ void TzbBarControl::MouseLeave() {
   WindowButtonMouseLeave();
   if (fActive) return;
   if (fMarkState == 1) {
-    fMarkState = 0;
-    RedrawMark();
+    SetMarkState(0);
+    if (!IsBarControlAlive(this)) return;
   }
   if (fCloseState == 1 && !fCloseTracking) {
     fCloseState = 0;

@@ -15,9 +15,12 @@
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace zyn {
 namespace {
@@ -658,6 +661,51 @@ TEST_F(BarDocking, TheHotMarkOfAFloatingBarTurnsNormalWhenThePointerLeavesUnanno
   ASSERT_EQ(window->QuickButtonState(), 1);
   QCursor::setPos(QPoint(w.Left - 60, w.Bottom + 60));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->QuickButtonState() == 0; }));
+}
+
+// The hint "More Buttons" goes with the hot mark: when the pointer leaves the bar, and on a
+// floating bar also when the mark's timer finds the pointer gone without a leave.
+TEST_F(BarDocking, TheHintMoreButtonsGoesWhenTheMarkTurnsNormal) {
+  for (TzbBar* bar : Toolbars) bar->ShowMark = true;
+  DoubleClick(GripOf(Toolbars[0]));
+  TzbBarControl* floating = WindowOf(Toolbars[0]);
+  ASSERT_TRUE(floating && floating->IsFloating());
+  const QPoint free = Client->mapToGlobal(QPoint(40, 60));  // over no docked bar
+  floating->SetBounds(Bounds(free.x(), free.y(), floating->WindowRect().Width(), floating->WindowRect().Height()));
+  // A cut row of the other toolbars: one of them shows its mark.
+  const auto cutRow = [&]() -> TzbBarControl* {
+    Form.resize(250, Form.height());
+    QApplication::processEvents();
+    for (std::size_t i = 1; i < Toolbars.size(); ++i)
+      if (TzbBarControl* w = WindowOf(Toolbars[i]); w && w->IsDocked() && w->MarkExists()) return w;
+    return nullptr;
+  };
+  struct TCase {
+    const char* Name;
+    bool Floating;
+    bool Announced;  // the bar hears of the pointer leaving
+  };
+  for (const TCase& c : {TCase{"floating, left", true, true}, TCase{"floating, gone unannounced", true, false},
+                         TCase{"docked, left", false, true}}) {
+    SCOPED_TRACE(c.Name);
+    TzbBarControl* window = c.Floating ? floating : cutRow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->MarkExists());
+    const TRect m = window->MarkHitRect();
+    const TRect w = window->WindowRect();
+    Move(QPoint(w.Left + m.Left + 1, w.Top + m.Top + 1));  // onto the mark from its corner
+    Move(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+    ASSERT_EQ(window->QuickButtonState(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+    ASSERT_EQ(BarHintText(), "More Buttons");
+    QCursor::setPos(Client->mapToGlobal(QPoint(Client->width() / 2, Client->height() - 10)));
+    if (c.Announced) {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(window->Widget(), &leave);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->QuickButtonState() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return BarHintWindow() == nullptr; }));
+  }
 }
 
 }  // namespace
