@@ -708,6 +708,28 @@ TEST_F(BarDocking, TheHintMoreButtonsGoesWhenTheMarkTurnsNormal) {
   }
 }
 
+// A window of the form laid over a dock goes under it when the dock lays its rows out again, so
+// the docked bars stay in sight; in a form designer the order stays as the designer has it.
+TEST_F(BarDocking, ADockComesToTheTopOfTheFormWhenItLaysItsRowsOut) {
+  TzbDockControl* top = Screen->Dock(dsTop);
+  QWidget* dock = top->Widget();
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "designing" : "running");
+    auto cover = std::make_unique<QWidget>(&Form);
+    cover->setGeometry(dock->geometry());
+    cover->show();
+    cover->raise();
+    const QPoint inDock = dock->geometry().center();
+    ASSERT_EQ(Form.childAt(inDock), cover.get());
+    Manager->Designing = designing;
+    Form.resize(Form.width() - 40, Form.height());
+    QApplication::processEvents();
+    const QWidget* hit = Form.childAt(inDock);
+    EXPECT_EQ(hit == dock || dock->isAncestorOf(hit), !designing);
+    Manager->Designing = false;
+  }
+}
+
 }  // namespace
 }  // namespace zyn
 
