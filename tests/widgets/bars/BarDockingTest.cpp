@@ -708,6 +708,38 @@ TEST_F(BarDocking, TheHintMoreButtonsGoesWhenTheMarkTurnsNormal) {
   }
 }
 
+// During a drag a bar keeps one window of each kind: moving between docked and floating swaps
+// them instead of making new windows, and the end of the drag drops the one no longer used.
+TEST_F(BarDocking, ADraggedBarSwapsItsDockedAndFloatingWindowsInsteadOfMakingNew) {
+  TzbBarControl* window = WindowOf(Hilfe());
+  const QPointer<QWidget> docked = window->Widget();
+  const QPoint grip = GripOf(Hilfe());
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 150));
+  Drag(grip, middle);
+  ASSERT_EQ(WindowOf(Hilfe()), window);
+  ASSERT_TRUE(window->IsFloating());
+  const QPointer<QWidget> floating = window->Widget();
+  EXPECT_NE(floating.data(), docked.data());
+  ASSERT_FALSE(docked.isNull());
+  EXPECT_FALSE(docked->isVisible());
+  // Back over the dock: docked again (once the docking delay ran out) in the same window.
+  Move(grip);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsDocked(); }));
+  EXPECT_EQ(window->Widget(), docked.data());
+  EXPECT_TRUE(docked->isVisible());
+  ASSERT_FALSE(floating.isNull());
+  EXPECT_FALSE(floating->isVisible());
+  Move(middle);
+  ASSERT_TRUE(window->IsFloating());
+  EXPECT_EQ(window->Widget(), floating.data());
+  EXPECT_TRUE(floating->isVisible());
+  Release(middle);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return docked.isNull(); }));
+  EXPECT_EQ(window->Widget(), floating.data());
+  EXPECT_TRUE(PtInRect(window->WindowRect(), FromQPoint(middle)));
+  EXPECT_EQ(Hilfe()->FloatLeft, window->WindowRect().Left);
+}
+
 // A window of the form laid over a dock goes under it when the dock lays its rows out again, so
 // the docked bars stay in sight; in a form designer the order stays as the designer has it.
 TEST_F(BarDocking, ADockComesToTheTopOfTheFormWhenItLaysItsRowsOut) {
