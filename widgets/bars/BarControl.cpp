@@ -96,6 +96,7 @@ class TzbBarWidget : public QWidget {
       if (auto* borrowed = dynamic_cast<TzbBarBorrowedWidget*>(child)) borrowed->BarWidgetGoing();
   }
   void Detach() { fOwner = nullptr; }
+  void Attach(TCustomzbBarControl& owner) { fOwner = &owner; }
   TCustomzbBarControl* Owner() const { return fOwner; }
 
  protected:
@@ -169,6 +170,10 @@ QWidget* CreateBarWidget(TCustomzbBarControl& owner, QWidget* parent) { return n
 
 void DetachBarWidget(QWidget* widget) {
   if (auto* w = dynamic_cast<TzbBarWidget*>(widget)) w->Detach();
+}
+
+void AttachBarWidget(QWidget* widget, TCustomzbBarControl& owner) {
+  if (auto* w = dynamic_cast<TzbBarWidget*>(widget)) w->Attach(owner);
 }
 
 // ---------------------------------------------------------------- keys and shift state
@@ -351,6 +356,17 @@ void TCustomzbBarControl::CloseChildMenu() {
     child->OwnerControl->ControlInactivate(true);
   else
     child->Close();
+}
+
+QWidget* TCustomzbBarControl::ExchangeWidget(QWidget* widget) {
+  QWidget* old = fWidget;
+  if (old) {
+    DetachBarWidget(old);
+    old->hide();
+  }
+  AttachBarWidget(widget, *this);
+  fWidget = widget;
+  return old;
 }
 
 void TCustomzbBarControl::SetWidget(QWidget* widget) {

@@ -242,6 +242,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   void NotifyUnplacedLinks();
   virtual TBrush ItemBrush() const { return GetBackgroundBrush(); }
   void SetWidget(QWidget* widget);
+  // Makes widget (one of CreateBarWidget's, detached) the window's widget and answers the widget
+  // it had, detached and hidden but not destroyed.
+  QWidget* ExchangeWidget(QWidget* widget);
   // Closes the open child menu through the control that opened it (or the menu itself).
   void CloseChildMenu();
   void EnsureBuffer();
@@ -284,6 +287,8 @@ class TzbBarBorrowedWidget {
 class TzbBarWidget;
 QWidget* CreateBarWidget(TCustomzbBarControl& owner, QWidget* parent);
 void DetachBarWidget(QWidget* widget);
+// A detached widget serves its window again.
+void AttachBarWidget(QWidget* widget, TCustomzbBarControl& owner);
 
 // The last screen position of the mouse seen by the bar windows and the input filter.
 TPoint BarCursorPos();

@@ -89,6 +89,8 @@ class TzbBarDragAndDrop {
   void Cancel();                    // Esc, or the drag cannot go on
 
   TzbBarManager& Manager() const { return *fManager; }
+  // The screen point the drag last moved to.
+  TPoint LastPoint() const { return fLast; }
   TzbBarItem* Item() const { return fItem; }
   TzbBarItemLink* Link() const { return fLink; }
   int Cursor() const { return fCursor; }

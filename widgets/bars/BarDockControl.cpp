@@ -376,6 +376,8 @@ void TzbDockControl::UpdateDock() {
 
 void TzbDockControl::LayoutRows() {
   if (!fWidget) return;
+  // No other window of the form covers the docked bars (a form designer keeps its own order).
+  if (!fManager->Designing) fWidget->raise();
   ClearBackgroundCache();
   const bool horizontal = IsHorizontal();
   const int L = ClientAlong();

@@ -12,6 +12,9 @@
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarUtils.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -531,20 +534,47 @@ void TzbBarSubMenuControl::Scroll(int direction) {
     auto* timer = new QTimer;
     TzbBarSubMenuControl* self = this;
     QObject::connect(timer, &QTimer::timeout, [self]() {
-      if (!IsBarControlAlive(self)) return;
-      const int shownCount = static_cast<int>(self->fLinks->ShownLinks().size());
-      if (self->fScrollDirection < 0 && self->fUpShown)
-        --self->fTopIndex;
-      else if (self->fScrollDirection > 0 && self->fDownShown && self->fTopIndex < shownCount - 1)
-        ++self->fTopIndex;
-      else
-        return;
-      self->CalcItemRects(false);
-      self->Invalidate();
+      if (IsBarControlAlive(self)) self->ScrollTick();
     });
     fScrollTimer = timer;
   }
   static_cast<QTimer*>(fScrollTimer)->start(ScrollInterval);
+}
+
+void TzbBarSubMenuControl::ScrollTick() {
+  if (!fScrollDirection) return;
+  // The pointer itself decides, not the last move the menu heard of: a pointer that left the menu
+  // from its arrow may have sent the menu nothing more. A customizing drag has its own pointer.
+  TzbBarDragAndDrop* drag = fManager->Customizing() ? TzbBarDragAndDrop::Current() : nullptr;
+  if (drag && &drag->Manager() != fManager) drag = nullptr;
+  const TPoint pointer = drag ? drag->LastPoint() : FromQPoint(QCursor::pos());
+  const TPoint at = ScreenToClient(pointer);
+  const bool onArrow =
+      fScrollDirection < 0 ? fUpShown && PtInRect(fUpRect, at) : fDownShown && PtInRect(fDownRect, at);
+  if (!onArrow) {
+    // Off the arrow: the scrolling stops and the menu (or the drag) follows the pointer again.
+    StopScrolling();
+    if (drag) {
+      if (QWidget* form = fManager->Form()) {
+        const QPoint global = ToQPoint(pointer);
+        QCoreApplication::postEvent(form, new QMouseEvent(QEvent::MouseMove, QPointF(form->mapFromGlobal(global)),
+                                                          QPointF(global), Qt::NoButton, Qt::LeftButton,
+                                                          Qt::NoModifier));
+      }
+    } else {
+      MouseMove(at);
+    }
+    return;
+  }
+  const int shownCount = static_cast<int>(fLinks->ShownLinks().size());
+  if (fScrollDirection < 0)
+    --fTopIndex;
+  else if (fTopIndex < shownCount - 1)
+    ++fTopIndex;
+  else
+    return;
+  CalcItemRects(false);
+  Invalidate();
 }
 
 bool TzbBarSubMenuControl::DragScroll(const TPoint& p) {

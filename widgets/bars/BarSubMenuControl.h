@@ -147,6 +147,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   void KeepOwnerSelected();
   bool IsPopupChain() const;
   void Scroll(int direction);
+  // A tick of the scroll timer: one entry further while the pointer stays on the arrow, else the
+  // scrolling stops.
+  void ScrollTick();
   int TearOffBandHeight() const;  // in the frame above the client area; 0 without band
   // The band's share of the mouse handlers; true when the event was the band's.
   bool TearOffMouseMove(const TPoint& client);

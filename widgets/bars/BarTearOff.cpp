@@ -197,6 +197,7 @@ bool TzbBarSubMenuControl::TearOffMouseMove(const TPoint& client) {
 }
 
 void TzbBarSubMenuControl::MouseLeave() {
+  StopScrolling();  // the pointer has left the arrows with the menu
   if (fTearOffHot) {
     fTearOffHot = false;
     if (fWidget) fWidget->unsetCursor();

@@ -79,6 +79,7 @@ TzbBarControl::~TzbBarControl() {
   TCustomzbBarControl::SetActive(false);
   fQuickControl.reset();
   if (fDock && TzbBarScreen::Of(*fManager)) fDock->RemoveBar(*this, !fManager->IsDestroying());
+  if (fKeptWidget) fKeptWidget->deleteLater();
 }
 
 // ---------------------------------------------------------------- the mark
@@ -129,7 +130,12 @@ void TzbBarControl::SetMarkState(int state) {
     quick.reset();
   }
   if (!IsBarControlAlive(this)) return;
-  if (state == 1 && IsFloating()) WatchHotMark(this);
+  if (state == 1) {
+    if (IsFloating()) WatchHotMark(this);
+    ShowBarHintText(*fManager, BarText("More Buttons"));
+  } else if (state == 0 && !fSelected) {
+    HideBarHint(*fManager);
+  }
   RedrawMark();
 }
 
@@ -176,6 +182,25 @@ QWidget* TzbBarControl::GetOwnerForm() const {
 void TzbBarControl::SetDragging(bool on) {
   if (on == fDragging) return;
   fDragging = on;
+  if (on && fWidget) {
+    // The widget of the other kind is made now and kept hidden: moving between docked and floating
+    // then makes no windows. A docked one waits in the bar's dock control.
+    QWidget* other = nullptr;
+    if (IsFloating()) {
+      TzbDockControl* dock = fBar->RealDockControl();
+      other = CreateBarWidget(*this, dock && dock->Widget() ? dock->Widget() : GetOwnerForm());
+    } else {
+      other = CreateBarWidget(*this, nullptr);
+      MakeFloatingToolWindow(other, fManager->Form());
+    }
+    other->hide();
+    DetachBarWidget(other);
+    fKeptWidget = other;
+  } else if (!on && fKeptWidget) {
+    QWidget* unused = fKeptWidget;
+    fKeptWidget = nullptr;
+    unused->deleteLater();
+  }
   ApplyAlphaBlend();
   if (on) return;
   WritePosition();
@@ -224,14 +249,21 @@ void TzbBarControl::ChangeDockingStyle(TzbBarDockingStyle style, TzbDockControl*
   DestroyItemControls();
   CreateItemControls();
   fTruncated = false;
-  CreateWindowWidget();
+  if (fDragging && fKeptWidget && fWidget) {
+    // During a drag the kept widget of the new kind takes over; the one left is kept instead.
+    if (fKeptWidget->isWindow() == IsFloating()) fKeptWidget = ExchangeWidget(fKeptWidget);
+    if (fDock && fWidget->parentWidget() != fDock->Widget()) fWidget->setParent(fDock->Widget());
+    UpdateCaption();
+  } else {
+    CreateWindowWidget();
+  }
   ApplyAlphaBlend();
 }
 
 void TzbBarControl::ApplyAlphaBlend() {
-  if (!fWidget || !fWidget->isWindow()) return;
   const int alpha = std::clamp(fBar->AlphaBlendValue.Value(), 0, 255);
-  fWidget->setWindowOpacity(alpha / 255.0);
+  for (QWidget* w : {fWidget.data(), fKeptWidget.data()})
+    if (w && w->isWindow()) w->setWindowOpacity(alpha / 255.0);
 }
 
 TRect KeepOnWorkArea(TRect r, const TRect& area, int captionHeight) {
@@ -1179,18 +1211,7 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   TCustomzbBarControl::MouseMove(p);
   if (!IsBarControlAlive(this)) return;
   // The mark turns hot under the mouse (not while its window is open or a menu is open).
-  if (!fActive && fMarkState != 2 && MarkExists()) {
-    const int state = PtInRect(MarkHitRect(), wp) ? 1 : 0;
-    if (state != fMarkState) {
-      fMarkState = state;
-      RedrawMark();
-      if (state == 1) {
-        if (IsFloating()) WatchHotMark(this);
-        ShowBarHintText(*fManager, BarText("More Buttons"));
-      } else if (!fSelected)
-        HideBarHint(*fManager);
-    }
-  }
+  if (!fActive && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
 }
 
 void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
@@ -1261,8 +1282,8 @@ void TzbBarControl::MouseLeave() {
   WindowButtonMouseLeave();
   if (fActive) return;
   if (fMarkState == 1) {
-    fMarkState = 0;
-    RedrawMark();
+    SetMarkState(0);
+    if (!IsBarControlAlive(this)) return;
   }
   if (fCloseState == 1 && !fCloseTracking) {
     fCloseState = 0;

@@ -7,6 +7,7 @@
 
 #include "widgets/bars/BarControl.h"
 
+#include <QPointer>
 #include <QRegion>
 
 #include <memory>
@@ -55,7 +56,9 @@ class TzbBarControl : public TCustomzbBarControl {
   // The form the window belongs to: the dock control's form when docked, else the manager's form.
   virtual QWidget* GetOwnerForm() const;
   // The bar drag starts (on) or ends: the window knows it is being dragged (a floating window
-  // keeps the bar's opacity meanwhile); at the end the window's place is written into the bar.
+  // keeps the bar's opacity meanwhile). For the drag the window keeps a widget of each kind, docked
+  // and floating, and moving between docked and floating swaps them; at the end the one no longer
+  // used goes and the window's place is written into the bar.
   void SetDragging(bool on);
   bool Dragging() const { return fDragging; }
   void AlphaBlendChanged() override { ApplyAlphaBlend(); }
@@ -114,7 +117,7 @@ class TzbBarControl : public TCustomzbBarControl {
   // the bar (the painter decides), floating the bar's own background.
   void PaintBackground(TCanvas& canvas, const TRect& r, bool nonRecent) override;
   // Moves the window to a dock (style and dock) or to floating (dsNone, no dock); the widget is made
-  // anew for the new kind of window.
+  // anew for the new kind of window, or during a drag the kept widget of that kind takes over.
   void ChangeDockingStyle(TzbBarDockingStyle style, TzbDockControl* dock);
   // A floating window takes the bar's opacity (AlphaBlendValue, 255 opaque).
   void ApplyAlphaBlend();
@@ -234,6 +237,9 @@ class TzbBarControl : public TCustomzbBarControl {
   TzbBarDockingStyle fDockingStyle = dsNone;
   bool fTruncated = false;
   bool fDragging = false;
+  // During a drag: the widget of the other kind (floating while docked, docked while floating),
+  // hidden and detached until the bar moves to that kind.
+  QPointer<QWidget> fKeptWidget;
   bool fOpenedByClick = false;
   int fCloseState = 0;  // 0 normal, 1 hot, 2 pressed
   bool fCloseTracking = false;

@@ -15,9 +15,12 @@
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace zyn {
 namespace {
@@ -658,6 +661,105 @@ TEST_F(BarDocking, TheHotMarkOfAFloatingBarTurnsNormalWhenThePointerLeavesUnanno
   ASSERT_EQ(window->QuickButtonState(), 1);
   QCursor::setPos(QPoint(w.Left - 60, w.Bottom + 60));
   EXPECT_TRUE(QTest::qWaitFor([&] { return window->QuickButtonState() == 0; }));
+}
+
+// The hint "More Buttons" goes with the hot mark: when the pointer leaves the bar, and on a
+// floating bar also when the mark's timer finds the pointer gone without a leave.
+TEST_F(BarDocking, TheHintMoreButtonsGoesWhenTheMarkTurnsNormal) {
+  for (TzbBar* bar : Toolbars) bar->ShowMark = true;
+  DoubleClick(GripOf(Toolbars[0]));
+  TzbBarControl* floating = WindowOf(Toolbars[0]);
+  ASSERT_TRUE(floating && floating->IsFloating());
+  const QPoint free = Client->mapToGlobal(QPoint(40, 60));  // over no docked bar
+  floating->SetBounds(Bounds(free.x(), free.y(), floating->WindowRect().Width(), floating->WindowRect().Height()));
+  // A cut row of the other toolbars: one of them shows its mark.
+  const auto cutRow = [&]() -> TzbBarControl* {
+    Form.resize(250, Form.height());
+    QApplication::processEvents();
+    for (std::size_t i = 1; i < Toolbars.size(); ++i)
+      if (TzbBarControl* w = WindowOf(Toolbars[i]); w && w->IsDocked() && w->MarkExists()) return w;
+    return nullptr;
+  };
+  struct TCase {
+    const char* Name;
+    bool Floating;
+    bool Announced;  // the bar hears of the pointer leaving
+  };
+  for (const TCase& c : {TCase{"floating, left", true, true}, TCase{"floating, gone unannounced", true, false},
+                         TCase{"docked, left", false, true}}) {
+    SCOPED_TRACE(c.Name);
+    TzbBarControl* window = c.Floating ? floating : cutRow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->MarkExists());
+    const TRect m = window->MarkHitRect();
+    const TRect w = window->WindowRect();
+    Move(QPoint(w.Left + m.Left + 1, w.Top + m.Top + 1));  // onto the mark from its corner
+    Move(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
+    ASSERT_EQ(window->QuickButtonState(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+    ASSERT_EQ(BarHintText(), "More Buttons");
+    QCursor::setPos(Client->mapToGlobal(QPoint(Client->width() / 2, Client->height() - 10)));
+    if (c.Announced) {
+      QEvent leave(QEvent::Leave);
+      QApplication::sendEvent(window->Widget(), &leave);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->QuickButtonState() == 0; }));
+    EXPECT_TRUE(QTest::qWaitFor([] { return BarHintWindow() == nullptr; }));
+  }
+}
+
+// During a drag a bar keeps one window of each kind: moving between docked and floating swaps
+// them instead of making new windows, and the end of the drag drops the one no longer used.
+TEST_F(BarDocking, ADraggedBarSwapsItsDockedAndFloatingWindowsInsteadOfMakingNew) {
+  TzbBarControl* window = WindowOf(Hilfe());
+  const QPointer<QWidget> docked = window->Widget();
+  const QPoint grip = GripOf(Hilfe());
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 150));
+  Drag(grip, middle);
+  ASSERT_EQ(WindowOf(Hilfe()), window);
+  ASSERT_TRUE(window->IsFloating());
+  const QPointer<QWidget> floating = window->Widget();
+  EXPECT_NE(floating.data(), docked.data());
+  ASSERT_FALSE(docked.isNull());
+  EXPECT_FALSE(docked->isVisible());
+  // Back over the dock: docked again (once the docking delay ran out) in the same window.
+  Move(grip);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window->IsDocked(); }));
+  EXPECT_EQ(window->Widget(), docked.data());
+  EXPECT_TRUE(docked->isVisible());
+  ASSERT_FALSE(floating.isNull());
+  EXPECT_FALSE(floating->isVisible());
+  Move(middle);
+  ASSERT_TRUE(window->IsFloating());
+  EXPECT_EQ(window->Widget(), floating.data());
+  EXPECT_TRUE(floating->isVisible());
+  Release(middle);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return docked.isNull(); }));
+  EXPECT_EQ(window->Widget(), floating.data());
+  EXPECT_TRUE(PtInRect(window->WindowRect(), FromQPoint(middle)));
+  EXPECT_EQ(Hilfe()->FloatLeft, window->WindowRect().Left);
+}
+
+// A window of the form laid over a dock goes under it when the dock lays its rows out again, so
+// the docked bars stay in sight; in a form designer the order stays as the designer has it.
+TEST_F(BarDocking, ADockComesToTheTopOfTheFormWhenItLaysItsRowsOut) {
+  TzbDockControl* top = Screen->Dock(dsTop);
+  QWidget* dock = top->Widget();
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "designing" : "running");
+    auto cover = std::make_unique<QWidget>(&Form);
+    cover->setGeometry(dock->geometry());
+    cover->show();
+    cover->raise();
+    const QPoint inDock = dock->geometry().center();
+    ASSERT_EQ(Form.childAt(inDock), cover.get());
+    Manager->Designing = designing;
+    Form.resize(Form.width() - 40, Form.height());
+    QApplication::processEvents();
+    const QWidget* hit = Form.childAt(inDock);
+    EXPECT_EQ(hit == dock || dock->isAncestorOf(hit), !designing);
+    Manager->Designing = false;
+  }
 }
 
 }  // namespace

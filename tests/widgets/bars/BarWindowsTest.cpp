@@ -402,6 +402,18 @@ TEST_F(LongMenu, AMenuHigherThanTheScreenStaysInTheWorkAreaAndScrolls) {
   Move(QPoint(at.X, at.Y));
   ASSERT_TRUE(QTest::qWaitFor([&] { return menu->TopIndex() >= 2; }));
   EXPECT_TRUE(menu->UpArrowShown());
+  // The pointer leaving the menu stops the scrolling at once.
+  QCursor::setPos(Client->mapToGlobal(QPoint(500, 300)));
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(menu->Widget(), &leave);
+  EXPECT_FALSE(menu->Scrolling());
+  // A pointer that leaves the arrow unannounced stops it on the next tick, where it was: the menu
+  // does not run on to its end.
+  Move(QPoint(at.X, at.Y));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return menu->Scrolling(); }));
+  QCursor::setPos(Client->mapToGlobal(QPoint(500, 300)));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !menu->Scrolling(); }));
+  EXPECT_TRUE(menu->DownArrowShown());
   Move(Client->mapToGlobal(QPoint(500, 300)));
   // End selects the last entry and scrolls it into view.
   Key(Qt::Key_End);
@@ -412,6 +424,12 @@ TEST_F(LongMenu, AMenuHigherThanTheScreenStaysInTheWorkAreaAndScrolls) {
   Key(Qt::Key_Home);
   EXPECT_EQ(menu->TopIndex(), 0);
   EXPECT_FALSE(IsRectEmpty(ControlIn(menu, "Eintrag0")->Link().ItemRect));
+  // The keyboard's selection stays in view, and a press on an entry takes effect.
+  QApplication::processEvents();
+  EXPECT_EQ(menu->TopIndex(), 0);
+  Events.clear();
+  ClickControl(*ControlIn(menu, "Eintrag1"));
+  EXPECT_EQ(Events, (std::vector<std::string>{"OnClickItem:Eintrag1", "OnClick:Eintrag1"}));
 }
 
 // A personalized menu that still is too high for the screen: its down arrow ends above the expand
