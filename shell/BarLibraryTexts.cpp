@@ -119,6 +119,9 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"SubMenu Editor", "Untermenü bearbeiten"},
       // side bar: the caption of a new group (a new stored item takes "New Item" above)
       {"New Group", "Neue Gruppe"},
+      // side bar and store: a category in use cannot go; an index outside a list
+      {"Can't delete the group. It has items.", "Die Gruppe kann nicht gelöscht werden. Sie enthält Elemente."},
+      {"List index out of bounds (%d)", "Listenindex außerhalb des gültigen Bereichs (%d)"},
       // context menu of the control library's edits ("&Delete" above serves it as well)
       {"&Undo", "&Rückgängig"},
       {"&Cut", "&Ausschneiden"},

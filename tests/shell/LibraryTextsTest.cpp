@@ -90,6 +90,42 @@ TEST_F(LibraryTexts, NewSideBarGroupsAndStoredItemsAreCaptionedInGerman) {
   EXPECT_EQ(store.CreateItem()->Caption(), Ansi("Neuer Befehl"));
 }
 
+// The side bar's errors speak German under the programme's texts and keep the library's English
+// text without them.
+TEST_F(LibraryTexts, SideBarErrorsSpeakTheProgrammesLanguage) {
+  const struct {
+    bool german;
+    const char* inUse;
+    const char* index;
+  } table[] = {
+      {true, "Die Gruppe kann nicht gelöscht werden. Sie enthält Elemente.",
+       "Listenindex außerhalb des gültigen Bereichs (6)"},
+      {false, "Can't delete the group. It has items.", "List index out of bounds (6)"},
+  };
+  for (const auto& t : table) {
+    SCOPED_TRACE(t.german);
+    SetLibraryTextTranslator(t.german ? TLibraryTextTranslator(BarLibraryText) : TLibraryTextTranslator{});
+    TzbSideBarStore store;
+    store.CreateItem();
+    const auto message = [](auto&& run) -> std::string {
+      try {
+        run();
+      } catch (const std::exception& e) {
+        return e.what();
+      }
+      return "(kein Fehler)";
+    };
+    EXPECT_EQ(message([&] { store.Categories().Delete(0); }), Ansi(t.inUse));
+    EXPECT_EQ(message([&] { store.Categories().Clear(); }), Ansi(t.inUse));
+    EXPECT_EQ(message([&] { store.Categories().Assign({}); }), Ansi(t.inUse));
+    EXPECT_THROW(store.Categories().Delete(0), EzbSideBarError);
+    TzbSideBar bar;
+    bar.Groups().Add();
+    EXPECT_EQ(message([&] { (void)bar.Groups()[6]; }), Ansi(t.index));
+    EXPECT_THROW(bar.Groups()[6], std::out_of_range);
+  }
+}
+
 TEST_F(LibraryTexts, WithoutTheProgrammesTextsTheLibraryKeepsItsOwn) {
   EXPECT_EQ(ContextMenu(), "&Undo (aus)|-|&Cut|&Copy|&Paste|&Delete|-|Select all");
 }

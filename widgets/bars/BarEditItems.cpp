@@ -361,12 +361,13 @@ void TzbBarCustomCombo::ItemsChanged() {
 }
 
 void TzbBarCustomCombo::SetItemIndex(int value) {
-  if (value < 0 || value >= static_cast<int>(fItems.size())) value = -1;
+  // An asked-for entry beyond the list is a change too: it ends as -1 and clears a free text.
   if (value == fItemIndex) return;
+  if (value < 0 || value >= static_cast<int>(fItems.size())) value = -1;
   fItemIndex = value;
   const std::string text = value < 0 ? std::string() : fItems[value];
   if (text != fText) {
-    TzbBarWindowItem::SetText(text);
+    SetText(text);
   } else {
     UpdateControls();
     Change();

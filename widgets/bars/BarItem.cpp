@@ -302,6 +302,12 @@ bool TzbBarItemControl::BelongsToManager() const {
   return fLink->Item() && &fLink->Item()->BarManager() == &fParent->Manager();
 }
 
+bool TzbBarWindow::IsFlatLook() const { return Manager().PainterClass().JoinsMenuToOwner(*this); }
+
+bool TzbBarItemControl::IsFlatLook() const { return fParent->IsFlatLook(); }
+
+bool TzbBarItemControl::WantsDoubleClick() const { return fParent->Manager().Designing || HasSubMenu(); }
+
 bool TzbBarItemControl::CanSelect() const { return !fParent->Manager().IsCustomizing() || BelongsToManager(); }
 
 bool TzbBarItemControl::Enabled() const { return fLink->Item() && fLink->Item()->GetEnabled(); }
@@ -316,7 +322,8 @@ void TzbBarItemControl::Changed(TzbControlChange change) {
   ++ChangeCount;
   switch (change) {
     case TzbControlChange::Enabled:
-      if (!CanSelect() && fParent->SelectedControl() == this) fParent->DeselectControl();
+      // A control that is now disabled (or can no longer be selected) stops being the selection.
+      if ((!Enabled() || !CanSelect()) && fParent->SelectedControl() == this) fParent->DeselectControl();
       fParent->RepaintControl(*this);
       break;
     case TzbControlChange::Visible:

@@ -202,6 +202,8 @@ class TzbBarItemControl {
   virtual TzbBarSubMenuControl* GetDroppedDownWindow() const { return nullptr; }
   // Whether the control shows a hint: it has one and its window is a toolbar.
   virtual bool ShowsHint() const;
+  // The parent window's flat look (menus opened from here join the control).
+  virtual bool IsFlatLook() const;
 
   // An item change; the base repaints (and relayouts for visibility and layout changes).
   virtual void Changed(TzbControlChange change);
@@ -235,7 +237,8 @@ class TzbBarItemControl {
   // open a drop-down by a key).
   virtual bool WantsKey(int key) const { return false; }
   virtual bool KeyDown(int key) { return false; }  // true: the key was taken
-  virtual bool WantsDoubleClick() const { return HasSubMenu(); }
+  // A double click reaches DblClick in design mode and on controls with a sub-menu.
+  virtual bool WantsDoubleClick() const;
   virtual void DblClick() {}
   bool IsSelected() const;
   virtual bool IsDrawnSelected() const { return IsSelected(); }

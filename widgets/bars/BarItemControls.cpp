@@ -10,6 +10,7 @@
 #include "widgets/bars/BarPainter.h"
 #include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarSubMenuControl.h"
+#include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
@@ -91,18 +92,6 @@ int TextWidth(const TzbBarItemControl& c, const std::string& text) {
 }
 
 }  // namespace
-
-int MenuLineAdjust(const TzbBarManager& manager) {
-  switch (manager.GetRealStyle()) {
-    case bmsFlat:
-    case bmsOffice11:
-      return 2;
-    case bmsXP:
-      return 1;
-    default:
-      return 0;
-  }
-}
 
 // The German key names of the keyboard, as menus show them ("Strg+N", "Umschalt+Entf").
 QString ShortCutToText(TShortCut shortCut) {
@@ -286,7 +275,8 @@ int TzbBarButtonControl::GetHeightInLine() const {
   const int lineHeight = bw ? bw->LineHeight() : w.ItemHeight();
   int h;
   if (w.IsMenuWindow()) {
-    h = lineHeight + MenuLineAdjust(m);
+    h = lineHeight;
+    m.PainterClass().AdjustMenuLineSize(h);
   } else {
     const TzbBarPaintStyle ps = EffectivePaintStyle();
     const bool rotated = w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical;
@@ -392,11 +382,13 @@ bool TzbBarButtonControl::WantsKey(int key) const {
   const TzbBarButton* b = AsButton(Item());
   if (!b || b->ButtonStyle() != bsDropDown || !b->DropDownMenu()) return false;
   if (Parent().IsMenuWindow()) return key == Qt::Key_Right;
-  return (key == Qt::Key_Up || key == Qt::Key_Down) && !Parent().IsVertical();
+  return key == Qt::Key_Up || key == Qt::Key_Down;
 }
 
 bool TzbBarButtonControl::KeyDown(int key) {
-  if (!WantsKey(key)) return false;
+  if (key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return false;
+  const TzbBarButton* b = AsButton(Item());
+  if (!b || b->ButtonStyle() != bsDropDown || !b->DropDownMenu()) return false;
   DropDown(false);
   return true;
 }
@@ -438,6 +430,8 @@ TzbBarSubMenuControl* TzbBarButtonControl::GetDroppedDownWindow() const {
 void TzbBarButtonControl::CloseDropDown() {
   fDroppedDown = false;
   Active = false;
+  // The bar no longer counts as opened by a click: resting on its sub-items opens nothing.
+  if (auto* bar = dynamic_cast<TzbBarControl*>(&Parent())) bar->SetOpenedByClick(false);
   Parent().RepaintControl(*this);
 }
 
@@ -472,7 +466,8 @@ void TzbBarButtonControl::Paint(const TRect& rect, int view) {
   s.Down = down || (p.UsesFlatSelection() && fDroppedDown);
   s.DropDown = dropStyle;
   s.DropDownOpen = fDroppedDown;
-  if (fDroppedDown && dropStyle) s.OpenRect = r;
+  // One face over the button and its arrow part while the menu is open, in the flat looks only.
+  if (p.UsesFlatSelection() && GetDroppedDownWindow()) s.OpenRect = r;
   p.DrawButton(*this, br, s, ps == psCaption);
   if (ps == psCaption || ps == psCaptionGlyph) {
     TRect cr = br;
@@ -549,9 +544,7 @@ int TzbBarSubItemControl::GetHeight() const {
   const TzbBarItemControlPainter& p = Parent().Manager().PainterClass();
   const bool rotated =
       !Parent().IsMenuWindow() && Parent().IsVertical() && Parent().Bar() && Parent().Bar()->RotateWhenVertical;
-  int h = rotated ? p.GetSubItemWidth(*this) : p.GetSubItemHeight(*this);
-  if (Parent().IsMenuWindow() && !rotated) h += MenuLineAdjust(Parent().Manager());
-  return h;
+  return rotated ? p.GetSubItemWidth(*this) : p.GetSubItemHeight(*this);
 }
 
 void TzbBarSubItemControl::Paint(const TRect& r, int view) {
@@ -635,10 +628,9 @@ void TzbBarSubItemControl::OpenMenu() {
   const TRect r = w->GetItemRect(this);
   const TPoint tl = w->ClientToScreen(r.TopLeft());
   const TRect screen = Bounds(tl.X, tl.Y, r.Width(), r.Height());
-  if (!w->IsMenuWindow()) {
-    menu->OwnerRect = screen;
-    w->Invalidate();
-  }
+  // A flat-look window hands the menu the item's rectangle, so that the menu's frame joins it.
+  if (IsFlatLook()) menu->OwnerRect = screen;
+  if (!w->IsMenuWindow()) w->Invalidate();
   if (w->IsMenuWindow()) {
     menu->ShowAt(Point(screen.Right, screen.Top - m.PainterClass().GetSubMenuOverlap()), r.Width(), 0);
   } else if (w->IsVertical()) {
@@ -653,7 +645,7 @@ void TzbBarSubItemControl::ControlInactivate(bool force) {
   TCustomzbBarControl* w = BarWindowOf(*this);
   TzbBarManager& m = Parent().Manager();
   TzbBarSubMenuControl* menu = GetSubMenuWindow();
-  if (Parent().IsMenuWindow() && !force && menu && !PendingControl() && !m.IsCustomizing()) {
+  if (Parent().IsMenuWindow() && !force && menu && !PendingControl() && !(w && w->Closing()) && !m.IsCustomizing()) {
     StartSubMenuTimer(*this, false);
     return;
   }
@@ -686,6 +678,10 @@ void TzbBarSubItemControl::BeforeClick(bool byMouse) {
         menu->SelectItem(first->Control());
     }
   }
+}
+
+bool TzbBarSubItemControl::WantsDoubleClick() const {
+  return !Parent().Manager().Designing && TzbBarItemControl::WantsDoubleClick();
 }
 
 bool TzbBarSubItemControl::WantsKey(int key) const { return key == Qt::Key_Right && Parent().IsMenuWindow(); }

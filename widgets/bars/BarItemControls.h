@@ -31,10 +31,11 @@ class TzbBarButtonControl : public TzbBarItemControl {
   void ControlInactivate(bool force) override;
   bool CanCloseMenus() const override;
   bool IsIdle() const override { return !fDroppedDown; }
-  // Drop-down buttons: Up and Down on a horizontal toolbar, Right in a menu.
+  // Drop-down buttons: Up and Down on a toolbar, Right in a menu, before the window moves on.
   bool WantsKey(int key) const override;
   // Selected outside customizing; otherwise while pressed.
   bool IsDrawnSelected() const override;
+  // Up, Right or Down opens the drop-down menu (from the keyboard).
   bool KeyDown(int key) override;
   int GetDropDownWidth() const;
   // The shortcut shown beside the caption in menus.
@@ -71,6 +72,8 @@ class TzbBarSubItemControl : public TzbBarItemControl {
   bool CanClickItem() const override { return false; }
   bool CanCloseMenus() const override { return false; }
   bool HasSubMenu() const override { return true; }
+  // Never in design mode.
+  bool WantsDoubleClick() const override;
   // Right in a menu window opens the sub-menu.
   bool WantsKey(int key) const override;
   bool KeyDown(int key) override;
@@ -112,8 +115,5 @@ class TzbBarContainerItemControl : public TzbBarSubItemControl {
   void MenuOpening() override;
   void MenuCreated(TzbBarSubMenuControl& menu) override;
 };
-
-// The line-height adjustment of a painter for menu entries (Flat family 2, XP 1, others 0).
-int MenuLineAdjust(const TzbBarManager& manager);
 
 }  // namespace zyn

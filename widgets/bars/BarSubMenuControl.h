@@ -56,6 +56,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   void RebuildLayout() override;
   void PostRecalculate() override;
   bool IsMenuWindow() const override { return true; }
+  bool IsFlatLook() const override { return false; }
   bool IsDocked() const override { return false; }
   int ItemHeight() const override { return fLineHeight; }
   int GlyphReference() const override { return fGlyphReference > 0 ? fGlyphReference : 19; }

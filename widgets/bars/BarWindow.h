@@ -78,6 +78,9 @@ class TzbBarWindow {
   // The stretch of the frame that touches the item that opened this window, in window coordinates;
   // empty when the painter does not join menus to their items or the item is not adjacent.
   virtual TRect OwnerGapRect() const { return TRect{}; }
+  // Whether the window hands the menus it opens the item's rectangle, so that their frame joins
+  // the item (the painter's JoinsMenuToOwner; menu windows never).
+  virtual bool IsFlatLook() const;
   // The stretch of this window's item frame that the open child menu joins (one pixel outside
   // the menu's frame), in client coordinates; empty when no joined menu is open.
   virtual TRect ChildMenuGapRect() const { return TRect{}; }

@@ -309,7 +309,8 @@ void TzbBarItemControlXPPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBar
   const int h = GetMenuSeparatorHeight();
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
   c.SeparatorRect = band;
-  FillItemBackground(c, dc, c.NonRecent, w.CurrentBrush(), band);
+  // Solid inside a rarely used block; the band before its first item belongs to the part above.
+  FillItemBackground(c, dc, c.NonRecent && !StartsNonRecentBlock(c), w.CurrentBrush(), band);
   DrawThemeBackground(ThemeHandle(totToolBar), dc, TP_SEPARATORVERT, 1, band);
 }
 

@@ -510,11 +510,12 @@ TzbSideBarItem* TzbSideBar::DropItem(TzbSideBarDragObject& drag, bool copy) {
   } else if (!copy && own) {
     dragged->SetIndex(index);
     result = dragged;
-  } else if (dragged || drag.StoredItem) {
+  } else if (dragged || (drag.StoredItem && &drag.StoredItem->Store() == fStore)) {
+    // A stored item alone is taken only from this side bar's own store.
     if (fDropPosition == dpAfter) ++index;
     result = items.Add();
     if (dragged)
-      result->Assign(*dragged);
+      result->Assign(*dragged);  // keeps a stored item of this store only
     else
       result->SetStoredItem(drag.StoredItem);
     result->SetIndex(std::min(index, items.Count() - 1));

@@ -124,7 +124,11 @@ bool TzbSideBarItem::MakeVisible() {
 }
 
 void TzbSideBarItem::Assign(const TzbSideBarItem& source) {
-  fStoredItem = source.fStoredItem;
+  // A stored item of another store is not taken: that store would not free this copy with it. The
+  // copy keeps the values the source shows.
+  TzbStoredSideItem* stored = source.fStoredItem;
+  if (stored && SideBar().Store() != &stored->Store()) stored = nullptr;
+  fStoredItem = stored;
   fHint = source.Hint();
   fIsDefault = source.fIsDefault;
   fCaption = source.Caption();

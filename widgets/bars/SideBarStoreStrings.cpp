@@ -1,5 +1,6 @@
 #include "widgets/bars/SideBarStoreStrings.h"
 
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/SideBarStore.h"
 #include "widgets/bars/SideBarStoredItem.h"
 
@@ -35,7 +36,7 @@ void TStoredSideBarItemsStoreStrings::Insert(int index, const std::string& name)
 
 void TStoredSideBarItemsStoreStrings::Delete(int index) {
   CheckIndex(index);
-  if (InUse(index)) throw EzbSideBarError(kSideBarCantDeleteCategory);
+  if (InUse(index)) throw EzbSideBarError(BarText(kSideBarCantDeleteCategory));
   fNames.erase(fNames.begin() + index);
   Renumber([](int c, int at, int) { return c > at ? c - 1 : c; }, index, 0);
   RefillDefault();
@@ -66,7 +67,7 @@ void TStoredSideBarItemsStoreStrings::Move(int curIndex, int newIndex) {
 }
 
 void TStoredSideBarItemsStoreStrings::Clear() {
-  if (!fStore->IsLoading() && fStore->Count() > 0) throw EzbSideBarError(kSideBarCantDeleteCategory);
+  if (!fStore->IsLoading() && fStore->Count() > 0) throw EzbSideBarError(BarText(kSideBarCantDeleteCategory));
   fNames.clear();
   RefillDefault();
 }
@@ -77,7 +78,7 @@ void TStoredSideBarItemsStoreStrings::Assign(const std::vector<std::string>& nam
     return;
   }
   for (int i = static_cast<int>(names.size()); i < Count(); ++i)
-    if (InUse(i)) throw EzbSideBarError(kSideBarCantDeleteCategory);
+    if (InUse(i)) throw EzbSideBarError(BarText(kSideBarCantDeleteCategory));
   fNames = names;
 }
 

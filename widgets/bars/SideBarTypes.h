@@ -34,14 +34,16 @@ class EzbSideBarError : public std::runtime_error {
 };
 
 // The library's resource texts (English). The captions of a new group and of a new stored item show
-// on the side bar and pass the library's translator (BarText); the store's first category name
-// is not shown and stays as it is.
+// on the side bar and, like the error texts, pass the library's translator (BarText); the store's
+// first category name is not shown and stays as it is.
 inline constexpr const char* kSideBarNewGroup = "New Group";
 inline constexpr const char* kSideBarNewItem = "New Item";
 inline constexpr const char* kSideBarDefaultCategory = "Default";
 inline constexpr const char* kSideBarCantDeleteCategory = "Can't delete the group. It has items.";
+inline constexpr const char* kSideBarListIndexError = "List index out of bounds (%d)";  // %d: the index
 
-// The list-index error of the class library.
+// The list-index error of the class library (std::out_of_range), its text through the library's
+// translator.
 [[noreturn]] void SideBarListIndexError(int index);
 
 }  // namespace zyn

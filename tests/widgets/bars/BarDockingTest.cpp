@@ -412,19 +412,42 @@ TEST_F(BarDocking, TheToolbarsPopupListsTheToolbarsAndTogglesThem) {
   EXPECT_EQ(links->BarControl(), nullptr);
 }
 
-TEST_F(BarDocking, AMenuDroppedFromAWideEntryCastsAShadowUnderThePartThatSticksOut) {
-  TzbBarItemControl* entry = MenuBarEntry("Datei1");
-  ClickControl(*entry);
+// The XP look does not join a menu to the main-menu entry it drops from: the menu's shadow is that
+// of a menu without owner item. A drop-down button's menu keeps the button as its owner: the
+// button is narrower than the menu, and a strip right of the button joins the menu's strips.
+TEST_F(BarDocking, AMenuDroppedFromADropDownButtonCastsAShadowUnderThePartThatSticksOut) {
+  const int s = TzbBarShadow::GetShadowSize();
+  ClickControl(*MenuBarEntry("Datei1"));
   TzbBarSubMenuControl* menu = MenuOf("Datei1");
   ASSERT_NE(menu, nullptr);
-  // The entry is narrower than the menu: a strip right of the entry and the strips of the menu.
-  const TRect e = ScreenRectOf(*entry);
-  const auto& parts = menu->Shadow().Parts();
+  const TRect w = menu->WindowRect();
+  const auto& plain = menu->Shadow().Parts();
+  ASSERT_EQ(plain.size(), 2u);
+  EXPECT_EQ(plain[0].Kind, 0);
+  EXPECT_EQ(plain[0].Bounds, Rect(w.Left + s, w.Bottom, w.Right + s, w.Bottom + s));
+  EXPECT_EQ(plain[1].Kind, 1);
+  EXPECT_EQ(plain[1].Bounds, Rect(w.Right, w.Top + s, w.Right + s, w.Bottom));
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+
+  AddLookItems();
+  Hilfe()->ItemLinks().Insert(0)->SetItem(Item("Rueckgaengig"));
+  QApplication::processEvents();
+  TzbBarItemControl* button = ControlIn(WindowOf(Hilfe()), "Rueckgaengig");
+  ASSERT_NE(button, nullptr);
+  const TRect b = ScreenRectOf(*button);
+  const QPoint arrow(b.Right - 4, (b.Top + b.Bottom) / 2);
+  Move(arrow);
+  Click(arrow);
+  TzbBarSubMenuControl* dropped = UndoMenu->GetMenuWindow();
+  ASSERT_NE(dropped, nullptr);
+  ASSERT_LT(b.Right, dropped->WindowRect().Right);
+  const auto& parts = dropped->Shadow().Parts();
   ASSERT_FALSE(parts.empty());
   EXPECT_EQ(parts[0].Kind, 1);
-  EXPECT_EQ(parts[0].Bounds.Left, e.Right);
-  const int s = TzbBarShadow::GetShadowSize();
-  EXPECT_EQ(parts[0].Bounds.Top, e.Top + s);
+  EXPECT_EQ(parts[0].Bounds.Left, b.Right);
+  EXPECT_EQ(parts[0].Bounds.Top, b.Top + s);
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
 }
 
 // Placing the shadow again at the same rectangles builds its strips anew (the screen may have

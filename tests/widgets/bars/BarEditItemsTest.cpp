@@ -69,6 +69,17 @@ TEST_F(BarEditItems, PropertiesClampTheirValues) {
   EXPECT_EQ(edit->Width(), 20);
   edit->SetMaxLength(-3);
   EXPECT_EQ(edit->MaxLength(), 0);
+  // From no entry with a free text: an index beyond the entries still clears the text.
+  combo->SetText("frei");
+  ASSERT_EQ(combo->ItemIndex(), -1);
+  events.clear();
+  combo->SetItemIndex(10);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "");
+  EXPECT_EQ(events, std::vector<std::string>{"Change:Ansicht"});
+  combo->SetText("frei");
+  combo->SetItemIndex(-1);  // unchanged: the free text stays
+  EXPECT_EQ(combo->Text(), "frei");
   combo->SetItemIndex(2);
   EXPECT_EQ(combo->Text(), "Details");
   combo->SetItemIndex(10);

@@ -5,9 +5,13 @@
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
+#include "widgets/bars/BarSubMenuControl.h"
+#include "widgets/bars/BarToolbarControl.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace zyn {
 namespace {
@@ -86,6 +90,47 @@ TEST_F(BarItemChanges, ANewImageIndexReachesTheControlsOnlyOnceTheItemIsRead) {
   EXPECT_EQ(c->ChangeCount, changes);
   item->SetImageIndex(item->ImageIndex() + 1);
   EXPECT_EQ(c->ChangeCount, changes + 1);
+}
+
+// An entry that is disabled while it is selected (by the keyboard, in a menu and on a toolbar)
+// is no longer the selection of its window.
+TEST_F(BarItemChanges, AnEntryDisabledWhileSelectedIsNoLongerTheSelection) {
+  ClickControl(*MenuBarEntry("Einstellungen1"));
+  TzbBarSubMenuControl* menu = MenuOf("Einstellungen1");
+  ASSERT_NE(menu, nullptr);
+  TzbBarItemControl* entry = nullptr;
+  for (TzbBarItemLink* link : menu->ItemLinks().ShownLinks())
+    if (auto* c = dynamic_cast<TzbBarButtonControl*>(link->Control()); c && !entry && c->Enabled()) entry = c;
+  ASSERT_NE(entry, nullptr);
+  TzbBarControl* bar = WindowOf(Toolbars[0]);
+  TzbBarItemControl* button = ControlIn(bar, "Projektdaten1");
+  ASSERT_NE(button, nullptr);
+  const struct {
+    const char* where;
+    std::function<void()> select;
+    TCustomzbBarControl* window;
+    TzbBarItemControl* control;
+  } table[] = {
+      {"menu", [&] { menu->SelectItem(entry); }, menu, entry},
+      {"toolbar",
+       [&] {
+         Key(Qt::Key_Escape);
+         Key(Qt::Key_Escape);
+         QApplication::processEvents();
+         bar->EnterMenuMode(button);
+       },
+       bar, button},
+  };
+  for (const auto& t : table) {
+    SCOPED_TRACE(t.where);
+    t.select();
+    ASSERT_EQ(t.window->SelectedControl(), t.control);
+    TzbBarItem& item = t.control->Item();
+    item.SetEnabled(false);
+    EXPECT_EQ(t.window->SelectedControl(), nullptr);
+    item.SetEnabled(true);
+  }
+  Key(Qt::Key_Escape);
 }
 
 }  // namespace

@@ -54,6 +54,13 @@ class BarItemKinds : public ::testing::Test, public BarDemoWindow {
     QApplication::processEvents();
     return UndoMenu->GetMenuWindow();
   }
+  // The drop-down button "Rueckgaengig" put first on the "Hilfe" toolbar: its control there.
+  TzbBarButtonControl* UndoFirstOnHilfe() {
+    AddLookItems();
+    Toolbars[3]->ItemLinks().Insert(0)->SetItem(Item("Rueckgaengig"));
+    QApplication::processEvents();
+    return dynamic_cast<TzbBarButtonControl*>(ControlIn(WindowOf(Toolbars[3]), "Rueckgaengig"));
+  }
   // Clicks the control and answers the menu of the sub-item it opened (nil when none).
   TzbBarSubMenuControl* OpenBy(const TzbBarItemControl* control, const std::string& subItem) {
     if (!control) return nullptr;
@@ -216,6 +223,95 @@ TEST_F(BarItemKinds, ADropDownButtonTakesOnlyTheKeysThatOpenItsMenu) {
   ASSERT_NE(control, nullptr);
   datei->SelectItem(control);
   walk(datei, control, Qt::Key_Down, Qt::Key_Up, Qt::Key_Right);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+
+  // On a vertical bar Up and Down are the button's as well, and Right opens the menu too.
+  hilfe->SetDockingStyle(dsLeft);
+  QApplication::processEvents();
+  bar = WindowOf(hilfe);
+  ASSERT_TRUE(bar && bar->IsVertical());
+  control = ControlIn(bar, "Rueckgaengig");
+  ASSERT_NE(control, nullptr);
+  EXPECT_TRUE(control->WantsKey(Qt::Key_Up));
+  EXPECT_TRUE(control->WantsKey(Qt::Key_Down));
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Right}) {
+    SCOPED_TRACE(key);
+    bar->EnterMenuMode(control);
+    ASSERT_EQ(bar->SelectedControl(), control);
+    Key(key);
+    EXPECT_NE(UndoMenu->GetMenuWindow(), nullptr);
+    EXPECT_EQ(bar->SelectedControl(), control);
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
+// Outside the flat looks an open drop-down button's face covers the button part only: its right
+// edge is framed like its left one (the flat looks draw one face over both parts).
+TEST_F(BarItemKinds, AnOpenXPDropDownButtonFramesItsButtonPartAlone) {
+  TzbBarButtonControl* control = UndoFirstOnHilfe();
+  ASSERT_NE(control, nullptr);
+  TzbBarControl* bar = WindowOf(Toolbars[3]);
+  ASSERT_FALSE(Manager->PainterClass().UsesFlatSelection());
+  ASSERT_NE(DropDownUndo(*control), nullptr);
+  ASSERT_TRUE(control->DroppedDown());
+  bar->Invalidate();
+  bar->Flush();
+  const QImage img = bar->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const TRect r = ScreenRectOf(*control);
+  const int y = (r.Top + r.Bottom) / 2;
+  const QPoint left = bar->Widget()->mapFromGlobal(QPoint(r.Left, y));
+  const QPoint right = bar->Widget()->mapFromGlobal(QPoint(r.Right - control->GetDropDownWidth() - 1, y));
+  EXPECT_EQ(img.pixel(right), img.pixel(left));
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
+  QApplication::processEvents();
+}
+
+// Only a flat-look bar hands the menus it opens the entry's rectangle (their frame joins it); menus
+// opened from a menu never get one.
+TEST_F(BarItemKinds, OnlyAFlatLookBarJoinsItsMenusToTheEntry) {
+  for (const TzbBarManagerStyle style : {bmsXP, bmsEnhanced, bmsFlat, bmsOffice11}) {
+    SCOPED_TRACE(style);
+    Manager->SetStyle(style);
+    QApplication::processEvents();
+    const bool flat = style == bmsFlat || style == bmsOffice11;
+    TzbBarItemControl* entry = MenuBarEntry("Datei1");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->IsFlatLook(), flat);
+    TzbBarSubMenuControl* menu = OpenBy(entry, "Datei1");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->OwnerRect, flat ? ScreenRectOf(*entry) : TRect{});
+    TzbBarItemControl* info = ControlIn(menu, "Informationen1");
+    ASSERT_NE(info, nullptr);
+    EXPECT_FALSE(info->IsFlatLook());
+    menu->SelectItem(info);
+    Key(Qt::Key_Right);
+    TzbBarSubMenuControl* sub = MenuOf("Informationen1");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->OwnerRect, TRect{});
+    for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
+// A drop-down menu that closes leaves its bar no longer opened by a click: resting on a menu entry
+// of that bar then opens nothing.
+TEST_F(BarItemKinds, AClosedDropDownMenuLeavesItsBarNotOpenedByAClick) {
+  TzbBarButtonControl* control = UndoFirstOnHilfe();
+  ASSERT_NE(control, nullptr);
+  TzbBarControl* bar = WindowOf(Toolbars[3]);
+  TzbBarSubMenuControl* menu = DropDownUndo(*control);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_TRUE(bar->OpenedByClick());
+  menu->Close();
+  QApplication::processEvents();
+  EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+  EXPECT_FALSE(bar->OpenedByClick());
+  EXPECT_FALSE(bar->OpensMenus());
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
+  QApplication::processEvents();
 }
 
 TEST_F(BarItemKinds, ARecentFilesListOnAToolbarOpensItsEntries) {

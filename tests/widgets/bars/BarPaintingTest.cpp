@@ -2,6 +2,8 @@
 #include "platform/ExceptionHandler.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarEnhancedPainter.h"
+#include "widgets/bars/BarItemControls.h"
+#include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarFlatPainter.h"
 #include "widgets/bars/BarStandardPainter.h"
 #include "widgets/bars/BarUtils.h"
@@ -736,6 +738,90 @@ TEST_F(PaintedButtons, MenuMeasuresTable) {
   TzbBarItemControlXPPainter::Instance().CalcMenuSize(*window, 80, 40, w, h);
   EXPECT_EQ(w, 84);
   EXPECT_EQ(h, 43);
+}
+
+// A button in a menu is the line height as the painter adjusts it (the classic look that stands in
+// for the XP look adds nothing); a sub-item in a menu is as high as its painter says.
+TEST_F(PaintedButtons, MenuEntriesTakeThePaintersLineHeight) {
+  const struct {
+    TzbBarManagerStyle style;
+    bool themes;
+    const char* painter;
+    int button, subItem;
+  } table[] = {
+      {bmsStandard, true, "TzbBarItemControlStandardPainter", 20, 20},
+      {bmsEnhanced, true, "TzbBarItemControlEnhancedPainter", 20, 20},
+      {bmsXP, false, "TzbBarItemControlEnhancedPainter", 20, 20},
+      {bmsXP, true, "TzbBarItemControlXPPainter", 21, 20},
+      {bmsFlat, true, "TzbBarItemControlFlatPainter", 22, 22},
+      {bmsOffice11, true, "TzbBarItemControlOffice11Painter", 22, 22},
+  };
+  auto* sub = manager->CreateItem<TzbBarSubItem>();
+  for (const auto& t : table) {
+    SCOPED_TRACE(t.painter);
+    BuiltIn().SetActive(t.themes);
+    Prepare(t.style, true, false);
+    ASSERT_STREQ(manager->PainterClass().ClassName(), t.painter);
+    TzbBarButtonControl button(control->Link(), *window);
+    EXPECT_EQ(button.GetHeight(), t.button);
+    TzbBarItemLink* link = bar->ItemLinks().Add();
+    link->SetItem(sub);
+    TzbBarSubItemControl subControl(*link, *window);
+    EXPECT_EQ(subControl.GetHeight(), t.subItem);
+    EXPECT_EQ(subControl.GetHeight(), manager->PainterClass().GetSubItemHeight(subControl));
+    control.reset();
+  }
+}
+
+// The XP look's separator band in a personalized menu: solid in the rarely used block's brush
+// inside the block, the menu's own background before the block's first item.
+TEST_F(PaintedButtons, XPMenuSeparatorBeforeARarelyUsedBlockShowsTheMenuBackground) {
+  class MarkedWindow : public FakeBarWindow {
+   public:
+    using FakeBarWindow::FakeBarWindow;
+    void PaintBackground(TCanvas& canvas, const TRect& r, bool) override {
+      canvas.Brush = SolidBrush(clFuchsia);
+      canvas.FillRect(r);
+    }
+  };
+  manager->SetStyle(bmsXP);
+  ASSERT_STREQ(manager->PainterClass().ClassName(), "TzbBarItemControlXPPainter");
+  auto* sub = manager->CreateItem<TzbBarSubItem>();
+  MarkedWindow menu(*manager, true, 80, 60);
+  sub->ItemLinks().SetExternalBarControl(&menu);
+  struct TDetach {
+    TzbBarItemLinks& Links;
+    ~TDetach() { Links.SetExternalBarControl(nullptr); }
+  } detach{sub->ItemLinks()};
+  TzbBarItemControl* controls[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    TzbBarItemLink* link = sub->ItemLinks().Add();
+    link->SetItem(manager->CreateItem<TzbBarButton>());
+    link->CreateControl();
+    ASSERT_NE(link->Control(), nullptr);
+    link->ItemRect = Rect(0, 8 + 26 * i, 80, 28 + 26 * i);
+    controls[i] = link->Control();
+  }
+  const struct {
+    bool firstNonRecent, secondNonRecent;
+    bool menuBackground;  // the band shows the menu's background, not a solid fill
+  } table[] = {
+      {false, true, true},   // the second item begins the rarely used block
+      {true, true, false},   // inside the block
+      {false, false, true},  // a frequently used item
+  };
+  for (const auto& t : table) {
+    SCOPED_TRACE(testing::Message() << t.firstNonRecent << t.secondNonRecent);
+    menu.Clear();
+    controls[0]->NonRecent = t.firstNonRecent;
+    controls[1]->NonRecent = t.secondNonRecent;
+    const TRect r = controls[1]->Link().ItemRect;
+    manager->PainterClass().DrawMenuSeparator(menu, *controls[1], 0, r, menu.Canvas());
+    int marked = 0;
+    for (int y = r.Top - manager->PainterClass().GetMenuSeparatorHeight(); y < r.Top; ++y)
+      for (int x = r.Left; x < r.Right; ++x) marked += menu.Image().pixelColor(x, y) == ToQColor(clFuchsia) ? 1 : 0;
+    EXPECT_EQ(marked > 0, t.menuBackground);
+  }
 }
 
 TEST_F(PaintedButtons, SubItemOnAToolbarIsAsHighAsAButton) {

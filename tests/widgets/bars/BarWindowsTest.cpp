@@ -92,6 +92,43 @@ TEST_F(BarWindows, ASubMenuOpensOnlyAfterTheMouseRestsOnItsEntry) {
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), sub);
 }
 
+// A sub-item whose menu window is closing closes its own menu at once: no delayed close is left
+// pending for a window that goes.
+TEST_F(BarWindows, ASubItemInAClosingMenuClosesItsMenuAtOnce) {
+  TzbBarSubMenuControl* projekt = OpenProjekt();
+  ASSERT_NE(projekt, nullptr);
+  TzbBarItemControl* nopen = InMenu("Datei1", "NOpen");
+  ASSERT_NE(nopen, nullptr);
+  ClickControl(*nopen);
+  ASSERT_NE(MenuOf("NOpen"), nullptr);
+  projekt->WhileClosing([&] { nopen->ControlInactivate(false); });
+  EXPECT_EQ(MenuOf("NOpen"), nullptr);
+  EXPECT_EQ(TzbBarSubItemControl::PendingControl(), nullptr);
+  EXPECT_FALSE(nopen->Active);
+  // Not closing: the close waits for the delay.
+  ClickControl(*nopen);
+  ASSERT_NE(MenuOf("NOpen"), nullptr);
+  nopen->ControlInactivate(false);
+  EXPECT_NE(MenuOf("NOpen"), nullptr);
+  EXPECT_EQ(TzbBarSubItemControl::PendingControl(), nopen);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
+// A double click reaches sub-items (they open their menus) but not in design mode; in design mode
+// it reaches every control.
+TEST_F(BarWindows, DoubleClicksReachSubItemsOutsideDesignModeAndEveryControlInIt) {
+  TzbBarItemControl* entry = MenuBarEntry("Datei1");
+  TzbBarItemControl* button = ControlIn(WindowOf(Toolbars[0]), "Projektdaten1");
+  ASSERT_TRUE(entry && button);
+  EXPECT_TRUE(entry->WantsDoubleClick());
+  EXPECT_FALSE(button->WantsDoubleClick());
+  Manager->Designing = true;
+  EXPECT_FALSE(entry->WantsDoubleClick());
+  EXPECT_TRUE(button->WantsDoubleClick());
+  Manager->Designing = false;
+}
+
 TEST_F(BarWindows, MovingToAnotherSubItemWithinTheDelayOpensOnlyThatOne) {
   OpenProjekt();
   TzbBarItemControl* nopen = InMenu("Datei1", "NOpen");

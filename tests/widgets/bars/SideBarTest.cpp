@@ -765,6 +765,50 @@ TEST_F(SideBarTest, SelectionNeedsCanSelected) {
   EXPECT_EQ(selections, 2);
 }
 
+// An item that follows a stored item and is copied (Ctrl) or moved to a side bar of another store
+// keeps what it shows there but does not follow that stored item: freeing the stored item later
+// frees its followers in its own store's side bars and leaves the copy alone (ASan).
+TEST_F(SideBarDrag, AnItemTakenToASideBarOfAnotherStoreNoLongerFollowsItsStoredItem) {
+  for (const bool copy : {true, false}) {
+    SCOPED_TRACE(copy ? "copy" : "move");
+    TzbSideBarStore own, other;
+    TzbStoredSideItem* stored = own.CreateItem();
+    stored->SetCaption("Senden");
+    stored->SetLargeImage(2);
+    left->SetStore(&own);  // a new store clears the groups
+    right->SetStore(&other);
+    left->Groups().Add()->Items().Add()->SetStoredItem(stored);
+    right->Groups().Add()->Items().Add()->SetCaption("B0");
+    left->SetActiveGroupIndex(0);
+    right->SetActiveGroupIndex(0);
+    QApplication::processEvents();
+    TzbSideBarItem* follower = left->Groups()[0]->Items()[0];
+    Drag(left, follower, right, ItemCentre(*right, *right->Groups()[0]->Items()[0]),
+         copy ? Qt::ControlModifier : Qt::NoModifier);
+    ASSERT_EQ(Captions(right, 0), "Senden B0 ");
+    TzbSideBarItem* taken = right->Groups()[0]->Items()[0];
+    EXPECT_EQ(taken->StoredItem(), nullptr);
+    EXPECT_EQ(taken->LargeImage(), 2);
+    EXPECT_EQ(left->Groups()[0]->Items().Count(), copy ? 1 : 0);
+    own.FreeItem(stored);
+    EXPECT_EQ(left->Groups()[0]->Items().Count(), 0);
+    EXPECT_EQ(Captions(right, 0), "Senden B0 ");
+    right->repaint();
+    // Within the same store the copy follows the stored item.
+    TzbStoredSideItem* shared = other.CreateItem();
+    shared->SetCaption("Teilen");
+    right->Groups()[0]->Items()[1]->SetStoredItem(shared);
+    QApplication::processEvents();
+    Drag(right, right->Groups()[0]->Items()[1], right, ItemCentre(*right, *right->Groups()[0]->Items()[0]),
+         Qt::ControlModifier);
+    ASSERT_EQ(Captions(right, 0), "Teilen Senden Teilen ");
+    EXPECT_EQ(right->Groups()[0]->Items()[0]->StoredItem(), shared);
+    left->SetStore(nullptr);
+    right->SetStore(nullptr);
+    drops.clear();
+  }
+}
+
 TEST_F(SideBarTest, AnItemFollowsItsStoredItemUntilItsOwnValueDiffers) {
   TzbSideBarStore store;
   TzbStoredSideItem* stored = store.CreateItem();
