@@ -50,6 +50,9 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"Drag to make this menu float", "Ziehen, um dieses Menü frei schweben zu lassen"},
       // a control container at design time, followed by the control's name
       {"The place for the ", "Der Platz für "},
+      // a control that another container item of the manager hosts already
+      {"You cannot assign the same control to more than one TzbBarControlContainerItem.",
+       "Ein Steuerelement kann nicht mehr als einem TzbBarControlContainerItem zugewiesen werden."},
       // customizing popup
       {"&Reset", "&Zurücksetzen"},
       {"&Delete", "&Löschen"},

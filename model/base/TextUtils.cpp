@@ -48,6 +48,10 @@ std::string AnsiUpperCase(std::string_view s) {
   return out;
 }
 
+bool AnsiSameText(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && AnsiUpperCase(a) == AnsiUpperCase(b);
+}
+
 std::string Trim(std::string_view s) {
   size_t begin = 0;
   size_t end = s.size();

@@ -16,6 +16,9 @@ inline bool SameText(std::string_view a, std::string_view b) { return CompareTex
 std::string UpperCase(std::string_view s);
 // Upper case of Windows-1252 text, accented letters included (the link list's key texts).
 std::string AnsiUpperCase(std::string_view s);
+// Equal without regard to letter case, accented letters of Windows-1252 included ("\xC4rger" and
+// "\xE4rger" are the same text).
+bool AnsiSameText(std::string_view a, std::string_view b);
 
 // Without blanks and control characters (every byte up to 0x20) at both ends.
 std::string Trim(std::string_view s);

@@ -32,8 +32,7 @@ std::string Upper(std::string s) {
 }
 
 bool SameText(const std::string& a, const std::string& b, bool ignoreCase) {
-  if (!ignoreCase) return a == b;
-  return AnsiUpperCase(a) == AnsiUpperCase(b);
+  return ignoreCase ? AnsiSameText(a, b) : a == b;
 }
 
 std::string Quoted(const std::string& fileName) { return Ansi("\"") + Utf8ToAnsi(fileName) + Ansi("\""); }

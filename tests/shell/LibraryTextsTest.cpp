@@ -4,6 +4,8 @@
 #include "model/base/Translator.h"
 #include "shell/BarLibraryTexts.h"
 #include "tests/support/AppFixture.h"
+#include "widgets/bars/BarContainerItems.h"
+#include "widgets/bars/BarManager.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -14,9 +16,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace zyn {
 namespace {
@@ -124,6 +130,22 @@ TEST_F(LibraryTexts, SideBarErrorsSpeakTheProgrammesLanguage) {
     EXPECT_EQ(message([&] { (void)bar.Groups()[6]; }), Ansi(t.index));
     EXPECT_THROW(bar.Groups()[6], std::out_of_range);
   }
+}
+
+// A control that another container item of the manager hosts already is refused in German.
+TEST_F(LibraryTexts, TheRefusalOfAHostedControlIsGerman) {
+  InstallBarLibraryTexts();
+  QWidget form;
+  TzbBarManager manager(&form);
+  auto* field = new QLineEdit(&form);
+  manager.CreateItem<TzbBarControlContainerItem>()->SetControl(field);
+  std::string message;
+  try {
+    manager.CreateItem<TzbBarControlContainerItem>()->SetControl(field);
+  } catch (const std::runtime_error& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "Ein Steuerelement kann nicht mehr als einem TzbBarControlContainerItem zugewiesen werden.");
 }
 
 TEST_F(LibraryTexts, WithoutTheProgrammesTextsTheLibraryKeepsItsOwn) {

@@ -138,7 +138,7 @@ void TzbBarControlContainerItem::SetControl(QWidget* value) {
       TzbBarItem* other = fManager->GetItem(i);
       if (other != this && other->InheritsFrom(kClassName) &&
           static_cast<TzbBarControlContainerItem*>(other)->Control() == value)
-        throw std::runtime_error(kSameControlMessage);
+        throw std::runtime_error(BarText(kSameControlMessage));
     }
   if (QWidget* old = fControl) {
     Disconnect();

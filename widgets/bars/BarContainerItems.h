@@ -59,9 +59,10 @@ class TPlaceForm : public QWidget {
 class TzbBarControlContainerItem : public TzbBarItem {
  public:
   static constexpr const char* kClassName = "TzbBarControlContainerItem";
-  // The refusal of a control that another container item of the manager hosts.
+  // The refusal of a control that another container item of the manager hosts (a library text,
+  // shown through BarText).
   static constexpr const char* kSameControlMessage =
-      "Ein Steuerelement kann nicht mehr als einem TzbBarControlContainerItem zugewiesen werden.";
+      "You cannot assign the same control to more than one TzbBarControlContainerItem.";
   explicit TzbBarControlContainerItem(TzbBarManager& manager);
   ~TzbBarControlContainerItem() override;
   const char* ClassName() const override { return kClassName; }

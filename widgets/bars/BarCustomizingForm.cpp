@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -115,6 +116,10 @@ constexpr int kNotListedRole = Qt::UserRole + 1;
 class TBarListDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
+  // Every entry is one line of the list's font high, and 2 more.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QSize(QStyledItemDelegate::sizeHint(option, index).width(), QFontMetrics(option.font).height() + 2);
+  }
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(p, option, index);
     if (!index.data(kNotListedRole).toBool()) return;
@@ -196,7 +201,9 @@ TzbBarCustomizingForm::TzbBarCustomizingForm(TzbBarManager& manager, QWidget* ow
   setObjectName(QStringLiteral("zbBarCustomizingForm"));
   setWindowTitle(BarQText(CustomizingFormTexts::Caption));
   setAttribute(Qt::WA_DeleteOnClose, false);
-  QFont f = manager.Font;
+  // The manager's font family; the size stays the dialog's own.
+  QFont f = font();
+  f.setFamily(manager.Font.family());
   setFont(f);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 8, 6, 0);
@@ -320,52 +327,68 @@ void TzbBarCustomizingForm::BuildCommandsPage() {
 
 void TzbBarCustomizingForm::BuildOptionsPage() {
   auto* page = new QWidget;
-  fStandardOptions = fManager->GetRealStyle() == bmsStandard;
-  auto box = [page](const QString& caption, int x, int y) {
-    auto* c = new QCheckBox(caption, page);
+  auto* layout = new QGridLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  // Both panels exist; the manager's real style shows one of them (RefreshStyle).
+  for (bool standard : {true, false}) {
+    TOptionsPanel& panel = standard ? fStandardPanel : fEnhancedPanel;
+    BuildOptionsPanel(panel, standard, page);
+    layout->addWidget(panel.Panel, 0, 0);
+  }
+  StandardOptionsPanel = fStandardPanel.Panel;
+  EnhancedOptionsPanel = fEnhancedPanel.Panel;
+  Pages->addTab(page, BarQText(CustomizingFormTexts::OptionsPage));
+  RefreshStyle();
+}
+
+void TzbBarCustomizingForm::BuildOptionsPanel(TOptionsPanel& o, bool standard, QWidget* page) {
+  auto* panel = new QWidget(page);
+  o.Panel = panel;
+  auto box = [panel](const QString& caption, int x, int y) {
+    auto* c = new QCheckBox(caption, panel);
     c->move(x, y);
     return c;
   };
-  auto heading = [page](const QString& caption, int y) {
-    auto* l = new QLabel(caption, page);
+  auto heading = [panel](const QString& caption, int y) {
+    auto* l = new QLabel(caption, panel);
     l->move(8, y);
-    auto* bevel = new QFrame(page);
+    auto* bevel = new QFrame(panel);
     bevel->setFrameShape(QFrame::HLine);
     bevel->setFrameShadow(QFrame::Sunken);
     const int x = 8 + l->sizeHint().width();
     bevel->setGeometry(x, y + 7, 340 - x, 2);
   };
   int animY;
-  if (fStandardOptions) {
-    LargeIcons = box(BarQText("&Large icons"), 8, 38);
-    ShowHints = box(BarQText("Show Tool&Tips on toolbars"), 8, 63);
-    ShortCutsInHints = box(BarQText("Show s&hortcut keys in ToolTips"), 8, 85);
+  if (standard) {
+    o.LargeIcons = box(BarQText("&Large icons"), 8, 38);
+    o.ShowHints = box(BarQText("Show Tool&Tips on toolbars"), 8, 63);
+    o.ShortCutsInHints = box(BarQText("Show s&hortcut keys in ToolTips"), 8, 85);
     animY = 148;
   } else {
     heading(BarQText("Personalized Menus and Toolbars  "), 8);
-    RecentFirst = box(BarQText("Me&nus show recently used commands first"), 16, 32);
-    FullMenusAfterDelay = box(BarQText("Show f&ull menus after a short delay"), 32, 52);
-    ResetUsage = new QPushButton(BarQText("&Reset my usage data"), page);
-    ResetUsage->move(16, 76);
-    ResetUsage->setFixedWidth(QFontMetrics(font()).horizontalAdvance(BarQText("&Reset my usage data").remove(QLatin1Char('&'))) +
-                              17);
+    o.RecentFirst = box(BarQText("Me&nus show recently used commands first"), 16, 32);
+    o.FullMenusAfterDelay = box(BarQText("Show f&ull menus after a short delay"), 32, 52);
+    o.ResetUsage = new QPushButton(BarQText("&Reset my usage data"), panel);
+    o.ResetUsage->move(16, 76);
+    o.ResetUsage->setFixedWidth(
+        QFontMetrics(font()).horizontalAdvance(BarQText("&Reset my usage data").remove(QLatin1Char('&'))) + 17);
     heading(BarQText("Other  "), 116);
-    LargeIcons = box(BarQText("&Large icons"), 16, 132);
-    ShowHints = box(BarQText("Show Tool&Tips on toolbars"), 16, 152);
-    ShortCutsInHints = box(BarQText("Show s&hortcut keys in ToolTips"), 32, 172);
+    o.LargeIcons = box(BarQText("&Large icons"), 16, 132);
+    o.ShowHints = box(BarQText("Show Tool&Tips on toolbars"), 16, 152);
+    o.ShortCutsInHints = box(BarQText("Show s&hortcut keys in ToolTips"), 32, 172);
     animY = 196;
   }
-  auto* animLabel = new QLabel(BarQText("&Menu animations:"), page);
+  auto* animLabel = new QLabel(BarQText("&Menu animations:"), panel);
   animLabel->move(16, animY + 3);
-  Animations = new QComboBox(page);
-  Animations->addItems({BarQText("(None)"), BarQText("Random"), BarQText("Unfold"),
-                        BarQText("Slide"), BarQText("Fade")});
+  o.Animations = new QComboBox(panel);
+  o.Animations->addItems({BarQText("(None)"), BarQText("Random"), BarQText("Unfold"),
+                          BarQText("Slide"), BarQText("Fade")});
   int widest = 0;
-  for (int i = 0; i < Animations->count(); ++i)
-    widest = std::max(widest, QFontMetrics(font()).horizontalAdvance(Animations->itemText(i)));
-  Animations->setFixedWidth(widest + 54);
-  Animations->move(std::max(130, 16 + animLabel->sizeHint().width() + 10), animY);
-  animLabel->setBuddy(Animations);
+  for (int i = 0; i < o.Animations->count(); ++i)
+    widest = std::max(widest, QFontMetrics(font()).horizontalAdvance(o.Animations->itemText(i)));
+  o.Animations->setFixedWidth(widest + 54);
+  o.Animations->move(std::max(130, 16 + animLabel->sizeHint().width() + 10), animY);
+  animLabel->setBuddy(o.Animations);
   auto bind = [this](QCheckBox* c, auto apply) {
     if (!c) return;
     connect(c, &QCheckBox::toggled, this, [this, apply](bool on) {
@@ -375,30 +398,43 @@ void TzbBarCustomizingForm::BuildOptionsPage() {
     });
   };
   TzbBarManager* m = fManager;
-  bind(RecentFirst, [m](bool on) {
+  bind(o.RecentFirst, [m](bool on) {
     m->MenusShowRecentItemsFirst = on;
     m->DesignerModified();
   });
-  bind(FullMenusAfterDelay, [m](bool on) {
+  bind(o.FullMenusAfterDelay, [m](bool on) {
     m->ShowFullMenusAfterDelay = on;
     m->DesignerModified();
   });
-  bind(LargeIcons, [m](bool on) { m->SetLargeIcons(on); });
-  bind(ShowHints, [m](bool on) {
+  bind(o.LargeIcons, [m](bool on) { m->SetLargeIcons(on); });
+  bind(o.ShowHints, [m](bool on) {
     m->ShowHint = on;
     m->DesignerModified();
   });
-  bind(ShortCutsInHints, [m](bool on) {
+  bind(o.ShortCutsInHints, [m](bool on) {
     m->ShowShortCutInHint = on;
     m->DesignerModified();
   });
-  if (ResetUsage) connect(ResetUsage, &QPushButton::clicked, this, [m] { m->ResetUsageData(); });
-  connect(Animations, &QComboBox::currentIndexChanged, this, [this, m](int index) {
+  if (o.ResetUsage) connect(o.ResetUsage, &QPushButton::clicked, this, [m] { m->ResetUsageData(); });
+  connect(o.Animations, &QComboBox::currentIndexChanged, this, [this, m](int index) {
     if (fUpdating || index < 0) return;
     m->MenuAnimations = static_cast<TzbBarMenuAnimations>(index);
     m->DesignerModified();
   });
-  Pages->addTab(page, BarQText(CustomizingFormTexts::OptionsPage));
+}
+
+void TzbBarCustomizingForm::RefreshStyle() {
+  fStandardOptions = fManager->GetRealStyle() == bmsStandard;
+  const TOptionsPanel& o = fStandardOptions ? fStandardPanel : fEnhancedPanel;
+  (fStandardOptions ? fEnhancedPanel : fStandardPanel).Panel->hide();
+  o.Panel->show();
+  RecentFirst = o.RecentFirst;
+  FullMenusAfterDelay = o.FullMenusAfterDelay;
+  LargeIcons = o.LargeIcons;
+  ShowHints = o.ShowHints;
+  ShortCutsInHints = o.ShortCutsInHints;
+  ResetUsage = o.ResetUsage;
+  Animations = o.Animations;
 }
 
 void TzbBarCustomizingForm::RefreshOptions() {
@@ -781,6 +817,7 @@ void TzbBarManager::SetShowHelpButton(bool value) {
 void TzbBarCustomizingForm::RefreshAll() {
   Commands->FollowLook();
   RefreshCommands();
+  RefreshStyle();
   RefreshOptions();
 }
 
@@ -823,6 +860,18 @@ TzbBarNameEd::TzbBarNameEd(int kind, int mode, TzbBarManager& manager, TzbBar* b
   connect(EName, &QLineEdit::textChanged, this, [this](const QString& t) { BOK->setEnabled(!t.isEmpty()); });
   BOK->setEnabled(false);
   setFixedSize(266, 87);
+  CentreOnScreen();
+}
+
+void TzbBarNameEd::CentreOnScreen() {
+  // In the middle of the screen's work area, not over the form; the frame counts once it is known.
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    move(s->availableGeometry().center() - QRect(QPoint(), frameGeometry().size()).center());
+}
+
+void TzbBarNameEd::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  CentreOnScreen();
 }
 
 void TzbBarNameEd::accept() {

@@ -62,6 +62,11 @@ class TzbBarCustomizingForm : public QDialog {
             *ShortCutsInHints = nullptr;
   QPushButton* ResetUsage = nullptr;
   QComboBox* Animations = nullptr;
+  // The two panels of the options page: the plain one of the standard look and the one with the
+  // personalized menus of the other looks. The option controls above are those of the panel shown
+  // (nil where that panel has none).
+  QWidget* StandardOptionsPanel = nullptr;
+  QWidget* EnhancedOptionsPanel = nullptr;
   QPushButton* Close = nullptr;
   QPushButton* Help = nullptr;
 
@@ -78,6 +83,8 @@ class TzbBarCustomizingForm : public QDialog {
   void RefreshOptions();  // the options page follows the manager
   // The manager's style or look changed: the commands, the options and the form's look follow.
   void RefreshAll();
+  // The options page shows the panel of the manager's real style.
+  void RefreshStyle();
   // Its category is selected (with force always, else only when another is selected), then the item.
   void SelectItem(TzbBarItem* item, bool force = true);
   // The help button takes the manager's HelpButtonGlyph and is there with its ShowHelpButton.
@@ -117,6 +124,15 @@ class TzbBarCustomizingForm : public QDialog {
   void BuildToolbarsPage();
   void BuildCommandsPage();
   void BuildOptionsPage();
+  struct TOptionsPanel {
+    QWidget* Panel = nullptr;
+    QCheckBox *RecentFirst = nullptr, *FullMenusAfterDelay = nullptr, *LargeIcons = nullptr,
+              *ShowHints = nullptr, *ShortCutsInHints = nullptr;
+    QPushButton* ResetUsage = nullptr;
+    QComboBox* Animations = nullptr;
+  };
+  void BuildOptionsPanel(TOptionsPanel& panel, bool standard, QWidget* page);
+  TOptionsPanel fStandardPanel, fEnhancedPanel;
   void UpdateBarButtons();
   void CategoryChanged();
   void CommandChanged();
@@ -153,7 +169,12 @@ class TzbBarNameEd : public QDialog {
   QPushButton* BCancel = nullptr;
   void accept() override;
 
+ protected:
+  void showEvent(QShowEvent* e) override;
+
  private:
+  // Centred on the screen's work area, frame included.
+  void CentreOnScreen();
   int fKind;
   TzbBarManager* fManager;
   TzbBar* fBar;

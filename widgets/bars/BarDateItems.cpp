@@ -296,11 +296,15 @@ QRect TzbBarDateNavigator::RightArrowRect() const {
 
 QRect TzbBarDateNavigator::TitleRect() const {
   const int b = GetStyle() == 0 ? 1 : 0;
-  return QRect(QPoint(fColWidth, 0), QPoint(width() - b - fColWidth - 1, fHeaderHeight - 1));
+  // Between the arrows, ending just above the month area (bottom and right exclusive here).
+  const int bottom = MonthTop() - b - 1;
+  return QRect(QPoint(fColWidth, bottom - fHeaderHeight + 2), QPoint(width() - b - fColWidth - 1, bottom - 1));
 }
 
+int TzbBarDateNavigator::MonthTop() const { return (GetStyle() == 0 ? 1 : 0) + fHeaderHeight; }
+
 QRect TzbBarDateNavigator::DayRect(int column, int row) const {
-  return QRect(fSideWidth + column * fColWidth, fHeaderHeight + fDaysOfWeekHeight + row * fRowHeight, fColWidth,
+  return QRect(fSideWidth + column * fColWidth, MonthTop() + fDaysOfWeekHeight + row * fRowHeight, fColWidth,
                fRowHeight);
 }
 
@@ -384,11 +388,11 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   qp.setPen(Qc(clWindowText));
   for (int c = 0; c < 7; ++c) {
     const int qtDay = (FirstDay() + c + 6) % 7 + 1;  // Qt: 1 = Monday
-    const QRect cell(fSideWidth + c * fColWidth, fHeaderHeight, fColWidth - 3, fDaysOfWeekHeight - 1);
+    const QRect cell(fSideWidth + c * fColWidth, MonthTop(), fColWidth - 3, fDaysOfWeekHeight - 1);
     qp.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, locale.dayName(qtDay, QLocale::ShortFormat).left(1));
   }
   qp.setPen(Qc(clBtnShadow));
-  const int line = fHeaderHeight + fDaysOfWeekHeight - 1;
+  const int line = MonthTop() + fDaysOfWeekHeight - 1;
   qp.drawLine(fSideWidth, line, width() - fSideWidth - 1, line);
   // Days.
   const QDate start = GridStart(), today = QDate::currentDate(), selA = GetRealFirstDate(), selB = GetRealLastDate();
@@ -433,13 +437,14 @@ void TzbBarDateNavigator::mousePressEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   if (e->button() != Qt::LeftButton) return;
   if (HasButtons()) {
-    if (TodayButtonRect().contains(p)) {
-      fTodayActive = fTodayPressed = true;
-      update();
-      return;
-    }
-    if (ClearButtonRect().contains(p)) {
-      fClearActive = fClearPressed = true;
+    const bool today = TodayButtonRect().contains(p);
+    if (today || ClearButtonRect().contains(p)) {
+      // A release off the button returns to the selection as it is now.
+      fDragDate = fSelStart;
+      if (today)
+        fTodayActive = fTodayPressed = true;
+      else
+        fClearActive = fClearPressed = true;
       update();
       return;
     }

@@ -104,6 +104,8 @@ class TzbBarDateNavigator : public TzbBarCustomCalendar {
   QRect RightArrowRect() const;
   QRect TitleRect() const;
   QRect DayRect(int column, int row) const;
+  // The top of the month area (weekday row and days): below the header, one more in style 0.
+  int MonthTop() const;
   QRect TodayButtonRect() const;
   QRect ClearButtonRect() const;
   bool HasButtons() const { return fPopup && (ShowTodayButton || ShowClearButton); }

@@ -396,7 +396,7 @@ TRect TzbBarProgressControl::BarRect(const TRect& rect, int view) const {
   const TRect r = vertical ? Swapped(rect) : rect;  // worked out along a horizontal bar
   const int offset = ProgressOffset();
   int length = 150;
-  if (s.Width() != 0 || s.Align() == iaClient || view == 1) {
+  if (s.Width() != 0 || s.Align() == iaClient) {
     const int space = (view == 1 || s.Align() == iaClient) ? r.Width() : s.Width();
     length = std::max(0, space - ContentWidth() - (s.ShowCaption() ? 2 : 4));
   }

@@ -1,7 +1,6 @@
 #include "widgets/bars/BarMRUListItem.h"
 
 #include "model/base/Cp1252.h"
-#include "model/base/TextUtils.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarManager.h"
 
@@ -37,8 +36,10 @@ void TzbBarMRUListItem::RemoveItem(const std::string& text, const void* object) 
     DeleteItem(IndexOfObject(object));
     return;
   }
+  // The entries are file names (UTF-8); letters of any script match in either case.
+  const QString wanted = QString::fromStdString(text);
   for (std::size_t i = 0; i < Items.size(); ++i)
-    if (SameText(Items[i], text)) {
+    if (QString::fromStdString(Items[i]).compare(wanted, Qt::CaseInsensitive) == 0) {
       DeleteItem(static_cast<int>(i));
       return;
     }

@@ -40,7 +40,7 @@ int RoleIndex(const TTreeNode* node, int role) { return node ? node->data(0, rol
 TTreeNode* FindIn(const TTreeNode* node, const std::string& text) {
   for (int i = 0; i < node->childCount(); ++i) {
     TTreeNode* child = node->child(i);
-    if (SameText(FromQString(child->text(0)), text)) return child;
+    if (AnsiSameText(FromQString(child->text(0)), text)) return child;
     if (TTreeNode* found = FindIn(child, text)) return found;
   }
   return nullptr;

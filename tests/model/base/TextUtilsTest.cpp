@@ -23,6 +23,21 @@ TEST(TextUtils, CaseRulesAreAsciiOnly) {
   EXPECT_EQ(AnsiUpperCase(Ansi("grün ÿ")), Ansi("GRÜN Ÿ"));
 }
 
+TEST(TextUtils, AnsiSameTextFoldsAccentedLettersToo) {
+  const struct {
+    const char* A;
+    const char* B;
+    bool Same;
+  } cases[] = {
+      {"Ärger", "ärger", true},     {"STRAßE", "straße", true},  {"Œuvre", "œuvre", true},
+      {"Šalter", "šalter", true},   {"Ÿ", "ÿ", true},            {"Taster.01", "TASTER.01", true},
+      {"Ärger", "Arger", false},    {"Taster", "Taster ", false}, {"÷", "×", false},
+      {"", "", true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(AnsiSameText(Ansi(c.A), Ansi(c.B)), c.Same) << c.A << " / " << c.B;
+}
+
 TEST(TextUtils, TrimTakesControlsTrimBlanksOnlyBlanksAndTabs) {
   EXPECT_EQ(Trim(" \t\r\n Lampe \x01\n"), "Lampe");
   EXPECT_EQ(Trim("\r\n"), "");

@@ -11,6 +11,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarTexts.h"
+#include "widgets/bars/Components.h"
 #include "widgets/bars/ThemeManager.h"
 
 #include <QApplication>
@@ -210,12 +211,20 @@ TEST_F(ControlContainer, AControlIsHostedByOneContainerOfAManagerOnly) {
   auto* second = Manager->CreateItem<TzbBarControlContainerItem>();
   auto* other = new QLineEdit(&Form);
   second->SetControl(other);
-  try {
-    second->SetControl(HostedEdit);
-    FAIL() << "no exception";
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Ein Steuerelement kann nicht mehr als einem TzbBarControlContainerItem zugewiesen werden.");
-  }
+  // The refusal speaks the library's text, which the programme's replacements reach.
+  auto refusal = [&] {
+    try {
+      second->SetControl(HostedEdit);
+    } catch (const std::runtime_error& e) {
+      return std::string(e.what());
+    }
+    return std::string("no exception");
+  };
+  EXPECT_EQ(refusal(), "You cannot assign the same control to more than one TzbBarControlContainerItem.");
+  ASSERT_TRUE(SetLibraryStringReplacements({TzbBarControlContainerItem::kSameControlMessage},
+                                           {"Dieses Feld steht schon in einer Leiste."}));
+  EXPECT_EQ(refusal(), "Dieses Feld steht schon in einer Leiste.");
+  ASSERT_TRUE(SetLibraryStringReplacements({}, {}));
   EXPECT_EQ(second->Control(), other);
   EXPECT_EQ(container->Control(), HostedEdit);
   container->SetControl(HostedEdit);  // the same control again: nothing happens

@@ -13,6 +13,7 @@
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarItemRegistry.h"
+#include "widgets/bars/BarTexts.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -269,8 +270,7 @@ TEST(BarItemAddEditorKinds, EveryListedKindIsMadeAndShowsOnAToolbar) {
     second->SetControl(field);
     ADD_FAILURE() << "no refusal";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), TzbBarControlContainerItem::kSameControlMessage);
-    EXPECT_NE(std::string(e.what()).find("Steuerelement"), std::string::npos);
+    EXPECT_EQ(e.what(), BarText(TzbBarControlContainerItem::kSameControlMessage));
   }
   EXPECT_EQ(second->Control(), nullptr);
   EXPECT_EQ(containers[0]->Control(), field);

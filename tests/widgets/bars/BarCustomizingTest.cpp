@@ -23,12 +23,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -1264,6 +1266,73 @@ TEST_F(BarCustomizingTest, TheOptionsPageFollowsAndSetsTheManager) {
   EXPECT_EQ(form->RecentFirst, nullptr);
   EXPECT_NE(form->LargeIcons, nullptr);
   EXPECT_TRUE(form->LargeIcons->isChecked());
+}
+
+// A change of the manager's style while the form is open switches the options page to the panel
+// of the new style, whose controls follow and set the manager.
+TEST_F(BarCustomizingTest, TheOptionsPanelFollowsAStyleChangeWhileTheFormIsOpen) {
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  form->Pages->setCurrentIndex(2);
+  const struct {
+    TzbBarManagerStyle Style;
+    bool Standard;
+  } styles[] = {{bmsStandard, true}, {bmsEnhanced, false}, {bmsStandard, true},
+                {bmsFlat, false},    {bmsStandard, true},  {bmsOffice11, false}, {bmsXP, false}};
+  for (const auto& s : styles) {
+    SCOPED_TRACE(s.Style);
+    M().SetStyle(s.Style);
+    ASSERT_EQ(CustomizingForm(), form);
+    EXPECT_EQ(form->StandardOptionsPanel->isVisible(), s.Standard);
+    EXPECT_EQ(form->EnhancedOptionsPanel->isVisible(), !s.Standard);
+    EXPECT_EQ(form->RecentFirst == nullptr, s.Standard);
+    ASSERT_NE(form->LargeIcons, nullptr);
+    EXPECT_TRUE(form->LargeIcons->isVisible());
+    EXPECT_TRUE(form->Animations->isVisible());
+    // The shown panel's controls show and set the manager.
+    EXPECT_EQ(form->LargeIcons->isChecked(), M().LargeIcons());
+    form->LargeIcons->click();
+    EXPECT_EQ(form->LargeIcons->isChecked(), M().LargeIcons());
+    form->Animations->setCurrentIndex(s.Standard ? 4 : 1);
+    EXPECT_EQ(M().MenuAnimations, s.Standard ? maFade : maRandom);
+  }
+}
+
+// The form writes in the family of the manager's font, at the size of its own font.
+TEST_F(BarCustomizingTest, TheFormTakesTheFamilyOfTheManagersFontButNotItsSize) {
+  QFont large(QStringLiteral("DejaVu Serif"));
+  large.setPointSize(QApplication::font().pointSize() + 9);
+  M().SetFont(large);
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(form->font().family(), QStringLiteral("DejaVu Serif"));
+  EXPECT_EQ(form->font().pointSize(), QApplication::font().pointSize());
+  // The toolbar list's entries are as high as a line of that font and 2 more.
+  const int line = QFontMetrics(form->BarList->font()).height() + 2;
+  ASSERT_GT(form->BarList->count(), 1);
+  for (int row = 0; row < form->BarList->count(); ++row)
+    EXPECT_EQ(form->BarList->visualItemRect(form->BarList->item(row)).height(), line) << row;
+}
+
+// The name editor stands in the middle of the screen's work area, wherever the form is.
+TEST_F(BarCustomizingTest, TheNameEditorIsCentredOnTheScreen) {
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  form->move(20, 20);
+  QApplication::processEvents();
+  QRect placed;
+  QTimer::singleShot(0, [&] {
+    auto* ed = dynamic_cast<TzbBarNameEd*>(QApplication::activeModalWidget());
+    ASSERT_NE(ed, nullptr);
+    placed = ed->frameGeometry();
+    ed->reject();
+  });
+  form->NewToolbar();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QPoint centre = screen->availableGeometry().center();
+  EXPECT_LE(std::abs(placed.center().x() - centre.x()), 1) << placed.x();
+  EXPECT_LE(std::abs(placed.center().y() - centre.y()), 1) << placed.y();
 }
 
 // ---------------------------------------------------------------- pictures

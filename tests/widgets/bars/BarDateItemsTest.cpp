@@ -201,6 +201,54 @@ TEST_F(DateNavigator, MouseChoosesDaysButtonsAndMonths) {
   nav.hide();
 }
 
+// The month area starts below the header, one pixel lower in style 0 (whose header ends in a dark
+// line); the title that opens the month list is the header's strip between the arrows, inside its
+// edges.
+TEST_F(DateNavigator, TheMonthAreaAndTheTitleFollowTheStyle) {
+  nav.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  for (int style : {0, 1, 2}) {
+    SCOPED_TRACE(style);
+    nav.SetStyle(style);
+    nav.CalcMetrics();
+    const int b = style == 0 ? 1 : 0;
+    const QRect day = nav.DayRect(0, 0);
+    EXPECT_EQ(day.top(), b + nav.HeaderHeight() + day.height() + 1);  // below the weekday row
+    EXPECT_EQ(nav.MonthTop(), b + nav.HeaderHeight());
+    const QRect title = nav.TitleRect();
+    EXPECT_EQ(title.top(), 1);
+    EXPECT_EQ(title.bottom(), nav.HeaderHeight() - 2);
+    EXPECT_EQ(title.left(), nav.ColumnWidth());
+    EXPECT_EQ(title.right(), nav.width() - b - nav.ColumnWidth() - 1);
+    // The last row of days still lies inside the navigator, above the buttons.
+    EXPECT_LE(nav.DayRect(6, 5).bottom(), nav.TodayButtonRect().top() - 1);
+  }
+}
+
+// "Today" or "Clear" pressed, the mouse slid off the button and released in the button strip: the
+// selection stays as it was, so that Enter afterwards takes that date and not an empty one.
+TEST_F(DateNavigator, AButtonPressReleasedBesideItKeepsTheSelection) {
+  for (bool today : {true, false}) {
+    SCOPED_TRACE(today);
+    Show(QDate(2024, 4, 10));
+    nav.show();
+    const QRect button = today ? nav.TodayButtonRect() : nav.ClearButtonRect();
+    const QPoint beside(today ? 1 : nav.width() - 2, button.center().y());  // the strip's ends
+    ASSERT_FALSE(button.contains(beside));
+    QTest::mousePress(&nav, Qt::LeftButton, {}, button.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(beside), nav.mapToGlobal(QPointF(beside)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&nav, &move);
+    QTest::mouseRelease(&nav, Qt::LeftButton, {}, beside);
+    EXPECT_EQ(nav.SelStart(), QDate(2024, 4, 10));
+    EXPECT_EQ(chosen, 0);
+    QTest::keyClick(&nav, Qt::Key_Return);
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(nav.SelStart(), QDate(2024, 4, 10));
+    chosen = 0;
+    nav.hide();
+  }
+}
+
 TEST_F(DateNavigator, GoldenImage) {
   nav.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
   nav.CalcMetrics();

@@ -167,6 +167,20 @@ TEST_F(BarExtItems, ProgressBarGeometry) {
   EXPECT_EQ(c.BarRect(Rect(0, 0, 40, 20), 0).Width(), 0);
 }
 
+// In a menu the bar is 150 pixels long unless the item has a width of its own; with one, the bar
+// takes the menu entry's width.
+TEST_F(BarExtItems, ProgressBarLengthInAMenu) {
+  FakeBarWindow w(*manager, true, 400, 40);
+  TzbBarProgressControl c(*progress->GetLink(0), w);
+  const int offset = c.ProgressOffset();
+  EXPECT_EQ(c.BarRect(Rect(0, 0, 360, 20), 1).Width(), 150 - offset);
+  EXPECT_EQ(c.BarRect(Rect(0, 0, 380, 20), 1).Width(), 150 - offset);
+  progress->SetWidth(250);
+  const int narrow = c.BarRect(Rect(0, 0, 360, 20), 1).Width();
+  EXPECT_GT(narrow, 0);
+  EXPECT_EQ(c.BarRect(Rect(0, 0, 380, 20), 1).Width(), narrow + 20);
+}
+
 TEST_F(BarExtItems, LargeButtonImageIndexCouplingWhileReading) {
   // Read with LargeImageIndex only: ImageIndex follows it.
   TzbBarLargeButton* a = manager->CreateItem<TzbBarLargeButton>();

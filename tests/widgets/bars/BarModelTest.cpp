@@ -867,6 +867,24 @@ TEST_F(MRUTest, RemoveItemMatchesTextInEitherCaseOrWithoutTextTheAssociatedObjec
   EXPECT_EQ(mru->IndexOfObject(&second), 0);
 }
 
+// The entries are file names (UTF-8): accented letters and letters of other scripts match in
+// either case.
+TEST_F(MRUTest, RemoveItemFoldsTheCaseOfEveryLetter) {
+  const struct {
+    const char* Entry;
+    const char* Text;
+  } cases[] = {
+      {"/home/nutzer/Ärger.zpf", "/home/nutzer/ärger.zpf"},
+      {"/home/nutzer/ÖFFNEN.zpf", "/home/nutzer/öffnen.zpf"},
+      {"/home/nutzer/ΣΧΈΔΙΟ.zpf", "/home/nutzer/σχέδιο.zpf"},
+  };
+  for (const auto& c : cases) {
+    mru->SetItems({"/home/nutzer/Arger.zpf", c.Entry, "/home/nutzer/Rest.zpf"});
+    mru->RemoveItem(c.Text);
+    EXPECT_EQ(mru->Items, (std::vector<std::string>{"/home/nutzer/Arger.zpf", "/home/nutzer/Rest.zpf"})) << c.Entry;
+  }
+}
+
 TEST_F(MRUTest, RemoveItemOnClickRemovesTheClickedEntry) {
   mru->RemoveItemOnClick = true;
   mru->SetItems({"same.zyn", "other.zyn", "same.zyn"});

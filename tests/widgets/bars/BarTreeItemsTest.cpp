@@ -76,6 +76,11 @@ TEST_F(TreeCombo, PropertiesAndFindingNodes) {
   c.AddNode(nullptr, "ziel");
   EXPECT_EQ(c.FindNode("ZIEL"), child);
   EXPECT_EQ(c.FindNode("fehlt"), nullptr);
+  // Accented letters match in either case as well.
+  TTreeNode* aerger = c.AddNode(nullptr, Ansi("Ärger"));
+  EXPECT_EQ(c.FindNode(Ansi("ärger")), aerger);
+  EXPECT_EQ(c.FindNode(Ansi("ÄRGER")), aerger);
+  EXPECT_EQ(c.FindNode("Arger"), nullptr);
   c.SetText("ziel");
   EXPECT_EQ(c.CurrentNode(), child);
   c.SetText("fehlt");
