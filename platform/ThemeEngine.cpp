@@ -59,13 +59,23 @@ constexpr TColor kButtonFrame = RGB(0, 60, 116);
 
 struct TGlobal {
   std::unique_ptr<TThemeEngine> engine = std::make_unique<TBuiltInThemeEngine>();
-  std::vector<std::pair<int, std::function<void()>>> receivers;
-  int lastReceiver = 0;
 };
 
 TGlobal& Global() {
   static TGlobal g;
   return g;
+}
+
+// The receivers of theme changes. The list outlives every static object: a receiver held by another
+// unit's static state takes itself off at the programme's end, whichever unit ends first.
+struct TReceivers {
+  std::vector<std::pair<int, std::function<void()>>> list;
+  int last = 0;
+};
+
+TReceivers& Receivers() {
+  static TReceivers* receivers = new TReceivers;
+  return *receivers;
 }
 
 void Fill(TCanvas& c, const TRect& r, TColor color) {
@@ -468,13 +478,13 @@ void SetThemeEngine(std::unique_ptr<TThemeEngine> engine) {
 }
 
 int AddThemeChangeReceiver(std::function<void()> receiver) {
-  TGlobal& g = Global();
-  g.receivers.emplace_back(++g.lastReceiver, std::move(receiver));
-  return g.lastReceiver;
+  TReceivers& r = Receivers();
+  r.list.emplace_back(++r.last, std::move(receiver));
+  return r.last;
 }
 
 void RemoveThemeChangeReceiver(int receiver) {
-  auto& list = Global().receivers;
+  auto& list = Receivers().list;
   list.erase(std::remove_if(list.begin(), list.end(), [receiver](const auto& r) { return r.first == receiver; }),
              list.end());
 }
@@ -483,10 +493,10 @@ void BroadcastThemeChange() {
   // A receiver may add or remove receivers: the ones there at the start are called by number while
   // they are still there, each from a copy of its function.
   std::vector<int> numbers;
-  for (const auto& r : Global().receivers) numbers.push_back(r.first);
+  for (const auto& r : Receivers().list) numbers.push_back(r.first);
   for (int number : numbers) {
     std::function<void()> call;
-    for (const auto& r : Global().receivers)
+    for (const auto& r : Receivers().list)
       if (r.first == number) call = r.second;
     if (call) call();
   }
