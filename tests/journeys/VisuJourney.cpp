@@ -307,7 +307,9 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
       if ((*it)->text(0).startsWith(from + QLatin1Char('-'))) node = *it;
     ASSERT_NE(node, nullptr) << "no module " << from.toStdString();
     moduleTree->scrollToItem(node);
-    Click(moduleTree->viewport(), moduleTree->visualItemRect(node).center());
+    // A click on the module already shown would start renaming it once the double-click time is
+    // over; the installer goes straight to its address then.
+    if (moduleTree->currentItem() != node) Click(moduleTree->viewport(), moduleTree->visualItemRect(node).center());
     ASSERT_TRUE(WaitFor([&] { return moduleTree->currentItem() == node && address->isEnabled(); }));
     // The address chosen in its list (the steps on the way are free addresses).
     ASSERT_NO_FATAL_FAILURE(Choose(address, to));
