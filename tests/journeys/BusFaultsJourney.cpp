@@ -6,6 +6,10 @@
 
 #include "tests/journeys/BusJourney.h"
 
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
 namespace zyn::test {
 namespace {
 
@@ -14,7 +18,11 @@ namespace {
 class BusFaults : public Bus {};
 
 TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothing) {
-  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  // The adapter is reached through a device node of its own that goes when it is pulled out (the
+  // number of its terminal may be given to another programme's terminal at once).
+  const std::string node = (std::filesystem::temp_directory_path() /
+                            ("zyn-adapter-" + std::to_string(::getpid()))).string();
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200", "--link", node});
   TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
   ASSERT_TRUE(transfer);
   const std::string device = sim.Terminal();
@@ -56,6 +64,7 @@ TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothin
 
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
+  EXPECT_FALSE(std::filesystem::is_symlink(node)) << "the adapter's node stayed";
 }
 
 // The installer clicks the tab of a control module that does not answer and, while the page still

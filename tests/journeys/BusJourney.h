@@ -110,10 +110,11 @@ class TSimulatorProcess {
     if (fErrReader.joinable()) fErrReader.join();
   }
 
-  // The terminal it opened ("zyn-stm-sim: /dev/pts/N"); empty when it did not start.
+  // The terminal it opened ("zyn-stm-sim: /dev/pts/N", or the link to it); empty when it did not
+  // start.
   std::string Terminal() {
     std::string line;
-    QTest::qWaitFor([&] { return !(line = FindOutput("zyn-stm-sim: /dev/")).empty() || Ended(); }, 20000);
+    QTest::qWaitFor([&] { return !(line = FindOutput("zyn-stm-sim: /")).empty() || Ended(); }, 20000);
     return line.empty() ? std::string() : line.substr(std::string("zyn-stm-sim: ").size());
   }
 

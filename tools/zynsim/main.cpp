@@ -1,7 +1,7 @@
 // zyn-stm-sim: a simulated ZYN bus with control modules, display panels and bus modules behind
 // a pseudo-terminal, for working with the bus pages without hardware.
 //
-//   zyn-stm-sim [--device PATH] [--baud N] [--modules LIST] [--version NN] [--quiet] [fault options]
+//   zyn-stm-sim [--device PATH | --link PATH] [--baud N] [--modules LIST] [--version NN] [--quiet] [fault options]
 //
 // It prints the path of the terminal to use as the bus port ("zyn-stm-sim: /dev/pts/N"), logs
 // every frame with a time stamp on stderr and runs until interrupted or until "quit" is read.
@@ -36,6 +36,8 @@ void OnSignal(int) { gStop = 1; }
 const char* Help() {
   return "options and stdin commands (a count of -1 lasts until changed):\n"
          "  --device PATH        use a serial device instead of a new pseudo-terminal\n"
+         "  --link PATH          also reach the pseudo-terminal through a link at PATH, which\n"
+         "                       goes with the line (\"hangup\", \"quit\"); its path is printed\n"
          "  --baud N             line rate: telegrams and answers take their wire time (19200)\n"
          "  --modules LIST       control modules present, e.g. 013 (default 0123)\n"
          "  --version NN         firmware version characters (default 78)\n"
@@ -314,7 +316,7 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
 
 int main(int argc, char** argv) {
   TSTMSimulator sim;
-  std::string device;
+  std::string device, link;
   bool quiet = false;
   int baud = 19200;
   for (int i = 1; i < argc; ++i) {
@@ -328,6 +330,8 @@ int main(int argc, char** argv) {
     };
     if (arg == "--device") {
       device = value();
+    } else if (arg == "--link") {
+      link = value();
     } else if (arg == "--baud") {
       baud = std::atoi(value().c_str());
       if (baud < 0) {
@@ -366,7 +370,9 @@ int main(int argc, char** argv) {
   };
   try {
     if (device.empty()) {
-      std::printf("zyn-stm-sim: %s\n", port.OpenPty().c_str());
+      const std::string pty = port.OpenPty();
+      if (!link.empty()) port.SetLink(link);
+      std::printf("zyn-stm-sim: %s\n", link.empty() ? pty.c_str() : link.c_str());
     } else {
       port.OpenDevice(device);
       std::printf("zyn-stm-sim: %s\n", device.c_str());

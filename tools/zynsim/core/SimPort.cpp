@@ -51,6 +51,7 @@ TSimPort::TSimPort(TSTMSimulator& simulator) : fSim(simulator) {}
 
 TSimPort::~TSimPort() {
   Stop();
+  if (!fLink.empty()) ::unlink(fLink.c_str());
   if (fHoldFd >= 0) ::close(fHoldFd);
   if (fFd >= 0) ::close(fFd);
 }
@@ -97,8 +98,19 @@ void TSimPort::Hangup() {
   CloseLine();
 }
 
+void TSimPort::SetLink(const std::string& link) {
+  ::unlink(link.c_str());
+  if (::symlink(fPath.c_str(), link.c_str()) != 0)
+    throw std::runtime_error("link " + link + ": " + std::strerror(errno));
+  fLink = link;
+}
+
 void TSimPort::CloseLine() {
   std::lock_guard<std::mutex> guard(fWriteMutex);
+  // The device node goes first, as when the adapter is pulled out: the terminal's number may be
+  // given to another terminal at once, the link never leads there.
+  if (!fLink.empty()) ::unlink(fLink.c_str());
+  fLink.clear();
   if (fHoldFd >= 0) ::close(fHoldFd);
   if (fFd >= 0) ::close(fFd);
   fHoldFd = fFd = -1;

@@ -28,6 +28,10 @@ class TSimPort {
   // Uses a serial device instead (raw 8N1, 19200 baud).
   void OpenDevice(const std::string& path);
   const std::string& Path() const { return fPath; }
+  // Also makes the terminal reachable through a symbolic link at link, as the device node a driver
+  // makes for a plugged-in adapter; the link goes with the line ("hangup", "quit"). Throws
+  // std::runtime_error when it cannot be made.
+  void SetLink(const std::string& link);
 
   // The line rate the simulated bus runs at (bits per second, 10 bits per byte); 0: as fast as
   // the terminal takes them. Telegrams take their wire time to arrive and answers to go out.
@@ -63,6 +67,7 @@ class TSimPort {
   int fHoldFd = -1;  // keeps the terminal side open so the line never hangs up
   int fWakeFd = -1;
   std::string fPath;
+  std::string fLink;
   std::thread fThread;
   std::atomic<bool> fStop{false};
   std::atomic<int> fBaud{0};
