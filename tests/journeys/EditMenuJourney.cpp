@@ -91,7 +91,10 @@ TEST_F(EditMenu, AnEmojiPastedThroughAnEntrysContextMenuIsRefusedWithAMessage) {
   auto* page = dynamic_cast<TObjectPage*>(Main().FM->GetFrame(QStringLiteral("FrStmBearb")));
   ASSERT_TRUE(page);
   ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() > 0; }));
-  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(page->MTV, page->MTV->topLevelItem(0)));
+  // A click on the control module already shown would start renaming it once the double-click time
+  // is over; the installer goes straight to its name then.
+  if (page->MTV->currentItem() != page->MTV->topLevelItem(0))
+    ASSERT_NO_FATAL_FAILURE(ClickTreeItem(page->MTV, page->MTV->topLevelItem(0)));
   ASSERT_TRUE(WaitFor([&] { return page->EName->isEnabled() && !page->EName->text().isEmpty(); }))
       << Screenshot("pastemenu_noname");
   const QString name = page->EName->text();
