@@ -174,6 +174,9 @@ TEST_F(AnswerMatchingPty, ALateAnswerIsToldOfTheModuleThatGaveIt) {
   EXPECT_FALSE(comm.GetModuleStatus());
   EXPECT_EQ(comm.LateAnswerText(), "");
   comm.SetA_Steuermodul(1);
+  // Module 1's spoilt answer comes within its wait however busy the machine is: an answer after the
+  // wait that fits module 0's owed one could only be taken for module 0's late answer.
+  comm.SetP_RecTimeout(2000);
   SetFault([](sim::TSimFaults& f) {
     f = {};
     f.WrongStation = 100;

@@ -73,6 +73,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1209,16 +1210,36 @@ void TJourney::AlwaysOnDialog(const QString& match, std::function<void(QWidget*)
 }
 
 void TJourney::AnswerFileDialog(const QString& caption, const std::string& file, std::shared_ptr<QStringList> filters) {
-  OnDialog(caption, [this, file, filters](QWidget* dialog) {
+  OnDialog(caption, [this, caption, file, filters](QWidget* dialog) {
     auto* chooser = qobject_cast<QFileDialog*>(dialog);
     ASSERT_NE(chooser, nullptr);
     if (filters) *filters = chooser->nameFilters();
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    const QPointer<QLineEdit> name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
-    Click(name);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(QString::fromStdString(file));
-    Key(QStringLiteral("Return"));
+    const QPointer<QWidget> shown = dialog;
+    const QString wanted = QString::fromStdString(file);
+    // As a user does: the name typed, checked and confirmed with Return; a Return that only closed
+    // the name's completion list (it may come up late, once the folder is read) is pressed again,
+    // a name the completion changed is typed again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      if (!shown || !shown->isVisible() || !name) return;
+      if (name->text() != wanted) {
+        Click(name);
+        Keys({QStringLiteral("ctrl+a")});
+        Type(wanted);
+        if (!WaitFor([&] { return !name || name->text() == wanted; }, 5000) && attempt < 3) {
+          std::cerr << "the file name field shows \"" << (name ? name->text().toStdString() : std::string())
+                    << "\" instead of the name typed; typed again\n";
+          continue;
+        }
+      }
+      Key(QStringLiteral("Return"));
+      if (WaitFor([&] { return !shown || !shown->isVisible() || QApplication::activeModalWidget() != shown; }, 10000))
+        return;
+      std::cerr << "the file dialog stayed open after Return (name field: \""
+                << (name ? name->text().toStdString() : std::string()) << "\")\n";
+    }
+    ADD_FAILURE() << "the file dialog \"" << caption.toStdString() << "\" did not take " << file;
   });
 }
 
@@ -1272,6 +1293,7 @@ void TJourney::RunSteps() {
 
 void TJourney::WatchDialogs() {
   RunSteps();
+  FailADialogLeftOpen();
   // A menu or dialog that went is forgotten: shown again (a page's one menu), it is a new one.
   fHandled.erase(std::remove_if(fHandled.begin(), fHandled.end(), [](const auto& w) { return !w || !w->isVisible(); }),
                  fHandled.end());
@@ -1323,6 +1345,7 @@ void TJourney::WatchDialogs() {
         if (QWindow* window = dialog->window()->windowHandle()) (void)QTest::qWaitForWindowExposed(window);
       if (dialog) handler(dialog);
       --fHandlersRunning;
+      if (dialog && dialog->isVisible()) fLeftOpen.emplace_back(dialog);
       // A handler that failed half-way leaves the dialog open: it goes, so that the journey ends.
       if (::testing::Test::HasFatalFailure() && dialog && dialog->isVisible()) {
         if (auto* d = qobject_cast<QDialog*>(dialog.data()))
@@ -1342,6 +1365,38 @@ void TJourney::WatchDialogs() {
     d->reject();
   else
     dialog->close();
+}
+
+void TJourney::FailADialogLeftOpen() {
+  // A modal dialog that its handler left open, on top, with no handler, step or menu to come, is
+  // left so by a click or key the dialog never took. Nothing can close it any more: every wait of
+  // the journey lies below its event loop. After two minutes so the journey fails, naming it, and the
+  // dialog goes, so that the journey ends instead of holding its run until the run is cut off.
+  std::erase_if(fLeftOpen, [](const QPointer<QWidget>& w) { return !w || !w->isVisible(); });
+  QWidget* top = QApplication::activeModalWidget();
+  const bool idle = top && !QApplication::activePopupWidget() && fHandlersScheduled == 0 && fSteps.empty() &&
+                    fMenuEntries.empty() && std::any_of(fLeftOpen.begin(), fLeftOpen.end(), [top](const auto& w) {
+                      return w == top;
+                    });
+  if (!idle) {
+    fIdleDialog = nullptr;
+    return;
+  }
+  if (fIdleDialog != top) {
+    fIdleDialog = top;
+    fIdleSince.start();
+    return;
+  }
+  if (fIdleSince.elapsed() < 120000) return;
+  fIdleDialog = nullptr;
+  const std::string shot = Screenshot(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                      "-left-open");
+  ADD_FAILURE() << "the dialog \"" << DialogText(top).toStdString()
+                << "\" stayed open after its handler was done (screen: " << shot << ")";
+  if (auto* d = qobject_cast<QDialog*>(top))
+    d->reject();
+  else
+    top->close();
 }
 
 bool TJourney::WaitFor(const std::function<bool()>& condition, int timeoutMs) {

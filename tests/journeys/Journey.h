@@ -14,6 +14,7 @@
 
 #include "shell/FormMain.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
@@ -315,6 +316,9 @@ class TJourney : public ::testing::Test {
   // The button's control on the visible tool bar that shows it (nullptr when none within 5 s).
   TzbBarItemControl* ToolbarControl(const std::string& itemName);
 
+  // Fails the journey on a dialog its handler left open with nothing to come that could close it.
+  void FailADialogLeftOpen();
+
   TMainForm* fMain = nullptr;
   bool fStarted = false;  // the globals are up
   std::unique_ptr<TMainForm> fOwned;
@@ -328,6 +332,11 @@ class TJourney : public ::testing::Test {
   std::vector<QString> fUnexpected;
   std::vector<QString> fMenuEntries;
   std::vector<QPointer<QWidget>> fHandled;
+  // Dialogs whose handler was done while they stayed open, and the one of them on top with nothing
+  // else going on, since when (see WatchDialogs): a dialog left so would hold the journey for ever.
+  std::vector<QPointer<QWidget>> fLeftOpen;
+  QPointer<QWidget> fIdleDialog;
+  QElapsedTimer fIdleSince;
   // The right button is held until the context menu its press opens is up (see RightClick).
   bool fRightButtonHeld = false;
 };

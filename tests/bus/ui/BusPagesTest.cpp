@@ -261,17 +261,25 @@ TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
   page.Refresh();
   ASSERT_EQ(page.SelectedTarget(), 0);
   Sim([](sim::TSTMSimulator& s) { s.ControlModule(0).Present = false; });
-  const auto asked = [&](const std::function<void()>& ask) {
+  // The requests are on the line when the page is done; the simulator's thread may still be reading
+  // them, so the count is taken once it reached the number expected or the wait is over.
+  const auto asked = [&](const std::function<void()>& ask, int expected) {
     Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
     ask();
     int count = 0;
-    Sim([&](sim::TSTMSimulator& s) {
-      for (const auto& t : s.Received()) count += (t[1] & 0x0F) == 0 && t[2] == 0x05;
-    });
+    (void)QTest::qWaitFor(
+        [&] {
+          count = 0;
+          Sim([&](sim::TSTMSimulator& s) {
+            for (const auto& t : s.Received()) count += (t[1] & 0x0F) == 0 && t[2] == 0x05;
+          });
+          return count >= expected;
+        },
+        5000);
     return count;
   };
-  EXPECT_EQ(asked([&] { page.ShowModuleStatus(); }), 2);
-  EXPECT_EQ(asked([&] { page.BtnRefresh->click(); }), 3);  // MaxRepeat 2
+  EXPECT_EQ(asked([&] { page.ShowModuleStatus(); }, 2), 2);
+  EXPECT_EQ(asked([&] { page.BtnRefresh->click(); }, 3), 3);  // MaxRepeat 2
   EXPECT_TRUE(page.BtnRefresh->isEnabled());
   EXPECT_FALSE(page.BtnGo->isEnabled());
 }
