@@ -1000,9 +1000,24 @@ void TJourney::OpenOnOpenPage(const std::string& name) {
 void TJourney::ClickTreeItem(QTreeWidget* tree, QTreeWidgetItem* node) {
   ASSERT_TRUE(tree && node);
   tree->scrollToItem(node);
+  // The node already chosen in the tree that has the keys: the user goes straight on.
+  if (tree->currentItem() == node && tree->hasFocus()) return;
+  // A click on the node already chosen starts its renaming once the double-click time is over; the
+  // user leaves the rename field with Escape (else it takes the keys meant for the next control).
+  const bool renames = tree->currentItem() == node && node->isSelected() && (node->flags() & Qt::ItemIsEditable) &&
+                       (tree->editTriggers() & QAbstractItemView::SelectedClicked);
   ASSERT_TRUE(WaitFor([&] { return tree->viewport()->rect().contains(tree->visualItemRect(node).center()); }));
   Click(tree->viewport(), tree->visualItemRect(node).center());
   ASSERT_TRUE(WaitFor([&] { return tree->currentItem() == node; })) << node->text(0).toStdString();
+  // The rename field is the viewport's own child.
+  const auto renaming = [tree] {
+    const QList<QWidget*> editors = tree->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(editors.begin(), editors.end(), [](const QWidget* w) { return w->isVisible(); });
+  };
+  if (renames && WaitFor(renaming, 5000)) {
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitFor([&] { return !renaming(); }));
+  }
 }
 
 QStringList TJourney::ExportAndImportControlModule(const std::string& file) {
