@@ -6,10 +6,12 @@
 #include "model/base/Streams.h"
 #include "model/base/ZYNOptionen.h"
 #include "project/Global.h"
+#include "tests/support/Files.h"
 #include "tests/support/XvfbRun.h"
 
 #include <QImage>
 #include <QProcess>
+#include <QTest>
 
 #include <filesystem>
 
@@ -57,22 +59,20 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
   const std::string project = SaveSmallProject("xvfb_projekt.zpf");
 
   const fs::path script = dir / "run.sh";
+  // The empty screen first; then the programme, until the test has seen its window drawn ("seen")
+  // or two minutes are over. "found" tells whether a window with the project's name came.
   WriteFileAtomic(script.string(),
-                  // The empty screen first; once the window is there, its picture is taken when
-                  // the screen differs from the empty one and two dumps in a row agree (drawn).
                   "cp \"$3/Xvfb_screen0\" \"$3/empty.xwd\"\n"
                   "\"$1\" \"$2\" & pid=$!\n"
                   "found=1\n"
-                  "for i in $(seq 1 100); do\n"
+                  "for i in $(seq 1 1200); do\n"
                   "  if xdotool search --name 'xvfb_projekt\\.zpf' >/dev/null 2>&1; then found=0; break; fi\n"
                   "  sleep 0.1\n"
                   "done\n"
-                  "cp \"$3/Xvfb_screen0\" \"$3/screen.xwd\" 2>/dev/null\n"
-                  "for i in $(seq 1 100); do\n"
+                  "echo $found > \"$3/found\"\n"
+                  "for i in $(seq 1 1200); do\n"
+                  "  if [ $found -ne 0 ] || [ -e \"$3/seen\" ]; then break; fi\n"
                   "  sleep 0.1\n"
-                  "  cp \"$3/Xvfb_screen0\" \"$3/next.xwd\" 2>/dev/null\n"
-                  "  if ! cmp -s \"$3/screen.xwd\" \"$3/empty.xwd\" && cmp -s \"$3/screen.xwd\" \"$3/next.xwd\"; then break; fi\n"
-                  "  mv \"$3/next.xwd\" \"$3/screen.xwd\"\n"
                   "done\n"
                   "kill $pid 2>/dev/null; wait $pid 2>/dev/null\n"
                   "exit $found\n");
@@ -81,18 +81,34 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   run.setProcessEnvironment(env);
-  const QString screenDir = QString::fromStdString((dir / "screen").string());
-  run.start(QStringLiteral("sh"),
-            {PrivateXRunner(), QStringLiteral("-screen 0 1024x768x24 -fbdir ") + screenDir, QStringLiteral("sh"),
-             QString::fromStdString(script.string()), QString::fromStdString(program.string()),
-             QString::fromStdString(project), screenDir});
-  ASSERT_TRUE(run.waitForFinished(60000)) << "the virtual X server did not finish";
-  EXPECT_EQ(run.exitCode(), 0) << "no main window with the project's name: " << run.readAll().toStdString();
-
-  const QImage screen = ReadScreenDump((dir / "screen" / "screen.xwd").string());
-  ASSERT_FALSE(screen.isNull());
-  screen.save(QString::fromLatin1(ZYN_BINARY_DIR) + QStringLiteral("/main_window_xvfb.png"));
-  EXPECT_NE(screen.pixel(100, 100), screen.pixel(600, 400));  // something was drawn
+  const fs::path screenDir = dir / "screen";
+  run.start(QStringLiteral("sh"), {PrivateXRunner(),
+                                   QStringLiteral("-screen 0 1024x768x24 -fbdir ") + QString::fromStdString(screenDir.string()),
+                                   QStringLiteral("sh"), QString::fromStdString(script.string()),
+                                   QString::fromStdString(program.string()), QString::fromStdString(project),
+                                   QString::fromStdString(screenDir.string())});
+  // An instrumented build on a busy machine starts slowly: the waits are for conditions, up to minutes.
+  const bool answered = QTest::qWaitFor(
+      [&] { return fs::exists(screenDir / "found") || run.state() == QProcess::NotRunning; }, 150000);
+  const std::string found = answered ? ReadWholeFile((screenDir / "found").string()) : std::string();
+  EXPECT_EQ(found.substr(0, 1), "0") << "no main window with the project's name";
+  // The screen of the server as it is now, until the window is drawn on it: it differs from the
+  // empty screen, and the window's face differs from the screen's lower right part.
+  QImage screen;
+  const QImage empty = ReadScreenDump((screenDir / "empty.xwd").string());
+  const bool drawn = found.substr(0, 1) == "0" && QTest::qWaitFor(
+                                                       [&] {
+                                                         screen = ReadScreenDump((screenDir / "Xvfb_screen0").string());
+                                                         return !screen.isNull() && screen != empty &&
+                                                                screen.pixel(100, 100) != screen.pixel(600, 400);
+                                                       },
+                                                       120000);
+  WriteFileAtomic((screenDir / "seen").string(), "");
+  EXPECT_TRUE(run.waitForFinished(180000)) << "the virtual X server did not finish";
+  EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+  EXPECT_TRUE(drawn) << "the main window was not drawn";
+  if (!screen.isNull())
+    screen.save(QString::fromLatin1(ZYN_BINARY_DIR) + QStringLiteral("/main_window_xvfb.png"));
 }
 
 }  // namespace

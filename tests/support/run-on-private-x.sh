@@ -12,9 +12,11 @@ dir=$(mktemp -d) || exit 1
 Xvfb -displayfd 3 $server_args 3>"$dir/display" 2>"$dir/log" &
 server=$!
 waited=0
-until [ -n "$(sed -n '1{/^[0-9][0-9]*$/p}' "$dir/display")" ]; do
+# One more tenth of a second of waiting; after a minute, or when the server ended, the run ends
+# with the message given and the server's log.
+wait_or_give_up() {
   if ! kill -0 "$server" 2>/dev/null || [ "$waited" -ge 600 ]; then
-    echo "the X server did not start:" >&2
+    echo "$1" >&2
     cat "$dir/log" >&2
     kill "$server" 2>/dev/null
     rm -rf "$dir"
@@ -22,9 +24,16 @@ until [ -n "$(sed -n '1{/^[0-9][0-9]*$/p}' "$dir/display")" ]; do
   fi
   sleep 0.1
   waited=$((waited + 1))
+}
+until [ -n "$(sed -n '1{/^[0-9][0-9]*$/p}' "$dir/display")" ]; do
+  wait_or_give_up "the X server did not start:"
 done
 DISPLAY=":$(sed -n 1p "$dir/display")"
 export DISPLAY
+# The server named its number; its first client is let in once a connection goes through.
+until xdotool getdisplaygeometry >/dev/null 2>&1; do
+  wait_or_give_up "the X server on $DISPLAY takes no clients:"
+done
 "$@"
 status=$?
 kill "$server" 2>/dev/null
