@@ -503,12 +503,16 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   EXPECT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0002 "); }))
       << sim.BusModule(0, "45");
   EXPECT_TRUE(WaitFor([&] { return first->font().bold() && service->TB->isEnabled(); })) << "the output is not shown on";
+  ASSERT_TRUE(WaitFor([&] { return outputs->Button2->isEnabled() && first->isSelected(); }));
   Click(outputs->Button2);
   EXPECT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0000 "); }))
       << sim.BusModule(0, "45");
   EXPECT_TRUE(WaitFor([&] { return !first->font().bold() && service->TB->isEnabled(); })) << "the output is still shown on";
-  Click(outputs->Button2);  // on again for the monitor
-  ASSERT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0002 "); }));
+  // On again for the monitor, once the button takes a click again.
+  ASSERT_TRUE(WaitFor([&] { return outputs->Button2->isEnabled() && first->isSelected(); }));
+  Click(outputs->Button2);
+  ASSERT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0002 "); }))
+      << sim.BusModule(0, "45");
   ASSERT_TRUE(WaitFor([&] { return service->TB->isEnabled(); }));
 
   // "Monitor für Steuermodul- Bus": the state telegram of the output module as the simulator
