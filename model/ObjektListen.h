@@ -96,8 +96,11 @@ class TUhrenListe : public TLinkOwnerListeOf<TUhr> {
 
  protected:
   void SetBackRefs(TUhr& item) override;
-  // An edit copy takes only the pool; the list keeps its own header fields.
+  // An edit copy takes only the pool; the list keeps its own header fields. Taking the copy back
+  // takes only its pool too: the copy never had the live list's name, number, remarks and code,
+  // and taking its blank header would erase them.
   void CopyListHeader(const TZYNListeOf<TUhr>& source) override { Adressen.CopyFrom(source.Adressen); }
+  void MergeListHeader(const TZYNListeOf<TUhr>& copy) override { Adressen.CopyFrom(copy.Adressen); }
 };
 
 class TTextListe : public TZYNListeOf<TAnzeigetext> {

@@ -162,6 +162,20 @@ TEST(Listen, ClockListInitClockAndHeaderOfCopies) {
   clocks.Remove(init);
   EXPECT_EQ(clocks.HasInitClock(), 0);
   EXPECT_EQ(copy.CountClocksOfType(TUhrenTyp::utTag), 2);
+
+  // The clock pages edit a copy and take it back: the live list keeps its own header.
+  clocks.Bemerkungen = "Uhren des Hauses";
+  clocks.ListenKennung = "UHR";
+  TUhrenListe edit;
+  edit.CopyFrom(clocks);
+  AddNumbered(edit, "u3", "Nacht", 7);
+  clocks.MergeFrom(edit, nullptr);
+  EXPECT_EQ(clocks.InternalName, "uhren");
+  EXPECT_EQ(clocks.ListenNummer, 4);
+  EXPECT_EQ(clocks.Bemerkungen, "Uhren des Hauses");
+  EXPECT_EQ(clocks.ListenKennung, "UHR");
+  EXPECT_EQ(clocks.Count(), 2);
+  EXPECT_TRUE(clocks.Adressen.IsUsed(7));
 }
 
 TEST(Listen, NumberedListsHaveTheirRanges) {
