@@ -6,6 +6,7 @@
 #include "compiler/CompileInterfaces.h"
 #include "compiler/EACompiler.h"
 #include "compiler/ZYNCompiler.h"
+#include "model/LinkSet.h"
 #include "model/Modul.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Streams.h"
@@ -19,44 +20,6 @@
 namespace zyn {
 
 namespace {
-
-constexpr size_t kCombination = 326;  // the combination address a compile run fills in
-
-// The same record, apart from the combination address.
-bool SameLink(const TVerbindung& a, const TVerbindung& b) {
-  const auto& ha = a.Header();
-  const auto& hb = b.Header();
-  return std::equal(ha.begin(), ha.begin() + kCombination, hb.begin()) &&
-         std::equal(ha.begin() + kCombination + 2, ha.end(), hb.begin() + kCombination + 2) &&
-         a.LogicTable() == b.LogicTable();
-}
-
-// The links of a list by a hash of the record (without the combination address), so that a
-// link is looked for among them in constant time instead of compared with every one.
-class TLinkSet {
- public:
-  explicit TLinkSet(const TVerbindungsListe& list) {
-    for (int i = 0; i < list.Count(); ++i) Add(*list.GetVerbindung(i));
-  }
-  bool Contains(const TVerbindung& link) const {
-    const auto [from, to] = fLinks.equal_range(Hash(link));
-    return std::any_of(from, to, [&](const auto& entry) { return SameLink(*entry.second, link); });
-  }
-  void Add(const TVerbindung& link) { fLinks.emplace(Hash(link), &link); }
-
- private:
-  static uint64_t Hash(const TVerbindung& link) {
-    uint64_t h = 14695981039346656037ull;
-    const auto mix = [&h](const uint8_t* p, size_t n) {
-      for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
-    };
-    mix(link.Header().data(), kCombination);
-    mix(link.Header().data() + kCombination + 2, link.Header().size() - kCombination - 2);
-    mix(link.LogicTable().data(), link.LogicTable().size());
-    return h;
-  }
-  std::unordered_multimap<uint64_t, const TVerbindung*> fLinks;
-};
 
 template <class F>
 void ForEachLinkOwner(TSteuermodul& stm, F f) {
@@ -194,26 +157,8 @@ void TCompileDriver::ExpandGroups(TCompileContext& context) {
 }
 
 void TCompileDriver::ExpandGroupLinks(TCompileContext& context, TKanal& channel) {
-  TVerbindungsListe& links = channel.Verbindungen();
-  if (links.Count() == 0) return;
-  TVerbindungsListe expanded(&channel);
-  const TExpandCallback report = [&](int, TVerbindung* groupLink) { context.Report(2, groupLink); };
-  std::vector<TVerbindung*> groupLinks;
-  for (int i = 0; i < links.Count(); ++i) {
-    if (links.GetVerbindung(i)->Target().ObjType() == kObjGruppe) groupLinks.push_back(links.GetVerbindung(i));
-  }
-  for (TVerbindung* link : groupLinks) {
-    const TGruppe* group = fProjekt.FindGruppeByAddress(link->Target().StmNummer(), link->Target().KanalNummer());
-    if (group != nullptr) group->ExpandLink(context.Names, &channel, expanded, report, link);
-  }
-  // A member link left from an earlier run without clean-up is not added a second time.
-  TLinkSet present(links);
-  while (expanded.Count() > 0) {
-    std::unique_ptr<TVerbindung> member = expanded.Extract(expanded.GetVerbindung(0));
-    if (present.Contains(*member)) continue;
-    present.Add(*member);
-    links.Add(std::move(member));
-  }
+  if (channel.Verbindungen().Count() == 0) return;
+  channel.ExpandGroupLinks(context.Names, [&](int, TVerbindung* groupLink) { context.Report(2, groupLink); });
 }
 
 void TCompileDriver::CompileVisuLinks(TCompileContext& context) {

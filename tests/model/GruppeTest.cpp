@@ -141,6 +141,16 @@ TEST_F(Groups, ExpansionSkipsOtherGroupsAndLostMembers) {
   EXPECT_EQ(input.Verbindungen().Count(), 2 + 3);
 }
 
+TEST_F(Groups, MemberLinksLeftFromAnEarlierExpansionAreNotAddedAgain) {
+  TEingang input;
+  input.Verbindungen().Add(GroupLink());
+  input.ExpandGroupLinks(project);
+  ASSERT_EQ(input.Verbindungen().Count(), 1 + 3);
+  input.ExpandGroupLinks(project);  // a compile run whose clean-up did not happen
+  EXPECT_EQ(input.Verbindungen().Count(), 1 + 3);
+  EXPECT_EQ(input.Verbindungen().DeleteGeneratedLinks(), 3);
+}
+
 TEST_F(Groups, MemberAddressesFollowTheirModuleOnly) {
   // The dimmer sits at the same address in another base class and stays as it is.
   RenumberInLinks(stm->Lists(), project, 0, bcAusgangsModule, LogicTypeOfModul(2, 3), 3, 9);
