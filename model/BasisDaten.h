@@ -36,6 +36,7 @@ class TBasisDaten : public TZYNBaseObject {
   TEAFunctionList* ListOf(const TKanal& channel) const;
   // Of the named list, the first command with that number; false when none.
   bool FindCommand(const std::string& listName, int command, TCommandTexts& result) const;
+  bool HasCommandList(const std::string& listName) const { return BefehlsListen.FindList(listName) != nullptr; }
 
  private:
   std::vector<std::string> fProblems;

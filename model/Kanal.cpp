@@ -2,6 +2,7 @@
 
 #include "model/EABeschreibung.h"
 #include "model/Gruppe.h"
+#include "model/LinkSet.h"
 #include "model/Merker.h"
 #include "model/ModelLookup.h"
 #include "model/ModelText.h"
@@ -121,6 +122,9 @@ void TKanal::RenumberStm(int oldNumber, int newNumber) {
 }
 
 void TKanal::RefreshLinkTexts(const IModelLookup& lookup) {
+  // Without its command list in the base data the channel's links keep the texts they have, the
+  // target's and the else target's included.
+  if (!lookup.HasCommandList(BefehlsListe)) return;
   for (int i = 0; i < fVerbindungen.Count(); ++i) {
     TVerbindung* link = fVerbindungen.GetVerbindung(i);
     TCommandTexts texts;
@@ -143,8 +147,13 @@ void TKanal::ExpandGroupLinks(const IModelLookup& lookup, const TExpandCallback&
     TGruppe* group = lookup.FindGruppeByAddress(link->Target().StmNummer(), link->Target().KanalNummer());
     if (group != nullptr) group->ExpandLink(lookup, this, expanded, callback, link);
   }
+  // A member link left from an earlier expansion that was not cleaned up is not added a second time.
+  TLinkSet present(fVerbindungen);
   while (expanded.Count() > 0) {
-    fVerbindungen.Add(expanded.Extract(expanded.GetVerbindung(0)));
+    std::unique_ptr<TVerbindung> member = expanded.Extract(expanded.GetVerbindung(0));
+    if (present.Contains(*member)) continue;
+    present.Add(*member);
+    fVerbindungen.Add(std::move(member));
   }
 }
 

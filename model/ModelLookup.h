@@ -45,6 +45,8 @@ class IModelLookup {
   // The first command of the named command list (name compared without regard to case) whose
   // command number is `command`; false when the list or the command is missing.
   virtual bool FindCommand(const std::string& listName, int command, TCommandTexts& result) const = 0;
+  // A command list of that name (compared without regard to case) exists in the base data.
+  virtual bool HasCommandList(const std::string& listName) const = 0;
 };
 
 }  // namespace zyn

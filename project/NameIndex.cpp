@@ -97,4 +97,6 @@ bool TNameIndex::FindCommand(const std::string& listName, int command, TCommandT
   return fProjekt.FindCommand(listName, command, result);
 }
 
+bool TNameIndex::HasCommandList(const std::string& listName) const { return fProjekt.HasCommandList(listName); }
+
 }  // namespace zyn

@@ -55,6 +55,7 @@ class TNameIndex : public IModelLookup {
   TMerker* FindMerkerByAddress(int stmNummer, int number) const override;
   TModul* FindModulByKennung(int stmNummer, const std::string& kennung, int address) const override;
   bool FindCommand(const std::string& listName, int command, TCommandTexts& result) const override;
+  bool HasCommandList(const std::string& listName) const override;
 
  private:
   using TMap = std::unordered_map<std::string, TPlace>;

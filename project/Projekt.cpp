@@ -638,6 +638,10 @@ bool TZYNProjekt::FindCommand(const std::string& listName, int command, TCommand
   return BasisDaten != nullptr && BasisDaten->FindCommand(listName, command, result);
 }
 
+bool TZYNProjekt::HasCommandList(const std::string& listName) const {
+  return BasisDaten != nullptr && BasisDaten->HasCommandList(listName);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Propagation
 

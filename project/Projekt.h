@@ -222,6 +222,7 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   TGruppe* FindGruppeByAddress(int stm, int number) const override;
   TModul* FindModulByKennung(int stm, const std::string& kennung, int address) const override;
   bool FindCommand(const std::string& listName, int command, TCommandTexts& result) const override;
+  bool HasCommandList(const std::string& listName) const override;
 
  private:
   // LoadFromReader without the cause added to a bare stream error.

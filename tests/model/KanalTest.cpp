@@ -189,6 +189,23 @@ TEST(Kanal, RefreshLinkTextsFromTheCommandLists) {
   TVerbindung* b = input.Verbindungen().GetVerbindung(1);
   EXPECT_EQ(b->Source().FunctionText(), "");  // command 3 is not in the list
   EXPECT_EQ(b->Target().FunctionText(), "alt");
+
+  // A channel whose command list the base data lacks keeps every text of its links, the target's
+  // too, although the target's own list is there.
+  TEingang orphan;
+  orphan.BefehlsListe = "Fehlt";
+  auto kept = PlainLink(2, 1);
+  kept->Source().SetFunctionText("Quelle alt");
+  kept->Target().SetModulAdresse(4);
+  kept->Target().SetFunctionNumber(7);
+  kept->Target().SetFunctionText("Ziel alt");
+  kept->Target().SetFunctionName("ZIELALT");
+  orphan.Verbindungen().Add(std::move(kept));
+  orphan.RefreshLinkTexts(project);
+  TVerbindung* c = orphan.Verbindungen().GetVerbindung(0);
+  EXPECT_EQ(c->Source().FunctionText(), "Quelle alt");
+  EXPECT_EQ(c->Target().FunctionText(), "Ziel alt");
+  EXPECT_EQ(c->Target().FunctionName(), "ZIELALT");
 }
 
 TEST(Uhr, TimesAndDayMasks) {

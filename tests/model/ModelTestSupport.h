@@ -169,6 +169,11 @@ class TTestProject : public IModelLookup {
     }
     return false;
   }
+  bool HasCommandList(const std::string& listName) const override {
+    for (const auto& entry : Commands)
+      if (UpperCase(entry.first) == UpperCase(listName)) return true;
+    return false;
+  }
 };
 
 }  // namespace zyn::test
