@@ -26,6 +26,9 @@ class TCompileContext {
   const TNameIndex Names;
 
   void Report(int code, TVerbindung* link) const;
+  // The links emitted into the images so far, each once: a logical link is reported in two phases
+  // and a clock's links in none, so the reports do not count what was built.
+  int LinksBuilt = 0;
   // The image of the control module the link refers to; ECompileError naming the link when the
   // project has no such control module.
   TBinData& ImageFor(int stm, TVerbindung& link) const;

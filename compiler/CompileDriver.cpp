@@ -69,10 +69,12 @@ void TCompileDriver::PrepareImages() {
 
 void TCompileDriver::CompileProject(bool removeGenerated, ICompileProgress* progress) {
   fCompiled = false;
+  fLinksBuilt = 0;
   try {
     PrepareImages();
     TCompileContext context(fProjekt, ImageTable(), progress);
     Run(context);
+    fLinksBuilt = context.LinksBuilt;
     fCompiled = true;
   } catch (...) {
     if (removeGenerated) RemoveGeneratedLinks();

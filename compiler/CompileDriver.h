@@ -66,6 +66,9 @@ class TCompileDriver {
 
   // True after a run that completed.
   bool Compiled() const { return fCompiled; }
+  // The links the last completed run emitted into the images (group members, clock links and
+  // generated links included, each once).
+  int LinksBuilt() const { return fLinksBuilt; }
   // The image of the control module with that address after the last run; nullptr for none.
   // Every run makes new images: a pointer is valid until the next run.
   const TBinData* Image(int stmAdresse) const;
@@ -91,6 +94,7 @@ class TCompileDriver {
   std::array<std::unique_ptr<TBinData>, 4> fImages;
   uint16_t fDcf77Mask = 0xFFFF;
   bool fCompiled = false;
+  int fLinksBuilt = 0;
 };
 
 }  // namespace zyn

@@ -18,8 +18,11 @@ class ICompileProgress {
  public:
   virtual ~ICompileProgress() = default;
   virtual void ShowCompileProgress(int code, TVerbindung* link) = 0;
-  // The build is done; what it built: the programs of the control modules and of the displays.
-  virtual void ShowCompileDone(int controlModules, int displays) { (void)controlModules, (void)displays; }
+  // The build is done; what it built: the programs of the control modules and of the displays, and
+  // the links in them.
+  virtual void ShowCompileDone(int controlModules, int displays, int links) {
+    (void)controlModules, (void)displays, (void)links;
+  }
 };
 
 // Generates the links of the tools placed in the project (tool expansion), adding them to the

@@ -220,6 +220,7 @@ void TLinkEmitter::CompileClockLinks(TUhr& clock, int event, size_t entry) {
 }
 
 void TLinkEmitter::EmitLink(TVerbindung& link, bool clockLinks) {
+  ++fContext.LinksBuilt;
   if (link.Kind() == 1 || link.Kind() == 2) {
     EmitLogicLink(link, clockLinks);
   } else {

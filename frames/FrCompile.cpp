@@ -150,7 +150,7 @@ void TFrCompVerb::Reset() {
   for (QLineEdit* e : {ST, EK, EF, AT, AK, AF}) e->clear();
 }
 
-void TFrCompVerb::ShowCompileDone(int controlModules, int displays) {
+void TFrCompVerb::ShowCompileDone(int controlModules, int displays, int links) {
   Flush();
   const auto counted = [](int n, const char* one, const char* many) {
     return std::to_string(n) + " " + TranslateText(Ansi(n == 1 ? one : many));
@@ -158,7 +158,7 @@ void TFrCompVerb::ShowCompileDone(int controlModules, int displays) {
   Memo1->appendPlainText(ToQString(TranslateText(Ansi("Fertig: ")) +
                                    counted(controlModules, "Steuermodulprogramm", "Steuermodulprogramme") + ", " +
                                    counted(displays, "Displayprogramm", "Displayprogramme") + ", " +
-                                   counted(fCount, "Verbindung", "Verbindungen") + " " +
+                                   counted(links, "Verbindung", "Verbindungen") + " " +
                                    TranslateText(Ansi("erstellt."))));
 }
 

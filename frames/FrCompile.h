@@ -76,7 +76,7 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   // Shows every link received so far.
   void Flush();
   // The build is done: the closing line (what was built) after every link's line.
-  void ShowCompileDone(int controlModules, int displays) override;
+  void ShowCompileDone(int controlModules, int displays, int links) override;
 
  private:
   // One for every link reported, as many as the protocol has lines for links.

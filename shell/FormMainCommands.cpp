@@ -196,7 +196,8 @@ bool TMainForm::CompileOnly() {
     }
     setStatus(TranslateText("Das Projekt wurde erstellt: ") + Utf8ToAnsi(build.ProgramFile()));
     if (auto* page = dynamic_cast<ICompileProgress*>(FM->GetFrame(QStringLiteral("FrCompVerb"))))
-      page->ShowCompileDone(GProjekt->Steuermodule.Count(), static_cast<int>(GProjekt->DisplayProjekt().Count()));
+      page->ShowCompileDone(GProjekt->Steuermodule.Count(), static_cast<int>(GProjekt->DisplayProjekt().Count()),
+                            build.Driver().LinksBuilt());
     return true;
   } catch (const std::exception& e) {
     setStatus(TranslateText("Das Projekt konnte nicht erstellt werden."));

@@ -2,7 +2,13 @@
 // the program build page, and showing a page again starts empty.
 
 #include "frames/FrCompile.h"
+#include "model/Merker.h"
+#include "model/Modul.h"
+#include "model/Uhr.h"
 #include "model/Verbindung.h"
+#include "project/Global.h"
+#include "project/Projekt.h"
+#include "tests/compiler/CompilerFixture.h"
 #include "project/SystemHelpers.h"
 #include "shell/FormMain.h"
 #include "tests/frames/PageFixture.h"
@@ -84,6 +90,45 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   ShowFrame("FrCompile");
   EXPECT_EQ(tools->PB1->value(), 0);
   EXPECT_EQ(tools->LB->count(), 0);
+}
+
+// The protocol follows the build's phases: a logical link has a line in the binary-code phase and
+// one in the condition phase, a clock's links have none. The closing line counts what was built:
+// every link once, a clock's links too.
+TEST_F(PageTest, TheClosingLineCountsEveryLinkBuiltOnce) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul* in = nullptr;
+  TModul* out = nullptr;
+  for (int i = 0; i < s0.Module.Count(); ++i) {
+    TModul* m = s0.Module.GetModul(i);
+    if (m->ModulKennung == "INP") in = m;
+    if (m->ModulKennung == "OUT") out = m;
+  }
+  ASSERT_TRUE(in && out);
+  TVerbindung& logic = LinkFromInput(*in->Eingaenge().GetItem(2), *in, 0, 1, 1);
+  SetModuleEndpoint(logic.Target(), *out, 0, 2, 5, 2);
+  SetCondition(logic, 0, kObjMerker, 0, 0, 5, 1, "MRK", "MRK5");
+  TUhr& day = *s0.Uhren.FindByAddress(0);
+  SetModuleEndpoint(LinkFromObject(day, kObjUhr, "UHR", 0, 0).Target(), *out, 0, 1, 5, 2);
+  SetModuleEndpoint(LinkFromObject(day, kObjUhr, "UHR", 0, 1).Target(), *out, 0, 1, 5, 3);
+  // Two plain links of the sample, the logical one, the clock's two.
+  int links = 0;
+  for (int i = 0; i < s0.Module.Count(); ++i)
+    for (int k = 0; k < s0.Module.GetModul(i)->Eingaenge().Count(); ++k)
+      links += s0.Module.GetModul(i)->Eingaenge().GetEingang(k)->Verbindungen().Count();
+  for (int i = 0; i < s0.Uhren.Count(); ++i) links += s0.Uhren.GetUhr(i)->Verbindungen().Count();
+  ASSERT_EQ(links, 5);
+
+  ASSERT_TRUE(form->CompileOnly());
+  auto* verb = dynamic_cast<TFrCompVerb*>(form->FM->GetFrame(QStringLiteral("FrCompVerb")));
+  ASSERT_TRUE(verb);
+  ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
+  const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
+  ASSERT_EQ(lines.size(), 4 + 1) << verb->Memo1->toPlainText().toStdString();
+  EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge logische Bedingung für Verknüpfung: ")).size(), 1);
+  EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge Binärcode für Verknüpfung: ")).size(), 1);
+  EXPECT_EQ(verb->Label1->text(), QStringLiteral("4 Verbindungen erzeugt"));
+  EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", 5 Verbindungen erstellt."))) << lines.last().toStdString();
 }
 
 TEST_F(PageTest, ProgramBuildPageGathersLinksBetweenScreenUpdates) {
