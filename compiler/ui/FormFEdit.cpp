@@ -610,6 +610,7 @@ void TFrmFEdit::NewVariable() {
   if (!tool) return;
   auto v = std::make_unique<TVariable>();
   v->VarName = FreeVariableName(*tool, "Neue Variable");
+  v->Einheit.SetText("Sekunden");  // the unit the variable dialog offers first
   tool->Variables.Add(std::move(v));
   Changed();
   FillVariables();

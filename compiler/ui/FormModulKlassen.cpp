@@ -448,6 +448,8 @@ void TFrmModulKlassen::DeleteClass() {
   LoadClassData();
 }
 
+// A single class is saved to and loaded from the system data folder, where the catalogue lies: the
+// programme's own folder is an installation folder that is not written into (and usually cannot be).
 void TFrmModulKlassen::SaveClassCommand() {
   const TModulClass* c = Selected();
   if (!c) return;

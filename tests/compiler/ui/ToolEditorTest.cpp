@@ -272,6 +272,7 @@ TEST_F(ToolEditorTest, ToolsAreMadeRenamedExchangedAndRemoved) {
   ASSERT_EQ(tool->Variables.Count(), 2);
   EXPECT_EQ(tool->Variables.Get(0)->VarName, "Neue Variable");
   EXPECT_EQ(tool->Variables.Get(1)->VarName, "Neue Variable 2");
+  EXPECT_EQ(tool->Variables.Get(0)->GetEinheit(), "Sekunden");
 
   // Nodes: new ones are named apart, a drop moves a node to the place of another.
   editor->NewNode();
