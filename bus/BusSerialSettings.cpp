@@ -15,7 +15,8 @@ TBusSerialSettings BusSerialSettingsFromOptions(const std::string& devicePath) {
   b.MinPause = s.MinPause;
   b.MaxRepeat = s.MaxRepeat;
   b.Baudrate = GetBusBaudrate();
-  b.DevicePath = devicePath.empty() ? ResolveBusDevice(s.DevicePath, s.Source) : devicePath;
+  // Without a device of its own the link opens the port the options' index names.
+  b.DevicePath = devicePath.empty() ? ResolveBusDevice(s.DevicePath, GetComPortIndex()) : devicePath;
   return b;
 }
 
