@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
@@ -174,6 +175,12 @@ void TFrTransfer::BuildForm() {
   connect(BtnRefresh, &QToolButton::clicked, this, [this] { Guarded([this] { RefreshClick(); }); });
   connect(BtnGo, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
   connect(BtnStop, &QPushButton::clicked, this, [this] { StopClick(); });
+  // "Abbruch" is the page's cancel button: Escape anywhere in the window stops a running transfer.
+  fEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
+  fEscape->setEnabled(false);
+  connect(fEscape, &QShortcut::activated, this, [this] {
+    if (BtnStop->isEnabled()) BtnStop->click();
+  });
   connect(BtnPOR, &QPushButton::clicked, this, [this] { Guarded([this] { PorClick(); }); });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) { Guarded([this, index] { TabChanged(index); }); });
 }
@@ -331,6 +338,7 @@ void TFrTransfer::SetRunning(bool running) {
   BtnGo->setEnabled(!running);
   BtnPOR->setEnabled(!running);
   BtnStop->setEnabled(running);
+  fEscape->setEnabled(running);
   BtnOK->setEnabled(!running);
   BtnRefresh->setEnabled(!running && SelectedTarget() >= 0 &&
                          !fTargets[static_cast<size_t>(SelectedTarget())].IsDisplay());

@@ -19,6 +19,7 @@ class QGroupBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QShortcut;
 class QTextEdit;
 class QToolButton;
 
@@ -114,6 +115,8 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   std::shared_ptr<TTransferRun> fRun;
   std::vector<TTransferTarget> fTargets;
   bool fRunning = false;
+  // Escape presses "Abbruch", the page's cancel button, while a run is under way.
+  QShortcut* fEscape = nullptr;
   bool fLocked = false;
   // The run itself shows the compile pages: this page lets them in and keeps its log and its
   // compiled flag while they are shown.

@@ -165,6 +165,43 @@ TEST_F(BusPages, TransferPageSendsEverythingAndShowsTheResult) {
   EXPECT_EQ(page.AskApplyChanges(), 6);
 }
 
+// "Abbruch" is the page's cancel button: Escape, pressed while the run sends the first module's
+// blocks, stops the transfer; the modules after it are not programmed.
+TEST_F(BusPages, EscapeStopsARunningTransfer) {
+  TFrTransfer page;
+  page.show();
+  page.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_TRUE(page.BtnGo->isEnabled());
+  QTest::keyClick(&page, Qt::Key_Escape);  // nothing runs: the key stops nothing
+  EXPECT_TRUE(page.Memo1->toPlainText().isEmpty());
+  int pressed = 0;
+  QTimer escape;
+  escape.setInterval(0);
+  QObject::connect(&escape, &QTimer::timeout, &page, [&] {
+    if (pressed > 0 || !page.BtnStop->isEnabled() || page.PROGR->value() == 0) return;
+    ++pressed;
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &page, Qt::Key_Escape);
+  });
+  escape.start();
+  page.TC->setCurrentIndex(5);  // "Alles übertragen"
+  page.BtnGo->click();
+  escape.stop();
+  EXPECT_EQ(pressed, 1);
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Die Übertragung wurde abgebrochen."))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Übertragung erfolgreich beendet"))) << log.toStdString();
+  EXPECT_FALSE(page.BtnStop->isEnabled());
+  EXPECT_TRUE(page.BtnGo->isEnabled());
+  // The first module's program was stopped half way and the module stays off; no other module's
+  // transfer began.
+  EXPECT_TRUE(log.contains(QStringLiteral("Die Programmübertragung wurde abgebrochen."))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Übertragung an Steuermodul 1 gestartet"))) << log.toStdString();
+  Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Restarts, 0); });
+}
+
 // Left for the options page and back through the saved frame (no refresh): the run takes the
 // options as they are when it starts, and works on the project open now, not on the one the page
 // was prepared with.
