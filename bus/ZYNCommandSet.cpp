@@ -284,8 +284,10 @@ bool TZYNCommandSet::WriteSpecialCharacter(uint8_t index, const uint8_t* pattern
 }
 
 bool TZYNCommandSet::SendRawTelegram(const uint8_t* bytes, size_t count) {
+  if (count == 0) return false;
   Ask(Request(bytes, count, {}, kRawAnswerLength));
-  return count > 0;
+  // No answer is asked for: the telegram counts as sent once it went out on the port.
+  return fLink.LastSends() > 0;
 }
 
 // --- tests of the module ---

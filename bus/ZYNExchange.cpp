@@ -268,6 +268,11 @@ TZYNExchange::Clock::duration TZYNExchange::TimeBound(const TZYNRequest& request
 // --- sending ---
 
 void TZYNExchange::Begin(const TZYNRequest& request) {
+  {
+    // What went out is counted for this exchange from here on.
+    std::lock_guard<std::mutex> guard(fMutex);
+    fLastSends = 0;
+  }
   fDraft = request;
   fEncoder.SetLimit(fSendBuffSize);
   fEncoder.Begin(fSettings.PCAdresse, request.Station);

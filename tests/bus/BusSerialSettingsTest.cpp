@@ -60,6 +60,9 @@ TEST(BusSerialSettings, LinkToAMissingPortFailsAtOnceNotInSuccess) {
             "ist, und wählen Sie die Schnittstelle unter \"Einstellungen\" > \"Allgemein\" > \"Übertragung\".");
   EXPECT_FALSE(comm.GetModuleStatus());
   EXPECT_EQ(comm.E_TransError(), errNoPort);
+  // A telegram that asks no answer is not sent either.
+  const uint8_t raw[] = {0x06, 0x00, 0x21, 0x01, 0xFF};
+  EXPECT_FALSE(comm.SendRawTelegram(raw, sizeof raw));
   comm.CloseLink();
 }
 
