@@ -260,7 +260,7 @@ TFrmEditSTMMerker::TFrmEditSTMMerker(QWidget* parent) : QWidget(parent), PC(std:
   bar->addWidget(new TBusDeviceLabel(this));
   bar->addWidget(FStyle);
   outer->addLayout(bar);
-  TC = new QTabBar(this);
+  TC = new TPageTabBar(this);
   TC->setObjectName(QStringLiteral("TC"));
   outer->addWidget(TC);
   MG = new QTableWidget(128, 8, this);

@@ -26,6 +26,7 @@
 #include "tools/zynsim/core/SimFrameCodec.h"
 #include "tools/zynsim/core/SimPort.h"
 #include "widgets/common/MaskEdit.h"
+#include "widgets/common/PageTabBar.h"
 #include "widgets/common/WeekdayBox.h"
 
 #include <QLabel>
@@ -532,6 +533,8 @@ TEST_F(ClockPagesTest, FlagViewerShowsTheModuleFlagsAndFollowsChanges) {
   });
   TFrmEditSTMMerker page;
   page.FrameActivate();
+  // The control-module tabs are drawn as on every bus page (the active one bold and blue).
+  EXPECT_NE(dynamic_cast<TPageTabBar*>(page.TC), nullptr);
   // The link leaves its texts untranslated and the port flag alone.
   EXPECT_FALSE(page.Link().OnTranslate);
   EXPECT_FALSE(page.Link().OnOpen);
