@@ -246,15 +246,17 @@ std::string TVaCustomComm::DevicePath(const std::string& deviceName) {
 
 namespace {
 
-TVaCustomComm::TExceptionHandler& OnOpenExceptionHandler() {
+TVaCustomComm::TExceptionHandler& ApplicationExceptionHandler() {
   static TVaCustomComm::TExceptionHandler handler;
   return handler;
 }
 
-void PassOnOpenException(std::exception_ptr exception) {
+}  // namespace
+
+void TVaCustomComm::HandleException(std::exception_ptr exception) {
   try {
-    if (OnOpenExceptionHandler()) {
-      OnOpenExceptionHandler()(exception);
+    if (ApplicationExceptionHandler()) {
+      ApplicationExceptionHandler()(exception);
       return;
     }
     std::rethrow_exception(exception);
@@ -265,11 +267,9 @@ void PassOnOpenException(std::exception_ptr exception) {
   }
 }
 
-}  // namespace
-
 TVaCustomComm::TExceptionHandler TVaCustomComm::SetExceptionHandler(TExceptionHandler handler) {
-  TExceptionHandler previous = std::move(OnOpenExceptionHandler());
-  OnOpenExceptionHandler() = std::move(handler);
+  TExceptionHandler previous = std::move(ApplicationExceptionHandler());
+  ApplicationExceptionHandler() = std::move(handler);
   return previous;
 }
 
@@ -292,7 +292,7 @@ void TVaCustomComm::Open() {
     try {
       OnOpen();
     } catch (...) {
-      PassOnOpenException(std::current_exception());
+      HandleException(std::current_exception());
     }
   }
 }
@@ -538,15 +538,13 @@ void TVaCustomComm::EventLoop() {
     }
   };
   auto dispatch = [this](unsigned mask) {
-    // A handler's exception goes to the owner's handler; the thread goes on.
+    // A handler's exception goes to the application's exception handler; the thread goes on.
     try {
       if (mask & EV_RXCHAR) HandleRxChar();
       mask &= ~EV_RXCHAR;
       if (mask) HandleEvents(mask);
-    } catch (const std::exception& e) {
-      if (OnThreadError) OnThreadError(e.what());
     } catch (...) {
-      if (OnThreadError) OnThreadError("Unknown error");
+      HandleException(std::current_exception());
     }
   };
   // The lines, counters and queues are looked at every 50 ms while such an event is asked for.
@@ -718,8 +716,8 @@ void TVaCustomComm::WriteLoop() {
         }
         if (empty) HandleEvents(EV_TXEMPTY);
       }
-    } catch (const std::exception& e) {
-      if (OnThreadError) OnThreadError(e.what());
+    } catch (...) {
+      HandleException(std::current_exception());
     }
     lock.lock();
     fQueueCond.notify_all();

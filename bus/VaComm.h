@@ -187,6 +187,18 @@ class TVaEventChars : public TVaPersistent {
   void SetErrorChar(uint8_t v) { Set(fError, v); }
   void SetEventChar(uint8_t v) { Set(fEvent, v); }
   void SetEofChar(uint8_t v) { Set(fEvent, v); }
+  // Every character inside one update; a refused change keeps every character as it was.
+  void Assign(const TVaEventChars& c) {
+    const TVaEventChars before = *this;
+    BeginUpdate();
+    SetXonChar(c.fXon), SetXoffChar(c.fXoff), SetErrorChar(c.fError), SetEventChar(c.fEvent);
+    try {
+      EndUpdate();
+    } catch (...) {
+      fXon = before.fXon, fXoff = before.fXoff, fError = before.fError, fEvent = before.fEvent;
+      throw;
+    }
+  }
 
  private:
   uint8_t fXon = 17, fXoff = 19, fError = 0, fEvent = 0;
@@ -210,8 +222,25 @@ class TVaFlowControl : public TVaPersistent {
   void SetTxContinueOnXoff(bool v) { Set(fTxCont, v); }
   void SetControlDtr(TVaControlDtr v) { Set(fDtr, v); }
   void SetControlRts(TVaControlRts v) { Set(fRts, v); }
+  // Every setting inside one update; a refused change keeps every setting as it was.
+  void Assign(const TVaFlowControl& f) {
+    const TVaFlowControl before = *this;
+    BeginUpdate();
+    SetOutCtsFlow(f.fOutCts), SetOutDsrFlow(f.fOutDsr), SetXonXoffOut(f.fXonOut), SetXonXoffIn(f.fXonIn);
+    SetDsrSensitivity(f.fDsrSens), SetTxContinueOnXoff(f.fTxCont), SetControlDtr(f.fDtr), SetControlRts(f.fRts);
+    try {
+      EndUpdate();
+    } catch (...) {
+      CopyValues(before);
+      throw;
+    }
+  }
 
  private:
+  void CopyValues(const TVaFlowControl& f) {
+    fOutCts = f.fOutCts, fOutDsr = f.fOutDsr, fXonOut = f.fXonOut, fXonIn = f.fXonIn, fDsrSens = f.fDsrSens;
+    fTxCont = f.fTxCont, fDtr = f.fDtr, fRts = f.fRts;
+  }
   bool fOutCts = false, fOutDsr = false, fXonOut = false, fXonIn = false, fDsrSens = false, fTxCont = false;
   TVaControlDtr fDtr = TVaControlDtr::dtrDisabled;
   TVaControlRts fRts = TVaControlRts::rtsDisabled;
@@ -362,10 +391,12 @@ class TVaCustomComm : public TVaComponent {
   // on a pseudo-terminal (no converter to wait for) shorten it for the links the pages make.
   static void SetDefaultCloseDelay(int ms) { sDefaultCloseDelay = ms; }
 
-  // Where an exception of OnOpen goes: the application's exception handler, which the programme's
-  // user interface puts in place; without one its text goes to stderr. Returns the one before.
+  // Where an exception of OnOpen or of a handler the port's threads run goes: the application's
+  // exception handler, which the programme's user interface puts in place (it may be called on the
+  // port's threads); without one its text goes to stderr. Returns the one before.
   using TExceptionHandler = std::function<void(std::exception_ptr)>;
   static TExceptionHandler SetExceptionHandler(TExceptionHandler handler);
+  static void HandleException(std::exception_ptr exception);
 
   void Open();
   void Close();
@@ -402,8 +433,6 @@ class TVaCustomComm : public TVaComponent {
   std::function<void(int count)> OnRxChar;
   // Bytes read for the registered data handlers; event thread.
   std::function<void(const uint8_t* data, size_t count)> OnRxBuf;
-  // An exception thrown by a handler on the event thread (its message); the thread goes on.
-  std::function<void(const std::string&)> OnThreadError;
   // The line is gone (an adapter pulled out, the other side of a pseudo-terminal closed, a
   // hang-up): called once on the event thread, which then ends; writes fail from then on.
   std::function<void(const std::string&)> OnLineLost;

@@ -28,7 +28,6 @@ TZYNComm::TZYNComm()
   fPort->SetMonitorEvents(CommEvent(ceCts) | CommEvent(ceRxChar));
   fPort->SetEventPriority(TThreadPriority::tpHigher);
   fPort->OnRxChar = [this](int) { HandleReceivedBytes(); };
-  fPort->OnThreadError = [this](const std::string& text) { Debug("port: " + text); };
   fPort->OnLineLost = [this](const std::string& text) {
     Debug("line lost: " + text);
     fExchange->PortLost(DeviceText());

@@ -501,7 +501,14 @@ void TZYNExchange::Receive(const uint8_t* data, size_t count) {
     }
   }
   fCond.notify_all();
-  for (auto& action : actions) action();
+  // A handler that fails is reported to the application and the events after it still come.
+  for (auto& action : actions) {
+    try {
+      action();
+    } catch (...) {
+      TVaCustomComm::HandleException(std::current_exception());
+    }
+  }
 }
 
 // Judges one complete frame with fMutex held; events are queued as actions for after.

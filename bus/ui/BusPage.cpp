@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QStyle>
 #include <QTabBar>
+#include <QThread>
 #include <QTimer>
 #include <QVariant>
 
@@ -86,7 +87,13 @@ void ShowLinkMessages(TZYNComm& comm) {
 }
 
 void InstallSerialPortExceptionHandler() {
-  TVaCustomComm::SetExceptionHandler([](std::exception_ptr e) { ApplicationHandleException(e); });
+  // The port's threads hand their exceptions to the user-interface thread, which shows them.
+  TVaCustomComm::SetExceptionHandler([](std::exception_ptr e) {
+    if (QThread::currentThread() == qApp->thread())
+      ApplicationHandleException(e);
+    else
+      QMetaObject::invokeMethod(qApp, [e] { ApplicationHandleException(e); }, Qt::QueuedConnection);
+  });
 }
 
 void WireLink(TZYNComm& comm, bool portFlag) {

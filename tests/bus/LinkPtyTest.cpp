@@ -458,6 +458,39 @@ TEST_F(SimFixture, SpontaneousFrameFromAStationAbove3IsPassedOnButNotAcknowledge
   for (const auto& t : Received()) EXPECT_NE(t[2], 0x00) << "acknowledged";
 }
 
+// A block handler that fails costs none of the events after it: its exception goes to the
+// application's exception handler, and the next frame is still passed on.
+TEST_F(SimFixture, AFailingBlockHandlerIsReportedAndTheNextBlockStillComes) {
+  std::mutex m;
+  std::vector<std::string> handled;
+  const TVaCustomComm::TExceptionHandler previous = TVaCustomComm::SetExceptionHandler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& x) {
+      std::lock_guard<std::mutex> g(m);
+      handled.push_back(x.what());
+    }
+  });
+  comm.SetA_SendQuittung(true);
+  std::atomic<int> blocks{0};
+  comm.OnBlock = [&](const uint8_t*, int) {
+    if (blocks++ == 0) throw std::runtime_error("Anzeige fehlgeschlagen");
+  };
+  EXPECT_TRUE(comm.GetModuleStatus());  // an exchange before, so that the link is settled
+  Bytes frames = sim::EncodeFrame({0x05, 0xFE, 0x12, 0x09});
+  const Bytes second = sim::EncodeFrame({0x06, 0xFE, 0x12, 0x09});
+  frames.insert(frames.end(), second.begin(), second.end());
+  port.WriteRaw(frames);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (blocks < 2 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  comm.CloseLink();
+  comm.OnBlock = nullptr;
+  TVaCustomComm::SetExceptionHandler(previous);
+  EXPECT_EQ(blocks, 2);
+  std::lock_guard<std::mutex> g(m);
+  EXPECT_EQ(handled, std::vector<std::string>{"Anzeige fehlgeschlagen"});
+}
+
 TEST_F(SimFixture, StaleInputIsDiscardedBeforeANewRequest) {
   // An answer that was on the line before the request (00, as the stop's answer would be) never
   // confirms it.

@@ -137,6 +137,45 @@ TEST_F(VaCommSettings, ARefusedChangeKeepsTheValueBeforeIt) {
   EXPECT_EQ(port.FlowControl().ControlRts(), TVaControlRts::rtsDisabled);
   EXPECT_THROW(port.EventChars().SetXonChar(1), EVaCommError);
   EXPECT_EQ(port.EventChars().XonChar(), 17);
+  // So are the whole objects: nothing of them is taken.
+  TVaFlowControl flow;
+  flow.SetXonXoffOut(true), flow.SetControlRts(TVaControlRts::rtsHandshake);
+  EXPECT_THROW(port.FlowControl().Assign(flow), EVaCommError);
+  EXPECT_FALSE(port.FlowControl().XonXoffOut());
+  EXPECT_EQ(port.FlowControl().ControlRts(), TVaControlRts::rtsDisabled);
+  TVaEventChars chars;
+  chars.SetXonChar(1), chars.SetEventChar(9);
+  EXPECT_THROW(port.EventChars().Assign(chars), EVaCommError);
+  EXPECT_EQ(port.EventChars().XonChar(), 17);
+  EXPECT_EQ(port.EventChars().EventChar(), 0);
+}
+
+// Assign copies every field of the characters and of the flow control and tells the owner once.
+TEST(VaCommAssign, EveryFieldInOneUpdate) {
+  int flowChanges = 0;
+  TVaFlowControl flow;
+  flow.OnChange = [&] { ++flowChanges; };
+  TVaFlowControl otherFlow;
+  otherFlow.SetOutCtsFlow(true), otherFlow.SetTxContinueOnXoff(true);
+  otherFlow.SetControlDtr(TVaControlDtr::dtrHandshake), otherFlow.SetControlRts(TVaControlRts::rtsToggle);
+  flow.Assign(otherFlow);
+  EXPECT_EQ(flowChanges, 1);
+  EXPECT_TRUE(flow.OutCtsFlow());
+  EXPECT_TRUE(flow.TxContinueOnXoff());
+  EXPECT_EQ(flow.ControlDtr(), TVaControlDtr::dtrHandshake);
+  EXPECT_EQ(flow.ControlRts(), TVaControlRts::rtsToggle);
+
+  int charChanges = 0;
+  TVaEventChars chars;
+  chars.OnChange = [&] { ++charChanges; };
+  TVaEventChars otherChars;
+  otherChars.SetXonChar(2), otherChars.SetXoffChar(3), otherChars.SetErrorChar(4), otherChars.SetEofChar(5);
+  chars.Assign(otherChars);
+  EXPECT_EQ(charChanges, 1);
+  EXPECT_EQ(chars.XonChar(), 2);
+  EXPECT_EQ(chars.XoffChar(), 3);
+  EXPECT_EQ(chars.ErrorChar(), 4);
+  EXPECT_EQ(chars.EventChar(), 5);
 }
 
 // An exception of OnOpen goes to the exception handler put in place; the port is open all the same.
