@@ -101,6 +101,7 @@ TVaCustomComm::TVaCustomComm() {
 }
 
 TVaCustomComm::~TVaCustomComm() {
+  fDestroying = true;
   fCloseDelay = 0;
   OnClose = nullptr;
   Close();
@@ -433,11 +434,13 @@ void TVaCustomComm::StartThreads() {
     fRxFull = false;
     fWritten = false;
   }
+  JoinStoppedThreads();
   fStop = false;
+  fAlive = std::make_shared<std::atomic<bool>>(true);
   if (fEventMask != 0) {
     fWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (fWakeFd < 0) throw EVaCommError(Format("Error creating event thread (%d), %s", errno));
-    fThread = std::thread([this] { EventLoop(); });
+    fThread = std::thread([this, alive = fAlive] { EventLoop(*alive); });
   }
   if (!fDirectWrite) {
     {
@@ -445,7 +448,7 @@ void TVaCustomComm::StartThreads() {
       fWriterStop = false;
       fQueue.clear();
     }
-    fWriter = std::thread([this] { WriteLoop(); });
+    fWriter = std::thread([this, alive = fAlive] { WriteLoop(*alive); });
   }
 }
 
@@ -455,18 +458,36 @@ void TVaCustomComm::StopThreads() {
     fWriterStop = true;
   }
   fQueueCond.notify_all();
-  if (fWriter.joinable()) fWriter.join();
   fStop = true;
   if (fWakeFd >= 0) {
     const uint64_t one = 1;
     [[maybe_unused]] auto n = ::write(fWakeFd, &one, sizeof one);
   }
-  if (fThread.joinable()) {
-    if (fThread.get_id() == std::this_thread::get_id())
-      fThread.detach();
-    else
-      fThread.join();
+  const auto self = std::this_thread::get_id();
+  const bool onOwnThread = (fWriter.joinable() && fWriter.get_id() == self) ||
+                           (fThread.joinable() && fThread.get_id() == self);
+  if (!onOwnThread) {
+    JoinStoppedThreads();
+    return;
   }
+  // Closed by a handler on one of the port's own threads, which cannot wait for itself: the threads
+  // end once the handler returns. The next open or the destructor waits for them; a port destroyed
+  // inside the handler lets them go, and they end without touching it again.
+  if (fDestroying) {
+    fAlive->store(false);
+    if (fWriter.joinable()) fWriter.get_id() == self ? fWriter.detach() : fWriter.join();
+    if (fThread.joinable()) fThread.get_id() == self ? fThread.detach() : fThread.join();
+    if (fWakeFd >= 0) ::close(fWakeFd);
+    fWakeFd = -1;
+  }
+}
+
+void TVaCustomComm::JoinStoppedThreads() {
+  const auto self = std::this_thread::get_id();
+  if ((fWriter.joinable() && fWriter.get_id() == self) || (fThread.joinable() && fThread.get_id() == self))
+    throw EVaCommError("Can't open the port again from its own event handler");
+  if (fWriter.joinable()) fWriter.join();
+  if (fThread.joinable()) fThread.join();
   if (fWakeFd >= 0) ::close(fWakeFd);
   fWakeFd = -1;
 }
@@ -525,22 +546,24 @@ unsigned TVaCustomComm::PolledEvents() {
   return mask & fEventMask;
 }
 
-void TVaCustomComm::EventLoop() {
+void TVaCustomComm::EventLoop(const std::atomic<bool>& alive) {
   ApplyPriority(fEventPriority);
   const int fd = fFd.load();
   auto lost = [this](const std::string& why) {
     if (const auto display = Display()) display->LineLost();
     if (OnLineLost) {
+      const std::function<void(const std::string&)> run = OnLineLost;  // the port may go inside
       try {
-        OnLineLost(why);
+        run(why);
       } catch (...) {
       }
     }
   };
-  auto dispatch = [this](unsigned mask) {
+  auto dispatch = [this, &alive](unsigned mask) {
     // A handler's exception goes to the application's exception handler; the thread goes on.
     try {
       if (mask & EV_RXCHAR) HandleRxChar();
+      if (!alive || fStop) return;  // a handler closed or destroyed the port
       mask &= ~EV_RXCHAR;
       if (mask) HandleEvents(mask);
     } catch (...) {
@@ -580,8 +603,10 @@ void TVaCustomComm::EventLoop() {
     if (count > 0)
       if (const auto display = Display()) display->Received(static_cast<size_t>(count));
     mask |= PolledEvents();
-    if (mask) dispatch(mask);
-    else if (fds[0].revents) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (mask) {
+      dispatch(mask);
+      if (!alive) return;  // the port was destroyed by a handler: nothing of it is touched again
+    } else if (fds[0].revents) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
 
@@ -596,12 +621,21 @@ void TVaCustomComm::HandleRxChar() {
   if (!handlers.empty()) {
     std::vector<uint8_t> bytes(static_cast<size_t>(n));
     const size_t got = ReadBuf(bytes.data(), bytes.size());
-    for (const auto& [id, handler] : handlers) handler(bytes.data(), got);
-    if (OnRxBuf) OnRxBuf(bytes.data(), got);
+    const std::shared_ptr<std::atomic<bool>> alive = fAlive;
+    for (const auto& [id, handler] : handlers) {
+      handler(bytes.data(), got);
+      if (!*alive) return;  // the handler destroyed the port
+    }
+    if (OnRxBuf) {
+      const std::function<void(const uint8_t*, size_t)> run = OnRxBuf;  // the port may go inside
+      run(bytes.data(), got);
+    }
     return;
   }
   if (OnRxChar) {
-    OnRxChar(n);
+    // A copy runs: a handler that destroys the port frees the port's own.
+    const std::function<void(int)> run = OnRxChar;
+    run(n);
   } else {
     // Nobody takes the bytes: they are read away so that the queue does not fill.
     uint8_t sink[4096];
@@ -618,8 +652,14 @@ void TVaCustomComm::HandleEvents(unsigned mask) {
       {EV_RXFLAG, &OnRxFlag}, {EV_CTS, &OnCts},         {EV_DSR, &OnDsr},        {EV_RING, &OnRing},
       {EV_RLSD, &OnRlsd},     {EV_TXEMPTY, &OnTxEmpty}, {EV_BREAK, &OnBreak},    {EV_PERR, &OnPErr},
       {EV_RX80FULL, &OnRx80Full}, {EV_EVENT1, &OnEvent1}, {EV_EVENT2, &OnEvent2}};
-  for (const auto& [bit, handler] : events)
-    if ((mask & bit) && *handler) (*handler)();
+  const std::shared_ptr<std::atomic<bool>> alive = fAlive;
+  for (const auto& [bit, handler] : events) {
+    if (!(mask & bit) || !*handler) continue;
+    // A copy runs: a handler that destroys the port frees the port's own.
+    const std::function<void()> run = *handler;
+    run();
+    if (!*alive) return;  // the handler destroyed the port
+  }
 }
 
 TVaCommStatus TVaCustomComm::GetStatus() {
@@ -689,7 +729,7 @@ bool TVaCustomComm::Flush() {
   return fQueueCond.wait_until(lock, deadline, [&] { return fQueue.empty() || fWriterStop; }) && fQueue.empty();
 }
 
-void TVaCustomComm::WriteLoop() {
+void TVaCustomComm::WriteLoop(const std::atomic<bool>& alive) {
   ApplyPriority(fWritePriority);
   std::unique_lock<std::mutex> lock(fQueueLock);
   for (;;) {
@@ -719,6 +759,7 @@ void TVaCustomComm::WriteLoop() {
     } catch (...) {
       HandleException(std::current_exception());
     }
+    if (!alive) return;  // the port was destroyed by a handler
     lock.lock();
     fQueueCond.notify_all();
   }

@@ -451,16 +451,18 @@ class TVaCustomComm : public TVaComponent {
   void ApplyEventMask();
   void StartThreads();
   void StopThreads();
+  // Waits for the threads a handler on them stopped (the port was closed from its own thread).
+  void JoinStoppedThreads();
   // Dispatch of the event thread: bytes waiting, then the other events of the mask.
   void HandleRxChar();
   void HandleEvents(unsigned mask);
 
  private:
-  void EventLoop();
+  void EventLoop(const std::atomic<bool>& alive);
   void CloseHandle();
   // The events of the mask the device tells by its lines and counters since the last look.
   unsigned PolledEvents();
-  void WriteLoop();
+  void WriteLoop(const std::atomic<bool>& alive);
   size_t WriteDirect(const uint8_t* data, size_t count);
 
   bool fAutoOpen = false;
@@ -498,6 +500,10 @@ class TVaCustomComm : public TVaComponent {
   int fWakeFd = -1;
   std::thread fThread;
   std::atomic<bool> fStop{false};
+  // False once the port object is gone: a thread whose handler destroyed the port ends without
+  // touching it again. Each pair of threads has its own flag, which the threads hold.
+  std::shared_ptr<std::atomic<bool>> fAlive = std::make_shared<std::atomic<bool>>(true);
+  bool fDestroying = false;
   std::mutex fReadLock;
   std::mutex fWriteLock;
   mutable std::mutex fDisplayLock;

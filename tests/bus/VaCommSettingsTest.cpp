@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <fcntl.h>
 #include <mutex>
 #include <stdexcept>
@@ -148,6 +150,38 @@ TEST_F(VaCommSettings, ARefusedChangeKeepsTheValueBeforeIt) {
   EXPECT_THROW(port.EventChars().Assign(chars), EVaCommError);
   EXPECT_EQ(port.EventChars().XonChar(), 17);
   EXPECT_EQ(port.EventChars().EventChar(), 0);
+}
+
+// A handler on the port's event thread may close the port, or destroy it: the thread ends without
+// touching the port again (AddressSanitizer reports any read of the freed port), and a port closed
+// so opens again from the user's thread.
+TEST_F(VaCommSettings, AHandlerMayCloseOrDestroyThePortItRunsOn) {
+  std::atomic<int> closedBy{0};
+  port.OnRxChar = [&](int) {
+    port.Close();
+    ++closedBy;
+  };
+  port.Open();
+  ASSERT_EQ(write(master, "A", 1), 1);
+  ASSERT_TRUE(Eventually([&] { return closedBy == 1; }));
+  EXPECT_FALSE(port.IsOpen());
+  port.OnRxChar = nullptr;
+  port.Open();  // waits for the thread the handler stopped
+  EXPECT_TRUE(port.IsOpen());
+  port.Close();
+
+  std::atomic<bool> destroyed{false};
+  auto owned = std::make_unique<TVaComm>();
+  TVaComm* raw = owned.get();
+  raw->SetDeviceName(ptsname(master));
+  raw->SetCloseDelay(0);
+  raw->OnRxChar = [&](int) {
+    owned.reset();
+    destroyed = true;
+  };
+  raw->Open();
+  ASSERT_EQ(write(master, "B", 1), 1);
+  EXPECT_TRUE(Eventually([&] { return destroyed.load(); }));
 }
 
 // Assign copies every field of the characters and of the flow control and tells the owner once.
