@@ -74,7 +74,7 @@ TFrmVerbDetail::TFrmVerbDetail(QWidget* parent) : TCenteredDialog(parent ? paren
     e->setMaxLength(7);
     connect(e, &QLineEdit::textEdited, this, [this, e] { ParamEdited(e); });
     connect(e, &QLineEdit::editingFinished, this, [this, e] {
-      if (!fUpdating && e->isVisible() && !e->hasFocus()) ValidateParamEdit(e);
+      if (!fUpdating && e->isVisible() && !e->hasFocus()) fLeftRefused = !ValidateParamEdit(e);
     });
     return e;
   };
@@ -304,10 +304,7 @@ void TFrmVerbDetail::ShowParam(bool elseSide, QPushButton* button, QLineEdit* ed
     button->setVisible(false);
     for (QWidget* w : std::initializer_list<QWidget*>{edit, unit, caption}) w->setVisible(true);
     edit->setText(ToQString(elseSide ? l.GetElseParamText() : l.GetTargetParamText()));
-    QString text = ToQString(elseSide ? l.GetElseParamCaption() : l.GetTargetParamCaption());
-    const int bar = text.indexOf(QLatin1Char('|'));
-    if (bar >= 0) text[bar] = QLatin1Char(';');
-    unit->setText(text);
+    unit->setText(ToQString(elseSide ? l.GetElseParamCaption() : l.GetTargetParamCaption()));
   }
   button->setEnabled(editable);
   edit->setEnabled(editable);
@@ -315,6 +312,7 @@ void TFrmVerbDetail::ShowParam(bool elseSide, QPushButton* button, QLineEdit* ed
 
 void TFrmVerbDetail::ParamEdited(QLineEdit* edit) {
   if (fUpdating || Link == nullptr) return;
+  fLeftRefused = false;
   SetModified();
   StoreParamText(*Link, edit == Edit8, FromQString(edit->text()));
 }
@@ -322,8 +320,7 @@ void TFrmVerbDetail::ParamEdited(QLineEdit* edit) {
 bool TFrmVerbDetail::ValidateParamEdit(QLineEdit* edit) {
   if (Link == nullptr || edit == nullptr || !edit->isVisible() || !edit->isEnabled()) return true;
   const bool elseSide = edit == Edit8;
-  const std::string caption = elseSide ? Link->ElseParamCaption() : Link->TargetParamCaption();
-  const int expected = caption.find('|') != std::string::npos ? 2 : 1;
+  const int expected = elseSide ? Link->GetElseParamCount() : Link->GetTargetParamCount();
   const std::string problem = CheckParamText(FromQString(edit->text()), expected, elseSide);
   if (problem.empty()) return true;
   TranslatedMessageDlg(problem, mtWarning, mbOK);
@@ -331,19 +328,23 @@ bool TFrmVerbDetail::ValidateParamEdit(QLineEdit* edit) {
   return false;
 }
 
+// Only the parameter being left is checked, as leaving it checks it: the edit a click on
+// "Schließen" took the focus from (its check has just warned), or the one that keeps the focus
+// (Enter, Alt+S). The other edits show stored values, which the installer did not type here.
 void TFrmVerbDetail::CloseClicked() {
+  if (fLeftRefused) {
+    fLeftRefused = false;
+    return;
+  }
+  QWidget* focus = focusWidget();
   for (QLineEdit* e : {Edit13, Edit5, Edit8})
-    if (!ValidateParamEdit(e)) return;
+    if (focus == e && !ValidateParamEdit(e)) return;
   done(QDialog::Accepted);
 }
 
 void TFrmVerbDetail::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();
-    QWidget* focus = focusWidget();
-    if (focus == Edit13 || focus == Edit5 || focus == Edit8) {
-      if (!ValidateParamEdit(static_cast<QLineEdit*>(focus))) return;
-    }
     CloseClicked();
     return;
   }

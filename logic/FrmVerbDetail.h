@@ -65,6 +65,8 @@ class TFrmVerbDetail : public TCenteredDialog {
   void CloseClicked();
   void SetModified();
   bool fUpdating = false;
+  // The parameter edit just left failed its check (and warned): the click that left it closes nothing.
+  bool fLeftRefused = false;
 };
 
 }  // namespace zyn

@@ -263,6 +263,31 @@ TEST_F(LinkDialogs, DetailsCheckParameterTexts) {
   EXPECT_EQ(link->TargetParam() >> 8, 40);
 }
 
+// "Schließen" checks only the parameter being left: a stored value the check would refuse (0 of a
+// command whose parameter allows it) in an edit nobody touched does not hold the dialog open.
+TEST_F(LinkDialogs, DetailsCloseWithAStoredParameterTheTypedCheckRefuses) {
+  TVerbindung* link = PlainLink();
+  link->SetHasTargetParam(true);
+  link->SetTargetParamMode(4);
+  link->SetTargetFactor(1.0);
+  link->SetTargetParamCaption("Helligkeit");
+  link->SetTargetParam(0);
+  dialogs.push_back([this](QDialog& d) {
+    auto& details = dynamic_cast<TFrmVerbDetail&>(d);
+    details.show();
+    EXPECT_TRUE(details.Edit13->isVisible());
+    EXPECT_EQ(details.Edit13->text(), QStringLiteral("0"));
+    details.ComboBox5->setFocus();
+    const size_t before = shown.size();
+    details.BitBtn2->click();
+    EXPECT_EQ(details.result(), QDialog::Accepted);
+    EXPECT_EQ(shown.size(), before) << "no warning for an edit that was not left";
+    return 1;
+  });
+  page->LVerbindungenDblClick();
+  EXPECT_EQ(page->LVerbindungen->LinkAt(0)->TargetParam(), 0);
+}
+
 TEST_F(LinkDialogs, LinkListsPerRowAndReadOnlyDetails) {
   // An output that no link uses.
   SelectOutputs("OUT", {2});
