@@ -3,6 +3,7 @@
 #include "frames/KennlinienEditor.h"
 #include "frames/PageText.h"
 #include "frames/core/CurveRules.h"
+#include "logic/core/LogicText.h"
 #include "model/Kennlinien.h"
 #include "model/UniqueNames.h"
 #include "model/base/Cp1252.h"
@@ -113,9 +114,8 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   connect(KTV, &QTreeWidget::currentItemChanged, this, [this] { SelectionChanged(); });
   connect(KTV, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* node) { NodeRenamed(node); });
   KE->OnCoordinates = [this](TKennlinienEditor*, Qt::KeyboardModifiers, int x, int y) {
-    char text[64];
-    std::snprintf(text, sizeof text, TranslateText(Ansi("XPos = %3.3d     YPos = %3.3d")).c_str(), x, y);
-    PP->setText(ToQString(text));
+    // The format comes from the language file: only its number items take the coordinates.
+    PP->setText(ToQString(FormatNumbers(TranslateText(Ansi("XPos = %3.3d     YPos = %3.3d")), {x, y})));
   };
   KE->OnSetPoint = [this](TKennlinienEditor*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
     fModified = true;

@@ -659,9 +659,8 @@ std::unique_ptr<TZYNProjekt> TFrNeu::BuildProject(const std::string& fileName) c
     if (GUniqueNames) stm->AssignNewName(*GUniqueNames);
     projekt->Steuermodule.Adressen.SetUsed(address);
     stm->SetAdresse(address);
-    char name[64];
-    std::snprintf(name, sizeof name, TranslateText(Ansi("Steuermodul %1.1d")).c_str(), address);
-    stm->SetDisplayName(name);
+    // The format comes from the language file: only its number items take the address.
+    stm->SetDisplayName(FormatNumbers(TranslateText(Ansi("Steuermodul %1.1d")), {address}));
     projekt->Steuermodule.Add(std::move(stm));
   }
   TKundenDaten& kd = projekt->KundenDaten;

@@ -530,6 +530,16 @@ TEST_F(ProjectFilePagesTest, TheOverwriteQuestionTakesATranslationWithOtherPlace
   EXPECT_EQ(shown[0], QString::fromUtf8("Fichier \"" + Projects() + "4712.zpf\" %n existe.\n%s%d Remplacer?"));
 }
 
+// The first control module's name comes from a language file: a translation whose items do not
+// fit the number fills only its number items; the rest stays as it stands.
+TEST_F(ProjectFilePagesTest, TheFirstControlModuleTakesATranslatedNameWithOtherPlaceholders) {
+  const TLanguageTable language(dir.File("LANGUAGE.TXML"), {{"Steuermodul %1.1d", "Modul %d von %s"}});
+  NewProject("4720", "Halle");
+  ASSERT_TRUE(GProjekt);
+  ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->DisplayName(), "Modul 0 von %s");
+}
+
 }  // namespace
 }  // namespace zyn::test
 
