@@ -117,13 +117,6 @@ void RegisterJumps(TNavigationObserver& nav, const TBildschirmList& screens) {
   }
 }
 
-void DeleteJumpKeys(TButtonListe& keys, const std::set<std::string>& targets) {
-  for (size_t k = keys.Count(); k-- > 0;) {
-    const TDispFunctions& f = keys[k].Funktion;
-    if (f.Funktion == fkSprung && targets.count(f.ZielBildschirm)) keys.Remove(&keys[k]);
-  }
-}
-
 }  // namespace
 
 void TDisplayObjekt::RebuildNavigation() {
@@ -156,12 +149,9 @@ bool TDisplayObjekt::DeleteScreen(TBildschirm* screen) {
       names.insert(s.InternalName);
       doomed.insert(&s);
     });
-  // Keys elsewhere that jump into the deleted part.
-  ForEachScreen(Bildschirme, [&](TBildschirm& s) {
-    if (doomed.count(&s)) return;
-    DeleteJumpKeys(s.DefaultButtons, names);
-    for (size_t o = 0; o < s.Objekte.Count(); ++o) DeleteJumpKeys(s.Objekte[o].Buttons, names);
-  });
+  // The keys that jump into the deleted part go: the navigation observer lists them per screen.
+  for (const std::string& name : names)
+    if (NObserver.IsReferenced(name)) NObserver.DeleteJumpsTo(name);
   NObserver.RemoveScreenJumps(*screen);
   for (const std::string& name : names) NObserver.RemoveScreenEntry(name);
   for (const TBildschirm* s : doomed) BildschirmReferenzTabelle.RemoveReference(s);
