@@ -11,5 +11,8 @@ namespace zyn {
 QString ToQString(std::string_view ansi);
 // Characters outside Windows-1252 become '?'; the entries refuse them before (ModelTextGuard).
 std::string FromQString(const QString& text);
+// A hint of the model (lines broken by CR LF or a bare CR) as a tool tip, whose lines Qt breaks at
+// LF only: a bare CR would show as a blank.
+QString HintToolTip(std::string_view ansi);
 
 }  // namespace zyn

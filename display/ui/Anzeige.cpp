@@ -694,7 +694,7 @@ void TView::mouseMoveEvent(QMouseEvent* event) {
         ModelTranslate("Zuordnung:") + "\r" +
         FormatText(FormatNumbers(ModelTranslate("STM.%2.2d %s.%2.2d.%2.2d-%s"), {l.STMAdresse, l.ModulAdresse, l.Kanal}),
                    {l.ModulKennung, l.KanalName});
-    setToolTip(ToQString(hint));
+    setToolTip(HintToolTip(hint));
   } else {
     setToolTip(QString());
   }

@@ -864,15 +864,19 @@ void TDisplay::RebuildChannelTrees() {
         TModul* modul = stm->Module.GetModul(m);
         modul->SetSteuermodul(stm);
         std::vector<TKanal*> channels;
+        bool used = false;
         const int count = inputs ? modul->Eingaenge().Count() : modul->Ausgaenge().Count();
         for (int c = 0; c < count; ++c) {
           TKanal* channel = inputs ? static_cast<TKanal*>(modul->Eingaenge().GetItem(c))
                                    : static_cast<TKanal*>(modul->Ausgaenge().GetItem(c));
           channel->Modul = modul;
           channel->Steuermodul = stm;
+          // A used channel has a name (a nameless one with links is named for them here).
+          if (channel->Used()) used = true;
           if (!channel->DisplayName().empty()) channels.push_back(channel);
         }
-        if (channels.empty()) continue;
+        // Only modules with a used channel of the tree's kind are listed.
+        if (!used) continue;
         const TModulClass* cls = GBasisDaten ? GBasisDaten->Katalog.FindClass(modul->ModulKlasse) : nullptr;
         const QString groupName = ToQString(cls ? cls->DisplayName : modul->ModulKlasse);
         QTreeWidgetItem* group = nullptr;

@@ -99,13 +99,6 @@ TVisuComponent::~TVisuComponent() = default;
 std::string TVisuComponent::Name() const { return FromQString(fSelf->objectName()); }
 void TVisuComponent::SetName(const std::string& name) { fSelf->setObjectName(ToQString(name)); }
 
-QString HintToolTip(std::string_view ansi) {
-  QString text = ToQString(ansi);
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return text;
-}
-
 void TVisuComponent::SetHint(const std::string& hint) {
   fHint = hint;
   fSelf->setToolTip(HintToolTip(hint));

@@ -23,10 +23,6 @@ class QWidget;
 
 namespace zyn {
 
-// A hint as a tooltip shows it: the hints hold their lines apart with CR (or CR LF), which a
-// tooltip would draw as a blank, so each becomes a line break; the stored hint stays as it is.
-QString HintToolTip(std::string_view ansi);
-
 // Installs the designer's handlers on a widget: mouse handlers are called with the widget's own
 // events (which go on to the widget), drag handlers decide what may be dropped on it.
 class TVisuDesignHooks : public QObject {

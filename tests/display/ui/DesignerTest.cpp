@@ -21,6 +21,8 @@
 #include "display/ui/VarEigenschaften.h"
 #include "model/BasisDaten.h"
 #include "model/Kanal.h"
+#include "model/Modul.h"
+#include "model/Verbindung.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -289,6 +291,36 @@ TEST_F(DesignerTest, TheChannelTreesTakeOnlyAChannelsDrag) {
   }
 }
 
+// The channel trees list a module only when a channel of the tree's kind is used: one with a name,
+// or a nameless one with links, which is named for them; channels named by blanks only are unused.
+TEST_F(DesignerTest, TheChannelTreesListTheModulesWithAUsedChannel) {
+  TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(0);
+  const auto addModule = [&](const std::string& code, int address, const std::string& channelName, bool link) {
+    auto m = std::make_unique<TModul>();
+    m->SetInternalName(code);
+    m->SetDisplayName(code);
+    m->ModulKennung = code;
+    m->ModulKlasse = "INP";
+    m->SetAdresse(address);
+    auto k = std::make_unique<TEingang>();
+    k->SetInternalName(code + "_K0");
+    k->SetDisplayName(channelName);
+    if (link) k->Verbindungen().Add(std::make_unique<TVerbindung>());
+    m->Eingaenge().Add(std::move(k));
+    stm.Module.Add(std::move(m));
+  };
+  addModule("LEE", 4, "   ", false);
+  addModule("LNK", 6, "", true);
+  TDisplay& d = Designer();
+  QStringList inputs;
+  for (QTreeWidgetItemIterator it(d.TVInputs); *it; ++it) inputs << (*it)->text(0);
+  EXPECT_FALSE(inputs.contains(QStringLiteral("LEE.04-LEE"))) << inputs.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(inputs.contains(QStringLiteral("LNK.06-LNK"))) << inputs.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(inputs.contains(QStringLiteral("LNK.06.00-!! Verbindungen vorhanden !!")))
+      << inputs.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(inputs.contains(QStringLiteral("INP.03-Taster Flur")));
+}
+
 // A state variable shows the second text of its pair while its shown state is off (after creation),
 // the first while it is on; in the designer and as the emulator's inverted selection alike.
 TEST_F(DesignerTest, AStateVariableShowsTheTextOfItsShownState) {
@@ -338,7 +370,7 @@ TEST_F(DesignerTest, PointingAtALinkedTextShowsItsChannel) {
   d.View->DropAt(TViewDrag::Channel, 2, 2);
   ASSERT_TRUE(text->IsLinked());
   QTest::mouseMove(d.View, QPoint(3 * 3, 3 * 3));
-  EXPECT_EQ(d.View->toolTip(), QStringLiteral("Zuordnung:\rSTM.00 INP.03.04-Taster 4"));
+  EXPECT_EQ(d.View->toolTip(), QStringLiteral("Zuordnung:\nSTM.00 INP.03.04-Taster 4"));
   EXPECT_EQ(d.Status[0]->text(), QStringLiteral("Aktuelle Position:  X:   4  Y:   4"));
   EXPECT_EQ(d.Status[1]->text(), QStringLiteral("Zeile:    0 , Spalte:   0"));
   QTest::mouseMove(d.View, QPoint(200 * 3, 50 * 3));
