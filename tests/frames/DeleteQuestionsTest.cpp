@@ -181,6 +181,26 @@ TEST_F(DeleteQuestionTest, TheSecondFlagDeletedOnThePageCountsWhatTheFirstLeft) 
   EXPECT_EQ(saved->Steuermodule.GetSteuermodul(0)->Merker.Count(), 1);  // flag 5 "Licht"
 }
 
+// A logic link whose only condition is an output of the module: deleting the module makes it a
+// plain link that switches without a condition, and the question says so beside the link that goes.
+TEST_F(DeleteQuestionTest, AModulesLastConditionGoneTheQuestionSaysTheLinkSwitchesWithoutOne) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul& in = *s0.Module.FindModul("INP", 1);
+  TVerbindung& link = LinkFromInput(*in.Eingaenge().GetItem(2), in, 0, 1, 1);
+  SetObjectEndpoint(link.Target(), kObjMerker, 0, "MRK", 0, 1);
+  SetCondition(link, 0, OutputLogicTypeOfModul(2), 0, 5, 0, 1, "OUT", "Relais Keller 1");
+  auto* page = ShowPage<TFrModulBearb>("FrModulBearb");
+  ASSERT_NE(page, nullptr);
+  page->MTV->setCurrentItem(NodeStarting(page->MTV, QStringLiteral("OUT.05")));
+  EXPECT_EQ(DeleteWith(page, IDYES),
+            QString::fromUtf8("Mit dem Modul gehen: 1 Verbindung\nOhne Bedingung schalten künftig: 1 Verbindung\n"
+                              "Soll das Modul \"Relais Keller\" wirklich gelöscht werden"));
+  page->BtnOK->click();
+  auto saved = SaveAndReload();
+  ASSERT_EQ(ThirdInputLinks(*saved).Count(), 1);
+  EXPECT_EQ(ThirdInputLinks(*saved).GetVerbindung(0)->Kind(), 0);
+}
+
 // The input module owns two links, one aimed at the output module. Whichever of the two is deleted
 // first on the page, the second question no longer counts the link that went with the first.
 TEST_F(DeleteQuestionTest, TheSecondModuleDeletedOnThePageCountsOnTheWorkingCopy) {
