@@ -32,8 +32,17 @@ namespace zyn {
 
 namespace {
 
-const TObjectPageTexts kGruppenTexts{"GRP", "Gruppe %3.3d", 128, "Gruppen (%3.3d/%3.3d)", "Die Gruppen wurden geändert.",
-                              "",    true,           true};
+const TObjectPageTexts kGruppenTexts{"GRP",
+                                     "Gruppe %3.3d",
+                                     128,
+                                     "Gruppen (%3.3d/%3.3d)",
+                                     "Die Gruppen wurden geändert.",
+                                     "Soll die Gruppe \"%s\" wirklich gelöscht werden",
+                                     true,
+                                     true,
+                                     3,
+                                     "Neues Objekt anlegen",
+                                     "Mit der Gruppe gehen:"};
 
 std::string ChannelText(const TModul& m, const TAusgang& o) {
   return m.ModulKennung + "." + ZeroPad(m.Adresse(), 2) + "." + ZeroPad(o.Adresse(), 2);
@@ -419,9 +428,11 @@ void TFrGruppen::AddObject() {
 }
 
 void TFrGruppen::DeleteObject() {
-  // Groups are deleted without a question.
+  // A group that nothing uses is deleted without a question; one that links aim at asks, naming
+  // the links that go with it, whatever the option "ConfirmDelete" says.
   TGruppe* group = SelectedItem();
   if (!group) return;
+  if (DeleteConsequences(group).Count() > 0 && !ConfirmObjectDelete(group, Texts().DeleteQuestion)) return;
   QTreeWidgetItem* node = NodeOf(group);
   WhileUpdating([&] {
     KGKL->clear();

@@ -23,7 +23,10 @@ const TObjectPageTexts kMerkerTexts{"MRK",
                               "Die Merker wurden geändert.",
                               "Soll der Merker \"%s\" wirklich gelöscht werden",
                               true,
-                              true};
+                              true,
+                              3,
+                              "Neues Objekt anlegen",
+                              "Mit dem Merker gehen:"};
 }  // namespace
 
 TFrMerker::TFrMerker(QWidget* parent)

@@ -52,41 +52,6 @@ namespace zyn {
 
 namespace {
 
-// What goes with the module of the project: the links of other channels aimed at its outputs, the
-// groups that hold one of its outputs and the display variables bound to it, as
-// "2 Verbindungen, 1 Gruppe, 1 Displayvariable"; empty when nothing uses it.
-std::string WhatGoesWith(const TModul& modul, int stmAddress, int& count) {
-  int links = 0;
-  TLinkReport report;
-  for (int k = 0; k < modul.Ausgaenge().Count(); ++k)
-    links += GProjekt->FindLinks(report, modul.BasisKlasse, stmAddress, modul.Adresse(),
-                                 modul.Ausgaenge().GetItem(k)->Adresse());
-  int groups = 0;
-  for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
-    const TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(i);
-    for (int g = 0; g < stm.Gruppen.Count(); ++g) {
-      const TGruppe& gruppe = *stm.Gruppen.GetGruppe(g);
-      for (int m = 0; m < gruppe.Members().Count(); ++m)
-        if (gruppe.GetGruppenObjekt(m)->Modul == modul.InternalName()) {
-          ++groups;
-          break;
-        }
-    }
-  }
-  const int variables = GDisplayObserver ? GDisplayObserver->CountEntries(modul.InternalName()) : 0;
-  count = links + groups + variables;
-  std::string text;
-  const auto part = [&](int n, const char* one, const char* many) {
-    if (n == 0) return;
-    if (!text.empty()) text += ", ";
-    text += std::to_string(n) + " " + ModelTranslate(n == 1 ? one : many);
-  };
-  part(links, "Verbindung", "Verbindungen");
-  part(groups, "Gruppe", "Gruppen");
-  part(variables, "Displayvariable", "Displayvariablen");
-  return text;
-}
-
 const TObjectPageTexts kModulTexts{"",
                                    "",
                                    64,
@@ -96,7 +61,8 @@ const TObjectPageTexts kModulTexts{"",
                                    true,
                                    true,
                                    3,
-                                   "Neues Modul anlegen"};
+                                   "Neues Modul anlegen",
+                                   "Mit dem Modul gehen:"};
 
 TKanal* ChannelAt(TModul& m, int list, int index) {
   switch (list) {
@@ -494,19 +460,15 @@ void TFrModulBearb::AddObject() {
 void TFrModulBearb::DeleteObject() {
   TModul* modul = SelectedModul();
   if (!modul) return;
-  // The working copy holds no links: they are counted on the project's module.
-  const TModul* live = CurrentStm() ? CurrentStm()->Module.FindByInternalName(modul->InternalName()) : nullptr;
-  const int links = live ? live->VerbindungsCount() : 0;
+  // The module's own links, the links, groups and display variables of the project that use it:
+  // the question names what goes with it (or loses a condition or its binding).
+  const TDeleteConsequences goes = DeleteConsequences(modul);
   std::string question = FormatText(ModelTranslate(Texts().DeleteQuestion), {modul->DisplayName()});
-  if (links > 0)
-    question =
-        FormatNumbers(ModelTranslate("Das Modul verwaltet %d programmierte Verbindungen"), {links}) + "\r" + question;
-  // Links, groups and display variables of the project that use the module go with it (or lose
-  // their binding): the question names them.
-  int used = 0;
-  const std::string goes = live && CurrentStm() ? WhatGoesWith(*live, CurrentStm()->Adresse(), used) : std::string();
-  if (used > 0) question = ModelTranslate("Mit dem Modul gehen:") + " " + goes + "\r" + question;
-  if (!ConfirmDelete(question, links + used)) return;
+  if (goes.OwnLinks > 0)
+    question = FormatNumbers(ModelTranslate("Das Modul verwaltet %d programmierte Verbindungen"), {goes.OwnLinks}) +
+               "\r" + question;
+  question = ConsequenceLines(goes, Texts().GoesWith, true) + question;
+  if (!ConfirmDelete(question, goes.Count())) return;
   QTreeWidgetItem* node = NodeOf(modul);
   const int position = IndexOfNodeData(MTV, modul);
   WhileUpdating([&] {
@@ -524,6 +486,22 @@ void TFrModulBearb::DeleteObject() {
     ShowObject();
   }
   Changed();
+}
+
+// Counted on the working copy: modules of the control module that the copy no longer holds are
+// deleted on the page, and the links they take along are not counted again. The working copy holds
+// no links; links name modules by their addresses in the project.
+TDeleteConsequences TFrModulBearb::DeleteConsequences(const TZYNBaseObject* object) const {
+  TSteuermodul* stm = CurrentStm();
+  const TModul* live = stm && object ? stm->Module.FindByInternalName(object->InternalName()) : nullptr;
+  if (!live || !GProjekt) return {};  // added on the page: nothing refers to it yet
+  std::vector<TDeletedObject> pending;
+  for (int i = 0; i < stm->Module.Count(); ++i) {
+    const TModul* saved = stm->Module.GetModul(i);
+    if (!fWorkList.FindByInternalName(saved->InternalName()))
+      pending.push_back({saved->BasisKlasse, stm->Adresse(), saved->Adresse(), saved});
+  }
+  return ConsequencesOfDeleting(*GProjekt, pending, {live->BasisKlasse, stm->Adresse(), live->Adresse(), live});
 }
 
 void TFrModulBearb::RemoveItem(TZYNBaseObject* object) { fWorkList.Remove(dynamic_cast<TModul*>(object)); }

@@ -77,6 +77,7 @@ class TFrModulBearb : public TObjectPage {
   int FirstFree() const override { return fWorkList.Count() < 64 ? 0 : -1; }
   TZYNBaseObject* CreateItem(int, const std::string&) override { return nullptr; }
   void RemoveItem(TZYNBaseObject* object) override;
+  TDeleteConsequences DeleteConsequences(const TZYNBaseObject* object) const override;
   int ItemAddress(const TZYNBaseObject* object) const override;
   void ChangeItemAddress(TZYNBaseObject* object, int address) override;
   std::vector<std::string> AddressItems(const TZYNBaseObject* object, int& selected) const override;

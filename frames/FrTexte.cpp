@@ -23,7 +23,10 @@ const TObjectPageTexts kTexteTexts{"TXT",
                               "Die Anzeigetexte wurden geändert.",
                               "Soll der Anzeigetext \"%s\" wirklich gelöscht werden",
                               true,
-                              true};
+                              true,
+                              3,
+                              "Neues Objekt anlegen",
+                              "Mit dem Anzeigetext gehen:"};
 
 TTextAlignment EditAlignment(int center) {
   return center == 1   ? TTextAlignment::taRightJustify

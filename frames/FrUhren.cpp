@@ -32,7 +32,10 @@ const TObjectPageTexts& TextsOf(TUhrenTyp kind) {
                                     "Die Tagesuhren wurden geändert.",
                                     "Soll die Uhr \"%s\" wirklich gelöscht werden",
                                     true,
-                                    true};
+                                    true,
+                                    3,
+                                    "Neues Objekt anlegen",
+                                    "Mit der Uhr gehen:"};
   static const TObjectPageTexts week{"UHR",
                                      " Wochenuhr %3.3d ",
                                      126,
@@ -40,7 +43,10 @@ const TObjectPageTexts& TextsOf(TUhrenTyp kind) {
                                      "Die Wochenuhren wurden geändert.",
                                      "Soll die Uhr \"%s\" wirklich gelöscht werden",
                                      true,
-                                     false};
+                                     false,
+                                     3,
+                                     "Neues Objekt anlegen",
+                                     "Mit der Uhr gehen:"};
   static const TObjectPageTexts blind{"UHR",
                                       "Rolladenuhr %3.3d",
                                       126,
@@ -48,7 +54,10 @@ const TObjectPageTexts& TextsOf(TUhrenTyp kind) {
                                       "Die Rolladenuhren wurden geändert.",
                                       "Soll die Uhr \"%s\" wirklich gelöscht werden",
                                       true,
-                                      false};
+                                      false,
+                                      3,
+                                      "Neues Objekt anlegen",
+                                      "Mit der Uhr gehen:"};
   return kind == TUhrenTyp::utTag ? day : kind == TUhrenTyp::utWoche ? week : blind;
 }
 

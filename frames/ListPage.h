@@ -7,6 +7,8 @@
 #include "model/UniqueNames.h"
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
+#include "project/Global.h"
+#include "project/Projekt.h"
 #include "project/Steuermodul.h"
 
 #include <memory>
@@ -24,6 +26,12 @@ std::vector<uint8_t> ListItemBytes(const ListT& list) {
   }
   return stream.Bytes();
 }
+
+// The object type by which links name an item of the list.
+inline int LinkKindOf(const TMerker*) { return kObjMerker; }
+inline int LinkKindOf(const TUhr*) { return kObjUhr; }
+inline int LinkKindOf(const TAnzeigetext*) { return kObjAnzeigetext; }
+inline int LinkKindOf(const TGruppe*) { return kObjGruppe; }
 
 inline std::string& RemarksOf(TKanal& item) { return item.Bemerkungen; }
 inline std::string& RemarksOf(TAnzeigetext& item) { return item.Bemerkungen; }
@@ -96,6 +104,24 @@ class TListPage : public TObjectPage {
     if (from < 0 || to < 0 || from == to) return;
     if (from < to) --to;
     if (from != to) fWorkList.MoveByName(name, fWorkList.KeyAt(to));
+  }
+
+  // Counted on the working copy: the objects of the control module that the copy no longer holds
+  // are deleted on the page, and what they take along is theirs. Links name objects by their
+  // numbers in the project, which an address changed on the page does not change yet.
+  TDeleteConsequences DeleteConsequences(const TZYNBaseObject* object) const override {
+    TSteuermodul* stm = CurrentStm();
+    if (!stm || !GProjekt || !object) return {};
+    const ListT& saved = stm->*fMember;
+    const ItemT* live = saved.FindByInternalName(object->InternalName());
+    if (!live) return {};  // added on the page: nothing refers to it yet
+    std::vector<TDeletedObject> pending;
+    for (int i = 0; i < saved.Count(); ++i) {
+      const ItemT* item = saved.GetItem(i);
+      if (fWorkList.IndexOfName(item->InternalName()) < 0)
+        pending.push_back({LinkKindOf(item), stm->Adresse(), item->Adresse(), item});
+    }
+    return ConsequencesOfDeleting(*GProjekt, pending, {LinkKindOf(live), stm->Adresse(), live->Adresse(), live});
   }
 
   std::string ItemRemarks(const TZYNBaseObject* object) const override { return RemarksOf(*Item(object)); }

@@ -568,9 +568,15 @@ void TObjectPage::AddObject() {
 void TObjectPage::DeleteObject() {
   TZYNBaseObject* object = SelectedObject();
   if (!object) return;
-  const std::string question = FormatText(ModelTranslate(fTexts.DeleteQuestion), {object->DisplayName()});
-  if (!ConfirmDelete(question, 0)) return;
+  if (!ConfirmObjectDelete(object, fTexts.DeleteQuestion)) return;
   RemoveObject(object);
+}
+
+bool TObjectPage::ConfirmObjectDelete(const TZYNBaseObject* object, const char* question) const {
+  const TDeleteConsequences goes = DeleteConsequences(object);
+  return ConfirmDelete(ConsequenceLines(goes, fTexts.GoesWith) +
+                           FormatText(ModelTranslate(question), {object->DisplayName()}),
+                       goes.Count());
 }
 
 void TObjectPage::RemoveObject(TZYNBaseObject* object) {

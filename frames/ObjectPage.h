@@ -9,6 +9,7 @@
 // blanks ignored) is refused with a message and the previous name is kept, except on a page whose
 // objects share names (modules are named after their class).
 
+#include "project/DeleteConsequences.h"
 #include "shell/FrameManager.h"
 #include "widgets/common/PageTabBar.h"
 
@@ -66,6 +67,7 @@ struct TObjectPageTexts {
   bool DragReorder = true;
   int NodeDigits = 3;  // digits of the number in the node text
   const char* AddHint = "Neues Objekt anlegen";  // the add button's hint
+  const char* GoesWith = "";  // "Mit dem Merker gehen:", the delete question's line of what goes
 };
 
 class TObjectPage : public QWidget, public IFrameMessage {
@@ -175,6 +177,16 @@ class TObjectPage : public QWidget, public IFrameMessage {
   virtual bool NamesUnique() const { return true; }
   // Removes the object from the working copy and its node, without a question.
   void RemoveObject(TZYNBaseObject* object);
+  // What deleting the object takes along in the project (links that go or lose a condition),
+  // counted as if the objects already deleted on the page were gone: none for an object added on
+  // the page.
+  virtual TDeleteConsequences DeleteConsequences(const TZYNBaseObject* object) const {
+    (void)object;
+    return {};
+  }
+  // The delete question for the object: what goes with it, then the page's question. A deletion
+  // that takes anything along always asks, also with the option "ConfirmDelete" off.
+  bool ConfirmObjectDelete(const TZYNBaseObject* object, const char* question) const;
 
   // Adds a field to the details group between the address and the notes.
   void AddDetailRow(const QString& label, QWidget* field);

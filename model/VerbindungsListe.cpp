@@ -270,16 +270,20 @@ int TVerbindungsListe::MerkerDeleted(int stm, int flag) {
   for (int i = Count() - 1; i >= 0; --i) {
     TVerbindung* link = fEntries[static_cast<size_t>(i)].link.get();
     if (IsLogicLink(*link)) {
+      int removed = 0;
       for (int n = 0; n < kLogicEntryCount; ++n) {
         TLogicEntry e = link->Logic(n);
         if (e.StmNummer() == stm && e.LogicType() == kObjMerker && e.KanalNummer() == flag) {
-          ++count;
+          ++removed;
           e.Clear();
         }
       }
+      count += removed;
       if (link->GetLogicCount() > 0) {
         link->SortLogic();
-      } else if (FindDuplicate(link) >= 0) {
+      } else if (removed > 0) {
+        // A logic link left without any condition would switch its target whatever the flag
+        // stood for: it goes, as after a deleted clock. The delete question names it.
         fEntries.erase(fEntries.begin() + i);
         continue;
       }

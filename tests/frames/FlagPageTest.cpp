@@ -5,6 +5,7 @@
 #include "model/UniqueNames.h"
 #include "frames/FrMerker.h"
 #include "model/Merker.h"
+#include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
 
@@ -48,10 +49,14 @@ TEST_F(PageTest, FlagPageCreatesRenamesDeletesAndSavesExactlyTheEdits) {
   page->MTV->topLevelItem(0)->setText(0, QStringLiteral("LICHT"));
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("bereits vergeben")));
-  // Delete flag 5, the target of a link of input 0.
+  // Delete flag 5, the target of a link of input 0: asked although the option is off, naming the link.
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
   ASSERT_EQ(page->EName->text(), QStringLiteral("Licht"));
+  answers = {IDYES};
   page->BtnDelete->click();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], QString::fromUtf8("Mit dem Merker gehen: 1 Verbindung\nSoll der Merker \"Licht\" wirklich "
+                                        "gelöscht werden"));
   EXPECT_EQ(page->GList->title(), QStringLiteral(" Merker (003/256) "));
   page->BtnOK->click();
   EXPECT_TRUE(GProjekt->Modified);

@@ -163,7 +163,7 @@ class LinkMaintenance : public ::testing::Test {
 TEST_F(LinkMaintenance, FlagDeleted) {
   EXPECT_EQ(ObjectDeletedFromLinks(stm->Lists(), 0, kObjMerker, 7), 2);
   expected.erase("L2");                 // target flag 7
-  expected["L5"].Logic(0).Clear();      // its only condition goes; no equal link: it stays
+  expected.erase("L5");                 // its only condition goes: without one it would switch regardless
   expected["L8"].Else().SetObjType(0);  // else target flag 7 is dropped: kind 1
   expected["L8"].Else().SetModulAdresse(0);
   expected["L8"].Else().SetKanalNummer(0);
@@ -176,17 +176,24 @@ TEST_F(LinkMaintenance, FlagDeleted) {
   ExpectLinks();
 }
 
-TEST_F(LinkMaintenance, FlagDeletedRemovesALinkLeftEqualToAnother) {
+// A logic link that the flag leaves without conditions goes, whether or not an equal link exists;
+// a logic link that had no conditions before has nothing to do with the flag and stays.
+TEST_F(LinkMaintenance, FlagDeletedRemovesOnlyTheLinksItLeavesWithoutConditions) {
   Add("L5twin", 1, [](TVerbindung& l) { SetEndpoint(l.Target(), 2, 0, "AUS", 4, 1, 1); });
   TVerbindung* twin = source->Verbindungen().GetVerbindung(source->Verbindungen().Count() - 1);
   expected["L5twin"] = Snapshot{twin->Header(), twin->LogicTable()};
+  Add("L5alone", 1, [](TVerbindung& l) {
+    SetEndpoint(l.Target(), 2, 0, "AUS", 4, 0, 2);
+    SetCondition(l, 3, kObjMerker, 0, 0, 7, "MRK");
+  });
   ObjectDeletedFromLinks(stm->Lists(), 0, kObjMerker, 7);
-  // L5 lost its only condition and now equals L5twin: it is deleted.
-  bool l5 = false;
-  for (int i = 0; i < source->Verbindungen().Count(); ++i) {
-    if (source->Verbindungen().GetVerbindung(i)->InternalName == "L5") l5 = true;
-  }
-  EXPECT_FALSE(l5);
+  std::map<std::string, TVerbindung*> left;
+  for (int i = 0; i < source->Verbindungen().Count(); ++i)
+    left[source->Verbindungen().GetVerbindung(i)->InternalName] = source->Verbindungen().GetVerbindung(i);
+  EXPECT_FALSE(left.count("L5"));
+  EXPECT_FALSE(left.count("L5alone"));  // no equal link beside it: it goes all the same
+  ASSERT_TRUE(left.count("L5twin"));
+  EXPECT_EQ(left["L5twin"]->Kind(), 1);
 }
 
 TEST_F(LinkMaintenance, ClockDeleted) {

@@ -1,0 +1,52 @@
+#pragma once
+// What deleting an object of a control module will do to the project, found before it is done:
+// the links that go with it, the links that lose one of their conditions or their else target,
+// and for a module the group members and display variables bound to it. The programme's own link
+// maintenance runs on copies of the project's links, so the delete question names exactly what
+// the deletion does when the page's changes are applied.
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+class TZYNProjekt;
+class TZYNBaseObject;
+
+// An object to delete as links name it: kind = a module's base class (0..7), kObjMerker,
+// kObjUhr, kObjAnzeigetext or kObjGruppe; the address of its control module; its number in the
+// project (a module's address). Object is the project's object (not a working copy's); the links
+// it owns itself go with it.
+struct TDeletedObject {
+  int Kind = 0;
+  int Stm = 0;
+  int Number = 0;
+  const TZYNBaseObject* Object = nullptr;
+};
+
+struct TDeleteConsequences {
+  int OwnLinks = 0;        // links programmed on the object itself
+  int LinksDeleted = 0;    // other links that go: aimed at the object, or left without a condition
+  int ConditionsLost = 0;  // links that keep their other conditions and lose the object's
+  int Unconditional = 0;   // logic links that lose their last condition and switch without one
+  int ElseLost = 0;        // links that lose their else target (SONST)
+  int Groups = 0;          // groups that lose members on the module
+  int Variables = 0;       // display variables bound to the module
+  int Count() const {
+    return OwnLinks + LinksDeleted + ConditionsLost + Unconditional + ElseLost + Groups + Variables;
+  }
+};
+
+// What deleting `object` does to the project once the objects in `pending` are gone as well:
+// those were deleted on the same page and wait there to be applied, so what they take along is
+// not counted again.
+TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std::vector<TDeletedObject>& pending,
+                                           const TDeletedObject& object);
+
+// The lines that name the consequences in a delete question, each followed by "\r", e.g.
+// "Mit dem Merker gehen: 1 Verbindung\r"; goesWith is the untranslated "Mit dem Merker gehen:".
+// The object's own links are named with the others unless ownLinksApart (the module page names
+// them on a line of their own). Empty when nothing is affected.
+std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith, bool ownLinksApart = false);
+
+}  // namespace zyn
