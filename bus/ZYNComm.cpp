@@ -231,6 +231,10 @@ std::string TZYNComm::OpenFailureText(int code) {
     if (at != std::string::npos) message.replace(at, 2, device);
     return message;
   };
+  // Something that is there but no character device (a file, a pipe, a socket, a folder) is no
+  // serial port, whatever the open answered: its rights or a missing driver are not the reason.
+  if (struct stat info {}; code != 0 && ::stat(DeviceText().c_str(), &info) == 0 && !S_ISCHR(info.st_mode))
+    code = S_ISDIR(info.st_mode) ? EISDIR : ENOTTY;
   switch (code) {
     case ENOENT:
     case ENODEV:

@@ -39,7 +39,7 @@ namespace zyn {
 bool SaveOptionFile() {
   if (!GOptionFile) return false;
   try {
-    GOptionFile->SaveToFile(OptionFileName());
+    WriteOptionFile();
   } catch (const std::exception& e) {
     TranslatedMessageDlg(e.what(), mtError, mbOK);
     return false;

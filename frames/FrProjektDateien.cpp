@@ -396,8 +396,11 @@ bool TFrSaveAs::SaveProject() {
       saved = p.SaveProjectFile(file, true);
     } else {
       std::error_code ec;
-      saved = !fs::exists(file, ec) || Ask(WithFile("Die Datei \"%s\" existiert schon.", file) + "\r" +
-                                           TranslateText(Ansi("Soll die Datei überschrieben werden?"))) == 6;
+      // Enter keeps the existing file.
+      saved = !fs::exists(file, ec) ||
+              TranslatedMessageDlg(WithFile("Die Datei \"%s\" existiert schon.", file) + "\r" +
+                                       TranslateText(Ansi("Soll die Datei überschrieben werden?")),
+                                   mtConfirmation, mbYes | mbNo | mbDefaultNo) == 6;
       if (saved) saved = p.SaveZippedProjectFile(file);
     }
   } catch (const std::exception& e) {
@@ -721,10 +724,9 @@ bool TFrNeu::CreateProject() {
                          mbOK);
     return false;  // the page keeps what was typed
   }
-  if (!saved) {
-    NewProjectRecord();
-    return false;
-  }
+  // Not created ("Nein" to writing over an existing project): the page keeps what was typed, so that
+  // another number can be given without typing the rest again.
+  if (!saved) return false;
   MakeCurrent(std::move(projekt));
   // The record goes into the project table once the project exists.
   try {

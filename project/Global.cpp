@@ -49,6 +49,8 @@ namespace fs = std::filesystem;
 
 bool gInitialised = false;
 std::string gOptionFileName;
+// False while the options file is damaged and no copy of it could be kept: it is not written over.
+bool gOptionFileWritable = true;
 std::unique_ptr<TDisplayObserver> gDisplayObserver;
 
 std::string T(const char* utf8) { return TranslateText(Ansi(utf8)); }
@@ -78,37 +80,55 @@ bool LoadToolLibrary(const TGlobalSetup& setup, TZYNFunktionsListe& list, const 
   }
 }
 
-// A damaged options file: kept as a copy beside it, then the options start afresh (the defaults
-// are applied below). The message for the user.
+// The names of the values that took their default, grouped by their group ("Path: SystemPath,
+// GfxPath; Optionen: ConfirmDelete").
+std::string ValueNamesText(const std::vector<std::string>& names) {
+  std::vector<std::pair<std::string, std::string>> groups;
+  for (const std::string& name : names) {
+    const size_t dot = name.find('.');
+    const std::string group = dot == std::string::npos ? std::string() : name.substr(0, dot);
+    const std::string key = dot == std::string::npos ? name : name.substr(dot + 1);
+    auto at = std::find_if(groups.begin(), groups.end(), [&group](const auto& g) { return g.first == group; });
+    if (at == groups.end())
+      groups.emplace_back(group, key);
+    else
+      at->second += ", " + key;
+  }
+  std::string text;
+  for (const auto& [group, keys] : groups) text += (text.empty() ? "" : "; ") + (group.empty() ? keys : group + ": " + keys);
+  return text;
+}
+
 // A damaged options file: a copy of it is kept, every value that reads is taken and only the
-// others have their defaults; the message names them. Without a copy the file is not written over.
+// others have their defaults; the message names them all. Without a copy the file is not written
+// over, neither now nor later in the run (gOptionFileWritable). The message for the user.
 std::string StartWithReadableOptions(const std::string& fileName) {
   std::string text = T("Die Optionsdatei") + " \"" + Utf8ToAnsi(fileName) + "\" " + T("ist beschädigt.");
-  bool kept = false;
   try {
     const std::string copy = KeepDamagedCopy(fileName);
     text += "\n" + T("Sie wurde aufbewahrt als") + " \"" + Utf8ToAnsi(copy) + "\".";
-    kept = true;
   } catch (const EWriteError& e) {
-    text += "\n" + std::string(e.what());
+    text += "\n" + std::string(e.what()) + "\n" +
+            T("Da keine Kopie von ihr angelegt werden kann, wird sie nicht überschrieben: Änderungen an den "
+              "Einstellungen werden in dieser Sitzung nicht gespeichert.");
+    gOptionFileWritable = false;
   }
   std::vector<std::string> unreadable;
   try {
     unreadable = GOptionFile->LoadReadableValues(fileName);
   } catch (const std::exception&) {
-    GOptionFile->Clear();
-    GOptionFile->Add();
-    return text + "\n" + T("Sie konnte nicht gelesen werden; das Programm startet mit den Standardeinstellungen.");
+    GOptionFile->StartWithDefaults();
+    unreadable = TZYNOptionFile::AllValueNames();
   }
   if (unreadable.empty()) {
-    text += "\n" + T("Alle Einstellungen, die sie enthält, wurden gelesen; fehlende haben ihren Standardwert.");
+    text += "\n" + T("Alle Einstellungen, die sie enthält, wurden gelesen.");
+  } else if (unreadable.size() >= TZYNOptionFile::AllValueNames().size()) {
+    text += "\n" + T("Keine ihrer Einstellungen konnte gelesen werden; alle haben ihren Standardwert.");
   } else {
-    std::string keys;
-    for (const std::string& key : unreadable) keys += (keys.empty() ? "" : ", ") + key;
-    text += "\n" + T("Diese Einstellungen konnten nicht gelesen werden und haben ihren Standardwert:") + " " + keys +
-            ".\n" + T("Alle anderen wurden übernommen.");
+    text += "\n" + T("Diese Einstellungen konnten nicht gelesen werden und haben ihren Standardwert:") + " " +
+            ValueNamesText(unreadable) + ".\n" + T("Alle anderen wurden übernommen.");
   }
-  if (kept) {
+  if (gOptionFileWritable) {
     try {
       GOptionFile->SaveToFile(fileName);
     } catch (const std::exception& e) {
@@ -128,6 +148,15 @@ void InitGlobalTexts() {
 }
 
 const std::string& OptionFileName() { return gOptionFileName; }
+
+void WriteOptionFile() {
+  if (!GOptionFile || gOptionFileName.empty()) return;
+  if (!gOptionFileWritable)
+    throw EWriteError(T("Die Optionsdatei") + " \"" + Utf8ToAnsi(gOptionFileName) + "\" " +
+                      T("ist beschädigt und wird nicht überschrieben, da keine Kopie von ihr angelegt werden konnte. "
+                        "Die Einstellungen wurden nicht gespeichert."));
+  GOptionFile->SaveToFile(gOptionFileName);
+}
 
 int SeedFolder(const std::string& source, const std::string& target) {
   std::error_code ec;
@@ -166,10 +195,12 @@ void InitGlobals(const TGlobalSetup& setup) {
   // 4, 5: the options file; its defaults on the first run, saved at once.
   gOptionFileName = OptionFilePath(setup.ProgramPath);
   ForceDirectories(ExtractFilePath(gOptionFileName));
-  if (GOptionFile->LoadCheckedFile(gOptionFileName) == TXMLCollection::TFileState::Damaged)
+  gOptionFileWritable = true;
+  if (GOptionFile->LoadOptionFile(gOptionFileName) == TXMLCollection::TFileState::Damaged)
     Report(setup, StartWithReadableOptions(gOptionFileName), TStartMessageButton::OK);
   try {
-    GOptionFile->ApplyFirstRun(gOptionFileName);
+    // A damaged file was read over the defaults (FirstRun set); one without a copy is never written.
+    if (gOptionFileWritable) GOptionFile->ApplyFirstRun(gOptionFileName);
   } catch (const std::exception&) {
     // The defaults stay applied in memory; the file is written again at the end of the run.
   }
@@ -242,9 +273,9 @@ void FreeGlobals() {
   GUniqueNames.reset();
   if (GOptionFile) {
     try {
-      GOptionFile->SaveToFile(gOptionFileName);
+      WriteOptionFile();
     } catch (const std::exception&) {
-      // Nothing to tell at program end.
+      // Nothing to tell at program end (a damaged file without a copy was told at start).
     }
     GOptionFile.reset();
   }

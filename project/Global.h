@@ -62,6 +62,10 @@ void FreeGlobals();
 void InitGlobalTexts();
 // The options file of the running programme ("" before InitGlobals).
 const std::string& OptionFileName();
+// Writes GOptionFile to the options file. EWriteError (German, naming the file) when it cannot be
+// written, or when it is a damaged file of which no copy could be kept: that file is never written
+// over (the message at start said so).
+void WriteOptionFile();
 
 // Attaches the five model observers to the objects of GProjekt; detaching clears the display
 // observer first.

@@ -203,12 +203,39 @@ void TZYNProjekt::CheckAfterLoad() {
   Tools.CheckAfterLoad(*this);
 }
 
+namespace {
+
+// Passes a project stream on and refuses it once it grows beyond the largest project.
+class TProjectSizeLimit : public TStream {
+ public:
+  explicit TProjectSizeLimit(TStream& out) : fOut(out) {}
+  size_t Read(void*, size_t) override { return 0; }
+  void Write(const void* buffer, size_t count) override {
+    fWritten += static_cast<int64_t>(count);
+    if (fWritten > TZYNProjekt::kMaxProjectFileSize)
+      throw EWriteError(TranslateText(Ansi("Das Projekt ist größer als 2 GB, die größte Projektdatei, die das "
+                                           "Programm schreiben und lesen kann; es wurde nicht gespeichert.")));
+    fOut.Write(buffer, count);
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override { return fOut.Seek(offset, origin); }
+  int64_t Size() override { return fOut.Size(); }
+  bool CanSeek() override { return fOut.CanSeek(); }
+
+ private:
+  TStream& fOut;
+  int64_t fWritten = 0;
+};
+
+}  // namespace
+
 void TZYNProjekt::WriteStream(TStream& stream, size_t buffer) const {
   if (fDamaged)
     throw EWriteError(Ansi("Das Projekt wurde nicht vollständig gelesen und wird deshalb nicht gespeichert."));
-  TWriter writer(stream, buffer);
+  TProjectSizeLimit limited(stream);
+  TWriter writer(limited, buffer);
   SaveToWriter(writer);
 }
+
 
 std::vector<uint8_t> TZYNProjekt::StreamBytes() const {
   TMemoryStream stream;
@@ -222,6 +249,7 @@ std::vector<uint8_t> TZYNProjekt::ZippedBytes() const {
 }
 
 void TZYNProjekt::LoadProjectFile(const std::string& name) {
+  CheckProjectFileSize(name);
   RemoveLeftSaveCopies(name);  // what a save killed midway left beside the project
   TMemoryStream stream;
   stream.LoadFromFile(name);
@@ -234,6 +262,7 @@ void TZYNProjekt::LoadProjectFile(const std::string& name) {
 }
 
 void TZYNProjekt::LoadZippedProjectFile(const std::string& name) {
+  CheckProjectFileSize(name);
   RemoveLeftSaveCopies(name);
   // Unpacked while it is read: neither the file nor the whole stream is held in memory.
   ZInflateFile(name, [this](TStream& inflated) {
@@ -393,6 +422,19 @@ std::string FillPlaceholders(std::string text, std::initializer_list<std::string
 
 }  // namespace
 
+void TZYNProjekt::CheckProjectFileSize(const std::string& name) {
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0 || static_cast<int64_t>(info.st_size) <= kMaxProjectFileSize) return;
+  char size[32];
+  std::snprintf(size, sizeof size, "%.1f", static_cast<double>(info.st_size) / (1024.0 * 1024.0 * 1024.0));
+  std::string gb = size;
+  if (const size_t dot = gb.find('.'); dot != std::string::npos) gb[dot] = ',';
+  throw EProjectTooLarge(FillPlaceholders(
+      TranslateText(Ansi("Die Datei \"%s\" ist mit %s GB größer als jedes Projekt, das die ZYN Systemsoftware "
+                         "schreibt (höchstens 2 GB). Sie ist keine Projektdatei und wird nicht gelesen.")),
+      {Utf8ToAnsi(name), gb}));
+}
+
 int TZYNProjekt::AskReplaceDamaged(const std::string& name) {
   if (!fDamagedFileKept || !OnQuestion) return 0;
   std::error_code ec;
@@ -436,7 +478,8 @@ bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
 }
 
 bool TZYNProjekt::IsProjectFile(const std::string& name, bool compressed) {
-  TMemoryStream file(ReadFileBytes(name));  // the open error reaches the caller
+  // Only the head of the file is read: a huge file is told at once.
+  TFileReadStream file(name);  // the open error reaches the caller
   try {
     int32_t magic = 0;
     if (compressed) {

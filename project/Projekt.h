@@ -49,6 +49,13 @@ class EProjectPartlyRead : public EReadError {
   using EReadError::EReadError;
 };
 
+// A project file larger than any project the programme writes (TZYNProjekt::kMaxProjectFileSize):
+// refused by its size before anything is read. The message names the file and its size.
+class EProjectTooLarge : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
+
 class TZYNProjekt : public IModelLookup, public IToolLookup {
  public:
   TZYNProjekt();
@@ -106,6 +113,14 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // mark stays while the project is open, also after a save under another name.
   const std::string& PartlyReadFrom() const { return fPartlyReadFrom; }
 
+  // The largest project stream the programme writes and reads: the positions of the value stream
+  // are 32-bit signed numbers, so a stream ends before 2 GiB. A save that would go beyond it is
+  // refused (EWriteError, the old file stays); a file beyond it, plain or packed, cannot be a
+  // project and is refused by the loads before reading (EProjectTooLarge), so that a huge file
+  // costs no long read and no memory.
+  static constexpr int64_t kMaxProjectFileSize = 0x7FFFFFFF;
+  // EProjectTooLarge when the file is larger than kMaxProjectFileSize; nothing is read.
+  static void CheckProjectFileSize(const std::string& name);
   void LoadProjectFile(const std::string& name);
   void LoadZippedProjectFile(const std::string& name);
   // Plain form. With ask set an existing file is only replaced after the question says Yes;

@@ -4,6 +4,7 @@
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
+#include "project/Global.h"
 #include "shell/Branding.h"
 #include "shell/Translation.h"
 #include "widgets/common/WidgetText.h"
@@ -337,7 +338,13 @@ bool TFormEinrichtungsexperte::StoreToOptions() {
   b.email = FromQString(B9->Text());
   SetBoolOption(boConfigAssist, true);
   try {
-    GOptionFile->SaveToFile(fOptionFileName.empty() ? OptionFilePath(ProgramFilePath()) : fOptionFileName);
+    const std::string file = fOptionFileName.empty() ? OptionFilePath(ProgramFilePath()) : fOptionFileName;
+    // The running programme's options file is written by its own rule (a damaged one without a
+    // copy is never written over).
+    if (file == OptionFileName())
+      WriteOptionFile();
+    else
+      GOptionFile->SaveToFile(file);
   } catch (const std::exception&) {
     return false;
   }

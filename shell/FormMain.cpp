@@ -528,6 +528,8 @@ std::unique_ptr<TZYNProjekt> TMainForm::ReadProjectFile(const std::string& fileN
   } catch (const EProjectPartlyRead& e) {
     if (!OfferPartlyReadProject(*projekt, fileName, e)) return nullptr;
     partial = true;
+  } catch (const EProjectTooLarge&) {
+    throw;  // not damaged: its message names the file and why it is not read
   } catch (const std::exception& e) {
     // The message names the file: a bare read error does not say which one is damaged.
     throw EReadError(Ansi("Die Projektdatei \"") + Utf8ToAnsi(fileName) +

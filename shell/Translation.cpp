@@ -156,7 +156,9 @@ int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
 }
 
 int AskProjectQuestion(const std::string& text) {
-  return TranslatedMessageDlg(text, mtWarning, mbYes | mbNo | mbCancel);
+  // Every question of a project's save risks data (a file written over, a damaged file replaced by
+  // a partly read project, a previous version that no trash keeps): Enter keeps the data.
+  return TranslatedMessageDlg(text, mtWarning, mbYes | mbNo | mbCancel | mbDefaultNo);
 }
 
 void TellOldVersionTrashed(const std::string& fileName) {

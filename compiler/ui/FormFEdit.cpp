@@ -11,6 +11,7 @@
 #include "model/base/Errors.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
+#include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
@@ -38,6 +39,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <filesystem>
 
 namespace zyn {
 
@@ -507,8 +510,11 @@ bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence, b
 }
 
 bool TFrmFEdit::SaveChanges() {
-  const std::string name =
-      ChooseFile(true, EdText("Änderungen speichern"), QString::fromUtf8(kLibraryFilter), UserConfigFolder());
+  // The libraries live in the system data folder: the dialog opens in the folder of the library
+  // edited (the system data folder when it has no file yet), not in the options folder.
+  const std::string folder =
+      fFileName.empty() ? GetSystemPath() : std::filesystem::path(fFileName).parent_path().string() + "/";
+  const std::string name = ChooseFile(true, EdText("Änderungen speichern"), QString::fromUtf8(kLibraryFilter), folder);
   if (name.empty()) return false;
   return SaveTo(WithDefaultExtension(name, "zyb"));
 }

@@ -400,12 +400,14 @@ void TXMLCollection::SetPropertyXML(const TXMLProperty& p, TXMLCollectionItem& i
   }
 }
 
-void TXMLCollection::MergeFromXML(std::string_view text, std::vector<std::string>& unreadable) {
+void TXMLCollection::MergeFromXML(std::string_view text, std::vector<std::string>& unreadable,
+                                  const std::string& prefix) {
   const std::string element = RequireItemClass().ElementName();
   const std::string openTag = "<" + element + ">";
   const std::string closeTag = "</" + element + ">";
   size_t pos = 0;
-  for (int index = 0;; ++index) {
+  int index = 0;
+  for (;; ++index) {
     const size_t open = text.find(openTag, pos);
     if (open == std::string_view::npos) break;
     const size_t close = text.find(closeTag, open);
@@ -413,18 +415,50 @@ void TXMLCollection::MergeFromXML(std::string_view text, std::vector<std::string
     const std::string_view block =
         close == std::string_view::npos ? text.substr(open) : text.substr(open, close - open);
     TXMLCollectionItem* item = index < Count() ? fItems[static_cast<size_t>(index)].get() : Add();
-    MergeItemFromXML(*item, block, unreadable);
-    if (close == std::string_view::npos) break;
+    MergeItemFromXML(*item, block, unreadable, prefix);
+    if (close == std::string_view::npos) {
+      ++index;
+      break;
+    }
     pos = close + closeTag.size();
   }
+  // The items the text does not reach keep every value they had.
+  for (; index < Count(); ++index) NameAllProperties(*fItems[static_cast<size_t>(index)], unreadable, prefix);
+}
+
+namespace {
+
+void NameOnce(std::vector<std::string>& names, const std::string& name) {
+  if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+}
+
+}  // namespace
+
+void TXMLCollection::NameAllProperties(TXMLCollectionItem& item, std::vector<std::string>& names,
+                                       const std::string& prefix) const {
+  for (const TXMLProperty& p : RequireItemClass().Properties()) NameProperty(p, item, names, prefix);
+}
+
+void TXMLCollection::NameProperty(const TXMLProperty& p, TXMLCollectionItem& item, std::vector<std::string>& names,
+                                  const std::string& prefix) const {
+  if (p.Kind != TXMLPropKind::Collection) {
+    NameOnce(names, prefix + p.Name);
+    return;
+  }
+  // A nested collection names its items' properties; one without items is named itself.
+  TXMLCollection& nested = p.Nested(item);
+  if (nested.Count() == 0) NameOnce(names, prefix + p.Name);
+  for (int i = 0; i < nested.Count(); ++i)
+    nested.NameAllProperties(*nested.fItems[static_cast<size_t>(i)], names, prefix + p.Name + ".");
 }
 
 void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view block,
-                                      std::vector<std::string>& unreadable) const {
+                                      std::vector<std::string>& unreadable, const std::string& prefix) const {
   const TXMLItemClass& cls = RequireItemClass();
-  const auto miss = [&unreadable](const std::string& name) {
-    if (std::find(unreadable.begin(), unreadable.end(), name) == unreadable.end()) unreadable.push_back(name);
-  };
+  const auto miss = [&unreadable, &prefix](const std::string& name) { NameOnce(unreadable, prefix + name); };
+  // Every property the block does not hold whole keeps what it was, and is named as well: a
+  // value cut off by the end of the text, and every value after it, is no value read.
+  std::vector<const TXMLProperty*> seen;
   size_t pos = block.find('>');
   pos = pos == std::string_view::npos ? block.size() : pos + 1;
   for (;;) {
@@ -434,29 +468,36 @@ void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view
     const std::string_view name =
         block.substr(lt + 1, (gt == std::string_view::npos ? block.size() : gt) - lt - 1);
     const TXMLProperty* p = cls.FindProperty(name);
-    if (gt == std::string_view::npos) {  // the text ends inside the tag
-      if (p) miss(p->Name);
-      break;
-    }
+    if (gt == std::string_view::npos) break;  // the text ends inside the tag
     const std::string closeTag = "</" + std::string(name) + ">";
     const size_t end = block.find(closeTag, gt + 1);
     pos = end == std::string_view::npos ? block.size() : end + closeTag.size();
     if (!p) continue;
     if (p->Kind == TXMLPropKind::Collection) {
-      p->Nested(item).MergeFromXML(end == std::string_view::npos ? block.substr(gt + 1) : block.substr(gt + 1, end - gt - 1),
-                                   unreadable);
+      seen.push_back(p);
+      p->Nested(item).MergeFromXML(
+          end == std::string_view::npos ? block.substr(gt + 1) : block.substr(gt + 1, end - gt - 1), unreadable,
+          prefix + p->Name + ".");
       continue;
     }
-    if (end == std::string_view::npos) {  // the value is cut off
+    if (end == std::string_view::npos) continue;  // the value is cut off
+    seen.push_back(p);
+    const std::string value = XMLDecode(block.substr(gt + 1, end - gt - 1));
+    // A name that is no value of the enumeration (a yes/no that is neither) is not read either.
+    if (p->Kind == TXMLPropKind::Enumeration &&
+        std::none_of(p->EnumNames.begin(), p->EnumNames.end(),
+                     [&value](const std::string& known) { return SameText(known, value); })) {
       miss(p->Name);
       continue;
     }
     try {
-      SetPropertyXML(*p, item, XMLDecode(block.substr(gt + 1, end - gt - 1)));
+      SetPropertyXML(*p, item, value);
     } catch (const std::exception&) {
       miss(p->Name);
     }
   }
+  for (const TXMLProperty& p : cls.Properties())
+    if (std::find(seen.begin(), seen.end(), &p) == seen.end()) NameProperty(p, item, unreadable, prefix);
 }
 
 bool TXMLCollection::HoldsWholeElement(std::string_view text) const {

@@ -265,10 +265,13 @@ class TXMLCollection {
   // the load; the items read whole until then stay (the item that failed is left out).
   void LoadFromXML(std::string_view text);
   // Reads the text over the items there are (the text's n-th item onto the n-th item, further
-  // ones added) and keeps every value that reads: a value that cannot be parsed, or one cut off by
-  // the end of the text (an item cut short is read as far as it goes), leaves the property as it
-  // was and its name is added to `unreadable` (once). Nested collections alike.
-  void MergeFromXML(std::string_view text, std::vector<std::string>& unreadable);
+  // ones added) and keeps every value that reads. Every property that keeps what it was is named
+  // in `unreadable` (once, after `prefix`): a value that cannot be parsed or is no name of its
+  // enumeration (a yes/no that is neither), one cut off by the end of the text (an item cut short
+  // is read as far as it goes), one the item's text does not hold, and every property of the items
+  // the text does not reach. A nested collection's properties are named after the collection's
+  // name and a dot ("Path.SystemPath"); a nested collection without items by its own name.
+  void MergeFromXML(std::string_view text, std::vector<std::string>& unreadable, const std::string& prefix = {});
   // False when the file does not exist or cannot be read or parsed (the items read until then
   // stay); true otherwise.
   virtual bool LoadFromFile(const std::string& fileName);
@@ -305,7 +308,11 @@ class TXMLCollection {
   virtual void FileLoaded() {}
 
  private:
-  void MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, std::vector<std::string>& unreadable) const;
+  void MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, std::vector<std::string>& unreadable,
+                        const std::string& prefix) const;
+  void NameAllProperties(TXMLCollectionItem& item, std::vector<std::string>& names, const std::string& prefix) const;
+  void NameProperty(const TXMLProperty& p, TXMLCollectionItem& item, std::vector<std::string>& names,
+                    const std::string& prefix) const;
   // Both file loads: the state, and whether the whole text was parsed.
   TFileState ReadFile(const std::string& fileName, bool& parsed);
   const TXMLItemClass& RequireItemClass() const;

@@ -457,16 +457,44 @@ void TZYNOptionFile::FileLoaded() {
   }
 }
 
+TXMLCollection::TFileState TZYNOptionFile::LoadOptionFile(const std::string& fileName) {
+  const TFileState state = LoadCheckedFile(fileName);
+  if (state != TFileState::Whole) return state;
+  // A value the file does not hold, or a yes/no that is neither, would take no default but a
+  // blank (off, 0, empty): such a file counts as damaged, so that the value gets its default and
+  // is named like a value that cannot be parsed.
+  try {
+    const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+    TZYNOptionFile probe(fProgramFolder);
+    std::vector<std::string> missing;
+    probe.MergeFromXML(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), missing);
+    return missing.empty() ? TFileState::Whole : TFileState::Damaged;
+  } catch (const std::exception&) {
+    return TFileState::Damaged;
+  }
+}
+
+std::vector<std::string> TZYNOptionFile::AllValueNames() {
+  TZYNOptionFile empty;
+  std::vector<std::string> names;
+  empty.MergeFromXML({}, names);
+  return names;
+}
+
 std::vector<std::string> TZYNOptionFile::LoadReadableValues(const std::string& fileName) {
-  Clear();
-  Add();
-  SetDefaults();
-  SetFirstRun(true);
+  StartWithDefaults();
   std::vector<std::string> unreadable;
   const std::vector<uint8_t> bytes = ReadFileBytes(fileName);  // the read error reaches the caller
   MergeFromXML(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), unreadable);
   FileLoaded();
   return unreadable;
+}
+
+void TZYNOptionFile::StartWithDefaults() {
+  Clear();
+  Add();
+  SetDefaults();
+  SetFirstRun(true);
 }
 
 bool TZYNOptionFile::ApplyFirstRun(const std::string& fileName) {

@@ -45,7 +45,7 @@ constexpr const char* kPageName = "FrPrintVorschau";
 void SaveOptionsFile() {
   if (!GOptionFile || OptionFileName().empty()) return;
   try {
-    GOptionFile->SaveToFile(OptionFileName());
+    WriteOptionFile();
   } catch (const std::exception& e) {
     MessageDlg(QApplication::activeWindow(), ToQString(e.what()), ToQString(TranslateText("Drucker einrichten")),
                MB_OK | MB_ICONERROR);

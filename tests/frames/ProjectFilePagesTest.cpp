@@ -459,7 +459,9 @@ TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) 
   auto* page = NewProject("4711", "Halle");
   EXPECT_FALSE(GProjekt);
   EXPECT_EQ(ReadWholeFile(Projects() + "4711.zpf"), "vorhanden");
-  EXPECT_TRUE(page->PEdit_NR->text().isEmpty());  // a fresh record
+  // The page keeps what was typed: another number can be given without typing the rest again.
+  EXPECT_EQ(page->PEdit_NR->text(), QStringLiteral("4711"));
+  EXPECT_EQ(page->PEdit_PN->text(), QStringLiteral("Halle"));
   TDbfTable projekte;
   projekte.Open(ProjekteTableFile(dir.Path() + "db/"));
   EXPECT_EQ(projekte.ReadAll().size(), 0u);
@@ -492,11 +494,13 @@ TEST_F(ProjectFilePagesTest, ASharedFileNameIsNeverReplacedUnasked) {
 
   answers = {7};
   shown.clear();
-  NewProject("2004.02", "Lager");
+  auto* page = NewProject("2004.02", "Lager");
   EXPECT_FALSE(GProjekt);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QString::fromStdString(Projects() + "2004.zpf"))) << shown[0].toStdString();
   EXPECT_EQ(ReadWholeFile(Projects() + "2004.zpf"), first);
+  EXPECT_EQ(page->PEdit_PN->text(), QStringLiteral("Lager"));  // kept for another number
+  page->Button2->click();  // "Abbrechen" empties the page
 
   NewProject("4715", "Werk");
   ASSERT_TRUE(GProjekt);

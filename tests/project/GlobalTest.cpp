@@ -6,6 +6,7 @@
 #include "model/CharSet.h"
 #include "model/Kennlinien.h"
 #include "model/base/Cp1252.h"
+#include "model/base/Errors.h"
 #include "model/base/Streams.h"
 #include "model/base/ZYNOptionen.h"
 #include "tests/compiler/toollib/ToolFixtures.h"
@@ -257,6 +258,132 @@ TEST(Global, OneBadValueInTheOptionsFileFallsBackAloneAndIsNamed) {
   TZYNOptionFile reread(dir.string() + "/");
   EXPECT_EQ(reread.LoadCheckedFile(options.string()), TXMLCollection::TFileState::Whole);
   EXPECT_EQ(reread.Optionen().SerialPort->First().DevicePath, "/dev/ttyUSB3");
+}
+
+// An options file cut off inside a value: that value and every value after the cut took their
+// default, and the message names them all, by group; the values before the cut are kept.
+TEST(Global, ACutOptionsFileNamesEveryValueThatTookItsDefault) {
+  const test::TempFolder folder("global_cut_options");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  const UserFolders user(dir);
+  const TGlobalSetup setup = SetupIn(dir, messages);
+  InitGlobals(setup);
+  TZYNOptionen& o = GOptionFile->Optionen();
+  o.BasisDaten->First().Bearbeiter = "Jens Rasch";
+  o.BasisDaten->First().Fax = "0711 123";
+  o.BasisDaten->First().Firma1 = "Elektro Rasch";
+  o.SerialPort->First().DevicePath = "/dev/ttyUSB3";
+  o.Optionen->First().ConfigAssist = true;
+  FreeGlobals();
+  const std::string whole = test::ReadWholeFile(user.Options);
+  const size_t fax = whole.find("<Fax>");
+  ASSERT_NE(fax, std::string::npos);
+  const std::string cut = whole.substr(0, fax + 7);  // "<Fax>07"
+  ASSERT_TRUE(test::WriteWholeFile(user.Options, cut));
+
+  messages.clear();
+  InitGlobals(setup);
+  ASSERT_EQ(messages.size(), 1u);
+  const std::string& said = messages[0];
+  // Every value from the cut on, by group; none before it.
+  for (const char* named : {"BasisDaten: Fax, Firma1, Firma2, Ort, PLZ, Strasse, Telefon;", "Path: ", "SystemPath",
+                            "SerialPort: ", "DevicePath", "Optionen: ", "ConfigAssist", "FirstRun", "Frames",
+                            "Printer", "VisuDesign: HasMonitorPanel"})
+    EXPECT_NE(said.find(named), std::string::npos) << named << "\n" << said;
+  for (const char* kept : {"Bearbeiter", "Bemerkungen", "email"}) EXPECT_EQ(said.find(kept), std::string::npos) << kept;
+  EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Bearbeiter, "Jens Rasch");
+  EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "");
+  EXPECT_TRUE(GOptionFile->FirstRun());  // the defaults stand, not blanks
+  EXPECT_TRUE(GetBoolOption(boConfirmDelete));
+  FreeGlobals();
+}
+
+// A yes/no option that the file lacks or that is neither yes nor no takes its default, not "off":
+// the file counts as damaged, is kept as a copy and the message names the option, as for a bad
+// number.
+TEST(Global, AMissingOrUnreadableYesNoOptionTakesItsDefaultAndIsNamed) {
+  const test::TempFolder folder("global_yes_no");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  const UserFolders user(dir);
+  const TGlobalSetup setup = SetupIn(dir, messages);
+  InitGlobals(setup);
+  GOptionFile->Optionen().BasisDaten->First().Firma1 = "Elektro Rasch";
+  FreeGlobals();
+  const std::string good = test::ReadWholeFile(user.Options);
+  const auto without = [&good](const std::string& key) {
+    std::string xml = good;
+    const size_t open = xml.find("<" + key + ">");
+    const size_t close = xml.find("</" + key + ">");
+    xml.erase(open, close + key.size() + 3 - open);
+    return xml;
+  };
+  const auto replaced = [&good](const std::string& key, const std::string& value) {
+    std::string xml = good;
+    const size_t open = xml.find("<" + key + ">") + key.size() + 2;
+    xml.replace(open, xml.find("</" + key + ">") - open, value);
+    return xml;
+  };
+  const struct {
+    const char* what;
+    std::string xml;
+    const char* named;
+    int option;
+  } cases[] = {
+      {"ConfirmDelete missing", without("ConfirmDelete"), "ConfirmDelete", boConfirmDelete},
+      {"ShowHint neither yes nor no", replaced("ShowHint", "vielleicht"), "ShowHint", boShowHint},
+      {"SaveTrash empty", replaced("SaveTrash", ""), "SaveTrash", boSaveTrash},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.xml, good);
+    fs::remove(user.Options.string() + ".besch\xC3\xA4" "digt");
+    ASSERT_TRUE(test::WriteWholeFile(user.Options, c.xml));
+    messages.clear();
+    InitGlobals(setup);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(std::string("Optionen: ") + c.named), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("Firma1"), std::string::npos) << messages[0];
+    EXPECT_TRUE(GetBoolOption(c.option));  // its default, on
+    EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "Elektro Rasch");
+    EXPECT_EQ(test::ReadWholeFile(user.Options.string() + ".besch\xC3\xA4" "digt"), c.xml);
+    FreeGlobals();
+  }
+}
+
+// Without a copy of the damaged options file, the file is never written over: not at start (also
+// when nothing of it could be read), not by the options saved during the run, not at the end.
+TEST(Global, ADamagedOptionsFileWithoutACopyIsNeverWrittenOver) {
+  const test::TempFolder folder("global_no_copy");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  const UserFolders user(dir);
+  const TGlobalSetup setup = SetupIn(dir, messages);
+  InitGlobals(setup);
+  GOptionFile->Optionen().BasisDaten->First().Firma1 = "Elektro Rasch";
+  FreeGlobals();
+  const std::string good = test::ReadWholeFile(user.Options);
+  // A folder where the copy belongs: no copy can be kept.
+  fs::create_directories(fs::path(user.Options.string() + ".besch\xC3\xA4" "digt") / "x");
+  for (const std::string& damaged : {good.substr(0, good.size() / 2), std::string("kein XML")}) {
+    SCOPED_TRACE(damaged.size());
+    ASSERT_TRUE(test::WriteWholeFile(user.Options, damaged));
+    messages.clear();
+    InitGlobals(setup);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("wird sie nicht \xFC" "berschrieben"), std::string::npos) << messages[0];
+    EXPECT_EQ(test::ReadWholeFile(user.Options), damaged);
+    EXPECT_TRUE(GOptionFile->FirstRun());  // the defaults apply in memory
+    try {
+      WriteOptionFile();
+      ADD_FAILURE() << "written";
+    } catch (const EWriteError& e) {
+      EXPECT_NE(std::string(e.what()).find(Utf8ToAnsi(user.Options.string())), std::string::npos) << e.what();
+    }
+    FreeGlobals();
+    EXPECT_EQ(test::ReadWholeFile(user.Options), damaged);
+  }
 }
 
 // System data cut short are reported file by file, with their folder, with the button OK (the

@@ -119,6 +119,41 @@ TEST_F(ProjektTest, ProbeAndMagic) {
   EXPECT_EQ(ReadFileBytes(File("x.zpf")), bytes);
 }
 
+// A file larger than any project the programme writes is refused by its size, in both forms,
+// before anything is read: a project's head followed by 3 GB (sparse, so the test writes next to
+// nothing). The probe of the head still answers at once.
+TEST_F(ProjektTest, AFileLargerThanAnyProjectIsRefusedByItsSize) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  ASSERT_TRUE(p.SaveProjectFile(File("p.zpf"), false));
+  p.SaveZippedProjectFile(File("p.zcf"));
+  const uint64_t huge = 3ull << 30;
+  for (const bool zipped : {false, true}) {
+    SCOPED_TRACE(zipped);
+    const std::string file = File(zipped ? "riesig.zcf" : "riesig.zpf");
+    fs::copy_file(File(zipped ? "p.zcf" : "p.zpf"), file);
+    fs::resize_file(file, huge);
+    EXPECT_TRUE(TZYNProjekt::IsProjectFile(file, zipped));
+    TZYNProjekt q;
+    try {
+      zipped ? q.LoadZippedProjectFile(file) : q.LoadProjectFile(file);
+      ADD_FAILURE() << "read";
+    } catch (const EProjectTooLarge& e) {
+      EXPECT_NE(std::string(e.what()).find(Ansi("\"") + file + Ansi("\" ist mit 3,0 GB größer als jedes Projekt")),
+                std::string::npos)
+          << e.what();
+    }
+    EXPECT_EQ(fs::file_size(file), huge);
+  }
+  // The largest size the programme writes is still read.
+  const std::string edge = File("rand.zpf");
+  fs::copy_file(File("p.zpf"), edge);
+  fs::resize_file(edge, static_cast<uintmax_t>(TZYNProjekt::kMaxProjectFileSize));
+  EXPECT_NO_THROW(TZYNProjekt::CheckProjectFileSize(edge));
+  fs::resize_file(edge, static_cast<uintmax_t>(TZYNProjekt::kMaxProjectFileSize) + 1);
+  EXPECT_THROW(TZYNProjekt::CheckProjectFileSize(edge), EProjectTooLarge);
+}
+
 TEST_F(ProjektTest, Zyn2FileLoadsWithoutVisualisationAndOldFileWithoutGuid) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 1, 1);

@@ -31,7 +31,8 @@ class ToolEditorTest : public EditorTest {
     original = Bytes(file);
     ASSERT_TRUE(library.LoadFromFile(file));
     editor = std::make_unique<TFrmFEdit>(library, file, nullptr);
-    // The save dialog opens in the configuration folder; "confirmed" gives the library's own file.
+    // The save dialog opens in the library's folder (the system data folder); "confirmed" gives the
+    // library's own file.
     editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
       offered = suggested;
       if (!chosen.empty()) return chosen;
@@ -91,8 +92,10 @@ TEST_F(ToolEditorTest, OpenAndSaveWithoutAChangeGivesTheFileBackButTheSelectedTo
   const int selected = editor->LB->currentRow();
   editor->PC->setCurrentWidget(editor->ListMemo);
   EXPECT_FALSE(editor->Modified());
-  ASSERT_TRUE(editor->SaveChanges());
-  EXPECT_EQ(offered, UserConfigFolder());
+  // "Änderungen speichern": its file dialog opens where the library lies, not in the options folder.
+  QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
+  EXPECT_EQ(offered, folder.Path());
+  EXPECT_NE(offered, UserConfigFolder());
   EXPECT_TRUE(shown.empty());
   // Saving takes the memo of the selected tool and dates it today, also without an edit of its
   // script; every other byte stays.

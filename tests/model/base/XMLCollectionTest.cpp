@@ -397,25 +397,35 @@ TEST(XMLCollection, MalformedNumberEndsTheLoadKeepingTheItemsReadWhole) {
 }
 
 // The merge of a damaged text keeps every value that reads, over the items there are: a bad
-// number and a value cut off by the end of the text leave their properties as they were and are
-// named once; a nested collection and an item cut short are read as far as they go.
+// number, a yes/no that is neither, a value cut off by the end of the text, one an item does not
+// hold and every property of an item the text does not reach leave their properties as they were
+// and are named once (a nested collection's after its name, one without items by its name); a
+// nested collection and an item cut short are read as far as they go.
 TEST(XMLCollection, MergeKeepsEveryValueThatReadsAndNamesTheOthers) {
   TTestListe list;
-  list.Add()->Anzahl = 7;
+  TTestItem& first = *list.Add();
+  first.Anzahl = 7;
+  first.Aktiv = true;
+  list.Add();
+  list.Add()->zahl = 3;  // not reached by the text
   std::vector<std::string> unreadable;
   list.MergeFromXML(
-      "<TestItem><zahl>5</zahl><Anzahl>x1</Anzahl><Text>bleibt</Text></TestItem>"
+      "<TestItem><zahl>5</zahl><Anzahl>x1</Anzahl><Text>bleibt</Text><Aktiv>vielleicht</Aktiv></TestItem>"
       "<TestItem><Blaetter><TestLeaf><Name>A</Name><Wert>zwei</Wert></TestLeaf><TestLeaf><Name>B</Na",
       unreadable);
-  ASSERT_EQ(list.Count(), 2);
+  ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list.Items(0)->zahl, 5);
   EXPECT_EQ(list.Items(0)->Anzahl, 7);  // not read: as it was
+  EXPECT_TRUE(list.Items(0)->Aktiv);
   EXPECT_EQ(list.Items(0)->Text, "bleibt");
   ASSERT_EQ(list.Items(1)->Blaetter->Count(), 2);
   EXPECT_EQ(list.Items(1)->Blaetter->Items(0)->Name, "A");
   EXPECT_EQ(list.Items(1)->Blaetter->Items(0)->Wert, 0);
   EXPECT_EQ(list.Items(1)->Blaetter->Items(1)->Name, "");  // cut off
-  EXPECT_EQ(unreadable, (std::vector<std::string>{"Anzahl", "Wert", "Name"}));
+  EXPECT_EQ(list.Items(2)->zahl, 3);
+  EXPECT_EQ(unreadable, (std::vector<std::string>{"Anzahl", "Aktiv", "Blaetter", "Faktor", "Farbe", "Gross",
+                                                   "TextLang", "Zeichen", "Blaetter.Wert", "Blaetter.Name", "Text",
+                                                   "zahl"}));
 }
 
 TEST(XMLCollection, MissingFileLeavesTheCollection) {
