@@ -8,9 +8,9 @@
 #include "platform/MessageDlg.h"
 #include "platform/Types.h"
 #include "project/Global.h"
+#include "tests/logic/LinkPageFixture.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
-#include "tests/support/TestHome.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
@@ -175,15 +175,18 @@ TEST_F(FunctionListEditor, DamagedSystemListsAreReplacedByTheInstalledOnesOnlyOn
   EXPECT_EQ(messages[0].find("mitgelieferte"), std::string::npos) << messages[0];
   EXPECT_FALSE(std::filesystem::exists(folder.File("Befehle.xml.beschädigt")));
 
-  const test::ScopedEnv data("XDG_DATA_HOME", folder.File("xdg"));
-  const test::ScopedEnv config("XDG_CONFIG_HOME", folder.File("xdg-config"));
-  TGlobalSetup setup;
-  setup.ProgramPath = folder.File("zyn");
-  setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
-  setup.OnMessage = [](const std::string&, TStartMessageButton) {};
-  InitGlobals(setup);
+  // The programme's globals of this test process, with the built default system data installed;
+  // their command-list file is put back whole at the end.
+  test::EnsureLinkGlobals();
   const std::string lists = GetSystemPath() + "EAFUNCS.XML";
   const std::string installed = test::ReadWholeFile(std::string(ZYN_BINARY_DIR) + "/data/system/EAFUNCS.XML");
+  struct PutBack {
+    std::string File, Bytes;
+    ~PutBack() {
+      test::WriteWholeFile(File, Bytes);
+      std::filesystem::remove(File + ".beschädigt");
+    }
+  } putBack{lists, installed};
   const std::string cut = installed.substr(0, installed.size() * 2 / 5);
   ASSERT_TRUE(test::WriteWholeFile(lists, cut));
   const std::string copy = lists + ".beschädigt";
@@ -216,7 +219,6 @@ TEST_F(FunctionListEditor, DamagedSystemListsAreReplacedByTheInstalledOnesOnlyOn
   model.TXMLCollection::LoadFromFile(lists);
   EXPECT_GT(model.Count(), 0);
   EXPECT_EQ(fresh.TreeView1->topLevelItemCount(), model.Count());
-  FreeGlobals();
 }
 
 // The list tree and the sheets are parted by the splitter bar: a drag stops at the tree's minimum
