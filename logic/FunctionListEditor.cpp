@@ -1,13 +1,16 @@
 #include "logic/FunctionListEditor.h"
 
 #include "frames/PageText.h"
+#include "model/ModelText.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
-#include "widgets/controls/ZCLSpinEdit.h"
+#include "project/Global.h"
+#include "shell/GlobalGui.h"
 #include "widgets/common/AlignLayout.h"
 #include "widgets/common/ZsSplitter.h"
+#include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -160,14 +163,34 @@ void TFrFunctionEdit::OpenClick() {
   if (name.empty()) return;
   std::string error;
   if (!fDoc.Open(name, error)) {
-    ShowError(error);
-    return;
+    // A damaged file is kept as its copy; for the system's own command lists the installed ones
+    // are offered in its place, and opened once they stand there.
+    const std::string damaged = fDoc.DamagedFile();
+    if (damaged.empty() || InstalledDefaultOf(damaged).empty()) {
+      ShowError(error);
+      return;
+    }
+    if (!OfferInstalledDefault(damaged, error)) return;
+    if (!fDoc.Open(damaged, error)) {
+      ShowError(error);
+      return;
+    }
   }
   FillTree();
 }
 
+// Saving, new lists and the lists' import and name list work on an opened file: without one the
+// installer learns why nothing happens.
+bool TFrFunctionEdit::RequireOpenFile() {
+  if (fDoc.IsOpen()) return true;
+  ShowError(
+      ModelTranslate("Es ist keine Datei mit Funktionslisten geöffnet. Bitte zuerst eine Datei öffnen "
+                     "(\"Datei öffnen...\")."));
+  return false;
+}
+
 void TFrFunctionEdit::SaveClick() {
-  if (!fDoc.IsOpen()) return;
+  if (!RequireOpenFile()) return;
   const std::string name = OnChooseSaveFile ? OnChooseSaveFile(StartFolder()) : std::string();
   if (name.empty()) return;
   std::string error;
@@ -276,6 +299,7 @@ void TFrFunctionEdit::CommandFieldChanged(QObject* from) {
 }
 
 void TFrFunctionEdit::NewListClick() {
+  if (!RequireOpenFile()) return;
   TEAFunctionList* list = fDoc.NewList();
   if (!list) return;
   QTreeWidgetItem* node = AddListNode(list);
@@ -307,7 +331,7 @@ void TFrFunctionEdit::DeleteClick() {
 }
 
 void TFrFunctionEdit::ExportNamesClick() {
-  if (!fDoc.IsOpen()) return;
+  if (!RequireOpenFile()) return;
   const std::string name =
       OnChooseNameList ? OnChooseNameList(ExtractFilePath(fDoc.FileName()) + "Functions.ini") : std::string();
   if (name.empty()) return;
@@ -325,7 +349,7 @@ void TFrFunctionEdit::ExportListClick() {
 }
 
 void TFrFunctionEdit::ImportListClick() {
-  if (!fDoc.IsOpen()) return;
+  if (!RequireOpenFile()) return;
   const std::string name = OnChooseListImport ? OnChooseListImport(ExtractFilePath(fDoc.FileName())) : std::string();
   if (name.empty()) return;
   std::string error;

@@ -71,6 +71,7 @@ class TFrFunctionEdit : public QWidget, public IFrameMessage {
   void ListFieldChanged(QObject* from);
   void CommandFieldChanged(QObject* from);
   void ShowError(const std::string& ansi);
+  bool RequireOpenFile();
   std::string StartFolder() const;
 
   TCommandListDocument fDoc;

@@ -6,6 +6,7 @@
 #include "model/Merker.h"
 #include "model/Uhr.h"
 #include "model/base/Cp1252.h"
+#include "model/base/Streams.h"
 #include "model/base/Translator.h"
 
 namespace zyn {
@@ -20,6 +21,17 @@ TEABaseFunction* FindForNumber(const TEAFunctionList& list, const std::string& n
   return list.FindByGermanFunc(name);
 }
 
+// A system data file read damaged is kept as its copy before anything (an editor's save, the
+// installed default put back) can write over it; the sentence that names the copy, or why none
+// could be made.
+std::string KeptDamagedCopy(const std::string& file) {
+  try {
+    return "\n" + Ansi("Die beschädigte Datei wurde aufbewahrt als \"") + Utf8ToAnsi(KeepDamagedCopy(file)) + "\".";
+  } catch (const std::exception& e) {
+    return "\n" + std::string(e.what());
+  }
+}
+
 }  // namespace
 
 bool TBasisDaten::Load(const std::string& folder) {
@@ -30,7 +42,7 @@ bool TBasisDaten::Load(const std::string& folder) {
     try {
       BefehlsListen.LoadFromFile(xml, true);
     } catch (const std::exception& e) {
-      fProblems.push_back(e.what());
+      fProblems.push_back(e.what() + KeptDamagedCopy(xml));
     }
   } else {
     fProblems.push_back(Ansi("Die Befehlslisten \"EAFUNCS.XML\" wurden nicht gefunden."));
@@ -42,10 +54,23 @@ bool TBasisDaten::Load(const std::string& folder) {
     } catch (const EWrongCatalogueIdent&) {
       fCatalogueIdentWrong = true;
     } catch (const std::exception& e) {
-      fProblems.push_back(Ansi("Der Modulkatalog \"MODULE.ZBC\" konnte nicht gelesen werden: ") + e.what());
+      fProblems.push_back(Ansi("Der Modulkatalog \"MODULE.ZBC\" konnte nicht gelesen werden: ") + e.what() +
+                          KeptDamagedCopy(zbc));
     }
   } else {
     fProblems.push_back(Ansi("Der Modulkatalog \"MODULE.ZBC\" wurde nicht gefunden."));
+  }
+  // The base classes are read too, so that damage to them is told at start and not only when the
+  // module-class editor meets it; a missing file is no problem (the editor names the classes by
+  // number then).
+  const std::string basis = FindFileNoCase(folder, "BASIS.ZBC");
+  if (!basis.empty()) {
+    try {
+      BasisModule.LoadFromFile(basis);
+    } catch (const std::exception& e) {
+      fProblems.push_back(Ansi("Die Basisklassen \"BASIS.ZBC\" konnten nicht gelesen werden: ") + e.what() +
+                          KeptDamagedCopy(basis));
+    }
   }
   return BefehlsListen.Count() > 0;
 }

@@ -21,12 +21,14 @@ class TBasisDaten : public TZYNBaseObject {
   TEAFunktionsContainer BefehlsListen;
   TModulClassList Katalog;
 
-  // Reads folder + "EAFUNCS.XML" (XML form) and folder + "MODULE.ZBC", each when present (names
-  // matched without regard to case). True when at least one command list is held afterwards.
-  // Whatever went wrong is kept in German in Problems() (a missing or unreadable catalogue
-  // included), so the caller can report it beside "Die Basisdaten wurden nicht gefunden"; a
-  // catalogue of the wrong identifier is no problem there but CatalogueIdentWrong(). A damaged
-  // catalogue keeps the classes read before the damage.
+  // Reads folder + "EAFUNCS.XML" (XML form), folder + "MODULE.ZBC" and folder + "BASIS.ZBC"
+  // (into BasisModule), each when present (names matched without regard to case). True when at
+  // least one command list is held afterwards. Whatever went wrong is kept in German in Problems()
+  // (a missing command-list file or catalogue, and any of the three files damaged), so the caller
+  // can report it beside "Die Basisdaten wurden nicht gefunden"; a catalogue of the wrong
+  // identifier is no problem there but CatalogueIdentWrong(). A damaged catalogue keeps the
+  // classes read before the damage. A damaged file is kept as its copy "<name>.beschädigt"
+  // (KeepDamagedCopy) before anything can write over it; its problem names the copy.
   bool Load(const std::string& folder);
   const std::vector<std::string>& Problems() const { return fProblems; }
   // The catalogue file found by the last Load did not begin with "ZYNMODULKLASSEN".

@@ -51,6 +51,7 @@ bool gInitialised = false;
 std::string gOptionFileName;
 // False while the options file is damaged and no copy of it could be kept: it is not written over.
 bool gOptionFileWritable = true;
+std::string gDefaultSystemData;  // the installed defaults the system data folder was seeded from
 std::unique_ptr<TDisplayObserver> gDisplayObserver;
 
 std::string T(const char* utf8) { return TranslateText(Ansi(utf8)); }
@@ -178,6 +179,29 @@ int SeedFolder(const std::string& source, const std::string& target) {
   return copied;
 }
 
+std::string InstalledDefaultOf(const std::string& systemFile) {
+  std::error_code ec;
+  const fs::path file(systemFile);
+  if (gDefaultSystemData.empty() || !fs::equivalent(file.parent_path(), fs::path(GetSystemPath()), ec)) return {};
+  return FindFileNoCase(IncludeTrailingPathDelimiter(gDefaultSystemData), file.filename().string());
+}
+
+std::string RestoreInstalledDefault(const std::string& systemFile) {
+  const std::string source = InstalledDefaultOf(systemFile);
+  if (source.empty())
+    throw EWriteError(Ansi("Für \"") + Utf8ToAnsi(systemFile) +
+                      Ansi("\" ist keine mitgelieferte Fassung installiert."));
+  std::vector<uint8_t> bytes;
+  try {
+    bytes = ReadFileBytes(source);
+  } catch (const EReadError& e) {
+    throw EWriteError(e.what());
+  }
+  const std::string copy = KeepDamagedCopy(systemFile);
+  WriteFileAtomic(systemFile, bytes.data(), bytes.size());
+  return copy;
+}
+
 void InitGlobals(const TGlobalSetup& setup) {
   if (gInitialised) return;
   gInitialised = true;
@@ -210,6 +234,7 @@ void InitGlobals(const TGlobalSetup& setup) {
     Report(setup, problem.Message, TStartMessageButton::OK);
 
   const std::string systemPath = GetSystemPath();
+  gDefaultSystemData = setup.DefaultSystemData;
   SeedFolder(setup.DefaultSystemData, systemPath);
 
   // 6, 7: the tool libraries; the user library is optional.
@@ -283,6 +308,7 @@ void FreeGlobals() {
   GProgramTag.clear();
   GVersionText.clear();
   gOptionFileName.clear();
+  gDefaultSystemData.clear();
   gInitialised = false;
 }
 

@@ -86,4 +86,15 @@ void HookObserverReactions(TReactionRunner run = {});
 // Copies every file of source missing in target; the number of files copied.
 int SeedFolder(const std::string& source, const std::string& target);
 
+// The installed default of a file of the system data folder: the file of the same name (without
+// regard to case) in the default system data the programme was started with; "" when the file lies
+// in another folder or the programme brings no such file.
+std::string InstalledDefaultOf(const std::string& systemFile);
+// Puts the installed default in place of a damaged system data file, so that no installer has to
+// delete a file by hand: the damaged file is first kept as its copy ("<name>.beschädigt",
+// KeepDamagedCopy), then replaced safely by the default's bytes. Answers the copy's name (UTF-8).
+// EWriteError (nothing written) when there is no default, no copy can be made or the file cannot
+// be written.
+std::string RestoreInstalledDefault(const std::string& systemFile);
+
 }  // namespace zyn

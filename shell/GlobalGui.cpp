@@ -3,9 +3,11 @@
 #include "compiler/toollib/SubFunction.h"
 #include "model/GlobalRoutines.h"
 #include "model/base/Cp1252.h"
+#include "model/base/Streams.h"
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
+#include "project/Global.h"
 #include "project/Projekt.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
@@ -187,6 +189,30 @@ bool OfferPartlyReadProject(TZYNProjekt& projekt, const std::string& fileName, c
                          "einem neuen Namen gespeichert werden; die beschädigte Datei bleibt erhalten."));
   if (TranslatedMessageDlg(text, mtWarning, mbYes | mbNo) != 6) return false;
   projekt.KeepReadParts(fileName);
+  return true;
+}
+
+bool OfferInstalledDefault(const std::string& fileName, const std::string& problem) {
+  std::string text = problem;
+  try {
+    text += "\r" + TranslateText(Ansi("Die beschädigte Datei wurde aufbewahrt als")) + " \"" +
+            Utf8ToAnsi(KeepDamagedCopy(fileName)) + "\".";
+  } catch (const std::exception& e) {
+    // Without a copy nothing is offered that would write over the file.
+    TranslatedMessageDlg(text + "\r" + e.what(), mtError, mbOK);
+    return false;
+  }
+  text += "\r\r" + TranslateText(Ansi("Soll die mitgelieferte Fassung von")) + " \"" + Utf8ToAnsi(fileName) + "\" " +
+          TranslateText(Ansi("an ihre Stelle gesetzt werden?"));
+  if (TranslatedMessageDlg(text, mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return false;
+  try {
+    RestoreInstalledDefault(fileName);
+  } catch (const std::exception& e) {
+    TranslatedMessageDlg(TranslateText(Ansi("Die mitgelieferte Fassung konnte nicht an die Stelle von")) + " \"" +
+                             Utf8ToAnsi(fileName) + "\" " + TranslateText(Ansi("gesetzt werden:")) + "\r" + e.what(),
+                         mtError, mbOK);
+    return false;
+  }
   return true;
 }
 

@@ -31,6 +31,14 @@ class TZYNSubFunction;
 // must be saved under a name (true); No leaves it (false).
 bool OfferPartlyReadProject(TZYNProjekt& projekt, const std::string& fileName, const EProjectPartlyRead& error);
 
+// A system data file that an editor could not read whole ("EAFUNCS.XML", "MODULE.ZBC") and that
+// the programme brings an installed default of (InstalledDefaultOf): the file is kept as its copy
+// "<name>.beschädigt", and the user is asked whether the default is to take its place; "Nein" is
+// the default answer and writes nothing. `problem` (model text) says what was wrong with the file.
+// True when the default now stands in the file's place; otherwise the user has been told of the
+// damage and the copy (or why none could be made).
+bool OfferInstalledDefault(const std::string& fileName, const std::string& problem);
+
 // Lists prefix.address of every free address from minimum to maximum (and the current one) and
 // selects the current one (nothing selected when it is not listed).
 void FillFreeAddressCombo(const std::vector<uint8_t>& flags, const std::string& prefix, QComboBox* combo, int current,

@@ -11,6 +11,8 @@
 #include "model/base/TextUtils.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
+#include "project/Global.h"
+#include "shell/GlobalGui.h"
 #include "shell/Translation.h"
 
 #include <QCloseEvent>
@@ -343,13 +345,29 @@ bool TFrmModulKlassen::OpenCatalogue(const std::string& fileName) {
   TModulClassList read;
   try {
     read.LoadFromFile(fileName);
+  } catch (const EWrongCatalogueIdent& e) {
+    TranslatedMessageDlg(e.what(), mtError, mbCancel);
+    return false;
   } catch (const EReadError& e) {
-    if (std::string(e.what()) == Ansi("Keine gültige Modulklassendatei"))
-      TranslatedMessageDlg(e.what(), mtError, mbCancel);
-    else
+    // The system's own catalogue, damaged, is kept as its copy and the installed one is offered in
+    // its place, and opened once it stands there.
+    if (InstalledDefaultOf(fileName).empty()) {
       ShowEditorError(Ansi("Der Katalog \"") + FileText(fileName) + Ansi("\" konnte nicht gelesen werden.") + "\r" +
                       e.what());
-    return false;
+      return false;
+    }
+    if (!OfferInstalledDefault(fileName, Ansi("Der Katalog \"") + FileText(fileName) +
+                                             Ansi("\" ist beschädigt und konnte nicht gelesen werden.") + "\r" +
+                                             e.what()))
+      return false;
+    read.Clear();
+    try {
+      read.LoadFromFile(fileName);
+    } catch (const std::exception& again) {
+      ShowEditorError(Ansi("Der Katalog \"") + FileText(fileName) + Ansi("\" konnte nicht gelesen werden.") + "\r" +
+                      again.what());
+      return false;
+    }
   } catch (const std::exception& e) {
     ShowEditorError(Ansi("Der Katalog \"") + FileText(fileName) + Ansi("\" konnte nicht gelesen werden.") + "\r" +
                     e.what());
@@ -384,6 +402,22 @@ std::string CatalogueContents(const std::string& fileName) {
 
 }  // namespace
 
+namespace {
+
+// A catalogue file that exists and does not read whole (cut short, another kind of file).
+bool CatalogueDamaged(const std::string& fileName) {
+  if (!FileExists(fileName)) return false;
+  try {
+    TModulClassList held;
+    held.LoadFromFile(fileName);
+    return false;
+  } catch (const std::exception&) {
+    return true;
+  }
+}
+
+}  // namespace
+
 bool TFrmModulKlassen::SaveCatalogue(const std::string& fileName) {
   // An empty list never replaces a catalogue silently: the user hears what the file holds now,
   // and a numbered copy of it is kept before it is written over.
@@ -402,6 +436,18 @@ bool TFrmModulKlassen::SaveCatalogue(const std::string& fileName) {
                         Ansi("\" wurde nicht ersetzt, da keine Kopie von ihm angelegt werden kann.") + "\r" + e.what());
         return false;
       }
+    }
+  }
+  // A catalogue that does not read whole holds classes the programme could not read: it is kept as
+  // its copy before it is written over, or not written over at all.
+  if (CatalogueDamaged(fileName)) {
+    try {
+      KeepDamagedCopy(fileName);
+    } catch (const std::exception& e) {
+      ShowEditorError(Ansi("Der beschädigte Katalog \"") + FileText(fileName) +
+                      Ansi("\" wird nicht überschrieben, da keine Kopie von ihm angelegt werden kann.") + "\r" +
+                      e.what());
+      return false;
     }
   }
   try {

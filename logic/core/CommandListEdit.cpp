@@ -98,9 +98,18 @@ bool TCommandListDocument::Open(const std::string& chosenName, std::string& erro
   const std::string folder = ExtractFilePath(xml);
   const std::string name = FindFileNoCase(folder, xml.substr(folder.size()));
   auto fresh = std::make_unique<TEAFunktionsContainer>();
+  fDamagedFile.clear();
   // The whole file must be a command-list collection: its element opened and closed.
-  const bool ok = !name.empty() && fresh->LoadCheckedFile(name) == TXMLCollection::TFileState::Whole;
-  if (!ok) {
+  const TXMLCollection::TFileState state =
+      name.empty() ? TXMLCollection::TFileState::Missing : fresh->LoadCheckedFile(name);
+  if (state == TXMLCollection::TFileState::Damaged) {
+    fDamagedFile = name;
+    error =
+        Named("Die Funktionslisten aus \"%s\" sind beschädigt", name) + "; " +
+        FormatText(ModelTranslate("nur %s Funktionslisten konnten gelesen werden."), {std::to_string(fresh->Count())});
+    return false;
+  }
+  if (state != TXMLCollection::TFileState::Whole) {
     error = Named("Die Funktionslisten aus \"%s\" konnten nicht gelesen werden.", name.empty() ? chosenName : name);
     return false;
   }

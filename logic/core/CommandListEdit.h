@@ -17,6 +17,9 @@ class TCommandListDocument {
   // working container and the file read becomes the document's file name. On failure the German
   // message naming the file is in `error` and the document stays as it was.
   bool Open(const std::string& chosenName, std::string& error);
+  // The file the last Open found but could not read whole (cut short, or no command-list
+  // collection); "" when the last Open read its file or found none.
+  const std::string& DamagedFile() const { return fDamagedFile; }
   // Writes the working container in XML form to the file (atomically); the file becomes the
   // document's file name. False with the German message when there is nothing open or the file
   // cannot be written.
@@ -50,6 +53,7 @@ class TCommandListDocument {
  private:
   std::unique_ptr<TEAFunktionsContainer> fContainer;
   std::string fFileName;
+  std::string fDamagedFile;
 };
 
 // The text of a field of 255 characters.

@@ -2,14 +2,16 @@
 // delete entries, save, and the program's own reader sees the edit.
 
 #include "logic/FunctionListEditor.h"
-#include "platform/Types.h"
-#include "widgets/common/ZsSplitter.h"
 
 #include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
+#include "platform/Types.h"
+#include "project/Global.h"
+#include "tests/logic/LinkPageFixture.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
+#include "widgets/common/ZsSplitter.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAction>
@@ -66,8 +68,17 @@ class FunctionListEditor : public test::AppTest {
 
 TEST_F(FunctionListEditor, OpenEditSaveAndReopenGivesTheEdit) {
   EXPECT_FALSE(page.PG->isEnabled());
-  page.NewListClick();  // nothing open: nothing happens
+  // Nothing open: nothing happens, and the installer is told why.
+  page.NewListClick();
+  page.SaveClick();
   EXPECT_EQ(page.TreeView1->topLevelItemCount(), 0);
+  ASSERT_EQ(messages.size(), 2u);
+  for (const std::string& m : messages)
+    EXPECT_NE(m.find("Es ist keine Datei mit Funktionslisten ge\xC3\xB6"
+                     "ffnet"),
+              std::string::npos)
+        << m;
+  messages.clear();
 
   chosen = folder.File("Befehle.zfl");
   page.OpenClick();
@@ -151,6 +162,64 @@ TEST_F(FunctionListEditor, FileThatCannotBeReadIsNamedAndTheTreeStays) {
   EXPECT_EQ(page.Document().FileName(), folder.File("Befehle.xml"));
 }
 
+// The system's own command lists, cut short: opening them offers the installed lists in their
+// place, naming the file and its copy; "Nein" is the default answer and writes nothing, "Ja" puts
+// the installed lists there and opens them. A damaged file elsewhere is only named.
+TEST_F(FunctionListEditor, DamagedSystemListsAreReplacedByTheInstalledOnesOnlyOnYes) {
+  const std::string whole = test::ReadWholeFile(folder.File("Befehle.xml"));
+  ASSERT_TRUE(test::WriteWholeFile(folder.File("Befehle.xml"), whole.substr(0, whole.size() / 2)));
+  chosen = folder.File("Befehle.xml");
+  page.OpenClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Befehle.xml\" sind besch"), std::string::npos) << messages[0];
+  EXPECT_EQ(messages[0].find("mitgelieferte"), std::string::npos) << messages[0];
+  EXPECT_FALSE(std::filesystem::exists(folder.File("Befehle.xml.beschädigt")));
+
+  // The programme's globals of this test process, with the built default system data installed;
+  // their command-list file is put back whole at the end.
+  test::EnsureLinkGlobals();
+  const std::string lists = GetSystemPath() + "EAFUNCS.XML";
+  const std::string installed = test::ReadWholeFile(std::string(ZYN_BINARY_DIR) + "/data/system/EAFUNCS.XML");
+  struct PutBack {
+    std::string File, Bytes;
+    ~PutBack() {
+      test::WriteWholeFile(File, Bytes);
+      std::filesystem::remove(File + ".beschädigt");
+    }
+  } putBack{lists, installed};
+  const std::string cut = installed.substr(0, installed.size() * 2 / 5);
+  ASSERT_TRUE(test::WriteWholeFile(lists, cut));
+  const std::string copy = lists + ".beschädigt";
+  unsigned flags = 0;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned type) {
+    messages.push_back(text.toStdString());
+    flags = type;
+    return answer;
+  });
+  TFrFunctionEdit fresh;
+  fresh.OnChooseOpenFile = [&](const std::string&) { return lists; };
+  messages.clear();
+  answer = IDNO;
+  fresh.OpenClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(lists + "\" sind besch"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find(copy), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("mitgelieferte Fassung"), std::string::npos) << messages[0];
+  EXPECT_TRUE(flags & MB_DEFBUTTON2) << "the default answer writes over the file";
+  EXPECT_EQ(test::ReadWholeFile(lists), cut);
+  EXPECT_EQ(test::ReadWholeFile(copy), cut);
+  EXPECT_EQ(fresh.TreeView1->topLevelItemCount(), 0);
+
+  answer = IDYES;
+  fresh.OpenClick();
+  EXPECT_EQ(test::ReadWholeFile(lists), installed);
+  EXPECT_EQ(test::ReadWholeFile(copy), cut);
+  EXPECT_FALSE(std::filesystem::exists(copy + "1"));
+  TEAFunktionsContainer model;
+  model.TXMLCollection::LoadFromFile(lists);
+  EXPECT_GT(model.Count(), 0);
+  EXPECT_EQ(fresh.TreeView1->topLevelItemCount(), model.Count());
+}
 
 // The list tree and the sheets are parted by the splitter bar: a drag stops at the tree's minimum
 // of 155 pixels, the bar's button folds the tree to it and restores the width it had.

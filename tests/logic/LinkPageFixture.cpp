@@ -21,8 +21,6 @@
 
 namespace zyn::test {
 
-namespace {
-
 void EnsureLinkGlobals() {
   EnsureApp();
   static bool done = false;
@@ -35,6 +33,8 @@ void EnsureLinkGlobals() {
   InitGlobals(setup);
   RegisterLogicPages();
 }
+
+namespace {
 
 void Name(TKanal& k, const std::string& list, const std::string& name) {
   k.BefehlsListe = list;

@@ -29,6 +29,10 @@ namespace zyn::test {
 // Control module 1: one input module and one output module.
 void FillLinkProject(TProjectBuilder& builder);
 
+// The programme's globals of the test process, made once in the test home with the built default
+// system data, and the logic pages registered.
+void EnsureLinkGlobals();
+
 class LinkPageTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -422,6 +422,39 @@ TEST(Global, DamagedSystemDataAreReportedByName) {
   EXPECT_EQ(buttons, (std::vector{TStartMessageButton::OK, TStartMessageButton::Cancel, TStartMessageButton::OK}));
 }
 
+// Each base data file cut short is reported at start by name and kept as its copy
+// "<name>.beschädigt" before anything can write over it; a second start with the same damage makes
+// no second copy.
+TEST(Global, DamagedBaseDataAreKeptAsCopiesAndReportedAtStart) {
+  for (const char* name : {"EAFUNCS.XML", "MODULE.ZBC", "BASIS.ZBC"}) {
+    SCOPED_TRACE(name);
+    const test::TempFolder folder("global_base_copies");
+    const fs::path dir = folder.Dir();
+    const UserFolders user(dir);
+    std::vector<std::string> messages;
+    const TGlobalSetup setup = SetupIn(dir, messages);
+    InitGlobals(setup);
+    const std::string file = GetSystemPath() + name;
+    FreeGlobals();
+    const std::string whole = test::ReadWholeFile(file);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    ASSERT_TRUE(test::WriteWholeFile(file, cut));
+    const std::string copy = file + ".beschädigt";
+    for (int start = 0; start < 2; ++start) {
+      messages.clear();
+      InitGlobals(setup);
+      FreeGlobals();
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find(name + std::string("\"")), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find(Ansi("aufbewahrt als \"") + Utf8ToAnsi(copy) + "\""), std::string::npos)
+          << messages[0];
+    }
+    EXPECT_EQ(test::ReadWholeFile(copy), cut);
+    EXPECT_EQ(test::ReadWholeFile(file), cut);
+    EXPECT_FALSE(fs::exists(copy + "1"));
+  }
+}
+
 TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   const DefaultsFolder folder("global_tools");
   const fs::path& dir = folder.Dir;

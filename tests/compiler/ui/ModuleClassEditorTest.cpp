@@ -25,8 +25,23 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 namespace zyn::test {
 namespace {
+
+// The user's folders of a programme started in the test's folder, with the built default system
+// data.
+struct OwnHome {
+  explicit OwnHome(const TempFolder& folder)
+      : Data("XDG_DATA_HOME", folder.Path() + "xdg"), Config("XDG_CONFIG_HOME", folder.Path() + "xdg-config") {
+    Setup.ProgramPath = folder.Path() + "zyn";
+    Setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
+    Setup.OnMessage = [](const std::string&, TStartMessageButton) {};
+  }
+  ScopedEnv Data, Config;
+  TGlobalSetup Setup;
+};
 
 class ModuleClassEditorTest : public EditorTest {
  protected:
@@ -213,12 +228,8 @@ TEST_F(ModuleClassEditorTest, ClosingWithUnsavedChangesAsksAndAFailedSaveKeepsTh
 // The catalogue edited and saved is read by the programme's start-up and offered by the module
 // choice of the module page.
 TEST_F(ModuleClassEditorTest, TheSavedCatalogueIsReadAtStartAndOfferedByTheModuleChoice) {
-  const ScopedEnv data("XDG_DATA_HOME", folder.Path() + "xdg");
-  const ScopedEnv config("XDG_CONFIG_HOME", folder.Path() + "xdg-config");
-  TGlobalSetup setup;
-  setup.ProgramPath = folder.Path() + "zyn";
-  setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
-  setup.OnMessage = [](const std::string&, TStartMessageButton) {};
+  const OwnHome home(folder);
+  const TGlobalSetup& setup = home.Setup;
   InitGlobals(setup);
   const std::string system = GetSystemPath();
   ASSERT_FALSE(system.empty());
@@ -281,6 +292,71 @@ TEST_F(ModuleClassEditorTest, AnEmptyListNeverReplacesACatalogueSilently) {
   shown.clear();
   EXPECT_TRUE(editor->SaveCatalogueCommand());
   EXPECT_TRUE(shown.empty());
+}
+
+// A catalogue that does not read whole holds classes the programme could not read: saving over it
+// keeps it as its copy first.
+TEST_F(ModuleClassEditorTest, ACatalogueThatDoesNotReadWholeIsKeptBeforeItIsSavedOver) {
+  const std::string cut = original.substr(0, original.size() / 2);
+  ASSERT_TRUE(WriteWholeFile(catalogue, cut));
+  const std::string copy = catalogue + ".beschädigt";
+  // Opened, it is refused naming the file; opening writes nothing.
+  EXPECT_FALSE(editor->OpenCatalogue(catalogue));
+  EXPECT_TRUE(Shown("MODULE.ZBC"));
+  EXPECT_FALSE(std::filesystem::exists(copy));
+  editor->NewClass();
+  chosen = catalogue;
+  ASSERT_TRUE(editor->SaveCatalogueCommand());
+  EXPECT_EQ(Bytes(copy), cut);
+  TModulClassList saved;
+  saved.LoadFromFile(catalogue);
+  EXPECT_EQ(saved.Count(), 1);
+  // A whole catalogue saved over needs no copy.
+  ASSERT_TRUE(editor->SaveCatalogueCommand());
+  EXPECT_FALSE(std::filesystem::exists(copy + "1"));
+}
+
+// The system's own catalogue, cut: opening it offers the installed one in its place, naming the
+// file and its copy; "Nein" is the default answer and writes nothing, "Ja" puts the installed
+// catalogue there and opens it.
+TEST_F(ModuleClassEditorTest, TheDamagedSystemCatalogueIsReplacedByTheInstalledOneOnlyOnYes) {
+  const OwnHome home(folder);
+  InitGlobals(home.Setup);
+  const std::string system = GetSystemPath() + "MODULE.ZBC";
+  const std::string cut = original.substr(0, original.size() / 3);
+  ASSERT_TRUE(WriteWholeFile(system, cut));
+  const std::string copy = system + ".beschädigt";
+
+  TFrmModulKlassen dialog(GetSystemPath());
+  unsigned flags = 0;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned type) {
+    shown.push_back(text);
+    flags = type;
+    const int a = answers.empty() ? IDOK : answers.front();
+    if (!answers.empty()) answers.erase(answers.begin());
+    return a;
+  });
+  answers = {IDNO};
+  EXPECT_FALSE(dialog.OpenCatalogue(system));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(system + "\" ist besch"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QString::fromStdString(copy))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("mitgelieferte Fassung"))) << shown[0].toStdString();
+  EXPECT_TRUE(flags & MB_DEFBUTTON2) << "the default answer writes over the file";
+  EXPECT_EQ(Bytes(system), cut);
+  EXPECT_EQ(Bytes(copy), cut);
+  EXPECT_EQ(dialog.Catalogue().Count(), 0);
+
+  answers = {IDYES};
+  ASSERT_TRUE(dialog.OpenCatalogue(system));
+  EXPECT_EQ(Bytes(system), original);
+  EXPECT_EQ(Bytes(copy), cut);
+  EXPECT_FALSE(std::filesystem::exists(copy + "1"));
+  TModulClassList installed;
+  installed.LoadFromFile(folder.File("MODULE.ZBC"));
+  EXPECT_EQ(dialog.Catalogue().Count(), installed.Count());
+  EXPECT_EQ(dialog.TV->topLevelItemCount(), installed.Count());
+  FreeGlobals();
 }
 
 TEST(CompilerDialogs, TheEditorsAreRegisteredWithTheDevelopmentMenu) {
