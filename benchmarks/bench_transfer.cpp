@@ -74,11 +74,12 @@ size_t WireBytes(const std::vector<std::vector<uint8_t>>& telegrams) {
 
 // One transfer of the full image at 19200 baud with the options' defaults; every n-th answer of
 // the simulator damaged (0: none): whether it succeeded, the milliseconds it took and the frames the
-// simulator received.
+// simulator received, and the time-outs the link waited out.
 struct TTimedTransfer {
   bool Ok = false;
   double Ms = 0;
   std::vector<std::vector<uint8_t>> Received;
+  int Timeouts = 0;
 };
 
 TTimedTransfer TimedTransfer(int everyBadAnswer) {
@@ -103,6 +104,7 @@ TTimedTransfer TimedTransfer(int everyBadAnswer) {
   const auto started = Clock::now();
   result.Ok = run.Run(0);
   result.Ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+  result.Timeouts = comm.Exchange().Waited().Timeouts;
   {
     auto lock = sim.Lock();
     result.Received = sim.Received();
@@ -112,19 +114,25 @@ TTimedTransfer TimedTransfer(int everyBadAnswer) {
 }
 
 // The same transfer clean and with one damaged answer in seven, in the same run: the damaged
-// answers should cost little more than their repetitions ("bad_per_clean" within 1.3).
+// answers should cost little more than their repetitions ("bad_per_clean" near 1.2 on an idle
+// machine, the share of telegrams repeated). Reported, not judged: the tests count the waits
+// (a damaged answer costs no time-out), the figure here is for a person to compare between runs.
 void BM_TransferWithOneBadAnswerInSeven(benchmark::State& state) {
-  double clean = 0, bad = 0;
+  double clean = 0, bad = 0, cleanTimeouts = 0, badTimeouts = 0;
   for (auto _ : state) {
     const TTimedTransfer c = TimedTransfer(0), b = TimedTransfer(7);
     if (!c.Ok || !b.Ok) state.SkipWithError("transfer failed");
     clean += c.Ms;
     bad += b.Ms;
+    cleanTimeouts += c.Timeouts;
+    badTimeouts += b.Timeouts;
   }
-  state.counters["clean_ms"] = clean / static_cast<double>(state.iterations());
-  state.counters["bad_ms"] = bad / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  state.counters["clean_ms"] = clean / n;
+  state.counters["bad_ms"] = bad / n;
   state.counters["bad_per_clean"] = clean > 0 ? bad / clean : 0;
-  if (clean > 0 && bad / clean > 1.3) state.SkipWithError("one bad answer in seven costs more than 1.3 times the clean run");
+  state.counters["clean_timeouts"] = cleanTimeouts / n;
+  state.counters["bad_timeouts"] = badTimeouts / n;
 }
 BENCHMARK(BM_TransferWithOneBadAnswerInSeven)->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -147,6 +147,11 @@ int TZYNExchange::LastSends() const {
   return fLastSends;
 }
 
+TZYNExchange::TWaits TZYNExchange::Waited() const {
+  std::lock_guard<std::mutex> guard(fMutex);
+  return fWaited;
+}
+
 bool TZYNExchange::Lost() const {
   std::lock_guard<std::mutex> guard(fMutex);
   return fLost;
@@ -309,6 +314,7 @@ void TZYNExchange::Settle() {
   }
   if (until <= now) return;
   until = std::min(until, now + kSettleCap);
+  ++fWaited.Settles;
   auto settled = [&] {
     if (fLost) return true;
     const auto t = Clock::now();
@@ -349,10 +355,17 @@ void TZYNExchange::Prepare() {
 
 int TZYNExchange::SendOnce() {
   if (fSettings.TimeoutFix) TBusWait::Delay(fSettings.TIFDelay);
+  // The send is counted before the write: on a busy machine its answer can be read and judged
+  // before the write returns, and a damaged answer is taken as the answer of a send only when that
+  // send is counted (else it costs a time-out).
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    ++fPending.Sends;
+  }
   const int written = WriteTelegram(fEncoder.Wire());
   std::lock_guard<std::mutex> guard(fMutex);
   // Only a telegram that went out is owed an answer.
-  if (written > 0) ++fPending.Sends;
+  if (written <= 0) --fPending.Sends;
   fPending.LastSend = Clock::now();
   // The time-out runs from the end of the write, also after a failed one.
   fPending.Deadline = fPending.LastSend + std::chrono::milliseconds(fPending.Timeout);
@@ -419,7 +432,9 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
   auto ended = [this, &over] { return over() || fPending.RepeatNow; };
   while (!over()) {
     // A spoilt answer to every send so far: the repetition is due now.
-    if (TBusWait::WaitUntil(fCond, lock, fPending.Deadline, ended) && !fPending.RepeatNow) break;
+    const bool woken = TBusWait::WaitUntil(fCond, lock, fPending.Deadline, ended);
+    if (woken && !fPending.RepeatNow) break;
+    if (!woken) ++fWaited.Timeouts;
     fPending.RepeatNow = false;
     if (over()) break;
     if (fPending.Repeats >= limit) {

@@ -218,6 +218,14 @@ class TZYNExchange {
   int Outstanding() const;
   // Telegrams the last request sent (its repetitions included).
   int LastSends() const;
+  // What the link has waited for since it was made: sends whose wait ran out its time-out, and
+  // pauses before a request for the answers earlier requests were still owed. What a fault on
+  // the line costs in time is counted here, never measured by a clock.
+  struct TWaits {
+    int Timeouts = 0;
+    int Settles = 0;
+  };
+  TWaits Waited() const;
 
  private:
   struct TPending {
@@ -286,6 +294,7 @@ class TZYNExchange {
   std::vector<TZYNLateAnswer> fLate;
   uint64_t fNextTag = 1;
   int fLastSends = 0;
+  TWaits fWaited;
   std::vector<uint8_t> fAnswer;
   int fTransError = errNone;
   int fErrorCode = 0;

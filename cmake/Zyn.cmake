@@ -172,13 +172,10 @@ endfunction()
 # test (GoogleTest's sharding), so that a long programme spreads over the cores. Each test runs once,
 # after the tests before it in its shard: a fault one test leaves for the next (freed memory, global
 # state) shows. A single test: <programme> --gtest_filter='Suite.Name'. TIMEOUT is the time of one
-# test; a shard gets eight times as much.
-#
-# WALL_CLOCK names the tests (GoogleTest names, Suite.Name) that bound a wall-clock time: they run in
-# an entry of their own, <target>.wallclock, with no other test beside it (RUN_SERIAL: no journey
-# takes the cores from under the bound), and the shards leave them out.
+# test; a shard gets eight times as much. No test asserts a wall-clock time (they count time-outs,
+# repetitions, frames and repaints instead), so every shard runs beside any other test.
 function(zyn_tests target)
-  cmake_parse_arguments(ARG "GUI" "LABEL;TIMEOUT;SHARDS" "LIBS;WALL_CLOCK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "LABEL;TIMEOUT;SHARDS" "LIBS" ${ARGN})
   # QtTest through zyn_qt_test, whose definitions are the same in every folder.
   list(TRANSFORM ARG_LIBS REPLACE "^Qt6::Test$" zyn_qt_test)
   if(NOT ARG_TIMEOUT)
@@ -211,19 +208,10 @@ function(zyn_tests target)
   math(EXPR _timeout "${ARG_TIMEOUT} * 8")
   math(EXPR _last "${ARG_SHARDS} - 1")
   set(_names)
-  set(_shard_args --gtest_brief=1)
-  if(ARG_WALL_CLOCK)
-    list(JOIN ARG_WALL_CLOCK ":" _timed)
-    set(_shard_args --gtest_brief=1 --gtest_filter=-${_timed})
-    add_test(NAME ${target}.wallclock COMMAND ${target} --gtest_brief=1 --gtest_filter=${_timed})
-    # A name that no longer matches a test would leave the entry empty and passing.
-    set_tests_properties(${target}.wallclock PROPERTIES RUN_SERIAL ON FAIL_REGULAR_EXPRESSION "PASSED  \\] 0 tests")
-    list(APPEND _names ${target}.wallclock)
-  endif()
   foreach(_index RANGE ${_last})
     math(EXPR _number "${_index} + 1")
     set(_name ${target}.${_number}of${ARG_SHARDS})
-    add_test(NAME ${_name} COMMAND ${target} ${_shard_args})
+    add_test(NAME ${_name} COMMAND ${target} --gtest_brief=1)
     set_property(TEST ${_name} PROPERTY ENVIRONMENT GTEST_TOTAL_SHARDS=${ARG_SHARDS} GTEST_SHARD_INDEX=${_index})
     list(APPEND _names ${_name})
   endforeach()

@@ -15,7 +15,7 @@ fuzz_log=build/fuzz.log
 fuzz_run=$!
 # The tests spend most of their time waiting for the simulated bus, timers and the X server: three
 # test processes per core finish sooner than one, and no test depends on having a core to itself
-# (those that bound a wall-clock time run alone).
+# (none asserts a wall-clock time; scripts/test-under-load.sh runs this command on a busy machine).
 tests=0
 ctest --preset dev -j "$((jobs * 3))" || tests=$?
 fuzz=0

@@ -103,8 +103,12 @@ TEST_F(AnswerMatchingPty, LateAnswerIsRecognisedAndNeverTakenForTheNextRequest) 
   TraceDiscarded();
   comm.SetP_RecTimeout(100);
   comm.SetP_SendRepeat(0);
-  SetFault([](sim::TSimFaults& f) { f.DelayMs = 180; });
+  // The answer comes after the wait (100 ms) and well inside its late window (700 ms after the
+  // send), with room on both sides for a busy machine.
+  SetFault([](sim::TSimFaults& f) { f.DelayMs = 400; });
+  const auto before = comm.Exchange().Waited();
   EXPECT_EQ(comm.ReadModuleTime(), "");  // its answer comes after the wait
+  EXPECT_EQ(comm.Exchange().Waited().Timeouts, before.Timeouts + 1);
   {
     auto lock = sim.Lock();
     sim.Faults() = {};
@@ -267,30 +271,36 @@ TEST_F(AnswerMatchingPty, PowerOnReleaseSwallowsItsOwnAnswer) {
   EXPECT_EQ(sim.ControlModule(0).PowerOnReleases, 4);
 }
 
+// The adapter is pulled out while the link waits for an answer that never comes: the wait ends on
+// the loss, not after the time-outs of its repetitions, and the next operation fails without a
+// telegram or a wait. The line goes away at the request's own frame (the simulator hangs up
+// there), and the time-out is long, so that a link that waited one out would show it however
+// slowly the machine let the loss be noticed.
 TEST_F(AnswerMatchingPty, PortThatGoesAwayIsReportedAtOnce) {
   SetFault([](sim::TSimFaults& f) { f.Silent = -1; });
-  comm.SetP_RecTimeout(1000);
+  comm.SetP_RecTimeout(5000);
   comm.SetP_SendRepeat(5);
   std::vector<std::string> messages;
   comm.OnMessage = [&](const std::string& text) { messages.push_back(text); };
-  std::thread pull([this] {
-    std::this_thread::sleep_for(150ms);
-    port.Hangup();
-  });
-  const auto started = std::chrono::steady_clock::now();
-  const bool answered = comm.GetModuleStatus();
-  const auto took = std::chrono::steady_clock::now() - started;
-  pull.join();
-  EXPECT_FALSE(answered);
-  EXPECT_LT(took, 1500ms);  // not the six seconds of its repetitions
+  const Bytes status = sim::EncodeFrame({0xFE, 0x00, 0x05, 0x00});
+  {
+    auto lock = sim.Lock();
+    sim.AddFrameCommand({true, Bytes(status.begin(), status.begin() + 4), 1, "hangup"});
+  }
+  const auto before = comm.Exchange().Waited();
+  EXPECT_FALSE(comm.GetModuleStatus());
+  EXPECT_EQ(comm.Exchange().Waited().Timeouts, before.Timeouts) << "a time-out was waited out after the loss";
+  EXPECT_EQ(comm.Exchange().LastSends(), 1) << "repetitions went out after the loss";
   EXPECT_EQ(comm.E_TransError(), errNoPort);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(path), std::string::npos) << messages[0];
   EXPECT_NE(messages[0].find("abgebrochen"), std::string::npos) << messages[0];
-  // The next operation fails at once, with the same error and no second message.
-  const auto again = std::chrono::steady_clock::now();
+  // The next operation fails at once: no pause, no time-out, the same error and no second message.
+  const auto lost = comm.Exchange().Waited();
   EXPECT_FALSE(comm.EnterServiceMode());
-  EXPECT_LT(std::chrono::steady_clock::now() - again, 200ms);
+  EXPECT_EQ(comm.Exchange().Waited().Timeouts, lost.Timeouts);
+  EXPECT_EQ(comm.Exchange().Waited().Settles, lost.Settles);
+  EXPECT_EQ(RawSends(), 1u);
   EXPECT_EQ(comm.E_TransError(), errNoPort);
   EXPECT_EQ(messages.size(), 1u);
   comm.CloseLink();

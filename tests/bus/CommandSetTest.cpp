@@ -594,8 +594,8 @@ TEST_F(CommandSetTest, ProductionDataAtItsAddress) {
   EXPECT_EQ(Sequences(0x01).front(), 1);
 }
 
-// Each operation on a freshly opened link with a short time-out: every one fails, none takes
-// longer than its sends.
+// Each operation on a freshly opened link with a short time-out: every one fails after the
+// time-out of its one telegram, and none waits for anything more.
 TEST_F(CommandSetTest, OperationsOnAModuleThatStaysSilentFail) {
   SetFault([](sim::TSimFaults& f) { f.Silent = -1; });
   comm.SetP_RecTimeout(kShortTimeout);
@@ -609,7 +609,7 @@ TEST_F(CommandSetTest, OperationsOnAModuleThatStaysSilentFail) {
   struct Case {
     const char* name;
     std::function<bool()> op;
-    int exchanges;  // at most, one send each
+    int exchanges;  // unanswered telegrams, one time-out each
   };
   const Case cases[] = {
       {"status", [&] { return comm.GetModuleStatus(); }, 1},
@@ -642,11 +642,12 @@ TEST_F(CommandSetTest, OperationsOnAModuleThatStaysSilentFail) {
     comm.OpenLink();
     comm.SetP_RecTimeout(kShort);
     comm.SetP_SendRepeat(0);
-    const auto started = std::chrono::steady_clock::now();
+    const auto before = comm.Exchange().Waited();
     EXPECT_FALSE(c.op()) << c.name;
-    // The flags answer takes about 1.1 s at 19200 baud: the wait extends to it.
-    const auto bound = std::chrono::milliseconds(c.exchanges * (std::string(c.name) == "flags" ? 1200 : kShort) + 250);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, bound) << c.name;
+    // One time-out per exchange and no other wait: the operation gives up after its first
+    // unanswered telegram.
+    EXPECT_EQ(comm.Exchange().Waited().Timeouts - before.Timeouts, c.exchanges) << c.name;
+    EXPECT_EQ(comm.Exchange().Waited().Settles, before.Settles) << c.name;
     EXPECT_EQ(comm.E_TransError(), errTimeout) << c.name;
   }
 }

@@ -263,11 +263,13 @@ TEST_F(SimFixture, SilentStationGetsTheTelegramOncePlusRepetitions) {
     errorThread = std::this_thread::get_id();
   };
   const auto started = std::chrono::steady_clock::now();
+  const auto before = comm.Exchange().Waited();
   EXPECT_FALSE(comm.GetModuleStatus());
-  // One time-out per send, and not much more.
-  const auto took = std::chrono::steady_clock::now() - started;
-  EXPECT_GE(took, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout));
-  EXPECT_LT(took, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout + 250));
+  // One time-out per send, and no other wait.
+  EXPECT_EQ(comm.Exchange().Waited().Timeouts, before.Timeouts + 1 + kRepeats);
+  EXPECT_EQ(comm.Exchange().Waited().Settles, before.Settles);
+  // A lower bound only (a time-out waits at least its setting): no send gave up early.
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds((1 + kRepeats) * kShortTimeout));
   EXPECT_EQ(RawSendsOnceThere(1u + kRepeats), 1u + kRepeats);
   EXPECT_EQ(comm.RecCount(), 0);
   EXPECT_EQ(errors, std::vector<TZYNCommError>{errTimeout});
@@ -322,14 +324,14 @@ TEST_F(SimFixture, SpoiltAnswerCostsAtMostOneTimeOut) {
       f = {};
       c.apply(f);
     });
-    const auto started = std::chrono::steady_clock::now();
+    const auto before = comm.Exchange().Waited();
     EXPECT_TRUE(comm.GetModuleStatus()) << c.name;
     EXPECT_EQ(comm.Rec(2), 0x05) << c.name;
     EXPECT_TRUE(comm.GetModuleStatus()) << c.name;
     EXPECT_EQ(comm.Rec(2), 0x05) << c.name;
-    const auto took = std::chrono::steady_clock::now() - started;
-    // A second time-out (or the late window of the spoilt send) would add at least 400 ms more.
-    EXPECT_LT(took, std::chrono::milliseconds(c.timeouts * kTimeout + 300)) << c.name;
+    // No second time-out, and the next request does not wait out the late window of the spoilt send.
+    EXPECT_LE(comm.Exchange().Waited().Timeouts - before.Timeouts, c.timeouts) << c.name;
+    EXPECT_EQ(comm.Exchange().Waited().Settles, before.Settles) << c.name;
     EXPECT_EQ(comm.Exchange().Outstanding(), 0) << c.name;
   }
 }
@@ -343,16 +345,21 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
     const char* name;
     void (*apply)(sim::TSimFaults&);
     TZYNCommError error;
+    int timeouts;  // the time-outs it waits out: one per send, none where an answer ends each wait
   };
+  constexpr int kAll = 1 + kRepeats;
   const Case cases[] = {
-      {"silence", [](sim::TSimFaults& f) { f.Silent = -1; }, errTimeout},
-      {"lost telegram", [](sim::TSimFaults& f) { f.Deaf = -1; }, errTimeout},
-      {"bad FCS", [](sim::TSimFaults& f) { f.BadFcs = -1; }, errTimeout},
-      {"wrong station", [](sim::TSimFaults& f) { f.WrongStation = -1; }, errTimeout},
-      {"truncated frame", [](sim::TSimFaults& f) { f.Truncate = -1; }, errTimeout},
-      {"refusing status", [](sim::TSimFaults& f) { f.Status = -1, f.StatusByte = 0xFF; }, errNone},
+      {"silence", [](sim::TSimFaults& f) { f.Silent = -1; }, errTimeout, kAll},
+      {"lost telegram", [](sim::TSimFaults& f) { f.Deaf = -1; }, errTimeout, kAll},
+      // The station's answer with a damaged FCS is its only answer: the repetition goes at once.
+      {"bad FCS", [](sim::TSimFaults& f) { f.BadFcs = -1; }, errTimeout, 0},
+      {"wrong station", [](sim::TSimFaults& f) { f.WrongStation = -1; }, errTimeout, kAll},
+      {"truncated frame", [](sim::TSimFaults& f) { f.Truncate = -1; }, errTimeout, kAll},
+      {"refusing status", [](sim::TSimFaults& f) { f.Status = -1, f.StatusByte = 0xFF; }, errNone, 0},
       // Last: its late answers arrive after the case (the simulator answers one by one).
-      {"delay beyond the time-out", [](sim::TSimFaults& f) { f.DelayMs = 3 * kShort + 60; }, errTimeout},
+      // The first answer comes five times the sends' waits late, so that a busy machine that
+      // stretches the waits does not bring it inside the last one.
+      {"delay beyond the time-out", [](sim::TSimFaults& f) { f.DelayMs = 15 * kShort; }, errTimeout, kAll},
   };
   // Handlers are set while the link is idle: the event thread calls them.
   std::atomic<int> crcErrors{0};
@@ -360,7 +367,9 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
   for (const Case& c : cases) {
     comm.CloseLink();
     comm.OpenLink();
-    comm.SetP_RecTimeout(kShort);
+    // Where an answer ends each wait, the fixture's generous time-out: a busy machine does not
+    // make the answer late, and a wait run out would show in the count.
+    comm.SetP_RecTimeout(c.timeouts == 0 ? kTimeout : kShort);
     {
       auto lock = sim.Lock();
       sim.Faults() = {};
@@ -368,11 +377,11 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
       sim.ClearReceived();
     }
     crcErrors = 0;
-    const auto started = std::chrono::steady_clock::now();
+    const auto before = comm.Exchange().Waited();
     EXPECT_FALSE(comm.GetModuleStatus()) << c.name;
-    // Never longer than its sends and a little more for the machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds((1 + kRepeats) * kShort + 250))
-        << c.name;
+    // Never more than the waits of its sends: no pause before it on a fresh link.
+    EXPECT_EQ(comm.Exchange().Waited().Timeouts - before.Timeouts, c.timeouts) << c.name;
+    EXPECT_EQ(comm.Exchange().Waited().Settles, before.Settles) << c.name;
     EXPECT_EQ(comm.E_TransError(), c.error) << c.name;
     const std::string name = c.name;
     if (c.error == errTimeout && name != "delay beyond the time-out" && name != "lost telegram") {
@@ -388,10 +397,12 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
     auto lock = sim.Lock();
     sim.Faults() = {};
   }
-  // The late answers are recognised as such when they come; then the module is heard again.
+  // The late answers are recognised as such when they come; then the module is heard again, with
+  // a wait that outlasts the late answers still on their way.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (comm.Exchange().Outstanding() > 0 && std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  comm.SetP_RecTimeout(5000);
   EXPECT_TRUE(comm.GetModuleStatus());
   EXPECT_EQ(comm.Rec(2), 0x05);
   comm.CloseLink();  // no handler call after this test's locals are gone

@@ -394,7 +394,9 @@ namespace zyn {
 namespace {
 
 TEST_F(ServiceRunTest, StatusAndProbeTakeTheSameAnswers) {
-  comm.SetP_RecTimeout(kShortTimeout);
+  // Every case is answered: the fixture's generous time-out costs nothing and a busy machine does
+  // not make an answer late.
+  comm.SetP_RecTimeout(kTimeout);
   comm.SetP_SendRepeat(0);
   const struct {
     uint8_t status;

@@ -2,7 +2,8 @@
 // Seeded runs of block writes, block reads and status requests against the simulator on a
 // pseudo-terminal, with random faults on the line: every operation that reports success must
 // have left the simulated memory equal to what was written, or returned exactly the simulated
-// memory, and none may take longer than its time bound.
+// memory, and none may wait longer than its sends allow: at most one time-out per send and one
+// pause for earlier answers per request, and after the port went away none at all.
 
 #include "bus/ZYNComm.h"
 #include "tools/zynsim/core/SimPort.h"
@@ -54,7 +55,7 @@ struct TSoakResult {
   int operations = 0;
   int successes = 0;
   int falseSuccesses = 0;
-  int overTime = 0;
+  int overWaited = 0;
   std::string firstProblem;
 };
 
@@ -98,7 +99,13 @@ class TSoakRun {
     for (int i = 0; i < n; ++i) {
       if (i == fConfig.hangupAfter) {
         fPort.Hangup();
-        fHungUp = Clock::now();
+        // The operations after it start once the link has noticed the loss (a loss during a wait
+        // is the link tests' case).
+        fHungUp = fComm.Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+        if (!fHungUp) {
+          ++result.overWaited;
+          Problem(result, "the link never noticed that the port went away");
+        }
       }
       Step(result);
     }
@@ -116,20 +123,6 @@ class TSoakRun {
   const std::vector<std::string>& Messages() const { return fMessages; }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
-  // The longest an exchange may take here: the pause before it, its sends and their waits,
-  // all judged with the longest answer (a read block), and a margin for a busy machine.
-  Clock::duration ExchangeBound() {
-    TZYNRequest longest;
-    longest.Bytes.assign(6, 0);
-    longest.AnswerLength = 4 + fComm.A_ReadSize();
-    const uint16_t wait = fComm.Exchange().EffectiveTimeout(longest);
-    // Before it at most the late window of an earlier request; a margin for a busy machine.
-    return (1 + fConfig.repeats) * std::chrono::milliseconds(wait) + TZYNExchange::LateWindow(wait) +
-           std::chrono::milliseconds(150);
-  }
-
   std::vector<uint8_t> Memory(uint32_t address, uint32_t count) {
     auto lock = fSim.Lock();
     const auto& m = fSim.ControlModule(0).Memory;
@@ -144,15 +137,22 @@ class TSoakRun {
     const int kind = static_cast<int>(fRandom() % 10);
     std::ostringstream what;
     bool ok = false;
-    int exchanges = 1;
-    const auto started = Clock::now();
+    // The most requests the operation may make and the most time-outs it may wait out, by the
+    // command set's rules: a status request sends its telegram 1 + repeats times; a block read sends
+    // at most 1 + repeats telegrams in all (a malformed answer asked again within them); a block
+    // write is asked up to 1 + repeats times, each with its repetitions.
+    const int tries = 1 + fConfig.repeats;
+    int requests = 1, timeouts = tries;
+    const TZYNExchange::TWaits before = fComm.Exchange().Waited();
     if (kind < 5) {
       const uint32_t count = 1 + fRandom() % 96;
       const uint32_t address = 0x4000 + fRandom() % (0x8000 - count);
       std::vector<uint8_t> data(count);
       for (auto& b : data) b = static_cast<uint8_t>(fRandom());
       const uint16_t first = static_cast<uint16_t>(fRandom() % 4 == 0 ? 1 : fRandom() % 256);
-      exchanges = static_cast<int>((count + fComm.A_WriteSize() - 1) / fComm.A_WriteSize());
+      const int blocks = static_cast<int>((count + fComm.A_WriteSize() - 1) / fComm.A_WriteSize());
+      requests = blocks * tries;
+      timeouts = blocks * tries * tries;
       ok = fComm.WriteModuleMemory(data.data(), address, count, first);
       what << "write of " << count << " bytes at " << address << " from sequence " << first;
       if (ok && Memory(address, count) != data) {
@@ -163,7 +163,9 @@ class TSoakRun {
       const uint32_t count = 1 + fRandom() % 600;
       const uint32_t address = 0x4000 + fRandom() % (0x8000 - count);
       std::vector<uint8_t> data(count, 0x5A);
-      exchanges = static_cast<int>((count + fComm.A_ReadSize() - 1) / fComm.A_ReadSize());
+      const int blocks = static_cast<int>((count + fComm.A_ReadSize() - 1) / fComm.A_ReadSize());
+      requests = blocks * tries;
+      timeouts = blocks * tries;
       ok = fComm.ReadModuleMemory(data.data(), address, count);
       what << "read of " << count << " bytes at " << address;
       if (ok && Memory(address, count) != data) {
@@ -178,22 +180,26 @@ class TSoakRun {
         Problem(r, "false success: " + what.str());
       }
     }
-    const auto took = Clock::now() - started;
-    if (fHungUp != Clock::time_point{}) {
+    const TZYNExchange::TWaits after = fComm.Exchange().Waited();
+    const int timedOut = after.Timeouts - before.Timeouts, settles = after.Settles - before.Settles;
+    const std::string waited =
+        " waited " + std::to_string(timedOut) + " time-outs and " + std::to_string(settles) + " pauses";
+    if (fHungUp) {
       // After the port went away nothing succeeds, and nothing waits for its time-outs.
       if (ok) {
         ++r.falseSuccesses;
         Problem(r, "success after the port went away: " + what.str());
       }
-      if (took > std::chrono::seconds(1)) {
-        ++r.overTime;
-        Problem(r, what.str() + " after the port went away took " +
-                       std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms");
+      if (timedOut > 0 || settles > 0) {
+        ++r.overWaited;
+        Problem(r, what.str() + " after the port went away" + waited);
       }
-    } else if (took > exchanges * ExchangeBound()) {
-      ++r.overTime;
-      Problem(r, what.str() + " took " +
-                     std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) + " ms");
+    } else if (timedOut > timeouts || settles > requests) {
+      // Each telegram waits out at most its own time-out, each request at most one pause for the
+      // answers earlier ones are owed.
+      ++r.overWaited;
+      Problem(r, what.str() + " (at most " + std::to_string(timeouts) + " time-outs and " +
+                     std::to_string(requests) + " pauses)" + waited);
     }
     ++r.operations;
     r.successes += ok;
@@ -206,7 +212,7 @@ class TSoakRun {
   std::string fPath;
   TZYNComm fComm;
   std::vector<std::string> fMessages;
-  Clock::time_point fHungUp{};
+  bool fHungUp = false;
 };
 
 // Runs seeds first .. first + count - 1 of a configuration and checks them.
@@ -222,7 +228,7 @@ inline void RunSoak(const TSoakConfig& config, uint32_t first, uint32_t count, i
     ASSERT_TRUE(run.Open()) << config.name;
     const TSoakResult r = run.Run(operations);
     EXPECT_EQ(r.falseSuccesses, 0) << config.name << ", seed " << seed << ": " << r.firstProblem;
-    EXPECT_EQ(r.overTime, 0) << config.name << ", seed " << seed << ": " << r.firstProblem;
+    EXPECT_EQ(r.overWaited, 0) << config.name << ", seed " << seed << ": " << r.firstProblem;
     successes += r.successes;
     total += r.operations;
   }

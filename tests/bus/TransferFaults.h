@@ -5,7 +5,6 @@
 
 #include "tests/bus/TransferFixture.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -31,13 +30,12 @@ inline void RunTransferWithFaults(uint32_t seed, int& successes) {
     c.LateMaxMs = 60;
   });
   t.Snapshot();
-  const auto started = std::chrono::steady_clock::now();
   const bool ok = t.run->Run(-1);
-  if (std::getenv("ZYN_SOAK_TRACE"))
-    std::fprintf(
-        stderr, "seed %u: %s in %lld ms\n", seed, ok ? "done" : "failed",
-        static_cast<long long>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()));
+  if (std::getenv("ZYN_SOAK_TRACE")) {
+    const TZYNExchange::TWaits waited = t.comm.Exchange().Waited();
+    std::fprintf(stderr, "seed %u: %s after %d time-outs and %d pauses\n", seed, ok ? "done" : "failed",
+                 waited.Timeouts, waited.Settles);
+  }
   const std::string problem = t.CheckOutcome(ok);
   EXPECT_TRUE(problem.empty()) << "seed " << seed << ": " << problem;
   successes += ok ? 1 : 0;

@@ -529,21 +529,27 @@ TEST_F(TransferFixture, FailedDisplayLeavesEveryVerifiedModuleRunning) {
   EXPECT_TRUE(view.Logged("Steuerung STM.00 wird eingeschaltet"));
 }
 
+// The adapter is pulled out during the first module's program: the run ends on the loss without
+// waiting out a time-out or pausing before another request. The time-out is long, so that a run
+// that waited one out would show it however slowly the machine let the loss be noticed.
 TEST_F(TransferFixture, PortThatGoesAwayEndsTheRunAtOnceWithOneMessage) {
   view.OnProgress = nullptr;
   comm.V_UseComponents = true;
-  std::chrono::steady_clock::time_point pulled{};
+  bool pulled = false;
+  TZYNExchange::TWaits atThePull;
   comm.OnProgress = [&](const TZYNCommProgress& p) {
-    if (p.Position > 200 && pulled == std::chrono::steady_clock::time_point{}) {
-      pulled = std::chrono::steady_clock::now();
+    if (p.Position > 200 && !pulled) {
+      pulled = true;
+      atThePull = comm.Exchange().Waited();
       port.Hangup();
     }
   };
-  run->Settings.Serial.MaxTimeout = 1000;
+  run->Settings.Serial.MaxTimeout = 5000;
   run->Settings.Serial.MaxRepeat = 5;
   EXPECT_FALSE(run->Run(-1));
-  const auto took = std::chrono::steady_clock::now() - pulled;
-  EXPECT_LT(took, std::chrono::seconds(1));
+  ASSERT_TRUE(pulled);
+  EXPECT_EQ(comm.Exchange().Waited().Timeouts, atThePull.Timeouts) << "a time-out was waited out after the loss";
+  EXPECT_EQ(comm.Exchange().Waited().Settles, atThePull.Settles) << "a request paused after the loss";
   int messages = 0;
   for (const auto& line : view.Lines) messages += AnsiToUtf8(line.Text).find("Die Verbindung über " + path) == 0;
   EXPECT_EQ(messages, 1);

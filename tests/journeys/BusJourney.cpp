@@ -408,8 +408,11 @@ TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
-// One damaged answer in seven costs little: the run with them takes at most 1.3 times the clean
-// run of the same journey, and both leave the compiled program in the modules.
+// One damaged answer in seven costs little: each costs the repetition of its telegram, sent at
+// once, and neither a time-out waited out for it nor a pause for an answer it already was. Both
+// runs leave the compiled program in the modules. The link counts its waits; a busy machine may
+// make a healthy answer late in either run, so the damaged run may wait a little more than the
+// clean one, far less than the one wait per damaged answer of a link that does not know them.
 TEST_F(Bus, OneBadAnswerInSevenCostsLittleMoreThanACleanRun) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   const std::string project = OpenFixture("Zweihaus.zpf");
@@ -419,17 +422,36 @@ TEST_F(Bus, OneBadAnswerInSevenCostsLittleMoreThanACleanRun) {
   // The first run compiles; the two that are compared send the same images.
   TransferEverything(*transfer);
   ASSERT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
-  auto timedRun = [&] {
-    const auto started = std::chrono::steady_clock::now();
-    TransferEverything(*transfer);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  struct TCost {
+    TZYNExchange::TWaits waited;
+    size_t telegrams = 0, answers = 0;
   };
-  const double clean = timedRun();
+  auto countedRun = [&] {
+    const TZYNExchange::TWaits before = transfer->Link().Exchange().Waited();
+    const size_t from = sim.FrameCount();
+    TransferEverything(*transfer);
+    const TZYNExchange::TWaits after = transfer->Link().Exchange().Waited();
+    return TCost{{after.Timeouts - before.Timeouts, after.Settles - before.Settles},
+                 sim.Frames(" PC", from).size(), sim.Frames(" BUS ", from).size()};
+  };
+  const TCost clean = countedRun();
   EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
   sim.Send("every badfcs 7");
-  const double spoilt = timedRun();
+  const TCost spoilt = countedRun();
   EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung erfolgreich beendet!")) << Log(*transfer).toStdString();
-  EXPECT_LE(spoilt / clean, 1.3) << "clean " << clean << " s, with one bad answer in seven " << spoilt << " s";
+  const int damaged = static_cast<int>(spoilt.answers / 7);
+  const std::string counts = "clean: " + std::to_string(clean.telegrams) + " telegrams, " +
+                             std::to_string(clean.waited.Timeouts) + " time-outs, " +
+                             std::to_string(clean.waited.Settles) + " pauses; with " + std::to_string(damaged) +
+                             " damaged answers: " + std::to_string(spoilt.telegrams) + " telegrams, " +
+                             std::to_string(spoilt.waited.Timeouts) + " time-outs, " +
+                             std::to_string(spoilt.waited.Settles) + " pauses";
+  ASSERT_GE(damaged, 20) << counts;
+  // Each damaged answer is repeated once (and each time-out once more), nothing is sent again
+  // from the start of a block or a module.
+  EXPECT_LE(spoilt.telegrams, clean.telegrams + static_cast<size_t>(damaged + spoilt.waited.Timeouts) + 2) << counts;
+  EXPECT_LE(spoilt.waited.Timeouts, clean.waited.Timeouts + damaged / 4) << counts;
+  EXPECT_LE(spoilt.waited.Settles, clean.waited.Settles + damaged / 4) << counts;
 
   ExpectTheProgramInBothModules(sim, project, "Zweihaus");
 

@@ -44,6 +44,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
@@ -1415,7 +1416,20 @@ void TJourney::FailADialogLeftOpen() {
 }
 
 bool TJourney::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-  return QTest::qWaitFor(condition, timeoutMs);
+  // The event loop waits for the programme's next event (its timers, the X server's answers, the
+  // web engine's pages) and the condition is asked after each, at the latest every 10 ms for what
+  // comes without an event of this thread (another thread, another process). A sleep between the
+  // passes, as QTest::qWaitFor makes, would hold back every event by up to its length.
+  if (condition()) return true;
+  const QDeadlineTimer deadline(timeoutMs, Qt::PreciseTimer);
+  QTimer wake;
+  wake.start(10);
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (condition()) return true;
+  } while (!deadline.hasExpired());
+  return condition();
 }
 
 QImage TJourney::ShownOnScreen(const QWidget& widget) {

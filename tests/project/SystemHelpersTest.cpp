@@ -25,6 +25,7 @@ TEST(SystemHelpers, WaitTakesFractionsOfAMillisecond) {
     const auto start = std::chrono::steady_clock::now();
     WaitMilliseconds(milliseconds);
     const std::chrono::duration<double, std::milli> waited = std::chrono::steady_clock::now() - start;
+    // A lower bound only: the wait lasts at least what was asked (a busy machine makes it longer).
     EXPECT_GE(waited.count(), milliseconds);
   }
 }

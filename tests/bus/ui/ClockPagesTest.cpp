@@ -34,11 +34,11 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTableWidget>
@@ -142,13 +142,14 @@ class ClockPagesTest : public test::AppTest {
     auto lock = sim.Lock();
     f(sim);
   }
-  // The page's PC clock put at second 58.5 of a minute; the next full minute.
-  static TZYNDateTime StandAtSecond58(TFrSetClock& page) {
+  // The page's PC clock put at second 57.5 of a minute; the next full minute. The click that
+  // follows must come before the minute ends: two and a half seconds leave a busy machine room.
+  static TZYNDateTime StandAtSecond57(TFrSetClock& page) {
     const auto now = std::chrono::system_clock::now();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 60000;
-    page.ClockOffset = std::chrono::milliseconds((58500 - ms + 60000) % 60000);
+    page.ClockOffset = std::chrono::milliseconds((57500 - ms + 60000) % 60000);
     const TZYNDateTime start = page.Now();
-    EXPECT_GE(start.Second, 58);
+    EXPECT_GE(start.Second, 57);
     return AddMinutes(TZYNDateTime{start.Year, start.Month, start.Day, start.Hour, start.Minute, 0}, 1);
   }
   bool ShownContains(const char* text) const {
@@ -156,13 +157,8 @@ class ClockPagesTest : public test::AppTest {
       if (s.contains(QString::fromUtf8(text))) return true;
     return false;
   }
-  // Processes events until done() holds or five seconds have passed.
-  static bool Until(const std::function<bool()>& done) {
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
-  }
+  // Processes events until done() holds (at most twenty seconds).
+  static bool Until(const std::function<bool()>& done) { return QTest::qWaitFor(done, 20000); }
 
   sim::TSTMSimulator sim;
   sim::TSimPort port{sim};
@@ -251,15 +247,16 @@ TEST_F(ClockPagesTest, SearchNamesEachAddressAndRunsOnlyOnce) {
 TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
   TFrSetClock page;
   page.FrameActivate();
-  const TZYNDateTime next = StandAtSecond58(page);
+  const TZYNDateTime next = StandAtSecond57(page);
   ASSERT_TRUE(page.SZ->isChecked() && page.SCB->isChecked());
   page.BtnTrans->click();
   EXPECT_FALSE(page.BtnTrans->isEnabled()) << "waiting for the full minute";
   EXPECT_EQ(Module(0).Hour, 12) << "nothing sent before the full minute";
+  // The wait is set from the second it began to end a tenth of a second after the full minute.
+  ASSERT_TRUE(page.Timer2->isActive());
+  EXPECT_EQ(page.Timer2->interval(), MillisecondsToFullMinute(page.PB->minimum()));
   ASSERT_TRUE(Until([&] { return page.BtnTrans->isEnabled(); }));
-  const TZYNDateTime setAt = page.Now();
-  EXPECT_EQ(setAt.Minute, next.Minute);
-  EXPECT_LE(setAt.Second, 2);
+  EXPECT_EQ(page.Now().Minute, next.Minute);
   const auto m = Module(0);
   EXPECT_EQ(m.Hour * 100 + m.Minute, next.Hour * 100 + next.Minute);
   EXPECT_EQ(m.Day, next.Day);
@@ -271,10 +268,11 @@ TEST_F(ClockPagesTest, WithSecondsTheClockIsSetAtTheNextFullMinute) {
 TEST_F(ClockPagesTest, ATimerThatEndsEarlyStillSetsTheNewMinute) {
   TFrSetClock page;
   page.FrameActivate();
-  const TZYNDateTime next = StandAtSecond58(page);
+  const TZYNDateTime next = StandAtSecond57(page);
   page.BtnTrans->click();
   ASSERT_TRUE(page.Timer2->isActive());
-  // The timer ends 150 ms before the full minute.
+  // The timer ends 150 ms before the full minute (the case needs the minute still ahead by more:
+  // a condition of the set-up, not a bound on the page).
   const auto clock = std::chrono::system_clock::now() + page.ClockOffset;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(
       std::chrono::floor<std::chrono::minutes>(clock) + std::chrono::minutes(1) - clock);
