@@ -347,6 +347,10 @@ int TVerbindungsListe::ModulDeleted(int stm, int baseClass, int logicType, int a
         fEntries.erase(fEntries.begin() + i);
         continue;
       } else {
+        // A plain link has no else target: left in place, the next read would see the else
+        // target's code and make the link a logic link again, without conditions and with an else
+        // target that may lie on this very module.
+        link->ClearElseTarget();
         link->SetKind(0);
       }
     }

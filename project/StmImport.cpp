@@ -38,6 +38,14 @@ void ForEachNamed(TSteuermodul& stm, F f) {
   }
 }
 
+// Every channel (inputs, outputs, feedback channels, flags, clocks) of the control module.
+template <class F>
+void ForEachChannel(TSteuermodul& stm, F f) {
+  ForEachNamed(stm, [&](TZYNBaseObject& o) {
+    if (auto* channel = dynamic_cast<TKanal*>(&o)) f(*channel);
+  });
+}
+
 // The name part of a tool variable's entry ("name", "name:command", "name#times", "kind%name")
 // renamed when the map has it.
 void RenameInEntry(std::string& text, const std::map<std::string, std::string>& renamed) {
@@ -86,6 +94,24 @@ int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names) {
     const auto found = renamed.find(AnsiUpperCase(name));
     if (found != renamed.end()) name = found->second;
   };
+  // Every condition of every link names its input, output, flag or clock by internal name beside
+  // the numbers: a condition on an object of this control module names the object's new name.
+  // The numbers alone would not show the difference (the window and the build use them), but the
+  // build finds a clock condition's clock and a channel condition's module by the name, and an old
+  // name would be the exporting project's object, or an object of another control module when the
+  // file comes back into the project it came from. A name of another control module stays.
+  ForEachChannel(stm, [&](TKanal& channel) {
+    for (int i = 0; i < channel.Verbindungen().Count(); ++i) {
+      TVerbindung& link = *channel.Verbindungen().GetVerbindung(i);
+      for (int n = 0; n < kLogicEntryCount; ++n) {
+        TLogicEntry e = link.Logic(n);
+        if (!e.Used()) continue;
+        std::string name = e.LogicChannelName();
+        follow(name);
+        if (name != e.LogicChannelName()) e.SetLogicChannelName(name);
+      }
+    }
+  });
   for (int i = 0; i < stm.Gruppen.Count(); ++i) {
     TGruppenObjektListe& members = stm.Gruppen.GetItem(i)->Members();
     for (int k = 0; k < members.Count(); ++k) {
@@ -115,14 +141,6 @@ int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names) {
 namespace {
 
 using TStoredLinkTexts = std::map<const TVerbindung*, std::array<std::pair<std::string, std::string>, 3>>;
-
-// Every channel (inputs, outputs, feedback channels, flags, clocks) of the control module.
-template <class F>
-void ForEachChannel(TSteuermodul& stm, F f) {
-  ForEachNamed(stm, [&](TZYNBaseObject& o) {
-    if (auto* channel = dynamic_cast<TKanal*>(&o)) f(*channel);
-  });
-}
 
 // The command texts every link end of the control module stores (source, target, else target).
 TStoredLinkTexts StoredLinkTexts(TSteuermodul& stm) {

@@ -12,9 +12,10 @@ class TZYNProjekt;
 
 // Gives every object of the control module a fresh internal name from the registry: the control
 // module itself, its modules and their channels, flags, clocks, display texts, groups and group
-// members, its tools and the sub-tool references in their variables. The group members and the
-// tools' entries, which refer to objects and tools by name, follow. Returns the number of names
-// renewed.
+// members, its tools and the sub-tool references in their variables. Every reference the control
+// module holds by name follows in the same pass: the conditions of its links, the group members
+// and the tools' entries. (Link ends name objects by numbers only; ImportSteuermodul renumbers
+// them.) Returns the number of names renewed.
 int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names);
 
 // Renews the command texts of the control module's links from the installed command lists where

@@ -13,6 +13,8 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
+#include "tests/compiler/CompilerFixture.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/common/Mkgrid.h"
 #include "widgets/common/ZYNDipswitch.h"
 
@@ -223,6 +225,56 @@ TEST_F(ModulePageTest, DeletingAModuleThatLinksUseRemovesThoseLinksOnApply) {
   TModul* in = s0.Module.FindModul("INP", 1);
   EXPECT_EQ(in->Eingaenge().GetItem(1)->Verbindungen().Count(), 0);  // aimed at the deleted module
   EXPECT_EQ(in->Eingaenge().GetItem(0)->Verbindungen().Count(), 1);  // aimed at a flag
+}
+
+// A logic link whose only condition is an output of the module deleted becomes a plain link, and
+// a plain link has no else target: its else target on that module goes with the condition. Kept,
+// the next open made the link a logic link again, with no condition and an else target on a
+// module that no longer exists, and the build compiled it.
+TEST_F(ModulePageTest, ALinkLeftWithoutConditionsByADeletedModuleKeepsNoElseTargetAfterReopening) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul& in = *s0.Module.FindModul("INP", 1);
+  TModul& out = *s0.Module.FindModul("OUT", 5);
+  // "Taster Flur" input 2: WENN output 1 of "Relais Keller" is on, DANN flag 1, SONST output 2.
+  TVerbindung& link = LinkFromInput(*in.Eingaenge().GetItem(2), in, 0, 1, 2);
+  SetObjectEndpoint(link.Target(), kObjMerker, 0, "MRK", 1, 2);
+  SetModuleEndpoint(link.ElseTarget(), out, 0, 2, out.AusShift, 2);
+  SetCondition(link, 0, 17 + out.BasisKlasse, 0, out.Adresse(), 1, 1, out.ModulKennung,
+               out.FindAusgang(1)->InternalName());
+  in.Eingaenge().GetItem(2)->Verbindungen().RefreshKeys();
+
+  // The module page's delete of "Relais Keller", asked and applied.
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(1)->child(0));
+  ASSERT_EQ(page->SelectedModul()->ModulKennung, "OUT");
+  answers = {IDYES};
+  page->BtnDelete->click();
+  page->BtnOK->click();
+  ASSERT_EQ(s0.Module.FindModul("OUT", 5), nullptr);
+
+  // Saved, opened again and saved again: the records reader finds a plain link to the flag with
+  // neither condition nor else target in both files.
+  const auto checkFile = [](const std::string& file) {
+    SCOPED_TRACE(file);
+    std::vector<TLinkRecord> fromInput2;
+    for (const TLinkRecord& l : ReadProjectFileLinks(file))
+      if (l.Stm == 0 && l.Source.ObjType == 0 && l.Source.Kanal == 2) fromInput2.push_back(l);
+    ASSERT_EQ(fromInput2.size(), 1u);
+    EXPECT_EQ(fromInput2[0].Kind, 0);
+    EXPECT_EQ(fromInput2[0].Target, (TLinkEnd{kObjMerker, 0, 0, 1}));
+    EXPECT_EQ(fromInput2[0].ElseCode, "");
+    EXPECT_EQ(fromInput2[0].Else, TLinkEnd{});
+    EXPECT_TRUE(fromInput2[0].Conditions.empty());
+  };
+  auto reopened = SaveAndReload();
+  checkFile(PageTestHome() + "saved.zpf");
+  const TVerbindungsListe& links =
+      reopened->Steuermodule.GetSteuermodul(0)->Module.FindModul("INP", 1)->Eingaenge().GetItem(2)->Verbindungen();
+  ASSERT_EQ(links.Count(), 1);
+  EXPECT_EQ(links.GetVerbindung(0)->Kind(), 0);
+  EXPECT_FALSE(links.GetVerbindung(0)->ElseTarget().Present());
+  const std::string again = PageTestHome() + "again.zpf";
+  ASSERT_TRUE(reopened->SaveProjectFile(again, false));
+  checkFile(again);
 }
 
 TEST_F(ModulePageTest, ADeletedModuleGivesItsNameAndItsChannelsNamesBackToTheRegistry) {

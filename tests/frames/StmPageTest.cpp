@@ -13,6 +13,8 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
+#include "tests/compiler/CompilerFixture.h"
+#include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZYNDipswitch.h"
 
 #include <QCheckBox>
@@ -172,6 +174,90 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
     for (size_t at; (at = t.find("STM.00")) != std::string::npos;) t.replace(at, 6, "STM.02");
   EXPECT_EQ(LinkTexts(imported), expected);
   EXPECT_EQ(expected.size(), 2u);
+}
+
+// The conditions of the links of control module `stm` in the saved file; every reference of the
+// file checked against the file's own objects.
+std::vector<TConditionRecord> SavedConditions(const std::string& file, int stm) {
+  EXPECT_EQ(ReferencesNotHeld(ReadProjectFileNames(file), ReadProjectFileLinks(file)), std::vector<std::string>{});
+  std::vector<TConditionRecord> conditions;
+  for (const TLinkRecord& link : ReadProjectFileLinks(file))
+    if (link.Stm == stm) conditions.insert(conditions.end(), link.Conditions.begin(), link.Conditions.end());
+  return conditions;
+}
+
+// The internal name of the record of that kind and number in control module `stm` of the file.
+std::string SavedName(const std::string& file, int stm, const std::string& kind, int number) {
+  for (const TNamedRecord& r : ReadProjectFileNames(file))
+    if (r.Stm == stm && r.Kind == kind && !r.Numbers.empty() && r.Numbers[0] == number) return r.InternalName;
+  return "(no " + kind + " " + std::to_string(number) + ")";
+}
+
+// A logic link of control module 0 asks flag 5, input 1 and the daily clock 0 by their internal
+// names besides their numbers. Exported and imported into the project it came from (control
+// module 2) and into a new project (control module 0), each condition names the imported object
+// of its number, not the exporting control module's: an old name is another control module's
+// object, or nothing, in the project that takes the file.
+TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul& in = *s0.Module.FindModul("INP", 1);
+  TModul& out = *s0.Module.FindModul("OUT", 5);
+  TVerbindung& link = LinkFromInput(*in.Eingaenge().GetItem(2), in, 0, 1, 2);
+  SetModuleEndpoint(link.Target(), out, 0, 1, out.AusShift, 1);
+  SetModuleEndpoint(link.ElseTarget(), out, 0, 2, out.AusShift, 1);
+  SetCondition(link, 0, kObjMerker, 0, 0, 5, 1, "MRK", s0.Merker.FindByAddress(5)->InternalName());
+  SetCondition(link, 1, 2 * in.BasisKlasse + 1, 0, in.Adresse(), 1, 0, in.ModulKennung,
+               in.Eingaenge().FindByAddress(1)->InternalName());
+  SetCondition(link, 2, kObjUhr, 0, 0, 0, 1, "UHR", s0.Uhren.FindByAddress(0)->InternalName());
+  in.Eingaenge().GetItem(2)->Verbindungen().RefreshKeys();
+  const std::string exported = PageTestHome() + "logik.stm";
+  auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  ASSERT_TRUE(page->ExportTo(exported));
+
+  const auto expectOwnNames = [](const std::string& file, int stm) {
+    SCOPED_TRACE(file);
+    const std::vector<TConditionRecord> conditions = SavedConditions(file, stm);
+    ASSERT_EQ(conditions.size(), 3u);
+    // In the table's order as the link sorts it: code, then type and the numbers.
+    const std::vector<TConditionRecord> expected{
+        {1, stm, 1, 1, 0, "INP", SavedName(file, stm, "Eingang", 1)},
+        {kObjMerker, stm, 0, 5, 1, "MRK", SavedName(file, stm, "Merker", 5)},
+        {kObjUhr, stm, 0, 0, 1, "UHR", SavedName(file, stm, "Uhr", 0)},
+    };
+    for (const TConditionRecord& c : expected)
+      EXPECT_NE(std::find(conditions.begin(), conditions.end(), c), conditions.end()) << c.Code << " " << c.Name;
+  };
+
+  // Into the project it came from, as control module 2.
+  page->BtnAdd->click();
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
+  ChooseControlModuleFile(*page, exported);
+  answers = {IDYES, IDYES};
+  page->BtnImport->click();
+  ASSERT_NE(GProjekt->Steuermodule.FindByAddress(2), nullptr);
+  const std::string source = PageTestHome() + "quelle.zpf";
+  ASSERT_TRUE(GProjekt->SaveProjectFile(source, false));
+  expectOwnNames(source, 2);
+  expectOwnNames(source, 0);  // the exporting control module keeps its own
+
+  // Into a new project with its one empty control module 0.
+  GProjekt->Modified = false;
+  form->FM->SetCurrentFrame(QString());
+  form->CloseProject();
+  form->InstallProject(NewProjectWithOneControlModule("neu.zpf"));
+  form->NotifyProjectState(2, 1);
+  page = ShowPage<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  ASSERT_TRUE(page->BtnImport->isEnabled());
+  ChooseControlModuleFile(*page, exported);
+  answers = {IDYES, IDYES};
+  page->BtnImport->click();
+  const std::string fresh = PageTestHome() + "neu.zpf";
+  ASSERT_TRUE(GProjekt->SaveProjectFile(fresh, false));
+  expectOwnNames(fresh, 0);
 }
 
 TEST_F(PageTest, ExportWritesTheNameAndReceiverFlagOfThePageNotYetApplied) {

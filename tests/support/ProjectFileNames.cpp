@@ -202,7 +202,8 @@ class TNameCollector {
       s.Int(), s.Str();
       s.List([&] {
         Named("Gruppenobjekt");
-        for (int i = 0; i < 4; ++i) s.Str();
+        TNamedRecord& member = records.back();
+        for (int i = 0; i < 4; ++i) member.Texts.push_back(s.Str());
       });
     });
     Tools();
@@ -228,15 +229,28 @@ class TNameCollector {
     s.List([&] {
       s.Str();
       const std::vector<uint8_t> header = s.Raw(kLinkHeader);
-      s.Skip(kLinkBytes - kLinkHeader);
+      const std::vector<uint8_t> table = s.Raw(kLinkBytes - kLinkHeader);
       const auto end = [&](size_t at) {
         return TLinkEnd{header[at], header[at + 1], header[at + 98], header[at + 99]};
       };
+      // A short string: a length byte, then the characters, at most the capacity.
+      const auto shortString = [](const std::vector<uint8_t>& bytes, size_t at, size_t capacity) {
+        const size_t length = std::min<size_t>(bytes[at], capacity);
+        return std::string(bytes.begin() + static_cast<long>(at + 1), bytes.begin() + static_cast<long>(at + 1 + length));
+      };
       // The source end from byte 1: its command text a short string of 60 characters at its
-      // byte 6 (a length byte, then the characters), its command number at its byte 101.
-      const size_t length = std::min<size_t>(header[1 + 6], 60);
-      links.push_back(TLinkRecord{stm, owner, header[0], end(1), end(103), end(208), header[1 + 101],
-                                  std::string(header.begin() + 1 + 7, header.begin() + 1 + 7 + static_cast<long>(length))});
+      // byte 6, its command number at its byte 101. The else end from byte 208: its code a short
+      // string of 3 characters at its byte 2.
+      TLinkRecord link{stm, owner, header[0], end(1), end(103), end(208), header[1 + 101], shortString(header, 1 + 6, 60),
+                       shortString(header, 208 + 2, 3), {}};
+      // The conditions: 51 entries of 60 bytes; type, control module, module address, channel,
+      // state, the code (3 characters) at byte 5 and the name (50 characters) at byte 9.
+      for (size_t at = 0; at + 60 <= table.size(); at += 60) {
+        if (table[at + 5] == 0) continue;
+        link.Conditions.push_back(TConditionRecord{table[at], table[at + 1], table[at + 2], table[at + 3], table[at + 4],
+                                                 shortString(table, at + 5, 3), shortString(table, at + 9, 50)});
+      }
+      links.push_back(std::move(link));
     });
   }
   void Tools() {
@@ -247,11 +261,12 @@ class TNameCollector {
       r.Stm = stm;
       s.Str();
       r.DisplayName = s.Str();
+      const size_t tool = records.size();
       records.push_back(std::move(r));
       for (int i = 0; i < 7; ++i) s.Str();
       s.Bool(), s.Int(), s.Str(), s.Str();
       s.Skip(kToolInfoBlock);
-      s.List([&] { Variable(); });
+      s.List([&] { Variable(tool); });
       s.List([&] {
         s.Str(), s.Int(), s.Str(), s.Str(), s.Str(), s.Str(), s.Int();
         s.Skip(kReserved256);
@@ -265,7 +280,9 @@ class TNameCollector {
       s.List([&] { s.Str(); });
     });
   }
-  void Variable() {
+  // One variable of the tool records[tool]; the entries of an object variable go into the tool's
+  // texts (by index: a sub-tool reference adds a record of its own).
+  void Variable(size_t tool) {
     s.Str();
     const int64_t type = s.Int();
     s.Int(), s.Str(), s.Float(), s.Float(), s.Float();
@@ -280,7 +297,10 @@ class TNameCollector {
       case 21:  // flags
       case 22:  // clocks
       case 25:  // feedback channels
-        s.List([&] { s.Str(); });
+        s.List([&] {
+          std::string entry = s.Str();
+          if (type != 1) records[tool].Texts.push_back(std::move(entry));
+        });
         break;
       case 23:  // sub-tools: name, the tool's internal name, its own internal name
         s.List([&] {
@@ -294,7 +314,10 @@ class TNameCollector {
         });
         break;
       case 24:  // objects: kind and name
-        s.List([&] { s.Int(), s.Str(); });
+        s.List([&] {
+          s.Int();
+          records[tool].Texts.push_back(s.Str());
+        });
         break;
       case 9:  // blind-motor value
         s.Skip(10);
@@ -334,6 +357,64 @@ std::vector<TNamedRecord> ReadProjectFileNames(const std::string& file) {
 std::vector<TLinkRecord> ReadProjectFileLinks(const std::string& file) {
   TStreamWalk walk({});
   return WalkProjectFile(file, walk).links;
+}
+
+std::vector<std::string> ReferencesNotHeld(const std::vector<TNamedRecord>& records,
+                                           const std::vector<TLinkRecord>& links) {
+  // The records of each control module by name in capitals (names compare without regard to case).
+  std::map<std::pair<int, std::string>, const TNamedRecord*> held;
+  for (const TNamedRecord& r : records) held[{r.Stm, Upper(r.InternalName)}] = &r;
+  const auto find = [&](int stm, const std::string& name, std::initializer_list<const char*> kinds) -> const TNamedRecord* {
+    const auto at = held.find({stm, Upper(name)});
+    if (at == held.end()) return nullptr;
+    for (const char* kind : kinds)
+      if (at->second->Kind == kind) return at->second;
+    return nullptr;
+  };
+  std::vector<std::string> dead;
+  for (const TLinkRecord& link : links) {
+    for (size_t i = 0; i < link.Conditions.size(); ++i) {
+      const TConditionRecord& c = link.Conditions[i];
+      const TNamedRecord* object = nullptr;
+      if (c.Type >= 1 && c.Type <= 16)
+        object = find(link.Stm, c.Name, {"Eingang", "Ausgang"});
+      else if (c.Type >= 17 && c.Type <= 24)
+        object = find(link.Stm, c.Name, {"Ausgang"});
+      else if (c.Type == 25)
+        object = find(link.Stm, c.Name, {"Merker"});
+      else if (c.Type == 26)
+        object = find(link.Stm, c.Name, {"Uhr"});
+      const bool number = object && !object->Numbers.empty() && object->Numbers[0] == c.Kanal;
+      if (!object || !number || c.Stm != link.Stm)
+        dead.push_back("condition " + std::to_string(i) + " of a link of " + link.Owner + " in control module " +
+                       std::to_string(link.Stm) + ": type " + std::to_string(c.Type) + ", control module " +
+                       std::to_string(c.Stm) + ", number " + std::to_string(c.Kanal) + ", name " + c.Name);
+    }
+  }
+  for (const TNamedRecord& r : records) {
+    if (r.Kind == "Gruppenobjekt" && r.Texts.size() >= 3) {
+      const TNamedRecord* stm = find(r.Stm, r.Texts[0], {"Steuermodul"});
+      const TNamedRecord* modul = find(r.Stm, r.Texts[1], {"Modul"});
+      const TNamedRecord* output = find(r.Stm, r.Texts[2], {"Ausgang"});
+      if (!stm || !modul || !output)
+        dead.push_back("group member " + r.InternalName + " in control module " + std::to_string(r.Stm) + ": " +
+                       r.Texts[0] + ", " + r.Texts[1] + ", " + r.Texts[2]);
+    }
+    if (r.Kind == "Tool" && r.Stm >= 0) {
+      for (const std::string& entry : r.Texts) {
+        // "kind%name:command", "name#times": the name between the "%" and the first ":" or "#".
+        const size_t percent = entry.find('%');
+        const size_t begin = percent == std::string::npos ? 0 : percent + 1;
+        const size_t end = std::min(entry.find_first_of(":#", begin), entry.size());
+        const std::string name = entry.substr(begin, end - begin);
+        if (name.empty()) continue;
+        if (held.find({r.Stm, Upper(name)}) == held.end())
+          dead.push_back("entry " + entry + " of the tool " + r.DisplayName + " in control module " +
+                         std::to_string(r.Stm));
+      }
+    }
+  }
+  return dead;
 }
 
 std::vector<std::string> RepeatedInternalNames(const std::vector<TNamedRecord>& records) {

@@ -266,16 +266,21 @@ void SetCatalogueEnd(TLinkEndpoint e, int objType, const std::string& kennung, i
   e.SetFunctionNumber(1);
 }
 
+// The flag "Merker 5" at address 5, named by the programme's unique names.
+TMerker& AddFlag5(TSteuermodul& stm) {
+  auto f = std::make_unique<TMerker>();
+  f->AssignNewName(*GUniqueNames);
+  f->SetDisplayName("Merker 5");
+  f->SetAdresse(5);
+  return *stm.Merker.Add(std::move(f));
+}
+
 }  // namespace
 
 std::string SaveFlagLinkProject(const std::string& name) {
   TZYNProjekt projekt;
   const auto [stm, taster, licht] = AddButtonsAndLights(projekt, "GUID-JOURNEY-0046", "Importhaus");
-  auto f = std::make_unique<TMerker>();
-  f->AssignNewName(*GUniqueNames);
-  f->SetDisplayName("Merker 5");
-  f->SetAdresse(5);
-  TMerker& flag = *stm.Merker.Add(std::move(f));
+  TMerker& flag = AddFlag5(stm);
   auto toFlag = std::make_unique<TVerbindung>();
   SetCatalogueEnd(toFlag->Source(), taster.BasisKlasse, taster.ModulKennung, taster.Adresse(), 2, taster.EinShift);
   SetCatalogueEnd(toFlag->Target(), kObjMerker, "MRK", 0, 5, 0);
@@ -298,6 +303,60 @@ std::string SaveEventTextProject(const std::string& name) {
   link->Target().SetFunctionText("EIN");
   link->Target().SetFunctionName("EIN");
   taster.Eingaenge().GetItem(0)->Verbindungen().Add(std::move(link));
+  return Save(projekt, name);
+}
+
+std::string SaveConditionProject(const std::string& name) {
+  TZYNProjekt projekt;
+  const auto [stm, taster, licht] = AddButtonsAndLights(projekt, "GUID-JOURNEY-CONDITION", "Bedingungshaus");
+  const TMerker& flag = AddFlag5(stm);
+  auto c = std::make_unique<TUhr>();
+  c->AssignNewName(*GUniqueNames);
+  c->SetDisplayName("Morgens");
+  c->SetAdresse(0);
+  c->UhrenTyp = TUhrenTyp::utTag;
+  c->EinTage = 127;
+  c->EinStunde = 6;
+  c->EinMinute = 30;
+  c->AusTage = 127;
+  c->AusStunde = 8;
+  c->AusMinute = 0;
+  const TUhr& clock = *stm.Uhren.Add(std::move(c));
+  auto g = std::make_unique<TGruppe>();
+  g->AssignNewName(*GUniqueNames);
+  g->SetDisplayName("Flur");
+  g->SetAdresse(0);
+  auto member = std::make_unique<TGruppenObjekt>();
+  member->AssignNewName(*GUniqueNames);
+  member->SetDisplayName("Licht 4");
+  member->Steuermodul = stm.InternalName();
+  member->Modul = licht.InternalName();
+  member->Kanal = licht.Ausgaenge().GetItem(3)->InternalName();
+  member->AdressString = licht.ModulKennung + "." + (licht.Adresse() < 10 ? "0" : "") + std::to_string(licht.Adresse()) +
+                         ".0" + std::to_string(licht.Ausgaenge().GetItem(3)->Adresse());
+  g->Members().Add(std::move(member));
+  stm.Gruppen.Add(std::move(g));
+
+  const auto input = [&taster](int k) { return taster.Eingaenge().GetItem(k); };
+  auto first = std::make_unique<TVerbindung>();
+  first->SetKind(2);
+  SetCatalogueEnd(first->Source(), taster.BasisKlasse, taster.ModulKennung, taster.Adresse(), 0, taster.EinShift);
+  SetCatalogueEnd(first->Target(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 0, licht.AusShift);
+  SetCatalogueEnd(first->ElseTarget(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 1, licht.AusShift);
+  // Each condition as the logic editor writes it: type, control module, numbers, state "ein",
+  // code and the object's internal name.
+  SetCondition(*first, 0, kObjMerker, 0, 0, 5, 1, "MRK", flag.InternalName());
+  SetCondition(*first, 1, LogicTypeOfModul(taster.BasisKlasse, taster.Adresse()), 0, taster.Adresse(), 1, 1,
+               taster.ModulKennung, input(1)->InternalName());
+  SetCondition(*first, 2, kObjUhr, 0, 0, 0, 1, "UHR", clock.InternalName());
+  first->SortLogic();
+  input(0)->Verbindungen().Add(std::move(first));
+  auto second = std::make_unique<TVerbindung>();
+  second->SetKind(1);
+  SetCatalogueEnd(second->Source(), taster.BasisKlasse, taster.ModulKennung, taster.Adresse(), 2, taster.EinShift);
+  SetCatalogueEnd(second->Target(), licht.BasisKlasse, licht.ModulKennung, licht.Adresse(), 2, licht.AusShift);
+  SetCondition(*second, 0, kObjMerker, 0, 0, 5, 1, "MRK", flag.InternalName());
+  input(2)->Verbindungen().Add(std::move(second));
   return Save(projekt, name);
 }
 

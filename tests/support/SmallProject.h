@@ -50,6 +50,14 @@ std::string SaveFlagLinkProject(const std::string& name);
 // stored as command 1 with the text "Taste gedrückt" and the name "TASTE" (the installed command
 // list calls command 1 "EIN"); its output command is command 1, "EIN".
 std::string SaveEventTextProject(const std::string& name);
+// "Bedingungshaus", made like "Importhaus" with the catalogue and names of the programme's globals:
+// control module 0 ("Steuermodul 0") with the input module "Taster" ("INPUT 8") and the output
+// module "Licht" ("OUTPUT 8"), the flag "Merker 5" at address 5, the daily clock "Morgens" at
+// address 0 (06:30 to 08:00) and the group "Flur" with "Licht 4"; two logic links: "Taster 1"
+// switches "Licht 1" on WENN "Merker 5" is on, "Taster 2" is on and "Morgens" is on, SONST "Licht 2"
+// on; "Taster 3" switches "Licht 3" on WENN "Merker 5" is on. Each condition names its object by
+// its internal name, as the logic editor writes it.
+std::string SaveConditionProject(const std::string& name);
 // "Logikhaus": control module 0 with an input module "INPUT 8" (address 1), a switching module
 // "OUTPUT 8" (address 2), a dimmer module "DIM_SAN" (address 3), the switching group "Flurlicht"
 // with the first light and the tool "Flur Taster"; control module 1 with an input module at
