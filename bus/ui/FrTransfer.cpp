@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -194,6 +195,13 @@ void TFrTransfer::FrameActivate() {
   if (!fRun) {
     PrepareRun();
     if (FillTabs()) TabChanged(0, false);
+    // Back from a page that changed the options (the device among them) with no refresh to
+    // follow: the module is asked with the options of now, and "Übertragen" waits for its answer.
+    fAskWhenShown = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!std::exchange(fAskWhenShown, false) || !isVisible() || fRunning) return;
+      Guarded([this] { ShowModuleStatus(); });
+    });
   }
 }
 
@@ -238,6 +246,7 @@ void TFrTransfer::TakeRunOptions() {
 }
 
 void TFrTransfer::Refresh() {
+  fAskWhenShown = false;  // asked here
   ClearStatus();
   PrepareRun();
   if (FillTabs()) TabChanged(0);
@@ -292,9 +301,12 @@ void TFrTransfer::TabChanged(int, bool ask) {
     if (ask) {
       ShowModuleStatus();
     } else {
+      // Not asked yet: nothing is offered for a module whose answer is not known.
       STMA->clear();
       STMV->clear();
       Label2->show();
+      BtnGo->setEnabled(false);
+      BtnPOR->setEnabled(false);
     }
     STMV->show();
     BtnPOR->show();

@@ -114,6 +114,9 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   std::shared_ptr<TTransferRun> fRun;
   std::vector<TTransferTarget> fTargets;
   bool fRunning = false;
+  // The page came back without a refresh (from the options page): the status is asked as soon
+  // as it is shown, unless a refresh asked it first.
+  bool fAskWhenShown = false;
   bool fLocked = false;
   // The run itself shows the compile pages: this page lets them in and keeps its log and its
   // compiled flag while they are shown.
