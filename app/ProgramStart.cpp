@@ -1,6 +1,8 @@
 #include "app/ProgramStart.h"
 
+#include "bus/ZYNComm.h"
 #include "bus/ui/BusPage.h"
+#include "bus/ui/FrSTMMonitor.h"
 #include "bus/ui/ClockPages.h"
 #include "bus/ui/ServicePages.h"
 #include "bus/ui/TransferPages.h"
@@ -101,6 +103,15 @@ std::unique_ptr<TMainForm> CreateMainWindow(const std::string& projectFile) {
                QStringLiteral("Fehler"), MB_OK | MB_ICONERROR);
   }
   return main;
+}
+
+bool RequestProgramStop(TMainForm& form) {
+  TZYNComm::CancelAllLinks(true);
+  form.OnCloseKept = [] { TZYNComm::CancelAllLinks(false); };
+  // The monitor listens on the port's thread with nothing waiting on the window's: it stops here.
+  if (auto* monitor = dynamic_cast<TFrSTMMonitor*>(form.FM->GetFrame(QStringLiteral("FrSTMMonitor"))))
+    if (monitor->Listening()) monitor->BtnStopClick();
+  return form.close();
 }
 
 void EndProgramGlobals() {

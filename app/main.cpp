@@ -61,9 +61,10 @@ bool StopPending() {
   return gStopRequested;
 }
 
-// A stop request closes the main window as the user would (the save question included); when the
-// window is gone, or was never made, every running event loop ends and the programme shuts down
-// in order, saving its options.
+// A stop request closes the main window as the user would (the save question included), with the
+// bus work under way cancelled; a window that waits for its bus port closes once the work has
+// ended. When the window is gone, or was never made, every running event loop ends and the
+// programme shuts down in order, saving its options.
 void WatchStopRequests(QApplication& app, QPointer<QWidget>* mainWindow) {
   if (gSignalPipe[0] < 0) return;
   auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &app);
@@ -71,7 +72,11 @@ void WatchStopRequests(QApplication& app, QPointer<QWidget>* mainWindow) {
     char buffer[16];
     while (::read(gSignalPipe[0], buffer, sizeof buffer) > 0) {
     }
-    if (*mainWindow && (*mainWindow)->isVisible() && !(*mainWindow)->close()) return;
+    if (auto* form = qobject_cast<zyn::TMainForm*>(mainWindow->data()); form && form->isVisible()) {
+      if (!zyn::RequestProgramStop(*form)) return;
+    } else if (*mainWindow && (*mainWindow)->isVisible() && !(*mainWindow)->close()) {
+      return;
+    }
     gStopRequested = true;
     QCoreApplication::exit(0);
   });

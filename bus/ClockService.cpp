@@ -1,8 +1,10 @@
 #include "bus/ClockService.h"
 
+#include "bus/BusWait.h"
 #include "bus/Fcs16.h"
 #include "model/base/Cp1252.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <ctime>
@@ -109,8 +111,9 @@ TZYNDateTime AddMinutes(const TZYNDateTime& dt, int minutes) {
 
 int MillisecondsToFullMinute(int second) { return 60100 - 1000 * second; }
 
-std::array<bool, 4> SearchControlModules(TZYNComm& comm) {
+std::array<bool, 4> SearchControlModules(TZYNComm& comm, std::string* problem) {
   std::array<bool, 4> found{};
+  if (problem) problem->clear();
   const uint16_t timeout = comm.P_RecTimeout(), repeats = comm.P_SendRepeat();
   struct TRestore {
     TZYNComm& c;
@@ -125,6 +128,12 @@ std::array<bool, 4> SearchControlModules(TZYNComm& comm) {
   comm.SetP_RecTimeout(75);
   comm.SetP_SendRepeat(1);
   for (uint8_t a = 0; a < 4; ++a) found[a] = comm.ProbeModule(a);
+  if (problem) {
+    if (!comm.Active() && !comm.OpenErrorText().empty())
+      *problem = comm.OpenErrorText();
+    else if (comm.Exchange().Lost())
+      *problem = comm.Exchange().LostText();
+  }
   return found;
 }
 
@@ -132,6 +141,8 @@ std::array<bool, 4> SetModuleClocks(TZYNComm& comm, const std::array<bool, 4>& c
   std::array<bool, 4> done{};
   if (!IsValidDate(dt.Year, dt.Month, dt.Day) || dt.Hour < 0 || dt.Hour > 23 || dt.Minute < 0 || dt.Minute > 59)
     return done;
+  // A link the caller holds open (the self test's) stays open.
+  const bool wasOpen = comm.Active();
   for (uint8_t a = 0; a < 4; ++a) {
     if (!chosen[a]) continue;
     comm.SetA_Steuermodul(a);
@@ -139,12 +150,44 @@ std::array<bool, 4> SetModuleClocks(TZYNComm& comm, const std::array<bool, 4>& c
     try {
       done[a] = comm.SetModuleDateTime(dt);
     } catch (...) {
-      comm.CloseLink();
+      if (!wasOpen) comm.CloseLink();
       throw;
     }
-    comm.CloseLink();
+    if (!wasOpen) comm.CloseLink();
   }
   return done;
+}
+
+TPcClock SystemPcClock() {
+  return {[] { return std::chrono::system_clock::now(); },
+          [](int ms) {
+            TBusWait::Delay(ms);
+            return !TZYNComm::AllLinksCancelled();
+          }};
+}
+
+TPcClock& PcClock() {
+  static TPcClock clock = SystemPcClock();
+  return clock;
+}
+
+std::chrono::system_clock::time_point NextFullMinute(std::chrono::system_clock::time_point t) {
+  return std::chrono::floor<std::chrono::minutes>(t) + std::chrono::minutes(1);
+}
+
+std::optional<std::array<bool, 4>> SetModuleClocksAtFullMinute(TZYNComm& comm, const std::array<bool, 4>& chosen,
+                                                               const TPcClock& clock,
+                                                               std::chrono::system_clock::time_point fullMinute,
+                                                               TZYNDateTime* sent) {
+  // In short slices, so that a stop is heard; a timer that ends early is waited again.
+  for (auto left = fullMinute - clock.Now(); left > std::chrono::milliseconds(0); left = fullMinute - clock.Now()) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+    if (!clock.Wait(static_cast<int>(std::min<long long>(ms, 250)))) return std::nullopt;
+  }
+  TZYNDateTime dt = LocalDateTime(std::chrono::floor<std::chrono::minutes>(fullMinute));
+  dt.Second = 0;
+  if (sent) *sent = dt;
+  return SetModuleClocks(comm, chosen, dt);
 }
 
 std::optional<TZYNDateTime> ClockEdgeStart(const TZYNDateTime& today, const std::string& edgeTime) {
@@ -185,10 +228,16 @@ std::string SetClockHint(TZYNComm& comm) {
   return comm.TranslateText(Ansi("Bitte stellen Sie sie unter \"Übertragen\" > \"Uhrzeit übertragen\"."));
 }
 
-bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log,
-                        std::chrono::system_clock::time_point now) {
-  const TZYNDateTime pc = LocalDateTime(now);
-  const bool ok = comm.SetModuleDateTime(pc);
+bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log) {
+  const TPcClock& clock = PcClock();
+  const uint8_t module = comm.A_Steuermodul();
+  std::array<bool, 4> chosen{};
+  if (module < 4) chosen[module] = true;
+  if (log) log(comm.TranslateText(Ansi("Die Uhr des Steuermoduls wird zur nächsten vollen Minute auf die Zeit des PCs "
+                                       "gestellt.")));
+  TZYNDateTime pc;
+  const auto done = SetModuleClocksAtFullMinute(comm, chosen, clock, NextFullMinute(clock.Now()), &pc);
+  const bool ok = done && module < 4 && (*done)[module];
   std::string text =
       ok ? comm.TranslateText(Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: %s"))
          : comm.TranslateText(Ansi("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.")) +

@@ -36,23 +36,49 @@ int MillisecondsToFullMinute(int second);
 // --- control-module search and clock setting ---
 
 // Probes the addresses 0 to 3 with a short time-out (75 ms, one repetition; the link's own
-// settings are restored afterwards). The link is opened and closed here.
-std::array<bool, 4> SearchControlModules(TZYNComm& comm);
+// settings are restored afterwards). The link is opened and closed here. A port that could not be
+// opened or went away is no module missing: problem (when given) gets the German message that
+// names the device (Windows-1252), and stays empty otherwise.
+std::array<bool, 4> SearchControlModules(TZYNComm& comm, std::string* problem = nullptr);
 
-// Sets the date and time of every control module whose flag is set; the link is opened and
-// closed for each. The result holds true for each module that confirmed the setting. An
-// impossible date or time is refused before anything is sent (all false).
+// Sets the date and time of every control module whose flag is set; the link is opened for each
+// and closed again unless it was open before. The result holds true for each module that
+// confirmed the setting. An impossible date or time is refused before anything is sent (all false).
 std::array<bool, 4> SetModuleClocks(TZYNComm& comm, const std::array<bool, 4>& chosen, const TZYNDateTime& dt);
+
+// The PC's clock as the clock setting sees it: its time, and a wait of some milliseconds during
+// which the window lives on (false: stop waiting, the programme is asked to end).
+struct TPcClock {
+  std::function<std::chrono::system_clock::time_point()> Now;
+  std::function<bool(int ms)> Wait;
+};
+// The system clock, waiting through the one bus wait; a wait says stop once every link is cancelled.
+TPcClock SystemPcClock();
+// The clock that RestoreModuleClock and the tests' pages use: the system clock unless a test put
+// its own here.
+TPcClock& PcClock();
+// The start of the minute after the one t lies in.
+std::chrono::system_clock::time_point NextFullMinute(std::chrono::system_clock::time_point t);
+
+// The one way a control module's clock gets the PC's time. The modules keep no seconds: a time
+// sent during a minute leaves the module behind by the seconds gone (up to 59 s), so the time is
+// sent when the full minute given begins, with that minute. Waits through clock.Wait until then
+// (again when a wait ends early), and sets the chosen modules as SetModuleClocks does, telling
+// the minute sent through sent. Nothing is sent when the wait was stopped (nothing returned).
+std::optional<std::array<bool, 4>> SetModuleClocksAtFullMinute(TZYNComm& comm, const std::array<bool, 4>& chosen,
+                                                               const TPcClock& clock,
+                                                               std::chrono::system_clock::time_point fullMinute,
+                                                               TZYNDateTime* sent = nullptr);
 
 // Where a module clock is set by hand: the side bar's "Übertragen" > "Uhrzeit übertragen"
 // (translated, Windows-1252).
 std::string SetClockHint(TZYNComm& comm);
 
-// Sets the clock of the link's module back to the PC's local time (after a test that changed
-// it) and logs the outcome as a German line (Windows-1252). False when the module did not
-// confirm; the line then says so and asks the user to set the clock.
-bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log,
-                        std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
+// Sets the clock of the link's module (0 to 3) back to the PC's local time after a test that
+// changed it, at the next full minute (SetModuleClocksAtFullMinute through PcClock), and logs
+// the wait and the outcome as German lines (Windows-1252). False when the module did not confirm
+// or the wait was stopped; the line then says so and asks the user to set the clock.
+bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log);
 
 // --- clock test ---
 

@@ -14,6 +14,19 @@
 
 namespace zyn {
 
+namespace {
+
+// Set while the programme is asked to end: every link's bus work stops.
+std::atomic<bool> gAllLinksCancelled{false};
+
+}  // namespace
+
+void TZYNComm::CancelAllLinks(bool cancel) { gAllLinksCancelled = cancel; }
+
+bool TZYNComm::AllLinksCancelled() { return gAllLinksCancelled.load(); }
+
+bool TZYNComm::Cancelled() const { return fCancel.load() || gAllLinksCancelled.load(); }
+
 TZYNComm::TZYNComm()
     : TZYNCommandSet(static_cast<IZYNLink&>(*this)),
       fPort(std::make_unique<TVaComm>()),
@@ -152,6 +165,10 @@ std::string TZYNComm::TranslateText(const std::string& text) {
 void TZYNComm::DelayMs(int ms) { TBusWait::Delay(ms); }
 
 bool TZYNComm::CheckCancel() {
+  if (gAllLinksCancelled) {
+    fExchange->SetError(errCancel, 0);
+    return true;
+  }
   if (fCancel && OnCancel) {
     bool can = true;
     Swallow([&] { OnCancel(can); });
@@ -170,7 +187,6 @@ void TZYNComm::OpenLink() {
   if (fPort->IsOpen()) Swallow([&] { fPort->Close(); });
   fExchange->Reset();
   fExchange->PortOpened();
-  if (OnOpen) Swallow([&] { OnOpen(); });
   fConverterKind = 1;
   fOpenError.clear();
   fOpenErrorText.clear();
@@ -191,8 +207,13 @@ void TZYNComm::OpenLink() {
     // first tells why, and the text stays for the caller.
     fOpenError = e.what();
     fOpenErrorText = OpenFailureText(fPort->OpenErrno());
+    if (fPort->IsOpen()) Swallow([&] { fPort->Close(); });
     fExchange->PortNotOpened(fOpenErrorText);
+    // No port is open: OnOpen is not told, so a failed open leaves no open-port state behind (the
+    // main window would refuse to close on it).
+    return;
   }
+  if (OnOpen) Swallow([&] { OnOpen(); });
 }
 
 std::string TZYNComm::LateAnswerText() {
@@ -310,16 +331,16 @@ void TZYNComm::BeginTelegram() {
 
 void TZYNComm::AddTelegramByte(uint8_t b) { fExchange->Add(b); }
 
-int TZYNComm::SendTelegram(bool acknowledge) { return fExchange->Send(fCancel, acknowledge); }
+int TZYNComm::SendTelegram(bool acknowledge) { return fExchange->Send(Cancelled(), acknowledge); }
 
 uint16_t TZYNComm::WaitForAnswer() {
-  const uint16_t count = fExchange->Wait([this] { return fCancel.load(); });
+  const uint16_t count = fExchange->Wait([this] { return Cancelled(); });
   fSending = false;
   return count;
 }
 
 std::optional<std::vector<uint8_t>> TZYNComm::Transact(const TZYNRequest& request) {
-  auto answer = fExchange->Transact(request, [this] { return fCancel.load(); });
+  auto answer = fExchange->Transact(request, [this] { return Cancelled(); });
   fSending = false;
   return answer;
 }

@@ -108,6 +108,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // --- state ---
   bool Cancel() const { return fCancel; }
   void SetCancel(bool v) { fCancel = v; }
+  // While set, every link's telegrams end at once without an answer, as a cancel of each: the
+  // programme was asked to end (SIGTERM) and the bus work under way stops.
+  static void CancelAllLinks(bool cancel);
+  static bool AllLinksCancelled();
   bool Sending() const { return fSending; }
   void SetSending(bool v) { fSending = v; }
   // The last transfer error; reading it resets it to errNone. errNoPort also after the port
@@ -166,7 +170,7 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // is not an exception here: OpenError() holds the reason (OpenErrorText() the user's message)
   // and the telegrams that follow end at once with errNoPort, waiting for no answer.
   // Every open starts from a link state of its own: a port that went away before is closed and
-  // its loss forgotten.
+  // its loss forgotten. OnOpen follows only an open that succeeded.
   void OpenLink();
   void OpenAndRaiseRts();
   // Stops the wait, clears RTS and closes the port (also when RTS cannot be cleared), then
@@ -204,6 +208,8 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   TZYNExchangeSettings& Settings() { return fExchange->Settings(); }
   const TZYNExchangeSettings& Settings() const { return fExchange->Settings(); }
   void Debug(const std::string& text);
+  // The link's own cancel or the one of every link.
+  bool Cancelled() const;
 
   std::unique_ptr<TVaComm> fPort;
   std::unique_ptr<TZYNExchange> fExchange;

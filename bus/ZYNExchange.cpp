@@ -263,6 +263,15 @@ uint16_t TZYNExchange::EffectiveTimeout(const TZYNRequest& request) const {
   return static_cast<uint16_t>(std::clamp(std::max(base, wireMs + kLatencyMs), 1, 65535));
 }
 
+int TZYNExchange::AnswerTurnaroundMs(const TZYNRequest& request) const {
+  size_t answer = request.AnswerLength;
+  if (answer == 0) answer = std::min<size_t>(request.Answer.MaxLength, kUnknownAnswerLength);
+  answer = std::min<size_t>(answer, fRecBuffSize);
+  const int baud = std::max(fPort.BaudValue(), 1);
+  return static_cast<int>(std::ceil(static_cast<double>(MaxWireBytes(answer)) * kBitsPerByte * 1000.0 / baud)) +
+         kLatencyMs;
+}
+
 TZYNExchange::Clock::duration TZYNExchange::TimeBound(const TZYNRequest& request) const {
   const int repeats = request.Repeats < 0 ? fSettings.SendRepeat : request.Repeats;
   const int pause = fSettings.TimeoutFix ? fSettings.TIFDelay : 0;
@@ -420,6 +429,16 @@ void TZYNExchange::Finish(std::unique_lock<std::mutex>& lock) {
   // its queued answers are still recognised as late ones; the wait before a request stays short.
   entry.EatUntil = entry.Expiry + std::min<Clock::duration>(2 * fLateness, kEatCap);
   entry.Timeout = fPending.Timeout;
+  if (fPending.Answered) {
+    // An answered repetition ends the request: its send before was lost, or that send's late
+    // answer is the one taken and the repetition's comes right behind it (the module answers in
+    // order). So the next request waits only for an answer's turnaround after the one taken, not
+    // for the late window of a long command (the ten seconds of an erase); an answer that comes
+    // later is known as late as long as the request then pending cannot take it.
+    entry.Settled = true;
+    const int turnaround = std::min<int>(fPending.Timeout, AnswerTurnaroundMs(fPending.Request));
+    entry.ExpectedBy = entry.Expiry = fPending.AnsweredAt + std::chrono::milliseconds(turnaround);
+  }
   fOwed.push_back(std::move(entry));
   while (fOwed.size() > kOwedLimit) fOwed.pop_front();
 }
@@ -586,9 +605,19 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
       return fPending.Active && fPending.Request.Again && frame.StartTag == fPending.Tag &&
              o.Request.Station == fPending.Request.Station && o.Request.Bytes == fPending.Request.Bytes;
     };
-    auto owed = std::find_if(fOwed.begin(), fOwed.end(),
-                             [&](const TOwed& o) { return o.Count > 0 && Belongs(o.Request, f) && !forerunner(o); });
+    // The pending request's own answer is not taken by a request that was answered already; one
+    // still waiting for an answer goes first.
+    const bool pendingTakes = fPending.Active && frame.StartTag == fPending.Tag && Belongs(fPending.Request, f);
+    auto owes = [&](const TOwed& o, bool settled) {
+      return o.Count > 0 && o.Settled == settled && Belongs(o.Request, f) && !forerunner(o);
+    };
+    auto owed = std::find_if(fOwed.begin(), fOwed.end(), [&](const TOwed& o) { return owes(o, false); });
+    if (owed == fOwed.end() && !pendingTakes)
+      owed = std::find_if(fOwed.begin(), fOwed.end(), [&](const TOwed& o) { return owes(o, true); });
     auto learn = [this, now](const TOwed& o) {
+      // The answer of a request that was answered already tells nothing of the peer's lateness,
+      // and nothing for the user.
+      if (o.Settled) return;
       fLateness = std::max<Clock::duration>(fLateness, now - o.ExpectedBy);
       const bool known = std::any_of(fLate.begin(), fLate.end(),
                                      [&](const TZYNLateAnswer& l) { return l.Station == o.Request.Station; });
@@ -599,7 +628,7 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
     // byte is that answer with a spoilt sender, not a late answer of the station it names.
     if (fPending.Active && frame.StartTag == fPending.Tag && sender != fPending.Request.Station &&
         (sender & 0xF0) == (fPending.Request.Station & 0xF0) && fPending.Request.Answer.Fits(f.data(), f.size() - 2)) {
-      TakeSpoilt(f, frame.StartTag, TSpoilt::Foreign);
+      TakeSpoilt(f, frame.StartTag, TSpoilt::Sender);
       actions.emplace_back([this, f] { Debug("answer with a wrong sender discarded:" + Hex(f)); });
       if (fSettings.GetAll) block(f, true);
       return;
@@ -621,6 +650,7 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
       if (!fPending.Answered) {
         fAnswer = f;
         fPending.Answered = true;
+        fPending.AnsweredAt = Clock::now();
         SetErrorLocked(errNone, 0);
       } else {
         // The answer to one of its repetitions.
@@ -668,14 +698,16 @@ bool TZYNExchange::TakeSpoilt(const std::vector<uint8_t>& frame, uint64_t startT
   if (frame[0] != fPending.Request.Station && frame[1] != fSettings.PCAdresse) return false;
   const auto now = Clock::now();
   // Answers come in order: while an earlier request is still owed one, the frame may be its.
-  if (std::any_of(fOwed.begin(), fOwed.end(), [now](const TOwed& o) { return o.Count > 0 && o.EatUntil >= now; }))
+  if (std::any_of(fOwed.begin(), fOwed.end(),
+                  [now](const TOwed& o) { return o.Count > 0 && !o.Settled && o.EatUntil >= now; }))
     return false;
   const int unaccounted = fPending.Sends - (fPending.Answered ? 1 : 0) - fPending.Extra - fPending.Damaged;
   if (unaccounted <= 0) return false;
   ++fPending.Damaged;
-  if (kind == TSpoilt::Damaged && !fPending.Answered && unaccounted == 1 && frame[0] == fPending.Request.Station &&
-      frame[1] == fSettings.PCAdresse && frame.size() >= 5)
-    fPending.RepeatNow = true;
+  // The send's one answer came spoilt (its FCS, or its sender byte): nothing more is coming for it.
+  const bool ownAnswer = kind == TSpoilt::Sender || (kind == TSpoilt::Damaged && frame[0] == fPending.Request.Station &&
+                                                     frame[1] == fSettings.PCAdresse && frame.size() >= 5);
+  if (ownAnswer && !fPending.Answered && unaccounted == 1) fPending.RepeatNow = true;
   return true;
 }
 

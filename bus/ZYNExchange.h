@@ -18,8 +18,12 @@
 // what the link can tell from a lost one. A frame spoilt on the line (damaged FCS, cut off, a
 // wrong sender) that came after the pending request with nothing older owed is the answer of
 // one of its sends: it ends no wait, and the send it answered owes nothing, so that the next
-// request does not wait for it. When it is the station's answer with a damaged FCS and every
-// send is answered so, the repetition goes out at once instead of after the time-out.
+// request does not wait for it. When it is the station's answer with a damaged FCS or a spoilt
+// sender byte and every send is answered so, the repetition goes out at once instead of after the
+// time-out. A request answered after repetitions is done: the answers its earlier sends may still
+// owe are awaited only for an answer's turnaround after the one taken (the send was lost, or its
+// late answer is the one taken and the repetition's follows it), never for a long command's late
+// window; one that comes later is known as late unless the request then pending can take it.
 //
 // Call order (user-interface thread): Begin, Add per byte, Send, Wait; or Transact for the
 // whole exchange. Before a new request (not before a repetition) the answers still owed are
@@ -239,6 +243,7 @@ class TZYNExchange {
     int Repeats = 0;
     bool Active = false;
     bool Answered = false;
+    Clock::time_point AnsweredAt{};
     Clock::time_point Deadline{};
     Clock::time_point LastSend{};
   };
@@ -249,9 +254,15 @@ class TZYNExchange {
     Clock::time_point Expiry{};      // its late window: a request that could take its answer waits to here
     Clock::time_point EatUntil{};    // a frame that fits it is taken as its late answer up to here
     uint16_t Timeout = 0;            // the wait of each of its sends
+    // Its request was answered by a repetition: these answers are awaited only for an answer's
+    // turnaround after the one taken, and the request pending takes a frame that fits it before
+    // this record does.
+    bool Settled = false;
   };
 
   void SetErrorLocked(TZYNCommError error, int code);  // with fMutex held
+  // The wire time of the request's longest answer at the line's rate, with the link's latency.
+  int AnswerTurnaroundMs(const TZYNRequest& request) const;
   void Prepare();
   int SendOnce();
   int WriteTelegram(const std::vector<uint8_t>& wire);
@@ -266,7 +277,8 @@ class TZYNExchange {
   // owes none. The wait goes on for the real answer; when the frame is the addressed station's
   // answer with only its FCS damaged and every send is answered so, nothing more can come and
   // the repetition goes out at once. True when it was taken so.
-  enum class TSpoilt { Damaged, Cut, Foreign };
+  // Sender: the pending request's answer but for its sender byte.
+  enum class TSpoilt { Damaged, Cut, Foreign, Sender };
   bool TakeSpoilt(const std::vector<uint8_t>& frame, uint64_t startTag, TSpoilt kind);
   void SendAcknowledge(uint8_t sender, uint8_t sequence);
   void Debug(const std::string& text);

@@ -8,6 +8,7 @@
 #include "model/base/Errors.h"
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
+#include "model/base/FileNames.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
 #include "platform/WaitCursor.h"
@@ -293,9 +294,7 @@ void TFrStmBearb::ExportClick() {
   if (!SelectedStm()) return;
   const std::string file = OnChooseExportFile ? OnChooseExportFile(GetProjectPath()) : std::string();
   if (file.empty()) return;
-  std::string name = file;
-  if (FileNameOnly(name).find('.') == std::string::npos) name += ".stm";
-  ExportTo(name);
+  ExportTo(WithDefaultExtension(file, "stm"));
 }
 
 void TFrStmBearb::ImportClick() {

@@ -770,18 +770,43 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // A bus port in use or a long operation under way keeps the window.
+  // A bus port in use or a long operation under way keeps the window until it has ended.
   if (GPortOpen || fLocked) {
     event->ignore();
+    WaitToClose();
     return;
+  }
+  if (fCloseWaiting) {
+    fCloseWaiting = false;
+    if (StatusBar1->PanelCount() > 0) StatusBar1->Panel(0)->SetText(QString());
   }
   if (CloseProject() == 2) {
     event->ignore();
     UpdateSideBarGroups();
+    if (OnCloseKept) OnCloseKept();
     return;
   }
   SaveMainOptions();
   event->accept();
+}
+
+void TMainForm::WaitToClose() {
+  fCloseWaiting = true;
+  if (StatusBar1->PanelCount() > 0)
+    StatusBar1->Panel(0)->SetText(ToQString(TranslateText(
+        GPortOpen ? Ansi("Das Programm wird beendet, sobald die Arbeit am Bus beendet ist: die Schnittstelle ist noch "
+                         "geöffnet.")
+                  : Ansi("Das Programm wird beendet, sobald die laufende Arbeit beendet ist."))));
+  if (!fCloseWait) {
+    fCloseWait = new QTimer(this);
+    fCloseWait->setInterval(100);
+    connect(fCloseWait, &QTimer::timeout, this, [this] {
+      if (GPortOpen || fLocked) return;
+      fCloseWait->stop();
+      close();
+    });
+  }
+  fCloseWait->start();
 }
 
 void TMainForm::OnFrameChanged(TFrame* frame, const QString& title) {

@@ -239,8 +239,11 @@ bool TFrNewService::WaitOneMinute() {
   fRemaining = 100;
   PB->setValue(fRemaining);
   Timer1->start(TickMs);
-  while (fRemaining > 0 && !fAbort)
+  // The programme asked to end stops the test as "Abbruch" does.
+  while (fRemaining > 0 && !fAbort) {
     QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    if (TZYNComm::AllLinksCancelled()) fAbort = true;
+  }
   Timer1->stop();
   return !fAbort;
 }

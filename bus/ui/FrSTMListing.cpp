@@ -5,6 +5,7 @@
 #include "bus/ui/HexView.h"
 #include "compiler/CompileDriver.h"
 #include "model/base/Cp1252.h"
+#include "model/base/FileNames.h"
 #include "frames/ObjectPage.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
@@ -158,8 +159,8 @@ std::string TFrSTMListing::AskFile(bool save) {
       save ? QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter)
            : QFileDialog::getOpenFileName(this, BusText("Steuermodulprogramm laden"), ProjectFolder(), filter);
   if (name.isEmpty()) return {};
-  if (save && !name.contains(QLatin1Char('.'))) return (name + QStringLiteral(".prg")).toStdString();
-  return name.toStdString();
+  // The file gets the extension the load dialog's filter shows; a dot in a folder does not count.
+  return save ? WithDefaultExtension(name.toStdString(), "prg") : name.toStdString();
 }
 
 bool TFrSTMListing::ReadModule(std::vector<uint8_t>& program, bool reached) {

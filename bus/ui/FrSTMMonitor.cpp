@@ -122,7 +122,6 @@ void TFrSTMMonitor::BtnStartClick() {
   ZYNCom.SetA_Steuermodul(0);
   std::string message;
   if (!fMonitor.Start(message)) {
-    GPortOpen = false;
     TranslatedMessageDlg(TranslateText(Ansi("Der Monitor konnte nicht gestartet werden:")) + "\r" + message, mtError,
                          mbCancel);
     return;

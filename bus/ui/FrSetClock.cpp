@@ -175,7 +175,7 @@ void TFrSetClock::ShowNow() {
   ETime->setText(QString::fromLatin1(FormatClockTime(now)));
 }
 
-void TFrSetClock::SearchControlModules() {
+void TFrSetClock::SearchControlModules(bool tellProblem) {
   // The bus waits process events: a click meanwhile must not start a second search on the link.
   if (fSearching) return;
   fSearching = true;
@@ -194,10 +194,11 @@ void TFrSetClock::SearchControlModules() {
     QApplication::processEvents();
   };
   std::array<bool, 4> found{};
+  std::string problem;
   try {
-    found = zyn::SearchControlModules(*PC);
+    found = zyn::SearchControlModules(*PC, &problem);
   } catch (const std::exception& e) {
-    TranslatedMessageDlg(e.what(), mtError, mbOK);
+    problem = e.what();
   }
   PC->OnSTMSearch = nullptr;
   gSearchWindow = nullptr;
@@ -210,6 +211,12 @@ void TFrSetClock::SearchControlModules() {
   }
   ShowNow();
   UpdateControls();
+  // A port that could not be opened is no bus without modules: the page says why all are grey,
+  // and a click on "Suchen" gets the message as the transfer and monitor pages give it.
+  Result->setText(problem.empty() ? QString() : ModelText(problem));
+  if (!problem.empty() && tellProblem)
+    TranslatedMessageDlg(TranslateText(Ansi("Die Steuermodule konnten nicht gesucht werden:")) + "\r" + problem, mtError,
+                         mbOK);
 }
 
 void TFrSetClock::UpdateControls() {
@@ -254,13 +261,8 @@ void TFrSetClock::Transfer() {
 void TFrSetClock::Timer2Timer() {
   Timer2->stop();
   // A timer may end a little early: the modules get the new minute, at the moment it begins.
-  const auto left = fFullMinute - (std::chrono::system_clock::now() + ClockOffset);
-  if (left > std::chrono::milliseconds(0)) {
-    Timer2->start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()) + 1);
-    return;
-  }
+  SetClocks(fFullMinute);
   ShowNow();
-  SetClocks();
   PB->setValue(PB->minimum());
   if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
   SZ->setEnabled(true);
@@ -268,20 +270,32 @@ void TFrSetClock::Timer2Timer() {
   UpdateControls();
 }
 
-bool TFrSetClock::SetClocks() {
+bool TFrSetClock::SetClocks(std::optional<std::chrono::system_clock::time_point> fullMinute) {
   Result->clear();
   ConfigureServiceLink(*PC);
-  const auto date = ParseClockDate(FromQString(EDate->text()));
-  TZYNDateTime dt = date.value_or(TZYNDateTime{});
-  if (!date || !ParseClockTime(FromQString(ETime->text()), dt)) {
-    TranslatedMessageDlg(Ansi("Datum und Uhrzeit sind ungültig; es wurde nichts übertragen."), mtError, mbOK);
-    return false;
+  TZYNDateTime dt;
+  if (!fullMinute) {
+    const auto date = ParseClockDate(FromQString(EDate->text()));
+    dt = date.value_or(TZYNDateTime{});
+    if (!date || !ParseClockTime(FromQString(ETime->text()), dt)) {
+      TranslatedMessageDlg(Ansi("Datum und Uhrzeit sind ungültig; es wurde nichts übertragen."), mtError, mbOK);
+      return false;
+    }
   }
   std::array<bool, 4> chosen{};
   for (size_t a = 0; a < 4; ++a) chosen[a] = ST[a]->isEnabled() && ST[a]->isChecked();
   std::array<bool, 4> done{};
   try {
-    done = SetModuleClocks(*PC, chosen, dt);
+    if (fullMinute) {
+      // The page's own clock (with its offset in tests), waiting as the bus waits.
+      TPcClock clock = SystemPcClock();
+      clock.Now = [this] { return std::chrono::system_clock::now() + ClockOffset; };
+      const auto set = SetModuleClocksAtFullMinute(*PC, chosen, clock, *fullMinute, &dt);
+      if (!set) return false;
+      done = *set;
+    } else {
+      done = SetModuleClocks(*PC, chosen, dt);
+    }
   } catch (const std::exception& e) {
     TranslatedMessageDlg(e.what(), mtError, mbOK);
     return false;

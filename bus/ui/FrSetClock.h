@@ -12,6 +12,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 #include <memory>
 
 class QCheckBox;
@@ -54,22 +55,25 @@ class TFrSetClock : public QWidget, public IFrameMessage {
   QCheckBox* SCB = nullptr;
   QPushButton* BtnTrans = nullptr;
   QLabel* Label3 = nullptr;
-  QLabel* Result = nullptr;  // what the last "Übertragen" did
+  QLabel* Result = nullptr;  // what the last "Übertragen" did, or why the search found no port
   QProgressBar* PB = nullptr;
   TFourthHintPanel* FourthHintPanel1 = nullptr;
   QTimer* Timer1 = nullptr;
   QTimer* Timer2 = nullptr;
 
-  void SearchControlModules();
+  // tellProblem: a port that could not be opened is told in a message box too (a click on
+  // "Suchen"); the page's result line says it always.
+  void SearchControlModules(bool tellProblem = false);
   void UpdateControls();
   void Transfer();
   // The handlers of the controls.
-  void BtnRefreshClick() { SearchControlModules(); }
+  void BtnRefreshClick() { SearchControlModules(true); }
   void SZClick() { UpdateControls(); }
   void BtnTransClick() { Transfer(); }
-  // Sets the clocks of the checked modules to the date and time of the fields; an impossible
+  // Sets the clocks of the checked modules to the date and time of the fields, or, with a full
+  // minute given, to that minute when it begins (the PC's time to the second); an impossible
   // date or time is refused with a message. True when every checked module confirmed.
-  bool SetClocks();
+  bool SetClocks(std::optional<std::chrono::system_clock::time_point> fullMinute = std::nullopt);
   TZYNComm& Link() { return *PC; }
   // The PC time the page works with: the system clock plus this offset (0 but in tests).
   std::chrono::milliseconds ClockOffset{0};

@@ -27,6 +27,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -201,6 +202,13 @@ void TFrTransfer::FrameActivate() {
   if (!fRun) {
     PrepareRun();
     if (FillTabs()) TabChanged(0, false);
+    // Back from a page that changed the options (the device among them) with no refresh to
+    // follow: the module is asked with the options of now, and "Übertragen" waits for its answer.
+    fAskWhenShown = true;
+    QTimer::singleShot(0, this, [this] {
+      if (!std::exchange(fAskWhenShown, false) || !isVisible() || fRunning) return;
+      Guarded([this] { ShowModuleStatus(); });
+    });
   }
 }
 
@@ -245,6 +253,7 @@ void TFrTransfer::TakeRunOptions() {
 }
 
 void TFrTransfer::Refresh() {
+  fAskWhenShown = false;  // asked here
   ClearStatus();
   PrepareRun();
   if (FillTabs()) TabChanged(0);
@@ -299,9 +308,12 @@ void TFrTransfer::TabChanged(int, bool ask) {
     if (ask) {
       ShowModuleStatus();
     } else {
+      // Not asked yet: nothing is offered for a module whose answer is not known.
       STMA->clear();
       STMV->clear();
       Label2->show();
+      BtnGo->setEnabled(false);
+      BtnPOR->setEnabled(false);
     }
     STMV->show();
     BtnPOR->show();

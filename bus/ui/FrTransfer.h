@@ -117,6 +117,9 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   bool fRunning = false;
   // Escape presses "Abbruch", the page's cancel button, while a run is under way.
   QShortcut* fEscape = nullptr;
+  // The page came back without a refresh (from the options page): the status is asked as soon
+  // as it is shown, unless a refresh asked it first.
+  bool fAskWhenShown = false;
   bool fLocked = false;
   // The run itself shows the compile pages: this page lets them in and keeps its log and its
   // compiled flag while they are shown.

@@ -27,13 +27,6 @@ TFileChooser DefaultFileChooser(QWidget* parent) {
   };
 }
 
-std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
-  const size_t slash = path.find_last_of('/');
-  const size_t dot = path.find_last_of('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return path;
-  return path + "." + extension;
-}
-
 bool MayCloseEditor(bool modified, const std::string& question, const std::function<bool()>& save) {
   if (!modified) return true;
   switch (TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo | mbCancel)) {

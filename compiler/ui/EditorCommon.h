@@ -26,9 +26,6 @@ using TFileChooser =
     std::function<std::string(bool save, const QString& caption, const QString& filter, const std::string& suggested)>;
 TFileChooser DefaultFileChooser(QWidget* parent);
 
-// The extension added to a chosen file name that has none.
-std::string WithDefaultExtension(const std::string& path, const std::string& extension);
-
 // Asks before an editor with unsaved changes closes: "Ja" runs save (the editor stays open when
 // it fails), "Nein" closes without saving, "Abbrechen" keeps the editor. True: the editor may close.
 bool MayCloseEditor(bool modified, const std::string& question, const std::function<bool()>& save);

@@ -11,6 +11,7 @@
 #include "model/base/Errors.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
+#include "model/base/FileNames.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"

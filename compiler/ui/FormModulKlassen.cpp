@@ -8,6 +8,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "model/base/Streams.h"
+#include "model/base/FileNames.h"
 #include "model/base/TextUtils.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"

@@ -2,6 +2,7 @@
 
 #include "display/GrafikRules.h"
 #include "display/ui/GrafikDialoge.h"
+#include "model/base/FileNames.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "widgets/common/WidgetText.h"
@@ -11,7 +12,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QFontDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -614,7 +614,7 @@ bool TGraphicEditor::SaveAsCommand() {
   if (Document.isNull()) return false;
   std::string file = AskSaveFile ? AskSaveFile() : std::string();
   if (file.empty()) return false;
-  if (QFileInfo(QString::fromStdString(file)).suffix().isEmpty()) file += ".bmp";
+  file = WithDefaultExtension(file, "bmp");
   FileName = file;
   return SaveFile(file);
 }

@@ -5,6 +5,7 @@
 #include "bus/ClockService.h"
 #include "model/base/Cp1252.h"
 
+#include "tests/bus/FakePcClock.h"
 #include "tests/bus/SimFixture.h"
 #include "tests/support/Files.h"
 
@@ -55,6 +56,8 @@ class SelfTestRunTest : public SimFixture {
 
   test::TempFolder folder{"selftest"};
   std::vector<std::string> log;
+  // The clock goes back at the full minute by this clock, without waiting.
+  test::TFakePcClock pcClock;
 };
 
 TEST_F(SelfTestRunTest, BackupAndRestoreLeaveTheMemoryByteIdentical) {
@@ -71,11 +74,13 @@ TEST_F(SelfTestRunTest, BackupAndRestoreLeaveTheMemoryByteIdentical) {
   EXPECT_TRUE(std::equal(before.begin() + 0xBEF0, before.end(), after.begin() + 0xBEF0));
   EXPECT_EQ(after[0xBEA0 + 68], 1);
   // The backup above the test's lines, the restore below them, then the clock.
-  ASSERT_GE(log.size(), 4u);
+  ASSERT_GE(log.size(), 5u);
   EXPECT_EQ(log.front().rfind(Ansi("Programm des Steuermoduls gesichert: 2609 Bytes ab $4000"), 0), 0u) << log.front();
   EXPECT_EQ(log[1], "Steuermodul Adresse $00 wird getestet");
-  EXPECT_EQ(log[log.size() - 3], "Test Steuermodul Adresse $00 ohne Fehler beendet");
-  EXPECT_EQ(log[log.size() - 2], Ansi("Programm des Steuermoduls zurückgespielt: 2609 Bytes ab $4000"));
+  EXPECT_EQ(log[log.size() - 4], "Test Steuermodul Adresse $00 ohne Fehler beendet");
+  EXPECT_EQ(log[log.size() - 3], Ansi("Programm des Steuermoduls zurückgespielt: 2609 Bytes ab $4000"));
+  EXPECT_EQ(log[log.size() - 2],
+            Ansi("Die Uhr des Steuermoduls wird zur nächsten vollen Minute auf die Zeit des PCs gestellt."));
   EXPECT_TRUE(report.OfferPowerOnRelease);
   // The test set the clock to 31.12.1999 23:59; it is the PC's time again, and the log says so.
   EXPECT_TRUE(report.ClockRestored);
@@ -96,6 +101,25 @@ TEST_F(SelfTestRunTest, BackupAndRestoreLeaveTheMemoryByteIdentical) {
   auto lock = sim.Lock();
   EXPECT_EQ(sim.ControlModule(0).Text, " ZORV ZYN V\xFF ");  // padded to 16 positions
   EXPECT_TRUE(sim.ControlModule(0).Running);
+}
+
+// The modules keep no seconds: the clock goes back to the PC's time when the PC's next minute
+// begins, with that minute, never to the minute under way (which left the module up to 59 s slow).
+TEST_F(SelfTestRunTest, TheClockGoesBackAtThePcsNextFullMinute) {
+  LoadProgram(0x0A31, 0x0A31);
+  test::TFakePcClock pc(test::LocalTimePoint(2026, 3, 10, 10, 20, 37, 400));
+  const TSelfTestReport report = RunSelfTestWithBackup(comm, log, {}, Session());
+  ASSERT_TRUE(report.Started);
+  EXPECT_TRUE(report.ClockRestored);
+  EXPECT_GE(pc.Waited(), std::chrono::milliseconds(22600)) << "the clock was set before the full minute";
+  EXPECT_LT(pc.Waited(), std::chrono::milliseconds(23000));
+  {
+    auto lock = sim.Lock();
+    const auto& m = sim.ControlModule(0);
+    EXPECT_EQ(m.Hour * 100 + m.Minute, 1021);
+    EXPECT_EQ(m.Day * 10000 + m.Month * 100 + m.Year, 100326);
+  }
+  EXPECT_EQ(log.back(), Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: 10.03.26 10:21"));
 }
 
 TEST_F(SelfTestRunTest, RestoreSwitchesOnAsTheFirmwareAsks) {
@@ -179,10 +203,10 @@ TEST_F(SelfTestRunTest, ABrokenParallelEepromEndsTheLogButTheBackupIsRestored) {
   EXPECT_TRUE(report.Started);
   EXPECT_FALSE(report.Passed);
   EXPECT_TRUE(report.Restored);
-  ASSERT_GE(log.size(), 3u);
-  // The test log ends after the failed step; the restore and the clock lines follow it.
-  EXPECT_EQ(log[log.size() - 3], "Teste parallelels EEProm                         FEHLER");
-  EXPECT_EQ(log[log.size() - 3].find("FEHLER"), 49u);
+  ASSERT_GE(log.size(), 4u);
+  // The test log ends after the failed step; the restore and the clock's two lines follow it.
+  EXPECT_EQ(log[log.size() - 4], "Teste parallelels EEProm                         FEHLER");
+  EXPECT_EQ(log[log.size() - 4].find("FEHLER"), 49u);
   EXPECT_TRUE(report.ClockRestored);
   const std::vector<uint8_t> after = Memory();
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0x4100, after.begin() + 0x4000));

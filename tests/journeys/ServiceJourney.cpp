@@ -71,7 +71,7 @@ class Service : public Bus {
 // "Uhrensimulation" of a daily clock on at 00:00 and off at 06:15. Its switch-on edge alone: the
 // module's clock stands at 23:59 of the day before, with that day's weekday, while the page waits
 // its minute; then the log tells the edge, the wait, the end and the clock put back to the PC's
-// time, which the module then holds. Its switch-off edge alone, cancelled during the wait: the
+// time at its next full minute, which the module then holds. Its switch-off edge alone, cancelled during the wait: the
 // module stood at 06:14 today, the log says the test was cancelled, and the clock goes back. The
 // programme then ends from the page.
 TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
@@ -102,11 +102,13 @@ TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
   EXPECT_TRUE(during.starts_with(SimClock(dayBefore))) << during << ", expected " << SimClock(dayBefore);
   ASSERT_TRUE(WaitFor([&] { return !page->Running(); }, 120000)) << "the test did not end";
   const QStringList done = LogLines(*page->USLB);
-  ASSERT_EQ(done.size(), 5) << done.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(done.mid(0, 4), (QStringList{QStringLiteral("Nachtlicht : Einschalten"), QStringLiteral("60 Sekunden warten"),
-                                        QString(55, QLatin1Char('-')), QStringLiteral("Test abgeschlossen")}));
-  EXPECT_TRUE(done[4].startsWith(QStringLiteral("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: ")))
-      << done[4].toStdString();
+  const QString atFullMinute =
+      QStringLiteral("Die Uhr des Steuermoduls wird zur nächsten vollen Minute auf die Zeit des PCs gestellt.");
+  ASSERT_EQ(done.size(), 6) << done.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(done.mid(0, 5), (QStringList{QStringLiteral("Nachtlicht : Einschalten"), QStringLiteral("60 Sekunden warten"),
+                                        QString(55, QLatin1Char('-')), QStringLiteral("Test abgeschlossen"), atFullMinute}));
+  EXPECT_TRUE(done[5].startsWith(QStringLiteral("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: ")))
+      << done[5].toStdString();
   const std::string after = sim.Clock(0);
   const std::time_t now = std::time(nullptr);
   EXPECT_TRUE(after.starts_with(SimClock(now)) || after.starts_with(SimClock(now - 60))) << after;
@@ -129,11 +131,12 @@ TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
   ASSERT_TRUE(WaitFor([&] { return !page->Running(); })) << "the cancelled test did not end";
   EXPECT_TRUE(during.starts_with(SimClock(Today(6, 14)))) << during << ", expected " << SimClock(Today(6, 14));
   const QStringList cancelled = LogLines(*page->USLB).mid(earlier);
-  ASSERT_GE(cancelled.size(), 4) << cancelled.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(cancelled.mid(0, 3), (QStringList{QStringLiteral("Nachtlicht : Ausschalten"),
-                                              QStringLiteral("60 Sekunden warten"), QStringLiteral("Test abgebrochen")}));
-  EXPECT_TRUE(cancelled[3].startsWith(QStringLiteral("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: ")))
-      << cancelled[3].toStdString();
+  ASSERT_GE(cancelled.size(), 5) << cancelled.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(cancelled.mid(0, 4), (QStringList{QStringLiteral("Nachtlicht : Ausschalten"),
+                                              QStringLiteral("60 Sekunden warten"), QStringLiteral("Test abgebrochen"),
+                                              atFullMinute}));
+  EXPECT_TRUE(cancelled[4].startsWith(QStringLiteral("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: ")))
+      << cancelled[4].toStdString();
   EXPECT_TRUE(sim.Clock(0).starts_with(SimClock(std::time(nullptr))) ||
               sim.Clock(0).starts_with(SimClock(std::time(nullptr) - 60)))
       << sim.Clock(0);

@@ -202,15 +202,36 @@ TEST_F(BusPages, EscapeStopsARunningTransfer) {
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Restarts, 0); });
 }
 
-// Left for the options page and back through the saved frame (no refresh): the run takes the
-// options as they are when it starts, and works on the project open now, not on the one the page
-// was prepared with.
+// Left for the options page and back through the saved frame (no refresh): the page asks the
+// module again with the options of now before it offers "Übertragen"; the run takes the options
+// as they are when it starts, and works on the project open now, not on the one the page was
+// prepared with.
 TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   TFrTransfer page;
+  page.show();
   page.FrameActivate();
   page.Refresh();
   ASSERT_TRUE(page.BtnGo->isEnabled());
+  const auto asked = [this] {
+    size_t n = 0;
+    Sim([&n](sim::TSTMSimulator& s) { n = s.Received().size(); });
+    return n;
+  };
+  const size_t before = asked();
   page.FrameDeactivate();
+  // A device that is missing: back on the page, the module is asked there and nothing is offered.
+  auto& device = GOptionFile->Optionen().SerialPort->First().DevicePath;
+  const std::string sound = device;
+  device = "/dev/zyn-no-such-port";
+  page.FrameActivate();
+  EXPECT_FALSE(page.BtnGo->isEnabled()) << "offered before the module was asked";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return page.STMV->text().startsWith(QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port")); }, 5000))
+      << "the page did not ask the module: " << page.STMV->text().toStdString();
+  EXPECT_FALSE(page.BtnGo->isEnabled());
+  EXPECT_FALSE(page.BtnPOR->isEnabled());
+  page.FrameDeactivate();
+  device = sound;
   SetIntOption(ioPorWaitTime, 7);
   ASSERT_TRUE(GetBoolOption(boEMDPOR));
   SetBoolOption(boEMDPOR, false);
@@ -220,6 +241,9 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   GProjekt->FileName = file;
   page.FrameActivate();
   page.TC->setCurrentIndex(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page.BtnGo->isEnabled(); }, 5000)) << page.STMV->text().toStdString();
+  EXPECT_GT(asked(), before) << "the module was not asked again";
+  EXPECT_TRUE(page.STMV->text().startsWith(QStringLiteral("V"))) << page.STMV->text().toStdString();
   page.BtnGo->click();
   const QString log = page.Memo1->toPlainText();
   EXPECT_TRUE(log.contains(QStringLiteral("Übertragung erfolgreich beendet"))) << log.toStdString();

@@ -20,6 +20,7 @@
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
+#include "tests/bus/FakePcClock.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/LanguageTable.h"
@@ -168,6 +169,8 @@ class ClockPagesTest : public test::AppTest {
   std::vector<unsigned> types;  // the boxes' types, their default button among them
   std::vector<int> answers;
   TModul* module = nullptr;
+  // The clock tests set the module clock back at the full minute by this clock, without waiting.
+  test::TFakePcClock pcClock;
 };
 
 TEST_F(ClockPagesTest, SetClockFindsTheModulesAndGivesTheChosenOnesThePcTime) {
@@ -616,9 +619,11 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesWithThePortOpenOnlyForTheTelegrams) 
   const TZYNDateTime pc = LocalDateTime(std::chrono::system_clock::now());
   const auto m = Module(0);
   EXPECT_LE(std::abs((pc.Hour * 60 + pc.Minute) - (m.Hour * 60 + m.Minute)), 1) << "the module clock is the PC's again";
-  EXPECT_TRUE(page.USLB->item(0)->text().startsWith(QStringLiteral("004: Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt")))
+  EXPECT_TRUE(page.USLB->item(0)->text().startsWith(QStringLiteral("005: Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt")))
       << page.USLB->item(0)->text().toStdString();
-  EXPECT_EQ(page.USLB->item(1)->text(), QStringLiteral("003: Test abgeschlossen"));
+  EXPECT_EQ(page.USLB->item(1)->text(),
+            QStringLiteral("004: Die Uhr des Steuermoduls wird zur nächsten vollen Minute auf die Zeit des PCs gestellt."));
+  EXPECT_EQ(page.USLB->item(2)->text(), QStringLiteral("003: Test abgeschlossen"));
   EXPECT_EQ(page.USLB->item(page.USLB->count() - 1)->text(), QStringLiteral("000: Uhr 1 : Einschalten"));
   EXPECT_FALSE(page.Link().Active());
   EXPECT_FALSE(GPortOpen);
@@ -630,7 +635,7 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesWithThePortOpenOnlyForTheTelegrams) 
   QTimer::singleShot(30, &page, [&page] { page.Button1->click(); });
   page.TickMs = 50;
   page.Button2->click();
-  EXPECT_EQ(page.USLB->item(1)->text().mid(5), QStringLiteral("Test abgebrochen"));
+  EXPECT_EQ(page.USLB->item(2)->text().mid(5), QStringLiteral("Test abgebrochen"));
   EXPECT_TRUE(page.USLB->item(0)->text().mid(5).startsWith(QStringLiteral("Die Uhr des Steuermoduls wurde")));
   // The box says what happens: the clock goes back, so the last edge sent does not switch any more.
   EXPECT_TRUE(ShownContains("wird wieder auf die Zeit des PCs gestellt"));

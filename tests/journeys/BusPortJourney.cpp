@@ -1,0 +1,173 @@
+// An installer and the bus port: a device that is missing leaves nothing behind that keeps the
+// programme from ending; while the monitor holds the port, "Beenden" says why it waits and the
+// programme ends once the monitor stops, and the session's stop request ends it at once; "Suchen"
+// on the clock page says why no module can be found; a program read back is saved with the
+// extension ".prg" into a folder whose name holds a dot; and the transfer page asks the module
+// again when it comes back from the options page that changed the device.
+
+#include "app/ProgramStart.h"
+#include "tests/journeys/BusJourney.h"
+#include "widgets/common/ZsStatusBar.h"
+
+#include <filesystem>
+#include <string>
+
+namespace zyn::test {
+namespace {
+
+// A suite of its own: the fixture class of a header's anonymous namespace is another class in
+// each file, and one suite may have only one.
+class BusPort : public Bus {
+ protected:
+  // The programme started with the fixture and a device that does not exist typed on the options page.
+  std::string StartWithAMissingDevice() {
+    const std::string device = TestHome() + "kein-adapter";
+    StartGlobals();
+    StartProgram(OpenFixture("Zweihaus.zpf"));
+    if (!WaitForPage("FrStmBearb")) {
+      ADD_FAILURE() << "the project did not open";
+      return {};
+    }
+    SetDevice(device);
+    return HasFatalFailure() ? std::string() : device;
+  }
+  QString StatusText() { return Main().StatusBar1->Panel(0)->Text(); }
+  // The programme started on the simulator, "Monitor für Steuermodul- Bus" opened and started;
+  // nullptr when a step failed.
+  TFrSTMMonitor* StartTheMonitor(TSimulatorProcess& sim) {
+    if (StartWithTheDevice(sim, OpenFixture("Zweihaus.zpf")).empty()) return nullptr;
+    MenuCommand({"Steuermodul1", "MonitorfrSteuermodulBus1"});
+    auto* monitor = ShownPage<TFrSTMMonitor>("FrSTMMonitor");
+    if (!monitor || !WaitFor([&] { return monitor->BtnStart->isEnabled(); })) return nullptr;
+    Click(monitor->BtnStart);
+    if (!WaitFor([&] { return monitor->Listening() && monitor->BtnStop->isEnabled(); })) {
+      ADD_FAILURE() << "the monitor did not start";
+      return nullptr;
+    }
+    return monitor;
+  }
+};
+
+TEST_F(BusPort, AFailedOpenLeavesNothingThatKeepsTheProgrammeFromEnding) {
+  const std::string device = StartWithAMissingDevice();
+  ASSERT_FALSE(device.empty());
+  SideBarClick("FrTransfer");
+  auto* transfer = ShownPage<TFrTransfer>("FrTransfer");
+  ASSERT_TRUE(transfer);
+  // "Alles übertragen": the port cannot be opened, the log names the device.
+  TransferEverything(*transfer);
+  const QString named = QStringLiteral("Die Schnittstelle %1 wurde nicht gefunden.").arg(QString::fromStdString(device));
+  EXPECT_TRUE(Log(*transfer).contains(named)) << Log(*transfer).toStdString();
+  EXPECT_FALSE(Log(*transfer).contains(QStringLiteral("erfolgreich"))) << Log(*transfer).toStdString();
+  // "Projekt" > "Beenden" ends the programme (before, the open that failed left the port open in
+  // the window's eyes and nothing happened).
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+TEST_F(BusPort, ClosingWhileTheMonitorHoldsThePortSaysWhyAndEndsWhenItStops) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  TFrSTMMonitor* monitor = StartTheMonitor(sim);
+  ASSERT_TRUE(monitor);
+
+  // The window's close button: the window stays and says why.
+  Main().close();
+  EXPECT_TRUE(WaitFor([&] { return StatusText().contains(QStringLiteral("die Schnittstelle ist noch geöffnet")); }))
+      << StatusText().toStdString();
+  EXPECT_TRUE(Main().isVisible());
+  EXPECT_TRUE(monitor->Listening());
+  // The monitor stopped: the programme ends as it was asked to.
+  Click(monitor->BtnStop);
+  EXPECT_TRUE(WaitFor([&] { return !Main().isVisible(); })) << "the window stayed after the port was closed";
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+TEST_F(BusPort, TheSessionsStopRequestEndsTheProgrammeWhileTheMonitorListens) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  TFrSTMMonitor* monitor = StartTheMonitor(sim);
+  ASSERT_TRUE(monitor);
+  // What the programme's handler of SIGTERM does.
+  RequestProgramStop(Main());
+  EXPECT_TRUE(WaitFor([&] { return !Main().isVisible(); })) << "the window stayed: " << StatusText().toStdString();
+  EXPECT_FALSE(monitor->Listening());
+  EXPECT_FALSE(GPortOpen);
+  TZYNComm::CancelAllLinks(false);
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+TEST_F(BusPort, SearchingTheModulesForTheClockSaysWhyThePortCannotBeUsed) {
+  const std::string device = StartWithAMissingDevice();
+  ASSERT_FALSE(device.empty());
+  SideBarClick("FrSetClock");
+  auto* clock = ShownPage<TFrSetClock>("FrSetClock");
+  ASSERT_TRUE(clock);
+  const QString named = QStringLiteral("Die Schnittstelle %1 wurde nicht gefunden.").arg(QString::fromStdString(device));
+  // Opened, the page says it on its result line.
+  EXPECT_TRUE(WaitFor([&] { return clock->Result->text().contains(named); })) << clock->Result->text().toStdString();
+  // "Suchen": a message that names the device.
+  QString said;
+  OnDialog(QStringLiteral("Die Steuermodule konnten nicht gesucht werden"), [this, &said](QWidget* dialog) {
+    said = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  ASSERT_TRUE(WaitFor([&] { return clock->BtnRefresh->isEnabled(); }));
+  Click(clock->BtnRefresh);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(said.contains(named)) << said.toStdString();
+  for (QCheckBox* box : clock->ST) EXPECT_FALSE(box->isEnabled());
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+TEST_F(BusPort, AProgramReadBackIsSavedAsPrgIntoAFolderWithADot) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Zweihaus.zpf")).empty());
+  const std::vector<uint8_t> memory = sim.Memory(0);
+  ASSERT_EQ(memory.size(), 0x10000u);
+  MenuCommand({"Steuermodul1", "Auslesen1"});
+  auto* listing = ShownPage<TFrSTMListing>("FrSTMListing");
+  ASSERT_TRUE(listing);
+  const std::string folder = TestHome() + "Kunden.2026";
+  std::filesystem::create_directories(std::filesystem::path(folder));
+  // "1001" typed without an extension.
+  AnswerFileDialog(QStringLiteral("Steuermodulprogramm speichern"), folder + "/1001");
+  ASSERT_TRUE(WaitFor([&] { return listing->BtnSaveListing->isEnabled(); }));
+  Click(listing->BtnSaveListing);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  const std::string saved = folder + "/1001.prg";
+  ASSERT_TRUE(WaitFor([&] { return ReadFile(saved).size() >= kAreaSize && listing->BtnRead->isEnabled(); }, kLongRun))
+      << "the program was not saved as " << saved;
+  EXPECT_FALSE(std::filesystem::exists(folder + "/1001")) << "saved without its extension";
+  const std::vector<uint8_t> file = ReadFile(saved);
+  EXPECT_TRUE(std::equal(memory.begin() + kAreaStart, memory.begin() + kAreaStart + kAreaSize, file.begin()))
+      << "the saved program differs from the module's memory";
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+TEST_F(BusPort, BackFromTheOptionsPageTheTransferPageAsksTheModuleWithTheNewDevice) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  TFrTransfer* transfer = StartAtTheTransferPage(sim, OpenFixture("Zweihaus.zpf"));
+  ASSERT_TRUE(transfer);
+  ASSERT_EQ(transfer->TC->currentIndex(), 0);
+  ASSERT_TRUE(WaitFor([&] { return transfer->BtnGo->isEnabled(); }));
+  // A device that does not exist, typed on the options page; "Übernehmen" comes back to the page.
+  const std::string missing = TestHome() + "kein-adapter";
+  SetDevice(missing);
+  ASSERT_TRUE(WaitForPage("FrTransfer"));
+  const QString named = QStringLiteral("Die Schnittstelle %1 wurde nicht gefunden.").arg(QString::fromStdString(missing));
+  EXPECT_TRUE(WaitFor([&] { return transfer->STMV->text().startsWith(named); }))
+      << "the module was not asked: " << transfer->STMV->text().toStdString();
+  EXPECT_FALSE(transfer->BtnGo->isEnabled()) << "\"Übertragen\" offered for a module that cannot be reached";
+  EXPECT_FALSE(transfer->BtnPOR->isEnabled());
+  // The simulator's device again: the module answers and "Übertragen" is offered.
+  SetDevice(sim.Terminal());
+  ASSERT_TRUE(WaitForPage("FrTransfer"));
+  EXPECT_TRUE(WaitFor([&] { return transfer->STMV->text().contains(QStringLiteral("78")) && transfer->BtnGo->isEnabled(); }))
+      << transfer->STMV->text().toStdString();
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+}  // namespace
+}  // namespace zyn::test
