@@ -163,8 +163,7 @@ void TTextedit::AssignCommand(int commandRow, int keyRow) {
     if (!f) return;
     BuildInputTelegram(*fText.Link, f->Command, key->Funktion);
   }
-  fText.Buttons.Add(std::move(key));
-  fDisplay.Modified = true;
+  AddKey(std::move(key));
   FillKeys();
 }
 
@@ -174,10 +173,7 @@ void TTextedit::DeleteFunction() {
   const std::string text = FromQString(item->text());
   const size_t blank = text.find(' ');
   if (blank == std::string::npos) return;
-  if (TFunktButton* key = fText.Buttons.Find(text.substr(blank + 1, 2))) {
-    fText.Buttons.Remove(key);
-    fDisplay.Modified = true;
-  }
+  if (const TFunktButton* key = fText.Buttons.Find(text.substr(blank + 1, 2))) DeleteKey(key);
   FillKeys();
 }
 
