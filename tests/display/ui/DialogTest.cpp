@@ -225,6 +225,43 @@ TEST_F(DesignerTest, AbbrechenInTheVariableDialogLeavesTheKeysAsTheyWere) {
   EXPECT_GE(Row(again.LFree, QStringLiteral("Taste F2")), 0);
 }
 
+// Every edit whose text goes onto the screen takes "Straße" typed as "Strae" and names the "ß"
+// (the text, a key's label in the text dialog and in the label prompt, a state text); and a text
+// that holds an "ß" already (as a file brought it) is not taken by the text dialog's OK: the edit
+// shows it without the "ß", the message names it, and the next OK takes that.
+TEST_F(DesignerTest, EveryEditOfScreenTextRefusesWhatThePanelCannotShow) {
+  const QString refused = QStringLiteral("Das Zeichen \u201E\u00DF\u201C kann auf dem Display nicht dargestellt werden");
+  TText* text = AddText(Start(), "Stra\xDF" "e", 0, 0);
+  TTextedit dialog(Display(), Start(), *text);
+  TBName label;
+  TZustNeu pair;
+  const std::vector<std::pair<const char*, QLineEdit*>> edits = {
+      {"Text", dialog.EText}, {"F1", dialog.EKey[0]}, {"Buttonbeschriftung", label.Edit}, {"Ein", pair.EOn}, {"Aus", pair.EOff}};
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    edit->clear();
+    shown.clear();
+    QTest::keyClicks(edit, QStringLiteral("Straße"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Strae"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(refused)) << shown[0].toStdString();
+  }
+
+  TTextedit fromFile(Display(), Start(), *text);
+  ASSERT_EQ(fromFile.EText->text(), QStringLiteral("Straße"));
+  shown.clear();
+  fromFile.accept();
+  EXPECT_NE(fromFile.result(), QDialog::Accepted);
+  EXPECT_EQ(text->Text, "Stra\xDF" "e");
+  EXPECT_EQ(fromFile.EText->text(), QStringLiteral("Strae"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(refused)) << shown[0].toStdString();
+  fromFile.accept();
+  EXPECT_EQ(fromFile.result(), QDialog::Accepted);
+  EXPECT_EQ(text->Text, "Strae");
+  EXPECT_EQ(text->Laenge, 5);
+}
+
 TEST_F(DesignerTest, StateVariableKeysSendOutputCommands) {
   TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
   Bind(*variable, *Output(3), TKanalTyp::otAusgang, 1, 2, 5, 4);
