@@ -214,7 +214,7 @@ TEST_F(DesignerTest, AbbrechenInTheVariableDialogLeavesTheKeysAsTheyWere) {
   EXPECT_EQ(dialog.result(), QDialog::Rejected);
 
   ASSERT_EQ(variable->Buttons.Count(), 1u);
-  EXPECT_EQ(variable->Buttons.Find("F1"), f1);
+  ASSERT_EQ(variable->Buttons.Find("F1"), f1);  // the same key, not freed
   EXPECT_EQ(f1->Owner(), &variable->Buttons);
   EXPECT_EQ(f1->Label1->Text, "Ein");
   EXPECT_EQ(f1->Funktion.Telegramm, telegram);
