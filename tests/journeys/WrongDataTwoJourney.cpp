@@ -54,7 +54,8 @@ TEST_F(WrongDataTwo, SaveAsGivesTheNewNumberARecordOfItsOwnAndTheOldKeepsItsReco
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(fs::exists(original));
   const std::string table = ProjekteTableFile(DataFolder() + "database/");
-  ASSERT_EQ(DbfTableRows(table).size(), 1u);
+  const size_t rowsBefore = DbfTableRows(table).size();  // 4711's, and any a journey before left
+  ASSERT_GE(rowsBefore, 1u);
 
   MenuCommand({"Datei1", "Speichernunter1"});
   ASSERT_TRUE(WaitForPage("FrSaveAs"));
@@ -75,7 +76,7 @@ TEST_F(WrongDataTwo, SaveAsGivesTheNewNumberARecordOfItsOwnAndTheOldKeepsItsReco
   std::map<QString, QString> names;  // PROJEKTNUM -> PROJEKTNAM
   const auto rows = DbfTableRows(table);
   for (const auto& row : rows) names[row.value(QStringLiteral("PROJEKTNUM"))] = row.value(QStringLiteral("PROJEKTNAM"));
-  EXPECT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.size(), rowsBefore + 1);
   EXPECT_EQ(names[QStringLiteral("4711")], QStringLiteral("Haus Schmidt")) << "4711 lost its record";
   EXPECT_EQ(names[QStringLiteral("Schmidt")], QStringLiteral("Haus Schmidt")) << "Schmidt has no record";
 
@@ -87,7 +88,7 @@ TEST_F(WrongDataTwo, SaveAsGivesTheNewNumberARecordOfItsOwnAndTheOldKeepsItsReco
   OpenOnOpenPage("4711.zpf");
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(ProjectPageNumber(), QStringLiteral("4711")) << "4711's project page shows another project's record";
-  EXPECT_EQ(DbfTableRows(table).size(), 2u);
+  EXPECT_EQ(DbfTableRows(table).size(), rowsBefore + 1);
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }
