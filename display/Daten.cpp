@@ -85,10 +85,16 @@ int TButtonListe::IndexOf(const TFunktButton* key) const {
 }
 
 bool TButtonListe::Remove(const TFunktButton* key) {
-  int i = IndexOf(key);
-  if (i < 0) return false;
+  return Extract(key) != nullptr;
+}
+
+std::unique_ptr<TFunktButton> TButtonListe::Extract(const TFunktButton* key) {
+  const int i = IndexOf(key);
+  if (i < 0) return nullptr;
+  std::unique_ptr<TFunktButton> taken = std::move(fItems[static_cast<size_t>(i)]);
   fItems.erase(fItems.begin() + i);
-  return true;
+  taken->fOwner = nullptr;
+  return taken;
 }
 
 void TButtonListe::Clear() {

@@ -128,6 +128,8 @@ class TButtonListe {
   int IndexOf(const TFunktButton* key) const;
   // Frees the key; false when it is not in the list.
   bool Remove(const TFunktButton* key);
+  // Takes the key out of the list without freeing it; nullptr when it is not in the list.
+  std::unique_ptr<TFunktButton> Extract(const TFunktButton* key);
   void Clear();  // frees the keys, last to first
   // Key mask: bits 0 to 3 for "F1" to "F4" with one row, bits 4 to 7 with two rows.
   uint8_t Mask() const;

@@ -121,6 +121,23 @@ const TGlyphTable& Table() {
 
 int GlyphOf(uint8_t code) { return Table().Map[code]; }
 
+bool PanelShows(uint8_t code) { return code == ' ' || GlyphOf(code) >= 0; }
+
+std::string PanelText(const std::string& text, int& refused) {
+  refused = -1;
+  std::string kept;
+  kept.reserve(text.size());
+  for (const char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    if (PanelShows(code)) {
+      kept.push_back(c);
+    } else if (refused < 0) {
+      refused = code;
+    }
+  }
+  return kept;
+}
+
 const std::array<uint8_t, GlyphHeight>& GlyphRows(int glyph) {
   static const std::array<uint8_t, GlyphHeight> empty{};
   if (glyph < 0 || glyph >= GlyphCount) return empty;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zyn {
 
@@ -20,6 +21,13 @@ constexpr std::array<uint8_t, 32> SpecialCharCodes = {199, 252, 233, 226, 228, 2
 
 // The glyph of a character code, or -1 (the blank and every code not listed have none).
 int GlyphOf(uint8_t code);
+
+// The rule for every text that goes onto a screen (typed, dropped, pasted, taken by a dialog's OK):
+// the panel shows a blank and the characters its character set has a glyph for, nothing else.
+bool PanelShows(uint8_t code);
+// The text with the characters the panel cannot show taken out; the first of them (its code) goes
+// to refused, -1 when there is none.
+std::string PanelText(const std::string& text, int& refused);
 
 // Eight rows of a glyph; bit 5 of a row is its leftmost pixel, bit 0 the sixth.
 const std::array<uint8_t, GlyphHeight>& GlyphRows(int glyph);

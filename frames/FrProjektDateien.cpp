@@ -416,19 +416,19 @@ bool TFrSaveAs::SaveProject() {
   p.FileName = file;
   p.Zipped = zipped;
   p.Modified = false;
-  if (renumbered) RenumberTableRecord(oldNumber);
+  if (renumbered) AddTableRecord(oldNumber);
   if (IMessageHandler* h = GetMessageHandler()) h->NotifyProjectState(4, 0);
   return true;
 }
 
-void TFrSaveAs::RenumberTableRecord(const std::string& oldNumber) {
+void TFrSaveAs::AddTableRecord(const std::string& oldNumber) {
   if (!GProjekt) return;
   try {
     if (!fProjekte || !fProjekte->IsOpen()) {
       fProjekte = std::make_unique<TDbfTable>();
       fProjekte->OpenOrCreate(ProjekteTableFile(GetDatabasePath()), ProjekteFields());
     }
-    RenumberProjectRecord(*fProjekte, oldNumber, *GProjekt);
+    AddSavedAsProjectRecord(*fProjekte, oldNumber, *GProjekt);
   } catch (const std::exception& e) {
     // The project is saved; only its entry in the project table is behind.
     TranslatedMessageDlg(TranslateText(Ansi("Der Projektdatensatz konnte nicht gespeichert werden:")) + "\r" + e.what(),

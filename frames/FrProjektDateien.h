@@ -86,9 +86,9 @@ class TFrSaveAs : public TProjectPage {
   std::string TargetFile(std::string* refusal = nullptr) const;
   // Saves; false when nothing was saved (declined or failed, the project keeps its old name).
   bool SaveProject();
-  // The project table's record follows the project number the new file name gave (a warning when
-  // the table cannot be written; the project stays saved).
-  void RenumberTableRecord(const std::string& oldNumber);
+  // The project number the new file name gave gets its own record in the project table, beside the
+  // old number's (a warning when the table cannot be written; the project stays saved).
+  void AddTableRecord(const std::string& oldNumber);
 
  private:
   std::unique_ptr<TDbfTable> fProjekte;

@@ -384,6 +384,8 @@ bool TView::DragOverAt(TViewDrag kind, int x, int y) {
       std::string name;
       TKanalTyp type = TKanalTyp::otNone;
       DraggedChannel(name, type);
+      int refused = -1;
+      name = PanelText(name, refused);  // the text the drop would place
       const int w = 6 * static_cast<int>(std::max<size_t>(name.size(), 1));
       if (CanPlace(TObjektArt::Text, nullptr, x, y, w, 8, objects)) return true;
       const THit hit = ObjectAt(x, y, objects);
@@ -465,8 +467,20 @@ void TView::DropAt(TViewDrag kind, int x, int y) {
       std::string name;
       TKanalTyp type = TKanalTyp::otNone;
       DraggedChannel(name, type);
+      // A channel's name becomes a text as typed letters do: what the panel cannot show is left
+      // out and named (before, an "ß" went on the screen as a blank cell and into the panel).
+      int refused = -1;
+      name = PanelText(name, refused);
       const int w = 6 * static_cast<int>(std::max<size_t>(name.size(), 1));
       if (CanPlace(TObjektArt::Text, nullptr, x, y, w, 8, Screen->Objekte)) {
+        if (refused >= 0)  // told once the drag has ended: a message box within the drop would hold it
+          QMetaObject::invokeMethod(
+              this,
+              [this, refused] {
+                if (OnRefusedChar) OnRefusedChar(static_cast<uint8_t>(refused));
+              },
+              Qt::QueuedConnection);
+        if (name.empty()) break;
         auto text = std::make_unique<TText>();
         text->X = SnapColumn(x);
         text->Y = SnapRow(y);
@@ -581,7 +595,7 @@ void TView::InsertChar(uint8_t c) {
   if (!fEntry || !Screen || c < 32) return;
   fCaretTimer.stop();
   fCaretShown = false;
-  if (c != ' ' && GlyphOf(c) < 0) {
+  if (!PanelShows(c)) {
     fCaretTimer.start();
     if (OnRefusedChar) OnRefusedChar(c);
     return;

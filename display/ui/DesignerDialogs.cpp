@@ -127,21 +127,16 @@ void TellCharacterWithoutGlyph(QWidget* parent, uint8_t code) {
 void InstallSpecialCharKey(QLineEdit* edit) {
   auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), edit, nullptr, nullptr, Qt::WidgetShortcut);
   QObject::connect(shortcut, &QShortcut::activated, edit, [edit] { AppendSpecialChar(edit); });
-  // A typed or pasted character the panel cannot show is taken out again, with a message naming it.
+  InstallPanelTextRule(edit);
+}
+
+void InstallPanelTextRule(QLineEdit* edit) {
   QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString& text) {
-    std::string kept;
     int refused = -1;
-    for (const char c : FromQString(text)) {
-      const auto code = static_cast<uint8_t>(c);
-      if (code != ' ' && GlyphOf(code) < 0) {
-        if (refused < 0) refused = code;
-        continue;
-      }
-      kept.push_back(c);
-    }
+    const QString kept = ToQString(PanelText(FromQString(text), refused));
     if (refused < 0) return;
-    const int caret = edit->cursorPosition() - static_cast<int>(text.size() - ToQString(kept).size());
-    edit->setText(ToQString(kept));
+    const int caret = edit->cursorPosition() - static_cast<int>(text.size() - kept.size());
+    edit->setText(kept);
     edit->setCursorPosition(std::max(caret, 0));
     TellCharacterWithoutGlyph(edit, static_cast<uint8_t>(refused));
   });
@@ -158,6 +153,7 @@ TBName::TBName(QWidget* parent) : QDialog(parent) {
   Edit = new QLineEdit;
   Edit->setObjectName(QStringLiteral("EName"));
   Edit->setMaxLength(8);
+  InstallPanelTextRule(Edit);  // the label is text on the screen too
   layout->addWidget(Edit);
   auto* ok = new QPushButton(QStringLiteral("OK"));
   ok->setDefault(true);
@@ -632,6 +628,9 @@ TZustNeu::TZustNeu(QWidget* parent) : QDialog(parent) {
   EOn->setMaxLength(40);
   EOff = new QLineEdit;
   EOff->setMaxLength(40);
+  // The state texts are shown on the screen by the variables.
+  InstallPanelTextRule(EOn);
+  InstallPanelTextRule(EOff);
   form->addRow(TranslatedText("Zustandstext für \"Ein\":"), EOn);
   form->addRow(TranslatedText("Zustandstext für \"Aus\":"), EOff);
   form->addRow(OkCancel(this, TranslatedText("Übernehmen")));

@@ -51,8 +51,11 @@ bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object);
 // Appends a special character to an edit (Ctrl+S in label and text edits).
 void AppendSpecialChar(QLineEdit* edit);
 // Installs Ctrl+S on the edit: it appends a special character; a character the panel cannot show
-// is refused with a message naming it.
+// is refused with a message naming it (InstallPanelTextRule).
 void InstallSpecialCharKey(QLineEdit* edit);
+// A character typed or pasted into an edit of text for the screen that the panel cannot show
+// (PanelText) is taken out again at once, with a message naming it.
+void InstallPanelTextRule(QLineEdit* edit);
 // The message for a character the panel has no glyph for (its Windows-1252 code): it names it.
 void TellCharacterWithoutGlyph(QWidget* parent, uint8_t code);
 

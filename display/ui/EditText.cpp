@@ -3,6 +3,7 @@
 #include "display/DispObjekt.h"
 #include "display/DispOperations.h"
 #include "display/DisplayProjekt.h"
+#include "display/Zeichensatz.h"
 #include "display/ui/DesignerDialogs.h"
 #include "logic/GlobalFuncs.h"
 #include "model/EAFunktionen.h"
@@ -163,8 +164,7 @@ void TTextedit::AssignCommand(int commandRow, int keyRow) {
     if (!f) return;
     BuildInputTelegram(*fText.Link, f->Command, key->Funktion);
   }
-  fText.Buttons.Add(std::move(key));
-  fDisplay.Modified = true;
+  AddKey(std::move(key));
   FillKeys();
 }
 
@@ -174,10 +174,7 @@ void TTextedit::DeleteFunction() {
   const std::string text = FromQString(item->text());
   const size_t blank = text.find(' ');
   if (blank == std::string::npos) return;
-  if (TFunktButton* key = fText.Buttons.Find(text.substr(blank + 1, 2))) {
-    fText.Buttons.Remove(key);
-    fDisplay.Modified = true;
-  }
+  if (const TFunktButton* key = fText.Buttons.Find(text.substr(blank + 1, 2))) DeleteKey(key);
   FillKeys();
 }
 
@@ -230,6 +227,16 @@ void TTextedit::KeyToggled(int k, bool on) {
 }
 
 void TTextedit::accept() {
+  // The text goes onto the screen: a character the panel cannot show (one the text brought from
+  // a file, or one put into the edit without typing) is taken out and named, as when typed; the
+  // dialog stays open with the text as it will be taken.
+  int refused = -1;
+  const std::string shown = PanelText(FromQString(EText->text()), refused);
+  if (refused >= 0) {
+    EText->setText(ToQString(shown));
+    TellCharacterWithoutGlyph(this, static_cast<uint8_t>(refused));
+    return;
+  }
   // An emptied text is deleted by the designer; its menu pages would go with it.
   if (EText->text().isEmpty() && !ConfirmMenuDeletion(this, fText)) return;
   const bool addScreen = CBAddScreen->isChecked() && (CBKey[1]->isChecked() || CBKey[2]->isChecked());

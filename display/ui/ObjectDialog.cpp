@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace zyn {
 
 TKeyDropList::TKeyDropList(QWidget* parent) : QListWidget(parent) {
@@ -53,6 +55,8 @@ void TKeyDropList::dropEvent(QDropEvent* event) {
 TObjectDialog::TObjectDialog(TDisplayObjekt& display, TBildschirm& screen, TBasis& object, QWidget* parent)
     : QDialog(parent), fDisplay(display), fScreen(screen), fObject(object) {
   Tabs = new QTabWidget;
+  for (size_t i = 0; i < object.Buttons.Count(); ++i) fKeysBefore.push_back(&object.Buttons[i]);
+  fModifiedBefore = display.Modified;
 }
 
 TObjectDialog::~TObjectDialog() = default;
@@ -148,6 +152,38 @@ void TObjectDialog::FillKeyLists(const std::function<bool(const TFunktButton&)>&
       LDefined->addItem(ToQString(key->Funktion.Text));
   }
   BDeleteFunction->setEnabled(false);
+}
+
+void TObjectDialog::AddKey(std::unique_ptr<TFunktButton> key) {
+  fObject.Buttons.Add(std::move(key));
+  fKeysChanged = true;
+  fDisplay.Modified = true;
+}
+
+void TObjectDialog::DeleteKey(const TFunktButton* key) {
+  std::unique_ptr<TFunktButton> taken = fObject.Buttons.Extract(key);
+  if (!taken) return;
+  fKeysChanged = true;
+  fDisplay.Modified = true;
+  if (std::find(fKeysBefore.begin(), fKeysBefore.end(), taken.get()) != fKeysBefore.end())
+    fDeleted.push_back(std::move(taken));
+}
+
+void TObjectDialog::reject() {
+  if (fKeysChanged) {
+    // Every key out of the list; the ones it held when the dialog opened go back in their order,
+    // those made in the dialog are freed with the pool.
+    std::vector<std::unique_ptr<TFunktButton>> pool = std::move(fDeleted);
+    fDeleted.clear();
+    TButtonListe& keys = fObject.Buttons;
+    while (!keys.Empty()) pool.push_back(keys.Extract(&keys[keys.Count() - 1]));
+    for (const TFunktButton* before : fKeysBefore)
+      for (std::unique_ptr<TFunktButton>& key : pool)
+        if (key.get() == before) keys.Add(std::move(key));
+    fKeysChanged = false;
+    fDisplay.Modified = fModifiedBefore;
+  }
+  QDialog::reject();
 }
 
 std::string TObjectDialog::AskLabel(const QString& preset) {

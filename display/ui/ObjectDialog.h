@@ -1,7 +1,8 @@
 #pragma once
 // What the properties dialogs of state variables and texts share: the page that shows the
 // object's channel link and the lists by which a command is dragged onto a free key. A key made
-// by a drop is the object's at once; Cancel only leaves the dialog's other fields unapplied.
+// by a drop is the object's at once, and a deleted one goes at once; "Abbrechen" puts the object's
+// keys back as they were when the dialog opened, so a cancelled dialog leaves the screen as it was.
 
 #include <QDialog>
 #include <QListWidget>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLineEdit;
 class QTabWidget;
@@ -56,6 +58,8 @@ class TObjectDialog : public QDialog {
 
   // Assigns the command of that row to the free key of that row (what a drop does).
   virtual void AssignCommand(int commandRow, int keyRow) = 0;
+  // "Abbrechen": the keys made and deleted in the dialog are undone.
+  void reject() override;
 
  protected:
   // Builds the link page and the three key lists on a page with the given captions.
@@ -73,10 +77,21 @@ class TObjectDialog : public QDialog {
   void FillKeyLists(const std::function<bool(const TFunktButton&)>& defined);
   // Asks for the label of a new key, prefilled; the free key's text when left empty.
   std::string AskLabel(const QString& preset);
+  // The key goes into the object's keys, and the key out of them; both marked for "Abbrechen".
+  void AddKey(std::unique_ptr<TFunktButton> key);
+  void DeleteKey(const TFunktButton* key);
 
   TDisplayObjekt& fDisplay;
   TBildschirm& fScreen;
   TBasis& fObject;
+
+ private:
+  // The object's keys in their order when the dialog opened; those deleted since are kept here
+  // (not freed, so no key made later can take a deleted one's address) until the dialog ends.
+  std::vector<const TFunktButton*> fKeysBefore;
+  std::vector<std::unique_ptr<TFunktButton>> fDeleted;
+  bool fKeysChanged = false;
+  bool fModifiedBefore = false;
 };
 
 }  // namespace zyn

@@ -111,8 +111,7 @@ void TVarOptionen::AssignCommand(int commandRow, int keyRow) {
     key->Funktion.BefehlsArt = BefehlsArtOf(f->Command);
   }
   key->Funktion.Text = FromQString(free->text()) + " : " + commandName + " " + parameterText;
-  fVariable.Buttons.Add(std::move(key));
-  fDisplay.Modified = true;
+  AddKey(std::move(key));
   FillKeys();
 }
 
@@ -122,8 +121,7 @@ void TVarOptionen::DeleteFunction() {
   const std::string text = FromQString(item->text());
   for (size_t i = 0; i < fVariable.Buttons.Count(); ++i)
     if (fVariable.Buttons[i].Funktion.Text == text) {
-      fVariable.Buttons.Remove(&fVariable.Buttons[i]);
-      fDisplay.Modified = true;
+      DeleteKey(&fVariable.Buttons[i]);
       break;
     }
   FillKeys();

@@ -161,29 +161,37 @@ void CopyProjectRecord(const TDbfRecord& project, const TDbfRecord* customer, co
   projekt.Modified = true;
 }
 
-int RenumberProjectRecord(TDbfTable& table, const std::string& oldNumber, const TZYNProjekt& projekt) {
+long AddSavedAsProjectRecord(TDbfTable& table, const std::string& oldNumber, const TZYNProjekt& projekt) {
   const TProjektDaten& pd = projekt.ProjektDaten;
-  int changed = 0;
-  for (const TDbfRecord& r : table.ReadAll()) {
-    if (!RecordBelongsTo(r.Values[pdProjektnum], oldNumber)) continue;
-    std::vector<std::string> values = r.Values;
-    values[pdProjektnum] = pd.ProjektNummer;
-    table.Update(r.RecNo, values);
-    ++changed;
-  }
-  if (changed > 0) return changed;
+  // The old number's record is the old file's: moving it to the new number left the old project
+  // without a record, and its project page then showed (and posted) the new project's data.
   std::vector<std::string> v(pdColumnCount);
+  bool copied = false;
+  long existing = -1;
+  for (const TDbfRecord& r : table.ReadAll()) {
+    if (!copied && RecordBelongsTo(r.Values[pdProjektnum], oldNumber)) {
+      v = r.Values;
+      copied = true;
+    }
+    if (existing < 0 && RecordBelongsTo(r.Values[pdProjektnum], pd.ProjektNummer)) existing = r.RecNo;
+  }
+  if (!copied) {
+    v[pdProjektnam] = pd.ProjektName;
+    v[pdKundennumm] = projekt.KundenDaten.KundenNr;
+    if (pd.AuftragsDatum > 0) v[pdAuftragsda] = DaysToDbfDate(pd.AuftragsDatum);
+    if (pd.ZielDatum > 0) v[pdTermin] = DaysToDbfDate(pd.ZielDatum);
+    v[pdProjektlei] = pd.Planung;
+    v[pdAusfuehrun] = pd.Ausfuehrung;
+    v[pdNotizen] = pd.Remarks;
+  }
   v[pdErstellt] = DaysToDbfDate(NowDateTime());
   v[pdProjektnum] = pd.ProjektNummer;
-  v[pdProjektnam] = pd.ProjektName;
-  v[pdKundennumm] = projekt.KundenDaten.KundenNr;
-  if (pd.AuftragsDatum > 0) v[pdAuftragsda] = DaysToDbfDate(pd.AuftragsDatum);
-  if (pd.ZielDatum > 0) v[pdTermin] = DaysToDbfDate(pd.ZielDatum);
-  v[pdProjektlei] = pd.Planung;
-  v[pdAusfuehrun] = pd.Ausfuehrung;
-  v[pdNotizen] = pd.Remarks;
-  InsertRecord(table, v);
-  return 1;
+  if (existing >= 0) {
+    v[pdIndex] = table.Read(existing).Values[pdIndex];
+    table.Update(existing, v);
+    return existing;
+  }
+  return InsertRecord(table, v);
 }
 
 }  // namespace zyn

@@ -77,10 +77,12 @@ std::string ProjectFileName(const std::string& projectPath, const std::string& n
 // regard to case, or to that number without a project file extension.
 bool RecordBelongsTo(const std::string& projektnum, const std::string& projektNummer);
 
-// The project was saved under a new number: every record of the old number gets the new one; when
-// the table holds none, a record for the project is appended from its project data. The number
-// of records changed or added.
-int RenumberProjectRecord(TDbfTable& table, const std::string& oldNumber, const TZYNProjekt& projekt);
+// The project was saved under a new number ("Speichern unter"): the file of the old number stays
+// and keeps its record; the new number gets a record of its own, a copy of the old number's first
+// record or, when the table holds none, one made from the project data. A record the new number
+// has already (its file was saved over) takes the copy in place of a second one. Returns the
+// record number of the new number's record.
+long AddSavedAsProjectRecord(TDbfTable& table, const std::string& oldNumber, const TZYNProjekt& projekt);
 
 // Copies a posted project record and the chosen customer record (nullptr: none) into the project
 // and marks it modified. An empty or invalid TERMIN gives no target date.

@@ -122,16 +122,20 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
   EXPECT_EQ(GProjekt->FileName, plain);
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "kopie");
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));  // back to the page before
-  // The user was told of the new number, and the project table follows it.
+  // The user was told of the new number; the project table keeps the old number's record for the
+  // file 2004.zpf and gives the new number a copy of its own.
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("Die Projektnummer ändert sich mit dem Dateinamen von \"2004.01\" in "
                                      "\"kopie\".\nSoll die eindeutige Projektkennung geändert werden?"));
   {
     TDbfTable projekte;
     projekte.Open(ProjekteTableFile(dir.Path() + "db/"));
-    ASSERT_EQ(projekte.ReadAll().size(), 1u);
-    EXPECT_EQ(projekte.Read(1).Values[pdProjektnum], "kopie");
-    EXPECT_EQ(projekte.Read(1).Values[pdProjektnam], "B\xFCrohaus");
+    ASSERT_EQ(projekte.ReadAll().size(), 2u);
+    EXPECT_EQ(projekte.Read(1).Values[pdProjektnum], "2004.01");
+    EXPECT_EQ(projekte.Read(2).Values[pdProjektnum], "kopie");
+    EXPECT_EQ(projekte.Read(2).Values[pdProjektnam], "B\xFCrohaus");
+    EXPECT_EQ(projekte.Read(2).Values[pdKundennumm], "0");
+    EXPECT_NE(projekte.Read(2).Values[pdIndex], projekte.Read(1).Values[pdIndex]);
   }
   shown.clear();
   SaveAs("kopie", 1, {7});

@@ -355,6 +355,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   Type(QStringLiteral("1234"));
   Click(admin.EDPwd2);
   Type(QStringLiteral("1234"));
+  Choose(admin.CBLevel, QStringLiteral("3"));  // a new user has no level until one is chosen
   Click(admin.BtnCommit);
   ASSERT_TRUE(WaitFor([&] { return admin.UserList->topLevelItemCount() == usersBefore + 1; }));
 

@@ -43,7 +43,9 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
 
   void FrameActivate() override;
   void FrameDeactivate() override;
-  int AskApplyChanges() override { return 6; }
+  // Nothing waits to be applied; a page name still being typed in the page list is taken first, so
+  // that a save that follows (Ctrl+S while typing it) has the new name.
+  int AskApplyChanges() override;
 
   QLabel* LeftHeader;
   QTabWidget* LeftTabs;

@@ -87,7 +87,8 @@ TVisuUserAdminFrame::TVisuUserAdminFrame(QWidget* parent) : QWidget(parent), TVi
   CBLevel = new QComboBox(this);
   CBLevel->setObjectName("CBLevel");
   for (int i = 0; i <= 9; ++i) CBLevel->addItem(QString::number(i));
-  CBLevel->setCurrentIndex(0);
+  // No level chosen: "Übernehmen" of a new user asks for one instead of making an administrator.
+  CBLevel->setCurrentIndex(-1);
   CBLevel->setGeometry(160, 448, 80, 24);
   EDIdent = new QLineEdit(this);
   EDIdent->setObjectName("EDIdent");
@@ -150,7 +151,12 @@ void TVisuUserAdminFrame::ClearUserFields() {
   EDPwd1->clear();
   EDPwd2->clear();
   EDIdent->clear();
-  CBLevel->setCurrentIndex(0);
+  CBLevel->setCurrentIndex(-1);
+}
+
+QTreeWidgetItem* TVisuUserAdminFrame::SelectedRow() const {
+  const QList<QTreeWidgetItem*> rows = UserList->selectedItems();
+  return rows.size() == 1 ? rows.first() : nullptr;
 }
 
 void TVisuUserAdminFrame::EnableEditButtons(bool on) {
@@ -165,7 +171,7 @@ void TVisuUserAdminFrame::EnableListButtons(bool on) {
 }
 
 void TVisuUserAdminFrame::BtnEditClick() {
-  QTreeWidgetItem* row = UserList->currentItem();
+  QTreeWidgetItem* row = SelectedRow();
   if (!row || !fList) return;
   EDUser->setText(row->text(0));
   CBLevel->setCurrentIndex(CBLevel->findText(row->text(1)));
@@ -257,7 +263,7 @@ void TVisuUserAdminFrame::BtnCommitClick() {
 }
 
 void TVisuUserAdminFrame::BtnDeleteClick() {
-  QTreeWidgetItem* row = UserList->currentItem();
+  QTreeWidgetItem* row = SelectedRow();
   if (!row || !fList) return;
   const std::string question =
       FormatS(TranslateText(Ansi("Ausgewählten Benutzer %s wirklich löschen?")), FromQString(row->text(0)));

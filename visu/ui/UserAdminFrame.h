@@ -40,6 +40,8 @@ class TVisuUserAdminFrame : public QWidget, public TVisuComponent {
   void SetUserList(TUserDataList* list);
   TUserDataList* UserListData() const { return fList; }
   void RefreshUserList();
+  // Empties the fields; no level is chosen, so a new user gets one only when the administrator
+  // picks it (level 0 is the administrator's).
   void ClearUserFields();
   void EnableEditButtons(bool on);
   void EnableListButtons(bool on);
@@ -58,6 +60,9 @@ class TVisuUserAdminFrame : public QWidget, public TVisuComponent {
 
  private:
   void Changed();
+  // The row the user selected; nullptr when none is (the list's current row alone, which the
+  // list sets when it takes the focus and keeps after Ctrl+click took the selection away, is none).
+  QTreeWidgetItem* SelectedRow() const;
   TUserDataList* fList = nullptr;
 };
 

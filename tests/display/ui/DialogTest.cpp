@@ -66,7 +66,7 @@ int Row(QListWidget* list, const QString& text) {
   return -1;
 }
 
-TEST_F(DesignerTest, CancelClosesAndKeepsWhatTheDialogAppliedAtOnce) {
+TEST_F(DesignerTest, CancelClosesAndKeepsOnlyWhatTheDialogsOfTheScreenAppliedAtOnce) {
   TText* text = AddText(Start(), "Licht 1", 0, 0);
   Bind(*text, *Input(5), TKanalTyp::otEingang, 0, 0, 3, 0);
   TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
@@ -79,9 +79,10 @@ TEST_F(DesignerTest, CancelClosesAndKeepsWhatTheDialogAppliedAtOnce) {
   TDisplay& d = Designer();
   Display().Modified = false;
 
-  // Each dialog: what it does before Cancel, and what the display holds afterwards. Keys dropped
-  // or taken, and pairs added or deleted, are the display's at once; fields that only OK applies
-  // (text, pair choice, default pair, name, coordinates) stay as they were.
+  // Each dialog: what it does before Cancel, and what the display holds afterwards. Keys taken in
+  // the function-key dialog, and pairs added or deleted, are the display's at once; keys dropped in
+  // an object's properties dialog go again with its "Abbrechen"; fields that only OK applies (text,
+  // pair choice, default pair, name, coordinates) stay as they were.
   struct TCase {
     const char* Name;
     std::function<void()> Run;
@@ -96,7 +97,7 @@ TEST_F(DesignerTest, CancelClosesAndKeepsWhatTheDialogAppliedAtOnce) {
          dialog.reject();
        },
        [&] {
-         EXPECT_EQ(variable->Buttons.Count(), 1u);
+         EXPECT_TRUE(variable->Buttons.Empty());
          EXPECT_EQ(variable->ZustandIndex, 0);
        }},
       {"Textobjekteigenschaften",
@@ -109,7 +110,7 @@ TEST_F(DesignerTest, CancelClosesAndKeepsWhatTheDialogAppliedAtOnce) {
        },
        [&] {
          EXPECT_EQ(text->Text, "Licht 1");
-         EXPECT_EQ(text->Buttons.Count(), 1u);
+         EXPECT_TRUE(text->Buttons.Empty());
          EXPECT_TRUE(text->Unterbildschirme.Empty());
        }},
       {"Neuer Bildschirm",
@@ -178,6 +179,87 @@ TEST_F(DesignerTest, CancelClosesAndKeepsWhatTheDialogAppliedAtOnce) {
     c.Run();
     c.Check();
   }
+}
+
+// "Abbrechen" in "Variableneigenschaften" after a key was dropped on "Taste F2" and the key F1 made
+// earlier was deleted: the variable holds F1 again, the same key with its label and telegram, and
+// no F2; the display is as unchanged as before. A new dialog lists F1 as defined and F2 as free.
+TEST_F(DesignerTest, AbbrechenInTheVariableDialogLeavesTheKeysAsTheyWere) {
+  TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
+  Bind(*variable, *Output(3), TKanalTyp::otAusgang, 1, 2, 5, 4);
+  labels = {QStringLiteral("Ein")};
+  {
+    TVarOptionen dialog(Display(), Start(), *variable);
+    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("EIN")), Row(dialog.LFree, QStringLiteral("Taste F1")));
+    dialog.accept();
+  }
+  const TFunktButton* f1 = variable->Buttons.Find("F1");
+  ASSERT_NE(f1, nullptr);
+  const auto telegram = f1->Funktion.Telegramm;
+  Display().Modified = false;
+
+  TVarOptionen dialog(Display(), Start(), *variable);
+  dialog.show();
+  labels = {QStringLiteral("Aus")};
+  dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("AUS")), Row(dialog.LFree, QStringLiteral("Taste F2")));
+  ASSERT_NE(variable->Buttons.Find("F2"), nullptr);  // the drop made the key at once
+  dialog.LDefined->setCurrentRow(Row(dialog.LDefined, QStringLiteral("Taste F1 : EIN ")));
+  QTest::mouseClick(dialog.BDeleteFunction, Qt::LeftButton);
+  ASSERT_EQ(variable->Buttons.Find("F1"), nullptr);  // and the deletion took it at once
+  QPushButton* cancel = nullptr;
+  for (QPushButton* b : dialog.findChildren<QPushButton*>())
+    if (b->text() == QStringLiteral("Abbrechen")) cancel = b;
+  ASSERT_NE(cancel, nullptr);
+  QTest::mouseClick(cancel, Qt::LeftButton);
+  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+
+  ASSERT_EQ(variable->Buttons.Count(), 1u);
+  ASSERT_EQ(variable->Buttons.Find("F1"), f1);  // the same key, not freed
+  EXPECT_EQ(f1->Owner(), &variable->Buttons);
+  EXPECT_EQ(f1->Label1->Text, "Ein");
+  EXPECT_EQ(f1->Funktion.Telegramm, telegram);
+  EXPECT_EQ(variable->Buttons.Find("F2"), nullptr);
+  EXPECT_FALSE(Display().Modified);
+  TVarOptionen again(Display(), Start(), *variable);
+  EXPECT_EQ(Row(again.LDefined, QStringLiteral("Taste F1 : EIN ")), 0);
+  EXPECT_GE(Row(again.LFree, QStringLiteral("Taste F2")), 0);
+}
+
+// Every edit whose text goes onto the screen takes "Straße" typed as "Strae" and names the "ß"
+// (the text, a key's label in the text dialog and in the label prompt, a state text); and a text
+// that holds an "ß" already (as a file brought it) is not taken by the text dialog's OK: the edit
+// shows it without the "ß", the message names it, and the next OK takes that.
+TEST_F(DesignerTest, EveryEditOfScreenTextRefusesWhatThePanelCannotShow) {
+  const QString refused = QStringLiteral("Das Zeichen \u201E\u00DF\u201C kann auf dem Display nicht dargestellt werden");
+  TText* text = AddText(Start(), "Stra\xDF" "e", 0, 0);
+  TTextedit dialog(Display(), Start(), *text);
+  TBName label;
+  TZustNeu pair;
+  const std::vector<std::pair<const char*, QLineEdit*>> edits = {
+      {"Text", dialog.EText}, {"F1", dialog.EKey[0]}, {"Buttonbeschriftung", label.Edit}, {"Ein", pair.EOn}, {"Aus", pair.EOff}};
+  for (const auto& [name, edit] : edits) {
+    SCOPED_TRACE(name);
+    edit->clear();
+    shown.clear();
+    QTest::keyClicks(edit, QStringLiteral("Straße"));
+    EXPECT_EQ(edit->text(), QStringLiteral("Strae"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(refused)) << shown[0].toStdString();
+  }
+
+  TTextedit fromFile(Display(), Start(), *text);
+  ASSERT_EQ(fromFile.EText->text(), QStringLiteral("Straße"));
+  shown.clear();
+  fromFile.accept();
+  EXPECT_NE(fromFile.result(), QDialog::Accepted);
+  EXPECT_EQ(text->Text, "Stra\xDF" "e");
+  EXPECT_EQ(fromFile.EText->text(), QStringLiteral("Strae"));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(refused)) << shown[0].toStdString();
+  fromFile.accept();
+  EXPECT_EQ(fromFile.result(), QDialog::Accepted);
+  EXPECT_EQ(text->Text, "Strae");
+  EXPECT_EQ(text->Laenge, 5);
 }
 
 TEST_F(DesignerTest, StateVariableKeysSendOutputCommands) {

@@ -1187,6 +1187,7 @@ TEST_F(VisuDesignerTest, UsersPageEditsTheProjectsListAndMarksTheProject) {
     page.VUAFrame->EDUser->setText("Hausmeister");
     page.VUAFrame->EDPwd1->setText("1234");
     page.VUAFrame->EDPwd2->setText("1234");
+    page.VUAFrame->CBLevel->setCurrentIndex(3);
     page.VUAFrame->BtnCommitClick();
     EXPECT_EQ(Visu().UserData.Count(), 2);
     EXPECT_TRUE(GProjekt->Modified);

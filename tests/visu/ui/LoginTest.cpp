@@ -6,7 +6,9 @@
 #include "visu/ui/VisuFrames.h"
 #include "visu/ui/VisuLogin.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QTest>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -484,6 +486,97 @@ TEST_F(LoginTest, AdministrationNeverMakesAnAdministratorOfAUserWithoutALevel) {
   EXPECT_EQ(users->User(2).UserLevel, 5);
 }
 
+// "Neuer Benutzer" with a name and a password typed and "Übernehmen" clicked, as an administrator
+// who forgets the level: no level is preselected, so the user is refused with the request to
+// choose one instead of becoming an administrator; the level chosen then is the one stored.
+TEST_F(LoginTest, ANewUserGetsOnlyTheLevelChosenForIt) {
+  auto* users = new TUserDataList;
+  users->AddDefaultUser();
+  TVisuUserAdminFrame admin;
+  admin.SetUserList(users);
+  admin.show();
+  QTest::mouseClick(admin.BtnNew, Qt::LeftButton);
+  EXPECT_EQ(admin.CBLevel->currentIndex(), -1);
+  EXPECT_TRUE(admin.CBLevel->currentText().isEmpty());
+  QTest::keyClicks(admin.EDUser, "Gast");
+  QTest::keyClicks(admin.EDPwd1, "31");
+  QTest::keyClicks(admin.EDPwd2, "31");
+  QTest::mouseClick(admin.BtnCommit, Qt::LeftButton);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_NE(Messages().back().find("Bitte wählen Sie die Benutzerebene"), std::string::npos) << Messages().back();
+  EXPECT_EQ(users->Count(), 1);
+  EXPECT_TRUE(admin.BtnCommit->isEnabled());  // still editing, the fields as typed
+  EXPECT_EQ(admin.EDUser->text(), QStringLiteral("Gast"));
+
+  admin.CBLevel->setCurrentIndex(admin.CBLevel->findText(QStringLiteral("4")));
+  QTest::mouseClick(admin.BtnCommit, Qt::LeftButton);
+  ASSERT_EQ(users->Count(), 2);
+  EXPECT_EQ(users->User(1).UserLevel, 4);
+  EXPECT_EQ(admin.CBLevel->currentIndex(), -1);  // the next new user starts without a level again
+}
+
+// "Bearbeiten" and "Benutzer löschen" act on the row the user selected, never on the list's current
+// row alone: the one the list makes current when it takes the focus, or the one a Ctrl+click left
+// current after taking its selection away. Then nothing happens: no question, no fields filled.
+TEST_F(LoginTest, EditAndDeleteActOnlyOnASelectedRow) {
+  auto* users = new TUserDataList;
+  users->AddDefaultUser();
+  auto caretaker = std::make_unique<TVisuUserData>();
+  caretaker->SetNameAndPassword("Hausmeister", "42");
+  caretaker->UserLevel = 3;
+  caretaker->Ident = TUserDataList::MakeIdent(caretaker->UserName);
+  const std::string key = caretaker->Ident;
+  users->Add(std::move(caretaker), key);
+  TVisuUserAdminFrame admin;
+  admin.SetUserList(users);
+  admin.show();
+  QTreeWidget* list = admin.UserList;
+  ASSERT_EQ(list->topLevelItemCount(), 2);
+  const auto clickRow = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualItemRect(list->topLevelItem(row)).center());
+  };
+  const auto nothingHappens = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const size_t messages = Messages().size();
+    Answer(6);
+    QTest::mouseClick(admin.BtnDelete, Qt::LeftButton);
+    EXPECT_EQ(Messages().size(), messages) << (Messages().empty() ? std::string() : Messages().back());
+    EXPECT_EQ(users->Count(), 2);
+    QTest::mouseClick(admin.BtnEdit, Qt::LeftButton);
+    EXPECT_TRUE(admin.EDUser->text().isEmpty());
+    EXPECT_TRUE(admin.BtnNew->isEnabled());  // not switched to editing
+  };
+
+  // The list takes the focus (Tab): its first row becomes current, unselected.
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(list, &focus);
+  ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
+  ASSERT_TRUE(list->selectedItems().isEmpty());
+  nothingHappens("after the list took the focus");
+
+  // A row clicked, then Ctrl+clicked: current, but no longer selected.
+  clickRow(1);
+  ASSERT_EQ(list->selectedItems().size(), 1);
+  clickRow(1, Qt::ControlModifier);
+  ASSERT_EQ(list->currentItem(), list->topLevelItem(1));
+  ASSERT_TRUE(list->selectedItems().isEmpty());
+  nothingHappens("after Ctrl+click took the selection away");
+
+  // Selected, the row is edited and deleted.
+  clickRow(1);
+  QTest::mouseClick(admin.BtnEdit, Qt::LeftButton);
+  EXPECT_EQ(admin.EDUser->text(), QStringLiteral("Hausmeister"));
+  QTest::mouseClick(admin.BtnCancel, Qt::LeftButton);
+  clickRow(1);
+  Answer(6);
+  QTest::mouseClick(admin.BtnDelete, Qt::LeftButton);
+  EXPECT_NE(Messages().back().find("Ausgewählten Benutzer Hausmeister wirklich löschen?"), std::string::npos);
+  ASSERT_EQ(users->Count(), 1);
+  std::string name, pwd;
+  users->User(0).GetNameAndPassword(name, pwd);
+  EXPECT_EQ(name, "Administrator");
+}
+
 TEST_F(LoginTest, AdministrationOnTheProjectPageNeitherSavesNorFreesTheList) {
   TUserDataList users;
   users.AddDefaultUser();
@@ -496,6 +589,7 @@ TEST_F(LoginTest, AdministrationOnTheProjectPageNeitherSavesNorFreesTheList) {
     admin.EDUser->setText("Administrator");
     admin.EDPwd1->setText("1");
     admin.EDPwd2->setText("1");
+    admin.CBLevel->setCurrentIndex(0);  // chosen: a second administrator
     admin.BtnCommitClick();
   }
   EXPECT_EQ(users.Count(), 2);  // two of that name are allowed
