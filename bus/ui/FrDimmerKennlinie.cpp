@@ -86,8 +86,7 @@ void TFrDimmerKennlinie::BtnStartClick() {
   fRunning = true;
   BtnStart->setEnabled(false);
   TC->setEnabled(false);
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     TLinkSession link(ZYNCom);
     TCurveTransferEvents events;
     int step = 0;
@@ -103,7 +102,7 @@ void TFrDimmerKennlinie::BtnStartClick() {
     };
     TransferDimmerCurves(ZYNCom, *stm, *GKennlinien, events);
     DPB->setValue(0);
-  }
+  });
   TC->setEnabled(true);
   fRunning = false;
   BtnStart->setEnabled(true);

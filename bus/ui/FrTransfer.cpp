@@ -319,7 +319,7 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
 }
 
 void TFrTransfer::RefreshClick() {
-  TInterfaceLock lock;
+  const TBusWork lock(this);
   BtnRefresh->setEnabled(false);
   // Asked for by the user: with the time-out and repetitions of the options.
   ShowModuleStatus(false);
@@ -424,15 +424,11 @@ int TFrTransfer::AskSave(const std::string& text) {
 void TFrTransfer::Warn(const std::string& text) { TranslatedMessageDlg(text, mtWarning, mbOK); }
 
 void TFrTransfer::LockUserInterface() {
-  if (fLocked) return;
-  fLocked = true;
-  if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
+  if (!fWork) fWork = std::make_unique<TBusWork>(this, std::vector<QWidget*>{BtnStop});
 }
 
 void TFrTransfer::UnlockUserInterface() {
-  if (!fLocked) return;
-  fLocked = false;
-  if (IMessageHandler* handler = GetMessageHandler()) handler->UnlockUserInterface();
+  fWork.reset();
 }
 
 void TFrTransfer::ShowPage(const std::string& key) {

@@ -73,8 +73,11 @@ TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::m
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(STMGroup, &QButtonGroup::idClicked, this, [this](int id) { STMGroupClick(id); });
+  // A tick while a read still waits for its answer is left out; a click on another module then is
+  // not taken (both would start a second read on the same link inside the first).
+  connect(Timer1, &QTimer::timeout, this, [this] { RunBusWork(this, [this] { Timer1Timer(); }, {}, false); });
+  connect(STMGroup, &QButtonGroup::idClicked, this,
+          [this](int id) { RunBusWork(this, [this, id] { STMGroupClick(id); }, {}, false); });
   // A short time-out: the dialog asks every second. The link neither marks the port as open nor
   // translates its texts.
   ConfigureServiceLink(*PC, false, false);
