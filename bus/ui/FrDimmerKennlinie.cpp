@@ -2,6 +2,7 @@
 
 #include "bus/DimmerCurveTransfer.h"
 #include "bus/ServiceModules.h"
+#include "bus/ui/BusPage.h"
 #include "model/Kennlinien.h"
 #include "model/Modul.h"
 #include "model/base/Cp1252.h"

@@ -2,6 +2,7 @@
 
 #include "bus/ModuleScan.h"
 #include "bus/ServiceModules.h"
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ServiceLists.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
