@@ -86,7 +86,8 @@ TFrSTMListing::TFrSTMListing(QWidget* parent) : QWidget(parent) {
     PB->setMaximum(std::max(p.Max, 1));
     PB->setValue(std::min(p.Position, PB->maximum()));
   };
-  auto guarded = [this](auto f) { return [this, f] { RunBusWork(this, f); }; };
+  // The file dialogs come first, without the hourglass; the bus work (BeginBusWork) shows it.
+  auto guarded = [this](auto f) { return [this, f] { RunBusWork(this, f, {}, false); }; };
   connect(BtnRead, &QToolButton::clicked, this, guarded([this] { ReadClick(); }));
   connect(BtnSaveListing, &QToolButton::clicked, this, guarded([this] { SaveClick(); }));
   connect(BtnLoad, &QToolButton::clicked, this, guarded([this] { LoadClick(); }));

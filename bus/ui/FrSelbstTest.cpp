@@ -121,8 +121,10 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   Memo1->setReadOnly(true);
   Memo1->setFont(QFont(QStringLiteral("Monospace")));
   outer->addWidget(Memo1, 1);
-  connect(BtnStart, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { Start(); }); });
-  connect(BtnRestore, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { RestoreFromFile(); }); });
+  // The questions and the file dialog come first, without the hourglass; the bus work shows it.
+  connect(BtnStart, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { Start(); }, {}, false); });
+  connect(BtnRestore, &QToolButton::clicked, this,
+          [this] { RunBusWork(this, [this] { RestoreFromFile(); }, {}, false); });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) {
     if (index != 0 && TC->count() > 0)
       TCChanging();

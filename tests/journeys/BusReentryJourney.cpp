@@ -267,35 +267,38 @@ TEST_F(BusReentry, SuchenDuringUebertragenIsNotTakenAndWorksAfterwards) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
-// The other tab clicked while the information page reads module 0: not taken; the page shows
-// module 0's information block under module 0's tab, read without failure.
+// A tab reads its module: the first tab clicked again while the information page reads module 1
+// (started by its tab) is not taken; the page shows module 1's information block under module 1's
+// tab, read without failure.
 TEST_F(BusReentry, AnotherTabDuringAnInformationReadIsNotTaken) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   ASSERT_TRUE(TransferZweihaus(sim));
-  const TInfoBlock info0 = ReadInfoBlock(sim.Memory(0));
+  const TInfoBlock info1 = ReadInfoBlock(sim.Memory(1));
   PatientLink();
 
   MenuCommand({"Steuermodul1", "STMInfo"});
   auto* info = ShownPage<TFrSTMInfo>("FrSTMInfo");
   ASSERT_TRUE(info);
   ASSERT_EQ(info->TC->currentIndex(), 0);
-  DeafAt(sim, "C0 FE 00 05");
-  When([&] { return DeafNow(sim); }, [&] { SecondClickWhileDeaf(sim, info->TC, info->TC->tabRect(1).center()); },
-       "the tab of module 1 while module 0 is read");
-  Click(info->BtnOK);
+  DeafAt(sim, "C0 FE 01 05");
+  When([&] { return DeafNow(sim); }, [&] { SecondClickWhileDeaf(sim, info->TC, info->TC->tabRect(0).center()); },
+       "the tab of module 0 while module 1 is read");
+  Click(info->TC, info->TC->tabRect(1).center());
   ASSERT_TRUE(WaitForSteps(kLongRun));
   ASSERT_TRUE(WaitFor([&] { return info->BtnOK->isEnabled() && !info->Values[0]->text().isEmpty(); }, kLongRun))
       << info->Memo1->toPlainText().toStdString();
-  EXPECT_EQ(info->TC->currentIndex(), 0);
+  EXPECT_EQ(info->TC->currentIndex(), 1);
   EXPECT_EQ(info->Values[0]->text(), QStringLiteral("Zweihaus"));
-  // Module 0's image length and checksum, in hex.
+  // Module 1's image length and checksum, in hex.
   const auto hex = [](size_t v) { return QString::number(v, 16).toUpper().rightJustified(4, QLatin1Char('0')); };
-  EXPECT_TRUE(info->Values[7]->text().endsWith(hex(info0.Length)))
-      << info->Values[7]->text().toStdString() << " for " << info0.Length << " bytes";
-  EXPECT_TRUE(info->Values[6]->text().endsWith(hex(info0.Checksum))) << info->Values[6]->text().toStdString();
-  EXPECT_TRUE(info->Memo1->toPlainText().contains(QStringLiteral("Die Projektinformationen wurden erfolgreich ausgelesen.")))
-      << info->Memo1->toPlainText().toStdString();
-  EXPECT_FALSE(info->Memo1->toPlainText().contains(QStringLiteral("Fehler"))) << info->Memo1->toPlainText().toStdString();
+  EXPECT_TRUE(info->Values[7]->text().endsWith(hex(info1.Length)))
+      << info->Values[7]->text().toStdString() << " for " << info1.Length << " bytes";
+  EXPECT_TRUE(info->Values[6]->text().endsWith(hex(info1.Checksum))) << info->Values[6]->text().toStdString();
+  const QString log = info->Memo1->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Lese Projektinformationen aus Steuermodul 1."))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Steuermodul 0"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Die Projektinformationen wurden erfolgreich ausgelesen."))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Fehler"))) << log.toStdString();
 
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
