@@ -308,8 +308,6 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
   // before the answer is in. The probe ends on its own run; its result belongs to that run only.
   const std::shared_ptr<TProjectTransferSource> source = fSource;
   const std::shared_ptr<TTransferRun> run = fRun;
-  // The probe is bus work: "Übertragen", "POR Freigabe" or another tab cannot start more meanwhile.
-  const TBusWork lock(this);
   run->Settings.Serial = PageSerialSettings();
   const std::optional<std::string> version = run->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
   if (run != fRun) return;
