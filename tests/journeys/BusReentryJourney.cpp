@@ -174,18 +174,8 @@ TEST_F(BusReentry, TestStartenDuringARestoreFromFileIsNotTaken) {
   const std::vector<uint8_t> program = ProgramOf(sim, 0);
   const size_t length = program.size();
   ASSERT_GT(length, 64u);
-  OnDialog(QStringLiteral("Speicher eines Steuermodul löschen"), [this](QWidget* dialog) {
-    Toggle(Find<QCheckBox>(QStringLiteral("CSTM0"), dialog));
-    Answer(QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?"), QStringLiteral("Ja"));
-    ClickButton(dialog, QStringLiteral("Speicher löschen"));
-    auto* result = Find<QLabel>(QStringLiteral("LA"), dialog);
-    EXPECT_TRUE(WaitFor([&] {
-      return result->text() == QStringLiteral("Der Speicher der gewählten Steuermodule wurde gelöscht.");
-    })) << result->text().toStdString();
-    ClickButton(dialog, QStringLiteral("Schließen"));
-  });
-  MenuCommand({"Steuermodul1", "Loeschen"});
-  ASSERT_TRUE(WaitForDialogsHandled());
+  EraseModule0();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(ProgramOf(sim, 0), program) << "module 0 was not erased";
   const std::string file = TestHome() + "Sicherung-alt.zsb";
   {
