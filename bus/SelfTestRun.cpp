@@ -1,11 +1,13 @@
 #include "bus/SelfTestRun.h"
 
 #include "bus/ClockService.h"
+#include "bus/Fcs16.h"
 #include "model/base/Cp1252.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -15,7 +17,7 @@ namespace {
 
 constexpr char kMagic[] = "ZYNSTMBK";
 constexpr size_t kMagicLength = 8;
-constexpr uint8_t kFileVersion = 1;
+constexpr uint8_t kFileVersion = 2;  // 1: without the only-good-copy byte and the checksum
 constexpr size_t kResultColumn = 49;  // the result word starts in column 50
 const char kDashes[] = "---------------------------------------------------------";
 
@@ -140,7 +142,33 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
 
 // --- backup ---
 
-std::string TSelfTestBackup::SaveToFile(const std::string& path) const {
+uint16_t TSelfTestBackup::ContentChecksum() const {
+  const uint8_t length[2] = {static_cast<uint8_t>(Length >> 8), static_cast<uint8_t>(Length & 0xFF)};
+  const uint8_t flag = HasInfo ? 1 : 0;
+  uint16_t fcs = Fcs16Update(kFcs16Init, length, 2);
+  fcs = Fcs16Update(fcs, Image.data(), Image.size());
+  fcs = Fcs16Update(fcs, &flag, 1);
+  return static_cast<uint16_t>(~Fcs16Update(fcs, Info.data(), Info.size()));
+}
+
+std::string TSelfTestBackup::Check() const {
+  if (Length > kMaxLength) return Ansi("Die Sicherung gibt mehr als 32768 Bytes an.");
+  if (Image.size() != Length) return Ansi("Die Sicherung ist kürzer oder länger, als ihre Länge angibt.");
+  // Every program begins with its own length: a copy whose first word says otherwise is not one.
+  if (Length >= 2 && (Image[0] << 8 | Image[1]) != Length)
+    return Ansi("Die Länge am Anfang des gesicherten Programms ist nicht die Länge der Sicherung.");
+  if (ContentChecksum() != Checksum) return Ansi("Die Prüfsumme der Sicherung stimmt nicht mit ihrem Inhalt überein.");
+  return {};
+}
+
+std::string PreviousBackupPath(const std::string& path) {
+  const std::string extension = ".zsb";
+  if (path.size() > extension.size() && path.ends_with(extension))
+    return path.substr(0, path.size() - extension.size()) + "-vorher" + extension;
+  return path + "-vorher";
+}
+
+std::string TSelfTestBackup::SaveToFile(const std::string& path, bool keepPrevious) const {
   std::vector<uint8_t> bytes(kMagic, kMagic + kMagicLength);
   bytes.push_back(kFileVersion);
   bytes.push_back(static_cast<uint8_t>(Length >> 8));
@@ -148,6 +176,11 @@ std::string TSelfTestBackup::SaveToFile(const std::string& path) const {
   bytes.insert(bytes.end(), Image.begin(), Image.end());
   bytes.push_back(HasInfo ? 1 : 0);
   bytes.insert(bytes.end(), Info.begin(), Info.end());
+  bytes.push_back(OnlyGoodCopy ? 1 : 0);
+  // The file guards what it holds: a byte changed on the disk is found when it is read.
+  const uint16_t checksum = ContentChecksum();
+  bytes.push_back(static_cast<uint8_t>(checksum >> 8));
+  bytes.push_back(static_cast<uint8_t>(checksum & 0xFF));
   const std::string temp = path + ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
@@ -156,6 +189,18 @@ std::string TSelfTestBackup::SaveToFile(const std::string& path) const {
     if (!out) {
       std::remove(temp.c_str());
       return FileMessage("Die Sicherungsdatei \"%s\" konnte nicht geschrieben werden.", path);
+    }
+  }
+  if (keepPrevious) {
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+      const std::string previous = PreviousBackupPath(path);
+      std::filesystem::rename(path, previous, error);
+      if (error) {
+        std::remove(temp.c_str());
+        return FileMessage("Die bisherige Sicherung \"%s\" konnte nicht aufbewahrt werden; sie wurde nicht ersetzt.",
+                           path);
+      }
     }
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
@@ -172,21 +217,50 @@ std::string TSelfTestBackup::LoadFromFile(const std::string& path) {
   const size_t head = kMagicLength + 3;
   const std::string damaged = FileMessage("Die Sicherungsdatei \"%s\" ist beschädigt.", path);
   if (bytes.size() < head || std::memcmp(bytes.data(), kMagic, kMagicLength) != 0 ||
-      bytes[kMagicLength] != kFileVersion)
+      (bytes[kMagicLength] != 1 && bytes[kMagicLength] != kFileVersion))
     return FileMessage("Die Datei \"%s\" ist keine Programmsicherung eines Steuermoduls.", path);
+  const bool withChecksum = bytes[kMagicLength] >= 2;
   const uint32_t length = static_cast<uint32_t>(bytes[kMagicLength + 1] << 8 | bytes[kMagicLength + 2]);
   if (length > kMaxLength)
     return FileMessage("Die Sicherungsdatei \"%s\" gibt " + std::to_string(length) +
                            " Bytes an; ein Programm hat höchstens 32768 Bytes.",
                        path);
-  if (bytes.size() != head + length + 1 + Info.size()) return damaged;
+  const size_t tail = withChecksum ? 3 : 0;
+  if (bytes.size() != head + length + 1 + Info.size() + tail) return damaged;
   TSelfTestBackup b;
   b.Length = static_cast<uint16_t>(length);
   b.Image.assign(bytes.begin() + head, bytes.begin() + head + length);
   b.HasInfo = bytes[head + length] != 0;
-  std::copy(bytes.begin() + head + length + 1, bytes.end(), b.Info.begin());
+  const auto info = bytes.begin() + static_cast<std::ptrdiff_t>(head + length + 1);
+  std::copy(info, info + static_cast<std::ptrdiff_t>(b.Info.size()), b.Info.begin());
+  if (withChecksum) {
+    const size_t at = head + length + 1 + b.Info.size();
+    b.OnlyGoodCopy = bytes[at] == 1;
+    b.Checksum = static_cast<uint16_t>(bytes[at + 1] << 8 | bytes[at + 2]);
+    // A file whose content no longer gives the checksum taken with the copy is never written back.
+    if (b.ContentChecksum() != b.Checksum)
+      return FileMessage("Die Sicherungsdatei \"%s\" ist beschädigt: ihre Prüfsumme stimmt nicht mit ihrem Inhalt "
+                         "überein.",
+                         path);
+  } else {
+    // A file of the first version carries no checksum: its length is all that can be checked.
+    b.Checksum = b.ContentChecksum();
+  }
   *this = std::move(b);
   return {};
+}
+
+bool IsOnlyGoodCopy(const std::string& path) {
+  TSelfTestBackup backup;
+  return backup.LoadFromFile(path).empty() && backup.OnlyGoodCopy;
+}
+
+std::string MarkWrittenBack(const std::string& path) {
+  TSelfTestBackup backup;
+  if (std::string error = backup.LoadFromFile(path); !error.empty()) return error;
+  if (!backup.OnlyGoodCopy) return {};
+  backup.OnlyGoodCopy = false;
+  return backup.SaveToFile(path);
 }
 
 TBackupResult BackupProgram(TZYNComm& comm, TSelfTestBackup& backup) {
@@ -205,12 +279,12 @@ TBackupResult BackupProgram(TZYNComm& comm, TSelfTestBackup& backup) {
   backup.Image = std::move(image);
   backup.Info = info;
   backup.HasInfo = true;
+  backup.Checksum = backup.ContentChecksum();
   return TBackupResult::Ok;
 }
 
 bool RestoreProgram(TZYNComm& comm, const TSelfTestBackup& backup, const std::string& moduleText) {
-  if (backup.Empty() || backup.Length > TSelfTestBackup::kMaxLength || backup.Image.size() != backup.Length)
-    return false;
+  if (backup.Empty() || !backup.Check().empty()) return false;
   if (!comm.EnterServiceMode()) return false;
   bool ok = comm.WriteModuleMemory(backup.Image.data(), TSelfTestBackup::kProgramAddress, backup.Length, 1);
   if (ok && backup.HasInfo) ok = comm.WriteProjectInfo(backup.Info);
@@ -224,6 +298,15 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   TSelfTestReport report;
   auto tr = [&comm](const char* text) { return comm.TranslateText(Ansi(text)); };
   const std::string module = "STM" + std::to_string(comm.A_Steuermodul());
+  // The file is the only good copy of the program (a restore failed): the test would erase the
+  // module and write its backup over that copy. Nothing is sent.
+  if (!session.BackupPath.empty() && IsOnlyGoodCopy(session.BackupPath)) {
+    report.OnlyGoodCopyKept = true;
+    report.Message = tr("Die Sicherung in der Datei") + " \"" + Utf8ToAnsi(session.BackupPath) + "\" " +
+                     tr("ist die einzige gute Kopie des Programms; der Test würde sie überschreiben.") + "\n" +
+                     tr("Spielen Sie sie zuerst zurück. Der Test wurde nicht gestartet.");
+    return report;
+  }
   if (!comm.GetModuleStatus()) {
     report.Message = tr("Das Steuermodul konnte nicht angesprochen werden!");
     return report;
@@ -250,7 +333,9 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   }
   report.BackupMade = saved == TBackupResult::Ok;
   if (report.BackupMade && !session.BackupPath.empty()) {
-    const std::string error = backup.SaveToFile(session.BackupPath);
+    // Until it is written back, the file is the only good copy; the backup it replaces is kept.
+    backup.OnlyGoodCopy = true;
+    const std::string error = backup.SaveToFile(session.BackupPath, true);
     if (!error.empty()) {
       report.BackupMade = false;
       report.Message = error + "\n" + tr("Der Test wurde nicht gestartet.");
@@ -289,6 +374,11 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
     if (report.Restored) {
       log.push_back(tr("Programm des Steuermoduls zurückgespielt:") + " " + std::to_string(backup.Length) + " " +
                     tr("Bytes ab $4000"));
+      // The module holds the program again: the file is a copy like any other.
+      if (!session.BackupPath.empty()) {
+        backup.OnlyGoodCopy = false;
+        if (const std::string error = backup.SaveToFile(session.BackupPath); !error.empty()) log.push_back(error);
+      }
     } else {
       log.push_back(tr("Das Programm konnte nicht in das Steuermodul zurückgespielt werden."));
       report.Message = notRestored;

@@ -52,14 +52,34 @@ struct TSelfTestBackup {
   std::vector<uint8_t> Image;  // Length bytes
   TProjektInfoBlock Info{};
   bool HasInfo = false;
+  // The checksum taken when the copy was made (Fcs16 over the length word, the image, the flag
+  // and the information block): a copy is written back only while its content still gives it.
+  uint16_t Checksum = 0;
+  // The only good copy: the test erased the module and this copy has not been written back yet.
+  // Such a file is never written over.
+  bool OnlyGoodCopy = false;
 
   bool Empty() const { return Length == 0; }
-  // The backup file: "ZYNSTMBK", version byte 1, length (16-bit big-endian), the image, a flag
-  // byte for the information block and its 138 bytes. Empty string on success, else a German
-  // message naming the file.
-  std::string SaveToFile(const std::string& path) const;
+  uint16_t ContentChecksum() const;
+  // Empty when the copy may be written back: its image is Length bytes long, begins with its own
+  // length word (as every program does) and gives its checksum; else why not (German).
+  std::string Check() const;
+  // The backup file: "ZYNSTMBK", version byte 2, length (16-bit big-endian), the image, a flag
+  // byte for the information block and its 138 bytes, a byte 1 for the only good copy (else 0)
+  // and the checksum of the content written (big-endian). Files of version 1 (without the last three bytes) are read
+  // too. Empty string on success, else a German message naming the file. keepPrevious: a file
+  // already there is kept under PreviousBackupPath.
+  std::string SaveToFile(const std::string& path, bool keepPrevious = false) const;
   std::string LoadFromFile(const std::string& path);
 };
+
+// Where a test keeps the backup its new one replaces: "…-Sicherung-vorher.zsb" beside
+// "…-Sicherung.zsb".
+std::string PreviousBackupPath(const std::string& path);
+// Whether the file is a backup that is the only good copy of a module's program.
+bool IsOnlyGoodCopy(const std::string& path);
+// Marks the file as written back (no longer the only good copy); empty or a German message.
+std::string MarkWrittenBack(const std::string& path);
 
 enum class TBackupResult {
   Ok,          // program and information block copied
@@ -72,11 +92,14 @@ enum class TBackupResult {
 // Copies the program and the information block out of the module (open link).
 TBackupResult BackupProgram(TZYNComm& comm, TSelfTestBackup& backup);
 // Writes a backup back: service mode, image at 0x4000 (block numbering from 1), the information
-// block, the module text, then switches the module on. True only when every part was written.
+// block, the module text, then switches the module on. True only when every part was written;
+// a backup that fails its Check is not written at all.
 bool RestoreProgram(TZYNComm& comm, const TSelfTestBackup& backup, const std::string& moduleText);
 
 // The whole run of the self-test page on an open link: status, backup (saved to BackupPath
-// when given), the test, the module text, restore and switching on. The log holds the backup
+// when given, marked as the only good copy until it is written back, the file it replaces kept
+// under PreviousBackupPath), the test, the module text, restore and switching on. A BackupPath
+// that holds the only good copy is never written over: the test is not started. The log holds the backup
 // before the test's lines and the restore after them; a failed restore is its last line. OnPhase tells the progress
 // window which part runs ("sichern" / "restaurieren"), OnPhaseEnd hides it.
 struct TSelfTestSession {
@@ -96,6 +119,8 @@ struct TSelfTestReport {
   // The power-on release may be offered: the test ran and the module holds its program again (or
   // held none before).
   bool OfferPowerOnRelease = false;
+  // The test was not started: the backup file is the only good copy of the module's program.
+  bool OnlyGoodCopyKept = false;
   std::string Message;    // German message for the user when something went wrong
 };
 

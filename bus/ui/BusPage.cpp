@@ -16,12 +16,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFileInfo>
 #include <QStyle>
 #include <QTabBar>
 #include <QThread>
 #include <QTimer>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -141,12 +144,110 @@ void ShowingErrors(const std::function<void()>& f) {
   }
 }
 
-TInterfaceLock::TInterfaceLock() {
-  if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
+namespace {
+
+std::vector<TBusWork*>& ActiveBusWork() {
+  static std::vector<TBusWork*> active;
+  return active;
 }
 
-TInterfaceLock::~TInterfaceLock() {
-  if (IMessageHandler* handler = GetMessageHandler()) handler->UnlockUserInterface();
+int& MainWindowLocks() {
+  static int locks = 0;
+  return locks;
+}
+
+// The widget an input event is meant for: the widget itself, or the widget a shortcut's action
+// or QShortcut belongs to.
+QWidget* InputTarget(QObject* receiver) {
+  for (QObject* o = receiver; o; o = o->parent())
+    if (auto* widget = qobject_cast<QWidget*>(o)) return widget;
+  return nullptr;
+}
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Shortcut:
+    case QEvent::TabletPress:
+    case QEvent::TouchBegin:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+// Swallows the user's input for the windows that bus work holds (see TBusWork).
+class TBusWorkFilter : public QObject {
+ public:
+  static TBusWorkFilter& Instance() {
+    static auto* filter = new TBusWorkFilter;
+    return *filter;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!IsUserInput(event->type()) || ActiveBusWork().empty()) return false;
+    QWidget* target = InputTarget(watched);
+    if (!target) return false;
+    QWidget* window = target->window();
+    bool held = window == dynamic_cast<QWidget*>(GetMessageHandler());
+    for (const TBusWork* work : ActiveBusWork()) {
+      if (work->fPage && work->fPage->window() == window) held = true;
+      for (const QPointer<QWidget>& usable : work->fStayUsable)
+        if (usable && (usable == target || usable->isAncestorOf(target))) return false;
+    }
+    return held;
+  }
+};
+
+TBusWork::TBusWork(QWidget* page, std::vector<QWidget*> stayUsable, bool hourglass) : fPage(page) {
+  for (QWidget* w : stayUsable) fStayUsable.emplace_back(w);
+  if (ActiveBusWork().empty()) qApp->installEventFilter(&TBusWorkFilter::Instance());
+  // A modal dialog keeps the main window out of reach itself: its polls do not lock the side bar
+  // and menu each time.
+  fLocksMain = !(page && page->window()->isModal());
+  if (fLocksMain && MainWindowLocks()++ == 0)
+    if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
+  ActiveBusWork().push_back(this);
+  // Nothing on the page can be used: the hourglass says so. A page with an "Abbruch" shows the
+  // normal pointer over it.
+  fHourglass = hourglass && stayUsable.empty();
+  if (fHourglass) QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+TBusWork::~TBusWork() {
+  if (fHourglass) QApplication::restoreOverrideCursor();
+  auto& active = ActiveBusWork();
+  active.erase(std::remove(active.begin(), active.end(), this), active.end());
+  if (active.empty()) qApp->removeEventFilter(&TBusWorkFilter::Instance());
+  if (fLocksMain && --MainWindowLocks() == 0)
+    if (IMessageHandler* handler = GetMessageHandler()) handler->UnlockUserInterface();
+}
+
+bool TBusWork::Running() { return !ActiveBusWork().empty(); }
+
+bool RunBusWork(QWidget* page, const std::function<void()>& work, std::vector<QWidget*> stayUsable, bool hourglass) {
+  // A click that was on its way, or a timer's tick, while other bus work waits for the bus.
+  if (TBusWork::Running()) return false;
+  try {
+    const TBusWork lock(page, std::move(stayUsable), hourglass);
+    work();
+    return true;
+  } catch (const std::exception& e) {
+    TranslatedMessageDlg(e.what(), mtError, mbOK);
+  } catch (...) {
+    TranslatedMessageDlg(BusAnsi("Die Arbeit am Bus wurde durch einen unerwarteten Fehler abgebrochen."), mtError,
+                         mbOK);
+  }
+  return false;
 }
 
 }  // namespace zyn

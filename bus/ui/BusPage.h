@@ -5,11 +5,13 @@
 #include "bus/BusSerialSettings.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QTabBar;
@@ -82,7 +84,7 @@ void ShowLinkMessages(TZYNComm& comm);
 // Exceptions of a serial port's OnOpen handler go to the application's exception handler.
 void InstallSerialPortExceptionHandler();
 
-// Runs f; an exception is shown as an error box (the German message of the failure).
+// Runs f; an exception is shown as an error box (the German message of the failure); none leaves.
 void ShowingErrors(const std::function<void()>& f);
 
 // Runs its function when the scope ends, also by an exception.
@@ -99,13 +101,35 @@ class TAtEnd {
   std::function<void()> fEnd;
 };
 
-// LockUserInterface for a scope, also when it ends by an exception.
-class TInterfaceLock {
+// Bus work owns the window. A bus wait runs the event loop, so while a page (or a bus dialog)
+// talks to the bus, nothing that starts bus work may be usable: for the life of a TBusWork the
+// main window is locked (side bar, menu, closing), and every click, key, wheel turn, context menu
+// and shortcut meant for the main window or the working page's window is swallowed, but for the
+// controls named as staying usable ("Abbruch", "Stop"). Without such controls the hourglass shows,
+// unless the work is a short poll of its own (a clock read every second).
+// Locks nest (the outermost one locks and unlocks); other windows (message boxes, file dialogs,
+// the progress windows) stay usable.
+class TBusWork {
  public:
-  TInterfaceLock();
-  ~TInterfaceLock();
-  TInterfaceLock(const TInterfaceLock&) = delete;
-  TInterfaceLock& operator=(const TInterfaceLock&) = delete;
+  explicit TBusWork(QWidget* page, std::vector<QWidget*> stayUsable = {}, bool hourglass = true);
+  ~TBusWork();
+  TBusWork(const TBusWork&) = delete;
+  TBusWork& operator=(const TBusWork&) = delete;
+  // Whether any bus work holds the window now.
+  static bool Running();
+
+ private:
+  QPointer<QWidget> fPage;
+  std::vector<QPointer<QWidget>> fStayUsable;
+  bool fHourglass = false;
+  bool fLocksMain = false;
+  friend class TBusWorkFilter;
 };
+
+// An event handler that starts bus work: nothing when other bus work holds the window (a timer's
+// tick or a queued click; false), else work runs under a TBusWork of the page. No exception leaves
+// it: the German message of one is shown in an error box (false).
+bool RunBusWork(QWidget* page, const std::function<void()>& work, std::vector<QWidget*> stayUsable = {},
+                bool hourglass = true);
 
 }  // namespace zyn

@@ -40,16 +40,6 @@ void ConfigureServiceLink(TZYNComm& comm, bool portEvents, bool translate) {
   }
 }
 
-TServiceLock::TServiceLock() {
-  if (IMessageHandler* h = GetMessageHandler()) h->LockUserInterface();
-  QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-}
-
-TServiceLock::~TServiceLock() {
-  QApplication::restoreOverrideCursor();
-  if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
-}
-
 QString ClockText(const char* germanUtf8) { return TranslatedText(germanUtf8); }
 
 std::string FillIn(const char* germanUtf8, const std::string& value) {

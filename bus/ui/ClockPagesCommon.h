@@ -1,6 +1,6 @@
 #pragma once
-// What the clock, self-test and viewer pages share: the link set up from the options, the lock
-// of the main window for a bus operation, the control-module tabs, a numbered log list and the
+// What the clock, self-test and viewer pages share: the link set up from the options, the
+// control-module tabs, a numbered log list and the
 // texts of the pages.
 
 #include "bus/ServiceModules.h"
@@ -24,15 +24,6 @@ class TZYNComm;
 // translation of the link's texts, and, with portEvents, the open and close events that keep the
 // main window from closing while the port is open.
 void ConfigureServiceLink(TZYNComm& comm, bool portEvents = true, bool translate = true);
-
-// Locks the main window for a bus operation and shows the hourglass; unlocks on leaving.
-class TServiceLock {
- public:
-  TServiceLock();
-  ~TServiceLock();
-  TServiceLock(const TServiceLock&) = delete;
-  TServiceLock& operator=(const TServiceLock&) = delete;
-};
 
 // A German UTF-8 literal through the translation table.
 QString ClockText(const char* germanUtf8);

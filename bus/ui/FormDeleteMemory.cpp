@@ -88,7 +88,7 @@ void TFrmDeleteSTMMemory::DeleteClick() {
         BusText("Das Programm lässt sich nur durch eine neue Übertragung des Projekts wiederherstellen.");
     if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
   }
-  TInterfaceLock lock;
+  const TBusWork lock(this);
   GB->setEnabled(false);
   BL->setEnabled(false);
   BS->setEnabled(false);
@@ -183,7 +183,7 @@ void TFrmDelDisplay::DeleteDispClick() {
                 BusText("Sein Programm lässt sich nur durch eine neue Übertragung des Projekts \"%1\" wiederherstellen.")
                     .arg(QString::fromStdString(GProjekt->FileName));
   if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
-  TInterfaceLock lock;
+  const TBusWork lock(this);
   DelButton->setEnabled(false);
   CloseButton->setEnabled(false);
   const TAtEnd end([this] {

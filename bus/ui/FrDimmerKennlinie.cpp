@@ -2,6 +2,7 @@
 
 #include "bus/DimmerCurveTransfer.h"
 #include "bus/ServiceModules.h"
+#include "bus/ui/BusPage.h"
 #include "model/Kennlinien.h"
 #include "model/Modul.h"
 #include "model/base/Cp1252.h"
@@ -86,8 +87,7 @@ void TFrDimmerKennlinie::BtnStartClick() {
   fRunning = true;
   BtnStart->setEnabled(false);
   TC->setEnabled(false);
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     TLinkSession link(ZYNCom);
     TCurveTransferEvents events;
     int step = 0;
@@ -103,7 +103,7 @@ void TFrDimmerKennlinie::BtnStartClick() {
     };
     TransferDimmerCurves(ZYNCom, *stm, *GKennlinien, events);
     DPB->setValue(0);
-  }
+  });
   TC->setEnabled(true);
   fRunning = false;
   BtnStart->setEnabled(true);

@@ -108,8 +108,8 @@ TFrEditSTMUhren::TFrEditSTMUhren(QWidget* parent) : QWidget(parent), PC(std::mak
   align->AddWidget(Uhrendaten, alClient);
   outer->addWidget(body, 1);
 
-  connect(BtnOK, &QToolButton::clicked, this, [this] { BtnOKClick(); });
-  connect(ToolButton2, &QToolButton::clicked, this, [this] { ToolButton2Click(); });
+  connect(BtnOK, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { BtnOKClick(); }); });
+  connect(ToolButton2, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { ToolButton2Click(); }); });
   connect(LBTimer, &QListWidget::currentRowChanged, this, [this] { LBTimerClick(); });
   connect(TC, &QTabBar::currentChanged, this, [this] { TCChange(); });
   EinMaske->OnChange = [this](QObject*) { EinMaskeChange(); };
@@ -165,7 +165,7 @@ int TFrEditSTMUhren::ChosenTimer() const {
 void TFrEditSTMUhren::ReadTimers() {
   TSteuermodul* stm = CurrentControlModule(TC);
   if (!stm) return;
-  TServiceLock lock;
+  const TBusWork lock(this);
   TC->setEnabled(false);
   BtnOK->setEnabled(false);
   ClearFields();
@@ -226,7 +226,7 @@ void TFrEditSTMUhren::EdgeChanged(bool on) {
 void TFrEditSTMUhren::WriteTimers() {
   TSteuermodul* stm = CurrentControlModule(TC);
   if (!stm) return;
-  TServiceLock lock;
+  const TBusWork lock(this);
   TC->setEnabled(false);
   BtnOK->setEnabled(false);
   std::vector<int> numbers;
@@ -273,7 +273,7 @@ TFrmEditSTMMerker::TFrmEditSTMMerker(QWidget* parent) : QWidget(parent), PC(std:
   MG->setHorizontalHeaderLabels(columns);
   MG->setVerticalHeaderLabels(rows);
   outer->addWidget(MG, 1);
-  connect(BtnRefresh, &QToolButton::clicked, this, [this] { BtnRefreshClick(); });
+  connect(BtnRefresh, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { BtnRefreshClick(); }); });
   PC->SetP_TIFDelay(0);
   PC->V_UseComponents = true;
 }
@@ -291,7 +291,7 @@ void TFrmEditSTMMerker::FrameActivate() {
 void TFrmEditSTMMerker::Refresh() {
   TSteuermodul* stm = CurrentControlModule(TC);
   if (!stm) return;
-  TServiceLock lock;
+  const TBusWork lock(this);
   BtnRefresh->setEnabled(false);
   try {
     PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));

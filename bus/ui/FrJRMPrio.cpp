@@ -99,8 +99,7 @@ void TFrJRMPrio::TBClick() {
   TC->setEnabled(false);
   TPriorityResult r;
   std::string why;
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     std::vector<TModul*> modules;
     for (int i = 0; i < MB->count(); ++i) modules.push_back(ItemObject<TModul>(MB->item(i)));
     PB->setMaximum(4 * static_cast<int>(modules.size()));
@@ -118,7 +117,7 @@ void TFrJRMPrio::TBClick() {
     });
     // Why, asked before the link closes: the device missing or gone, or the module silent.
     if (!r.Answered) why = ZYNCom.NoAnswerText(ZYNCom.A_Steuermodul());
-  }
+  });
   PB->setValue(0);
   MB->setCurrentRow(0);
   ML->clear();

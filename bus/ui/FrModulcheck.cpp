@@ -2,6 +2,7 @@
 
 #include "bus/ModuleScan.h"
 #include "bus/ServiceModules.h"
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ServiceLists.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
@@ -81,8 +82,7 @@ void TFrModulcheck::BSClick() {
   BA->setEnabled(true);
   BS->setEnabled(false);
   if (TC) TC->setEnabled(false);
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     LA->setStyleSheet(QString());
     LA->setText(TranslatedText("Fortschritt:"));
     std::vector<TModul*> modules;
@@ -118,7 +118,7 @@ void TFrModulcheck::BSClick() {
       LA->setStyleSheet(r.Missing == 0 ? QString() : QStringLiteral("color: red"));
       LA->setText(ToQString(ModuleCheckText(r, ZYNCom)));
     }
-  }
+  }, {BA});
   BA->setEnabled(false);
   BS->setEnabled(MB->count() > 0);
   if (TC) TC->setEnabled(true);

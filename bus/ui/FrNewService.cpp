@@ -133,8 +133,9 @@ TFrNewService::TFrNewService(QWidget* parent) : QWidget(parent), PC(std::make_un
   });
   connect(TC, &QTabBar::currentChanged, this, [this] { TCChange(); });
   connect(PContr, &QTabWidget::currentChanged, this, [this] { PContrChange(); });
-  connect(Button3, &QPushButton::clicked, this, [this] { TestSelectedClock(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { TestAllClocks(); });
+  // A clock test is bus work: while it runs only "Abbruch" and the log can be used.
+  connect(Button3, &QPushButton::clicked, this, [this] { RunBusWork(this, [this] { TestSelectedClock(); }, {Button1, USLB}); });
+  connect(Button2, &QPushButton::clicked, this, [this] { RunBusWork(this, [this] { TestAllClocks(); }, {Button1, USLB}); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
   connect(USLB, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
     QMenu menu;
@@ -254,7 +255,13 @@ void TFrNewService::BeginRun() {
   fClockChanged = false;
   for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, RFlankeBox, ULV, TC}) w->setEnabled(false);
   Button1->setEnabled(true);
-  if (IMessageHandler* h = GetMessageHandler()) h->LockUserInterface();
+}
+
+void TFrNewService::ReleaseRun() {
+  if (!fRunning) return;
+  for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, RFlankeBox, ULV, TC}) w->setEnabled(true);
+  Button1->setEnabled(false);
+  fRunning = false;
 }
 
 void TFrNewService::EndRun(bool showAbortBox, bool allClocks) {
@@ -279,10 +286,7 @@ void TFrNewService::EndRun(bool showAbortBox, bool allClocks) {
     RestoreModuleClock(*PC, [this](const std::string& line) { AddLogLine(line); });
     PC->CloseLink();
   }
-  for (QWidget* w : std::initializer_list<QWidget*>{Button2, Button3, RFlankeBox, ULV, TC}) w->setEnabled(true);
-  Button1->setEnabled(false);
-  if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
-  fRunning = false;
+  ReleaseRun();
 }
 
 bool TFrNewService::TestClock(TUhr* clock) {
@@ -305,6 +309,8 @@ void TFrNewService::TestSelectedClock() {
     return;
   }
   BeginRun();
+  // A failure of the link (shown by the bus-work lock) leaves the page usable.
+  const TAtEnd release([this] { ReleaseRun(); });
   TestClock(clock);
   EndRun(true, false);
 }
@@ -315,6 +321,7 @@ void TFrNewService::TestAllClocks() {
                                TranslateText(Ansi("Soll der Testvorgang wirklich gestartet werden?"));
   if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo) != 6) return;
   BeginRun();
+  const TAtEnd release([this] { ReleaseRun(); });
   for (int i = 0; i < ULV->topLevelItemCount() && !fAbort; ++i) {
     QTreeWidgetItem* row = ULV->topLevelItem(i);
     ULV->setCurrentItem(row);

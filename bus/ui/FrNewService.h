@@ -92,6 +92,8 @@ class TFrNewService : public QWidget, public IFrameMessage {
  private:
   bool WaitOneMinute();
   void BeginRun();
+  // The page's controls back after a run, also one that ended by an exception (once).
+  void ReleaseRun();
   void EndRun(bool showAbortBox, bool allClocks);
   bool TestClock(TUhr* clock);
 

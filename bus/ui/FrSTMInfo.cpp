@@ -60,8 +60,10 @@ TFrSTMInfo::TFrSTMInfo(QWidget* parent) : QWidget(parent) {
   outer->addWidget(Memo1, 1);
 
   WireLink(ZYNCom);
-  connect(BtnOK, &QToolButton::clicked, this, [this] { OKClick(); });
-  connect(TC, &QTabBar::currentChanged, this, [this] { ShowingErrors([this] { ReadProjectInfo(); }); });
+  connect(BtnOK, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { OKClick(); }); });
+  // A tab reads its module as the button does: under the bus-work lock, so that no other tab or
+  // button starts a read while this one waits, and the values shown belong to the tab shown.
+  connect(TC, &QTabBar::currentChanged, this, [this] { RunBusWork(this, [this] { OKClick(); }); });
   UpdateReadButton();
 }
 
@@ -134,7 +136,7 @@ bool TFrSTMInfo::LogUnansweredId(const TStmInfoValues& values, int adresse) {
 }
 
 void TFrSTMInfo::OKClick() {
-  TInterfaceLock lock;
+  const TBusWork lock(this);
   TC->setEnabled(false);
   BtnOK->setEnabled(false);
   const TAtEnd end([this] {

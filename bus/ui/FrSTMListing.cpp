@@ -87,7 +87,8 @@ TFrSTMListing::TFrSTMListing(QWidget* parent) : QWidget(parent) {
     PB->setMaximum(std::max(p.Max, 1));
     PB->setValue(std::min(p.Position, PB->maximum()));
   };
-  auto guarded = [](auto f) { return [f] { ShowingErrors(f); }; };
+  // The file dialogs come first, without the hourglass; the bus work (BeginBusWork) shows it.
+  auto guarded = [this](auto f) { return [this, f] { RunBusWork(this, f, {}, false); }; };
   connect(BtnRead, &QToolButton::clicked, this, guarded([this] { ReadClick(); }));
   connect(BtnSaveListing, &QToolButton::clicked, this, guarded([this] { SaveClick(); }));
   connect(BtnLoad, &QToolButton::clicked, this, guarded([this] { LoadClick(); }));
@@ -135,7 +136,7 @@ void TFrSTMListing::BeginBusWork() {
   TC->setEnabled(false);
   for (QToolButton* b : {BtnRead, BtnSaveListing, BtnLoad, BtnTransfer}) b->setEnabled(false);
   Result->clear();
-  if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
+  fWork = std::make_unique<TBusWork>(this);
 }
 
 void TFrSTMListing::EndBusWork() {
@@ -144,7 +145,7 @@ void TFrSTMListing::EndBusWork() {
   // The address of the last block belongs to the work that ended: it goes with its caption.
   Label3->clear();
   Label2->clear();
-  if (IMessageHandler* handler = GetMessageHandler()) handler->UnlockUserInterface();
+  fWork.reset();
 }
 
 void TFrSTMListing::ShowResult(TListingResult result) {

@@ -4,12 +4,14 @@
 // (TListingRun, bus/ProgramListing.h).
 
 #include "bus/ZYNComm.h"
+#include "bus/ui/BusPage.h"
 #include "shell/FormMain.h"
 #include "shell/FrameManager.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -62,6 +64,7 @@ class TFrSTMListing : public QWidget, public IFrameMessage, public IFrameRefresh
   QProgressBar* PB = nullptr;
 
  private:
+  std::unique_ptr<TBusWork> fWork;
   void BeginBusWork();
   void EndBusWork();
   // Reads the module into program; false (with the message shown) when it did not work.

@@ -85,7 +85,7 @@ TFrSTMMonitor::TFrSTMMonitor(QWidget* parent) : TServicePage("FrSTMMonitor", fal
   popup->addAction(TranslatedText("Einträge löschen"), this, [this] { Eintrgelschen1Click(); });
   connect(Memo1, &QWidget::customContextMenuRequested, this,
           [this, popup](const QPoint& p) { popup->exec(Memo1->viewport()->mapToGlobal(p)); });
-  connect(BtnStart, &QPushButton::clicked, this, [this] { BtnStartClick(); });
+  connect(BtnStart, &QPushButton::clicked, this, [this] { ShowingErrors([this] { BtnStartClick(); }); });
   connect(BtnStop, &QPushButton::clicked, this, [this] { BtnStopClick(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Eintrgelschen1Click(); });
   connect(Filter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
@@ -106,8 +106,6 @@ TFrSTMMonitor::TFrSTMMonitor(QWidget* parent) : TServicePage("FrSTMMonitor", fal
 TFrSTMMonitor::~TFrSTMMonitor() {
   fMonitor.OnArrived = nullptr;
   fMonitor.Stop();
-  if (fLocked)
-    if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
 }
 
 void TFrSTMMonitor::FrameDeactivate() {
@@ -126,8 +124,7 @@ void TFrSTMMonitor::BtnStartClick() {
                          mbCancel);
     return;
   }
-  if (IMessageHandler* h = GetMessageHandler()) h->LockUserInterface();
-  fLocked = true;
+  fWork = std::make_unique<TBusWork>(this, std::vector<QWidget*>{BtnStop, Button1, BtnSave, Filter, Memo1});
   BtnStart->setEnabled(false);
   BtnStop->setEnabled(true);
 }
@@ -137,9 +134,7 @@ void TFrSTMMonitor::BtnStopClick() {
   TakeTelegrams();
   BtnStart->setEnabled(true);
   BtnStop->setEnabled(false);
-  if (fLocked)
-    if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
-  fLocked = false;
+  fWork.reset();
 }
 
 void TFrSTMMonitor::Eintrgelschen1Click() {

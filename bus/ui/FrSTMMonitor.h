@@ -5,6 +5,7 @@
 // "Monitor stopen", and the main window stays locked meanwhile.
 
 #include "bus/BusMonitor.h"
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ServicePage.h"
 
 #include <memory>
@@ -49,7 +50,9 @@ class TFrSTMMonitor : public TServicePage {
 
   TBusMonitor fMonitor{ZYNCom};
   std::vector<TMonitorLine> fLines;
-  bool fLocked = false;
+  // The window is held while the monitor listens; the list, its filter, saving and emptying it
+  // and "Stop" stay usable.
+  std::unique_ptr<TBusWork> fWork;
 };
 
 }  // namespace zyn

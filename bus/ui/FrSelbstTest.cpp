@@ -49,7 +49,8 @@ TFrmBackupProgress::TFrmBackupProgress(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmBackupProgress"));
   setWindowTitle(ClockText("Programm sichern/zurückspielen"));
   KeepTitleFitted(this);
-  setWindowFlag(Qt::WindowStaysOnTopHint);
+  // Above the main window (its parent), not above every window: an error box during the copy or
+  // the restore comes above it and is never hidden by it.
   auto* layout = new QVBoxLayout(this);
   lblHint = new QLabel(ClockText("Der Inhalt der Steuerung wird gesichert!"), this);
   QFont bold = lblHint->font();
@@ -120,8 +121,10 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   Memo1->setReadOnly(true);
   Memo1->setFont(QFont(QStringLiteral("Monospace")));
   outer->addWidget(Memo1, 1);
-  connect(BtnStart, &QToolButton::clicked, this, [this] { Start(); });
-  connect(BtnRestore, &QToolButton::clicked, this, [this] { RestoreFromFile(); });
+  // The questions and the file dialog come first, without the hourglass; the bus work shows it.
+  connect(BtnStart, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { Start(); }, {}, false); });
+  connect(BtnRestore, &QToolButton::clicked, this,
+          [this] { RunBusWork(this, [this] { RestoreFromFile(); }, {}, false); });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) {
     if (index != 0 && TC->count() > 0)
       TCChanging();
@@ -179,6 +182,19 @@ std::string TFrSelbstTest::BackupFilePath() const {
 void TFrSelbstTest::Start() {
   TSteuermodul* stm = CurrentControlModule(TC);
   if (!stm) return;
+  const std::string backupPath = BackupFilePath();
+  // A backup that is the only good copy of the program (its restore failed) is never written
+  // over: it is offered for playing back first, and the test starts only once it is back.
+  if (IsOnlyGoodCopy(backupPath)) {
+    const QString offer =
+        ClockText("Die Sicherung in der Datei \"%1\" ist die einzige gute Kopie des Programms von %2: der letzte "
+                  "Test konnte sie nicht zurückspielen.")
+            .arg(QString::fromStdString(backupPath), TC->tabText(TC->currentIndex())) +
+        QStringLiteral("\n\n") +
+        ClockText("Soll sie jetzt zurückgespielt werden? Der Test startet erst, wenn sie zurückgespielt ist.");
+    if (TranslatedMessageDlg(FromQString(offer), mtWarning, mbYes | mbNo) != 6) return;
+    if (!WriteBackupBack(backupPath)) return;
+  }
   std::string question = TranslateText(
       Ansi("Wollen Sie den Test wirklich starten? %s Der Test löscht den gesamten Speicher des Steuermoduls!"));
   // The break takes the blanks beside it: the second line does not start with one.
@@ -191,37 +207,34 @@ void TFrSelbstTest::Start() {
   const QString target = TC->tabText(TC->currentIndex());
   question = FromQString(ClockText("Selbsttest von %1").arg(target)) + "\n\n" + question + "\n\n" +
              FromQString(ClockText("Das Programm wird vorher in die Datei \"%1\" gesichert.")
-                             .arg(QString::fromStdString(BackupFilePath())));
+                             .arg(QString::fromStdString(backupPath)));
   if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
-  TServiceLock lock;
-  TC->setEnabled(false);
-  BtnStart->setEnabled(false);
-  BtnRestore->setEnabled(false);
-  ConfigureServiceLink(*PC);
-  PC->SetP_TIFDelay(0);
-  PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
-  fProgress = std::make_unique<TFrmBackupProgress>();
-  fProgress->adjustSize();
-  CenterFormOnControl(fProgress.get(), window());
-  // The link shows its block address and progress in the window's lblAdresse and ProgressBar1
-  // (V_AddressLabel, V_ProgressBar) while the window is shown.
-  PC->OnProgress = [this](const TZYNCommProgress& p) {
-    if (fProgress && fProgress->isVisible()) fProgress->ShowProgress(p);
-  };
-  TSelfTestSession session;
-  session.BackupPath = BackupFilePath();
-  session.ProgramTag = GProgramTag;
-  session.RestoreText = " " + TranslateText("ZORV ZYN V") + '\xFF';
-  session.OnPhase = [this](bool restoring) { fProgress->ShowPhase(restoring); };
-  session.OnPhaseEnd = [this] { fProgress->hide(); };
-  std::vector<std::string> log;
-  TSelfTestProgress progress;
-  progress.OnStep = [this, &log](const std::string&, int, int) {
-    Memo1->setPlainText(JoinLines(log));
-    QApplication::processEvents();
-  };
+  const TBusWork lock(this);
+  // However the run ends (an exception of the link too), the port is closed and the page usable.
+  HoldPage(true);
+  const TAtEnd end([this] { HoldPage(false); });
   TSelfTestReport report;
+  std::vector<std::string> log;
   try {
+    PrepareLink(*stm);
+    fProgress->adjustSize();
+    CenterFormOnControl(fProgress.get(), window());
+    // The link shows its block address and progress in the window's lblAdresse and ProgressBar1
+    // (V_AddressLabel, V_ProgressBar) while the window is shown.
+    PC->OnProgress = [this](const TZYNCommProgress& p) {
+      if (fProgress && fProgress->isVisible()) fProgress->ShowProgress(p);
+    };
+    TSelfTestSession session;
+    session.BackupPath = backupPath;
+    session.ProgramTag = GProgramTag;
+    session.RestoreText = " " + TranslateText("ZORV ZYN V") + '\xFF';
+    session.OnPhase = [this](bool restoring) { fProgress->ShowPhase(restoring); };
+    session.OnPhaseEnd = [this] { fProgress->hide(); };
+    TSelfTestProgress progress;
+    progress.OnStep = [this, &log](const std::string&, int, int) {
+      Memo1->setPlainText(JoinLines(log));
+      QApplication::processEvents();
+    };
     PC->OpenLink();
     // This page sets no production texts (I_Hersteller, I_SerienNummer, I_Software stay empty) and
     // leaves the reset-line steps off (I_ResetTest, I_WarteReset).
@@ -237,10 +250,32 @@ void TFrSelbstTest::Start() {
   if (report.Started && report.OfferPowerOnRelease &&
       TranslatedMessageDlg(TranslateText("Soll die POR- Freigabe gesendet werden?"), mtConfirmation, mbYes | mbNo) == 6)
     PC->SendPowerOnRelease();
-  PC->CloseLink();
-  TC->setEnabled(true);
-  BtnStart->setEnabled(true);
-  BtnRestore->setEnabled(true);
+}
+
+void TFrSelbstTest::HoldPage(bool held) {
+  if (!held) {
+    PC->OnProgress = nullptr;
+    fProgress.reset();
+    PC->CloseLink();
+  }
+  TC->setEnabled(!held);
+  BtnStart->setEnabled(!held);
+  BtnRestore->setEnabled(!held);
+}
+
+void TFrSelbstTest::PrepareLink(const TSteuermodul& stm) {
+  ConfigureServiceLink(*PC);
+  PC->SetP_TIFDelay(0);
+  PC->SetA_Steuermodul(static_cast<uint8_t>(stm.Adresse()));
+  fProgress = std::make_unique<TFrmBackupProgress>(window());
+  // A message of the link (a lost port) while the progress window shows: the window steps aside
+  // until the box is answered, so nothing covers the box.
+  PC->OnMessage = [this](const std::string& text) {
+    const bool shown = fProgress && fProgress->isVisible();
+    if (shown) fProgress->hide();
+    TranslatedMessageDlg(text, mtError, mbOK);
+    if (shown && fProgress) fProgress->show();
+  };
 }
 
 void TFrSelbstTest::RestoreFromFile(const std::string& chosen) {
@@ -265,15 +300,36 @@ void TFrSelbstTest::RestoreFromFile(const std::string& chosen) {
           .arg(QString::fromStdString(path), target) +
       QStringLiteral("\n\n") + ClockText("Das Programm, das jetzt in %1 steht, wird dabei ersetzt.").arg(target);
   if (TranslatedMessageDlg(FromQString(question), mtConfirmation, mbYes | mbNo | mbDefaultNo) != 6) return;
-  TServiceLock lock;
-  ConfigureServiceLink(*PC);
-  PC->SetP_TIFDelay(0);
-  PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
-  fProgress = std::make_unique<TFrmBackupProgress>();
-  PC->OnProgress = [this](const TZYNCommProgress& p) { fProgress->ShowProgress(p); };
-  fProgress->ShowPhase(true);
+  WriteBackupBack(path);
+}
+
+bool TFrSelbstTest::WriteBackupBack(const std::string& path) {
+  TSteuermodul* stm = CurrentControlModule(TC);
+  if (!stm) return false;
+  TSelfTestBackup backup;
+  // Read (and checked) again: the file may have changed since it was chosen.
+  if (const std::string error = backup.LoadFromFile(path); !error.empty()) {
+    TranslatedMessageDlg(error, mtError, mbOK);
+    return false;
+  }
+  // Its length and checksum against its content, before anything is sent.
+  if (const std::string error = backup.Check(); !error.empty()) {
+    TranslatedMessageDlg(FromQString(ClockText("Die Sicherung aus der Datei \"%1\" wird nicht zurückgespielt:")
+                                         .arg(QString::fromStdString(path))) +
+                             "\n" + error,
+                         mtError, mbOK);
+    return false;
+  }
+  const TBusWork lock(this);
+  HoldPage(true);
+  const TAtEnd end([this] { HoldPage(false); });
   bool ok = false;
   try {
+    PrepareLink(*stm);
+    PC->OnProgress = [this](const TZYNCommProgress& p) {
+      if (fProgress) fProgress->ShowProgress(p);
+    };
+    fProgress->ShowPhase(true);
     PC->OpenLink();
     ok = PC->GetModuleStatus() && RestoreProgram(*PC, backup, " " + TranslateText("ZORV ZYN V") + '\xFF');
   } catch (const std::exception&) {
@@ -282,13 +338,24 @@ void TFrSelbstTest::RestoreFromFile(const std::string& chosen) {
   PC->CloseLink();
   PC->OnProgress = nullptr;
   fProgress.reset();
-  if (ok)
-    TranslatedMessageDlg(TranslateText(Ansi("Die Sicherung wurde in das Steuermodul zurückgespielt.")), mtInformation,
-                         mbOK);
-  else
+  if (!ok) {
     TranslatedMessageDlg(TranslateText("Das Projekt kann nicht restauriert werden!") + "\n" +
                              TranslateText(Ansi("Sie müssen das Projekt neu übertragen!")),
                          mtError, mbOK);
+    return false;
+  }
+  // The module holds this program again: neither this file nor the page's own backup of the same
+  // program is the only good copy any more.
+  std::string marked = MarkWrittenBack(path);
+  const std::string own = BackupFilePath();
+  TSelfTestBackup ownBackup;
+  if (own != path && ownBackup.LoadFromFile(own).empty() && ownBackup.OnlyGoodCopy &&
+      ownBackup.Checksum == backup.Checksum && ownBackup.Length == backup.Length && ownBackup.Image == backup.Image)
+    if (const std::string error = MarkWrittenBack(own); !error.empty()) marked = error;
+  std::string text = TranslateText(Ansi("Die Sicherung wurde in das Steuermodul zurückgespielt."));
+  if (!marked.empty()) text += "\n" + marked;
+  TranslatedMessageDlg(text, mtInformation, mbOK);
+  return true;
 }
 
 }  // namespace zyn

@@ -23,6 +23,7 @@ class QToolButton;
 namespace zyn {
 
 class TFourthHintPanel;
+class TSteuermodul;
 class TZYNComm;
 struct TZYNCommProgress;
 
@@ -62,7 +63,8 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
   // The backup file of the current control module.
   std::string BackupFilePath() const;
   void Start();
-  // Writes a backup file back into the control module of the first tab; empty path: asks for it.
+  // Writes a backup file back into the control module of the first tab after a question; empty
+  // path: asks for the file.
   void RestoreFromFile(const std::string& path = {});
   // Another tab is never allowed (the test needs the control module at address 0): the
   // information box says so; false.
@@ -71,6 +73,13 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
   void TCChange();
 
  private:
+  // Writes the backup file back (checked first); the file, and the page's own backup of the same
+  // program, are no longer the only good copy once it is back. True when it is back.
+  bool WriteBackupBack(const std::string& path);
+  // The page's controls held (or usable again, the progress window gone and the port closed).
+  void HoldPage(bool held);
+  // The link set up for the module, the progress window made; the link's messages come above it.
+  void PrepareLink(const TSteuermodul& stm);
   std::unique_ptr<TZYNComm> PC;
   std::unique_ptr<TFrmBackupProgress> fProgress;
   bool fRefusing = false;

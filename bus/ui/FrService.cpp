@@ -147,8 +147,7 @@ void TOldServiceTest::ScanModules() {
   SetHostEnabled(false);
   bool silent = false;
   std::string why;
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     ListBox1->clear();
     ListBox2->clear();
     TSteuermodul* stm = CurrentStm();
@@ -181,7 +180,7 @@ void TOldServiceTest::ScanModules() {
     }
     ColourByPresence(ListBox1, fKind == TChannelKind::Inputs);
     if (TC) TC->setEnabled(true);
-  }
+  });
   SetHostEnabled(true);
   ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
   ListBox1Click();
@@ -273,24 +272,12 @@ void TFrOldServiceAusgang::ListBox2Click() {
 }
 
 void TFrOldServiceAusgang::ReadStatesWhileHeld() {
-  // The window stays unlocked, but a click on this page while the link waits for the answer would
-  // open and close the link inside this request: the lists, the switch button, the control-module
-  // tabs and the test choice wait until the states are in. The keyboard stays where it was.
-  QWidget* focus = QApplication::focusWidget();
-  const auto hold = [this](bool on) {
-    ListBox1->setEnabled(on);
-    ListBox2->setEnabled(on);
-    Button2->setEnabled(false);
-    if (TC) TC->setEnabled(on);
-    SetHostEnabled(on);
-  };
-  hold(false);
-  {
+  // A click on the window while the link waits for the answer would open and close the link inside
+  // this request: the read is bus work, which holds the window until the states are in.
+  RunBusWork(this, [this] {
     TLinkSession link(ZYNCom);
     RefreshOutputStates(true);
-  }
-  hold(true);
-  if (focus == ListBox1 || focus == ListBox2) focus->setFocus();
+  });
 }
 
 void TFrOldServiceAusgang::Button2Click() {
@@ -299,19 +286,20 @@ void TFrOldServiceAusgang::Button2Click() {
   for (int i = 0; i < ListBox2->count(); ++i)
     if (ListBox2->item(i)->isSelected()) outputs.push_back(ItemObject<TAusgang>(ListBox2->item(i)));
   if (outputs.empty()) outputs.push_back(ItemObject<TAusgang>(ListBox2->currentItem()));
+  // The module switched is the one chosen at the click: the answer and the message belong to it.
+  TModul* const modul = fModul;
   SetHostEnabled(false);
   TC->setEnabled(false);
   TSwitchResult r;
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     TLinkSession link(ZYNCom);
-    r = SwitchOutputs(ZYNCom, *fModul, outputs, fLower);
+    r = SwitchOutputs(ZYNCom, *modul, outputs, fLower);
     ShowStates();
-  }
+  });
   UpdateSwitchCaption();
   SetHostEnabled(true);
   TC->setEnabled(true);
-  const std::string name = ModuleListText(*fModul);
+  const std::string name = ModuleListText(*modul);
   if (r.NoCode)
     TranslatedMessageDlg(FormatText(Tr("Für das Modul %s ist kein Schaltbefehl festgelegt.").c_str(), name.c_str()),
                          mtInformation, mbOK);
@@ -376,8 +364,7 @@ void TFrOldServiceEingang::Button2Click() {
   fStop = false;
   fRunning = true;
   SetHostEnabled(false);
-  {
-    TBusWork work;
+  RunBusWork(this, [&] {
     Button3->setEnabled(true);
     Button2->setEnabled(false);
     ListBox1->setEnabled(false);
@@ -395,7 +382,7 @@ void TFrOldServiceEingang::Button2Click() {
                                             FromQString(QTime::currentTime().toString("HH:mm:ss")), &cleared);
           if (fModul == modul) ShowLog(cleared, added);
         });
-  }
+  }, {Button3});
   SetHostEnabled(true);
   fRunning = false;
   ListBox1->setEnabled(true);

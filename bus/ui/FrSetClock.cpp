@@ -133,9 +133,9 @@ TFrSetClock::TFrSetClock(QWidget* parent) : QWidget(parent), PC(std::make_unique
   Timer2->setTimerType(Qt::PreciseTimer);
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
   connect(Timer2, &QTimer::timeout, this, [this] { Timer2Timer(); });
-  connect(BtnRefresh, &QToolButton::clicked, this, [this] { BtnRefreshClick(); });
+  connect(BtnRefresh, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { BtnRefreshClick(); }); });
   connect(SZ, &QCheckBox::clicked, this, [this] { SZClick(); });
-  connect(BtnTrans, &QPushButton::clicked, this, [this] { BtnTransClick(); });
+  connect(BtnTrans, &QPushButton::clicked, this, [this] { RunBusWork(this, [this] { BtnTransClick(); }); });
   EDate->OnExit = [this](QObject*) { EDateExit(); };
   ETime->OnExit = [this](QObject*) { ETimeExit(); };
   for (QCheckBox* box : ST) box->setEnabled(false);
@@ -155,7 +155,7 @@ void TFrSetClock::FrameActivate() {
   fDeactivated = false;
   ShowStyleBox(FStyle, kSetClockName);
   {
-    TServiceLock lock;
+    const TBusWork lock(this);
     SZ->setChecked(true);
     SCB->setChecked(true);
     if (GProjekt) SearchControlModules();
@@ -181,7 +181,6 @@ void TFrSetClock::SearchControlModules(bool tellProblem) {
   fSearching = true;
   BtnRefresh->setEnabled(false);
   BtnTrans->setEnabled(false);
-  ConfigureServiceLink(*PC);
   auto search = std::make_unique<TFrmSearchSTM>(window());
   search->show();
   gSearchWindow = search.get();
@@ -196,6 +195,8 @@ void TFrSetClock::SearchControlModules(bool tellProblem) {
   std::array<bool, 4> found{};
   std::string problem;
   try {
+    // Inside: a link that cannot be set up is a message, and the search can be started again.
+    ConfigureServiceLink(*PC);
     found = zyn::SearchControlModules(*PC, &problem);
   } catch (const std::exception& e) {
     problem = e.what();
@@ -244,7 +245,9 @@ void TFrSetClock::Transfer() {
   BtnTrans->setEnabled(false);
   SZ->setEnabled(false);
   SCB->setEnabled(false);
-  if (IMessageHandler* h = GetMessageHandler()) h->LockUserInterface();
+  // The wait for the full minute is bus work: nothing that talks to the bus ("Suchen") can be
+  // used until the clocks are set. The bar shows the wait.
+  fWork = std::make_unique<TBusWork>(this, std::vector<QWidget*>{}, false);
   // Start on a change of the second (at most one second, without processing events).
   Timer1->stop();
   const QString shown = ETime->text();
@@ -261,13 +264,17 @@ void TFrSetClock::Transfer() {
 void TFrSetClock::Timer2Timer() {
   Timer2->stop();
   // A timer may end a little early: the modules get the new minute, at the moment it begins.
-  SetClocks(fFullMinute);
+  // The clocks are set at the full minute, waited for as the bus waits; the page is usable again
+  // however the setting ends.
+  const TAtEnd end([this] {
+    PB->setValue(PB->minimum());
+    fWork.reset();
+    SZ->setEnabled(true);
+    SCB->setEnabled(true);
+    UpdateControls();
+  });
+  ShowingErrors([this] { SetClocks(fFullMinute); });
   ShowNow();
-  PB->setValue(PB->minimum());
-  if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
-  SZ->setEnabled(true);
-  SCB->setEnabled(true);
-  UpdateControls();
 }
 
 bool TFrSetClock::SetClocks(std::optional<std::chrono::system_clock::time_point> fullMinute) {

@@ -5,6 +5,7 @@
 // runs.
 
 #include "bus/ZYNCommandSet.h"
+#include "bus/ui/BusPage.h"
 #include "shell/FrameManager.h"
 
 #include <QDialog>
@@ -91,6 +92,7 @@ class TFrSetClock : public QWidget, public IFrameMessage {
   bool fDeactivated = true;
   bool fChecking = false;
   bool fSearching = false;  // a search of the control modules runs
+  std::unique_ptr<TBusWork> fWork;  // from "Übertragen" to the full minute
   // The full minute the clocks are set at (the page's clock) while "Übertragen" waits for it.
   std::chrono::system_clock::time_point fFullMinute{};
 };

@@ -177,7 +177,8 @@ void TFrTransfer::BuildForm() {
   connect(BtnGo, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
   connect(BtnStop, &QPushButton::clicked, this, [this] { StopClick(); });
   // "Abbruch" is the page's cancel button: Escape anywhere in the window stops a running transfer.
-  fEscape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
+  // The shortcut belongs to the button, which stays usable while the transfer holds the window.
+  fEscape = new QShortcut(QKeySequence(Qt::Key_Escape), BtnStop, nullptr, nullptr, Qt::WindowShortcut);
   fEscape->setEnabled(false);
   connect(fEscape, &QShortcut::activated, this, [this] {
     if (BtnStop->isEnabled()) BtnStop->click();
@@ -338,7 +339,7 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
 }
 
 void TFrTransfer::RefreshClick() {
-  TInterfaceLock lock;
+  const TBusWork lock(this);
   BtnRefresh->setEnabled(false);
   // Asked for by the user: with the time-out and repetitions of the options.
   ShowModuleStatus(false);
@@ -444,15 +445,11 @@ int TFrTransfer::AskSave(const std::string& text) {
 void TFrTransfer::Warn(const std::string& text) { TranslatedMessageDlg(text, mtWarning, mbOK); }
 
 void TFrTransfer::LockUserInterface() {
-  if (fLocked) return;
-  fLocked = true;
-  if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
+  if (!fWork) fWork = std::make_unique<TBusWork>(this, std::vector<QWidget*>{BtnStop});
 }
 
 void TFrTransfer::UnlockUserInterface() {
-  if (!fLocked) return;
-  fLocked = false;
-  if (IMessageHandler* handler = GetMessageHandler()) handler->UnlockUserInterface();
+  fWork.reset();
 }
 
 void TFrTransfer::ShowPage(const std::string& key) {

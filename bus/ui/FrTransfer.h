@@ -6,6 +6,7 @@
 
 #include "bus/TransferRun.h"
 #include "bus/ZYNComm.h"
+#include "bus/ui/BusPage.h"
 #include "shell/FormMain.h"
 #include "shell/FrameManager.h"
 
@@ -120,7 +121,7 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   // The page came back without a refresh (from the options page): the status is asked as soon
   // as it is shown, unless a refresh asked it first.
   bool fAskWhenShown = false;
-  bool fLocked = false;
+  std::unique_ptr<TBusWork> fWork;  // while a run holds the window ("Stop" stays usable)
   // The run itself shows the compile pages: this page lets them in and keeps its log and its
   // compiled flag while they are shown.
   bool fOwnPageChange = false;

@@ -2,6 +2,7 @@
 
 #include "bus/ClockService.h"
 #include "bus/ZYNComm.h"
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ClockPagesCommon.h"
 #include "shell/Translation.h"
 #include "widgets/common/DialogTitle.h"
@@ -68,13 +69,21 @@ TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::m
   StatusText->setObjectName(QStringLiteral("StatusText"));
   StatusText->setWordWrap(true);
   outer->addWidget(StatusText);
-  auto* close = new QPushButton(ClockText("Schließen"), this);
-  outer->addWidget(close, 0, Qt::AlignRight);
-  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  fClose = new QPushButton(ClockText("Schließen"), this);
+  outer->addWidget(fClose, 0, Qt::AlignRight);
+  // A click while a read waits for its answer is kept: the dialog closes once the read is over.
+  connect(fClose, &QPushButton::clicked, this, [this] {
+    if (TBusWork::Running())
+      fClosePending = true;
+    else
+      accept();
+  });
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
-  connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-  connect(STMGroup, &QButtonGroup::idClicked, this, [this](int id) { STMGroupClick(id); });
+  // A tick while a read still waits for its answer is left out; a click on another module then is
+  // not taken (both would start a second read on the same link inside the first).
+  connect(Timer1, &QTimer::timeout, this, [this] { Read([this] { Timer1Timer(); }); });
+  connect(STMGroup, &QButtonGroup::idClicked, this, [this](int id) { Read([this, id] { STMGroupClick(id); }); });
   // A short time-out: the dialog asks every second. The link neither marks the port as open nor
   // translates its texts.
   ConfigureServiceLink(*PC, false, false);
@@ -85,6 +94,14 @@ TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::m
 }
 
 TFrmSTMTimeCheck::~TFrmSTMTimeCheck() { PC->CloseLink(); }
+
+void TFrmSTMTimeCheck::Read(const std::function<void()>& read) {
+  RunBusWork(this, read, {fClose}, false);
+  if (fClosePending && !TBusWork::Running()) {
+    fClosePending = false;
+    accept();
+  }
+}
 
 void TFrmSTMTimeCheck::Refresh() {
   const std::string date = PC->ReadModuleDate();

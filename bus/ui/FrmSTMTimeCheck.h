@@ -4,10 +4,12 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QButtonGroup;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QTimer;
 
@@ -42,6 +44,10 @@ class TFrmSTMTimeCheck : public QDialog {
   void done(int result) override;
 
  private:
+  // Runs a read of the module as bus work; a "Schließen" clicked meanwhile closes after it.
+  void Read(const std::function<void()>& read);
+  QPushButton* fClose = nullptr;
+  bool fClosePending = false;
   // The link opened to module 0, its clock shown, Timer1 on.
   void FormShow();
   // Timer1 off, the link closed.

@@ -46,16 +46,6 @@ void TServiceTabBar::paintEvent(QPaintEvent*) {
   }
 }
 
-TServicePage::TBusWork::TBusWork() {
-  if (IMessageHandler* h = GetMessageHandler()) h->LockUserInterface();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TServicePage::TBusWork::~TBusWork() {
-  QApplication::restoreOverrideCursor();
-  if (IMessageHandler* h = GetMessageHandler()) h->UnlockUserInterface();
-}
-
 TServicePage::TServicePage(const char* name, bool withTabs, QWidget* parent) : QWidget(parent), fName(name) {
   setObjectName(QString::fromLatin1(name));
   // Waits for the bus keep the window alive.

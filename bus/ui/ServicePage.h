@@ -1,7 +1,7 @@
 #pragma once
 // What every bus service page has: its own link, the tab bar of the project's control modules
-// (active tab bold blue), the check box that hides the side bar, and the bracket of its bus work
-// (main window locked, hourglass, link open only while the page works).
+// (active tab bold blue), the check box that hides the side bar; its bus work runs under the
+// TBusWork lock (BusPage.h), its link open only while the page works.
 
 #include "bus/ZYNComm.h"
 #include "shell/FrameManager.h"
@@ -50,15 +50,6 @@ class TServicePage : public QWidget, public IFrameMessage {
   QHBoxLayout* TopRow() const { return fTop; }
   // A tab was chosen (also after activation fills the tabs); the link is addressed to it.
   virtual void StmChanged(TSteuermodul* stm) {}
-
-  // Main window locked and hourglass for the life of the object.
-  class TBusWork {
-   public:
-    TBusWork();
-    ~TBusWork();
-    TBusWork(const TBusWork&) = delete;
-    TBusWork& operator=(const TBusWork&) = delete;
-  };
 
  private:
   void FillTabs();

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 
 namespace zyn {
@@ -235,6 +236,98 @@ TEST_F(SelfTestRunTest, AFailedRestoreEndsTheLogAndOffersNoRelease) {
       << log.back();
   EXPECT_NE(log.back().find("stm0.bak"), std::string::npos) << log.back();
   EXPECT_NE(report.Message.find(Ansi("Sie müssen das Projekt neu übertragen!")), std::string::npos);
+}
+
+// After a failed restore the backup file is the only good copy of the program: the next test does
+// not start (nothing is sent) and leaves the file as it is. Once it is marked written back, the
+// next test replaces it and keeps it beside the new one.
+TEST_F(SelfTestRunTest, TheOnlyGoodCopyIsNeverWrittenOverAndAReplacedBackupIsKept) {
+  LoadProgram(0x0100, 0x0100);
+  const std::vector<uint8_t> program = Memory();
+  {
+    auto lock = sim.Lock();
+    sim.ControlModule(0).ProgramAreaProtected = true;
+  }
+  ASSERT_FALSE(RunSelfTestWithBackup(comm, log, {}, Session()).Restored);
+  const std::string path = Session().BackupPath;
+  const std::string onlyCopy = test::ReadWholeFile(path);
+  EXPECT_TRUE(IsOnlyGoodCopy(path));
+  {
+    auto lock = sim.Lock();
+    sim.ControlModule(0).ProgramAreaProtected = false;
+  }
+  ClearReceived();
+  const TSelfTestReport refused = RunSelfTestWithBackup(comm, log, {}, Session());
+  EXPECT_FALSE(refused.Started);
+  EXPECT_TRUE(refused.OnlyGoodCopyKept);
+  EXPECT_NE(refused.Message.find("stm0.bak"), std::string::npos) << refused.Message;
+  EXPECT_TRUE(Received().empty()) << "a test that would write over the only good copy sent something";
+  EXPECT_EQ(test::ReadWholeFile(path), onlyCopy);
+
+  // Played back (as the page does), the file is a copy like any other.
+  TSelfTestBackup backup;
+  ASSERT_EQ(backup.LoadFromFile(path), "");
+  ASSERT_TRUE(RestoreProgram(comm, backup, " ZORV ZYN V\xFF"));
+  ASSERT_EQ(MarkWrittenBack(path), "");
+  EXPECT_FALSE(IsOnlyGoodCopy(path));
+  const std::string writtenBack = test::ReadWholeFile(path);
+  const TSelfTestReport again = RunSelfTestWithBackup(comm, log, {}, Session());
+  EXPECT_TRUE(again.Restored) << again.Message;
+  EXPECT_FALSE(IsOnlyGoodCopy(path));
+  EXPECT_EQ(test::ReadWholeFile(PreviousBackupPath(path)), writtenBack);
+  const std::vector<uint8_t> after = Memory();
+  EXPECT_TRUE(std::equal(program.begin() + 0x4000, program.begin() + 0x4100, after.begin() + 0x4000));
+  EXPECT_EQ(PreviousBackupPath("/a/Haus-STM0-Sicherung.zsb"), "/a/Haus-STM0-Sicherung-vorher.zsb");
+}
+
+// A backup is written back only while its content gives the length and checksum it was taken with.
+TEST_F(SelfTestRunTest, ABackupWhoseContentDoesNotFitItsLengthOrChecksumIsNotWrittenBack) {
+  LoadProgram(0x0040, 0x0040);
+  TSelfTestBackup taken;
+  ASSERT_EQ(BackupProgram(comm, taken), TBackupResult::Ok);
+  EXPECT_EQ(taken.Check(), "");
+  const std::string path = folder.File("taken.zsb");
+  ASSERT_EQ(taken.SaveToFile(path), "");
+  const std::string bytes = test::ReadWholeFile(path);
+
+  struct Case {
+    const char* name;
+    std::function<void(TSelfTestBackup&)> spoil;
+  } cases[] = {
+      {"an image byte changed", [](TSelfTestBackup& b) { b.Image[20] ^= 0x10; }},
+      {"the information block changed", [](TSelfTestBackup& b) { b.Info[3] ^= 1; }},
+      {"the image's own length word differs", [](TSelfTestBackup& b) {
+         b.Image[1] = 0x3F;
+         b.Checksum = b.ContentChecksum();
+       }},
+      {"an image shorter than its length", [](TSelfTestBackup& b) {
+         b.Image.pop_back();
+         b.Checksum = b.ContentChecksum();
+       }},
+  };
+  for (const Case& c : cases) {
+    TSelfTestBackup spoilt = taken;
+    c.spoil(spoilt);
+    EXPECT_NE(spoilt.Check(), "") << c.name;
+    ClearReceived();
+    EXPECT_FALSE(RestoreProgram(comm, spoilt, " ZORV ZYN V\xFF")) << c.name;
+    EXPECT_TRUE(Received().empty()) << c.name << ": something was sent";
+  }
+  // In the file: a changed byte is found when it is read.
+  std::string changed = bytes;
+  changed[11 + 20] = static_cast<char>(changed[11 + 20] ^ 0x10);
+  ASSERT_TRUE(test::WriteWholeFile(folder.File("changed.zsb"), changed));
+  TSelfTestBackup read;
+  const std::string message = read.LoadFromFile(folder.File("changed.zsb"));
+  EXPECT_NE(message.find(Ansi("Prüfsumme")), std::string::npos) << message;
+  EXPECT_NE(message.find("changed.zsb"), std::string::npos) << message;
+  // A file of the first version (no checksum) is still read.
+  std::string first = bytes.substr(0, bytes.size() - 3);
+  first[8] = 1;
+  ASSERT_TRUE(test::WriteWholeFile(folder.File("first.zsb"), first));
+  ASSERT_EQ(read.LoadFromFile(folder.File("first.zsb")), "");
+  EXPECT_EQ(read.Image, taken.Image);
+  EXPECT_EQ(read.Check(), "");
 }
 
 TEST_F(SelfTestRunTest, ASilentModuleIsNotTouched) {

@@ -58,20 +58,8 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
 
   // Module 0 erased after the question that names it: the information page reads it as empty;
   // module 1 keeps its project.
-  OnDialog(QStringLiteral("Speicher eines Steuermodul löschen"), [this](QWidget* dialog) {
-    auto* stm0 = Find<QCheckBox>(QStringLiteral("CSTM0"), dialog);
-    ASSERT_FALSE(stm0->isChecked());
-    Toggle(stm0);
-    Answer(QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?"), QStringLiteral("Ja"));
-    ClickButton(dialog, QStringLiteral("Speicher löschen"));
-    auto* result = Find<QLabel>(QStringLiteral("LA"), dialog);
-    EXPECT_TRUE(WaitFor([&] {
-      return result->text() == QStringLiteral("Der Speicher der gewählten Steuermodule wurde gelöscht.");
-    })) << result->text().toStdString();
-    ClickButton(dialog, QStringLiteral("Schließen"));
-  });
-  MenuCommand({"Steuermodul1", "Loeschen"});
-  ASSERT_TRUE(WaitForDialogsHandled());
+  EraseModule0();
+  ASSERT_FALSE(HasFatalFailure());
   {
     const std::vector<uint8_t> erased = sim.Memory(0);
     ASSERT_EQ(erased.size(), 0x10000u);

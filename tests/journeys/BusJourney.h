@@ -470,6 +470,24 @@ class Bus : public TJourney {
     }
     return memory0;
   }
+  // "Steuermodul" > "Löschen": STM0 ticked in the dialog, the question that names it answered "Ja",
+  // the result line waited for, "Schließen".
+  void EraseModule0() {
+    OnDialog(QStringLiteral("Speicher eines Steuermodul löschen"), [this](QWidget* dialog) {
+      auto* stm0 = Find<QCheckBox>(QStringLiteral("CSTM0"), dialog);
+      ASSERT_FALSE(stm0->isChecked());
+      Toggle(stm0);
+      Answer(QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?"), QStringLiteral("Ja"));
+      ClickButton(dialog, QStringLiteral("Speicher löschen"));
+      auto* result = Find<QLabel>(QStringLiteral("LA"), dialog);
+      EXPECT_TRUE(WaitFor([&] {
+        return result->text() == QStringLiteral("Der Speicher der gewählten Steuermodule wurde gelöscht.");
+      })) << result->text().toStdString();
+      ClickButton(dialog, QStringLiteral("Schließen"));
+    });
+    MenuCommand({"Steuermodul1", "Loeschen"});
+    ASSERT_TRUE(WaitForDialogsHandled());
+  }
   // A page of the main window by its key, once shown.
   template <class T>
   T* ShownPage(const char* key) {

@@ -259,6 +259,47 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
 // The page is left (side bar, "Schließen") while it asks a silent module for its status, from a
 // tab click and from "Übertragen": the page lets its run go at once, the status query ends on its
 // own and its late answer shows nowhere. Shown again, the tabs name the project open then.
+// The lock every bus page takes: while bus work holds the window, clicks and keys on its controls
+// are not taken but for those named as staying usable; other bus work is refused (a timer's
+// tick); an exception of the work is shown as a box and never leaves the handler; afterwards
+// everything takes clicks again.
+TEST_F(BusPages, BusWorkHoldsThePageButItsStopButton) {
+  QWidget page;
+  auto* start = new QPushButton(QStringLiteral("Start"), &page);
+  auto* stop = new QPushButton(QStringLiteral("Stop"), &page);
+  stop->move(0, 40);
+  page.resize(200, 100);
+  page.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+  int starts = 0, stops = 0;
+  QObject::connect(start, &QPushButton::clicked, [&] { ++starts; });
+  QObject::connect(stop, &QPushButton::clicked, [&] { ++stops; });
+  bool ran = false;
+  EXPECT_TRUE(RunBusWork(&page, [&] {
+    EXPECT_TRUE(TBusWork::Running());
+    QTest::mouseClick(start, Qt::LeftButton);
+    start->setFocus();
+    QTest::keyClick(start, Qt::Key_Space);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    // A second bus work (a timer's tick, a click on its way) does not run inside the first.
+    EXPECT_FALSE(RunBusWork(&page, [&] { ran = true; }));
+  }, {stop}));
+  EXPECT_EQ(starts, 0) << "a control that starts bus work was used during bus work";
+  EXPECT_EQ(stops, 1) << "the control that stays usable did not take its click";
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(TBusWork::Running());
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(starts, 1) << "the page is still held";
+
+  messages.clear();
+  EXPECT_FALSE(RunBusWork(&page, [] { throw std::runtime_error("Die Schnittstelle /dev/ttyUSB7 ist nicht da."); }));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("Die Schnittstelle /dev/ttyUSB7 ist nicht da."));
+  EXPECT_FALSE(TBusWork::Running());
+  QTest::mouseClick(start, Qt::LeftButton);
+  EXPECT_EQ(starts, 2);
+}
+
 TEST_F(BusPages, TransferPageLeftWhileItAsksAModuleForItsStatus) {
   TFrTransfer page;
   page.FrameActivate();

@@ -527,6 +527,36 @@ TEST_F(ClockPagesTest, SelfTestWithAFailedRestoreOffersNoRelease) {
   EXPECT_EQ(Module(0).PowerOnReleases, 0);
 }
 
+// The adapter pulled while the self test writes the backup back: the link's message of the lost
+// port and the failure's box are never covered by the progress window (it steps aside while a box
+// is up and is not kept above every window).
+TEST_F(ClockPagesTest, SelfTestBoxesDuringTheRestoreAreNotHiddenByTheProgressWindow) {
+  Sim([](auto& s) {
+    auto& mem = s.ControlModule(0).Memory;
+    for (size_t i = 0; i < 0x0100; ++i) mem[0x4000 + i] = static_cast<uint8_t>(i * 5 + 1);
+    mem[0x4000] = 0x01, mem[0x4001] = 0x00;
+    // The third block of the restore (sequence 3 at 0x4020) is the last one on the line.
+    s.AddFrameCommand({true, {0xC0, 0xFE, 0x00, 0x01, 0x03, 0x40, 0x20}, 1, "hangup"});
+  });
+  TFrSelbstTest page;
+  page.show();
+  page.FrameActivate();
+  std::vector<QString> covered;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    shown.push_back(text);
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* progress = qobject_cast<TFrmBackupProgress*>(w); progress && progress->isVisible())
+        covered.push_back(text);
+    return shown.size() == 1 ? static_cast<int>(IDYES) : static_cast<int>(IDOK);
+  });
+  page.BtnStart->click();
+  EXPECT_TRUE(ShownContains("Das Projekt kann nicht restauriert werden!"));
+  EXPECT_GE(shown.size(), 3u) << "the confirmation, the lost port's message and the failure";
+  EXPECT_TRUE(covered.empty()) << "a progress window stood over: " << covered.front().toStdString();
+  EXPECT_TRUE(page.BtnStart->isEnabled());
+  EXPECT_FALSE(page.Link().Active());
+}
+
 TEST_F(ClockPagesTest, FlagViewerShowsTheModuleFlagsAndFollowsChanges) {
   Sim([](auto& s) {
     s.ControlModule(0).Flags.fill(1);
