@@ -165,10 +165,10 @@ std::vector<std::string> TGmFontMapper::WrapLines(const TGmFont& font, std::stri
     std::string word = text.substr(pos, end - pos);
     pos = end;
     if (pending || (wordWrap && TextWidthInches(font, line + word) > widthInches)) {
+      // A word wider than the box stays on the current line, which is clipped at the right edge.
+      // After a line break the word starts the next line all the same: the break is kept.
       if (!pending && TextWidthInches(font, word) > widthInches) {
-        // A word wider than the box gets a line of its own and is clipped at the right edge.
-        if (!line.empty()) lines.push_back(line);
-        lines.push_back(word);
+        lines.push_back(line + word);
         line.clear();
         continue;
       }
@@ -213,9 +213,17 @@ TGmExtended TGmFontMapper::DrawWrappedText(QPainter& painter, const TGmFont& fon
 
 TGmExtended TGmFontMapper::WrappedTextHeight(const TGmFont& font, const QRect& rect, std::string_view text,
                                              bool wordWrap) {
+  // The rectangle is in pixels of the current reference resolution.
   const TGmExtended available = static_cast<TGmExtended>(rect.width()) / fReference;
+  // The height decides how much of a text box the page takes, on paper as in the preview: it is
+  // measured at the platform resolution, as paper is written, whatever a screen paint left (at 96
+  // pixels per inch a text judged to fit could lose its last line on paper). The reference stays.
+  const int current = fReference;
+  fReference = PlatformResolution();
   const std::vector<std::string> lines = WrapLines(font, text, available, wordWrap);
-  return TextHeightInches(font, text) * static_cast<TGmExtended>(lines.size());
+  const TGmExtended height = TextHeightInches(font, text) * static_cast<TGmExtended>(lines.size());
+  fReference = current;
+  return height;
 }
 
 TGmExtended FontHeightInches(const TGmFont& font) {

@@ -104,14 +104,20 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
       const TLinkState& b = before[i];
       const TLinkState& a = after[i];
       if (!b.Present) continue;
-      if (!a.Present)
+      const auto text = [&] { return links.GetVerbindung(static_cast<int>(i))->GetDisplayText(); };
+      if (!a.Present) {
         ++c.LinksDeleted;
-      else if (IsLogic(b.Kind) && !IsLogic(a.Kind))
+        c.DeletedTexts.push_back(text());
+      } else if (IsLogic(b.Kind) && !IsLogic(a.Kind)) {
         ++c.Unconditional;
-      else if (a.Conditions < b.Conditions)
+        c.UnconditionalTexts.push_back(text());
+      } else if (a.Conditions < b.Conditions) {
         ++c.ConditionsLost;
-      else if (b.Kind == 2 && a.Kind != 2)
+        c.ConditionTexts.push_back(text());
+      } else if (b.Kind == 2 && a.Kind != 2) {
         ++c.ElseLost;
+        c.ElseTexts.push_back(text());
+      }
     }
   });
   if (object.Kind >= 0 && object.Kind < 8 && object.Object) {
@@ -146,13 +152,28 @@ std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith,
   part(c.Groups, "Gruppe", "Gruppen");
   part(c.Variables, "Displayvariable", "Displayvariablen");
   std::string lines;
-  if (!goes.empty()) lines += ModelTranslate(goesWith) + " " + goes + "\r";
-  const auto line = [&](int n, const char* text) {
-    if (n > 0) lines += ModelTranslate(text) + " " + counted(n, "Verbindung", "Verbindungen") + "\r";
+  // The links themselves, indented below their line: the first ten, then how many more.
+  const auto name = [&](const std::vector<std::string>& texts) {
+    constexpr size_t kNamed = 10;
+    for (size_t i = 0; i < texts.size() && i < kNamed; ++i) lines += "    " + texts[i] + "\r";
+    if (texts.size() <= kNamed) return;
+    std::string more = ModelTranslate("und %d weitere");
+    const size_t at = more.find("%d");  // a language file's text without it stays as it is
+    if (at != std::string::npos) more.replace(at, 2, std::to_string(texts.size() - kNamed));
+    lines += "    " + more + "\r";
   };
-  line(c.ConditionsLost, "Ohne diese Bedingung bleiben:");
-  line(c.Unconditional, "Ohne Bedingung schalten künftig:");
-  line(c.ElseLost, "Ohne SONST- Ziel bleiben:");
+  if (!goes.empty()) {
+    lines += ModelTranslate(goesWith) + " " + goes + "\r";
+    name(c.DeletedTexts);
+  }
+  const auto line = [&](int n, const char* text, const std::vector<std::string>& texts) {
+    if (n == 0) return;
+    lines += ModelTranslate(text) + " " + counted(n, "Verbindung", "Verbindungen") + "\r";
+    name(texts);
+  };
+  line(c.ConditionsLost, "Ohne diese Bedingung bleiben:", c.ConditionTexts);
+  line(c.Unconditional, "Ohne Bedingung schalten künftig:", c.UnconditionalTexts);
+  line(c.ElseLost, "Ohne SONST- Ziel bleiben:", c.ElseTexts);
   return lines;
 }
 

@@ -32,6 +32,9 @@ struct TDeleteConsequences {
   int ElseLost = 0;        // links that lose their else target (SONST)
   int Groups = 0;          // groups that lose members on the module
   int Variables = 0;       // display variables bound to the module
+  // The display texts of the links counted in LinksDeleted, ConditionsLost, Unconditional and
+  // ElseLost, in project order: the question names them.
+  std::vector<std::string> DeletedTexts, ConditionTexts, UnconditionalTexts, ElseTexts;
   int Count() const {
     return OwnLinks + LinksDeleted + ConditionsLost + Unconditional + ElseLost + Groups + Variables;
   }
@@ -44,7 +47,8 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
                                            const TDeletedObject& object);
 
 // The lines that name the consequences in a delete question, each followed by "\r", e.g.
-// "Mit dem Merker gehen: 1 Verbindung\r"; goesWith is the untranslated "Mit dem Merker gehen:".
+// "Mit dem Merker gehen: 1 Verbindung\r" and below it, indented, the link's display text (the first
+// ten of each kind, then how many more); goesWith is the untranslated "Mit dem Merker gehen:".
 // The object's own links are named with the others unless ownLinksApart (the module page names
 // them on a line of their own). Empty when nothing is affected.
 std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith, bool ownLinksApart = false);

@@ -499,11 +499,15 @@ void TDocBuilder::PrintLinkBlock(TVerbindung& link) {
   NextLine();
   PrintTabbedLine(DocText("WENN") + "\t" + link.GetSourceChannelText() + ":" + link.GetSourceFunctionText());
   if (link.Kind() == 1 || link.Kind() == 2) {
+    bool first = true;
     for (int i = 0; i < 51; ++i) {
       const TLogicEntry e = link.Logic(i);
       if (!e.Used()) continue;
-      // The word follows the entry's place in the table: entry 0 joins with UND, the others with the link's operator.
-      const std::string op = link.LogicOr() && i > 0 ? DocText("ODER") : DocText("UND");
+      // The first printed condition joins the WENN line with UND, the others with the link's operator.
+      // Chosen by the table index instead, a link whose entry 0 is empty would print "WENN a / ODER b
+      // / ODER c", which reads as a rule the module does not run ("a und (b oder c)").
+      const std::string op = link.LogicOr() && !first ? DocText("ODER") : DocText("UND");
+      first = false;
       PrintTabbedLine(op + "\t" +
                       DocFormat(DocText("ST%2.2d.%s.%2.2d.%2.2d"),
                                 {DocNumber(e.StmNummer()), e.LogicCode(), DocNumber(e.ModulAdresse()), DocNumber(e.KanalNummer())}) +

@@ -134,16 +134,18 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   Printer->setObjectName(QStringLiteral("Printer"));
   Printer->SetGutter(15);
   Printer->Shadow().SetColor(palette().color(QPalette::Dark));
-  Printer->MarginsView().Visible = false;
+  Printer->MarginsView().SetVisible(false);
   Printer->UsePrinter(ProgramPrinter());
   Printer->GmPrinter().Title = "document";
-  // The documentation's own margins (20, 15, 195 and 270 mm on the A4 sheet), shown on request.
+  // Margins of half an inch on each side, shown on request. The documentation writes inside them,
+  // its footer too (the rule at 275 mm, the line below it at 276 mm on the 297 mm sheet), so that
+  // "Auf die Ränder beschneiden" cuts nothing of what it prints.
   TGmMarginValues margins = Printer->MarginValues();
-  margins.ValueMeasurement = gmMillimeters;
-  margins.SetLeft(20);
-  margins.SetTop(15);
-  margins.SetRight(15);
-  margins.SetBottom(27);
+  margins.ValueMeasurement = gmInches;
+  margins.SetLeft(0.5F);
+  margins.SetTop(0.5F);
+  margins.SetRight(0.5F);
+  margins.SetBottom(0.5F);
   split->addWidget(GT);
   split->addWidget(Printer);
   split->setStretchFactor(1, 1);
@@ -232,9 +234,9 @@ void TFrPrintVorschau::MakeViewMenu() {
     });
     return a;
   };
-  ActMargins = toggle("Ränder anzeigen", false, [this](bool on) { Printer->MarginsView().Visible = on; });
+  ActMargins = toggle("Ränder anzeigen", false, [this](bool on) { Printer->MarginsView().SetVisible(on); });
   ActPrinterMargins =
-      toggle("Druckerränder anzeigen", false, [this](bool on) { Printer->MarginsView().ShowPrinterMargins = on; });
+      toggle("Druckerränder anzeigen", false, [this](bool on) { Printer->MarginsView().SetShowPrinterMargins(on); });
   ActClipMargins =
       toggle("Auf die Ränder beschneiden", false, [this](bool on) { Printer->Pages().Margins().SetClipMargins(on); });
   ViewMenu->addSeparator();

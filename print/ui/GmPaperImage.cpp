@@ -80,14 +80,14 @@ void TGmMarginsView::Draw(QPainter& painter, const TGmMargins& m, double pageWid
                           double ppi) const {
   const auto in = [](const TGmValue& v) { return static_cast<double>(v.AsInches()); };
   painter.setBrush(Qt::NoBrush);
-  if (Visible) {
-    painter.setPen(Pen);
+  if (fVisible) {
+    painter.setPen(fPen);
     painter.drawRect(QRectF(in(m.Left()) * ppi, in(m.Top()) * ppi, (pageWidth - in(m.Left()) - in(m.Right())) * ppi,
                             (pageHeight - in(m.Top()) - in(m.Bottom())) * ppi));
   }
-  if (ShowPrinterMargins && PrinterMargins) {
+  if (fShowPrinterMargins && PrinterMargins) {
     const QMarginsF pm = PrinterMargins(landscape);
-    painter.setPen(PrinterMarginPen);
+    painter.setPen(fPrinterMarginPen);
     painter.drawRect(QRectF(pm.left() * ppi, pm.top() * ppi, (pageWidth - pm.left() - pm.right()) * ppi,
                             (pageHeight - pm.top() - pm.bottom()) * ppi));
   }
@@ -127,6 +127,47 @@ void TGmPaperImage::SetShadow(TGmShadow* shadow) {
   fShadow = shadow;
   if (shadow)
     shadow->SetOnChange([image = QPointer<TGmPaperImage>(this)] {
+      if (image) image->update();
+    });
+  update();
+}
+
+void TGmMarginsView::SetVisible(bool visible) {
+  if (visible == fVisible) return;
+  fVisible = visible;
+  Changed();
+}
+
+void TGmMarginsView::SetPen(const QPen& pen) {
+  if (pen == fPen) return;
+  fPen = pen;
+  Changed();
+}
+
+void TGmMarginsView::SetShowPrinterMargins(bool show) {
+  if (show == fShowPrinterMargins) return;
+  fShowPrinterMargins = show;
+  Changed();
+}
+
+void TGmMarginsView::SetPrinterMarginPen(const QPen& pen) {
+  if (pen == fPrinterMarginPen) return;
+  fPrinterMarginPen = pen;
+  Changed();
+}
+
+void TGmMarginsView::Assign(const TGmMarginsView& source) {
+  fVisible = source.fVisible;
+  fPen = source.fPen;
+  fShowPrinterMargins = source.fShowPrinterMargins;
+  fPrinterMarginPen = source.fPrinterMarginPen;
+  Changed();
+}
+
+void TGmPaperImage::SetMargins(TGmMarginsView* margins) {
+  fMargins = margins;
+  if (margins)
+    margins->SetOnChange([image = QPointer<TGmPaperImage>(this)] {
       if (image) image->update();
     });
   update();

@@ -89,23 +89,40 @@ class TGmPageGrid {
 // How the margins are drawn on the sheet. The values and the clipping to them are the
 // document's own (TGmMargins of its page list); the printer's unprintable margins come from the
 // printer, in inches for an orientation (true: landscape).
-struct TGmMarginsView {
-  bool Visible = false;
-  QPen Pen{QColor(192, 192, 192), 0, Qt::DotLine};
-  bool ShowPrinterMargins = false;
-  QPen PrinterMarginPen{QColor(192, 192, 192), 0, Qt::DotLine};
+// Each change of a pen, of Visible or of ShowPrinterMargins calls the change callback (the paper
+// image that draws the margins repaints).
+class TGmMarginsView {
+ public:
+  TGmMarginsView() = default;
+  TGmMarginsView(const TGmMarginsView&) = delete;
+  TGmMarginsView& operator=(const TGmMarginsView&) = delete;
+
+  bool Visible() const { return fVisible; }
+  void SetVisible(bool visible);
+  const QPen& Pen() const { return fPen; }
+  void SetPen(const QPen& pen);
+  bool ShowPrinterMargins() const { return fShowPrinterMargins; }
+  void SetShowPrinterMargins(bool show);
+  const QPen& PrinterMarginPen() const { return fPrinterMarginPen; }
+  void SetPrinterMarginPen(const QPen& pen);
   std::function<QMarginsF(bool landscape)> PrinterMargins;
+  void SetOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
   // When Visible, the margins outlined with Pen; with ShowPrinterMargins, the printer's printable
   // area for the orientation with PrinterMarginPen (page size in inches, at the resolution).
   void Draw(QPainter& painter, const TGmMargins& margins, double pageWidth, double pageHeight, bool landscape,
             double ppi) const;
-  // Copies both pens, ShowPrinterMargins and Visible.
-  void Assign(const TGmMarginsView& source) {
-    Visible = source.Visible;
-    Pen = source.Pen;
-    ShowPrinterMargins = source.ShowPrinterMargins;
-    PrinterMarginPen = source.PrinterMarginPen;
+  // Copies both pens, ShowPrinterMargins and Visible, then calls the change callback.
+  void Assign(const TGmMarginsView& source);
+
+ private:
+  void Changed() {
+    if (fOnChange) fOnChange();
   }
+  bool fVisible = false;
+  QPen fPen{QColor(192, 192, 192), 0, Qt::DotLine};
+  bool fShowPrinterMargins = false;
+  QPen fPrinterMarginPen{QColor(192, 192, 192), 0, Qt::DotLine};
+  std::function<void()> fOnChange;
 };
 
 class TGmPaperImage : public QWidget {
@@ -122,10 +139,8 @@ class TGmPaperImage : public QWidget {
   // The shadow and the grid drawn; their change callback repaints this image from now on.
   void SetShadow(TGmShadow* shadow);
   void SetGrid(TGmPageGrid* grid);
-  void SetMargins(const TGmMarginsView* margins) {
-    fMargins = margins;
-    update();
-  }
+  // The margins' view drawn; its change callback repaints this image from now on.
+  void SetMargins(TGmMarginsView* margins);
   void SetDrawObjects(bool draw) {
     fDrawObjects = draw;
     update();
@@ -196,7 +211,7 @@ class TGmPaperImage : public QWidget {
   const TGmShadow* fShadow = nullptr;
   const TGmPageGrid* fGrid = nullptr;
   TGmValuePoint fMousePos, fDragPos;
-  const TGmMarginsView* fMargins = nullptr;
+  TGmMarginsView* fMargins = nullptr;
   bool fDrawObjects = true;
   int fPageCount = 0;
   int fLock = 0;

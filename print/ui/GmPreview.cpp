@@ -323,8 +323,9 @@ void TGmPreview::CurrentPageChanged() {
   fPaper->SetPage(fList.Current());
   fPaper->SetPageCount(fList.Count());
   UpdateScrollRange();
-  if (fList.IsUpdating()) return;
+  // The owner hears of every change; the strips only outside an update of the page list.
   if (OnPageChanged) OnPageChanged();
+  if (fList.IsUpdating()) return;
   ToStrips(gmMsgCurrentPage);
 }
 

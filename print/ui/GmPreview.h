@@ -68,10 +68,7 @@ class TGmPreview : public QScrollArea {
   TGmMargins& Margins() { return fList.Margins(); }
   // Assigns into the document's margins and into how they are shown.
   void SetMargins(const TGmMargins& margins) { fList.Margins().Assign(margins); }
-  void SetMarginsView(const TGmMarginsView& view) {
-    fMarginsView.Assign(view);
-    fPaper->update();
-  }
+  void SetMarginsView(const TGmMarginsView& view) { fMarginsView.Assign(view); }
 
   int Zoom() const { return fPaper->Zoom(); }
   // Sets the zoom (clamped to MinZoom..MaxZoom) and ends the page-width fit.

@@ -9,6 +9,7 @@
 #include "model/LinkMaintenance.h"
 #include "model/Modul.h"
 #include "platform/MessageDlg.h"
+#include "platform/QtText.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
 #include "tests/compiler/CompilerFixture.h"
@@ -45,6 +46,9 @@ void FlagCondition(TVerbindung& link, int index, int flag) {
 TVerbindungsListe& ThirdInputLinks(TZYNProjekt& projekt) {
   return projekt.Steuermodule.GetSteuermodul(0)->Module.FindModul("INP", 1)->Eingaenge().GetItem(2)->Verbindungen();
 }
+
+// A link as the question names it, indented on a line of its own below its count.
+QString Named(TVerbindung& link) { return QStringLiteral("\n    ") + ToQString(link.GetDisplayText()); }
 
 class DeleteQuestionTest : public PageTest {
  protected:
@@ -125,12 +129,14 @@ TEST_F(DeleteQuestionTest, EachPageNamesWhatHappensToTheLinksThatUseTheObject) {
     SCOPED_TRACE(std::string(c.page) + " " + c.goes);
     form->OpenProject(SaveSampleProject("linked.zpf"));
     c.link(*GProjekt->Steuermodule.GetSteuermodul(0));
+    ASSERT_EQ(ThirdInputLinks(*GProjekt).Count(), 1);
+    const QString named = Named(*ThirdInputLinks(*GProjekt).GetVerbindung(0));
     auto* page = dynamic_cast<TObjectPage*>(ShowFrame(c.page));
     ASSERT_NE(page, nullptr);
     QTreeWidgetItem* node = NodeStarting(page->MTV, QLatin1String(c.node));
     ASSERT_NE(node, nullptr);
     page->MTV->setCurrentItem(node);
-    const QString expected = QString::fromUtf8(c.goes) + QLatin1Char('\n') + QString::fromUtf8(c.question);
+    const QString expected = QString::fromUtf8(c.goes) + named + QLatin1Char('\n') + QString::fromUtf8(c.question);
     // Asked although the option "ConfirmDelete" is off: the deletion takes a link along.
     EXPECT_EQ(DeleteWith(page, IDNO), expected);
     EXPECT_EQ(NodeStarting(page->MTV, QLatin1String(c.node)), node);
@@ -168,13 +174,12 @@ TEST_F(DeleteQuestionTest, TheSecondFlagDeletedOnThePageCountsWhatTheFirstLeft) 
   auto* page = dynamic_cast<TObjectPage*>(ShowFrame("FrMerker"));
   ASSERT_NE(page, nullptr);
   page->MTV->setCurrentItem(NodeStarting(page->MTV, QStringLiteral("MRK.000")));
-  EXPECT_EQ(DeleteWith(page, IDYES),
-            QString::fromUtf8("Ohne diese Bedingung bleiben: 1 Verbindung\nSoll der Merker \"Merker 0\" wirklich "
-                              "gelöscht werden"));
+  const QString named = Named(link);
+  EXPECT_EQ(DeleteWith(page, IDYES), QString::fromUtf8("Ohne diese Bedingung bleiben: 1 Verbindung") + named +
+                                         QString::fromUtf8("\nSoll der Merker \"Merker 0\" wirklich gelöscht werden"));
   page->MTV->setCurrentItem(NodeStarting(page->MTV, QStringLiteral("MRK.001")));
-  EXPECT_EQ(DeleteWith(page, IDYES),
-            QString::fromUtf8("Mit dem Merker gehen: 1 Verbindung\nSoll der Merker \"Merker 1\" wirklich gelöscht "
-                              "werden"));
+  EXPECT_EQ(DeleteWith(page, IDYES), QString::fromUtf8("Mit dem Merker gehen: 1 Verbindung") + named +
+                                         QString::fromUtf8("\nSoll der Merker \"Merker 1\" wirklich gelöscht werden"));
   page->BtnOK->click();
   auto saved = SaveAndReload();
   EXPECT_EQ(ThirdInputLinks(*saved).Count(), 0);
@@ -192,9 +197,12 @@ TEST_F(DeleteQuestionTest, AModulesLastConditionGoneTheQuestionSaysTheLinkSwitch
   auto* page = ShowPage<TFrModulBearb>("FrModulBearb");
   ASSERT_NE(page, nullptr);
   page->MTV->setCurrentItem(NodeStarting(page->MTV, QStringLiteral("OUT.05")));
-  EXPECT_EQ(DeleteWith(page, IDYES),
-            QString::fromUtf8("Mit dem Modul gehen: 1 Verbindung\nOhne Bedingung schalten künftig: 1 Verbindung\n"
-                              "Soll das Modul \"Relais Keller\" wirklich gelöscht werden"));
+  const QString named = Named(link);
+  const QString question = DeleteWith(page, IDYES);
+  EXPECT_TRUE(question.startsWith(QStringLiteral("Mit dem Modul gehen: 1 Verbindung\n    "))) << question.toStdString();
+  EXPECT_TRUE(question.endsWith(QString::fromUtf8("\nOhne Bedingung schalten künftig: 1 Verbindung") + named +
+                                QString::fromUtf8("\nSoll das Modul \"Relais Keller\" wirklich gelöscht werden")))
+      << question.toStdString();
   page->BtnOK->click();
   auto saved = SaveAndReload();
   ASSERT_EQ(ThirdInputLinks(*saved).Count(), 1);
@@ -212,9 +220,11 @@ TEST_F(DeleteQuestionTest, TheSecondModuleDeletedOnThePageCountsOnTheWorkingCopy
     page->MTV->setCurrentItem(node);
   };
   select("OUT.05");
-  EXPECT_EQ(DeleteWith(page, IDYES),
-            QString::fromUtf8("Mit dem Modul gehen: 1 Verbindung\nSoll das Modul \"Relais Keller\" wirklich gelöscht "
-                              "werden"));
+  TVerbindung& toOut =
+      *GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindModul("INP", 1)->Eingaenge().GetItem(1)->Verbindungen()
+           .GetVerbindung(0);
+  EXPECT_EQ(DeleteWith(page, IDYES), QString::fromUtf8("Mit dem Modul gehen: 1 Verbindung") + Named(toOut) +
+                                         QString::fromUtf8("\nSoll das Modul \"Relais Keller\" wirklich gelöscht werden"));
   select("INP.01");
   EXPECT_EQ(DeleteWith(page, IDNO),
             QString::fromUtf8("Das Modul verwaltet 1 programmierte Verbindungen\nSoll das Modul \"Taster Flur\" "

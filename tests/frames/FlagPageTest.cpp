@@ -55,8 +55,10 @@ TEST_F(PageTest, FlagPageCreatesRenamesDeletesAndSavesExactlyTheEdits) {
   answers = {IDYES};
   page->BtnDelete->click();
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[1], QString::fromUtf8("Mit dem Merker gehen: 1 Verbindung\nSoll der Merker \"Licht\" wirklich "
-                                        "gelöscht werden"));
+  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Mit dem Merker gehen: 1 Verbindung\n    "))) << shown[1].toStdString();
+  EXPECT_TRUE(shown[1].endsWith(QString::fromUtf8("\nSoll der Merker \"Licht\" wirklich gelöscht werden")))
+      << shown[1].toStdString();
+  EXPECT_EQ(shown[1].count(QLatin1Char('\n')), 2) << "the line of the link that goes";
   EXPECT_EQ(page->GList->title(), QStringLiteral(" Merker (003/256) "));
   page->BtnOK->click();
   EXPECT_TRUE(GProjekt->Modified);

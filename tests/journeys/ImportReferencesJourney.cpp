@@ -9,6 +9,7 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProjectFileNames.h"
 
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace zyn::test {
 namespace {
@@ -108,9 +110,17 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   // The only flag of the tab is selected already (a click on it would open its name for editing).
   if (flagTree->currentItem() != flag) ClickTreeItem(flagTree, flag);
   ASSERT_TRUE(WaitFor([&] { return flagTree->currentItem() == flag && deleteButton->isEnabled(); }));
-  Answer(QStringLiteral("Soll der Merker"), QStringLiteral("Ja"));
+  // The question names the links that lose the flag as a condition, each below its count.
+  auto asked = std::make_shared<QString>();
+  OnDialog(QStringLiteral("Soll der Merker"), [this, asked](QWidget* dialog) {
+    *asked = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("Ja"));
+  });
   Click(deleteButton);
   ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(asked->contains(QRegularExpression(QStringLiteral("Verbindung(en)?\\n    \\S"))))
+      << asked->toStdString();
+  EXPECT_TRUE(asked->contains(QStringLiteral("  --->  "))) << asked->toStdString();
   ASSERT_TRUE(WaitFor([&] { return ObjectNode(flagTree, QStringLiteral("Merker 5")) == nullptr; }));
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
 

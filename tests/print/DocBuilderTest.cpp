@@ -272,7 +272,7 @@ TEST_F(DocBuilder, LinkBlocksJoinConditionsByTheirPlaceInTheTable) {
     uhr->Verbindungen().Add(std::move(link));
   };
   addLink(0, false, {});      // plain: WENN, DANN
-  addLink(1, true, {1, 4});   // OR, entry 0 empty: ODER from the first printed condition on
+  addLink(1, true, {1, 4});   // OR, entry 0 empty: the first printed condition still joins with UND
   addLink(1, true, {0, 3});   // OR with entry 0: UND, then ODER
   addLink(2, false, {0, 7});  // AND with else: UND, UND, SONST
   addLink(7, false, {});      // an unknown kind prints WENN and DANN
@@ -280,7 +280,7 @@ TEST_F(DocBuilder, LinkBlocksJoinConditionsByTheirPlaceInTheTable) {
   std::vector<std::string> words;
   for (const std::string& t : AllTexts(fList))
     if (t == "WENN" || t == "UND" || t == "ODER" || t == "DANN" || t == "SONST") words.push_back(t);
-  const std::vector<std::string> expected = {"WENN", "DANN", "WENN", "ODER", "ODER", "DANN",  "WENN", "UND", "ODER",
+  const std::vector<std::string> expected = {"WENN", "DANN", "WENN", "UND", "ODER", "DANN",  "WENN", "UND", "ODER",
                                              "DANN", "WENN", "UND",  "UND",  "DANN", "SONST", "WENN", "DANN"};
   EXPECT_EQ(words, expected);
   const auto all = AllTexts(fList);

@@ -206,6 +206,9 @@ TEST_F(PrintGui, LinesBreakAtBlanksAndLineBreaks) {
   EXPECT_EQ(m.WrapLines(f, "Eingang Ausgang", both + 0.01L), (std::vector<std::string>{"Eingang Ausgang"}));
   EXPECT_EQ(m.WrapLines(f, "Eingang Ausgang", first + 0.01L), (std::vector<std::string>{"Eingang ", "Ausgang"}));
   EXPECT_EQ(m.WrapLines(f, "Steuermodul", 0.1L), (std::vector<std::string>{"Steuermodul"}));
+  // A word wider than the box stays on the current line (clipped there); the next word starts anew.
+  EXPECT_EQ(m.WrapLines(f, "Ein Steuermodul Aus", m.TextWidthInches(f, "Ein ") + 0.01L),
+            (std::vector<std::string>{"Ein Steuermodul ", "Aus"}));
   EXPECT_EQ(m.WrapLines(f, "a\r\nb", 5), (std::vector<std::string>{"a\r", "b"}));
   EXPECT_EQ(m.WrapLines(f, "a\r\n\r\nb", 5), (std::vector<std::string>{"a\r", "\r", "b"}));
   EXPECT_EQ(m.WrapLines(f, "Eingang Ausgang", first + 0.01L, false), (std::vector<std::string>{"Eingang Ausgang"}));
@@ -220,6 +223,32 @@ TEST_F(PrintGui, LinesBreakAtBlanksAndLineBreaks) {
   EXPECT_EQ(m.ReferenceResolution(), 96);  // screen output leaves the screen resolution
   m.TextOutMapped(p, f, 600, 0, 0, false, "x");
   EXPECT_EQ(m.ReferenceResolution(), TGmFontMapper::PlatformResolution());
+}
+
+// The height of a wrapped text is measured as paper is written, also after a screen paint left the
+// screen's 96 pixels per inch: a box width where the two measures wrap differently shows it.
+TEST_F(PrintGui, WrappedTextHeightIsMeasuredAsOnPaperWhateverTheScreenLeft) {
+  TGmFontMapper& m = TGmFontMapper::Instance();
+  TGmFont f;
+  f.Name = "Arial";
+  f.Size = 10;
+  const std::string memo = "Das Licht im Flur geht an, wenn jemand die Haustuer oeffnet und es draussen dunkel ist";
+  const auto linesAt = [&](int ppi, TGmExtended inches) {
+    m.SetReferenceResolution(ppi);
+    return m.WrapLines(f, memo, inches).size();
+  };
+  TGmExtended width = 0;
+  for (int hundredths = 50; hundredths < 400 && width == 0; ++hundredths)
+    if (linesAt(96, hundredths / 100.0L) != linesAt(TGmFontMapper::PlatformResolution(), hundredths / 100.0L))
+      width = hundredths / 100.0L;
+  ASSERT_GT(width, 0) << "the screen and paper measures wrap alike at every width";
+  const size_t onPaper = linesAt(TGmFontMapper::PlatformResolution(), width);
+  m.SetReferenceResolution(96);  // as a preview paint leaves it
+  const QRect rect(0, 0, static_cast<int>(GmRound(width * 96)), 1);
+  const TGmExtended h = m.WrappedTextHeight(f, rect, memo);
+  EXPECT_EQ(m.ReferenceResolution(), 96);
+  m.SetReferenceResolution(TGmFontMapper::PlatformResolution());
+  EXPECT_NEAR(double(h), double(m.TextHeightInches(f, memo) * onPaper), 1e-9);
 }
 
 TEST_F(PrintGui, DocumentFontsMapToMetricCompatibleFamiliesAndAMissingOneFallsBackWithANote) {

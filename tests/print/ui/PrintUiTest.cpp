@@ -246,6 +246,12 @@ TEST_F(PrintUi, PreviewZoomNavigationAndScrollPosition) {
   preview.PrevPage();
   EXPECT_EQ(preview.CurrentPage(), 1);
   EXPECT_EQ(changes, 1);
+  // While the page list updates, the owner still hears of a page change.
+  preview.BeginUpdate();
+  preview.SetCurrentPage(2);
+  EXPECT_EQ(changes, 2);
+  preview.EndUpdate();
+  preview.FirstPage();
   // The paper image: the page at 96 pixels per inch times the zoom; the top-left corner is (0, 0).
   TGmPaperImage* paper = preview.PaperImage();
   const double w = static_cast<double>(preview.Pages().Current()->Width());
@@ -327,6 +333,20 @@ TEST_F(PrintUi, ShadowGridAndMarginsReportTheirChanges) {
   EXPECT_TRUE(repainted([&] { preview.PageGrid().SetGridPen(QPen(Qt::blue, 1)); }));
   EXPECT_TRUE(repainted([&] { preview.PageGrid().SetSpacingInches(0.5L); }));
   EXPECT_FALSE(repainted([&] { preview.Shadow().SetWidth(6); }));  // unchanged: nothing
+  // The margins' view: either pen, Visible and ShowPrinterMargins repaint.
+  EXPECT_TRUE(repainted([&] { preview.MarginsView().SetVisible(true); }));
+  EXPECT_TRUE(repainted([&] { preview.MarginsView().SetPen(QPen(Qt::green, 0, Qt::DashLine)); }));
+  EXPECT_TRUE(repainted([&] { preview.MarginsView().SetShowPrinterMargins(true); }));
+  EXPECT_TRUE(repainted([&] { preview.MarginsView().SetPrinterMarginPen(QPen(Qt::red, 0, Qt::DotLine)); }));
+  EXPECT_FALSE(repainted([&] { preview.MarginsView().SetVisible(true); }));
+  TGmMarginsView view;
+  int viewReports = 0;
+  TGmMarginsView watchedView;
+  watchedView.SetOnChange([&] { ++viewReports; });
+  watchedView.Assign(view);
+  EXPECT_EQ(viewReports, 1);
+  EXPECT_TRUE(repainted([&] { preview.SetMarginsView(view); }));
+  EXPECT_FALSE(preview.MarginsView().Visible());
 
   TGmShadow shadow;
   shadow.SetVisible(false);
@@ -750,7 +770,7 @@ TEST_F(PrintUi, MarginsClipOnScreenAndOnPaperAndThePrinterMarginsAreShown) {
     return dark;
   };
   EXPECT_EQ(darkOnRow(topMm), 0);
-  preview.MarginsView().ShowPrinterMargins = true;
+  preview.MarginsView().SetShowPrinterMargins(true);
   paper.update();
   EXPECT_GT(darkOnRow(topMm), 10);
   // Objects placed from the printer margins stand in from the paper's corner by the printer's
@@ -1283,18 +1303,42 @@ TEST_F(DocPage, SavingAPdfIsConfirmedWithItsName) {
   EXPECT_TRUE(shownTexts[0].startsWith("Die Projektdokumentation wurde als PDF-Datei gespeichert"));
 }
 
+// "Auf die Ränder beschneiden" cuts nothing of the documentation: the footer's rule (275 mm) and its
+// line (276 mm) are still on the sheet of the PDF written with the clip on.
+TEST_F(DocPage, ClippingToTheMarginsKeepsTheFooter) {
+  fPage.FrameActivate();
+  TGmPreview& p = *fPage.Printer;
+  fPage.ActClipMargins->trigger();
+  ASSERT_TRUE(p.Pages().Margins().ClipMargins());
+  ASSERT_TRUE(SaveDocumentPdf(p.Pages(), PageRange(2, 2), Path("footer.pdf")));
+  test::RunCommand("pdftoppm -r 100 -png -singlefile '" + Path("footer.pdf") + "' '" + Path("footer") + "'");
+  const QImage sheet(QString::fromStdString(Path("footer.png")));
+  ASSERT_FALSE(sheet.isNull());
+  const auto darkBetween = [&](double fromMm, double toMm) {
+    int dark = 0;
+    for (int y = static_cast<int>(fromMm / 25.4 * 100); y <= static_cast<int>(toMm / 25.4 * 100); ++y)
+      for (int x = 0; x < sheet.width(); ++x) dark += qGray(sheet.pixel(x, y)) < 128;
+    return dark;
+  };
+  EXPECT_GT(darkBetween(274.5, 275.5), sheet.width() / 2) << "the footer's rule";
+  EXPECT_GT(darkBetween(276.5, 282), 0) << "the footer's line (company and page number)";
+  fPage.ActClipMargins->trigger();
+}
+
 TEST_F(DocPage, TheViewAndThumbnailMenusReachTheSettings) {
   fPage.FrameActivate();
   TGmPreview& p = *fPage.Printer;
-  // The documentation's margins in millimetres; the view menu shows them and clips to them.
+  // Half an inch on each side; the view menu shows them and clips to them.
   TGmMarginValues margins = p.MarginValues();
   margins.ValueMeasurement = gmMillimeters;
-  EXPECT_NEAR(margins.Left(), 20, 0.01);
-  EXPECT_NEAR(margins.Bottom(), 27, 0.01);
+  EXPECT_NEAR(margins.Left(), 12.7, 0.01);
+  EXPECT_NEAR(margins.Top(), 12.7, 0.01);
+  EXPECT_NEAR(margins.Right(), 12.7, 0.01);
+  EXPECT_NEAR(margins.Bottom(), 12.7, 0.01);
   fPage.ActMargins->trigger();
-  EXPECT_TRUE(p.MarginsView().Visible);
+  EXPECT_TRUE(p.MarginsView().Visible());
   fPage.ActPrinterMargins->trigger();
-  EXPECT_TRUE(p.MarginsView().ShowPrinterMargins);
+  EXPECT_TRUE(p.MarginsView().ShowPrinterMargins());
   fPage.ActClipMargins->trigger();
   EXPECT_TRUE(p.Pages().Margins().ClipMargins());
   fPage.ActClipMargins->trigger();
