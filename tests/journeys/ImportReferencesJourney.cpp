@@ -111,16 +111,16 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   if (flagTree->currentItem() != flag) ClickTreeItem(flagTree, flag);
   ASSERT_TRUE(WaitFor([&] { return flagTree->currentItem() == flag && deleteButton->isEnabled(); }));
   // The question names the links that lose the flag as a condition, each below its count.
-  auto asked = std::make_shared<QString>();
-  OnDialog(QStringLiteral("Soll der Merker"), [this, asked](QWidget* dialog) {
-    *asked = DialogText(dialog);
+  auto question = std::make_shared<QString>();
+  OnDialog(QStringLiteral("Soll der Merker"), [this, question](QWidget* dialog) {
+    *question = DialogText(dialog);
     ClickButton(dialog, QStringLiteral("Ja"));
   });
   Click(deleteButton);
   ASSERT_TRUE(WaitForDialogsHandled());
-  EXPECT_TRUE(asked->contains(QRegularExpression(QStringLiteral("Verbindung(en)?\\n    \\S"))))
-      << asked->toStdString();
-  EXPECT_TRUE(asked->contains(QStringLiteral("  --->  "))) << asked->toStdString();
+  EXPECT_TRUE(question->contains(QRegularExpression(QStringLiteral("Verbindung(en)?\\n    \\S"))))
+      << question->toStdString();
+  EXPECT_TRUE(question->contains(QStringLiteral("  --->  "))) << question->toStdString();
   ASSERT_TRUE(WaitFor([&] { return ObjectNode(flagTree, QStringLiteral("Merker 5")) == nullptr; }));
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
 
