@@ -28,7 +28,7 @@ class EraseWait : public SimFixture {
   // far below the erase's ten seconds.
   static bool Until(const std::function<bool()>& done) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     return done();
   }
 };

@@ -353,7 +353,8 @@ TEST_F(SimFixture, LastingFaultsEndInFailure) {
       {"lost telegram", [](sim::TSimFaults& f) { f.Deaf = -1; }, errTimeout, kAll},
       // The station's answer with a damaged FCS is its only answer: the repetition goes at once.
       {"bad FCS", [](sim::TSimFaults& f) { f.BadFcs = -1; }, errTimeout, 0},
-      {"wrong station", [](sim::TSimFaults& f) { f.WrongStation = -1; }, errTimeout, kAll},
+      // An answer with another sender is no answer either: the repetition goes at once too.
+      {"wrong station", [](sim::TSimFaults& f) { f.WrongStation = -1; }, errTimeout, 0},
       {"truncated frame", [](sim::TSimFaults& f) { f.Truncate = -1; }, errTimeout, kAll},
       {"refusing status", [](sim::TSimFaults& f) { f.Status = -1, f.StatusByte = 0xFF; }, errNone, 0},
       // Last: its late answers arrive after the case (the simulator answers one by one).
