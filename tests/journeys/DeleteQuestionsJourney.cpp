@@ -142,8 +142,7 @@ TEST_F(DeleteQuestions, AFlagThatALinkNeedsIsDeletedOnlyWithTheLinkTheQuestionNa
   EXPECT_TRUE(question.contains(QStringLiteral("Mit dem Merker gehen: 1 Verbindung\n    "))) << question.toStdString();
   // The link itself is named below its count: from the push button to the light.
   const QString named = question.section(QLatin1Char('\n'), 1, 1);
-  EXPECT_TRUE(named.contains(QStringLiteral("Taster Flur")) && named.contains(QStringLiteral("Licht Flur")))
-      << question.toStdString();
+  EXPECT_TRUE(named.contains(QStringLiteral("INP.00.00.EIN  --->  STM.00.OUT.00.00.EIN"))) << question.toStdString();
   EXPECT_TRUE(question.contains(QStringLiteral("Soll der Merker \"Nacht\" wirklich gelöscht werden")))
       << question.toStdString();
   EXPECT_EQ(NodeWith(flags->MTV, QStringLiteral("Nacht")), nacht) << "\"Nein\" deleted the flag";

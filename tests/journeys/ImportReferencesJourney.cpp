@@ -9,7 +9,6 @@
 #include "tests/journeys/Journey.h"
 #include "tests/support/ProjectFileNames.h"
 
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -118,9 +117,11 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   });
   Click(deleteButton);
   ASSERT_TRUE(WaitForDialogsHandled());
-  EXPECT_TRUE(question->contains(QRegularExpression(QStringLiteral("Verbindung(en)?\\n    \\S"))))
+  // The link that asks only the flag goes with it; the other one keeps its other conditions.
+  EXPECT_TRUE(question->contains(QStringLiteral("Mit dem Merker gehen: 1 Verbindung\n    STM.01.")))
       << question->toStdString();
-  EXPECT_TRUE(question->contains(QStringLiteral("  --->  "))) << question->toStdString();
+  EXPECT_TRUE(question->contains(QStringLiteral("Ohne diese Bedingung bleiben: 1 Verbindung\n    STM.01.")))
+      << question->toStdString();
   ASSERT_TRUE(WaitFor([&] { return ObjectNode(flagTree, QStringLiteral("Merker 5")) == nullptr; }));
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
 
@@ -156,7 +157,8 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   EXPECT_EQ(ReferencesNotHeld(freshRecords, freshLinks), std::vector<std::string>{});
 
   // The project it came from: control module 0 as it was; in control module 1 the first link asks
-  // its own "Taster 2" and "Morgens" and keeps its else target, the second asks nothing more.
+  // its own "Taster 2" and "Morgens" and keeps its else target, the second, which asked only the
+  // deleted flag, went with it (without a condition it would switch regardless of the flag).
   const auto conditions = [](const TLinkRecord* link) {
     std::vector<std::pair<int, std::string>> held;
     if (link)
@@ -174,12 +176,12 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   const TLinkRecord* first0 = LinkFrom(sourceLinks, 0, 0);
   const TLinkRecord* first1 = LinkFrom(sourceLinks, 1, 0);
   const TLinkRecord* second1 = LinkFrom(sourceLinks, 1, 2);
-  ASSERT_TRUE(first0 && first1 && second1);
+  ASSERT_TRUE(first0 && first1);
   EXPECT_EQ(conditions(first0), asked(sourceRecords, 0, true));
   EXPECT_EQ(conditions(first1), asked(sourceRecords, 1, false));
   EXPECT_EQ(first1->Kind, 2);
   EXPECT_EQ(first1->Else, (TLinkEnd{first1->Target.ObjType, 1, first1->Target.ModulAdresse, 1}));
-  EXPECT_TRUE(second1->Conditions.empty()) << "the deleted flag is still asked";
+  EXPECT_EQ(second1, nullptr) << "a link left without its only condition stayed";
 
   // The new project: both links ask the new project's own objects, none of the source's.
   const TLinkRecord* firstNew = LinkFrom(freshLinks, 0, 0);
