@@ -138,9 +138,13 @@ void TzbBarWindowItem::SetText(const std::string& value) {
   for (int i = 0; i < LinkCount(); ++i)
     if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) c->SetText(value);
   UpdateControls();
+  // The handler may free the item (from a mouse handler of its own drop-down window too).
+  TzxObjectLink* self = AddObjectLink(static_cast<TzbBarItem*>(this));
   Change();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
   // What an OnChange handler changed is shown as well.
-  UpdateControls();
+  if (kept) UpdateControls();
 }
 
 std::string TzbBarWindowItem::GetCurText() const {
