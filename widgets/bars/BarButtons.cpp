@@ -6,6 +6,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarSubMenuControl.h"
+#include "widgets/bars/PaintUtils.h"
 #include "widgets/bars/BarWindow.h"
 
 #include <cstring>
@@ -48,15 +49,32 @@ bool TzbBarButton::DropDown(TzbBarButtonControl& control, TPoint position, bool 
   }
   const bool below = w && !w->IsMenuWindow() && !w->IsVertical();
   // Opened from a bar item: the control's bar window owns the menu while it is placed.
-  fDropDownMenu->OwnerBarControl = w;
-  fDropDownMenu->DroppedFromButton = true;
+  TzbBarPopupMenu* dropped = fDropDownMenu;
+  dropped->OwnerBarControl = w;
+  dropped->DroppedFromButton = true;
+  // The menu's OnPopup may free the menu, this button or the control (and with them the menu's
+  // notice clears fDropDownMenu): what went is not touched afterwards.
+  TzxObjectLink* menuLink = AddObjectLink(dropped);
+  TzxObjectLink* buttonLink = AddObjectLink(static_cast<TzbBarItem*>(this));
+  TzxObjectLink* controlLink = AddObjectLink(&control);
   // The control's rectangle is kept clear: below it by its height, beside it by its width.
-  fDropDownMenu->PopupEx(position.X, position.Y, w ? &screen : nullptr, byMouse, below ? screen.Height() : 0,
-                         below ? 0 : screen.Width());
-  fDropDownMenu->OwnerBarControl = nullptr;
-  fDropDownMenu->DroppedFromButton = false;
-  TzbBarSubMenuControl* menu = fDropDownMenu->GetMenuWindow();
+  dropped->PopupEx(position.X, position.Y, w ? &screen : nullptr, byMouse, below ? screen.Height() : 0,
+                   below ? 0 : screen.Width());
+  const bool menuKept = menuLink->Target != nullptr;
+  const bool controlKept = buttonLink->Target != nullptr && controlLink->Target != nullptr;
+  RemoveObjectLink(menuLink);
+  RemoveObjectLink(buttonLink);
+  RemoveObjectLink(controlLink);
+  if (!menuKept) return false;
+  dropped->OwnerBarControl = nullptr;
+  dropped->DroppedFromButton = false;
+  TzbBarSubMenuControl* menu = dropped->GetMenuWindow();
   if (!menu) return false;
+  if (!controlKept) {
+    // The menu belongs to no control any more: it closes.
+    dropped->ItemLinks().DestroyBarControl();
+    return false;
+  }
   menu->OwnerControl = &control;
   if (!byMouse)
     if (TzbBarItemLink* first = menu->ItemLinks().FirstSelectable(); first && first->Control())

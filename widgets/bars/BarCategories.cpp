@@ -4,6 +4,7 @@
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarQuickControl.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -132,6 +133,8 @@ TzbBarManagerCategories::TRecord& TzbBarManagerCategories::EnsureRecord(int inde
 }
 
 // ---------------------------------------------------------------- TzbBarGroup
+
+TzbBarGroup::~TzbBarGroup() { ResetObjectLinks(this); }
 
 void TzbBarGroup::SetName(const std::string& value) {
   if (value == fName) return;

@@ -64,6 +64,8 @@ struct TzbBarGroupMember {
 class TzbBarGroup {
  public:
   explicit TzbBarGroup(TzbBarManager& manager) : fManager(&manager) {}
+  // Clears every weak link to this group (AddObjectLink): an editor listing it learns it went.
+  ~TzbBarGroup();
   const std::string& Name() const { return fName; }
   // A new name is stored and the customizing dialogs' lists that show it follow.
   void SetName(const std::string& value);

@@ -491,8 +491,12 @@ void TzbBarInPlaceSubItemControl::DoClick() {
   TzbBarInPlaceSubItem* item = &InPlace();
   TzbBarManager& m = Parent().Manager();
   item->ClickItemLink = &SourceLink();
+  // The click handler may free the item; a new item taking its address is not taken for it.
+  TzxObjectLink* alive = AddObjectLink(static_cast<TzbBarItem*>(item));
   item->DirectClick();
-  if (m.IndexOfItem(item) < 0) return;
+  const bool kept = alive->Target != nullptr;
+  RemoveObjectLink(alive);
+  if (!kept) return;
   item->ClickItemLink = nullptr;
   // The menu is rebuilt (this control with it); the entry stays selected by its place.
   item->SetExpanded(!item->Expanded());
@@ -522,9 +526,14 @@ bool TzbBarInPlaceSubItemControl::KeyDown(int key) {
 // ---------------------------------------------------------------- toolbars list
 
 TzbBarToolbarsListItem::~TzbBarToolbarsListItem() {
-  if (fManager->IsDestroying()) return;  // the manager frees every item itself
+  if (fManager->IsDestroying()) {
+    // The manager frees every item itself.
+    for (TzxObjectLink* link : fButtons) RemoveObjectLink(link);
+    return;
+  }
   ItemLinks().Clear();
   FreeUnusedButtons();
+  for (TzxObjectLink* link : fButtons) RemoveObjectLink(link);
 }
 
 bool TzbBarToolbarsListItem::InheritsFrom(const char* c) const {
@@ -532,14 +541,18 @@ bool TzbBarToolbarsListItem::InheritsFrom(const char* c) const {
 }
 
 void TzbBarToolbarsListItem::FreeUnusedButtons() {
-  const std::vector<TzbBarItem*> buttons = fButtons;
+  // The buttons are held by weak links: one freed meanwhile is gone even when a new item has
+  // taken its address.
+  const std::vector<TzxObjectLink*> buttons = std::move(fButtons);
   fButtons.clear();
-  for (TzbBarItem* button : buttons) {
-    if (fManager->IndexOfItem(button) < 0) continue;
-    if (button->LinkCount() == 0)
-      fManager->FreeItem(button);
-    else
-      fButtons.push_back(button);  // still shown elsewhere; freed with a later list
+  for (TzxObjectLink* link : buttons) {
+    auto* button = static_cast<TzbBarItem*>(const_cast<void*>(link->Target));
+    if (button && button->LinkCount() != 0) {
+      fButtons.push_back(link);  // still shown elsewhere; freed with a later list
+      continue;
+    }
+    RemoveObjectLink(link);
+    if (button) fManager->FreeItem(button);
   }
 }
 
@@ -547,7 +560,9 @@ void TzbBarToolbarsListItem::RefreshList() {
   ItemLinks().DestroyBarControl();
   ItemLinks().Clear();
   FreeUnusedButtons();
-  FillToolbarsList(*fManager, ItemLinks(), fButtons);
+  std::vector<TzbBarItem*> made;
+  FillToolbarsList(*fManager, ItemLinks(), made);
+  for (TzbBarItem* button : made) fButtons.push_back(AddObjectLink(button));
 }
 
 void TzbBarToolbarsListItemControl::MenuOpening() {

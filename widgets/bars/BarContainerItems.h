@@ -204,7 +204,7 @@ class TzbBarToolbarsListItem : public TCustomzbBarSubItem {
 
  private:
   void FreeUnusedButtons();
-  std::vector<TzbBarItem*> fButtons;  // the temporary buttons of the lists built so far
+  std::vector<TzxObjectLink*> fButtons;  // weak links to the temporary buttons of the lists built so far
 };
 
 class TzbBarToolbarsListItemControl : public TzbBarSubItemControl {

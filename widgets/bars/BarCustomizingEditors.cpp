@@ -18,6 +18,7 @@
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -141,15 +142,28 @@ TzbBarItem* ShowItemAddEditor(TzbBarManager& manager, int category) {
 
 // ---------------------------------------------------------------- the group items editor
 
+TzbBarObjectEntry::TzbBarObjectEntry(const QString& text, QListWidget* list, const void* object)
+    : QListWidgetItem(text, list), fLink(AddObjectLink(object)) {}
+
+TzbBarObjectEntry::~TzbBarObjectEntry() { RemoveObjectLink(fLink); }
+
+void* TzbBarObjectEntry::Object() const { return const_cast<void*>(fLink->Target); }
+
+void* TzbBarObjectEntry::ObjectOf(const QListWidgetItem* entry) {
+  return entry ? static_cast<const TzbBarObjectEntry*>(entry)->Object() : nullptr;
+}
+
 namespace {
 
-enum TEntryRole { roleItem = Qt::UserRole, roleGroup, roleMember };
+// What an entry of the group items editor stands for; its item or group is the entry's weak link.
+enum TEntryRole { roleKind = Qt::UserRole, roleMember };
+enum TEntryKind { kindHeading = 0, kindGroup, kindItem };
 
 // Draws an entry: a heading on the button face, an item or group with three blanks before its
 // text; an entry already in the group greyed; an item's name in the right half after a line.
 class TGroupItemsDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TGroupItemsDelegate(QListWidget* list) : QStyledItemDelegate(list), fList(list) {}
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const QString text = index.data(Qt::DisplayRole).toString();
     const QRect r = option.rect;
@@ -166,14 +180,17 @@ class TGroupItemsDelegate : public QStyledItemDelegate {
     p->fillRect(r, ToQColor(ColorToRGB(selected ? clHighlight : clWindow)));
     const QColor textColor = ToQColor(ColorToRGB(member ? clBtnFace : selected ? clHighlightText : clWindowText));
     p->setPen(textColor);
-    const bool item = index.data(roleItem).toULongLong() != 0;
+    // An item freed while the editor is open shows no name.
+    const auto* it = index.data(roleKind).toInt() == kindItem
+                         ? static_cast<const TzbBarItem*>(TzbBarObjectEntry::ObjectOf(fList->item(index.row())))
+                         : nullptr;
+    const bool item = it != nullptr;
     const QRect left = item ? QRect(r.left(), r.top(), r.width() / 2, r.height()) : r;
     p->drawText(left, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, QStringLiteral("   ") + text);
     if (item) {
       p->setPen(ToQColor(ColorToRGB(selected ? clHighlightText : clWindowText)));
       p->drawLine(left.right() + 1, r.top(), left.right() + 1, r.bottom());
       p->setPen(textColor);
-      const auto* it = reinterpret_cast<const TzbBarItem*>(index.data(roleItem).toULongLong());
       p->drawText(QRect(left.right() + 4, r.top(), r.width() - left.width() - 4, r.height()),
                   Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, ToQString(it->Name));
     }
@@ -182,6 +199,9 @@ class TGroupItemsDelegate : public QStyledItemDelegate {
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override {
     return QSize(100, QFontMetrics(option.font).height() + 2);
   }
+
+ private:
+  QListWidget* fList;
 };
 
 }  // namespace
@@ -230,7 +250,8 @@ TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   auto heading = [this](const QString& text) {
-    auto* e = new QListWidgetItem(QLatin1Char('~') + text, lbGroupItems);
+    auto* e = new TzbBarObjectEntry(QLatin1Char('~') + text, lbGroupItems, nullptr);
+    e->setData(roleKind, kindHeading);
     e->setFlags(Qt::ItemIsEnabled);
   };
   if (m.GetGroupCount() > 1) {
@@ -238,8 +259,8 @@ TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
     for (int i = 0; i < m.GetGroupCount(); ++i) {
       TzbBarGroup* g = m.GetGroup(i);
       if (g == &group) continue;
-      auto* e = new QListWidgetItem(ToQString(g->Name()), lbGroupItems);
-      e->setData(roleGroup, QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(g)));
+      auto* e = new TzbBarObjectEntry(ToQString(g->Name()), lbGroupItems, g);
+      e->setData(roleKind, kindGroup);
       e->setData(roleMember, group.ContainsMember(g));
     }
   }
@@ -249,8 +270,8 @@ TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
     if (items.empty()) continue;
     heading(ToQString(m.Categories().Strings(c)));
     for (TzbBarItem* item : items) {
-      auto* e = new QListWidgetItem(ToQString(item->Caption()), lbGroupItems);
-      e->setData(roleItem, QVariant::fromValue<qulonglong>(reinterpret_cast<quintptr>(item)));
+      auto* e = new TzbBarObjectEntry(ToQString(item->Caption()), lbGroupItems, item);
+      e->setData(roleKind, kindItem);
       e->setData(roleMember, group.ContainsMember(item));
     }
   }
@@ -263,8 +284,11 @@ std::vector<TzbBarGroupPick> TfrmAddGroupItems::Picked() const {
     QListWidgetItem* e = lbGroupItems->item(row);
     if (!e->isSelected()) continue;
     TzbBarGroupPick pick;
-    pick.Item = reinterpret_cast<TzbBarItem*>(e->data(roleItem).toULongLong());
-    pick.Group = reinterpret_cast<TzbBarGroup*>(e->data(roleGroup).toULongLong());
+    // An item or group freed meanwhile is not picked.
+    void* object = TzbBarObjectEntry::ObjectOf(e);
+    const int kind = e->data(roleKind).toInt();
+    if (kind == kindItem) pick.Item = static_cast<TzbBarItem*>(object);
+    if (kind == kindGroup) pick.Group = static_cast<TzbBarGroup*>(object);
     if (pick.Item || pick.Group) out.push_back(pick);
   }
   return out;
@@ -273,7 +297,7 @@ std::vector<TzbBarGroupPick> TfrmAddGroupItems::Picked() const {
 void TfrmAddGroupItems::GroupRenamed(const TzbBarGroup& group) {
   for (int row = 0; row < lbGroupItems->count(); ++row)
     if (QListWidgetItem* e = lbGroupItems->item(row);
-        e->data(roleGroup).toULongLong() == reinterpret_cast<quintptr>(&group))
+        e->data(roleKind).toInt() == kindGroup && TzbBarObjectEntry::ObjectOf(e) == &group)
       e->setText(ToQString(group.Name()));
 }
 

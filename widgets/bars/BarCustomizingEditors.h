@@ -5,6 +5,7 @@
 // in BarCustomizingForm.h.
 
 #include <QDialog>
+#include <QListWidgetItem>
 
 #include <functional>
 #include <string>
@@ -22,6 +23,24 @@ class TzbBarItem;
 class TzbBarItemLinks;
 class TzbBarManager;
 class TzbBarSubMenuControl;
+struct TzxObjectLink;
+
+// An entry of a customizing list: its bar, item or group through a weak link (AddObjectLink), so
+// that an entry whose object was freed answers nil, even when a new object has taken the freed
+// address meanwhile.
+class TzbBarObjectEntry : public QListWidgetItem {
+ public:
+  TzbBarObjectEntry(const QString& text, QListWidget* list, const void* object);
+  ~TzbBarObjectEntry() override;
+  TzbBarObjectEntry(const TzbBarObjectEntry&) = delete;
+  TzbBarObjectEntry& operator=(const TzbBarObjectEntry&) = delete;
+  void* Object() const;
+  // The entry must be a TzbBarObjectEntry (nil for none).
+  static void* ObjectOf(const QListWidgetItem* entry);
+
+ private:
+  TzxObjectLink* fLink;
+};
 
 // Makes an item of an item kind for the manager (nil when it cannot). Every listed kind registers
 // its maker at unit start (BarUnit.cpp).

@@ -90,24 +90,7 @@ class TCommandDelegate : public QStyledItemDelegate {
   TzbCommandsListBox* fList;
 };
 
-// An entry of the toolbar or command list: its bar or item through a weak link (AddObjectLink),
-// so that an entry whose object was freed answers nil, even when a new bar or item has taken the
-// freed address meanwhile.
-class TObjectEntry : public QListWidgetItem {
- public:
-  TObjectEntry(const QString& text, QListWidget* list, const void* object)
-      : QListWidgetItem(text, list), fLink(AddObjectLink(object)) {}
-  ~TObjectEntry() override { RemoveObjectLink(fLink); }
-  void* Object() const { return const_cast<void*>(fLink->Target); }
-  static void* ObjectOf(const QListWidgetItem* entry) {
-    return entry ? static_cast<const TObjectEntry*>(entry)->Object() : nullptr;
-  }
-
- private:
-  TzxObjectLink* fLink;
-};
-
-TzbBar* BarOf(const QListWidgetItem* entry) { return static_cast<TzbBar*>(TObjectEntry::ObjectOf(entry)); }
+TzbBar* BarOf(const QListWidgetItem* entry) { return static_cast<TzbBar*>(TzbBarObjectEntry::ObjectOf(entry)); }
 
 // The toolbar list: a bar that cannot be listed (the main menu, a bar that may not be closed) has
 // its check cell drawn inactive.
@@ -162,7 +145,7 @@ void TzbCommandsListBox::FollowLook() {
 }
 
 TzbBarItem* TzbCommandsListBox::ItemAt(int row) const {
-  return static_cast<TzbBarItem*>(TObjectEntry::ObjectOf(item(row)));
+  return static_cast<TzbBarItem*>(TzbBarObjectEntry::ObjectOf(item(row)));
 }
 
 void TzbCommandsListBox::mousePressEvent(QMouseEvent* e) {
@@ -461,7 +444,7 @@ void TzbBarCustomizingForm::RefreshBars() {
   for (int i = 0; i < fManager->Bars().Count(); ++i) {
     TzbBar* bar = fManager->Bars().Items(i);
     if (bar->Hidden) continue;
-    auto* entry = new TObjectEntry(ToQString(bar->Caption()), BarList, bar);
+    auto* entry = new TzbBarObjectEntry(ToQString(bar->Caption()), BarList, bar);
     entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     entry->setCheckState(bar->Visible() ? Qt::Checked : Qt::Unchecked);
     entry->setData(kNotListedRole, !bar->CanBeListed());
@@ -604,7 +587,7 @@ void TzbBarCustomizingForm::CategoryChanged() {
     std::vector<TzbBarItem*> items;
     fManager->GetCustomizingItemsByCategory(entry->data(Qt::UserRole).toInt(), items);
     for (TzbBarItem* item : items)
-      new TObjectEntry(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands, item);
+      new TzbBarObjectEntry(CaptionWithoutAccelerators(ToQString(item->Caption())), Commands, item);
   }
   fUpdating = false;
   Description->clear();

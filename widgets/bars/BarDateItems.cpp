@@ -197,6 +197,14 @@ void TzbBarCustomCalendar::CancelAll() {
 }
 
 bool TzbBarCustomCalendar::event(QEvent* e) {
+  if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);  // the calendar goes in it
+  ++fEventDepth;
+  const bool handled = HandleEvent(e);
+  --fEventDepth;
+  return handled;
+}
+
+bool TzbBarCustomCalendar::HandleEvent(QEvent* e) {
   switch (e->type()) {
     case QEvent::WindowBlocked:
     case QEvent::Hide:
@@ -232,6 +240,14 @@ TzbBarDateNavigator::~TzbBarDateNavigator() = default;
 int TzbBarDateNavigator::GetStyle() const {
   if (fStyle == 1 && fCombo && fCombo->BarManager().PainterClass().ReportsCalendarButtons()) return 2;
   return fStyle;
+}
+
+void TzbBarDateNavigator::ComboGoes() {
+  fCombo = nullptr;
+  OnDateChosen = nullptr;
+  fArrowTimer.stop();
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+  hide();
 }
 
 void TzbBarDateNavigator::CalcMetrics() {
@@ -668,7 +684,14 @@ TzbBarDateCombo::TzbBarDateCombo(TzbBarManager& manager) : TzbBarCustomCombo(man
   SetDateQuietly(zyn::Today());
 }
 
-TzbBarDateCombo::~TzbBarDateCombo() = default;
+TzbBarDateCombo::~TzbBarDateCombo() {
+  // An OnChange that frees the combo runs inside the navigator's own mouse or key handler: the
+  // navigator, cut off from the combo, goes once that handler has returned.
+  if (fNavigator && fNavigator->HandlingEvent()) {
+    fNavigator->ComboGoes();
+    fNavigator.release()->deleteLater();
+  }
+}
 
 bool TzbBarDateCombo::InheritsFrom(const char* c) const {
   return std::strcmp(c, kClassName) == 0 || TzbBarCustomCombo::InheritsFrom(c);

@@ -68,9 +68,12 @@ class TzbBarCustomCalendar : public QWidget {
   }
   // Ends a drag begun on the days: a left-button release at (-1, -1), outside the calendar.
   void CancelAll();
+  // True while one of its own event handlers runs (a chosen date's handler may free its owner).
+  bool HandlingEvent() const { return fEventDepth > 0; }
 
  protected:
   bool event(QEvent* e) override;
+  bool HandleEvent(QEvent* e);
   void mousePressEvent(QMouseEvent* e) override;
   // A modal window, hiding or losing the activation ends what the mouse began.
   virtual void CancelMode() { CancelAll(); }
@@ -78,6 +81,7 @@ class TzbBarCustomCalendar : public QWidget {
   int fStyle = 1;
   bool fDoubleClick = false;
   bool fMouseDown = false;  // the left button went down on the calendar and is held
+  int fEventDepth = 0;
 };
 
 class TAMonthListBox;
@@ -86,6 +90,8 @@ class TzbBarDateNavigator : public TzbBarCustomCalendar {
  public:
   explicit TzbBarDateNavigator(TzbBarDateCombo* combo, bool popup, QWidget* parent = nullptr);
   ~TzbBarDateNavigator() override;
+  // Its combo goes while a handler of the navigator runs: it hides and tells the combo nothing more.
+  void ComboGoes();
   int GetStyle() const override;
   QDate GetFirstVisibleDate() const override;
   QDate GetLastVisibleDate() const override;

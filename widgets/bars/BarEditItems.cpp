@@ -138,9 +138,13 @@ void TzbBarWindowItem::SetText(const std::string& value) {
   for (int i = 0; i < LinkCount(); ++i)
     if (auto* c = dynamic_cast<TzbBarEditControl*>(GetLink(i)->Control()); c && c->Focused()) c->SetText(value);
   UpdateControls();
+  // The handler may free the item (from a mouse handler of its own drop-down window too).
+  TzxObjectLink* self = AddObjectLink(static_cast<TzbBarItem*>(this));
   Change();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
   // What an OnChange handler changed is shown as well.
-  UpdateControls();
+  if (kept) UpdateControls();
 }
 
 std::string TzbBarWindowItem::GetCurText() const {
@@ -904,7 +908,12 @@ bool TzbBarComboControl::EditKeyDown(QKeyEvent& e) {
   if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) && fCurrentIndex >= 0 &&
       fCurrentIndex < count && Combo().Items()[fCurrentIndex] == GetText()) {
     SetDroppedDown(false);
+    // The item's OnChange may free this control (hiding the item destroys it): the key ends there.
+    TzxObjectLink* self = AddObjectLink(this);
     Combo().SetItemIndex(fCurrentIndex);
+    const bool kept = self->Target != nullptr;
+    RemoveObjectLink(self);
+    if (!kept) return true;
   }
   if (!DroppedDown() && shift == 0 && (key == Qt::Key_Up || key == Qt::Key_Down)) {
     const int next = fCurrentIndex + (key == Qt::Key_Up ? -1 : 1);
@@ -970,13 +979,20 @@ void TzbBarComboControl::ListChosen(int row) {
   if (row < 0 || row >= static_cast<int>(Combo().Items().size())) return;
   fCurrentIndex = row;
   SetText(Combo().Items()[row]);
-  SetDroppedDown(false);
+  // The link is used and the menus close before the entry becomes the item's index: OnCloseUp and
+  // OnChange may free the item, this control or the bar, none of which is touched after it. The
+  // editing ends without storing the text (as by Esc): the chosen index is stored last.
+  TzbBarCustomCombo& combo = Combo();
   TCustomzbBarControl* w = Window();
-  SourceLink().UseLink(true);
-  Combo().SetItemIndex(row);
-  if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
-  SetFocused(false);
-  if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
+  TzxObjectLink* self = AddObjectLink(this);
+  TzxObjectLink* item = AddObjectLink(&combo);
+  SetDroppedDown(false);
+  if (self->Target) SourceLink().UseLink(true);
+  if (self->Target) SetFocused(false, true);
+  if (self->Target && w && TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
+  if (item->Target) combo.SetItemIndex(row);
+  RemoveObjectLink(self);
+  RemoveObjectLink(item);
 }
 
 }  // namespace zyn

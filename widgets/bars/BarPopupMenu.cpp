@@ -5,6 +5,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarSubMenuControl.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -26,6 +27,8 @@ TzbBarPopupMenu::TzbBarPopupMenu(QWidget* owner) : fOwner(owner) {
 }
 
 TzbBarPopupMenu::~TzbBarPopupMenu() {
+  // Code that ran a handler of this menu (OnPopup) learns through its weak links that it went.
+  ResetObjectLinks(this);
   // A Popup waiting in its loop (a click handler deleted the menu) returns without touching it.
   if (fDestroyed) *fDestroyed = true;
   if (fLoop) fLoop->quit();
@@ -125,7 +128,11 @@ void TzbBarPopupMenu::PopupEx(int x, int y, const TRect* exclusion, bool animate
   fAnimate = animate;
   fOwnerHeight = ownerHeight;
   fOwnerWidth = ownerWidth;
+  TzxObjectLink* self = AddObjectLink(this);
   Popup(x, y);
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (!kept) return;  // its OnPopup freed the menu
   fExclusion = nullptr;
   fOwnerHeight = fOwnerWidth = 0;
   fAnimate = true;
@@ -177,8 +184,12 @@ void TzbBarPopupMenu::Popup(int x, int y) {
   menu->OwnBackground = BackgroundBitmap;
   menu->ShowsStatusHint = !DroppedFromButton;
   menu->IgnoreNextButtonUp = QApplication::mouseButtons() != Qt::NoButton;
+  // OnPopup runs inside ShowAt and may free this menu: nothing of it is read then.
+  TzxObjectLink* self = AddObjectLink(this);
   menu->ShowAt(Point(x, y), fOwnerWidth, fOwnerHeight);
-  if (DroppedFromButton || !fOpen) return;
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (!kept || DroppedFromButton || !fOpen) return;
   // The menu's own loop: it ends when the menu closes. When the application quits meanwhile, the
   // loop ends too and the menu is closed.
   QEventLoop loop;

@@ -253,6 +253,27 @@ TzbBarTreeView::~TzbBarTreeView() {
   for (int i = topLevelItemCount() - 1; i >= 0; --i) delete takeTopLevelItem(i);
 }
 
+void TzbBarTreeView::ComboGoes() {
+  fCombo = nullptr;
+  if (auto* selection = dynamic_cast<TNodeSelection*>(selectionModel())) selection->Detach();
+}
+
+// The depth of the handlers running: a combo freed inside one leaves the tree to go afterwards.
+bool TzbBarTreeView::event(QEvent* e) {
+  if (e->type() == QEvent::DeferredDelete) return QTreeWidget::event(e);  // the tree goes in it
+  ++fEventDepth;
+  const bool handled = QTreeWidget::event(e);
+  --fEventDepth;
+  return handled;
+}
+
+bool TzbBarTreeView::viewportEvent(QEvent* e) {
+  ++fEventDepth;
+  const bool handled = QTreeWidget::viewportEvent(e);
+  --fEventDepth;
+  return handled;
+}
+
 TTreeNode* TzbBarTreeView::NodeOnItemArea(const QPoint& p) const {
   TTreeNode* node = itemAt(p);
   return node && visualItemRect(node).contains(p) ? node : nullptr;
@@ -431,6 +452,14 @@ void TzbBarTreeViewPopup::mouseMoveEvent(QMouseEvent* e) {
   }
 }
 
+bool TzbBarTreeViewPopup::event(QEvent* e) {
+  if (e->type() == QEvent::DeferredDelete) return QWidget::event(e);  // the frame goes in it
+  ++fEventDepth;
+  const bool handled = QWidget::event(e);
+  --fEventDepth;
+  return handled;
+}
+
 void TzbBarTreeViewPopup::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   if (fSizing) {
@@ -528,6 +557,14 @@ TzbBarTreeViewCombo::TzbBarTreeViewCombo(TzbBarManager& manager) : TzbBarCustomC
 TzbBarTreeViewCombo::~TzbBarTreeViewCombo() {
   if (fImages) fImages->RemoveChangeLink(fImagesLink);
   if (fStateImages) fStateImages->RemoveChangeLink(fStateImagesLink);
+  // An OnChange that frees the combo runs inside a mouse or key handler of its drop-down: the
+  // drop-down, cut off from the combo, goes once that handler has returned.
+  if (fPopup && (fPopup->HandlingEvent() || fPopup->Tree().HandlingEvent())) {
+    fSignals.reset();
+    fPopup->Tree().ComboGoes();
+    fPopup->hide();
+    fPopup.release()->deleteLater();
+  }
 }
 
 bool TzbBarTreeViewCombo::InheritsFrom(const char* c) const {
@@ -722,10 +759,15 @@ void TzbBarTreeViewCombo::SetCurrentNode(TTreeNode* node) {
 void TzbBarTreeViewCombo::UpdateTextFromNode() {
   fSettingText = true;
   const std::string text = fCurrentNode ? FromQString(fCurrentNode->text(0)) : std::string();
+  // The change handler may free the combo: nothing of it is touched then.
+  TzxObjectLink* self = AddObjectLink(static_cast<TzbBarItem*>(this));
   if (text != Text())
     SetText(text);
   else
     Change();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (!kept) return;
   fSettingText = false;
   UpdateControls();
 }
@@ -765,9 +807,13 @@ void TzbBarTreeViewCombo::NodeChosen(TTreeNode* node) {
   }
   auto* w = dynamic_cast<TCustomzbBarControl*>(&c->Parent());
   c->SetDroppedDown(false);
+  // The change handler may free the combo and its control; the menus close all the same.
+  TzxObjectLink* control = AddObjectLink(c);
   SetCurrentNode(node);
+  const bool kept = control->Target != nullptr;
+  RemoveObjectLink(control);
   if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
-  if (c->Focused()) c->SetFocused(false);
+  if (kept && c->Focused()) c->SetFocused(false);
   if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
 }
 

@@ -32,6 +32,10 @@ class TzbBarTreeView : public QTreeWidget {
   TzbBarTreeView(TzbBarTreeViewCombo* combo, bool popup, QWidget* parent = nullptr);
   ~TzbBarTreeView() override;
   bool IsPopup() const { return fPopup; }
+  // True while one of its own event handlers runs (a chosen node's handler may free the combo).
+  bool HandlingEvent() const { return fEventDepth > 0; }
+  // The combo goes while a handler of the tree runs: the tree asks it nothing more.
+  void ComboGoes();
   // Chooses the selected node (when there is one and the combo allows it).
   void ChooseSelected();
   // The classic look: dotted lines between the nodes and +/- buttons on the nodes with children.
@@ -56,8 +60,11 @@ class TzbBarTreeView : public QTreeWidget {
 
  private:
   void NodeExpandedOrCollapsed(TTreeNode* node, bool expanded);
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   TzbBarTreeViewCombo* fCombo;
   bool fPopup;
+  int fEventDepth = 0;
 };
 
 // The drop-down window: the frame with the size grip and the close button around the tree.
@@ -74,8 +81,11 @@ class TzbBarTreeViewPopup : public QWidget {
   TRect GripRect() const { return fGripRect; }
   TRect CloseRect() const { return fCloseRect; }
   bool CloseHot() const { return fCloseHot; }
+  // True while one of its own event handlers runs (a key passed on to the tree may free the combo).
+  bool HandlingEvent() const { return fEventDepth > 0; }
 
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent*) override;
   void resizeEvent(QResizeEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
@@ -97,6 +107,7 @@ class TzbBarTreeViewPopup : public QWidget {
   int fCorner = 3;
   bool fCloseHot = false, fCloseTracking = false, fSizing = false;
   bool fPassingKey = false;  // a key on its way to the tree (one the tree leaves comes back here)
+  int fEventDepth = 0;
   QPoint fSizingStart;
   QRect fSizingGeometry;
 };

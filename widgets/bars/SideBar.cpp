@@ -66,6 +66,8 @@ TzbSideBar::~TzbSideBar() {
   AttachImages(fSmallImages, fSmallLink, nullptr);
   if (fStore) fStore->RemoveSideBar(this);
   fActiveGroup = fPrevActiveGroup = fHotGroup = nullptr;
+  // The groups go while Groups() still answers: OnDeleteItem handlers read the side bar's groups.
+  fGroups->DestroyAll();
   fGroups.reset();
   fPainter.reset();
 }

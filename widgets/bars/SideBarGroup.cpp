@@ -12,6 +12,8 @@ TzbSideGroup::TzbSideGroup(TzbSideGroups& collection)
 
 TzbSideGroup::~TzbSideGroup() {
   fDestroying = true;
+  // The items go while Items() still answers: OnDeleteItem handlers read the group's list.
+  fItems->DestroyAll();
   fItems.reset();
 }
 

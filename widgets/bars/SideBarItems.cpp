@@ -8,8 +8,9 @@ namespace zyn {
 
 TzbSideBarItems::TzbSideBarItems(TzbSideGroup& group) : fGroup(&group) {}
 
-TzbSideBarItems::~TzbSideBarItems() {
-  // Items of a group that ends: each one still tells the side bar (OnDeleteItem fires).
+TzbSideBarItems::~TzbSideBarItems() { DestroyAll(); }
+
+void TzbSideBarItems::DestroyAll() {
   fUpdateCount = 1;
   while (!fItems.empty()) Delete(Count() - 1);
 }
@@ -49,7 +50,8 @@ void TzbSideBarItems::Delete(int index) {
   TzbSideBarItem* item = GetItem(index);
   TzbSideBar& bar = SideBar();
   bar.ItemRemoving(*item);
-  const bool laidOut = !bar.IsDestroying() && bar.IsItemLaidOut(item);
+  // The items of a group that ends are not laid out one by one: the group's removal lays out once.
+  const bool laidOut = !bar.IsDestroying() && !fGroup->IsDestroying() && bar.IsItemLaidOut(item);
   std::unique_ptr<TzbSideBarItem> owned = Take(IndexOf(item));
   owned.reset();
   bar.ItemRemoved(item, laidOut);

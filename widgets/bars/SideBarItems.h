@@ -37,6 +37,10 @@ class TzbSideBarItems {
   void BeginUpdate() { ++fUpdateCount; }
   void EndUpdate();
 
+  // Deletes every item of a group that ends, while the list is still reachable from the group:
+  // each one still tells the side bar (OnDeleteItem fires), whose handlers and layout read the list.
+  void DestroyAll();
+
  private:
   void Update();
   std::unique_ptr<TzbSideBarItem> Take(int index);

@@ -65,6 +65,7 @@ bool TzbSideBarSettings::HasKey(const QString& key) const {
 
 void TzbSideBarSettings::Load(TzbSideBar& sideBar, const std::string& path) {
   const QString base = KeyOf(path);
+  if (base.isEmpty()) return;  // the root of the store holds no side bar (Save refuses it)
   const int groupCount = ReadInt(base + QStringLiteral("/GroupCount"), 0, 0, kMaxGroups);
   if (groupCount <= 0) return;
   TzbSideGroups& groups = sideBar.Groups();
@@ -109,6 +110,9 @@ void TzbSideBarSettings::LoadItem(TzbSideBar& sideBar, TzbSideBarItem& item, con
 
 bool TzbSideBarSettings::Save(const TzbSideBar& sideBar, const std::string& path) {
   const QString base = KeyOf(path);
+  // A path of only separators names the root of the store: saving there would delete every other
+  // setting of the programme (bar layouts, list views), so it is refused.
+  if (base.isEmpty()) return false;
   fSettings->beginGroup(base);
   const QStringList old = fSettings->childGroups();
   for (const QString& child : old) fSettings->remove(child);

@@ -25,9 +25,10 @@ class TzbSideBarSettings {
   explicit TzbSideBarSettings(const QString& fileName);
   ~TzbSideBarSettings();
 
-  // Replaces the groups when the stored group count is above 0.
+  // Replaces the groups when the stored group count is above 0 (never from the root of the store).
   void Load(TzbSideBar& sideBar, const std::string& path);
-  // Deletes the stored groups below path, then writes the layout; false when the store failed.
+  // Deletes the stored groups below path, then writes the layout; false when the store failed or
+  // the path names the root of the store (empty, "/" or "\"): nothing is deleted then.
   bool Save(const TzbSideBar& sideBar, const std::string& path);
 
   // The settings key of a key path ("Software\ZYN\SideBar" -> "Software/ZYN/SideBar").

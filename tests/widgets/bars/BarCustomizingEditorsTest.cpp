@@ -167,6 +167,33 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   EXPECT_TRUE(picked.empty());
 }
 
+// An item and a group freed while the group items editor is open (a new item may take the freed
+// address): their entries show no name and are not picked; the others still are (ASan).
+TEST_F(BarCustomizingEditors, AnItemOrGroupFreedWhileTheGroupItemsEditorIsOpenIsNeitherShownNorPicked) {
+  Button("Neu", "&Neu", 0);
+  TzbBarButton* oeffnen = Button("Oeffnen", Utf8ToAnsi("&Öffnen"), 0);
+  TzbBarButton* inhalt = Button("Inhalt", "&Inhalt", 1);
+  TzbBarGroup* edited = manager->CreateGroup();
+  edited->SetName("Dateigruppe");
+  TzbBarGroup* other = manager->CreateGroup();
+  other->SetName("Alles");
+  OnDialog<TfrmAddGroupItems>([this, oeffnen, other](TfrmAddGroupItems& ed) {
+    // "~< Groups >", "Alles", "~Datei", "&Neu", "&Öffnen", "~Hilfe", "&Inhalt"
+    ASSERT_EQ(ed.lbGroupItems->count(), 7);
+    for (int row : {1, 4, 6}) ed.lbGroupItems->item(row)->setSelected(true);
+    manager->FreeItem(oeffnen);
+    manager->FreeGroup(other);
+    Button("Neu2", "&Neu 2", 0);  // may take the freed address
+    (void)ed.lbGroupItems->viewport()->grab();  // paints every entry
+    ed.btnOk->click();
+  });
+  std::vector<TzbBarGroupPick> picked;
+  ASSERT_TRUE(ShowAddGroupItems(*edited, picked));
+  ASSERT_EQ(picked.size(), 1u);
+  EXPECT_EQ(picked[0].Item, inhalt);
+  EXPECT_EQ(picked[0].Group, nullptr);
+}
+
 // A group renamed while the group items editor is open shows its new name there at once.
 TEST_F(BarCustomizingEditors, AGroupRenamedWhileTheGroupItemsEditorIsOpenShowsItsNewName) {
   Button("Neu", "&Neu", 0);

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -422,6 +423,31 @@ TEST_F(DateCombo, DropDownKeysAndPlusMinus) {
   EXPECT_EQ(TextToDate(c->GetText()), D(2024, 2, 28));
   QTest::keyClick(c->Editor(), Qt::Key_Escape);
   EXPECT_EQ(combo->Date(), D(2024, 2, 29));
+}
+
+// A day clicked in the open navigator whose OnChange frees the combo: the navigator goes once its
+// own mouse handler has returned (ASan).
+TEST_F(DateCombo, AChangeHandlerThatFreesTheComboEndsTheNavigatorsClick) {
+  combo->SetDate(D(2024, 4, 10));
+  bool armed = false;  // only the day's click frees the combo
+  combo->OnChange = [this, &armed](TzbBarItem&) {
+    ++changes;
+    if (armed) demo.Manager->FreeItem(combo);
+  };
+  TzbBarDateComboControl* c = Control();
+  ASSERT_NE(c, nullptr);
+  demo.ClickControl(*c);
+  ASSERT_TRUE(c->Focused());
+  c->SetDroppedDown(true);
+  QPointer<TzbBarDateNavigator> nav = &combo->Navigator();
+  ASSERT_TRUE(nav->isVisible());
+  changes = 0;
+  armed = true;
+  QTest::mouseClick(nav.data(), Qt::LeftButton, {}, nav->DayRect(3, 2).center());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(demo.Item("Datum"), nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(nav.isNull());
 }
 
 TEST_F(DateCombo, TheDialogSetsTheTypedDate) {

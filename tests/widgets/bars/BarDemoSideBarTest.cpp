@@ -147,6 +147,56 @@ TEST_F(BarDemoSideBar, AScrollButtonUnderAnItemDragDoesNotLookPushed) {
   Release(SideBar->mapToGlobal(down.center()));
 }
 
+// The open group goes while its caption is being edited, its last item selected under the mouse:
+// the editor closes, each item tells OnDeleteItem while the group's list still answers, the
+// selection and focus events find the lists there, and another group opens. When the side bar
+// itself goes, OnDeleteItem still finds its groups (ASan).
+TEST_F(BarDemoSideBar, TheOpenGroupGoingWhileItsCaptionIsEditedTellsTheHandlersWithTheListsThere) {
+  TzbSideGroup* open = SideBar->ActiveGroup();
+  ASSERT_NE(open, nullptr);
+  const int count = open->Items().Count();
+  ASSERT_GT(count, 0);
+  TzbSideBarItem* last = open->Items()[count - 1];
+  Move(SideBarItemPoint(*last));
+  Click(SideBarItemPoint(*last));
+  QApplication::processEvents();
+  ASSERT_EQ(SideBar->SelectedItem(), last);
+  std::vector<int> left;  // the items the group's list holds as each is deleted
+  int groupsSeen = 0, selectionChanges = 0;
+  SideBar->OnDeleteItem = [&](TzbSideBar& bar, TzbSideBarItem& item) {
+    left.push_back(item.Group().Items().Count());
+    groupsSeen = bar.Groups().Count();
+  };
+  SideBar->OnChangeSelectedItem = [&](TzbSideBar& bar) {
+    ++selectionChanges;
+    if (bar.ActiveGroup()) (void)bar.ActiveGroup()->Items().Count();
+  };
+  SideBar->OnChangeFocusedItem = [&](TzbSideBar& bar) {
+    if (bar.ActiveGroup()) (void)bar.ActiveGroup()->Items().Count();
+  };
+  ASSERT_TRUE(SideBar->EditGroupCaption(open));
+  ASSERT_TRUE(SideBar->IsEditing());
+  SideBar->Groups().Remove(open);
+  QApplication::processEvents();
+  std::vector<int> expected;
+  for (int n = count; n > 0; --n) expected.push_back(n);
+  EXPECT_EQ(left, expected);
+  EXPECT_EQ(selectionChanges, 1);
+  EXPECT_EQ(SideBar->SelectedItem(), nullptr);
+  EXPECT_FALSE(SideBar->IsEditing());
+  EXPECT_EQ(SideBar->GroupCount(), 5);
+  ASSERT_NE(SideBar->ActiveGroup(), nullptr);
+  EXPECT_NE(SideBar->ActiveGroup(), open);
+
+  const int remaining = SideBar->ActiveGroup()->Items().Count();
+  left.clear();
+  groupsSeen = -1;
+  delete SideBar;
+  SideBar = nullptr;
+  EXPECT_GE(static_cast<int>(left.size()), remaining);
+  EXPECT_EQ(groupsSeen, 0);
+}
+
 TEST_F(BarDemoSideBar, TheWholeFormIsSavedForReview) {
   // A picture for people to look at, not compared: the text depends on the fonts of the machine.
   ClickGroup(1);

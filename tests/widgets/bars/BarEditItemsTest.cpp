@@ -464,6 +464,62 @@ TEST_F(BarEditItems, AChangeHandlerThatFreesTheControlEndsEnterAndTab) {
   }
 }
 
+// A click on an entry of the open list: the menus close first, then the entry becomes the index
+// and OnChange runs; a handler that hides the combo frees its control, on a toolbar as in a menu
+// (ASan). Enter on an entry stepped to ends there as well.
+TEST_F(BarEditItems, AComboHiddenByItsChangeHandlerEndsTheListClickAndEnter) {
+  combo->SetItems({"Liste", "Baum", "Details", "Symbole"});
+  bool menuOpenInHandler = true;
+  combo->OnChange = [&](TzbBarItem&) {
+    menuOpenInHandler = demo.MenuOf("Einstellungen1") != nullptr;
+    combo->SetVisible(ivNever);
+  };
+  demo.Manager->MenusShowRecentItemsFirst = false;  // the menu shows the combo at once
+  auto* sub = static_cast<TzbBarSubItem*>(demo.Item("Einstellungen1"));
+  sub->ItemLinks().Add()->SetItem(combo);
+  for (const char* where : {"toolbar", "menu", "enter"}) {
+    SCOPED_TRACE(where);
+    const bool inMenu = std::string(where) == "menu";
+    combo->SetItemIndex(-1);  // (the handler hides the combo again)
+    combo->SetVisible(ivAlways);
+    menuOpenInHandler = true;
+    QApplication::processEvents();
+    TCustomzbBarControl* window = demo.WindowOf(bar);
+    if (inMenu) {
+      demo.ClickControl(*demo.MenuBarEntry("Einstellungen1"));
+      TzbBarSubMenuControl* menu = demo.MenuOf("Einstellungen1");
+      ASSERT_NE(menu, nullptr);
+      menu->Flush();
+      window = menu;
+    }
+    auto* c = dynamic_cast<TzbBarComboControl*>(demo.ControlIn(window, "Ansicht"));
+    ASSERT_NE(c, nullptr);
+    const TPoint button = window->ClientToScreen(
+        Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
+    demo.Click(QPoint(button.X, button.Y));
+    QApplication::processEvents();
+    ASSERT_TRUE(c->DroppedDown());
+    QListWidget* list = combo->ListBox();
+    ASSERT_TRUE(list && list->isVisible());
+    int chosen = 2;
+    if (std::string(where) == "enter") {
+      QTest::keyClick(c->Editor(), Qt::Key_Down);
+      QTest::keyClick(c->Editor(), Qt::Key_Down);
+      chosen = list->currentRow();
+      QTest::keyClick(c->Editor(), Qt::Key_Return);
+    } else {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(combo->ItemIndex(), chosen);
+    EXPECT_FALSE(menuOpenInHandler);
+    EXPECT_EQ(demo.MenuOf("Einstellungen1"), nullptr);
+    EXPECT_EQ(demo.ControlIn(demo.WindowOf(bar), "Ansicht"), nullptr);
+    EXPECT_NE(demo.WindowOf(bar), nullptr);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
+}
+
 TEST_F(BarEditItems, OnAVerticalBarWithRotatedCaptionsAClickIsTheItemsClick) {
   demo.Manager->NotDocking = 0;
   bar->SetDockingStyle(dsLeft);

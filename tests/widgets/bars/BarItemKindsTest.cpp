@@ -70,6 +70,58 @@ class BarItemKinds : public ::testing::Test, public BarDemoWindow {
   }
 };
 
+// The popup menu's OnPopup frees the menu, the drop-down button or only the button's control (the
+// button hidden): the drop-down ends without touching what went, and a menu that belongs to no
+// control any more closes (ASan).
+TEST_F(BarItemKinds, AnOnPopupThatFreesTheMenuTheButtonOrItsControlEndsTheDropDown) {
+  AddLookItems();
+  auto* undo = static_cast<TzbBarButton*>(Item("Rueckgaengig"));
+  TzbBar* hilfe = Toolbars[3];
+  hilfe->ItemLinks().Add()->SetItem(undo);
+  QApplication::processEvents();
+  for (const char* frees : {"control", "menu", "button"}) {
+    SCOPED_TRACE(frees);
+    const std::string what = frees;
+    if (!UndoMenu) {
+      UndoMenu = std::make_unique<TzbBarPopupMenu>(&Form);
+      UndoMenu->ItemLinks().Add()->SetItem(Item("UndoTyping"));
+      undo->SetDropDownMenu(UndoMenu.get());
+    }
+    UndoMenu->OnPopup = [this, what, undo](TzbBarPopupMenu&) {
+      // Nothing of this handler is read after the menu (which holds it) went.
+      BarDemoWindow* demo = this;
+      if (what == "control")
+        undo->SetVisible(ivNever);
+      else if (what == "button")
+        demo->Manager->FreeItem(undo);
+      else
+        demo->UndoMenu.reset();
+    };
+    TzbBarItemControl* control = ControlIn(WindowOf(hilfe), "Rueckgaengig");
+    ASSERT_NE(control, nullptr);
+    Move(ArrowOf(*control));
+    Click(ArrowOf(*control));
+    QApplication::processEvents();
+    if (what != "menu") EXPECT_EQ(ControlIn(WindowOf(hilfe), "Rueckgaengig"), nullptr);
+    if (UndoMenu) EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+    EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+    if (what == "control") undo->SetVisible(ivAlways);
+    if (what == "menu") {
+      EXPECT_EQ(undo->DropDownMenu(), nullptr);
+      EXPECT_NE(ControlIn(WindowOf(hilfe), "Rueckgaengig"), nullptr);
+    }
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(Item("Rueckgaengig"), nullptr);
+
+  // A popup menu opened on its own and freed by its OnPopup: Popup returns at once.
+  auto* own = new TzbBarPopupMenu(&Form);
+  own->ItemLinks().Add()->SetItem(Item("UndoTyping"));
+  own->OnPopup = [](TzbBarPopupMenu& menu) { delete &menu; };
+  own->Popup(Form.geometry().center().x(), Form.geometry().center().y());
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+}
+
 TEST_F(BarItemKinds, ADropDownButtonOpensItsPopupMenuAndLetsGoOfAMenuThatGoes) {
   AddLookItems();
   auto* undo = static_cast<TzbBarButton*>(Item("Rueckgaengig"));

@@ -12,6 +12,7 @@
 #include "widgets/bars/BarItemLinks.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,6 +191,45 @@ TEST_F(TreeCombo, MouseChoosesByDoubleOrSingleClick) {
   ClickAt(tree.viewport(), tree.visualItemRect(combo->FindNode("Garage")).center());
   EXPECT_EQ(combo->Text(), "Garage");
   EXPECT_EQ(changes, 2);
+}
+
+// A node chosen in the open tree, by a double click, a single click or Enter, whose OnChange frees
+// the combo: the drop-down goes once its own handler has returned (ASan).
+TEST_F(TreeCombo, AChangeHandlerThatFreesTheComboEndsTheTreesClickOrKey) {
+  for (const char* how : {"double", "single", "enter"}) {
+    SCOPED_TRACE(how);
+    if (!combo) {
+      bar = demo.AddMoreFieldsBar();
+      combo = static_cast<TzbBarTreeViewCombo*>(demo.Item("Raum"));
+    }
+    ASSERT_NE(combo, nullptr);
+    combo->ChooseByDblClick = std::string(how) != "single";
+    combo->OnChange = [this](TzbBarItem&) {
+      // Nothing of this handler is read after the combo (which holds it) went.
+      ++changes;
+      TzbBarTreeViewCombo* gone = combo;
+      combo = nullptr;
+      demo.Manager->FreeItem(gone);
+    };
+    changes = 0;
+    ASSERT_NE(Open(), nullptr);
+    QPointer<TzbBarTreeViewPopup> popup = &combo->Popup();
+    TzbBarTreeView& tree = combo->Tree();
+    const QPoint at = tree.visualItemRect(combo->FindNode("Obergeschoss")).center();
+    if (std::string(how) == "double") {
+      QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, at);
+    } else if (std::string(how) == "single") {
+      ClickAt(tree.viewport(), at);
+    } else {
+      ClickAt(tree.viewport(), at);  // only selects
+      QTest::keyClick(&tree, Qt::Key_Return);
+    }
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(demo.Item("Raum"), nullptr);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(popup.isNull());
+    bar->SetVisible(false);
+  }
 }
 
 TEST_F(TreeCombo, CloseButtonAndSizeGrip) {

@@ -1052,6 +1052,30 @@ TEST_F(SideBarSettingsTest, DamagedValuesFallBackToDefaultsAndCountsAreClamped) 
   EXPECT_EQ(bar.GroupCount(), TzbSideBarSettings::kMaxGroups);
 }
 
+// A path naming the root of the store is refused: the other settings there (bar layouts, list
+// views) stay, also when the side bar writes its layout as it ends.
+TEST_F(SideBarSettingsTest, ThePathOfTheStoresRootIsRefusedAndLeavesTheOtherSettings) {
+  BuildSampleSideBar(bar, images);
+  for (const char* path : {"/", "\\", "", "\\/"}) {
+    SCOPED_TRACE(path);
+    WriteIni("[Bars]\nCount=5\n[ListView]\nColumns=3\n");
+    EXPECT_FALSE(bar.SaveToRegistry(path));
+    {
+      TzbSideBar ending;
+      ending.SettingsFile = file;
+      ending.BeginLoading();
+      ending.Groups().Add()->SetCaption("A");
+      ending.Loaded();
+      ending.StoreInRegistry = true;
+      ending.RegistryPath = path;
+    }
+    QSettings stored(file, QSettings::IniFormat);
+    EXPECT_EQ(stored.childGroups(), (QStringList{QStringLiteral("Bars"), QStringLiteral("ListView")}));
+    EXPECT_EQ(stored.value(QStringLiteral("Bars/Count")).toInt(), 5);
+    EXPECT_FALSE(stored.contains(QStringLiteral("GroupCount")));
+  }
+}
+
 TEST_F(SideBarSettingsTest, LoadedReadsTheStoredLayoutAndTheEndWritesIt) {
   {
     TzbSideBar first;
