@@ -112,6 +112,8 @@ TEST_F(SelfTestRunTest, TheClockGoesBackAtThePcsNextFullMinute) {
   const TSelfTestReport report = RunSelfTestWithBackup(comm, log, {}, Session());
   ASSERT_TRUE(report.Started);
   EXPECT_TRUE(report.ClockRestored);
+  // The fake PC clock's time that the routine asked it to wait (not a measured wall time): from
+  // 10:20:37.4 to the full minute, 22.6 s, and not a whole minute more.
   EXPECT_GE(pc.Waited(), std::chrono::milliseconds(22600)) << "the clock was set before the full minute";
   EXPECT_LT(pc.Waited(), std::chrono::milliseconds(23000));
   {
