@@ -353,12 +353,28 @@ void TZYNCommandSet::ClearProgress() {
   Progress(fProgress);
 }
 
+bool TZYNCommandSet::AskBlock(const std::function<TZYNRequest(bool again)>& request,
+                              const std::function<bool()>& accepted) {
+  // One budget of telegrams for the block, as one telegram has: 1 + the link's repetitions. A
+  // block refused or answered malformed is asked again within it, never with a budget of its own
+  // on top, so that the block waits at most (1 + repetitions) time-outs and the wire time.
+  int budget = 1 + fLink.Repeats();
+  for (bool again = false; budget > 0; again = true) {
+    TZYNRequest r = request(again);
+    r.Repeats = budget - 1;
+    if (!Ask(r)) return false;  // no answer within the budget, cancelled, or the port is gone
+    if (accepted()) return true;
+    budget -= std::max(fLink.LastSends(), 1);
+    if (fLink.CheckCancel() || fLink.Gone()) return false;
+  }
+  return false;
+}
+
 bool TZYNCommandSet::ReadBlock(uint8_t* buffer, uint32_t address, uint16_t length) {
   ProgressBlock(address);
-  // A malformed answer (cut short or too long) is asked again like a block without answer,
-  // within the same count of telegrams: 1 + the link's repetitions for the whole block.
-  int budget = 1 + fLink.Repeats();
-  while (budget > 0) {
+  // A malformed answer (cut short or too long) or a refusal is asked again under a new sequence
+  // number, so that the answer to the earlier telegram can never pass for the new one's.
+  auto request = [&](bool) {
     const uint8_t sequence = static_cast<uint8_t>(fReadSequence++);
     const uint8_t bytes[] = {kRead,
                              sequence,
@@ -369,17 +385,13 @@ bool TZYNCommandSet::ReadBlock(uint8_t* buffer, uint32_t address, uint16_t lengt
     // Its own answer echoes the sequence byte; the data are taken only at exactly their length.
     TZYNRequest r = Request(bytes, sizeof bytes, {kRead, 0x00}, 4u + length);
     r.Answer.Sequence = sequence;
-    r.Repeats = budget - 1;
-    if (!Ask(r)) return false;  // no answer after the repetitions, cancelled, or the port is gone
-    // A refusal is asked again like a malformed answer, within the same budget.
-    if (StatusIs({kRead, 0x00}) && fAnswer.size() == 4u + length) {
-      std::memcpy(buffer, fAnswer.data() + 4, length);
-      return true;
-    }
-    budget -= std::max(fLink.LastSends(), 1);
-    if (fLink.CheckCancel()) return false;
-  }
-  return false;
+    return r;
+  };
+  return AskBlock(request, [&] {
+    if (!StatusIs({kRead, 0x00}) || fAnswer.size() != 4u + length) return false;
+    std::memcpy(buffer, fAnswer.data() + 4, length);
+    return true;
+  });
 }
 
 bool TZYNCommandSet::ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_t count, TLostBlock lost) {
@@ -421,14 +433,15 @@ bool TZYNCommandSet::WriteBlock(const uint8_t* buffer, uint32_t address, uint16_
   // Done only with its own acknowledgement: the answer echoes the sequence byte.
   TZYNRequest r = Request(bytes.data(), bytes.size(), {kWrite, 0x00}, 4);
   r.Answer.Sequence = sequence;
-  // A block refused, or unanswered after its repetitions, is sent again up to the link's
-  // repetitions before the module is given up: writing the same block twice is harmless, and the
-  // read-back verifies what the module holds.
-  for (int attempt = 0;; ++attempt) {
-    if (Ask(r) && StatusIs({kWrite, 0x00})) return true;
-    if (attempt >= fLink.Repeats() || fLink.CheckCancel() || fLink.Gone()) return false;
-    r.Again = true;
-  }
+  // A refused block is sent again, unchanged, within the block's budget: writing the same block
+  // twice is harmless, and the read-back verifies what the module holds. A block that stays
+  // unanswered through its repetitions ends the write.
+  return AskBlock(
+      [&](bool again) {
+        r.Again = again;
+        return r;
+      },
+      [&] { return StatusIs({kWrite, 0x00}); });
 }
 
 bool TZYNCommandSet::WriteModuleMemory(const uint8_t* buffer, uint32_t address, uint32_t count,

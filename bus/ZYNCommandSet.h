@@ -123,16 +123,18 @@ class TZYNCommandSet {
   bool WaitForResetTestEnd();
 
   // True only when every block came back in its own answer of its own length. A block whose
-  // answer came malformed (cut short, too long) is asked again under a new sequence number, as
-  // often as the link repeats a telegram. The sequence bytes of the reads run on from read to
-  // read (RestartReadNumbering starts them at 0), so that an answer of an earlier read can
-  // never pass for a later one's.
+  // answer came malformed (cut short, too long) is asked again under a new sequence number,
+  // within the telegrams one block may send (1 + the link's repetitions). The sequence bytes of
+  // the reads run on from read to read (RestartReadNumbering starts them at 0), so that an
+  // answer of an earlier read can never pass for a later one's.
   // lost = GoOn: a block that does not come leaves its part of the buffer as it was and the read
   // goes on with the next, under the same progress; it stops only at a confirmed cancel or when
   // the port is gone.
   enum class TLostBlock { Stop, GoOn };
   bool ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_t count, TLostBlock lost = TLostBlock::Stop);
-  // True only when every block was acknowledged with its own sequence byte.
+  // True only when every block was acknowledged with its own sequence byte. A refused block is
+  // sent again within the telegrams one block may send; the first block that stays unanswered
+  // through them ends the write.
   bool WriteModuleMemory(const uint8_t* buffer, uint32_t address, uint32_t count, uint16_t firstSequence);
   // False when the module does not answer.
   bool ReadMemoryWord(uint16_t address, uint16_t& value);
@@ -175,6 +177,9 @@ class TZYNCommandSet {
     fLink.SelectModule(module);
     return f();
   }
+  // Asks a block's telegram (request(again): again is false for the first) until accepted() takes
+  // its answer, within one budget of 1 + the link's repetitions telegrams in all.
+  bool AskBlock(const std::function<TZYNRequest(bool again)>& request, const std::function<bool()>& accepted);
   bool ReadBlock(uint8_t* buffer, uint32_t address, uint16_t length);
   bool WriteBlock(const uint8_t* buffer, uint32_t address, uint16_t length, uint8_t sequence);
   void Progress(const TZYNCommProgress& p);

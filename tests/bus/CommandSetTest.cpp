@@ -442,40 +442,80 @@ TEST_F(CommandSetTest, MissingOrRefusedBlockFailsTheWholeTransfer) {
   }
 }
 
-// One refused block, or one that stays unanswered through its repetitions, is sent again up to
-// the repetitions of the options: the transfer goes on and the memory is the image.
-TEST_F(CommandSetTest, ARefusedOrUnansweredBlockIsSentAgain) {
+// A block has one budget of telegrams, as one telegram has: 1 + the repetitions of the options.
+// A refused block is sent again within it and the write goes on; a block refused or unanswered
+// through all of it ends the write, and no block after it is sent. The block never waits more
+// time-outs than its telegrams.
+TEST_F(CommandSetTest, ABlockIsSentAgainWithinOneBudgetOfTelegrams) {
   ASSERT_TRUE(comm.EnterServiceMode());
   const Bytes image = Image(1000, 9);
-  const FaultCase cases[] = {
-      {"refused once", [](sim::TSimFaults& f) { f.Status = 1; }},
-      {"refused as often as the repetitions", [](sim::TSimFaults& f) { f.Status = kRepeats; }},
-      {"unanswered through its repetitions", [](sim::TSimFaults& f) { f.Silent = kRepeats + 1; }},
+  constexpr int kBudget = 1 + kRepeats;
+  constexpr int kFaulted = 10;  // the eleventh block meets the fault
+  constexpr uint16_t kFaultedAddress = 0x4000 + kFaulted * 16;
+  struct Case {
+    const char* name;
+    void (*apply)(sim::TSimFaults&);
+    bool written;
+    int telegrams;  // of the faulted block
+    int timeouts;
+  };
+  const Case cases[] = {
+      {"refused once", [](sim::TSimFaults& f) { f.Status = 1; }, true, 2, 0},
+      {"refused as often as the repetitions", [](sim::TSimFaults& f) { f.Status = kRepeats; }, true, kBudget, 0},
+      {"refused through the budget", [](sim::TSimFaults& f) { f.Status = kBudget; }, false, kBudget, 0},
+      {"unanswered as often as the repetitions", [](sim::TSimFaults& f) { f.Silent = kRepeats; }, true, kBudget,
+       kRepeats},
+      {"unanswered through the budget", [](sim::TSimFaults& f) { f.Silent = kBudget; }, false, kBudget, kBudget},
   };
   comm.SetP_RecTimeout(kShortTimeout);
   for (const auto& c : cases) {
-    ArmFault(10, c.apply);
+    ArmFault(kFaulted, c.apply);
     {
       auto lock = sim.Lock();
       std::fill(sim.ControlModule(0).Memory.begin() + 0x4000, sim.ControlModule(0).Memory.begin() + 0x4000 + 1000, 0);
     }
-    EXPECT_TRUE(comm.WriteModuleMemory(image.data(), 0x4000, 1000, 1)) << c.name;
+    ClearReceived();
+    const auto before = comm.Exchange().Waited();
+    EXPECT_EQ(comm.WriteModuleMemory(image.data(), 0x4000, 1000, 1), c.written) << c.name;
+    const auto waited = comm.Exchange().Waited();
+    // The blocks before it once each, then its own telegrams; after a failure nothing more.
+    const size_t total = kFaulted + static_cast<size_t>(c.telegrams) + (c.written ? 62 - kFaulted : 0);
+    EXPECT_EQ(RawSendsOnceThere(total), total) << c.name;
+    int telegrams = 0;
+    for (const auto& t : RawReceived())
+      telegrams += t.size() > 5 && t[2] == 0x01 && (t[4] << 8 | t[5]) == kFaultedAddress;
+    EXPECT_EQ(telegrams, c.telegrams) << c.name;
+    // A send waits out one time-out at most, and only a send that got no answer does.
+    EXPECT_LE(waited.Timeouts - before.Timeouts, kBudget) << c.name;
+    if (c.timeouts > 0) EXPECT_EQ(waited.Timeouts - before.Timeouts, c.timeouts) << c.name;
+    auto lock = sim.Lock();
+    sim.Faults() = {};
+    const auto& memory = sim.ControlModule(0).Memory;
+    if (c.written) EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin() + 0x4000)) << c.name;
+  }
+}
+
+// A read block answered with a refusal is asked again, under a new sequence number, within the
+// same budget; a block refused through all of it ends the read.
+TEST_F(CommandSetTest, AReadBlockIsAskedAgainWithinOneBudgetOfTelegrams) {
+  const Bytes image = Image(1000, 9);
+  Module(0, [&](sim::TSimControlModule& m) { std::copy(image.begin(), image.end(), m.Memory.begin() + 0x4000); });
+  for (const int refusals : {int{kRepeats}, kRepeats + 1}) {
     {
       auto lock = sim.Lock();
       sim.Faults() = {};
-      const auto& memory = sim.ControlModule(0).Memory;
-      EXPECT_TRUE(std::equal(image.begin(), image.end(), memory.begin() + 0x4000)) << c.name;
+      sim.Faults().After = 2;  // the third block
+      sim.Faults().Status = refusals;
     }
+    ClearReceived();
+    Bytes back(1000, 0x55);
+    const bool complete = comm.ReadModuleMemory(back.data(), 0x4000, 1000);
+    EXPECT_EQ(complete, refusals <= kRepeats) << refusals;
+    if (complete) EXPECT_EQ(back, image);
+    int telegrams = 0;
+    for (const auto& t : RawReceived()) telegrams += t.size() > 5 && t[2] == 0x02 && (t[4] << 8 | t[5]) == 0x4200;
+    EXPECT_EQ(telegrams, std::min(refusals + 1, 1 + kRepeats)) << refusals;
   }
-  // A read answered with a refusal is asked again.
-  {
-    auto lock = sim.Lock();
-    sim.Faults().After = 2;
-    sim.Faults().Status = 1;
-  }
-  Bytes back(1000, 0x55);
-  EXPECT_TRUE(comm.ReadModuleMemory(back.data(), 0x4000, 1000));
-  EXPECT_EQ(back, image);
 }
 
 TEST_F(CommandSetTest, WriteToARunningModuleIsRefused) {

@@ -138,9 +138,9 @@ class TSoakRun {
     std::ostringstream what;
     bool ok = false;
     // The most requests the operation may make and the most time-outs it may wait out, by the
-    // command set's rules: a status request sends its telegram 1 + repeats times; a block read sends
-    // at most 1 + repeats telegrams in all (a malformed answer asked again within them); a block
-    // write is asked up to 1 + repeats times, each with its repetitions.
+    // command set's rules: a status request sends its telegram 1 + repeats times; a block, read or
+    // written, sends at most 1 + repeats telegrams in all (a malformed answer or a refusal asked
+    // again within them), and each send waits out one time-out at most.
     const int tries = 1 + fConfig.repeats;
     int requests = 1, timeouts = tries;
     const TZYNExchange::TWaits before = fComm.Exchange().Waited();
@@ -152,7 +152,7 @@ class TSoakRun {
       const uint16_t first = static_cast<uint16_t>(fRandom() % 4 == 0 ? 1 : fRandom() % 256);
       const int blocks = static_cast<int>((count + fComm.A_WriteSize() - 1) / fComm.A_WriteSize());
       requests = blocks * tries;
-      timeouts = blocks * tries * tries;
+      timeouts = blocks * tries;
       ok = fComm.WriteModuleMemory(data.data(), address, count, first);
       what << "write of " << count << " bytes at " << address << " from sequence " << first;
       if (ok && Memory(address, count) != data) {
