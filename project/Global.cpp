@@ -73,7 +73,11 @@ bool LoadToolLibrary(const TGlobalSetup& setup, TZYNFunktionsListe& list, const 
   const std::string file = FindFileNoCase(folder, name);
   if (file.empty()) return false;
   try {
-    return list.LoadFromFile(file);
+    if (!list.LoadFromFile(file)) return false;
+    // Each tool is one object of the library: a parent tool shows, uses and saves the library's
+    // own sub-tool, not the copy that was current when the parent was saved.
+    list.BindSubFunctions();
+    return true;
   } catch (const std::exception& e) {
     list.Clear();
     Report(setup, InSystemFolder(Ansi("Die Funktionsbibliothek \"") + name + Ansi("\" ist beschädigt: ") + e.what(), folder));

@@ -15,6 +15,7 @@
 #include "model/base/Filer.h"
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 
 namespace zyn {
@@ -160,6 +161,34 @@ void TZYNFunktionsListe::LoadFromStream(TStream& stream) {
     loaded.push_back({std::move(key), std::move(tool)});
   }
   for (TEntry& e : loaded) fItems.push_back(std::move(e));
+}
+
+int TZYNFunktionsListe::BindSubFunctions() {
+  // Whether `from` reaches `to` through the sub-tools it refers to.
+  std::function<bool(const TZYNFunction&, const TZYNFunction*, int)> reaches = [&](const TZYNFunction& from,
+                                                                                   const TZYNFunction* to, int depth) {
+    if (&from == to) return true;
+    if (depth > 64) return true;  // deeper than any library nests: taken as a cycle
+    for (int v = 0; v < from.Variables.Count(); ++v)
+      for (const TVarEntry& e : from.Variables.Get(v)->Objects())
+        if (const TZYNSubFunction* sub = ObjectAs<TZYNSubFunction>(e.Object))
+          if (sub->FunctionPtr() && reaches(*sub->FunctionPtr(), to, depth + 1)) return true;
+    return false;
+  };
+  int bound = 0;
+  ForEachVariable(*this, [&](TZYNFunction& tool, TVariable& v) {
+    if (v.VarType() != vtFunction) return;
+    for (TVarEntry& entry : v.Objects()) {
+      TZYNSubFunction* sub = entry.SubFunction();
+      if (!sub || !sub->OwnsFunction()) continue;
+      const TZYNFunction* found = FindByName(sub->FunctionPtr()->Info.FunctionName);
+      // A tool that holds a copy of itself (or of a tool that holds it) keeps the copy: bound, it
+      // would contain itself and could be neither saved nor expanded.
+      if (!found || reaches(*found, &tool, 0)) continue;
+      if (sub->BindTo(*this)) ++bound;
+    }
+  });
+  return bound;
 }
 
 bool TZYNFunktionsListe::SaveToFile(const std::string& fileName) const {

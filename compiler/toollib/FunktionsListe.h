@@ -75,6 +75,12 @@ class TZYNFunktionsListe {
   void RemoveMerkerReferences(TMerker* merker);            // types 21 and 24
   void RemoveUhrReferences(TUhr* uhr);                     // types 22 and 24
   void RemoveModulReferences(TModul* modul);               // its channels from types 17, 18, 21, 22, 24, 25
+  // Every sub-tool of the list's tools that embeds a copy of a tool the list holds under the same
+  // FunctionName refers to that tool instead, and the copy is freed; a binding that would make a
+  // tool contain itself is not made. Returns how many were bound. The programme binds the
+  // libraries it loads at start; a library file read and written again elsewhere (the tool
+  // compiler) keeps its copies.
+  int BindSubFunctions();
   // Clears every sub-tool reference to the tool (it is about to be freed elsewhere).
   void ForgetFunction(const TZYNFunction* tool);
 

@@ -2,6 +2,7 @@
 
 #include "compiler/toollib/FunktionsListe.h"
 #include "compiler/toollib/RawToolStream.h"
+#include "compiler/toollib/Variable.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "model/base/Filer.h"
 
@@ -27,6 +28,20 @@ bool TZYNSubFunction::BindTo(const TZYNFunktionsListe& list) {
   if (!found || found == fFunction) return false;
   SetFunction(found);
   return true;
+}
+
+void TZYNSubFunction::EmbedCopy() {
+  if (!fFunction || fOwned) return;
+  auto copy = std::make_unique<TZYNFunction>();
+  copy->CopyFrom(*fFunction);
+  copy->Info.Ebene = fFunction->Info.Ebene;
+  copy->InternalName = fFunction->InternalName;
+  // The bound sub-tools of a library form no cycle (BindSubFunctions binds none that would), so
+  // this ends.
+  for (int i = 0; i < copy->Variables.Count(); ++i)
+    for (TVarEntry& entry : copy->Variables.Get(i)->Objects())
+      if (TZYNSubFunction* sub = entry.SubFunction()) sub->EmbedCopy();
+  SetOwnedFunction(std::move(copy));
 }
 
 void TZYNSubFunction::CopyFrom(const TZYNSubFunction& source) {

@@ -39,6 +39,9 @@ class TZYNSubFunction {
   // Replaces the embedded copy by the tool of the same FunctionName in the list; false when the
   // list has none (the copy then stays).
   bool BindTo(const TZYNFunktionsListe& list);
+  // A bound tool becomes an embedded copy again, and so do the bound sub-tools inside it: what
+  // leaves its library (a tool placed in a project) refers to nothing the library may free.
+  void EmbedCopy();
 
   // Deep copy: an embedded tool is copied, a bound tool stays bound.
   void CopyFrom(const TZYNSubFunction& source);

@@ -102,6 +102,11 @@ TZYNFunction& PlaceTool(const TZYNFunction& templ, TZYNFunktionsListe& list, TUn
                         const std::string& level) {
   auto tool = std::make_unique<TZYNFunction>();
   tool->CopyFrom(templ);
+  // The library binds its tools' sub-tools to its own tools; the placed tool takes copies, since
+  // the tool editor may change or delete a library tool while the project holds this one.
+  for (int i = 0; i < tool->Variables.Count(); ++i)
+    for (TVarEntry& entry : tool->Variables.Get(i)->Objects())
+      if (TZYNSubFunction* sub = entry.SubFunction()) sub->EmbedCopy();
   tool->InternalName = names.NewName();
   tool->Info.Ebene.SetText(level);
   const std::string key = tool->InternalName;

@@ -11,6 +11,8 @@
 #include "compiler/toollib/Ebene.h"
 #include "compiler/toollib/FuncNode.h"
 #include "compiler/toollib/ParamDlg.h"
+#include "compiler/toollib/SubFunction.h"
+#include "model/base/Streams.h"
 #include "model/Gruppe.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/compiler/interpreter/DefaultToolsFixture.h"
@@ -276,6 +278,55 @@ TEST_F(TemplateProgram, LevelsGetUniqueInternalNamesAndToolsFollowARename) {
   EXPECT_EQ(t2.Info.Ebene.Text(), "Keller");
   EXPECT_TRUE(IsPresenceSimulation(*system.FindByName("Anwesenheitssimulation")));
   EXPECT_FALSE(IsPresenceSimulation(t1));
+}
+
+// A library loaded at start binds its tools' sub-tools to its own tools; a tool placed on the page
+// takes copies of them, so that a library tool changed or deleted in the tool editor afterwards
+// leaves the placed tool as it was placed.
+TEST_F(TemplateProgram, APlacedToolOwnsCopiesOfItsLibrarySubTools) {
+  auto variable = [](TZYNFunction& tool, const char* name, int16_t type) -> TVariable& {
+    auto v = std::make_unique<TVariable>();
+    v->VarName = name;
+    v->SetVarType(type);
+    return *tool.Variables.Add(std::move(v));
+  };
+  TZYNFunktionsListe library;
+  {
+    TZYNFunktionsListe written;
+    auto inner = std::make_unique<TZYNFunction>();
+    inner->SetName("Kind");
+    variable(*inner, "AUSGANG", vtAusgang);
+    auto parent = std::make_unique<TZYNFunction>();
+    parent->SetName("Eltern");
+    TVariable& subs = variable(*parent, "UNTER", vtFunction);
+    TVarEntry entry("Kind", {});
+    auto sub = std::make_unique<TZYNSubFunction>();
+    sub->Name.SetText("Kind");
+    auto copy = std::make_unique<TZYNFunction>();
+    copy->CopyFrom(*inner);
+    sub->SetOwnedFunction(std::move(copy));
+    entry.SetSubFunction(std::move(sub));
+    subs.Objects().push_back(std::move(entry));
+    written.Add("Eltern", std::move(parent));
+    written.Add("Kind", std::move(inner));
+    TMemoryStream stream;
+    written.SaveToStream(stream);
+    stream.SetPosition(0);
+    library.LoadFromStream(stream);
+    library.BindSubFunctions();  // as the start-up binds the libraries it loads
+  }
+  const TZYNSubFunction* bound = library.FindByName("Eltern")->FindVariable("UNTER")->Objects()[0].SubFunction();
+  ASSERT_EQ(bound->FunctionPtr(), library.FindByName("Kind"));
+
+  TZYNFunction& placed = PlaceTool(*library.FindByName("Eltern"), stm0->Tools, names);
+  const TZYNSubFunction* own = placed.FindVariable("UNTER")->Objects()[0].SubFunction();
+  ASSERT_NE(own, nullptr);
+  EXPECT_TRUE(own->OwnsFunction());
+  library.FindByName("Kind")->SetName("Kind neu");
+  library.Delete(library.IndexOf(library.FindByName("Kind neu")));
+  ASSERT_NE(own->FunctionPtr(), nullptr);
+  EXPECT_EQ(own->FunctionPtr()->GetFunctionName(), "Kind");
+  EXPECT_NE(own->FunctionPtr()->FindVariable("AUSGANG"), nullptr);
 }
 
 // The parameter bytes of the dialog types, with the cases an installer meets.

@@ -1,6 +1,7 @@
 #include "project/Global.h"
 
 #include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "model/BasisDaten.h"
 #include "model/CharSet.h"
@@ -483,6 +484,64 @@ TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   FreeGlobals();
   EXPECT_EQ(GSystemTools, nullptr);
   EXPECT_EQ(GUserTools, nullptr);
+}
+
+// A tool with one sub-tool variable whose entries embed the given tools (name, raw tool).
+test::RawBytes ParentToolBytes(const std::string& name,
+                               std::initializer_list<std::pair<std::string, test::RawBytes>> subs) {
+  test::RawBytes r = test::InfoBytes(name);
+  r.I16(1).Append(test::VarHead("UNTER", 23)).I16(static_cast<int>(subs.size()));
+  for (const auto& [subName, tool] : subs) r.Counted(subName).Image(subName, 256).Append(tool);
+  r.I16(0).I16(0).I16(0);
+  return r;
+}
+
+// The libraries loaded at start bind each embedded sub-tool to the library's own tool of that
+// name: a parent shows and saves the library's tool as it is now, not the copy of the day the
+// parent was saved. A tool that would come to contain itself keeps its copy, and the library
+// still saves; a library tool deleted in the tool editor leaves its parents without a tool, never
+// with a freed one.
+TEST(Global, ToolLibrariesLoadedAtStartBindTheirSubToolsToTheirOwnTools) {
+  const DefaultsFolder folder("global_subtools");
+  const test::RawBytes current = test::SubToolBytes("Einzeln");
+  const test::RawBytes outdated = test::EmptyToolBytes("Einzeln");
+  test::RawBytes lib;
+  lib.I16(5)
+      .Append(ParentToolBytes("Eltern", {{"Einzeln", outdated}, {"Fremd", test::EmptyToolBytes("Fremd")}}))
+      .Append(current)
+      .Append(ParentToolBytes("Selbst", {{"Selbst", test::EmptyToolBytes("Selbst")}}))
+      .Append(ParentToolBytes("A", {{"B", test::EmptyToolBytes("B")}}))
+      .Append(ParentToolBytes("B", {{"A", test::EmptyToolBytes("A")}}));
+  WriteFileAtomic((folder.Defaults / "funcs.zyb").string(), lib.b.data(), lib.b.size());
+  std::vector<std::string> messages;
+  StartWithDefaults(folder.Dir, folder.Defaults, messages);
+  ASSERT_NE(GSystemTools, nullptr);
+  ASSERT_EQ(GSystemTools->Count(), 5);
+  auto sub = [](const char* tool, size_t i) {
+    return GSystemTools->FindByName(tool)->FindVariable("UNTER")->Objects()[i].SubFunction();
+  };
+  EXPECT_EQ(sub("Eltern", 0)->FunctionPtr(), GSystemTools->FindByName("Einzeln"));
+  EXPECT_FALSE(sub("Eltern", 0)->OwnsFunction());
+  EXPECT_EQ(sub("Eltern", 0)->Name.Text(), "Einzeln");
+  // No tool of that name in the library: the copy stays.
+  EXPECT_TRUE(sub("Eltern", 1)->OwnsFunction());
+  EXPECT_TRUE(sub("Selbst", 0)->OwnsFunction());
+  // Of two tools that hold copies of each other one is bound, the other keeps its copy.
+  EXPECT_NE(sub("A", 0)->OwnsFunction(), sub("B", 0)->OwnsFunction());
+
+  // Saved (the tool editor's "Änderungen speichern"), the parent carries the library's tool in
+  // its present form.
+  const std::string saved = (folder.Dir / "saved.zyb").string();
+  ASSERT_TRUE(GSystemTools->SaveToFile(saved));
+  const test::RawBytes eltern =
+      ParentToolBytes("Eltern", {{"Einzeln", current}, {"Fremd", test::EmptyToolBytes("Fremd")}});
+  const std::vector<uint8_t> bytes = ReadFileBytes(saved);
+  ASSERT_GE(bytes.size(), 2 + eltern.b.size());
+  EXPECT_TRUE(std::equal(eltern.b.begin(), eltern.b.end(), bytes.begin() + 2));
+
+  GSystemTools->Delete(GSystemTools->IndexOf(GSystemTools->FindByName("Einzeln")));
+  EXPECT_EQ(sub("Eltern", 0)->FunctionPtr(), nullptr);
+  FreeGlobals();
 }
 
 // A system library whose level names fill their block (length byte 63) and whose texts are longer
