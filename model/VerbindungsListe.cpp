@@ -265,6 +265,8 @@ int TVerbindungsListe::GruppeDeleted(int stm, int group) { return ObjectDeleted(
 
 int TVerbindungsListe::TextDeleted(int stm, int text) { return ObjectDeleted(stm, kObjAnzeigetext, text); }
 
+// The deletions remove each condition of the object as the link removes a condition: by its text
+// (RemoveLogicEntry).
 int TVerbindungsListe::MerkerDeleted(int stm, int flag) {
   int count = 0;
   for (int i = Count() - 1; i >= 0; --i) {
@@ -272,10 +274,10 @@ int TVerbindungsListe::MerkerDeleted(int stm, int flag) {
     if (IsLogicLink(*link)) {
       int removed = 0;
       for (int n = 0; n < kLogicEntryCount; ++n) {
-        TLogicEntry e = link->Logic(n);
+        const TLogicEntry e = link->Logic(n);
         if (e.StmNummer() == stm && e.LogicType() == kObjMerker && e.KanalNummer() == flag) {
           ++removed;
-          e.Clear();
+          link->RemoveLogicEntry(link->GetLogicEntryText(n));
         }
       }
       count += removed;
@@ -307,10 +309,10 @@ int TVerbindungsListe::UhrDeleted(int stm, int clock) {
     if (!IsLogicLink(*link)) continue;
     int removed = 0;
     for (int n = 0; n < kLogicEntryCount; ++n) {
-      TLogicEntry e = link->Logic(n);
+      const TLogicEntry e = link->Logic(n);
       if (e.StmNummer() == stm && e.LogicType() == kObjUhr && e.KanalNummer() == clock) {
         ++removed;
-        e.Clear();
+        link->RemoveLogicEntry(link->GetLogicEntryText(n));
       }
     }
     count += removed;
@@ -331,14 +333,14 @@ int TVerbindungsListe::ModulDeleted(int stm, int baseClass, int logicType, int a
     TVerbindung* link = fEntries[static_cast<size_t>(i)].link.get();
     if (IsLogicLink(*link)) {
       for (int n = 0; n < kLogicEntryCount; ++n) {
-        TLogicEntry e = link->Logic(n);
+        const TLogicEntry e = link->Logic(n);
         if (e.StmNummer() != stm || e.ModulAdresse() != address) continue;
         const int type = e.LogicType();
         const bool output = type >= 17 && type <= 24 && type - 17 == baseClass;
         const bool input = type >= 1 && type <= 16 && type == logicType;
         if (output || input) {
           ++count;
-          e.Clear();
+          link->RemoveLogicEntry(link->GetLogicEntryText(n));
         }
       }
       if (link->GetLogicCount() > 0) {
