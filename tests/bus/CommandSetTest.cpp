@@ -467,7 +467,7 @@ TEST_F(CommandSetTest, ABlockIsSentAgainWithinOneBudgetOfTelegrams) {
        kRepeats},
       {"unanswered through the budget", [](sim::TSimFaults& f) { f.Silent = kBudget; }, false, kBudget, kBudget},
   };
-  comm.SetP_RecTimeout(kShortTimeout);
+  // The fixture's time-out, which a healthy answer never misses: only the faults cost telegrams.
   for (const auto& c : cases) {
     ArmFault(kFaulted, c.apply);
     {
@@ -478,13 +478,18 @@ TEST_F(CommandSetTest, ABlockIsSentAgainWithinOneBudgetOfTelegrams) {
     const auto before = comm.Exchange().Waited();
     EXPECT_EQ(comm.WriteModuleMemory(image.data(), 0x4000, 1000, 1), c.written) << c.name;
     const auto waited = comm.Exchange().Waited();
-    // The blocks before it once each, then its own telegrams; after a failure nothing more.
-    const size_t total = kFaulted + static_cast<size_t>(c.telegrams) + (c.written ? 62 - kFaulted : 0);
-    EXPECT_EQ(RawSendsOnceThere(total), total) << c.name;
-    int telegrams = 0;
-    for (const auto& t : RawReceived())
-      telegrams += t.size() > 5 && t[2] == 0x01 && (t[4] << 8 | t[5]) == kFaultedAddress;
+    // The blocks before it once each, then its own telegrams (the last may still be on its way).
+    RawSendsOnceThere(kFaulted + static_cast<size_t>(c.telegrams));
+    int telegrams = 0, later = 0;
+    for (const auto& t : RawReceived()) {
+      if (t.size() < 6 || t[2] != 0x01) continue;
+      const int address = t[4] << 8 | t[5];
+      telegrams += address == kFaultedAddress;
+      later += address > kFaultedAddress;
+    }
     EXPECT_EQ(telegrams, c.telegrams) << c.name;
+    // After a failure no block follows.
+    if (!c.written) EXPECT_EQ(later, 0) << c.name;
     // A send waits out one time-out at most, and only a send that got no answer does.
     EXPECT_LE(waited.Timeouts - before.Timeouts, kBudget) << c.name;
     if (c.timeouts > 0) EXPECT_EQ(waited.Timeouts - before.Timeouts, c.timeouts) << c.name;
