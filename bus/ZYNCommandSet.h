@@ -59,7 +59,8 @@ class IZYNLink {
   virtual std::string TranslateText(const std::string& text) = 0;
   // Bytes of a frame the link can receive.
   virtual uint16_t ReceiveCapacity() const = 0;
-  // Repetitions of a telegram after a time-out; a malformed answer is asked again as often.
+  // Repetitions of a telegram after a time-out; a block asks a malformed or refused answer again
+  // within them.
   virtual uint16_t Repeats() const { return 0; }
   // Telegrams the last Transact sent, its repetitions included.
   virtual int LastSends() const { return 1; }
