@@ -30,17 +30,21 @@ bool TZYNSubFunction::BindTo(const TZYNFunktionsListe& list) {
   return true;
 }
 
-void TZYNSubFunction::EmbedCopy() {
+void TZYNSubFunction::EmbedCopy(int depth) {
   if (!fFunction || fOwned) return;
+  // The bound sub-tools of a library form no cycle (BindSubFunctions binds none that would); a
+  // chain deeper than any library nests is cut rather than followed for ever.
+  if (depth > 64) {
+    SetFunction(nullptr);
+    return;
+  }
   auto copy = std::make_unique<TZYNFunction>();
   copy->CopyFrom(*fFunction);
   copy->Info.Ebene = fFunction->Info.Ebene;
   copy->InternalName = fFunction->InternalName;
-  // The bound sub-tools of a library form no cycle (BindSubFunctions binds none that would), so
-  // this ends.
   for (int i = 0; i < copy->Variables.Count(); ++i)
     for (TVarEntry& entry : copy->Variables.Get(i)->Objects())
-      if (TZYNSubFunction* sub = entry.SubFunction()) sub->EmbedCopy();
+      if (TZYNSubFunction* sub = entry.SubFunction()) sub->EmbedCopy(depth + 1);
   SetOwnedFunction(std::move(copy));
 }
 

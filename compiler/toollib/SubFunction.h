@@ -41,7 +41,7 @@ class TZYNSubFunction {
   bool BindTo(const TZYNFunktionsListe& list);
   // A bound tool becomes an embedded copy again, and so do the bound sub-tools inside it: what
   // leaves its library (a tool placed in a project) refers to nothing the library may free.
-  void EmbedCopy();
+  void EmbedCopy(int depth = 0);
 
   // Deep copy: an embedded tool is copied, a bound tool stays bound.
   void CopyFrom(const TZYNSubFunction& source);
