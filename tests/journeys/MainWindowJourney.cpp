@@ -4,10 +4,10 @@
 // options (read by xmllint).
 
 #include "frames/FrOptionen.h"
+#include "tests/journeys/IndependentReaders.h"
 #include "tests/journeys/Journey.h"
 
 #include <QEvent>
-#include <QProcess>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -19,12 +19,11 @@ class Shell : public TJourney {
  protected:
   // The value of the first element of that name in the options file, read by xmllint.
   static std::string StoredValue(const std::string& key) {
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--xpath"), QString::fromStdString("string((//" + key + ")[1])"),
-                   QString::fromStdString(OptionsFile())});
-    if (!xmllint.waitForFinished(10000) || xmllint.exitCode() != 0) return "(xmllint did not read it)";
-    return xmllint.readAllStandardOutput().trimmed().toStdString();
+    return ToolOutput(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                                                  QString::fromStdString("string((//" + key + ")[1])"),
+                                                  QString::fromStdString(OptionsFile())})
+        .trimmed()
+        .toStdString();
   }
 
   // "Einstellungen" > "Firmendaten", the company's name typed, then its OK ("Übernehmen"): the
