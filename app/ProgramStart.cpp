@@ -14,6 +14,7 @@
 #include "logic/LogicPages.h"
 #include "logic/TemplatePages.h"
 #include "model/base/Translator.h"
+#include "platform/ExceptionHandler.h"
 #include "platform/GermanQt.h"
 #include "platform/MessageDlg.h"
 #include "platform/ModelTextGuard.h"
@@ -31,9 +32,35 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
+#include <exception>
+
 #include <unistd.h>
 
 namespace zyn {
+
+TProgramApplication::TProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TProgramApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    const std::exception_ptr fault = std::current_exception();
+    std::string text;
+    try {
+      std::rethrow_exception(fault);
+    } catch (const std::exception& e) {
+      text = e.what();
+    } catch (...) {
+      // of no known kind: the handler names it as an unknown error
+    }
+    if (std::find(fShowing.begin(), fShowing.end(), text) != fShowing.end()) return false;
+    fShowing.push_back(text);
+    ApplicationHandleException(fault);  // never throws
+    fShowing.pop_back();
+    return false;
+  }
+}
 
 std::string DefaultSystemData(const std::string& programPath) {
   const QDir dir = QFileInfo(QString::fromStdString(programPath)).absoluteDir();

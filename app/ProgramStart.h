@@ -6,12 +6,30 @@
 
 #include "project/Global.h"
 
+#include <QApplication>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zyn {
 
 class TMainForm;
+
+// The programme's application object. Every exception that a handler of an event lets escape into
+// the event loop (of the main loop or of a dialog's) goes to the application's exception handler,
+// which the main window makes the German error box, and the programme goes on: an exception
+// leaving the loop would end the process at once, with the project unsaved and the options never
+// written. The same fault repeated while its box is still open (a paint that fails each time) is
+// not shown again in a box of its own.
+class TProgramApplication : public QApplication {
+ public:
+  TProgramApplication(int& argc, char** argv);
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  std::vector<std::string> fShowing;  // the texts of the faults whose boxes are open
+};
 
 // The default system data that came with the programme: beside it in the build tree
 // ("../data/system") or in the installed share folder ("../share/zyn/system"); empty when neither

@@ -1,6 +1,7 @@
 // Entry point of the ZYN Systemsoftware: the globals (options, base data, tool libraries, curves),
 // the splash form while the main window is made, the main window with the project named on the
-// command line, the message loop, and the globals taken down again (which saves the options).
+// command line, the message loop (an exception of a handler shown, the programme going on), and
+// the globals taken down again (which saves the options).
 
 #include "app/ProgramStart.h"
 #include "model/base/Cp1252.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   RestartWithGermanDates(argv);
   CatchStopSignals();
   PrepareProgramProcess();
-  QApplication app(argc, argv);
+  TProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZYN Systemsoftware"));
   RestrictToFirstProcessor();
   QApplication::setDesktopFileName(QStringLiteral("zyn"));
@@ -126,7 +127,13 @@ int main(int argc, char** argv) {
   }
   if (form && !gStopRequested) {
     form->show();
-    result = QApplication::exec();
+    try {
+      result = QApplication::exec();
+    } catch (...) {
+      // Every handler's exception is shown by the application object and the loop goes on; one
+      // that still leaves the loop ends it, and the programme ends in order below, saving its
+      // options.
+    }
     form.reset();
   }
   EndProgramGlobals();

@@ -230,9 +230,10 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
               Ansi("\" ist ein Ordner und keine Projektdatei. Bitte geben Sie eine Projektdatei (.zpf, .zcf) an."));
   } else if (!projectFile.empty() && FileExists(projectFile)) {
     try {
+      // Opening set the flag that makes the next group change only clear it: opening the group
+      // "Programmierung" here does not enter and leave its first page behind the splash form.
       if (OpenProject(projectFile)) AddRecentFile(0, projectFile);
       UpdateSideBarGroups();
-      fSkipGroupChange = false;
       SB->SetActiveGroup(SB->Groups().GetItem(2));
       SelectFirstSideItem();
       FM->SetCurrentFrame(QStringLiteral("FrStmBearb"));

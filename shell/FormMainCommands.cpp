@@ -291,11 +291,12 @@ void TMainForm::FrameCommand(int tag) {
       return;
     }
     if (c.Group >= 0) SetSideBarPosition(c.Group, c.Item);
-    if (tag == 33) {
-      if (FM->CurrentFrame().isEmpty() || FM->CurrentFrame() == QStringLiteral("FrTransfer")) {
-        FollowPageInSideBar();
-        return;
-      }
+    // "Übertragen" leaves the transfer page shown as it is (no refresh). With no page shown (after
+    // "Firmendaten" > OK, say, with the group "Übertragen" already open) it shows the page: the
+    // command would otherwise do nothing at all.
+    if (tag == 33 && FM->CurrentFrame() == QStringLiteral("FrTransfer")) {
+      FollowPageInSideBar();
+      return;
     }
     ShowCommandPage(QString::fromLatin1(c.Frame));
     return;

@@ -108,6 +108,10 @@ void TFrameManager::SetCurrentFrame(const QString& name) {
   TFrame* frame = entry->Frame();
   frame->setParent(this);
   AlignCurrentFrame();
+  // No pending events are processed between taking the page and entering it: a click still queued
+  // (another side-bar entry, a menu command) would switch again here and leave a page that was
+  // never entered (asked, deactivated and hidden before its FrameActivate ran), or enter a second
+  // page inside the first one's entry. The click is handled once this page is entered.
   if (auto* page = dynamic_cast<IFrameMessage*>(frame)) {
     try {
       page->FrameActivate();

@@ -46,6 +46,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTest>
 #include <QSet>
@@ -805,7 +806,7 @@ TEST_F(MainWindowTest, TheRunTimeFolderDialogShowsItsWholeStatusText) {
   bool busyCursor = true;
   QTimer::singleShot(0, [&] {
     if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-      status = d->labelText(QFileDialog::FileName);
+      if (auto* line = d->findChild<QLabel*>(QStringLiteral("statusText"))) status = line->text();
       caption = d->windowTitle();
       busyCursor = QApplication::overrideCursor() != nullptr;
       d->reject();

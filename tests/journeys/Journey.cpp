@@ -161,6 +161,8 @@ void TJourney::SetUp() {
     // As the programme's entry point does before its application object.
     PrepareProgramProcess();
   }
+  // The programme's own application object, as its entry point makes it.
+  SetAppMaker([](int& argc, char** argv) -> QApplication* { return new TProgramApplication(argc, argv); });
   EnsureApp();
   static bool once = false;
   if (!once) {

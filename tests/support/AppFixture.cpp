@@ -11,6 +11,15 @@
 
 namespace zyn::test {
 
+namespace {
+std::function<QApplication*(int& argc, char** argv)>& AppMaker() {
+  static std::function<QApplication*(int& argc, char** argv)> make;
+  return make;
+}
+}  // namespace
+
+void SetAppMaker(std::function<QApplication*(int& argc, char** argv)> make) { AppMaker() = std::move(make); }
+
 void EnsureApp() {
   if (qApp) return;
   TestHome();
@@ -23,7 +32,10 @@ void EnsureApp() {
   static int argc = 1;
   static char name[] = "zyn_tests";
   static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
+  if (AppMaker())
+    AppMaker()(argc, argv);
+  else
+    new QApplication(argc, argv);
 }
 
 }  // namespace zyn::test

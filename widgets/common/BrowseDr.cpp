@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <memory>
 
 namespace zyn {
@@ -139,6 +142,38 @@ class OkButtonAtShow : public QObject {
   bool fDone = false;
 };
 
+// The dialog's status line: a line of its own below the dialog's rows, across its whole width.
+// A fitted text is shortened to the line's width, again at every change of that width, and does
+// not widen the dialog; an unfitted one is shown whole, the dialog as wide as it needs.
+class StatusLine : public QLabel {
+ public:
+  StatusLine(QFileDialog& dialog, bool fit) : QLabel(&dialog), fFit(fit) {
+    setObjectName(QStringLiteral("statusText"));
+    if (fit) {
+      setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      setMinimumWidth(0);
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+      grid->addWidget(this, grid->rowCount(), 0, 1, std::max(1, grid->columnCount()));
+  }
+  void SetFullText(const QString& text) {
+    fFull = text;
+    Fit();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    Fit();
+  }
+
+ private:
+  void Fit() { setText(fFit ? zyn::FitStatusText(fFull, contentsRect().width(), fontMetrics()) : fFull); }
+
+  bool fFit;
+  QString fFull;
+};
+
 }  // namespace
 
 void TzsBrowseDirectoryDlg::SetSelection(const QString& path) {
@@ -164,17 +199,18 @@ bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
   dialog.setOption(QFileDialog::ShowDirsOnly, !(fOptions & bfIncludeFiles));
   dialog.setWindowTitle(Caption);
   if (!Title.isEmpty()) dialog.setLabelText(QFileDialog::LookIn, Title);
-  QString status = ShowSelectionInStatus ? Selection : StatusText;
-  if (!status.isEmpty()) {
-    if (FitStatusText) status = zyn::FitStatusText(status, 300, dialog.fontMetrics());
-    dialog.setLabelText(QFileDialog::FileName, status);
+  // The status line is there with a status text or when it shows the selection.
+  StatusLine* statusLine = nullptr;
+  if (!StatusText.isEmpty() || ShowSelectionInStatus) {
+    statusLine = new StatusLine(dialog, FitStatusText);
+    statusLine->SetFullText(ShowSelectionInStatus ? Selection : StatusText);
   }
   const QString start = Selection.isEmpty() ? RootFolder(Root) : Selection;
   const QFileInfo startInfo(start);
   dialog.setDirectory(startInfo.isDir() ? start : startInfo.absolutePath());
   if (startInfo.isDir() && !Selection.isEmpty()) dialog.selectFile(start);
-  QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [this, &dialog](const QString& path) {
-    if (ShowSelectionInStatus) dialog.setLabelText(QFileDialog::FileName, path);
+  QObject::connect(&dialog, &QFileDialog::currentChanged, &dialog, [this, statusLine](const QString& path) {
+    if (ShowSelectionInStatus && statusLine) statusLine->SetFullText(path);
     if (OnSelChanged) OnSelChanged(this, path);
   });
   if (Center && dialog.screen()) {

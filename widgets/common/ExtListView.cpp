@@ -1,10 +1,12 @@
 #include "widgets/common/ExtListView.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -300,25 +302,40 @@ qintptr TCustomExtListView::ItemData(int index) const {
   return item ? qintptr(item->data(0, Qt::UserRole + 3).toLongLong()) : 0;
 }
 
-void TCustomExtListView::SetVirtualItemCount(int count) {
+void TCustomExtListView::SetVirtualItemCount(int count, unsigned flags) {
   fVirtualCount = std::max(count, 0);
-  if (fVirtualMode) FillVirtualItems();
+  fVirtualCountFlags = flags & (lvsicfNoInvalidateAll | lvsicfNoScroll);
+  if (fVirtualMode) ResizeVirtualItems();
 }
 
-void TCustomExtListView::FillVirtualItems() {
-  // empty rows: their texts are asked when they are shown or their item is asked for
+void TCustomExtListView::ResizeVirtualItems() {
+  // Rows are added or taken at the end: the rows that stay keep their selection and their place,
+  // so the owner's selection (told through OnVMStateChanged) stays true. Empty rows: their texts
+  // are asked when they are shown or their item is asked for.
+  const int scrollX = horizontalScrollBar()->value();
+  const int scrollY = verticalScrollBar()->value();
   BeginUpdate();
   fFilling = true;
-  clear();
-  QList<QTreeWidgetItem*> rows;
-  rows.reserve(fVirtualCount);
-  for (int i = 0; i < fVirtualCount; ++i) rows.append(new QTreeWidgetItem);
-  insertTopLevelItems(0, rows);
-  fVirtualStates.assign(size_t(fVirtualCount), 0);
+  const int before = topLevelItemCount();
+  if (fVirtualCount > before) {
+    QList<QTreeWidgetItem*> rows;
+    rows.reserve(fVirtualCount - before);
+    for (int i = before; i < fVirtualCount; ++i) rows.append(new QTreeWidgetItem);
+    insertTopLevelItems(before, rows);
+  } else {
+    for (int i = before - 1; i >= fVirtualCount; --i) delete takeTopLevelItem(i);
+  }
+  fVirtualStates.resize(size_t(fVirtualCount), 0);
   fHintedFrom = fHintedTo = -1;
   fFilling = false;
   EndUpdate();
-  viewport()->update();
+  if (fVirtualCountFlags & lvsicfNoScroll) {
+    horizontalScrollBar()->setValue(scrollX);
+    verticalScrollBar()->setValue(scrollY);
+  } else if (QTreeWidgetItem* current = currentItem()) {
+    scrollToItem(current);
+  }
+  if (!(fVirtualCountFlags & lvsicfNoInvalidateAll)) viewport()->update();
 }
 
 void TCustomExtListView::ReportStateChanges() {
@@ -361,6 +378,33 @@ QTreeWidgetItem* TCustomExtListView::FindByPrefix(const QString& text, int colum
   setCurrentItem(item);
   scrollToItem(item);
   return item;
+}
+
+void TCustomExtListView::keyboardSearch(const QString& search) {
+  if (!fVirtualMode || !OnVMFindItem) {
+    TCustomEnhListView::keyboardSearch(search);
+    return;
+  }
+  if (search.isEmpty()) return;
+  const qint64 now = TickCount();
+  if (now - fTypedAt > QApplication::keyboardInputInterval()) fTyped.clear();
+  fTypedAt = now;
+  const bool more = !fTyped.isEmpty();
+  fTyped += search;
+  // A first letter searches from the item after the current one, a longer text from the current
+  // one on (it may still match); the owner wraps round to the first item.
+  TLVVMFindInfo info;
+  info.Text = fTyped;
+  const int current = currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+  info.Start = more ? current - 1 : current;
+  int found = -1;
+  OnVMFindItem(this, info, found);
+  QTreeWidgetItem* item = Item(found);
+  if (!item) return;
+  clearSelection();
+  item->setSelected(true);
+  setCurrentItem(item);
+  scrollToItem(item);
 }
 
 void TCustomExtListView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

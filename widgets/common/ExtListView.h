@@ -114,7 +114,13 @@ class TCustomExtListView : public TCustomEnhListView {
   void SetVirtualMode(bool on);
   // Virtual mode: the number of items. The items are asked from OnVMGetItemInfo only when they
   // are needed: when shown (each time they are painted) or when their item object is asked for.
-  void SetVirtualItemCount(int count);
+  // The items that stay keep their selection; flags: lvsicfNoInvalidateAll (only the rows that
+  // came or went are repainted), lvsicfNoScroll (the view stays where it is; without it, it
+  // scrolls to keep the current item in sight). Other bits are ignored.
+  enum : unsigned { lvsicfNoInvalidateAll = 1, lvsicfNoScroll = 2 };
+  void SetVirtualItemCount(int count, unsigned flags = 0);
+  int VirtualItemCount() const { return fVirtualCount; }
+  unsigned VirtualItemCountFlags() const { return fVirtualCountFlags; }
 
   // Several items can be selected (with Shift and Ctrl).
   bool MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
@@ -225,9 +231,11 @@ class TCustomExtListView : public TCustomEnhListView {
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  // A typed search of a virtual list is the owner's (OnVMFindItem): the view knows no texts.
+  void keyboardSearch(const QString& search) override;
 
  private:
-  void FillVirtualItems();
+  void ResizeVirtualItems();
   void FillVirtualItem(QTreeWidgetItem* item, int index) const;
   void ReportStateChanges();
 
@@ -235,6 +243,9 @@ class TCustomExtListView : public TCustomEnhListView {
   TzsExtListColumns fFormats;
   bool fVirtualMode = false;
   int fVirtualCount = 0;
+  unsigned fVirtualCountFlags = 0;
+  QString fTyped;           // the typed search so far
+  qint64 fTypedAt = -100000;  // when its last key came (TickCount)
   int fHoverTime = -1;
   bool fRequireComCtl = false;
   bool fUpdatingChecks = false;

@@ -229,9 +229,9 @@ void TzsSplitter::SetMaximized(bool maximized) {
 
 void TzsSplitter::SetMinimized(bool minimized) {
   if (minimized == fMinimized) return;
-  QWidget* neighbour = FindNeighbour();
-  if (!neighbour) return;
   if (minimized) {
+    QWidget* neighbour = FindNeighbour();
+    if (!neighbour) return;
     if (fMaximized)
       fMaximized = false;
     else
@@ -240,6 +240,8 @@ void TzsSplitter::SetMinimized(bool minimized) {
     fMinimized = true;
     if (OnMinimize) OnMinimize(this);
   } else {
+    // Restoring needs no neighbour: a splitter whose neighbour went (hidden, disabled) is no
+    // longer minimised either, and says so.
     fMinimized = false;
     SetNeighbourSize(fRestoreSize);
     if (OnRestore) OnRestore(this);

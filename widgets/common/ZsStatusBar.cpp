@@ -129,6 +129,11 @@ class KeyboardWatch : public QObject {
         if (vk) Repaint(vk);
       }
     } else if (event->type() == QEvent::ApplicationStateChange) {
+      // Keys pressed while another programme had the keyboard never came here: on activation the
+      // state is read again from the X server (the LEDs, where the system shows them, are read
+      // at every paint anyway).
+      if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive)
+        ReadX11LockKeys(capsLock, numLock, scrollLock);
       Repaint(0);
     }
     return QObject::eventFilter(watched, event);
@@ -606,12 +611,18 @@ void TzsStatusPanel::PaintGlyph(TCanvas& c, const TRect& r) {
     x = r.Right - gw;
   if (!fGlyph.isNull()) {
     const int y = r.Top + (r.Height() - fGlyph.height()) / 2;
-    QImage glyph = fGlyph.convertToFormat(QImage::Format_ARGB32);
-    const QRgb transparent = glyph.pixel(0, glyph.height() - 1);
-    for (int yy = 0; yy < glyph.height(); ++yy)
-      for (int xx = 0; xx < glyph.width(); ++xx)
-        if (glyph.pixel(xx, yy) == transparent) glyph.setPixel(xx, yy, 0);
-    c.Painter().drawImage(x, y, glyph);
+    if (fGlyph.hasAlphaChannel()) {
+      // A picture with transparency of its own (an icon, a PNG) is drawn as it is.
+      c.Painter().drawImage(x, y, fGlyph);
+    } else {
+      // A bitmap is drawn transparently, the colour of its bottom-left pixel being transparent.
+      QImage glyph = fGlyph.convertToFormat(QImage::Format_ARGB32);
+      const QRgb transparent = glyph.pixel(0, glyph.height() - 1);
+      for (int yy = 0; yy < glyph.height(); ++yy)
+        for (int xx = 0; xx < glyph.width(); ++xx)
+          if (glyph.pixel(xx, yy) == transparent) glyph.setPixel(xx, yy, 0);
+      c.Painter().drawImage(x, y, glyph);
+    }
   }
   if (fText.isEmpty()) return;
   TRect tr = r;

@@ -7,6 +7,7 @@
 #include <QToolTip>
 #include <QHelpEvent>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -558,6 +559,88 @@ TEST_F(ListView, VirtualListAsksForTheShownRowsWhenItPaints) {
   view->viewport()->grab();
   EXPECT_EQ(asked.count(5000), 1u);
   EXPECT_EQ(hints.back().first, 5000);
+}
+
+// A new item count keeps the items that stay with their selection (nothing to report to the
+// owner) and, with lvsicfNoScroll, the view where it was; without it the view keeps the current
+// item in sight. The owner is told of no change it did not make.
+TEST_F(ListView, AVirtualItemCountKeepsTheSelectionAndHonoursItsFlags) {
+  view->SetVirtualMode(true);
+  view->SetMultiSelect(true);
+  view->OnVMGetItemInfo = [](QObject*, int item, int sub, TLVVMItemInfo& info) {
+    info.Text = sub == 0 ? QString("Zeile %1").arg(item) : QString();
+  };
+  std::vector<std::tuple<int, int, unsigned, unsigned>> changes;
+  view->OnVMStateChanged = [&](QObject*, TLVVMStateInfo& s) {
+    changes.emplace_back(s.From, s.To, s.NewState, s.OldState);
+  };
+  view->SetVirtualItemCount(200);
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->setCurrentItem(view->Item(3));
+  view->Item(3)->setSelected(true);
+  ASSERT_EQ(changes, (std::vector<std::tuple<int, int, unsigned, unsigned>>{{3, 3, lvisSelected, 0u}}));
+  changes.clear();
+  view->scrollToItem(view->Item(100), QAbstractItemView::PositionAtTop);
+  const int scrolled = view->verticalScrollBar()->value();
+  ASSERT_GT(scrolled, 0);
+
+  view->SetVirtualItemCount(250, TzsExtListView::lvsicfNoScroll | 4u);
+  EXPECT_EQ(view->VirtualItemCountFlags(), TzsExtListView::lvsicfNoScroll);  // other bits are dropped
+  EXPECT_EQ(view->ItemCount(), 250);
+  EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+  EXPECT_TRUE(view->Item(3)->isSelected());
+  EXPECT_TRUE(changes.empty());
+
+  // without the flag the current item comes into sight
+  view->SetVirtualItemCount(150);
+  EXPECT_EQ(view->ItemCount(), 150);
+  EXPECT_TRUE(view->Item(3)->isSelected());
+  EXPECT_TRUE(view->visualItemRect(view->Item(3)).intersects(view->viewport()->rect()));
+  EXPECT_TRUE(changes.empty());
+  EXPECT_EQ(view->topLevelItem(3)->text(0), "Zeile 3");
+}
+
+// A name typed into a virtual list is searched by the owner, letter by letter (the view knows no
+// texts of the rows not yet shown); a pause starts a new search.
+TEST_F(ListView, ATypedSearchOfAVirtualListAsksTheOwner) {
+  QStringList source;
+  for (int i = 0; i < 500; ++i) source << QString("Kanal %1").arg(i);
+  source[400] = "Lampe Flur";
+  source[450] = "Licht Bad";
+  view->SetVirtualMode(true);
+  view->OnVMGetItemInfo = [&](QObject*, int item, int sub, TLVVMItemInfo& info) {
+    info.Text = sub == 0 ? source[item] : QString();
+  };
+  std::vector<QString> finds;
+  view->OnVMFindItem = [&](QObject*, TLVVMFindInfo& f, int& found) {
+    finds.push_back(f.Text + "@" + QString::number(f.Start));
+    for (int k = 1; k <= source.size(); ++k) {
+      const int i = (f.Start + k + int(source.size())) % int(source.size());
+      if (source[i].startsWith(f.Text, Qt::CaseInsensitive)) {
+        found = i;
+        return;
+      }
+    }
+  };
+  view->SetVirtualItemCount(int(source.size()));
+  qint64 now = 100000;
+  view->TickCount = [&] { return now; };
+  view->resize(300, 200);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  view->setFocus();
+  view->setCurrentItem(view->Item(0));
+  QTest::keyClicks(view.get(), "li");
+  EXPECT_EQ(view->SelectedIndex(), 450);
+  EXPECT_EQ(finds, (std::vector<QString>{"l@0", "li@399"}));
+  EXPECT_TRUE(view->visualItemRect(view->Item(450)).intersects(view->viewport()->rect()));
+  now += 5000;  // a pause: "l" again searches on from the current item
+  finds.clear();
+  QTest::keyClicks(view.get(), "l");
+  EXPECT_EQ(finds, (std::vector<QString>{"l@450"}));
+  EXPECT_EQ(view->SelectedIndex(), 400);
 }
 
 TEST_F(ListView, VirtualFindSelectionAndCaptionEditGoToTheOwner) {

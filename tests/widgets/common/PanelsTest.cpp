@@ -383,6 +383,24 @@ TEST(Splitter, ButtonTogglesAndRestores) {
   EXPECT_EQ(log, (std::vector<std::string>{"max", "restore"}));
 }
 
+// The minimise button of a bar whose neighbour went meanwhile (hidden) still restores: the bar is
+// no longer minimised, shows its minimise button again and says so.
+TEST(Splitter, RestoringFromMinimisedNeedsNoNeighbour) {
+  SideBarWindow w;
+  w.splitter->SetButtonStyle(bsWindows);
+  std::vector<std::string> log;
+  w.splitter->OnMinimize = [&](QObject*) { log.push_back("min"); };
+  w.splitter->OnRestore = [&](QObject*) { log.push_back("restore"); };
+  const QPoint minimise(4, 22);  // the third caption button down the bar
+  QTest::mouseClick(w.splitter, Qt::LeftButton, {}, minimise);
+  ASSERT_TRUE(w.splitter->Minimized());
+  EXPECT_EQ(w.fold->width(), 130);
+  w.fold->hide();
+  QTest::mouseClick(w.splitter, Qt::LeftButton, {}, minimise);
+  EXPECT_FALSE(w.splitter->Minimized());
+  EXPECT_EQ(log, (std::vector<std::string>{"min", "restore"}));
+}
+
 TEST(Splitter, AtItsMinimumTheButtonOnlyFlipsTheState) {
   SideBarWindow w;
   w.Drag(-200);  // stops at the minimum of 130, even with AutoSnap

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -309,6 +310,50 @@ TEST_F(SmallWidgets, BrowseFlagsAndStatusText) {
   const QString other = FitStatusText("kein Verzeichnis mit einem langen Namen", 60, fm);
   EXPECT_TRUE(other.endsWith("..."));
   EXPECT_LE(fm.horizontalAdvance(other), 60);
+}
+
+// The status text is fitted to the width of the dialog's status line, again when the dialog is
+// made wider; a path keeps its last folder. Unfitted it is shown whole.
+TEST_F(SmallWidgets, BrowseDialogFitsItsStatusTextToItsStatusLine) {
+  QTemporaryDir dir;
+  const QString deep = dir.path() + "/Kunden/Meier/Projekte/Einfamilienhaus/Visualisierung/Laufzeitumgebung";
+  ASSERT_TRUE(QDir().mkpath(deep));
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit ? "fitted" : "whole");
+    TzsBrowseDirectoryDlg dlg;
+    dlg.SetOptions(bfDirectoriesOnly);
+    dlg.StatusText = deep;
+    dlg.FitStatusText = fit;
+    bool checked = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      struct TClose {
+        QFileDialog* Dialog;
+        ~TClose() { Dialog->reject(); }  // also when a check stops the test
+      } close{d};
+      auto* line = d->findChild<QLabel*>(QStringLiteral("statusText"));
+      ASSERT_NE(line, nullptr);
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+      if (fit) {
+        const int whole = line->fontMetrics().horizontalAdvance(deep);
+        d->resize(d->minimumSizeHint().width(), d->height());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return line->contentsRect().width() < whole; })) << line->width();
+        const QString narrow = line->text();
+        EXPECT_TRUE(narrow.endsWith("/Laufzeitumgebung")) << narrow.toStdString();
+        EXPECT_TRUE(narrow.contains("...")) << narrow.toStdString();
+        EXPECT_LE(line->fontMetrics().horizontalAdvance(narrow), line->contentsRect().width());
+        d->resize(whole + 200, d->height());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text() == deep; })) << line->text().toStdString();
+      } else {
+        EXPECT_EQ(line->text(), deep);
+        EXPECT_GE(line->contentsRect().width(), line->fontMetrics().horizontalAdvance(deep));
+      }
+      checked = true;
+    });
+    dlg.Execute();
+    EXPECT_TRUE(checked);
+  }
 }
 
 TEST_F(SmallWidgets, BrowseDialogCancelEmptiesTheSelection) {

@@ -1,9 +1,12 @@
 #include "tests/support/AppFixture.h"
+#include "tests/support/XvfbRun.h"
 #include "widgets/common/ZSKb.h"
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
+#include <QProcess>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -290,6 +293,88 @@ TEST_F(StatusBarTest, PanelsOutOfRangeAndClicks) {
   EXPECT_EQ(log, (std::vector<std::string>{"panel", "bar"}));
   EXPECT_EQ(bar->PanelRect(0), Rect(0, 2, 100, 20));
   EXPECT_EQ(bar->PanelRect(1), Rect(102, 2, 600, 20));
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A bitmap glyph is drawn with the colour of its bottom-left pixel transparent; a picture with a
+// transparency of its own (an icon) is drawn as it is, its pixels of that colour included.
+TEST_F(StatusBarTest, OnlyABitmapGlyphLosesTheColourOfItsBottomLeftPixel) {
+  TzsStatusPanel* panel = bar->AddPanel();
+  panel->SetPanelType(sptGlyph);
+  bar->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+  const auto count = [](const QImage& picture, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) n += picture.pixelColor(x, y) == colour;
+    return n;
+  };
+  for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+    const bool icon = format == QImage::Format_ARGB32;
+    SCOPED_TRACE(icon ? "icon" : "bitmap");
+    QImage glyph(12, 12, format);
+    glyph.fill(Qt::red);
+    for (int y = 4; y < 8; ++y)
+      for (int x = 4; x < 8; ++x) glyph.setPixelColor(x, y, Qt::blue);
+    panel->SetGlyph(glyph);
+    const QImage shown = PanelPicture(0);
+    EXPECT_EQ(count(shown, Qt::blue), 16);
+    EXPECT_EQ(count(shown, Qt::red), icon ? 12 * 12 - 16 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The lock keys switched while another programme has the keyboard are shown as the X server has
+// them once this programme is activated again (no LEDs of the system to read here).
+TEST(StatusBarX11, TheLockKeysAreReadAgainWhenTheProgrammeIsActivated) {
+  if (test::InXvfbChild()) GTEST_SKIP() << "this is the run under Xvfb";
+  const QString missing = test::MissingTools({QStringLiteral("Xvfb"), QStringLiteral("xdotool")});
+  ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+  test::EnsureApp();
+  const test::TXvfbRun run = test::RunSelfUnderXvfb(QStringLiteral("StatusBarX11Child.*"), false);
+  ASSERT_TRUE(run.Finished) << run.Output;
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << run.Output;
+}
+
+bool XDoTool(const QStringList& args) {
+  QProcess tool;
+  tool.start(QStringLiteral("xdotool"), args);
+  return tool.waitForFinished(20000) && tool.exitCode() == 0;
+}
+
+TEST(StatusBarX11Child, CapsLockSwitchedElsewhereIsShownOnActivation) {
+  if (!test::InXvfbChild()) GTEST_SKIP() << "runs only under Xvfb, started by StatusBarX11";
+  test::EnsureApp();
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+  TzsStatusBar bar;
+  bar.setAttribute(Qt::WA_ShowWithoutActivating);
+  bar.resize(300, 20);
+  TzsStatusPanel* caps = bar.AddPanel();
+  caps->SetPanelType(sptCapsLock);
+  bar.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+  ASSERT_FALSE(caps->LockKeyState());
+  ASSERT_NE(QGuiApplication::applicationState(), Qt::ApplicationActive);
+  // Caps Lock pressed with the pointer on the screen's ground: the key goes to no window of ours.
+  ASSERT_TRUE(XDoTool({QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("700")}));
+  ASSERT_TRUE(XDoTool({QStringLiteral("key"), QStringLiteral("Caps_Lock")}));
+  QTest::qWait(0);
+  EXPECT_FALSE(caps->LockKeyState()) << "the key reached the programme: the test shows nothing";
+  bar.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+  EXPECT_TRUE(caps->LockKeyState());
+  XDoTool({QStringLiteral("key"), QStringLiteral("Caps_Lock")});
 }
 
 }  // namespace

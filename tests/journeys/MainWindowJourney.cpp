@@ -1,0 +1,99 @@
+// The main window's own commands and its message loop: "Übertragen" from the toolbar and from the
+// menu while no page is shown ("Firmendaten" left with OK), and a handler whose exception reaches
+// the event loop: the error box shows its text, the programme goes on, and at its end it saves its
+// options (read by xmllint).
+
+#include "frames/FrOptionen.h"
+#include "tests/journeys/IndependentReaders.h"
+#include "tests/journeys/Journey.h"
+
+#include <QEvent>
+#include <QToolButton>
+
+#include <stdexcept>
+
+namespace zyn::test {
+namespace {
+
+class Shell : public TJourney {
+ protected:
+  // The value of the first element of that name in the options file, read by xmllint.
+  static std::string StoredValue(const std::string& key) {
+    return ToolOutput(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                                                  QString::fromStdString("string((//" + key + ")[1])"),
+                                                  QString::fromStdString(OptionsFile())})
+        .trimmed()
+        .toStdString();
+  }
+
+  // "Einstellungen" > "Firmendaten", the company's name typed, then its OK ("Übernehmen"): the
+  // page goes and leaves no page shown.
+  void CompanyDataOk(const QString& company) {
+    MenuCommand({"Einstellungen1", "Basisdaten1"});
+    ASSERT_TRUE(WaitForPage("FrBasisDaten"));
+    auto* page = dynamic_cast<TFrBasisDaten*>(Main().FM->GetFrame(QStringLiteral("FrBasisDaten")));
+    ASSERT_TRUE(page);
+    TypeOver(page->B1, company);
+    ASSERT_TRUE(WaitFor([page] { return page->BtnOK->isEnabled(); }));
+    Click(page->BtnOK);
+    ASSERT_TRUE(WaitFor([this] { return CurrentPage().empty(); })) << "still shown: " << CurrentPage();
+  }
+};
+
+TEST_F(Shell, UebertragenWithNoPageShownShowsTheTransferPage) {
+  StartProgram();
+  OpenFixtureProject("Zweihaus.zpf");
+  // The group "Übertragen" open, its transfer page shown; then the company data taken with OK.
+  SideBarClick("FrTransfer");
+  ASSERT_TRUE(WaitForPage("FrTransfer"));
+  ASSERT_NO_FATAL_FAILURE(CompanyDataOk(QStringLiteral("Elektro Rasch")));
+
+  ToolbarCommand("Transfer");
+  EXPECT_TRUE(WaitForPage("FrTransfer")) << "the toolbar's \"Übertragen\" showed no page";
+  EXPECT_EQ(HighlightedPage(), "FrTransfer");
+
+  ASSERT_NO_FATAL_FAILURE(CompanyDataOk(QStringLiteral("Elektro Rasch & Sohn")));
+  MenuCommand({"Datei1", "Transfer"});
+  EXPECT_TRUE(WaitForPage("FrTransfer")) << "the menu's \"Übertragen\" showed no page";
+  EXPECT_EQ(HighlightedPage(), "FrTransfer");
+  EndProgram();
+  EXPECT_EQ(StoredValue("Firma1"), "Elektro Rasch & Sohn");
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// A handler of the programme that fails with an exception: here a filter on the title panel that
+// throws at a mouse press, as a faulty click handler would.
+class ThrowsOnPress : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) throw std::runtime_error("Der Titel konnte nicht gelesen werden.");
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+TEST_F(Shell, AnExceptionOfAHandlerIsShownAndTheProgrammeGoesOnAndSavesItsOptions) {
+  StartProgram();
+  ThrowsOnPress fault;
+  Main().TP->installEventFilter(&fault);
+  QString said;
+  OnDialog(QStringLiteral("Der Titel konnte nicht gelesen werden."), [&](QWidget* box) {
+    said = DialogText(box);
+    ClickButton(box, QStringLiteral("OK"));
+  });
+  Click(Main().TP);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(said.contains(QStringLiteral("Der Titel konnte nicht gelesen werden."))) << said.toStdString();
+  Main().TP->removeEventFilter(&fault);
+
+  // The programme goes on: a page is shown, the window resized; at the end the options are saved.
+  MenuCommand({"Einstellungen1", "Allgemein1"});
+  EXPECT_TRUE(WaitForPage("FrOptionen"));
+  ResizeWindow(QSize(820, 610));
+  EndProgram();
+  EXPECT_EQ(StoredValue("MainFormWidth"), "820");
+  EXPECT_EQ(StoredValue("MainFormHeight"), "610");
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+}  // namespace
+}  // namespace zyn::test
