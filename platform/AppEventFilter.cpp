@@ -62,12 +62,14 @@ void FollowKeyboard(const QEvent* event) {
 }
 
 // The filter sees objects of every library, also of those built without run-time type information
-// (the web engine's): the sanitizer's type check of the member call cannot tell their type.
+// (the web engine's): the sanitizer's type check of a member call cannot tell their type. So the
+// object is asked only through its virtual meta object, never through an inline member such as
+// isWindowType(), whose out-of-line copy carries the check whatever this function's attribute says.
 __attribute__((no_sanitize("vptr"))) bool TFilterObject::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ApplicationDeactivate) KeysDown().clear();
   // Input reaches the top-level window first and is passed on to the widgets from there; taking it
   // at the window sees every event exactly once.
-  if (!watched->isWindowType() || !IsInputEvent(event)) return false;
+  if (!IsInputEvent(event) || !watched->metaObject()->inherits(&QWindow::staticMetaObject)) return false;
   FollowKeyboard(event);
   QWidget* receiver = WidgetOfWindow(watched);
   // A handler may remove itself (or others) while it runs: walk a copy, newest first.

@@ -213,7 +213,7 @@ class Author : public TJourney {
       ASSERT_TRUE(edit);
       Click(edit);
       Type(line);
-      ASSERT_TRUE(WaitFor([&] { return edit->text().contains(line); })) << edit->text().toStdString();
+      ASSERT_TRUE(WaitFor([edit, &line = line] { return edit->text().contains(line); })) << edit->text().toStdString();
       ASSERT_NO_FATAL_FAILURE(ApplyPage("FrTexte"));
     }
   }

@@ -337,7 +337,7 @@ std::string SaveConditionProject(const std::string& name) {
   g->Members().Add(std::move(member));
   stm.Gruppen.Add(std::move(g));
 
-  const auto input = [&taster](int k) { return taster.Eingaenge().GetItem(k); };
+  const auto input = [&t = taster](int k) { return t.Eingaenge().GetItem(k); };
   auto first = std::make_unique<TVerbindung>();
   first->SetKind(2);
   SetCatalogueEnd(first->Source(), taster.BasisKlasse, taster.ModulKennung, taster.Adresse(), 0, taster.EinShift);

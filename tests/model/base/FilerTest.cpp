@@ -269,7 +269,7 @@ TEST(FilerReader, UnexpectedTagsAreInvalidValues) {
   for (const auto& [input, read] : cases) {
     TMemoryStream s(input);
     TReader r(s);
-    EXPECT_EQ(Message([&] { read(r); }), kInvalid) << int(input[0]);
+    EXPECT_EQ(Message([&r, &read = read] { read(r); }), kInvalid) << int(input[0]);
   }
 }
 

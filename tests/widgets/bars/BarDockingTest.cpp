@@ -84,6 +84,8 @@ TEST_F(BarDocking, AToolbarDraggedByItsGripFloatsAndDocksAtTheBottomAfterTheDock
 // A bar hidden while it is dragged (its window goes) ends the drag: the next moves and the release
 // reach no freed window (ASan).
 TEST_F(BarDocking, ABarHiddenWhileDraggedEndsTheDrag) {
+  // The docking delay must still run when the bar is hidden, however slowly the machine gets there.
+  Manager->SetWaitForDockingTime(3600 * 1000);
   const QPoint middle = Client->mapToGlobal(QPoint(250, 150));
   Drag(GripOf(Hilfe()), middle);
   ASSERT_TRUE(Screen->Moving());
