@@ -124,12 +124,9 @@ void CloseMenusOnDockResize(TzbDockControl& dock) {
   if (dynamic_cast<TzbBarQuickControl*>(head->ChainTop())) return;
   if (TCustomzbBarControl::CaptureHolder() == head) return;
   auto* top = dynamic_cast<TzbBarControl*>(head->ChainTop());
-  if (dock.AsUserDock() && top && top->DockControl()) {
-    // A dock inside the form leaves the menus of the manager's docked bars open.
-    const TzbBarManager& m = top->Manager();
-    for (int i = 0; i < m.GetDockControlCount(); ++i)
-      if (m.GetDockControl(i) == top->DockControl()) return;
-  }
+  // A dock inside the form leaves the menus of the bars docked at the form's edges open; those of a
+  // bar in a dock inside the form close, as the bar may have moved.
+  if (dock.AsUserDock() && top && top->DockControl() && !top->DockControl()->AsUserDock()) return;
   head->HideAll();
 }
 
