@@ -56,6 +56,7 @@
 #include <algorithm>
 #include <numeric>
 #include <filesystem>
+#include <stdexcept>
 
 namespace zyn::test {
 namespace {
@@ -617,6 +618,15 @@ TEST_F(MainWindowTest, TheControlLibraryPlacesDialogsOverTheMainWindow) {
     EXPECT_EQ(ZCLApplication().MainForm(), &form);
     TZCLBrowseDlg dlg;
     EXPECT_EQ(PlacedOverMainForm(dlg, &form), form.frameGeometry().topLeft());
+    // The bar library knows the same main form: a manager made without a form attaches to the
+    // main window, which already holds the programme's manager.
+    EXPECT_EQ(TzbBarManager::MainForm(), &form);
+    try {
+      TzbBarManager second(nullptr);
+      ADD_FAILURE() << "a second manager on the main window";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "A Form should contain only a single TzbBarManager");
+    }
   }
   EXPECT_EQ(ZCLApplication().MainForm(), nullptr);
 }

@@ -21,7 +21,7 @@ QString MissingTools(const QStringList& tools) {
 
 QString PrivateXRunner() { return QStringLiteral(ZYN_SOURCE_DIR "/tests/support/run-on-private-x.sh"); }
 
-TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager) {
+TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager, const QString& screen) {
   TXvfbRun result;
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -34,7 +34,7 @@ TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager) {
   if (windowManager) env.insert(QStringLiteral("ZYN_X11_WAIT_FOR_WM"), QStringLiteral("1"));
   child.setProcessEnvironment(env);
   child.setProcessChannelMode(QProcess::MergedChannels);
-  QStringList args = {PrivateXRunner(), QStringLiteral("-screen 0 1024x768x24")};
+  QStringList args = {PrivateXRunner(), QStringLiteral("-screen 0 ") + screen};
   const QString self = QCoreApplication::applicationFilePath();
   const QString filter = QStringLiteral("--gtest_filter=") + gtestFilter;
   // twm places windows that name no place of their own at random instead of asking for a click.

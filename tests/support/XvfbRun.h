@@ -29,7 +29,8 @@ struct TXvfbRun {
 QString PrivateXRunner();
 
 // Runs this programme with only the tests of gtestFilter under Xvfb; with windowManager twm is
-// started first and manages the windows.
-TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager);
+// started first and manages the windows. The screen is width x height x bits per pixel.
+TXvfbRun RunSelfUnderXvfb(const QString& gtestFilter, bool windowManager,
+                          const QString& screen = QStringLiteral("1024x768x24"));
 
 }  // namespace zyn::test

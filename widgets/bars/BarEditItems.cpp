@@ -315,6 +315,16 @@ void TzbBarDropDownListBox::mouseMoveEvent(QMouseEvent* e) {
   if (e->buttons() != Qt::NoButton) QListWidget::mouseMoveEvent(e);
 }
 
+void TzbBarDropDownListBox::keyPressEvent(QKeyEvent* e) {
+  // With nothing selected a key starts from the top row in view (the list may show the entry the
+  // text comes nearest to), not from the first entry far above it.
+  if (currentRow() < 0 && count() > 0) {
+    const QListWidgetItem* top = itemAt(QPoint(1, 1));
+    setCurrentRow(top ? row(top) : 0);
+  }
+  QListWidget::keyPressEvent(e);
+}
+
 void TzbBarDropDownListBox::UpdateBorder() {
   fBorder = fCombo.BarManager().PainterClass().GetDropDownListBorder();
   setViewportMargins(fBorder, fBorder, fBorder, fBorder);
@@ -433,14 +443,26 @@ void TzbBarCustomCombo::MeasureItem(int index, int& height) {
     if (TCanvas* painted = GetItemCanvas()) {
       height = painted->TextHeight(QStringLiteral("Qq"));
     } else {
-      height = QFontMetrics(fListCanvasFont.value_or(BarManager().BarFont())).height();
+      height = QFontMetrics(fListCanvasFont.value_or(ListFont())).height();
     }
   }
   if (OnMeasureItem) OnMeasureItem(*this, index, height);
 }
 
 void TzbBarCustomCombo::MeasureItemWidth(int index, int& width) {
-  width = QFontMetrics(BarManager().BarFont()).horizontalAdvance(ToQString(fItems[index])) + 2;
+  width = QFontMetrics(ListFont()).horizontalAdvance(ToQString(fItems[index])) + 2;
+}
+
+QFont TzbBarCustomCombo::ListFont() const {
+  // The control that drops the list down, else the one being edited: its bar window's font (a
+  // bar with a font of its own passes it on to its combos' lists).
+  const TCustomzbBarComboControl* shown = nullptr;
+  for (int i = 0; i < LinkCount(); ++i)
+    if (auto* c = dynamic_cast<const TCustomzbBarComboControl*>(GetLink(i)->Control()))
+      if (c->DroppedDown() || (!shown && c->Focused())) shown = c;
+  if (shown)
+    if (const auto* w = dynamic_cast<const TCustomzbBarControl*>(&shown->Parent())) return w->GetFontHandle();
+  return BarManager().BarFont();
 }
 
 int TzbBarCustomCombo::GetDropDownWidth() {
@@ -468,7 +490,7 @@ void TzbBarCustomCombo::PrepareDropDown() {
   list->UpdateBorder();
   list->clear();
   for (const std::string& s : fItems) list->addItem(ToQString(s));
-  list->setFont(BarManager().BarFont());
+  list->setFont(ListFont());
   int height = 4;
   const int shown = std::min<int>(static_cast<int>(fItems.size()), DropDownCount);
   for (int i = 0; i < shown; ++i) {

@@ -143,6 +143,8 @@ class TzbBarDropDownListBox : public QListWidget {
   bool event(QEvent* e) override;
   // The row under the mouse is selected as the mouse moves (the combo takes it only when clicked).
   void mouseMoveEvent(QMouseEvent* e) override;
+  // A key with no row selected first selects the top row in view.
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   TzbBarCustomCombo& fCombo;
@@ -180,6 +182,9 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   virtual void DrawItem(TCanvas& canvas, int index, const TRect& rect, bool selected);
   virtual void MeasureItem(int index, int& height);
   virtual void MeasureItemWidth(int index, int& width);
+  // The font of the drop-down list: the font of the bar window whose control drops it down (or
+  // is being edited), else the manager's bar font.
+  QFont ListFont() const;
   virtual int GetDropDownWidth();
   QWidget* GetDropDownWindow() override;
   void PrepareDropDown() override;

@@ -354,7 +354,12 @@ bool TzbBarButtonControl::MouseOnDropDownPart() const {
 
 void TzbBarButtonControl::BeforeClick(bool byMouse) {
   if (byMouse && MouseOnDropDownPart()) {
-    DropDown(true);
+    // A press on the arrow opens the menu, or closes it when it is open (the closing menu tells
+    // the bar window to take no click from the release, and a toolbar leaves its menu mode).
+    if (fDroppedDown)
+      ControlInactivate(true);
+    else
+      DropDown(true);
     return;
   }
   Parent().RepaintControl(*this);
@@ -656,6 +661,13 @@ void TzbBarSubItemControl::ControlInactivate(bool force) {
     menu->OwnerControl = nullptr;
     if (TzbBarItemLinks* links = MenuLinks()) links->DestroyBarControl();
     if (!ControlAlive(w, this)) return;
+    // While customizing, the selection that was in the menu goes back to this entry: the closed
+    // sub-item is the one being customized again.
+    if (m.Customizing() && m.SelectedItem() != this &&
+        Link().Collection().OwnerKind() != TzbBarItemLinks::okLibraryPopup) {
+      m.SetSelectedItem(this);
+      if (!ControlAlive(w, this)) return;
+    }
   }
   if (!Parent().IsMenuWindow()) Parent().RepaintControl(*this);
   if (menu && Item().InheritsFrom(TCustomzbBarSubItem::kClassName))

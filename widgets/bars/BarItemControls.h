@@ -51,11 +51,12 @@ class TzbBarButtonControl : public TzbBarItemControl {
   void CloseDropDown();
   TzbBarSubMenuControl* GetDroppedDownWindow() const override;
   bool DroppedDown() const { return fDroppedDown; }
+  // The left button is held with the pointer on the arrow part of an enabled drop-down button.
+  bool MouseOnDropDownPart() const;
 
  private:
   int GetHeightInLine() const;
   int GetWidthInLine() const;
-  bool MouseOnDropDownPart() const;
   bool fDroppedDown = false;
 };
 

@@ -1,6 +1,7 @@
 #include "widgets/bars/BarManager.h"
 
 #include "model/base/TextUtils.h"
+#include "platform/MainForm.h"
 #include "platform/MdiWindows.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarControl.h"
@@ -43,11 +44,6 @@ std::vector<TzbBarManager*>& ManagerList() {
   return list;
 }
 
-QWidget*& ApplicationMainForm() {
-  static QWidget* form = nullptr;
-  return form;
-}
-
 TColor ScaleChannels(TColor c, int num, int den) {
   c = ColorToRGB(c);
   return RGB(GetRValue(c) * num / den, GetGValue(c) * num / den, GetBValue(c) * num / den);
@@ -65,17 +61,15 @@ const TThemeKinds kBarThemeKinds = ThemeSet(totComboBox) | ThemeSet(totEdit) | T
                                    ThemeSet(totRebar) | ThemeSet(totScrollBar) | ThemeSet(totSpin) |
                                    ThemeSet(totStatus) | ThemeSet(totToolBar) | ThemeSet(totWindow);
 
-void TzbBarManager::SetApplicationMainForm(QWidget* form) { ApplicationMainForm() = form; }
-
 QWidget* TzbBarManager::MainForm() {
-  if (ApplicationMainForm()) return ApplicationMainForm();
+  if (QWidget* named = ApplicationMainForm()) return named;
   TzbBarManager* first = TzbBarManagerList::Items(0);
   return first ? first->Form() : nullptr;
 }
 
 TzbBarManager::TzbBarManager(QWidget* form) : fCategories(*this) {
   InitializeBarUnit();
-  if (!form) form = ApplicationMainForm();
+  if (!form) form = MainForm();
   // A form is a window, or the form of a child window inside another form's client area.
   if (!form || (!form->isWindow() && !MdiChildOf(form)))
     throw std::runtime_error("TzbBarManager should have as its Owner - TForm (TCustomForm)");
@@ -199,14 +193,7 @@ void TzbBarManager::ExchangeItems(int index1, int index2) {
   DesignerModified();
 }
 
-QFont TzbBarManager::BarFont() const {
-  if (!Scaled) return Font;
-  QFont f = Font;
-  int pixels = QFontInfo(QApplication::font()).pixelSize();
-  if (pixels < 11) pixels = 11;
-  f.setPixelSize(pixels);
-  return f;
-}
+QFont TzbBarManager::BarFont() const { return CreateBarFontHandle(Font, Scaled); }
 
 void TzbBarManager::SetFont(const QFont& value) { AssignFont(value); }
 

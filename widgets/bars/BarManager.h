@@ -66,14 +66,14 @@ using TzbBarClickItemEvent = std::function<void(TzbBarManager&, TzbBarItem&)>;
 class TzbBarManager {
  public:
   // Throws when form is not a window or already has a manager. A nil form takes the
-  // application's main form (SetApplicationMainForm).
+  // application's main form (MainForm).
   explicit TzbBarManager(QWidget* form);
   ~TzbBarManager();
   TzbBarManager(const TzbBarManager&) = delete;
   TzbBarManager& operator=(const TzbBarManager&) = delete;
 
-  static void SetApplicationMainForm(QWidget* form);
-  // The application's main form: the one set, else the form of the first manager made.
+  // The application's main form: the one the programme names (platform/MainForm.h, the main
+  // window names itself when it is made), else the form of the first manager made.
   static QWidget* MainForm();
   QWidget* Form() const { return fForm; }
 

@@ -544,7 +544,10 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     }
     return true;
   }
-  if (fMoving || fSizing) return false;
+  // While a window holds the mouse (a button held down on any control, an explicit grab, the
+  // library's own bar drag or sizing) the keys go their normal way: no shortcut, accelerator or
+  // menu activation starts in the middle of a mouse action.
+  if (fMoving || fSizing || QWidget::mouseGrabber() || QGuiApplication::mouseButtons() != Qt::NoButton) return false;
   // The context-menu key and Shift+F10 open the menu of a popup-menu link over the focused control.
   QWidget* focus = QApplication::focusWidget();
   if (focus && fForm && focus->window() == fForm.data()) {
@@ -606,7 +609,10 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     auto* window = dynamic_cast<TzbBarControl*>(link->Collection().BarControl());
     TzbBarItemControl* c = link->Control();
     if (!window) return true;
-    if (!unique) {
+    // A control with a text window (an edit or combo) takes no direct accelerator click: like a
+    // letter shared by several links it is only selected in keyboard mode, where Enter or a click
+    // starts the editing inside the menu mode of its bar.
+    if (!unique || c->HasTextWindow()) {
       window->EnterMenuMode(c);
       return true;
     }
@@ -766,6 +772,9 @@ bool TzbBarScreen::DragEvent(QEvent* event) {
       return true;
     }
     case QEvent::MouseButtonRelease:
+      // Only the left button that holds the bar lets it go; another button's release changes
+      // nothing, and the bar stays on the pointer.
+      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
       SetBarCursorPos(FromQPoint(static_cast<QMouseEvent*>(event)->globalPosition().toPoint()));
       EndDrag();
       return true;

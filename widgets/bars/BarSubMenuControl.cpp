@@ -46,11 +46,19 @@ TzbBarSubMenuControl::~TzbBarSubMenuControl() {
   TCustomzbBarControl::SetActive(false);
   if (ParentBar && IsBarControlAlive(ParentBar)) {
     if (ParentBar->ChildMenu == this) ParentBar->ChildMenu = nullptr;
+    bool closeOwnerChain = false;
     if (OwnerControl) {
       OwnerControl->Active = false;
-      if (auto* b = dynamic_cast<TzbBarButtonControl*>(OwnerControl)) b->CloseDropDown();
+      if (auto* b = dynamic_cast<TzbBarButtonControl*>(OwnerControl)) {
+        // The press on the button's arrow that closes the menu does not open it again when it
+        // comes up; a toolbar whose drop-down menu closed leaves its menu mode.
+        if (b->MouseOnDropDownPart()) ParentBar->IgnoreNextButtonUp = true;
+        b->CloseDropDown();
+        closeOwnerChain = !ParentBar->IsMenuWindow() && !ParentBar->Closing();
+      }
       ParentBar->Invalidate();
     }
+    if (closeOwnerChain) ParentBar->HideAll();
   }
   if (OnCloseUp) OnCloseUp();
 }
@@ -618,6 +626,9 @@ void TzbBarSubMenuControl::KeepOwnerSelected() {
 }
 
 void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
+  // A move the menu ignores anyway (the pointer where it was last seen, or customizing) leaves a
+  // running opening animation alone: a menu unfolding under the resting pointer keeps unfolding.
+  if (fAnimating && IgnoreMouseMove(ClientToScreen(p))) return;
   WaitForAnimation();
   if (TearOffMouseMove(p)) return;
   if (fManager->Customizing() && CustomizingMouseMove(*this, p)) return;

@@ -489,6 +489,9 @@ TzbBarHitCode TzbBarControl::HitTest(const TPoint& wp) const {
   const TPoint client = Point(wp.X - in.Left, wp.Y - in.Top);
   if (ClickableAt(client)) return htClient;
   if (WindowButtonAt(client) >= 0) return htNowhere;  // the buttons take their own presses
+  // The mark takes its press under every look, also where the painter offers no quick
+  // customization (the Standard look): there the mark exists only on a cut toolbar and shows the
+  // chevrons of its hidden buttons, and its window is the only way to reach them.
   if (PtInRect(MarkHitRect(), wp)) return htMark;
   if (PtInRect(SizeGripRect(), wp)) return htBottomRight;
   if (IsFloating() && fWidget) {
@@ -1210,7 +1213,8 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   }
   TCustomzbBarControl::MouseMove(p);
   if (!IsBarControlAlive(this)) return;
-  // The mark turns hot under the mouse (not while its window is open or a menu is open).
+  // The mark turns hot under the mouse (not while its window is open or a menu is open), under
+  // every look as it takes its press (HitTest).
   if (!fActive && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
 }
 

@@ -5,6 +5,7 @@
 #include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarScreen.h"
 #include "widgets/bars/BarToolbarControl.h"
 #include "widgets/bars/BarUtils.h"
@@ -118,15 +119,14 @@ TzbBarDockingStyle DockAlignStyle(TzbBarDockAlign align) {
 void CloseMenusOnDockResize(TzbDockControl& dock) {
   TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
   if (!head) return;
+  // The quick-customize window of a toolbar stays open (it is the chain's top window), and so does
+  // a chain whose head holds the mouse.
+  if (dynamic_cast<TzbBarQuickControl*>(head->ChainTop())) return;
+  if (TCustomzbBarControl::CaptureHolder() == head) return;
   auto* top = dynamic_cast<TzbBarControl*>(head->ChainTop());
-  if (top && top->QuickButtonState() == 2) return;  // the quick-customize window is open
-  if (head->Widget() && QWidget::mouseGrabber() == head->Widget()) return;
-  if (dock.AsUserDock() && top && top->DockControl()) {
-    // A dock inside the form leaves the menus of the manager's docked bars open.
-    const TzbBarManager& m = top->Manager();
-    for (int i = 0; i < m.GetDockControlCount(); ++i)
-      if (m.GetDockControl(i) == top->DockControl()) return;
-  }
+  // A dock inside the form leaves the menus of the bars docked at the form's edges open; those of a
+  // bar in a dock inside the form close, as the bar may have moved.
+  if (dock.AsUserDock() && top && top->DockControl() && !top->DockControl()->AsUserDock()) return;
   head->HideAll();
 }
 

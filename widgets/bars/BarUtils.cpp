@@ -230,7 +230,9 @@ void DrawGlyph(TCanvas& canvas, const TzbGlyphArgs& a) {
           p = TintPixel(p, a.TintColor);
         else if (a.Grayed)
           p = GrayPixel(p);
-        if ((a.KeepColours || a.TintColor == clNone) && a.FlatLook && !a.Hot && !a.Down && !a.Grayed && DingyImages())
+        // A screen of 8 bits or fewer has no room for the lightened shades: the image keeps its colours.
+        if ((a.KeepColours || a.TintColor == clNone) && a.FlatLook && !a.Hot && !a.Down && !a.Grayed && DingyImages() &&
+            ColorDepth() > 8)
           p = LightenPixel(p);
         work.setPixel(x, y, p | 0xFF000000u);
       }
@@ -517,7 +519,7 @@ int ColorDepth() {
   return DepthSlot();
 }
 
-QFont CreateBarFont(const QFont& font, bool scaled) {
+QFont CreateBarFontHandle(const QFont& font, bool scaled) {
   QFont result = font;
   if (!scaled) return result;
   // The icon-title font of the desktop is the application's general font here.

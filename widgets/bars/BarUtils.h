@@ -104,9 +104,10 @@ QRegion SubtractRectFromRegion(const QRegion& region, const TRect& r);
 // The screen's bits per pixel, read at start and again on a system colour change.
 int ColorDepth();
 void UpdateColorDepth();
-// A font like font with the height of the system's icon-title font (never above -11, that is
-// never smaller than 11 pixels) when scaled, else a plain copy.
-QFont CreateBarFont(const QFont& font, bool scaled);
+// The font the bar windows draw with (the manager's BarFont): like font with the height of the
+// system's icon-title font (never above -11, that is never smaller than 11 pixels) when scaled,
+// else a plain copy.
+QFont CreateBarFontHandle(const QFont& font, bool scaled);
 
 // --- sounds and input state ---
 // The menu sounds: kind 0 "MenuPopup", kind 1 "MenuCommand", played through the player set by the

@@ -4,6 +4,7 @@
 // logical timers onto one timer, and the small timer object of the controls.
 
 #include "platform/Colors.h"
+#include "platform/MainForm.h"
 #include "widgets/controls/ZCLObject.h"
 
 #include <QEvent>
@@ -179,9 +180,10 @@ class TZCLApplication {
   bool SwitchingStyles() const { return fSwitching; }
 
   // The programme's main window, which the main window names when it is made (null before and
-  // once it is gone); dialogs placed relative to the main form use its bounds.
-  QWidget* MainForm() const { return fMainForm; }
-  void SetMainForm(QWidget* form) { fMainForm = form; }
+  // once it is gone); dialogs placed relative to the main form use its bounds. It is the
+  // application's one main form (platform/MainForm.h), which the bar library takes as well.
+  QWidget* MainForm() const { return ApplicationMainForm(); }
+  void SetMainForm(QWidget* form) { SetApplicationMainForm(form); }
 
   TZCLTimerPool& GlobalPool();
   // The ident ($FD01 .. $FDFA) of a new global timer, or 0 when no slot is free.
@@ -200,7 +202,6 @@ class TZCLApplication {
   bool fStylesOnly = false;
   bool fSwitching = false;
   QString fStyleBefore;  // the widget style that switching off replaced
-  QPointer<QWidget> fMainForm;
   std::unique_ptr<TZCLTimerPool> fPool;
   std::array<bool, 251> fSlots{};
   TColor fPatternColor = clNone;

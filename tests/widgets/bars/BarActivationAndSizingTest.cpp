@@ -3,6 +3,7 @@
 // arrow widths and the faded images, and the toolbar sizes with window buttons and split groups.
 
 #include "BarDemoWindow.h"
+#include "platform/MainForm.h"
 #include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarItemLinks.h"
 
@@ -126,7 +127,7 @@ void KeyIn(QWidget& window, int key, Qt::KeyboardModifiers modifiers) {
 }
 
 TEST_F(BarActivation, AFormWithoutManagerPassesKeysToTheMainFormsManagerOnlyWithAllowCallFromAnotherForm) {
-  TzbBarManager::SetApplicationMainForm(&Form);
+  SetApplicationMainForm(&Form);
   QWidget* other = AddFormWithoutManager(false);
   ASSERT_EQ(QApplication::activeWindow(), other);
   Events.clear();
@@ -155,7 +156,7 @@ TEST_F(BarActivation, AFormWithoutManagerPassesKeysToTheMainFormsManagerOnlyWith
   KeyIn(*other, Qt::Key_N, Qt::ControlModifier);
   EXPECT_TRUE(Events.empty());
   modal.hide();
-  TzbBarManager::SetApplicationMainForm(nullptr);
+  SetApplicationMainForm(nullptr);
 }
 
 TEST_F(BarActivation, AKeyUpWhileAMenuIsOpenGoesToTheMenuWindow) {

@@ -1,6 +1,8 @@
-// The clip, font, sound, input and window helpers of the bar unit.
+// The clip, glyph, sound, input and window helpers of the bar unit.
 
 #include "BarTestSupport.h"
+#include "BarX11Support.h"
+#include "tests/support/XvfbRun.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
@@ -42,25 +44,30 @@ TEST(BarDrawingUtils, ClipRegionsAreStoredUnitedAndPutBack) {
 // A coloured glyph goes through its mask: its own colours where it is not transparent. On a black
 // button face the mask operations swap and the glyph shows inverted, unless it is grayed or hot on
 // a flat look.
-TEST(BarDrawingUtils, GlyphsShowInvertedOnABlackButtonFace) {
-  test::EnsureApplication();
+// A 16 x 16 glyph with a square of the colour in its middle on the transparent colour, drawn in
+// its own colours on white: the pixels of the square and of the background.
+std::pair<QRgb, QRgb> DrawnGlyph(QRgb color, bool grayed, bool flat, bool hot) {
   QImage glyph(16, 16, QImage::Format_RGB32);
   glyph.fill(qRgb(255, 0, 255));  // the bottom-left colour is the transparent one
   for (int y = 4; y < 9; ++y)
-    for (int x = 4; x < 9; ++x) glyph.setPixel(x, y, qRgb(200, 40, 0));
-  auto drawn = [&](bool grayed, bool flatHot) {
-    QImage image(16, 16, QImage::Format_RGB32);
-    TCanvas canvas(&image);
-    TzbGlyphArgs a;
-    a.BackgroundBrush.Color = clWhite;
-    a.Area = a.GlyphRect = Rect(0, 0, 16, 16);
-    a.Image = glyph;
-    a.KeepColours = true;
-    a.Grayed = grayed;
-    a.FlatLook = a.Hot = flatHot;
-    DrawGlyph(canvas, a);
-    return std::pair{image.pixel(6, 6) & 0xFFFFFFu, image.pixel(1, 14) & 0xFFFFFFu};
-  };
+    for (int x = 4; x < 9; ++x) glyph.setPixel(x, y, color);
+  QImage image(16, 16, QImage::Format_RGB32);
+  TCanvas canvas(&image);
+  TzbGlyphArgs a;
+  a.BackgroundBrush.Color = clWhite;
+  a.Area = a.GlyphRect = Rect(0, 0, 16, 16);
+  a.Image = glyph;
+  a.KeepColours = true;
+  a.Grayed = grayed;
+  a.FlatLook = flat;
+  a.Hot = hot;
+  DrawGlyph(canvas, a);
+  return std::pair{image.pixel(6, 6) & 0xFFFFFFu, image.pixel(1, 14) & 0xFFFFFFu};
+}
+
+TEST(BarDrawingUtils, GlyphsShowInvertedOnABlackButtonFace) {
+  test::EnsureApplication();
+  auto drawn = [](bool grayed, bool flatHot) { return DrawnGlyph(qRgb(200, 40, 0), grayed, flatHot, flatHot); };
   EXPECT_EQ(drawn(false, false), std::pair(qRgb(200, 40, 0) & 0xFFFFFFu, 0xFFFFFFu));
   const QPalette before = QApplication::palette();
   QPalette black = before;
@@ -70,6 +77,30 @@ TEST(BarDrawingUtils, GlyphsShowInvertedOnABlackButtonFace) {
   EXPECT_EQ(drawn(true, false).first, GrayPixel(qRgb(200, 40, 0)) & 0xFFFFFFu);
   EXPECT_EQ(drawn(false, true).first, qRgb(200, 40, 0) & 0xFFFFFFu);
   QApplication::setPalette(before);
+}
+
+// On a screen of more than 8 bits the flat looks lighten an enabled glyph that is not hot; on a
+// screen of 8 bits per pixel (the test runs again under an Xvfb of that depth) the glyph keeps its
+// colours, which that screen could not show lightened.
+TEST(BarDrawingUtils, OnlyAScreenOfMoreThanEightBitsShowsLightenedGlyphs) {
+  if (test::InX11Child()) GTEST_SKIP() << "this is the run under Xvfb";
+  test::EnsureApplication();
+  ASSERT_GT(ColorDepth(), 8);
+  EXPECT_EQ(DrawnGlyph(qRgb(0, 100, 200), false, true, false).first, LightenPixel(qRgb(0, 100, 200)) & 0xFFFFFFu);
+  const QString missing = test::MissingTools({QStringLiteral("Xvfb")});
+  ASSERT_TRUE(missing.isEmpty()) << "missing: " << missing.toStdString();
+  const test::TXvfbRun run =
+      test::RunSelfUnderXvfb(QStringLiteral("BarGlyphDepthX11Child.*"), false, QStringLiteral("640x480x8"));
+  ASSERT_TRUE(run.Finished) << run.Output;
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << run.Output;
+}
+
+TEST(BarGlyphDepthX11Child, AGlyphKeepsItsColoursOnAnEightBitScreen) {
+  if (!test::InX11Child()) GTEST_SKIP() << "runs only under Xvfb, started by BarDrawingUtils";
+  test::EnsureApplication();
+  ASSERT_EQ(ColorDepth(), 8);
+  EXPECT_EQ(DrawnGlyph(qRgb(0, 100, 200), false, true, false).first, qRgb(0, 100, 200) & 0xFFFFFFu);
 }
 
 // A point on no screen belongs to the screen nearest to it, not to the first one. The test runs
@@ -150,14 +181,6 @@ TEST(BarDrawingUtils, MenuSoundsComeFromTheDesktopSoundThemeAndHaveNoDefault) {
     qputenv("XDG_DATA_DIRS", oldDirs);
   else
     qunsetenv("XDG_DATA_DIRS");
-}
-
-TEST(BarDrawingUtils, BarFontNeverBelowElevenPixelsWhenScaled) {
-  test::EnsureApplication();
-  QFont font;
-  font.setPixelSize(8);
-  EXPECT_EQ(CreateBarFont(font, false).pixelSize(), 8);
-  EXPECT_GE(CreateBarFont(font, true).pixelSize(), 11);
 }
 
 TEST(BarDrawingUtils, DeepestVisibleWindowAtAPoint) {

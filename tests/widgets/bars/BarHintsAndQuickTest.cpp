@@ -3,6 +3,7 @@
 
 #include "BarDemoWindow.h"
 #include "widgets/bars/BarCategories.h"
+#include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarQuickControl.h"
@@ -173,6 +174,32 @@ TEST_F(BarHintsAndQuick, TheSavingGroupSwitchesItsItemsAndLeavesTheOpenQuickWind
   EXPECT_EQ(&quick->AddRemoveItem()->ItemLinks(), entries);
   EXPECT_GT(entries->Count(), 0);
   EXPECT_NE(entries->Items(0)->Control(), nullptr);
+}
+
+// The quick-customization window and its open menu stay when a dock changes its size (a toolbar in
+// a new row); an ordinary menu closes then.
+TEST_F(BarHintsAndQuick, TheQuickCustomizationWindowStaysWhenADockChangesItsSize) {
+  TzbBarItemLinks* entries = OpenAddRemove(Toolbars[4]);
+  ASSERT_NE(entries, nullptr);
+  TzbBarQuickControl* quick = TzbBarQuickControl::Current();
+  ASSERT_NE(quick, nullptr);
+  ASSERT_NE(entries->BarControl(), nullptr);
+  TzbDockControl* top = Screen->Dock(dsTop);
+  const int before = top->Widget()->height();
+  AddEditBar();
+  ASSERT_GT(top->Widget()->height(), before);
+  ASSERT_EQ(TzbBarQuickControl::Current(), quick);
+  EXPECT_NE(entries->BarControl(), nullptr);  // its menu is still open
+  quick->Owner().CloseQuickControl();
+  QApplication::processEvents();
+
+  ClickControl(*MenuBarEntry("Datei1"));
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  const int twoRows = top->Widget()->height();
+  AddMoreFieldsBar();
+  ASSERT_GT(top->Widget()->height(), twoRows);
+  EXPECT_EQ(MenuOf("Datei1"), nullptr);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
 }
 
 }  // namespace

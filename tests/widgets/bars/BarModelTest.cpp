@@ -1,5 +1,6 @@
 #include "BarTestSupport.h"
 #include "model/base/Cp1252.h"
+#include "platform/MainForm.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarHint.h"
@@ -123,13 +124,13 @@ TEST_F(BarModel, OneManagerPerFormAndAWindowAsOwner) {
   EXPECT_EQ(TzbBarManagerList::FindBarManager(&form), manager.get());
   QWidget child(&form);
   EXPECT_THROW(TzbBarManager m(&child), std::runtime_error);
-  TzbBarManager::SetApplicationMainForm(nullptr);
+  SetApplicationMainForm(nullptr);
   EXPECT_THROW(TzbBarManager m(nullptr), std::runtime_error);
   QWidget mainForm;
-  TzbBarManager::SetApplicationMainForm(&mainForm);
+  SetApplicationMainForm(&mainForm);
   TzbBarManager attached(nullptr);
   EXPECT_EQ(attached.Form(), &mainForm);
-  TzbBarManager::SetApplicationMainForm(nullptr);
+  SetApplicationMainForm(nullptr);
 }
 
 TEST_F(BarModel, ManagerSettingsIgnoreOutOfRangeValues) {

@@ -71,6 +71,37 @@ TEST_F(BarUserDock, TheEmptyDockHasNoSizeAndIsFoundByItsPath) {
     EXPECT_EQ(Manager->FindDockControl(c.Path), c.Found ? UserDock.get() : nullptr) << c.Path;
 }
 
+// When the dock inside the form changes its size, the open menu of a bar at the form's edge stays;
+// the menu of a bar inside the dock closes, as that bar may have moved.
+TEST_F(BarUserDock, ADockResizeClosesOnlyTheMenusOfTheBarsInIt) {
+  ClickControl(*MenuBarEntry("Datei1"));
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  Hilfe()->SetDockControl(UserDock.get());
+  Settle();
+  ASSERT_GT(DockWidget()->height(), 0);
+  EXPECT_NE(MenuOf("Datei1"), nullptr);
+  MenuOf("Datei1")->HideAll();
+  Settle();
+
+  AddLookItems();
+  Hilfe()->ItemLinks().Insert(0)->SetItem(Item("Rueckgaengig"));
+  Settle();
+  TzbBarItemControl* button = ControlIn(WindowOf(Hilfe()), "Rueckgaengig");
+  ASSERT_NE(button, nullptr);
+  const QPoint arrow(ScreenRectOf(*button).Right - 4, CenterOf(*button).y());
+  Move(arrow);
+  Click(arrow);
+  Settle();
+  ASSERT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  const int oneRow = DockWidget()->height();
+  Vada()->SetRow(1);
+  Vada()->SetDockControl(UserDock.get());
+  Settle();
+  ASSERT_GT(DockWidget()->height(), oneRow);
+  EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+}
+
 TEST_F(BarUserDock, ABarDockedByCodeLivesInTheDockFloatsAndComesBackOnADoubleClick) {
   TzbDockControl* top = Screen->Dock(dsTop);
   Hilfe()->SetDockControl(UserDock.get());

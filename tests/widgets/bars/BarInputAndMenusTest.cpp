@@ -1,0 +1,247 @@
+// On the demo form: the end of a toolbar drag, the keys while the mouse is held, an edit reached by
+// its accelerator, the drop-down list of a combo (its font and its first key), the selection a menu
+// hands back while customizing, the moves of an unfolding menu and the close of a drop-down
+// button's menu by its arrow.
+
+#include "BarDemoWindow.h"
+#include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarCustomizingForm.h"
+#include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarItemControls.h"
+#include "widgets/bars/BarItemLinks.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using test::BarDemoWindow;
+using Names = std::vector<std::string>;
+
+class BarInputAndMenus : public ::testing::Test, public BarDemoWindow {
+ protected:
+  static bool ChainClosed() { return TCustomzbBarControl::ActiveBarControl() == nullptr; }
+};
+
+// A toolbar being dragged lets go only when the left button that holds it comes up: the right or
+// the middle button pressed and released on the way leaves it on the pointer.
+TEST_F(BarInputAndMenus, OnlyTheLeftButtonsReleaseEndsAToolbarDrag) {
+  TzbBar* hilfe = Toolbars[3];
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 150));
+  Drag(GripOf(hilfe), middle);
+  ASSERT_TRUE(Screen->Moving());
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    Press(middle, button);
+    Release(middle, button);
+    EXPECT_TRUE(Screen->Moving()) << button;
+  }
+  const QPoint further = middle + QPoint(40, 30);
+  Move(further);
+  EXPECT_TRUE(PtInRect(WindowOf(hilfe)->WindowRect(), FromQPoint(further)));  // still on the pointer
+  Release(further);
+  EXPECT_FALSE(Screen->Moving());
+  EXPECT_EQ(hilfe->DockingStyle(), dsNone);
+}
+
+// While a mouse button is held down on the form the keys go their normal way: Ctrl+S starts no
+// command and Alt alone no menu mode; once the button is up they do again.
+TEST_F(BarInputAndMenus, WhileAMouseButtonIsHeldTheKeysStartNothingOnTheBars) {
+  Item("Speichern1")->SetEnabled(true);
+  const QPoint onForm = Client->mapToGlobal(QPoint(300, 200));
+  Press(onForm);
+  Events.clear();
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Events, Names{});
+  KeyPress(Qt::Key_Alt);
+  KeyRelease(Qt::Key_Alt);
+  EXPECT_TRUE(ChainClosed());
+  Release(onForm);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(Events, (Names{"OnClickItem:Speichern1", "OnClick:Speichern1"}));
+}
+
+// An edit reached by Alt and its accelerator does not start editing at once: its toolbar enters the
+// keyboard mode with the edit selected, and Enter starts the editing there.
+TEST_F(BarInputAndMenus, AnEditReachedByItsAcceleratorIsSelectedInTheKeyboardMode) {
+  TzbBar* bar = AddEditBar();
+  Item("Suche")->SetCaption("Su&che");
+  QApplication::processEvents();
+  auto* edit = dynamic_cast<TzbBarEditControl*>(ControlIn(WindowOf(bar), "Suche"));
+  ASSERT_NE(edit, nullptr);
+  Key(Qt::Key_C, Qt::AltModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(edit->Focused());
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), WindowOf(bar));
+  EXPECT_EQ(WindowOf(bar)->SelectedControl(), edit);
+  Key(Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_TRUE(edit->Focused());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(ChainClosed());
+}
+
+class BarComboList : public BarInputAndMenus {
+ protected:
+  BarComboList() {
+    bar = AddEditBar();
+    combo = static_cast<TzbBarCombo*>(Item("Ansicht"));
+  }
+  TzbBarComboControl* Control() { return dynamic_cast<TzbBarComboControl*>(ControlIn(WindowOf(bar), "Ansicht")); }
+  // A click on the combo's button: the list drops down.
+  QListWidget* DropDown() {
+    TzbBarComboControl* c = Control();
+    if (!c) return nullptr;
+    const TPoint p = WindowOf(bar)->ClientToScreen(
+        Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
+    Click(QPoint(p.X, p.Y));
+    QApplication::processEvents();
+    return c->DroppedDown() ? combo->ListBox() : nullptr;
+  }
+  TzbBar* bar = nullptr;
+  TzbBarCombo* combo = nullptr;
+};
+
+// The list writes in the font of the combo's bar window: a toolbar with a font of its own passes it
+// on, and its rows are measured in it.
+TEST_F(BarComboList, TheListTakesTheFontOfTheCombosToolbar) {
+  QFont own = Manager->BarFont();
+  own.setPixelSize(Manager->BarFont().pixelSize() + 9);
+  bar->SetFont(own);
+  QApplication::processEvents();
+  QListWidget* list = DropDown();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->font().pixelSize(), own.pixelSize());
+  EXPECT_EQ(list->font(), WindowOf(bar)->GetFontHandle());
+  EXPECT_GE(list->visualItemRect(list->item(0)).height(), QFontMetrics(own).height());
+  Key(Qt::Key_Escape);
+}
+
+// With no entry selected (the text names none exactly: the list shows the nearest one), a key
+// starts from the top row in view, not from the first entry far above it.
+TEST_F(BarComboList, AKeyWithNoSelectionStartsFromTheTopRowInView) {
+  std::vector<std::string> entries;
+  for (int i = 0; i < 30; ++i) entries.push_back("Eintrag " + std::to_string(100 + i));
+  combo->SetItems(entries);
+  combo->SetText("Eintrag 120x");
+  QListWidget* list = DropDown();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->currentRow(), -1);
+  const QListWidgetItem* topItem = list->itemAt(QPoint(1, 1));
+  ASSERT_NE(topItem, nullptr);
+  const int top = list->row(topItem);
+  ASSERT_GT(top, 1);  // scrolled down to the nearest entry
+  Key(Qt::Key_Down);
+  EXPECT_EQ(list->currentRow(), top + 1);
+  EXPECT_EQ(Control()->GetText(), entries[top + 1]);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
+// While customizing, a menu that closes hands the selection back to the main menu entry that opened
+// it: the entry is the link being customized again, drawn closed.
+TEST(BarCustomizingMenus, AMenuThatClosesHandsTheSelectionBackToItsEntry) {
+  BarDemoWindow demo({}, true);
+  demo.Manager->SetCustomizing(true);
+  if (TzbBarCustomizingForm* form = CustomizingForm()) form->move(430, 280);
+  QApplication::processEvents();
+  demo.ClickControl(*demo.MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = demo.MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  TzbBarItemControl* neu = demo.ControlIn(menu, "Neu1");
+  ASSERT_NE(neu, nullptr);
+  demo.ClickControl(*neu);
+  ASSERT_EQ(CustomizingSelectedLink(), &neu->Link());
+  ASSERT_NE(demo.MenuOf("Datei1"), nullptr);
+  demo.Click(demo.Client->mapToGlobal(QPoint(200, 250)));  // off the bars
+  QApplication::processEvents();
+  ASSERT_EQ(demo.MenuOf("Datei1"), nullptr);
+  TzbBarItemControl* entry = demo.MenuBarEntry("Datei1");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(CustomizingSelectedLink(), &entry->Link());
+  EXPECT_EQ(demo.Manager->SelectedItem(), entry);
+  EXPECT_FALSE(entry->Active);
+  demo.Manager->SetCustomizing(false);
+  QApplication::processEvents();
+}
+
+// A move to the point where the unfolding menu saw the pointer last changes nothing and leaves the
+// animation running; a move elsewhere waits for its end.
+TEST_F(BarInputAndMenus, AMoveToTheSamePointLeavesTheUnfoldingMenuAnimating) {
+  using M = TzbBarSubMenuControl;
+  struct TInterval {
+    TInterval() { M::AnimationInterval = 60000; }  // the frames wait for the test
+    ~TInterval() { M::AnimationInterval = 10; }
+  } interval;
+  Manager->MenusShowRecentItemsFirst = true;
+  TCustomzbBarControl::MenusExpanded() = false;
+  TzbBarItemLinks& links = *SubItemLinksOf(*Item("Datei1"));
+  for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
+  for (int n = 0; n < 10; ++n) links.Items(0)->UseLink(true);  // only the first entry is used
+  ClickControl(*MenuBarEntry("Datei1"));
+  M* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->ShowsExpandButton());
+  const QPoint onNeu = CenterOf(*ControlIn(menu, "Neu1"));
+  Move(onNeu);
+  ASSERT_EQ(menu->SelectedControl(), ControlIn(menu, "Neu1"));
+  Manager->MenuAnimations = maUnfold;
+  menu->Expand();  // the menu unfolds again under the resting pointer
+  ASSERT_TRUE(menu->Animating());
+  auto moveTo = [&](const QPoint& screen) {
+    QMouseEvent move(QEvent::MouseMove, menu->Widget()->mapFromGlobal(QPointF(screen)), QPointF(screen), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(menu->Widget(), &move);
+  };
+  moveTo(onNeu);
+  EXPECT_TRUE(menu->Animating());
+  moveTo(onNeu + QPoint(0, 1));
+  EXPECT_FALSE(menu->Animating());
+  Manager->MenuAnimations = maNone;
+  menu->HideAll();
+  QApplication::processEvents();
+}
+
+// A second click on the arrow of a drop-down button closes its menu and opens nothing again; the
+// toolbar leaves the menu mode.
+TEST_F(BarInputAndMenus, ASecondClickOnTheArrowClosesTheDropDownMenu) {
+  AddLookItems();
+  Toolbars[3]->ItemLinks().Insert(0)->SetItem(Item("Rueckgaengig"));
+  QApplication::processEvents();
+  TzbBarControl* bar = WindowOf(Toolbars[3]);
+  auto* button = dynamic_cast<TzbBarButtonControl*>(ControlIn(bar, "Rueckgaengig"));
+  ASSERT_NE(button, nullptr);
+  const QPoint arrow(ScreenRectOf(*button).Right - 4, CenterOf(*button).y());
+  Move(arrow);
+  Click(arrow);
+  QApplication::processEvents();
+  ASSERT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  ASSERT_TRUE(button->DroppedDown());
+  Press(arrow);
+  QApplication::processEvents();
+  EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+  Release(arrow);
+  QApplication::processEvents();
+  EXPECT_EQ(UndoMenu->GetMenuWindow(), nullptr);
+  EXPECT_FALSE(button->DroppedDown());
+  EXPECT_FALSE(bar->IgnoreNextButtonUp);
+  EXPECT_TRUE(ChainClosed());
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  // The next click opens it again.
+  Click(arrow);
+  QApplication::processEvents();
+  EXPECT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
+}  // namespace
+}  // namespace zyn
