@@ -119,6 +119,11 @@ QString WrapThenElide(const QString& text, const QFont& font, int width, int hei
 
 }  // namespace
 
+QRect FullLinesOf(const QRect& r, const QFontMetrics& fm) {
+  const int line = std::max(1, fm.lineSpacing());
+  return QRect(r.left(), r.top(), r.width(), std::max(1, r.height() / line) * line);
+}
+
 TCanvas::TCanvas(QImage* image) : fOwned(std::make_unique<QPainter>(image)), fPainter(fOwned.get()), fImage(image) {
   Setup();
 }
@@ -388,6 +393,8 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags) {
   if (Brush.Style != bsClear && !text.isEmpty()) fPainter->fillRect(bounds.intersected(target), ToQColor(Brush.Color));
   fPainter->save();
   if (!(flags & DT_NOCLIP)) fPainter->setClipRect(target, Qt::IntersectClip);
+  if ((flags & DT_EDITCONTROL) && !single && (flags & DT_WORDBREAK))
+    fPainter->setClipRect(FullLinesOf(target, fm), Qt::IntersectClip);
   fPainter->setPen(ToQColor(Font.Color));
   fPainter->drawText(target, qtFlags, text, &bounds);
   fPainter->restore();

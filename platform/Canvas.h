@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QString>
@@ -100,6 +101,7 @@ enum : unsigned {
   DT_NOCLIP = 0x100,
   DT_CALCRECT = 0x400,
   DT_NOPREFIX = 0x800,
+  DT_EDITCONTROL = 0x2000,  // wrapped text as an edit control shows it: a partly visible last line is left out
   DT_PATH_ELLIPSIS = 0x4000,
   DT_END_ELLIPSIS = 0x8000,
   DT_HIDEPREFIX = 0x100000
@@ -169,5 +171,9 @@ class TCanvas {
 
 // An 8 x 8 pattern alternating two colours pixel by pixel, for checkered pattern brushes.
 QImage CheckeredPattern(TColor color1, TColor color2);
+
+// The part of r that holds whole lines of text in the font (at least one line): wrapped text with
+// DT_EDITCONTROL is clipped to it.
+QRect FullLinesOf(const QRect& r, const QFontMetrics& fm);
 
 }  // namespace zyn

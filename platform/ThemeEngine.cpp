@@ -421,6 +421,8 @@ bool TBuiltInThemeEngine::DrawThemeText(HTHEME theme, TCanvas& canvas, int, int,
   if (!(format & DT_NOPREFIX)) align |= Qt::TextShowMnemonic;
   const QString shown =
       (format & DT_END_ELLIPSIS) ? p.fontMetrics().elidedText(text, Qt::ElideRight, r.Width()) : text;
+  if ((format & DT_EDITCONTROL) && !(format & DT_SINGLELINE) && (format & DT_WORDBREAK))
+    p.setClipRect(FullLinesOf(ToQRect(r), p.fontMetrics()), Qt::IntersectClip);
   QApplication::style()->drawItemText(&p, ToQRect(r), align, palette, true, shown, QPalette::ButtonText);
   p.restore();
   return true;

@@ -26,8 +26,6 @@ struct TThemeSize {
 enum TThemeSizeKind { TS_MIN = 0, TS_TRUE = 1, TS_DRAW = 2 };
 constexpr int TMT_FILLCOLOR = 3802;
 constexpr int TMT_TEXTCOLOR = 3803;
-// Text drawn as an edit control draws it (a partly visible last line is left out).
-constexpr unsigned DT_EDITCONTROL = 0x2000;
 
 class TThemeEngine {
  public:

@@ -6,6 +6,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/PaintUtils.h"
 #include "widgets/bars/BarTexts.h"
 
 #include <QColorDialog>
@@ -21,6 +22,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <set>
 
@@ -264,8 +266,10 @@ void TzbBarColorCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, b
   if (OnDrawItem) return TzbBarCustomCombo::DrawItem(canvas, index, rect, selected);
   const bool entry = index >= 0 && index < static_cast<int>(Items().size());
   const QString text = ToQString(entry ? Items()[index] : index < 0 ? fCustomColorText : std::string());
-  // A system colour of the edit part has no box: it has no fixed look.
-  const bool box = !(index < 0 && IsSystemColor(fColor));
+  // The edit part shows no box for the classic system colours (scroll bar to tool-tip background,
+  // $FF000000 to $FF000018): they have no fixed look. Any other colour value gets its box.
+  const auto value = static_cast<std::uint32_t>(fColor);
+  const bool box = !(index < 0 && value >= 0xFF000000u && value <= 0xFF000018u);
   UseEntryColors(canvas, selected && !PaintingInEdit);
   TRect textRect = rect;
   if (box) textRect.Left = rect.Left + 30;
@@ -341,16 +345,16 @@ void TzbBarColorComboControl::ClickCustomButton() {
     fButtonHeld = true;
     Parent().RepaintControl(*this);
   }
+  // The dialog may rebuild the bar or free the item: a weak link tells whether this control
+  // still exists (a new control at the same address is not taken for it).
+  TzxObjectLink* self = inMenu ? nullptr : AddObjectLink(this);
   item.DirectClick();
-  if (inMenu || !w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
-  // The dialog may have rebuilt the bar: only a control the window still holds is touched.
-  const TzbBarItemLinks& links = w->ItemLinks();
-  for (int i = 0; i < links.Count(); ++i)
-    if (links.Items(i)->Control() == this) {
-      fButtonHeld = false;
-      Parent().RepaintControl(*this);
-      return;
-    }
+  if (!self) return;
+  const bool alive = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (!alive) return;
+  fButtonHeld = false;
+  Parent().RepaintControl(*this);
 }
 
 void TzbBarColorComboControl::BeforeClick(bool byMouse) {
@@ -543,6 +547,11 @@ void TzbBarImageCombo::SetSorted(bool value) {
         break;
       }
   UpdateControls();
+}
+
+void TzbBarImageCombo::EntryInserted(int index) {
+  // The new entry has no image; the later entries take theirs along.
+  if (index < static_cast<int>(fImageObjects.size())) fImageObjects.insert(fImageObjects.begin() + index, 0);
 }
 
 void TzbBarImageCombo::SetItems(const std::vector<std::string>& items) {

@@ -157,7 +157,7 @@ class TzbBarImageCombo : public TzbBarCustomCombo {
   void SetShowText(bool value);
   // Entries keep their images when they are sorted; new entries have none.
   void SetSorted(bool value);
-  void SetItems(const std::vector<std::string>& items);
+  void SetItems(const std::vector<std::string>& items);  // the new entries have no images
   // Streaming of the image indexes: one integer per entry, in entry order; reading assigns them
   // to the entries from the first on until the list or the entries end.
   std::vector<int> WriteImageIndexes() const;
@@ -174,6 +174,7 @@ class TzbBarImageCombo : public TzbBarCustomCombo {
 
  protected:
   void DoClick() override;
+  void EntryInserted(int index) override;
 
  private:
   void ImagesChanged();

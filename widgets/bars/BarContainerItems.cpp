@@ -513,8 +513,10 @@ void TzbBarInPlaceSubItemControl::ControlInactivate(bool force) {
     TzbBarContainerItemControl::ControlInactivate(force);
 }
 
+bool TzbBarInPlaceSubItemControl::IsExpandable() const { return Parent().IsMenuWindow(); }
+
 bool TzbBarInPlaceSubItemControl::KeyDown(int key) {
-  if (!Parent().IsMenuWindow()) return TzbBarContainerItemControl::KeyDown(key);
+  if (!IsExpandable()) return TzbBarContainerItemControl::KeyDown(key);
   const bool expanded = InPlace().Expanded();
   if ((key == Qt::Key_Right && !expanded) || (key == Qt::Key_Left && expanded)) {
     InPlace().SetExpanded(!expanded);

@@ -182,6 +182,7 @@ class TzbBarInPlaceSubItemControl : public TzbBarContainerItemControl {
   bool HasSubMenu() const override;
   bool CanClickItem() const override;
   bool CanCloseMenus() const override { return false; }
+  bool IsExpandable() const override;  // in a menu
   void BeforeClick(bool byMouse) override;
   void DoClick() override;
   void ControlActivate(bool byMouse) override;

@@ -68,6 +68,9 @@ class TCustomzbBarControl : public TzbBarWindow {
   TzbBarItemControl* SelectedControl() const override { return fSelected; }
   void DeselectControl() override;
   void ControlGoes(TzbBarItemControl& control) override;
+  bool HoldsPressOn(const TzbBarItemControl& control) const override {
+    return fCaptured == &control && fCapturedPressed;
+  }
   bool IsActive() const override { return fActive; }
   TCanvas& Canvas() override;
   TzbBarManager& Manager() const override { return *fManager; }

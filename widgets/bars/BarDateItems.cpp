@@ -801,9 +801,8 @@ void TzbBarDateCombo::CloseUp() {
 }
 
 void TzbBarDateCombo::ApplyNavigatorDate() {
-  const QDate d = fNavigator->GetRealFirstDate();
-  CloseUp();
-  SetDate(DateToDateTime(d));
+  const TDateTime d = DateToDateTime(fNavigator->GetRealFirstDate());
+  TakeDropDownChoice([this, d] { SetDate(d); });
 }
 
 void TzbBarDateCombo::DoClick() {

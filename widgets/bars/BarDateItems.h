@@ -195,7 +195,7 @@ class TzbBarDateCombo : public TzbBarCustomCombo {
   void SetShowDayText(bool value);
   void SetText(const std::string& value) override;
   TDateTime ClampDate(TDateTime d) const;
-  void Loaded();
+  void Loaded() override;
 
   // Enter also goes to the open calendar.
   bool CheckKeyForDropDownWindow(int key, unsigned shift) override;

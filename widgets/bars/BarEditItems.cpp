@@ -367,6 +367,19 @@ void TzbBarCustomCombo::SetItems(const std::vector<std::string>& items) {
   ItemsChanged();
 }
 
+int TzbBarCustomCombo::AddItem(const std::string& text) {
+  auto at = fItems.end();
+  if (fSorted)
+    at = std::upper_bound(fItems.begin(), fItems.end(), text,
+                          [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+  const int index = static_cast<int>(at - fItems.begin());
+  fItems.insert(at, text);
+  if (fItemIndex >= index) ++fItemIndex;
+  EntryInserted(index);
+  ItemsChanged();
+  return index;
+}
+
 void TzbBarCustomCombo::ItemsChanged() {
   if (fItemIndex >= static_cast<int>(fItems.size()))
     SetItemIndex(-1);
@@ -432,6 +445,8 @@ void TzbBarCustomCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, 
                        : index < 0                                           ? ToQString(fText)
                                                                              : QString();
   BarManager().PainterClass().DrawComboListItem(canvas, rect, text, selected);
+  // The current entry of the list is marked as in the handler's drawing (not the edit part).
+  if (selected && !PaintingInEdit) canvas.DrawFocusRect(rect);
 }
 
 void TzbBarCustomCombo::MeasureItem(int index, int& height) {
@@ -833,17 +848,36 @@ void TCustomzbBarComboControl::SetDroppedDown(bool value) {
   DropDownChanged(true);
 }
 
-void TCustomzbBarComboControl::BeforeClick(bool byMouse) {
-  const bool wasOpen = fDroppedDown;
-  TzbBarEditControl::BeforeClick(byMouse);
-  if (!byMouse || wasOpen || CanClickItem()) return;
+bool TCustomzbBarComboControl::CursorOnButton() const {
   TCustomzbBarControl* w = Window();
-  if (!w) return;
+  if (!w) return false;
   const TPoint p = w->ScreenToClient(BarCursorPos());
   const TRect item = Link().ItemRect;
-  const bool onButton =
-      CustomCombo().HideEditor() ? p.X >= item.Left + CaptionWidth() && PtInRect(item, p) : PtInRect(ButtonRect, p);
-  if (onButton) SetDroppedDown(true);
+  return CustomCombo().HideEditor() ? p.X >= item.Left + CaptionWidth() && PtInRect(item, p)
+                                    : PtInRect(ButtonRect, p);
+}
+
+void TCustomzbBarComboControl::BeforeClick(bool byMouse) {
+  const bool wasOpen = fDroppedDown;
+  fPressedWhileOpen = false;
+  TzbBarEditControl::BeforeClick(byMouse);
+  if (!byMouse || CanClickItem()) return;
+  if (wasOpen) {
+    fPressedWhileOpen = fDroppedDown && CursorOnButton();
+    return;
+  }
+  if (CursorOnButton()) SetDroppedDown(true);
+}
+
+void TCustomzbBarComboControl::DoClick() {
+  // The release of a press on the open list's button closes the list when it is still there.
+  const bool closes = fPressedWhileOpen && fDroppedDown && CursorOnButton();
+  fPressedWhileOpen = false;
+  if (closes) {
+    SetDroppedDown(false);
+    return;
+  }
+  TzbBarEditControl::DoClick();
 }
 
 void TCustomzbBarComboControl::ControlInactivate(bool force) {
@@ -995,6 +1029,34 @@ void TzbBarComboControl::ListRowChanged(int row) {
   fCurrentIndex = row;
   SetText(Combo().Items()[row]);
   Combo().CurChange();
+}
+
+TzbBarComboControl* ComboControlOf(const TzbBarItem& item, bool dropped) {
+  for (int i = 0; i < item.LinkCount(); ++i)
+    if (auto* c = dynamic_cast<TzbBarComboControl*>(item.GetLink(i)->Control());
+        c && (dropped ? c->DroppedDown() : c->Focused()))
+      return c;
+  return nullptr;
+}
+
+void TzbBarCustomCombo::TakeDropDownChoice(const std::function<void()>& take) {
+  TzbBarComboControl* c = ComboControlOf(*this, true);
+  if (!c) c = ComboControlOf(*this, false);
+  if (!c) {
+    CloseUp();
+    take();
+    return;
+  }
+  auto* w = dynamic_cast<TCustomzbBarControl*>(&c->Parent());
+  TzxObjectLink* self = AddObjectLink(c);
+  TzxObjectLink* item = AddObjectLink(this);
+  c->SetDroppedDown(false);
+  if (self->Target) c->SetFocused(false, true);
+  if (self->Target && w && TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
+  const bool kept = item->Target != nullptr;
+  RemoveObjectLink(self);
+  RemoveObjectLink(item);
+  if (kept) take();
 }
 
 void TzbBarComboControl::ListChosen(int row) {

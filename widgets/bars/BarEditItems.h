@@ -31,6 +31,8 @@ class TzbBarWindowItem : public TzbBarItem {
   using TzbBarItem::TzbBarItem;
   const char* ClassName() const override { return kClassName; }
   bool InheritsFrom(const char* className) const override;
+  // An edit or combo is no command: a shortcut never clicks it (its accelerator starts editing).
+  bool CanClicked() const override { return false; }
 
   const std::string& Text() const { return fText; }
   // A changed text reaches the controls of every link and fires OnChange.
@@ -166,6 +168,9 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   void SetSorted(bool value);
   const std::vector<std::string>& Items() const { return fItems; }
   void SetItems(const std::vector<std::string>& items);
+  // Adds one entry, at its sorted place when Sorted, else at the end, and answers its index; the
+  // other entries keep what belongs to them (the selected entry, an image combo's images).
+  int AddItem(const std::string& text);
   int ItemIndex() const { return fItemIndex; }
   void SetItemIndex(int value);  // out of range: -1
   void SetText(const std::string& value) override;
@@ -199,6 +204,15 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
   // else the one sharing the longest prefix (the earliest on ties); -1 when none shares the first
   // character.
   int FindEntry(const std::string& text) const;
+
+ protected:
+  // An entry was inserted at index (the later ones moved up by one).
+  virtual void EntryInserted(int index) {}
+  // Ends a choice made in the drop-down of a kind that drops its own window (a date, a tree node)
+  // as a chosen list entry ends: the drop-down closes, the editing ends without storing the edit's
+  // text and the menus of the link close; then take() makes the choice the item's value, unless a
+  // handler (OnCloseUp) freed the item on the way. Nothing of the item is touched after take().
+  void TakeDropDownChoice(const std::function<void()>& take);
 
  private:
   void ItemsChanged();
@@ -297,7 +311,10 @@ class TCustomzbBarComboControl : public TzbBarEditControl {
   // Nothing when unchanged or for a read-only item; opening drops the window at the upper right
   // corner (menus, vertical bars) or below the text part.
   virtual void SetDroppedDown(bool value);
+  // A press on the button (anywhere right of the caption without edit box) opens the closed list;
+  // with the list open it only notes that the release there closes it (DoClick).
   void BeforeClick(bool byMouse) override;
+  void DoClick() override;
   void ControlInactivate(bool force) override;
   void SetFocused(bool value, bool byEscape = false) override;
   // F4 and Alt+Up/Down open and close; while open the keys the item accepts go to its window.
@@ -313,7 +330,10 @@ class TCustomzbBarComboControl : public TzbBarEditControl {
   virtual void DropDownChanged(bool open) {}
 
  private:
+  // Whether the cursor is over the part whose press opens the list.
+  bool CursorOnButton() const;
   bool fDroppedDown = false;
+  bool fPressedWhileOpen = false;  // the button was pressed while the list was open
   int fPaintView = 0;  // the view of the paint that draws the entry
 };
 
@@ -343,5 +363,9 @@ class TzbBarComboControl : public TCustomzbBarComboControl {
   int fCurrentIndex = -1;
   QMetaObject::Connection fClicked, fRowChanged;  // to the open list
 };
+
+// The combo control of one of the item's links whose list is dropped down (dropped) or that is
+// being edited (not dropped); nil when there is none.
+TzbBarComboControl* ComboControlOf(const TzbBarItem& item, bool dropped);
 
 }  // namespace zyn

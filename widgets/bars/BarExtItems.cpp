@@ -584,7 +584,9 @@ void TzbBarLargeButtonControl::Paint(const TRect& rect, int view) {
   const bool dropStyle = b.ButtonStyle() == bsDropDown;
   TRect face = r;
   if (dropStyle) (view == 2 ? face.Bottom : face.Right) -= GetDropDownWidth();
-  const bool pressedLook = Pressed && b.ButtonStyle() != bsChecked && !DroppedDown();
+  // Held down by the mouse any large button looks pressed (a check button too, until the release
+  // toggles it); during the click a check button shows its Down state instead.
+  const bool pressedLook = !DroppedDown() && (w.HoldsPressOn(*this) || (Pressed && b.ButtonStyle() != bsChecked));
   TzbButtonState s;
   s.View = view;
   s.Selected = IsDrawnSelected();

@@ -80,7 +80,7 @@ class TzbBarProgressItem : public TzbBarStatic {
   void SetParams(int min, int max);
   int Step = 10;
   // Applies the range once the item has been read.
-  void Loaded();
+  void Loaded() override;
 
  private:
   void RepaintBar();
@@ -128,7 +128,7 @@ class TzbBarLargeButton : public TzbBarButton {
   void ReadImageIndex(int value);
   void ReadLargeImageIndex(int value);
   void ReadSyncImageIndex(bool value);
-  void Loaded();
+  void Loaded() override;
 
   bool CanUseAccel(const TzbBarItemLink& link) const override;
   bool NeedsHotImagesNotify() const override { return fHotImageIndex >= 0; }

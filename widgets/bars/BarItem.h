@@ -82,6 +82,8 @@ class TzbBarItem {
   void BeginLoading() { fLoading = true; }
   void EndLoading() { fLoading = false; }
   bool IsLoading() const { return fLoading; }
+  // The manager's loading step ends: loading ends and the kinds apply what they kept while it ran.
+  virtual void Loaded() { EndLoading(); }
 
   // Links.
   int LinkCount() const { return static_cast<int>(fLinks.size()); }
@@ -231,6 +233,8 @@ class TzbBarItemControl {
   virtual bool CanClickItem() const { return true; }
   virtual bool CanCloseMenus() const { return true; }
   virtual bool HasSubMenu() const { return false; }
+  // Whether the control expands its entries in place in its menu (Right and Left toggle it).
+  virtual bool IsExpandable() const { return false; }
   virtual bool IsIdle() const { return false; }
   virtual bool HasTextWindow() const { return false; }
   // The key goes to the control before its window moves the selection with it (the kinds that

@@ -463,7 +463,10 @@ void TzbBarButtonControl::Paint(const TRect& rect, int view) {
   const bool dropStyle = b && b->ButtonStyle() == bsDropDown;
   TRect br = r;
   if (dropStyle) br.Right -= GetDropDownWidth();
-  const bool pressedLook = Pressed && !(b && b->ButtonStyle() == bsChecked) && !fDroppedDown;
+  // Held down by the mouse, any button looks pressed (a check button too, until the release
+  // toggles it); during the click itself a check button shows its Down state instead.
+  const bool held = w.HoldsPressOn(*this);
+  const bool pressedLook = !fDroppedDown && (held || (Pressed && !(b && b->ButtonStyle() == bsChecked)));
   TzbButtonState s;
   s.View = view;
   s.Selected = IsDrawnSelected();

@@ -423,7 +423,7 @@ void TzbBarManager::LoadedStep() {
   }
   fLoading = false;
   fBars->Loading = true;
-  for (auto& item : fItems) item->EndLoading();
+  for (auto& item : fItems) item->Loaded();
   for (int i = 0; i < GetItemCount(); ++i) {
     TzbBarItem* item = GetItem(i);
     if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) sub->ApplyLoadedState(true);

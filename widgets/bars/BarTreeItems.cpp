@@ -124,13 +124,6 @@ void SelectForText(QTreeWidget& tree, const std::string& text) {
   }
 }
 
-TzbBarComboControl* ControlOf(const TzbBarItem& item, bool dropped) {
-  for (int i = 0; i < item.LinkCount(); ++i)
-    if (auto* c = dynamic_cast<TzbBarComboControl*>(item.GetLink(i)->Control());
-        c && (dropped ? c->DroppedDown() : c->Focused()))
-      return c;
-  return nullptr;
-}
 
 // The dialog keeps its tree and buttons laid out when it is resized.
 class TTreeDialog : public QDialog {
@@ -428,8 +421,17 @@ void TzbBarTreeViewPopup::mousePressEvent(QMouseEvent* e) {
   }
 }
 
+int TzbBarTreeViewPopup::HitTest(const QPoint& global) const {
+  const TPoint p = FromQPoint(global);
+  if (fCombo.AllowResizing && PtInRect(fGripRect, p)) return GripCornerHitTest(fCorner);
+  if (PtInRect(fCloseRect, p)) return 20;
+  return 1;
+}
+
 void TzbBarTreeViewPopup::mouseMoveEvent(QMouseEvent* e) {
   const QPoint global = e->globalPosition().toPoint();
+  // Over the grip the pointer shows the resize shape of its corner (kept while sizing).
+  if (!fSizing) setCursor(SizingCursorOfHitTest(HitTest(global)));
   if (fSizing) {
     const QPoint d = global - fSizingStart;
     QRect g = fSizingGeometry;
@@ -522,7 +524,7 @@ TzbBarTreeViewCombo::TzbBarTreeViewCombo(TzbBarManager& manager) : TzbBarCustomC
     if (OnTreeViewChange) OnTreeViewChange(*this, node);
     // While the combo is being edited the edit shows the node under the cursor at once.
     if (!node || !fPopup->isVisible()) return;
-    if (TzbBarComboControl* c = ControlOf(*this, false)) {
+    if (TzbBarComboControl* c = ComboControlOf(*this, false)) {
       c->SetText(FromQString(node->text(0)));
       CurChange();
     }
@@ -798,23 +800,7 @@ bool TzbBarTreeViewCombo::CanSelectNode(TTreeNode* node) {
 }
 
 void TzbBarTreeViewCombo::NodeChosen(TTreeNode* node) {
-  TzbBarComboControl* c = ControlOf(*this, true);
-  if (!c) c = ControlOf(*this, false);
-  if (!c) {
-    CloseUp();
-    SetCurrentNode(node);
-    return;
-  }
-  auto* w = dynamic_cast<TCustomzbBarControl*>(&c->Parent());
-  c->SetDroppedDown(false);
-  // The change handler may free the combo and its control; the menus close all the same.
-  TzxObjectLink* control = AddObjectLink(c);
-  SetCurrentNode(node);
-  const bool kept = control->Target != nullptr;
-  RemoveObjectLink(control);
-  if (!w || !TCustomzbBarControl::IsBarControlAlive(w)) return;
-  if (kept && c->Focused()) c->SetFocused(false);
-  if (TCustomzbBarControl::IsBarControlAlive(w)) w->HideAll();
+  TakeDropDownChoice([this, node] { SetCurrentNode(node); });
 }
 
 bool TzbBarTreeViewCombo::CheckKeyForDropDownWindow(int key, unsigned shift) {
@@ -837,7 +823,7 @@ void TzbBarTreeViewCombo::PrepareDropDown() {
   TTreeNode* node = fCurrentNode ? fCurrentNode : FindNode(Text());
   tree.setCurrentItem(node);
   if (node) tree.scrollToItem(node);
-  if (const TzbBarComboControl* c = ControlOf(*this, false); c && c->GetText() != Text())
+  if (const TzbBarComboControl* c = ComboControlOf(*this, false); c && c->GetText() != Text())
     if (TTreeNode* typed = FindNode(c->GetText())) tree.setCurrentItem(typed);
   if (!tree.currentItem() && tree.topLevelItemCount() > 0) {
     tree.setCurrentItem(tree.topLevelItem(0));
@@ -851,7 +837,7 @@ void TzbBarTreeViewCombo::DropDown(int x, int y, const TRect& itemRect, bool toR
 }
 
 void TzbBarTreeViewCombo::CloseDropDowns() {
-  if (TzbBarComboControl* c = ControlOf(*this, true)) {
+  if (TzbBarComboControl* c = ComboControlOf(*this, true)) {
     c->SetDroppedDown(false);
     return;
   }
@@ -865,7 +851,7 @@ void TzbBarTreeViewCombo::CloseUp() {
 
 void TzbBarTreeViewCombo::DrawItem(TCanvas& canvas, int index, const TRect& rect, bool selected) {
   if (!DrawsEntries()) return TzbBarCustomCombo::DrawItem(canvas, index, rect, selected);
-  const TzbBarComboControl* editing = ControlOf(*this, false);
+  const TzbBarComboControl* editing = ComboControlOf(*this, false);
   const TTreeNode* node = editing ? Tree().currentItem() : fCurrentNode;
   canvas.Brush.Style = bsSolid;
   canvas.FillRect(rect);

@@ -81,6 +81,9 @@ class TzbBarTreeViewPopup : public QWidget {
   TRect GripRect() const { return fGripRect; }
   TRect CloseRect() const { return fCloseRect; }
   bool CloseHot() const { return fCloseHot; }
+  // The frame's answer for a screen point: the grip's corner sizing code (13, 14, 16, 17), the close
+  // code (20) on the close button, else the client code (1).
+  int HitTest(const QPoint& global) const;
   // True while one of its own event handlers runs (a key passed on to the tree may free the combo).
   bool HandlingEvent() const { return fEventDepth > 0; }
 
@@ -168,7 +171,7 @@ class TzbBarTreeViewCombo : public TzbBarCustomCombo {
   void SetCurrentNode(TTreeNode* node);
   // While loading a text is only kept; Loaded ends loading and sets it.
   void SetText(const std::string& value) override;
-  void Loaded();
+  void Loaded() override;
   // Deletes a node with its children; the current node, when among them, is forgotten.
   void DeleteNode(TTreeNode* node);
 

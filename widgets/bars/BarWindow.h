@@ -23,6 +23,8 @@ class TzbBarWindow {
   virtual void DeselectControl() {}
   // The control is freed: the window forgets a press held on it.
   virtual void ControlGoes(TzbBarItemControl& control) {}
+  // Whether the primary button went down on the control and is still held over it.
+  virtual bool HoldsPressOn(const TzbBarItemControl& control) const { return false; }
   virtual bool IsActive() const { return false; }  // in menu mode (keyboard or open menu)
   virtual bool IsMenuWindow() const = 0;                 // a drop-down menu window
   virtual bool IsDocked() const { return !IsMenuWindow(); }

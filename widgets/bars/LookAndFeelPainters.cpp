@@ -636,10 +636,7 @@ void TzxCustomLookAndFeelPainter::PaintFlatScrollBarPart(TPainterCanvas& canvas,
   PaintButton(canvas, rect, QString(), state, true);
   TRect r = rect;
   if (shrink) InflateRect(r, -ButtonBorderWidth(zxbsNormal), -ButtonBorderWidth(zxbsNormal));
-  if (part != zxsbpThumb) {
-    InflateRect(r, -2, -2);
-    PaintScrollArrow(canvas, r, ArrowOf(part, horizontal), state);
-  }
+  if (part != zxsbpThumb) PaintScrollArrow(canvas, r, ArrowOf(part, horizontal), state);
 }
 
 void TzxFlatLookAndFeelPainter::PaintScrollBarPart(TPainterCanvas& canvas, bool horizontal, const TRect& r,

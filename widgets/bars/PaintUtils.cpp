@@ -45,6 +45,19 @@ int GripCornerHitTest(DropDownCorner corner) {
   return kHit[std::clamp(corner, 0, 3)];
 }
 
+Qt::CursorShape SizingCursorOfHitTest(int hitTest) {
+  switch (hitTest) {
+    case 13:  // top-left
+    case 17:  // bottom-right
+      return Qt::SizeFDiagCursor;
+    case 14:  // top-right
+    case 16:  // bottom-left
+      return Qt::SizeBDiagCursor;
+    default:
+      return Qt::ArrowCursor;
+  }
+}
+
 void PaintSizeGrip(TCanvas& canvas, const TRect& rect, DropDownCorner corner) {
   const bool right = corner == 1 || corner == 3, bottom = corner == 2 || corner == 3;
   TRect r = rect;
@@ -95,7 +108,7 @@ unsigned PainterTextFlagsToDrawText(PainterTextFlags f) {
   if (f & zxDontClip) d |= DT_NOCLIP;
   if (f & zxExpandTabs) d |= DT_EXPANDTABS;
   if (!(f & zxShowPrefix)) d |= DT_NOPREFIX;
-  if (f & zxWordBreak) d |= DT_WORDBREAK;
+  if (f & zxWordBreak) d |= DT_WORDBREAK | DT_EDITCONTROL;
   if (f & zxShowEndEllipsis) d |= DT_END_ELLIPSIS;
   if (f & zxDontPrint) d |= DT_CALCRECT;
   if (f & zxShowPathEllipsis) d |= DT_PATH_ELLIPSIS;

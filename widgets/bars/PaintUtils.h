@@ -25,6 +25,9 @@ enum : DropDownCorner { ddcTopLeft = 0, ddcTopRight = 1, ddcBottomLeft = 2, ddcB
 int DropDownFrameHeight();
 DropDownCorner GripCornerForRects(const TRect& editRect, const TRect& dropDownRect);
 int GripCornerHitTest(DropDownCorner corner);
+// The pointer shape of a corner's sizing code (13 top-left ... 17 bottom-right); the arrow for any
+// other code.
+Qt::CursorShape SizingCursorOfHitTest(int hitTest);
 void PaintSizeGrip(TCanvas& canvas, const TRect& r, DropDownCorner corner);
 
 TColor BlendedSelectedColor();

@@ -265,7 +265,7 @@ void TzbSideBar::ClearPointerState() {
 
 void TzbSideBar::SetActiveGroup(TzbSideGroup* group) { ChangeActiveGroup(group, false); }
 
-void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone) {
+void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone, bool openGroupRemoved) {
   // The stored items take their actions' state first.
   if (fStore)
     for (int i = 0; i < fStore->Count(); ++i)
@@ -275,7 +275,8 @@ void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone) {
   // hidden since gives way to the given one (the first visible group for none).
   if (group == fActiveGroup) {
     if (fDestroying || (fActiveGroup && fActiveGroup->Visible())) return;
-    if (!fActiveGroup && (!activeGone || GetVisibleGroupCount() == 0)) return;
+    // The open group removed is a change even when no visible group is left to open.
+    if (!fActiveGroup && !openGroupRemoved && (!activeGone || GetVisibleGroupCount() == 0)) return;
   }
   CaptureAnimationStart();
   if (fAnimating) FinishGroupAnimation();  // the running animation gives way to the new layout
@@ -537,6 +538,9 @@ TzbSideBarItem* TzbSideBar::DropItem(TzbSideBarDragObject& drag, bool copy) {
 void TzbSideBar::BeginItemDrag() {
   if (!fFocusedItem || fDragObject) return;
   HideHint();
+  QPointer<TzbSideBar> alive(this);
+  if (OnStartDrag) OnStartDrag(*this);
+  if (!alive || !fFocusedItem || fDragObject) return;  // the handler took the item away
   fDragObject = std::make_unique<TzbSideBarDragObject>(this, fFocusedItem, fFocusedItem->StoredItem());
 }
 
@@ -561,7 +565,7 @@ void TzbSideBar::UpdateDragCursor(Qt::KeyboardModifiers modifiers) {
     else if ((modifiers & Qt::ControlModifier) || !drag.Item)
       shape = Qt::DragCopyCursor;
     else
-      shape = Qt::DragMoveCursor;
+      shape = DragCursor;
   }
   drag.DeleteItem = false;
   setCursor(shape);
@@ -570,8 +574,14 @@ void TzbSideBar::UpdateDragCursor(Qt::KeyboardModifiers modifiers) {
 void TzbSideBar::EndItemDrag(const QPoint& globalPos, Qt::KeyboardModifiers modifiers) {
   std::unique_ptr<TzbSideBarDragObject> drag = std::move(fDragObject);
   QPointer<TzbSideBar> target = SideBarAt(globalPos);
-  const bool accepted = target && target->DragOver(FromQPoint(target->mapFromGlobal(globalPos)));
-  if (target && accepted) target->DropItem(*drag, modifiers & Qt::ControlModifier);
+  const TPoint atTarget = target ? FromQPoint(target->mapFromGlobal(globalPos)) : TPoint{};
+  const bool accepted = target && target->DragOver(atTarget);
+  QPointer<TzbSideBar> self(this);
+  if (target && accepted) {
+    target->DropItem(*drag, modifiers & Qt::ControlModifier);
+    if (target && self && target->OnDragDrop) target->OnDragDrop(*target, *this, atTarget);
+  }
+  if (!self) return;
   for (TzbSideBar* bar : {static_cast<TzbSideBar*>(this), target.data()}) {
     if (!bar) continue;
     bar->SetDropTarget(nullptr, dpNone);
@@ -579,6 +589,10 @@ void TzbSideBar::EndItemDrag(const QPoint& globalPos, Qt::KeyboardModifiers modi
   }
   if (!target) LayoutChanged();
   unsetCursor();
+  if (OnEndDrag) {
+    TzbSideBar* taker = accepted ? target.data() : nullptr;
+    OnEndDrag(*this, taker, taker ? atTarget : FromQPoint(mapFromGlobal(globalPos)));
+  }
 }
 
 // --- in-place caption edit ---
@@ -807,7 +821,9 @@ bool TzbSideBar::IsItemLaidOut(const TzbSideBarItem* item) const {
 void TzbSideBar::ItemRemoving(TzbSideBarItem& item) {
   if (fPressedItem == &item) fPressedItem = nullptr;
   if (fDropTarget == &item) fDropTarget = nullptr;
-  if (fEditItem == &item && !fDestroying) EndEdit(false);
+  // Any caption edit ends without taking its text: the edited item or group may be renumbered or
+  // laid out anew by the removal.
+  if (!fDestroying) EndEdit(false);
   if (TzbSideBarDragObject* drag = TzbSideBarDragObject::Current(); drag && drag->Item == &item) {
     drag->Item = nullptr;
     drag->Cancel = true;
@@ -851,7 +867,7 @@ void TzbSideBar::GroupRemoving(TzbSideGroup& group) {
   }
   if (fPrevActiveGroup == &group) fPrevActiveGroup = nullptr;
   if (fAnimationFrom == &group) fAnimationFrom = nullptr;
-  if (fEditGroup == &group || (fEditItem && &fEditItem->Group() == &group)) EndEdit(false);
+  EndEdit(false);  // any caption edit ends without taking its text
 }
 
 void TzbSideBar::GroupRemoved(const TzbSideGroup* group, bool wasActive) {
@@ -859,7 +875,7 @@ void TzbSideBar::GroupRemoved(const TzbSideGroup* group, bool wasActive) {
   if (fDestroying) return;
   if (wasActive) {
     fActiveGroup = nullptr;
-    ChangeActiveGroup(nullptr, true);
+    ChangeActiveGroup(nullptr, true, true);
   }
   fActiveGroupIndex = IndexOfVisibleGroup(fActiveGroup);
   LayoutChanged();

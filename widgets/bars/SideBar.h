@@ -114,6 +114,17 @@ class TzbSideBar : public QWidget {
   // After the side bar decided whether a dragged item may drop at a point; may change the answer.
   std::function<void(TzbSideBar&, const TPoint& p, bool& accept)> OnDragOver;
   TzbSideBarDragDropItemEvent OnDragDropItem;
+  // The drag of an item: OnStartDrag on the side bar it starts from, before anything moves;
+  // OnDragDrop on the side bar it is dropped on, after the drop, with the side bar it came from and
+  // the point in the target's client coordinates; OnEndDrag on the side bar it started from when it
+  // ends, with the side bar that took it (nil when none did) and the point in that one's
+  // coordinates (else in the source's).
+  std::function<void(TzbSideBar&)> OnStartDrag;
+  std::function<void(TzbSideBar& sender, TzbSideBar& source, const TPoint& p)> OnDragDrop;
+  std::function<void(TzbSideBar& sender, TzbSideBar* target, const TPoint& p)> OnEndDrag;
+  // The cursor while an item is moved over a place that takes it (copying and deleting have their
+  // own cursors).
+  Qt::CursorShape DragCursor = Qt::DragMoveCursor;
 
   // --- groups ---
   int ActiveGroupIndex() const { return fActiveGroupIndex; }
@@ -202,7 +213,7 @@ class TzbSideBar : public QWidget {
   void GroupsUpdated();
   // SetActiveGroup; with activeGone the active group is gone (or there is none while groups
   // exist): nil or a hidden group opens the first visible group even when none was open.
-  void ChangeActiveGroup(TzbSideGroup* group, bool activeGone);
+  void ChangeActiveGroup(TzbSideGroup* group, bool activeGone, bool openGroupRemoved = false);
   void GroupCaptionChanged(TzbSideGroup& group);
   void StoreDestroyed();
 

@@ -67,6 +67,9 @@ void TzbSideGroups::Assign(const TzbSideGroups& source) {
   Clear();
   for (const auto& g : source.fGroups) Add()->Assign(*g);
   EndUpdate();
+  // The first group added became the open one before it took its visibility: the first visible
+  // group opens instead.
+  fSideBar->SetActiveGroupIndex(0);
 }
 
 void TzbSideGroups::EndUpdate() {

@@ -142,6 +142,9 @@ TEST_F(MoreFields, TheEditPartOfACustomOrSystemColor) {
   EXPECT_EQ(boxPixel(RGB(1, 2, 3)), RGB(1, 2, 3));
   EXPECT_EQ(color->ItemIndex(), -1);
   EXPECT_EQ(boxPixel(clInfoBk), clWhite);  // no box: the background
+  EXPECT_EQ(boxPixel(clScrollBar), clWhite);
+  // Beyond the classic system colours (menu highlight, $FF00001D) the box shows the colour.
+  EXPECT_EQ(boxPixel(static_cast<TColor>(0xFF00001D)), ColorToRGB(static_cast<TColor>(0xFF00001D)));
 }
 
 TEST_F(MoreFields, ColorByCodeAndByKeysFiresOneChange) {
@@ -208,7 +211,7 @@ TEST_F(MoreFields, TheCustomColorButtonOpensTheDialogOnTheCurrentColor) {
   // A click by code opens the dialog too; cancelled it changes nothing; an OnClick handler
   // replaces it.
   TzbBarColorCombo::RunColorDialog = [&](TColor& c) { return offered.push_back(c), false; };
-  color->Click();
+  color->DirectClick();
   EXPECT_EQ(offered.size(), 2u);
   EXPECT_EQ(color->Color(), RGB(10, 20, 30));
   // Ctrl+Enter while the combo is edited presses the button too.
@@ -218,7 +221,7 @@ TEST_F(MoreFields, TheCustomColorButtonOpensTheDialogOnTheCurrentColor) {
   QTest::keyClick(edited->Editor(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(offered.size(), 3u);
   color->OnClick = [](TzbBarItem&) {};
-  color->Click();
+  color->DirectClick();
   EXPECT_EQ(offered.size(), 3u);
   // A combo too narrow for the button (less than twice its width) has none.
   color->SetWidth(30);
@@ -269,7 +272,7 @@ TEST_F(MoreFields, FontChosenByKeysAndTypedNamesMustMatch) {
     family = "DejaVu Serif";
     return true;
   };
-  font->Click();
+  font->DirectClick();
   EXPECT_EQ(offered, "Keine Schrift dieses Namens");
   EXPECT_EQ(font->Text(), "DejaVu Serif");
 }
@@ -290,6 +293,13 @@ TEST_F(MoreFields, ImageIndexesImagesAndStreaming) {
   read.SetSorted(true);  // the pictures go with their entries
   EXPECT_EQ(read.Items(), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(read.WriteImageIndexes(), (std::vector<int>{-1, 1, 0}));
+  // One entry added: the others keep their pictures, the new one has none.
+  EXPECT_EQ(read.AddItem("AB"), 1);
+  EXPECT_EQ(read.Items(), (std::vector<std::string>{"A", "AB", "B", "C"}));
+  EXPECT_EQ(read.WriteImageIndexes(), (std::vector<int>{-1, -1, 1, 0}));
+  read.SetSorted(false);
+  EXPECT_EQ(read.AddItem("D"), 4);
+  EXPECT_EQ(read.WriteImageIndexes(), (std::vector<int>{-1, -1, 1, 0, -1}));
   {
     TzbSideBarImageList list(16, 16);
     read.SetImages(&list);
@@ -321,7 +331,7 @@ TEST_F(MoreFields, ImageChosenInTheListAndInTheDialog) {
     list->setCurrentRow(0);
     return true;
   };
-  image->Click();
+  image->DirectClick();
   EXPECT_EQ(rows, 3);
   EXPECT_EQ(image->ItemIndex(), 0);
   EXPECT_EQ(events, Strings{"Change:Symbol"});
@@ -329,7 +339,7 @@ TEST_F(MoreFields, ImageChosenInTheListAndInTheDialog) {
     d.findChild<QListWidget*>()->setCurrentRow(1);
     return false;  // Cancel
   };
-  image->Click();
+  image->DirectClick();
   EXPECT_EQ(image->ItemIndex(), 0);
 }
 
@@ -437,12 +447,12 @@ TEST_F(MoreFields, TheSharedColorDialogKeepsTheCustomColors) {
     return true;
   };
   const TColor before = color->Color();
-  color->Click();
+  color->DirectClick();
   EXPECT_EQ(color->Color(), RGB(12, 34, 56));
   EXPECT_EQ(color->ItemIndex(), -1);
   TzbBarColorCombo other(*demo.Manager);
   other.SetColor(clRed);
-  other.Click();
+  other.DirectClick();
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], opened[1]);
   EXPECT_EQ(opened[0], &SharedColorDialog());
@@ -469,10 +479,10 @@ TEST_F(MoreFields, TheSharedFontDialogKeepsSizeAndStyle) {
     return true;
   };
   font->SetText(second);
-  font->Click();
+  font->DirectClick();
   EXPECT_EQ(font->Text(), first);
   font->SetText(second);
-  font->Click();
+  font->DirectClick();
   ASSERT_EQ(offered.size(), 2u);
   EXPECT_EQ(FromQString(offered[0].family()), second);
   EXPECT_EQ(FromQString(offered[1].family()), second);

@@ -450,6 +450,56 @@ TEST_F(DateCombo, AChangeHandlerThatFreesTheComboEndsTheNavigatorsClick) {
   EXPECT_TRUE(nav.isNull());
 }
 
+// A day chosen in the navigator ends the combo's editing and closes the menus it was edited in,
+// as a chosen list entry does; the date then becomes the item's.
+TEST_F(DateCombo, ADayChosenInTheNavigatorEndsTheEditingAndClosesTheMenus) {
+  combo->SetDate(D(2024, 4, 10));
+  changes = 0;
+  TzbBarDateComboControl* c = Control();
+  ASSERT_NE(c, nullptr);
+  demo.ClickControl(*c);
+  ASSERT_TRUE(c->Focused());
+  c->SetDroppedDown(true);
+  TzbBarDateNavigator* nav = &combo->Navigator();
+  ASSERT_TRUE(nav->isVisible());
+  const QDate day = nav->PosToDateTime(nav->DayRect(3, 2).center());
+  ASSERT_TRUE(day.isValid());
+  QTest::mouseClick(nav, Qt::LeftButton, {}, nav->DayRect(3, 2).center());
+  EXPECT_FALSE(nav->isVisible());
+  EXPECT_FALSE(c->Focused());
+  EXPECT_EQ(combo->Date(), DateToDateTime(day));
+  EXPECT_EQ(changes, 1);
+
+  // In a menu: the menus close.
+  static_cast<TzbBarSubItem*>(demo.Item("Einstellungen1"))->ItemLinks().Add()->SetItem(combo);
+  demo.ClickControl(*demo.MenuBarEntry("Einstellungen1"));
+  TzbBarSubMenuControl* menu = demo.MenuOf("Einstellungen1");
+  ASSERT_NE(menu, nullptr);
+  menu->Flush();
+  auto* inMenu = dynamic_cast<TzbBarDateComboControl*>(demo.ControlIn(menu, "Datum"));
+  ASSERT_NE(inMenu, nullptr);
+  demo.ClickControl(*inMenu);
+  ASSERT_TRUE(inMenu->Focused());
+  inMenu->SetDroppedDown(true);
+  ASSERT_TRUE(nav->isVisible());
+  QTest::mouseClick(nav, Qt::LeftButton, {}, nav->DayRect(4, 1).center());
+  QApplication::processEvents();
+  EXPECT_EQ(demo.MenuOf("Einstellungen1"), nullptr);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+  EXPECT_EQ(changes, 2);
+}
+
+// The start value and a text given while the manager loads take effect when its loading step ends.
+TEST_F(DateCombo, TheStartValueReadWhileTheManagerLoadsIsAppliedAtItsEnd) {
+  demo.Manager->BeginLoading();
+  combo->SetDateOnStart(bdsNullDate);
+  EXPECT_FALSE(combo->Text().empty());
+  demo.Manager->Loaded();
+  EXPECT_FALSE(combo->IsLoading());
+  EXPECT_EQ(combo->Text(), "");
+  EXPECT_EQ(combo->DateOnStart(), bdsNullDate);
+}
+
 TEST_F(DateCombo, TheDialogSetsTheTypedDate) {
   combo->SetDate(D(2024, 7, 1));
   std::string shown;
@@ -459,16 +509,16 @@ TEST_F(DateCombo, TheDialogSetsTheTypedDate) {
     edit->setText(QStringLiteral("24.12.2024"));
     return true;
   };
-  combo->Click();
+  combo->DirectClick();
   EXPECT_EQ(shown, combo->Text().empty() ? shown : DateToText(D(2024, 7, 1), true));
   EXPECT_EQ(combo->Date(), D(2024, 12, 24));
   TzbBarDateCombo::RunDialog = [](QDialog&) { return false; };  // Cancel keeps the date
-  combo->Click();
+  combo->DirectClick();
   EXPECT_EQ(combo->Date(), D(2024, 12, 24));
   int opened = 0;
   TzbBarDateCombo::RunDialog = [&](QDialog&) { return ++opened, false; };
   combo->OnClick = [](TzbBarItem&) {};  // an OnClick handler replaces the dialog
-  combo->Click();
+  combo->DirectClick();
   EXPECT_EQ(opened, 0);
 }
 

@@ -197,6 +197,107 @@ TEST_F(BarDemoSideBar, TheOpenGroupGoingWhileItsCaptionIsEditedTellsTheHandlersW
   EXPECT_EQ(groupsSeen, 0);
 }
 
+// Removing any item or group ends a caption edit without taking the typed text, also when the
+// edited caption is another one's.
+TEST_F(BarDemoSideBar, RemovingAnItemOrAGroupEndsAnyCaptionEditWithoutItsText) {
+  TzbSideGroup* open = SideBar->ActiveGroup();
+  ASSERT_NE(open, nullptr);
+  ASSERT_GT(open->Items().Count(), 1);
+  TzbSideBarItem* edited = open->Items()[0];
+  const std::string caption = edited->Caption();
+  ASSERT_TRUE(SideBar->EditItemCaption(edited));
+  SideBar->Editor()->setText(QStringLiteral("Getippt"));
+  open->Items().Remove(open->Items()[open->Items().Count() - 1]);
+  EXPECT_FALSE(SideBar->IsEditing());
+  EXPECT_EQ(edited->Caption(), caption);
+
+  const std::string groupCaption = open->Caption();
+  ASSERT_TRUE(SideBar->EditGroupCaption(open));
+  SideBar->Editor()->setText(QStringLiteral("Getippt"));
+  TzbSideGroup* other = Group(5) == open ? Group(4) : Group(5);
+  SideBar->Groups().Remove(other);
+  EXPECT_FALSE(SideBar->IsEditing());
+  EXPECT_EQ(open->Caption(), groupCaption);
+}
+
+// The open group removed: the first visible group opens and OnChangeActiveGroup tells it, also
+// when no visible group is left to open.
+TEST_F(BarDemoSideBar, RemovingTheOpenGroupOpensTheFirstVisibleOneAndTellsIt) {
+  int changes = 0;
+  SideBar->OnChangeActiveGroup = [&](TzbSideBar&) { ++changes; };
+  ClickGroup(3);
+  ASSERT_EQ(SideBar->ActiveGroup(), Group(3));
+  changes = 0;
+  Group(0)->SetVisible(false);
+  SideBar->Groups().Remove(Group(3));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(SideBar->ActiveGroup(), Group(1));
+  EXPECT_EQ(SideBar->ActiveGroupIndex(), 0);
+  // Only the hidden group and the open one left.
+  while (SideBar->GroupCount() > 2) SideBar->Groups().Remove(Group(SideBar->GroupCount() - 1));
+  ASSERT_EQ(SideBar->ActiveGroup(), Group(1));
+  changes = 0;
+  SideBar->Groups().Remove(Group(1));
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(SideBar->ActiveGroup(), nullptr);
+  EXPECT_EQ(SideBar->ActiveGroupIndex(), -1);
+}
+
+// Assigning groups whose first one is hidden opens the first visible one.
+TEST_F(BarDemoSideBar, AssignedGroupsOpenTheirFirstVisibleGroup) {
+  TzbSideBar other;
+  other.Groups().Add()->SetCaption("Verborgen");
+  other.Groups().Add()->SetCaption("Sichtbar");
+  other.Groups()[0]->SetVisible(false);
+  SideBar->Groups().Assign(other.Groups());
+  ASSERT_EQ(SideBar->GroupCount(), 2);
+  EXPECT_FALSE(Group(0)->Visible());
+  EXPECT_EQ(SideBar->ActiveGroup(), Group(1));
+  EXPECT_EQ(SideBar->ActiveGroupIndex(), 0);
+}
+
+// An item dragged to another group: OnStartDrag when it starts, OnDragDrop on the side bar that
+// takes it, OnEndDrag on the one it came from; a move shows the side bar's DragCursor.
+TEST_F(BarDemoSideBar, AnItemDragTellsItsStartDropAndEnd) {
+  SideBar->DragMode = sbdmAutomatic;
+  SideBar->DragCursor = Qt::ClosedHandCursor;
+  std::vector<std::string> events;
+  SideBar->OnStartDrag = [&](TzbSideBar&) { events.push_back("start"); };
+  SideBar->OnDragDrop = [&](TzbSideBar& sender, TzbSideBar& source, const TPoint&) {
+    events.push_back(&sender == SideBar && &source == SideBar ? "drop" : "drop?");
+  };
+  SideBar->OnEndDrag = [&](TzbSideBar&, TzbSideBar* target, const TPoint&) {
+    events.push_back(target == SideBar ? "end" : "end:nil");
+  };
+  TzbSideGroup* open = SideBar->ActiveGroup();
+  ASSERT_GT(open->Items().Count(), 1);
+  TzbSideBarItem* item = open->Items()[0];
+  TzbSideBarItem* target = open->Items()[1];
+  const QPoint from = SideBarItemPoint(*item);
+  Press(from);
+  Move(from + QPoint(0, 8));
+  ASSERT_TRUE(SideBar->IsDragging());
+  EXPECT_EQ(events, std::vector<std::string>{"start"});
+  const QPoint to = SideBarItemPoint(*target);
+  Move(to);
+  EXPECT_EQ(SideBar->cursor().shape(), Qt::ClosedHandCursor);
+  Release(to);
+  QApplication::processEvents();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "drop", "end"}));
+
+  // Dropped outside any side bar: only the end, without a target.
+  events.clear();
+  item = open->Items()[0];
+  Press(SideBarItemPoint(*item));
+  Move(SideBarItemPoint(*item) + QPoint(0, 8));
+  ASSERT_TRUE(SideBar->IsDragging());
+  const QPoint away = SideBar->mapToGlobal(QPoint(SideBar->width() + 150, SideBar->height() / 2));
+  Move(away);
+  Release(away);
+  QApplication::processEvents();
+  EXPECT_EQ(events, (std::vector<std::string>{"start", "end:nil"}));
+}
+
 TEST_F(BarDemoSideBar, TheWholeFormIsSavedForReview) {
   // A picture for people to look at, not compared: the text depends on the fonts of the machine.
   ClickGroup(1);

@@ -622,3 +622,49 @@ TEST_F(BarEditItems, OnAToolbarEscReselectsAndTheSystemKeysAndTheRightButtonGoTo
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A second click on the button of an open combo closes its list; the list marks its current
+// entry with a focus rectangle also when the painter draws the rows.
+TEST_F(BarEditItems, ASecondClickOnTheButtonClosesTheListWhichMarksItsCurrentEntry) {
+  combo->SetItems({"Liste", "Baum", "Details", "Symbole"});
+  auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
+  ASSERT_NE(c, nullptr);
+  int closed = 0;
+  combo->OnCloseUp = [&](TzbBarItem&) { ++closed; };
+  const TPoint button = demo.WindowOf(bar)->ClientToScreen(
+      Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
+  demo.Click(QPoint(button.X, button.Y));
+  QApplication::processEvents();
+  ASSERT_TRUE(c->DroppedDown());
+  QListWidget* list = combo->ListBox();
+  ASSERT_TRUE(list && list->isVisible());
+
+  const QPoint at = list->viewport()->mapTo(list->window(), list->visualItemRect(list->item(2)).center());
+  QTest::mouseMove(list->window()->windowHandle(), at);
+  ASSERT_EQ(list->currentRow(), 2);
+  const QImage rows = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QRect row = list->visualItemRect(list->item(2));
+  // The dotted frame: every other pixel of the row's top edge inverted.
+  int x = row.left();
+  if ((x + row.top()) % 2 != 0) ++x;
+  EXPECT_NE(rows.pixel(x, row.top()), rows.pixel(x + 1, row.top()));
+  EXPECT_NE(rows.pixel(row.left(), row.top() + 1 + (row.left() + row.top() + 1) % 2),
+            rows.pixel(row.left() + 1, row.top() + 1 + (row.left() + row.top() + 1) % 2));
+
+  demo.Click(QPoint(button.X, button.Y));
+  QApplication::processEvents();
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(list->isVisible());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(combo->ItemIndex(), -1);  // closing by the button takes no entry
+  // A third click opens it again.
+  demo.Click(QPoint(button.X, button.Y));
+  QApplication::processEvents();
+  EXPECT_TRUE(c->DroppedDown());
+}
+
+}  // namespace
+}  // namespace zyn

@@ -7,6 +7,7 @@
 #include "model/base/Cp1252.h"
 #include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarExtItems.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarMRUListItem.h"
@@ -756,6 +757,80 @@ TEST_F(BarItemKinds, AMenuTakesTheFontOfTheBarItDropsFrom) {
   Key(Qt::Key_Escape);
   Key(Qt::Key_Escape);
   QApplication::processEvents();
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A check button held down on a toolbar looks pressed, as any button does, until the release
+// toggles it; the release then shows it down. The same for a large button.
+TEST_F(BarItemKinds, ACheckButtonHeldDownOnAToolbarLooksPressed) {
+  auto* large = Manager->CreateItem<TzbBarLargeButton>();
+  large->Name = "Gross";
+  large->SetCaption("Gross");
+  Toolbars[0]->ItemLinks().Add()->SetItem(large);
+  QApplication::processEvents();
+  TzbBarControl* bar = WindowOf(Toolbars[0]);
+  for (const char* name : {"Neu1", "Gross"}) {
+    SCOPED_TRACE(name);
+    auto* button = static_cast<TzbBarButton*>(Item(name));
+    auto shot = [&] {
+      QApplication::processEvents();
+      const TRect r = ControlIn(bar, name)->Link().ItemRect;
+      return bar->Widget()->grab().toImage().copy(ToQRect(r)).convertToFormat(QImage::Format_RGB32);
+    };
+    // The pressed look of a plain button, held.
+    const QPoint at = CenterOf(*ControlIn(bar, name));
+    const QPoint off(at.x(), at.y() + 200);
+    Move(at);
+    const QImage hot = shot();
+    Press(at);
+    const QImage heldPlain = shot();
+    ASSERT_NE(heldPlain, hot);
+    Move(off);  // off the button: the press is given up
+    Release(off);
+    QApplication::processEvents();
+
+    button->SetButtonStyle(bsChecked);
+    Move(at);
+    Press(at);
+    EXPECT_EQ(shot(), heldPlain);
+    EXPECT_FALSE(button->Down());
+    Release(at);
+    QApplication::processEvents();
+    EXPECT_TRUE(button->Down());
+    Move(off);
+  }
+}
+
+// An edit or combo item is no command: its shortcut clicks nothing.
+TEST_F(BarItemKinds, AShortcutNeverClicksAnEditOrComboItem) {
+  AddEditBar();
+  auto* edit = static_cast<TzbBarWindowItem*>(Item("Suche"));
+  auto* combo = static_cast<TzbBarWindowItem*>(Item("Ansicht"));
+  EXPECT_FALSE(edit->CanClicked());
+  EXPECT_FALSE(combo->CanClicked());
+  int clicks = 0;
+  edit->SetShortCut(static_cast<TShortCut>('K' | scCtrl));
+  edit->OnClick = [&](TzbBarItem&) { ++clicks; };
+  Manager->OnClickItem = [&](TzbBarManager&, TzbBarItem& item) {
+    if (&item == edit) ++clicks;
+  };
+  Key(Qt::Key_K, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(clicks, 0);
+  // The same shortcut on a button runs it (the key did reach the bars).
+  auto* neu = static_cast<TzbBarButton*>(Item("Neu1"));
+  int neuClicks = 0;
+  neu->OnClick = [&](TzbBarItem&) { ++neuClicks; };
+  neu->SetShortCut(static_cast<TShortCut>('K' | scCtrl));
+  edit->SetShortCut(0);
+  Key(Qt::Key_K, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(neuClicks, 1);
 }
 
 }  // namespace

@@ -254,6 +254,17 @@ TEST_F(TreeCombo, CloseButtonAndSizeGrip) {
   (void)popup.grab();
   // Dragging the grip resizes the drop-down, never below 100 x 100.
   const QPoint g = QPoint((grip.Left + grip.Right) / 2, (grip.Top + grip.Bottom) / 2) - origin;
+  // The grip answers its corner's sizing code: the pointer shows the resize shape over it.
+  EXPECT_EQ(popup.HitTest(popup.mapToGlobal(g)), 17);
+  auto hover = [&popup](const QPoint& at) {
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(popup.mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(&popup, &e);
+  };
+  hover(QPoint(2, popup.height() / 2));
+  EXPECT_EQ(popup.cursor().shape(), Qt::ArrowCursor);
+  hover(g);
+  EXPECT_EQ(popup.cursor().shape(), Qt::SizeFDiagCursor);
   QTest::mousePress(&popup, Qt::LeftButton, {}, g);
   QMouseEvent move(QEvent::MouseMove, QPointF(g + QPoint(40, 30)), QPointF(popup.mapToGlobal(g + QPoint(40, 30))),
                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
@@ -281,14 +292,14 @@ TEST_F(TreeCombo, TheDialogChoosesByText) {
     return true;
   };
   const int width = combo->DropDownWidth();
-  combo->Click();
+  combo->DirectClick();
   EXPECT_EQ(shown, "Flur");
   EXPECT_EQ(combo->Text(), "Garage");
   EXPECT_EQ(combo->CurrentNode(), combo->FindNode("Garage"));
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(combo->DropDownWidth(), width + 20);
   TzbBarTreeViewCombo::RunDialog = [](QDialog&) { return false; };
-  combo->Click();
+  combo->DirectClick();
   EXPECT_EQ(combo->Text(), "Garage");
 }
 
@@ -601,6 +612,18 @@ TEST_F(TreeCombo, APaletteChangeOrClosingEndsTheCloseButtonsLook) {
 
 // A text set while loading waits for the nodes; a node removed in any way stops being the
 // current one.
+// A text given while the manager loads is set when its loading step ends.
+TEST_F(TreeCombo, ATextReadWhileTheManagerLoadsIsSetAtItsEnd) {
+  demo.Manager->BeginLoading();
+  const std::string before = combo->Text();
+  combo->SetText("bad");
+  EXPECT_EQ(combo->Text(), before);  // kept until the loading ends
+  demo.Manager->Loaded();
+  EXPECT_FALSE(combo->IsLoading());
+  ASSERT_NE(combo->CurrentNode(), nullptr);
+  EXPECT_EQ(combo->Text(), "bad");
+}
+
 TEST_F(TreeCombo, LoadingKeepsTheTextAndARemovedNodeIsForgotten) {
   TzbBarTreeViewCombo c(*demo.Manager);
   c.BeginLoading();

@@ -595,3 +595,30 @@ TEST(LookAndFeelCustomDraw, TheOffice11ArrowHeaderHasNoFrameAndWritesInTheBackgr
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The arrow of a Flat scroll-bar button fills what the button border leaves, the UltraFlat one
+// the whole button: in a 16-pixel button both arrows are 7 pixels wide, 4 high.
+TEST(LookAndFeelScrollBar, FlatArrowsFillTheButtonInsideTheBorder) {
+  test::EnsureApplication();
+  for (const TzxCustomLookAndFeelPainter* p : {&FlatLookAndFeel(), &UltraFlat()}) {
+    SCOPED_TRACE(p == &UltraFlat() ? "ultraflat" : "flat");
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas dc(&image);
+    TPainterCanvas c(dc);
+    p->PaintScrollBarPart(c, false, Bounds(10, 10, 16, 16), zxsbpLineUp, zxbsNormal);
+    const QRgb sign = ToQColor(ColorToRGB(p->ButtonSignColor(zxbsNormal))).rgb();
+    QRect arrow;
+    for (int y = 12; y < 24; ++y)
+      for (int x = 12; x < 24; ++x)
+        if (image.pixel(x, y) == sign) arrow |= QRect(x, y, 1, 1);
+    EXPECT_EQ(arrow.width(), 7);
+    EXPECT_EQ(arrow.height(), 4);
+  }
+}
+
+}  // namespace
+}  // namespace zyn

@@ -38,6 +38,7 @@ TEST_F(PaintUtils, TextFlagsTranslate) {
             unsigned(DT_RIGHT | DT_VCENTER | DT_SINGLELINE));
   EXPECT_EQ(PainterTextFlagsToDrawText(zxShowPrefix | zxShowPathEllipsis | zxDontPrint),
             unsigned(DT_PATH_ELLIPSIS | DT_CALCRECT));
+  EXPECT_EQ(PainterTextFlagsToDrawText(zxShowPrefix | zxWordBreak), unsigned(DT_WORDBREAK | DT_EDITCONTROL));
 }
 
 TEST_F(PaintUtils, FramesBySide) {
@@ -173,10 +174,32 @@ QRect PixelsOfColor(const QImage& image, QRgb color) {
   return box;
 }
 
-// Disabled text: the light copy stands where enabled text stands in the rectangle with its left
-// and top edges moved in by one pixel, the dark copy one pixel to the upper left of it. For right-
-// aligned and centred text the right and bottom edges must not move along (two widths of the
-// rectangle cover both parities of the centring).
+// Wrapped text leaves out a last line that would show only in part; the lines that fit stay.
+TEST(PaintUtilsText, AWrappedTextLeavesOutAPartlyVisibleLastLine) {
+  test::EnsureApplication();
+  QFont font("DejaVu Sans");
+  font.setPixelSize(12);
+  font.setStyleStrategy(QFont::NoAntialias);
+  const int line = QFontMetrics(font).lineSpacing();
+  auto draw = [&](int height) {
+    QImage image(120, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas canvas(&image);
+    canvas.Font.Font = font;
+    canvas.Font.Color = clBlack;
+    TPainterCanvas(canvas).DrawText("Oben\nUnten", Rect(10, 10, 110, 10 + height), zxWordBreak | zxAlignTop, true);
+    return PixelsOfColor(image, qRgb(0, 0, 0));
+  };
+  const QRect one = draw(line);
+  const QRect oneAndAHalf = draw(line + line / 2);
+  const QRect two = draw(2 * line);
+  ASSERT_FALSE(one.isEmpty());
+  EXPECT_EQ(oneAndAHalf, one);  // "Unten" would show its upper half: it is left out
+  EXPECT_GT(two.bottom(), one.bottom() + line / 2);
+  // Too low for one whole line: the first line still shows, cut.
+  EXPECT_FALSE(draw(line / 2).isEmpty());
+}
+
 // Several lines aligned at the bottom sit at the bottom and centred ones in the middle; one line
 // wider than its rectangle starts at the left edge whatever its alignment.
 TEST(PaintUtilsText, MultiLineBlocksAlignVerticallyAndAWideLineStartsAtTheLeft) {
@@ -213,6 +236,10 @@ TEST(PaintUtilsText, MultiLineBlocksAlignVerticallyAndAWideLineStartsAtTheLeft) 
   }
 }
 
+// Disabled text: the light copy stands where enabled text stands in the rectangle with its left
+// and top edges moved in by one pixel, the dark copy one pixel to the upper left of it. For right-
+// aligned and centred text the right and bottom edges must not move along (two widths of the
+// rectangle cover both parities of the centring).
 TEST(PaintUtilsText, DisabledTextIsOffsetOnTheLeftAndTopEdgesOnly) {
   test::EnsureApplication();
   QFont font("DejaVu Sans");
