@@ -5,7 +5,9 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -326,6 +328,33 @@ TEST_F(SpinEditTest, PaintsTheArrowsInTheButton) {
   const QImage whole = Render(fSpin);
   EXPECT_EQ(FromQColor(whole.pixelColor(0, 5)), ColorToRGB(clBtnShadow));  // the sunken window border
   EXPECT_EQ(FromQColor(whole.pixelColor(fSpin->width() / 3, fSpin->height() - 1)), ColorToRGB(clBtnHighlight));
+}
+
+// Enter presses the dialog's default button while the spin edit keeps the focus: the number
+// typed beyond the maximum is the maximum when the button reads it, as after leaving the edit.
+TEST(SpinEditKeys, EnterTakesTheTypedValueWithinTheLimitsBeforeTheDialogReadsIt) {
+  EnsureApp();
+  QDialog dialog;
+  auto* spin = new TZCLSpinEdit(&dialog);
+  spin->setGeometry(10, 10, 100, 21);
+  spin->SetMaxValue(100);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setGeometry(10, 40, 80, 25);
+  ok->setDefault(true);
+  int read = -1;
+  QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+    read = spin->Value();
+    dialog.accept();
+  });
+  ShowActive(dialog);
+  Focus(spin);
+  spin->SelectAll();
+  Type(spin, QStringLiteral("150"));
+  EXPECT_EQ(spin->Value(), 150);  // no limit while typing
+  Key(spin, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(read, 100);
+  EXPECT_EQ(spin->Text(), QStringLiteral("100"));
 }
 
 // The frame of a part reaches the button's last column in style 1 and stops one short of it in
