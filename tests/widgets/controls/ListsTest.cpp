@@ -102,20 +102,25 @@ TEST(Lists, ListFileOfTwoBitmapsHasItsOffsetTable) {
   EXPECT_EQ(loaded.Item(0)->Bitmap.pixelColor(3, 2), QColor(Qt::blue));
 }
 
+// The bytes of a list file with two bitmaps of 4 x 3 pixels, idents 5 (red) and 7 (blue).
+QByteArray TwoBitmapListFile() {
+  TZCLBitmapList stored;
+  for (int ident : {5, 7}) {
+    auto* item = stored.Item(stored.AddItem());
+    item->SetIdent(static_cast<std::uint16_t>(ident));
+    item->Bitmap = QImage(4, 3, QImage::Format_RGB32);
+    item->Bitmap.fill(ident == 5 ? Qt::red : Qt::blue);
+  }
+  return stored.SaveToStream(true);
+}
+
 // A bitmap item whose list file is damaged: LoadedBitmap reports it and leaves the item able to
 // tell its list of later changes; drawing the list draws nothing instead of throwing.
 TEST(Lists, ADamagedListFileClosesTheItemsBracketAndIsNotThrownFromDrawing) {
   zyn::test::EnsureApp();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  TZCLBitmapList stored;
-  for (int ident : {5, 7}) {
-    auto* item = stored.Item(stored.AddItem());
-    item->SetIdent(static_cast<std::uint16_t>(ident));
-    item->Bitmap = QImage(4, 3, QImage::Format_RGB32);
-    item->Bitmap.fill(Qt::red);
-  }
-  const QByteArray whole = stored.SaveToStream(true);
+  const QByteArray whole = TwoBitmapListFile();
   const QString listFile = dir.filePath(QStringLiteral("bilder.bml"));
   {
     QFile cut(listFile);
@@ -281,16 +286,12 @@ TEST(Lists, BitmapItemsLoadFromTheListSource) {
   zyn::test::EnsureApp();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // A list file with two bitmaps, idents 5 and 7.
-  TZCLBitmapList stored;
-  for (int ident : {5, 7}) {
-    auto* item = stored.Item(stored.AddItem());
-    item->SetIdent(static_cast<std::uint16_t>(ident));
-    item->Bitmap = QImage(4, 3, QImage::Format_RGB32);
-    item->Bitmap.fill(ident == 5 ? Qt::red : Qt::blue);
-  }
   const QString listFile = dir.filePath(QStringLiteral("bilder.bmp"));
-  stored.SaveToFile(listFile);
+  {
+    QFile file(listFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TwoBitmapListFile());
+  }
   QImage eight(3, 3, QImage::Format_RGB32);
   eight.fill(Qt::yellow);
   ASSERT_TRUE(eight.save(dir.filePath(QStringLiteral("bil8.bmp")), "BMP"));
