@@ -192,7 +192,6 @@ void TFrmParameter::BuildPages() {
     auto* s = new TZCLSpinEdit(page);
     s->setObjectName(QStringLiteral("SpinEdit%1").arg(index));
     s->setMinimumWidth(kSpinMinWidth);
-    s->installEventFilter(this);
     SpinEdit[static_cast<size_t>(index)] = s;
     return s;
   };
@@ -420,17 +419,7 @@ void TFrmParameter::hideEvent(QHideEvent* event) {
   QDialog::hideEvent(event);
 }
 
-bool TFrmParameter::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      AcceptClamped();
-      return true;
-    }
-  }
-  return QDialog::eventFilter(watched, event);
-}
-
+// Enter in a spin edit comes here too: the library's edits leave Enter to their form.
 void TFrmParameter::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     AcceptClamped();

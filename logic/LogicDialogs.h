@@ -98,7 +98,6 @@ class TFrmParameter : public QDialog {
   void FitSpinWidths();
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

@@ -14,6 +14,14 @@ char32_t AnsiToCodePoint(unsigned char c);
 // The Windows-1252 byte of a code point, or -1 when the code page has none.
 int CodePointToAnsi(char32_t cp);
 
+// The DOS code page 850 (the OEM code page of a German installation): the code point of one byte,
+// and the byte of a code point or -1 when the code page has none.
+char32_t OemToCodePoint(unsigned char c);
+int CodePointToOem(char32_t cp);
+// A character of model text taken to the OEM code page and back: itself when both code pages hold
+// it, else '?' (the euro sign, typographic quotes and dashes have no OEM byte).
+char32_t AnsiOemRoundTrip(char32_t cp);
+
 std::string AnsiToUtf8(std::string_view ansi);
 std::u16string AnsiToUtf16(std::string_view ansi);
 

@@ -839,6 +839,28 @@ TVisuDesignFrame* TJourney::PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer) {
   return WaitFor([&] { return page->Controls().size() == before + 1; }) ? page : nullptr;
 }
 
+void TJourney::OpenControlMenu(QWidget* control, const QString& item) {
+  RightClick(control, control->rect().center());
+  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+  ASSERT_TRUE(WaitFor([&] { return designer->ControlMenu->isVisible(); }));
+  if (QWindow* window = designer->ControlMenu->windowHandle()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+  for (QAction* a : designer->ControlMenu->actions()) {
+    if (a->text() != item) continue;
+    Click(designer->ControlMenu, designer->ControlMenu->actionGeometry(a).center());
+    return;
+  }
+  FAIL() << "no menu item " << item.toStdString();
+}
+
+std::string TJourney::StoredOption(const std::string& key) {
+  QProcess xmllint;
+  xmllint.start(QStringLiteral("xmllint"), {QStringLiteral("--xpath"),
+                                             QString::fromStdString("string((//" + key + ")[1])"),
+                                             QString::fromStdString(OptionsFile())});
+  if (!xmllint.waitForFinished(10000) || xmllint.exitCode() != 0) return "(xmllint did not read it)";
+  return xmllint.readAllStandardOutput().trimmed().toStdString();
+}
+
 void TJourney::ExportVisuRunTime(const std::string& folder) {
   OnDialog(QStringLiteral("Visuprojekt erzeugen"), [this, folder](QWidget* dialog) {
     ASSERT_NE(qobject_cast<QFileDialog*>(dialog), nullptr);

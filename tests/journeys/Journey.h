@@ -68,6 +68,8 @@ class TJourney : public ::testing::Test {
   // The folder of the default data folders ("system/", "projects/", "database/", ...) in the
   // user's data folder, with a trailing "/".
   static std::string DataFolder();
+  // The text of the first element of that name in the options file, read by xmllint.
+  static std::string StoredOption(const std::string& key);
   // The programme's globals as at start (language file, options, system data, pages); a journey
   // that makes a project file before the start calls it first, StartProgram otherwise.
   void StartGlobals();
@@ -186,6 +188,9 @@ class TJourney : public ::testing::Test {
   // On the visualisation designer (shown): "Neue Seite", then the palette's round LED placed on
   // the new page at (120, 90); the page, nullptr on a failure.
   TVisuDesignFrame* PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer);
+  // On the visualisation designer (shown): the page's control clicked with the right button and
+  // the entry of its menu clicked.
+  void OpenControlMenu(QWidget* control, const QString& item);
   // "Datei" > "Visuprojekt erzeugen": the folder typed into the name field of its file dialog and
   // taken with Return; waits for the dialogs expected before.
   void ExportVisuRunTime(const std::string& folder);

@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 
 class OptionsFaults : public TJourney {
  protected:
-  // The value of the first element of that name in the options file, read by xmllint.
-  static std::string StoredValue(const std::string& key) {
-    QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--xpath"), QString::fromStdString("string((//" + key + ")[1])"),
-                   QString::fromStdString(OptionsFile())});
-    if (!xmllint.waitForFinished(10000) || xmllint.exitCode() != 0) return "(xmllint did not read it)";
-    return xmllint.readAllStandardOutput().trimmed().toStdString();
-  }
   // The options file a first start wrote, with the values set; fails when a key is not there.
   static std::string OptionsWith(const std::vector<std::pair<std::string, std::string>>& values) {
     std::string xml = ReadWholeFile(OptionsFile());
@@ -88,9 +79,9 @@ TEST_F(OptionsFaults, ACutOptionsFileNamesEveryValueThatTookItsDefault) {
   EXPECT_TRUE(Unexpected().empty());
   EXPECT_EQ(ReadWholeFile(DamagedCopy()), cut);
   // The file written again is whole, with the value read and the defaults.
-  EXPECT_EQ(StoredValue("Bearbeiter"), "Jens Rasch");
-  EXPECT_EQ(StoredValue("ConfirmDelete"), "True");
-  EXPECT_EQ(StoredValue("FirstRun"), "True");
+  EXPECT_EQ(StoredOption("Bearbeiter"), "Jens Rasch");
+  EXPECT_EQ(StoredOption("ConfirmDelete"), "True");
+  EXPECT_EQ(StoredOption("FirstRun"), "True");
 }
 
 TEST_F(OptionsFaults, AYesNoOptionTheFileLacksOrCannotReadTakesItsDefault) {
@@ -117,9 +108,9 @@ TEST_F(OptionsFaults, AYesNoOptionTheFileLacksOrCannotReadTakesItsDefault) {
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
   EXPECT_EQ(ReadWholeFile(DamagedCopy()), xml);
-  EXPECT_EQ(StoredValue("ConfirmDelete"), "True");
-  EXPECT_EQ(StoredValue("ShowHint"), "True");
-  EXPECT_EQ(StoredValue("Firma1"), "Elektro Rasch");
+  EXPECT_EQ(StoredOption("ConfirmDelete"), "True");
+  EXPECT_EQ(StoredOption("ShowHint"), "True");
+  EXPECT_EQ(StoredOption("Firma1"), "Elektro Rasch");
 }
 
 TEST_F(OptionsFaults, ADamagedOptionsFileThatCannotBeCopiedIsNotWrittenOver) {

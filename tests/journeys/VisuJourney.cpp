@@ -127,19 +127,6 @@ class VisuDesign : public TJourney {
     page = designer->CurrentPage();
   }
   static QPoint Centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
-  // Opens the control menu of the page's control with the right button and clicks the item.
-  void OpenControlMenu(QWidget* control, const QString& item) {
-    RightClick(control, control->rect().center());
-    auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
-    ASSERT_TRUE(WaitFor([&] { return designer->ControlMenu->isVisible(); }));
-    if (QWindow* window = designer->ControlMenu->windowHandle()) ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    for (QAction* a : designer->ControlMenu->actions()) {
-      if (a->text() != item) continue;
-      Click(designer->ControlMenu, designer->ControlMenu->actionGeometry(a).center());
-      return;
-    }
-    FAIL() << "no menu item " << item.toStdString();
-  }
 };
 
 TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {

@@ -188,10 +188,15 @@ void Draw3DText(TCanvas& canvas, const QString& text, const TZCL3DCaption* capti
       QPainterPath path;
       QFont f = canvas.Font.Font;
       const QFontMetrics fm(f);
-      path.addText(base.Left + S / 2, base.Top + S / 2 + fm.ascent(), f, text);
+      p.save();
+      // A rotated caption's outline turns about the text's origin as its other styles do.
+      p.translate(base.Left + S / 2, base.Top + S / 2);
+      if (fx && fx->Angle() != 0) p.rotate(-fx->Angle());
+      path.addText(0, fm.ascent(), f, text);
       p.setRenderHint(QPainter::Antialiasing, true);
       // A pen of width 0 is the one-pixel line.
       p.strokePath(path, QPen(ToQColor(textColor), S));
+      p.restore();
       break;
     }
     case tdExtrude:

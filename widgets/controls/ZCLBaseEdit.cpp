@@ -1,5 +1,6 @@
 #include "widgets/controls/ZCLBaseEdit.h"
 
+#include "model/base/Cp1252.h"
 #include "platform/LibraryTexts.h"
 #include "platform/QtText.h"
 #include "widgets/controls/ZCL3DCaption.h"
@@ -161,6 +162,17 @@ void TZCLBaseEdit::ReplaceSelection(const QString& text) {
   FInserting = text;
   if (!MayInsert()) return;
   QString s = text;
+  // With OEMConvert the text goes to the OEM code page and back: what that code page cannot hold
+  // (the euro sign, typographic quotes and dashes) becomes '?', as a file written for DOS will.
+  if (FOEMConvert) {
+    QString converted;
+    converted.reserve(s.size());
+    for (char32_t cp : s.toUcs4()) {
+      const char32_t back = AnsiOemRoundTrip(cp);
+      converted += QString::fromUcs4(&back, 1);
+    }
+    s = converted;
+  }
   // The range to replace.
   int start = FSelStart;
   int length = FSelLength;
@@ -566,9 +578,14 @@ void TZCLBaseEdit::keyPressEvent(QKeyEvent* event) {
     handled = KeyCommand(key, modifiers);
     ZCLApplication().SetModifiers(false, false, false);
   }
-  if (!handled) {
+  // Enter, Escape and Tab belong to the form (its default and cancel buttons, the focus chain): the
+  // edit keeps only the arrows and selection keys. Enter is taken only when the edit moves the focus
+  // itself (TabOnEnter) or a descendant handled it above.
+  const bool formKey = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Tab ||
+                       key == Qt::Key_Backtab;
+  if (!handled && !formKey) {
     const QString text = event->text();
-    if (!text.isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier)) && key != Qt::Key_Escape) {
+    if (!text.isEmpty() && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
       for (QChar ch : text) KeyPress(ch);
       handled = true;
     }
@@ -629,7 +646,8 @@ void TZCLBaseEdit::mousePressEvent(QMouseEvent* event) {
     SetCaretPos(p);
     ZCLApplication().SetModifiers(false, false, false);
   }
-  fSelectionTimer = std::make_unique<TZCLTimer>(200, [this](QObject*) { SelectionTick(); }, true, FUseGlobalTimer);
+  fSelectionTimer = std::make_unique<TZCLTimer>(
+      200, [this](QObject*) { SelectionTick(); }, true, FUseGlobalTimer);
 }
 
 void TZCLBaseEdit::mouseMoveEvent(QMouseEvent* event) {
@@ -797,11 +815,25 @@ QMenu* TZCLBaseEdit::CreateDefaultMenu(QWidget* parent) {
   const bool clipboardText = mime && mime->hasText();
   menu->addAction(LibraryQText("&Undo"), this, [this] { Undo(); })->setEnabled(CanUndo());
   menu->addSeparator();
-  menu->addAction(LibraryQText("&Cut"), this, [this] { CutToClipboard(); })->setEnabled(selection && !FReadOnly);
+  // Cut, paste and delete change the text: like their keys they need may-edit (a spin edit whose
+  // editor is off takes no text from the menu either).
+  const bool mayEdit = MayEdit();
+  menu->addAction(LibraryQText("&Cut"), this,
+                  [this] {
+                    if (MayEdit()) CutToClipboard();
+                  })
+      ->setEnabled(selection && !FReadOnly && mayEdit);
   menu->addAction(LibraryQText("&Copy"), this, [this] { CopyToClipboard(); })->setEnabled(selection);
-  menu->addAction(LibraryQText("&Paste"), this, [this] { PasteFromClipboard(); })
-      ->setEnabled(clipboardText && !FReadOnly);
-  menu->addAction(LibraryQText("&Delete"), this, [this] { DeleteSelection(); })->setEnabled(selection);
+  menu->addAction(LibraryQText("&Paste"), this,
+                  [this] {
+                    if (MayEdit()) PasteFromClipboard();
+                  })
+      ->setEnabled(clipboardText && !FReadOnly && mayEdit);
+  menu->addAction(LibraryQText("&Delete"), this,
+                  [this] {
+                    if (MayEdit()) DeleteSelection();
+                  })
+      ->setEnabled(selection && mayEdit);
   menu->addSeparator();
   menu->addAction(LibraryQText("Select all"), this, [this] { SelectAll(); })->setEnabled(!FText.isEmpty());
   return menu;

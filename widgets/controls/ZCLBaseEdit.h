@@ -8,9 +8,9 @@
 #include "widgets/controls/ZCLBuffer.h"
 #include "widgets/controls/ZCLCustomControl.h"
 
+#include <QPoint>
 #include <QPointer>
 #include <QString>
-#include <QPoint>
 
 #include <cstdint>
 #include <functional>
@@ -291,6 +291,10 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   void InsertTyped(QChar ch);
   // Sets the text without any check and notifies as a text assignment does.
   void StoreText(const QString& text);
+  // Forgets the newest undo record (a change a descendant took back itself).
+  void DropNewestUndo() {
+    if (!fUndo.Empty()) fUndo.Pop();
+  }
 
   void Paint(TCanvas& canvas) override;
   void BevelChanged() override;

@@ -1,7 +1,5 @@
 #include "widgets/controls/ZCLCustomControl.h"
 
-#include <QWheelEvent>
-
 #include "platform/ThemeEngine.h"
 #include "platform/Types.h"
 #include "widgets/controls/ZCLApplication.h"
@@ -166,9 +164,7 @@ bool TZCLCustomControl::EffectiveCtlXP() const {
 
 bool TZCLCustomControl::EffectiveCtl3D() const { return fFaceController ? fFaceController->GetCtl3D(this) : fCtl3D; }
 
-bool TZCLCustomControl::EffectiveVisualStyles() const {
-  return EffectiveCtlXP() && ZCLApplication().UseVisualStyles();
-}
+bool TZCLCustomControl::EffectiveVisualStyles() const { return EffectiveCtlXP() && ZCLApplication().UseVisualStyles(); }
 
 bool TZCLCustomControl::GetThemedLook() const { return fCtlXP && ZCLApplication().UseVisualStyles(); }
 
@@ -203,7 +199,11 @@ void TZCLCustomControl::Change() {
 
 void TZCLCustomControl::Paint(TCanvas& canvas) {
   FillBackground(canvas, Rect(0, 0, width(), height()), EffectiveColor());
-  if (ShowsFlatLook()) PaintFlatBorder(canvas);
+  // A flat control shows its flat border until it is entered; while it has the focus, the hot one.
+  if (ShowsFlatLook())
+    PaintFlatBorder(canvas);
+  else if (fFlat && hasFocus())
+    PaintHotBorder(canvas);
 }
 
 bool TZCLCustomControl::PaintThemedBorder(TCanvas& canvas) {
@@ -366,13 +366,15 @@ void TZCLCustomBevelPanel::PaintFrame(TCanvas& canvas) {
 
 void TZCLCustomBevelPanel::Paint(TCanvas& canvas) {
   FillBackground(canvas, Rect(0, 0, width(), height()), EffectiveColor());
+  // A flat panel: the flat border, the hot one while the pointer is over it or it has the focus.
   if (ShowsFlatLook())
     PaintFlatBorder(canvas);
-  else if (Flat() && IsHot() && !hasFocus())
+  else if (Flat() && (IsHot() || hasFocus()))
     PaintHotBorder(canvas);
   else
     PaintFrame(canvas);
-  if (SizeGrip() && !PaintThemedSizeGrip(canvas)) canvas.DrawFrameControl(SizeGripRect(), DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
+  if (SizeGrip() && !PaintThemedSizeGrip(canvas))
+    canvas.DrawFrameControl(SizeGripRect(), DFC_SCROLL, DFCS_SCROLLSIZEGRIP);
 }
 
 bool TZCLCustomBevelPanel::PaintThemedSizeGrip(TCanvas& canvas) {

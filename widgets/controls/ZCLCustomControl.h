@@ -56,7 +56,8 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   bool Transparent() const { return fTransparent; }
   void SetTransparent(bool value);
   bool CtlXP() const { return fCtlXP; }
-  void SetCtlXP(bool value);
+  // Virtual: an edit passes it on to its custom buttons.
+  virtual void SetCtlXP(bool value);
   TColor FontColor() const { return fFontColor; }
   void SetFontColor(TColor value);
   int Tag() const { return fTag; }

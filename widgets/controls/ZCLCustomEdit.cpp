@@ -138,6 +138,12 @@ void TZCLCustomEdit::SetCustomButtonParentCtlXP(bool value) {
     for (int i = 0; i < CustomButtonCount(); ++i) CustomButton(i)->Button()->SetCtlXP(CtlXP());
 }
 
+void TZCLCustomEdit::SetCtlXP(bool value) {
+  TZCLBaseEdit::SetCtlXP(value);
+  if (FCustomButtonParentCtlXP)
+    for (int i = 0; i < CustomButtonCount(); ++i) CustomButton(i)->Button()->SetCtlXP(CtlXP());
+}
+
 void TZCLCustomEdit::ReadCustomButtonStyle(const QString& name) {
   TZCLUserButtonStyle style = ubsIntegrated;
   bool themed = false;
@@ -327,7 +333,8 @@ void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   const TZCL3DCaption& font3D = EffectiveFont3D();
   int h = TextHeight();
   if (font3D.Style() != tdNone) h += font3D.LightDepth() + font3D.ShadowDepth();
-  const TRect textBox = Rect(origin, FTextRect.Top, std::max(FTextRect.Right, origin + PrefixWidth(static_cast<int>(FDisplayText.size())) + 8),
+  const TRect textBox = Rect(origin, FTextRect.Top,
+                             std::max(FTextRect.Right, origin + PrefixWidth(static_cast<int>(FDisplayText.size())) + 8),
                              FTextRect.Bottom);
   const unsigned flags = isEnabled() ? unsigned(dtfEnabled) : 0u;
   const unsigned format = DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;

@@ -113,6 +113,8 @@ class TZCLCustomEdit : public TZCLBaseEdit {
   // Whether the buttons follow the edit's CtlXP (else they keep their own, False).
   bool CustomButtonParentCtlXP() const { return FCustomButtonParentCtlXP; }
   void SetCustomButtonParentCtlXP(bool value);
+  // With CustomButtonParentCtlXP the buttons take every later change too.
+  void SetCtlXP(bool value) override;
   // Places the buttons inside the right edge of the text area.
   void LayoutButtons();
   // The old stored "CustomButtonStyle": sets CustomButtonsStyle; an old themed style switches the

@@ -122,6 +122,18 @@ TZCLCustomMaskEdit::TZCLCustomMaskEdit(QWidget* parent) : TZCLCustomEdit(parent)
   FCurrencySettings.OnChange = [this](QObject*) {
     if (FDataType == mdCurrency) SetText(FormatNumber(static_cast<double>(AsCurrency()) / 10000.0));
   };
+  // A new date format: the date shown is read under the old format first and written again in the
+  // new one (its padded form, as the edit shows a date).
+  FDateFormat.OnChanging = [this](QObject*) {
+    FDateBeforeFormat = FDataType == mdDate ? FDateFormat.Parse(FText) : QDate();
+  };
+  FDateFormat.OnChange = [this](QObject*) {
+    if (FDataType != mdDate) return;
+    const QDate date = FDateBeforeFormat.isValid() ? FDateBeforeFormat : FDateFormat.Parse(FText);
+    FDateBeforeFormat = QDate();
+    FDateDigits.clear();
+    if (date.isValid()) SetText(FDateFormat.FormatDate(date, true));
+  };
   const QLocale locale;
   FDecimalSeparator = locale.decimalPoint().at(0);
   FThousandSeparator = locale.groupSeparator().isEmpty() ? QLatin1Char(',') : locale.groupSeparator().at(0);
@@ -406,7 +418,8 @@ qint64 TZCLCustomMaskEdit::ParseInteger(const QString& source, bool* ok) const {
       return 0;
     }
     const int digit = negative ? -DigitValue(c) : DigitValue(c);
-    beyond = beyond || __builtin_mul_overflow(v, static_cast<qint64>(FBase), &v) || __builtin_add_overflow(v, digit, &v);
+    beyond =
+        beyond || __builtin_mul_overflow(v, static_cast<qint64>(FBase), &v) || __builtin_add_overflow(v, digit, &v);
   }
   *ok = true;
   return beyond ? end : v;
@@ -680,10 +693,9 @@ bool TZCLCustomMaskEdit::MayInsert() {
 
 bool TZCLCustomMaskEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers) {
   FLastKey = key;
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FEnterValidates) {
-    CheckOnExit();
-    return true;
-  }
+  // With Enter-validates, Enter runs the checks of focus loss first; a text that passes them lets
+  // the key go on to the form (its default button), a failed one keeps it in the edit.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FEnterValidates) return !CheckOnExit();
   if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
     const QString suffix = SuffixOf();
     if (!suffix.isEmpty() && FText.endsWith(suffix)) {
@@ -920,11 +932,52 @@ void TZCLCustomMaskEdit::ReformatFloat() {
   update();
 }
 
+void TZCLCustomMaskEdit::BeforeDelete(int start, const QString& deleted) {
+  TZCLCustomEdit::BeforeDelete(start, deleted);
+  FKeptText = FText;
+  FKeptCaret = FCaretPos;
+  FKeptSelStart = FSelStart;
+  FKeptSelLength = FSelLength;
+}
+
 void TZCLCustomMaskEdit::AfterChange() {
   TZCLCustomEdit::AfterChange();
   if (FReformatting || FUndoing || FInMayInsert) return;
   if (FDataType == mdFixed || FDataType == mdNumber) {
     ReformatFloat();
+    return;
+  }
+  if (FDataType == mdCustomMask) {
+    // A deletion shifts every later character one position left, where it may no longer fit its
+    // class: the text returns to what it was before, and the change leaves no undo record.
+    if (FitsMask(FText) || FKeptText == FText) return;
+    FReformatting = true;
+    FText = FKeptText;
+    FReformatting = false;
+    DropNewestUndo();
+    FCaretPos = std::clamp(FKeptCaret, 1, static_cast<int>(FText.size()) + 1);
+    FSelStart = FKeptSelStart;
+    FSelLength = FKeptSelLength;
+    RefreshDisplayText();
+    TextChangedAt(FSelStart);
+    return;
+  }
+  if (FDataType == mdDate) {
+    // A complete date that was not typed field by field (pasted, say) is written in its padded
+    // form; the caret's field is selected again. Typing writes the padded form itself.
+    if (FTyping || (IsLoading() && FText.isEmpty())) return;
+    const QDate date = FDateFormat.Parse(FText);
+    if (!date.isValid() || date.year() <= 1898) return;
+    const QString padded = FDateFormat.FormatDate(date, true);
+    if (padded == FText) return;
+    int field = 0;  // the fields that end before the caret
+    for (int i = 0; i < FCaretPos - 1 && i < FText.size(); ++i)
+      if (!FText[i].isLetterOrNumber() && !FText[i].isSpace() && i > 0 && FText[i - 1].isLetterOrNumber()) ++field;
+    FReformatting = true;
+    FText = padded;
+    FReformatting = false;
+    RefreshDisplayText();
+    SelectDateField(std::min(field, static_cast<int>(FDateFormat.Fields().size()) - 1));
     return;
   }
   if (FDataType != mdCurrency) return;
@@ -980,7 +1033,7 @@ void TZCLCustomMaskEdit::wheelEvent(QWheelEvent* event) {
   TZCLCustomEdit::wheelEvent(event);
 }
 
-void TZCLCustomMaskEdit::CheckOnExit() {
+bool TZCLCustomMaskEdit::CheckOnExit() {
   if (FDataType == mdCustomMask) {
     const auto positions = ParseMask(FMask);
     for (int i = 0; i < static_cast<int>(positions.size()); ++i) {
@@ -993,33 +1046,34 @@ void TZCLCustomMaskEdit::CheckOnExit() {
         FSelLength = 1;
         QMetaObject::invokeMethod(
             this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-        return;
+        return false;
       }
     }
-    return;
+    return true;
   }
   if (FDataType == mdDate) {
     const QDate d = FDateFormat.Parse(FText);
     if (d.isValid()) {
       SetText(FDateFormat.FormatDate(d, true));
-    } else {
-      ValidationError();
-      QMetaObject::invokeMethod(
-          this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+      return true;
     }
-    return;
+    ValidationError();
+    QMetaObject::invokeMethod(
+        this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+    return false;
   }
   if (FDataType == mdTime) {
     if (!ParseTime(FText).isValid()) {
       ValidationError();
       QMetaObject::invokeMethod(
           this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+      return false;
     }
-    return;
+    return true;
   }
-  if (FDataType > mdCurrency) return;
+  if (FDataType > mdCurrency) return true;
   if (TextWithoutSuffix() == QLatin1String("-")) SetText(SuffixOf());
-  if (!FRangeCheck) return;
+  if (!FRangeCheck) return true;
   double v = 0;
   if (FDataType == mdInteger || FDataType == mdUnsignedInteger)
     v = static_cast<double>(AsInteger());
@@ -1034,6 +1088,7 @@ void TZCLCustomMaskEdit::CheckOnExit() {
     if (OnRangeError) OnRangeError(this, v, FMinValue, FMaxValue);
     WriteValue(FMinValue);
   }
+  return true;
 }
 
 void TZCLCustomMaskEdit::Loaded() {

@@ -7,6 +7,8 @@
 #include "widgets/controls/ZCLCustomEdit.h"
 #include "widgets/controls/ZCLDateFormat.h"
 
+#include <QDate>
+
 #include <stdexcept>
 
 namespace zyn {
@@ -113,9 +115,12 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   void Loaded() override;
   // Writes the data type's initial text (SetDataType).
   void ResetText();
-  // The checks of focus loss: date and time texts, required mask positions, the range.
-  void CheckOnExit();
+  // The checks of focus loss: date and time texts, required mask positions, the range. False when
+  // the text failed them (the focus is taken back).
+  bool CheckOnExit();
   void AfterChange() override;
+  // Keeps the text as it was before a deletion: a custom-mask text that no longer fits returns to it.
+  void BeforeDelete(int start, const QString& deleted) override;
   // Fixed, number and currency: the decimal separator survives deletes and overwrites.
   bool MayInsert() override;
   // Fixed and number: the text is brought back to its canonical form after a change.
@@ -146,6 +151,11 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   bool FReformatting = false;
   bool FInMayInsert = false;
   int FLastKey = 0;
+  // The text, caret and selection before the last deletion (BeforeDelete).
+  QString FKeptText;
+  int FKeptCaret = 1, FKeptSelStart = 1, FKeptSelLength = 0;
+  // The date read under the date format before it changes (its changing handler).
+  QDate FDateBeforeFormat;
   TZCLCurrencySettings FCurrencySettings;
   TZCLDateFormat FDateFormat;
 };

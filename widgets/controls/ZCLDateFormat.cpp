@@ -29,14 +29,18 @@ int LongestName(bool month, bool longForm) {
 
 }  // namespace
 
+// The changing handler runs for a new Format too (not only for FormatStr): without it an owner
+// could not read its date under the old format and would lose it.
 void TZCLDateFormat::SetFormat(TZCLDateFormats value) {
   if (value == fFormat) return;
+  if (OnChanging) OnChanging(this);
   fFormat = value;
   Changed();
 }
 
 void TZCLDateFormat::SetFormatStr(const QString& value) {
   if (value == fFormatStr) return;
+  if (OnChanging) OnChanging(this);
   fFormatStr = value;
   if (fFormat == dfCustom) Changed();
 }
@@ -106,9 +110,11 @@ QDate TZCLDateFormat::Parse(const QString& text) const {
     int run = 1;
     while (i + run < pattern.size() && pattern[i + run].toUpper() == c) ++run;
     if (c != QLatin1Char('D') && c != QLatin1Char('M') && c != QLatin1Char('Y')) {
+      // A literal consumes one character after the spaces; a space of the pattern is the spaces
+      // themselves (else ", " of a long format would swallow the digit after the space).
       for (int k = 0; k < run; ++k) {
         skipSpaces();
-        if (t < text.size()) ++t;
+        if (c != QLatin1Char(' ') && t < text.size()) ++t;
       }
       i += run;
       continue;

@@ -28,6 +28,8 @@ struct TZCLDateField {
 
 class TZCLDateFormat : public TZCLObject {
  public:
+  // Runs before the format changes (FormatStr or Format), while the old format still reads the text.
+  TZCLNotifyEvent OnChanging;
   TZCLDateFormats Format() const { return fFormat; }
   void SetFormat(TZCLDateFormats value);
   QString FormatStr() const { return fFormatStr; }

@@ -393,6 +393,11 @@ void DrawClassicButtonFrame(TCanvas& canvas, bool hot, TRect& r, TColor color, u
     case ubsWin31:
       canvas.DrawEdge(e, BDR_SUNKENOUTER, 0x1003);
       canvas.DrawEdge(e, BDR_RAISEDOUTER, BF_BOTTOMRIGHT);
+      // The old look has round corners: the edges' corner pixels go back to the face colour.
+      canvas.SetPixel(e.Left, e.Top, clBtnFace);
+      canvas.SetPixel(e.Right - 1, e.Top, clBtnFace);
+      canvas.SetPixel(e.Left, e.Bottom - 1, clBtnFace);
+      canvas.SetPixel(e.Right - 1, e.Bottom - 1, clBtnFace);
       InflateRect(e, -1, -1);
       if (pressed)
         canvas.DrawEdge(e, BDR_SUNKENINNER, BF_TOPLEFT);
@@ -519,8 +524,8 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsi
   TThemeEngine* engine = GetThemeEngine();
   if ((flags & bfVisualStyles) && theme && engine) {
     int part = 1;
-    const bool toolStyle = (style >= ubsDelphiFlat && style <= ubsExplorerColored) || style == ubsOffice ||
-                           style == ubsOfficeTransp;
+    const bool toolStyle =
+        (style >= ubsDelphiFlat && style <= ubsExplorerColored) || style == ubsOffice || style == ubsOfficeTransp;
     if (toolStyle && (flags & bfSplitMain)) part = (flags & bfSplitPart) ? 4 : 3;
     const int themeState = ButtonThemeState(hot, flags, state, style);
     switch (style) {

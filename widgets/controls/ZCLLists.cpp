@@ -1,7 +1,6 @@
 #include "widgets/controls/ZCLLists.h"
 
 #include "platform/QtText.h"
-
 #include "widgets/controls/ZCLGraph.h"
 #include "widgets/controls/ZCLProcs.h"
 
@@ -87,30 +86,35 @@ const QImage& TZCLBitmapListItem::LoadedBitmap() {
   TZCLCustomContainer* c = Container();
   if (!Bitmap.isNull() || !c || IsLoading() || c->IsLoading()) return Bitmap;
   BeginUpdate();
-  switch (c->Source()) {
-    case 1: {
-      // The item with this ident from the list file.
-      const QString path = PathPrefix(static_cast<TZCLPathPrefix>(c->PathPrefixKind()), true) + c->FileName();
-      QFile file(path);
-      if (!file.open(QIODevice::ReadOnly)) {
-        EndUpdate(false);
-        throw EListData(CannotOpenListFile(path));
+  // The bracket closes whatever happens: a damaged list file throws from its reader, and an item
+  // left updating would never tell its list of a change again.
+  try {
+    switch (c->Source()) {
+      case 1: {
+        // The item with this ident from the list file.
+        const QString path = PathPrefix(static_cast<TZCLPathPrefix>(c->PathPrefixKind()), true) + c->FileName();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) throw EListData(CannotOpenListFile(path));
+        const QByteArray data = file.readAll();
+        int count = 0;
+        ReadListFileHeader(data, &count, nullptr);
+        for (int i = 0; i < count && Bitmap.isNull(); ++i) {
+          TZCLBitmapListItem candidate;
+          ReadListFileItem(data, path, lkBitmapList, candidate, i);
+          if (candidate.Ident() == Ident()) Bitmap = candidate.Bitmap;
+        }
+        break;
       }
-      const QByteArray data = file.readAll();
-      int count = 0;
-      ReadListFileHeader(data, &count, nullptr);
-      for (int i = 0; i < count && Bitmap.isNull(); ++i) {
-        TZCLBitmapListItem candidate;
-        ReadListFileItem(data, path, lkBitmapList, candidate, i);
-        if (candidate.Ident() == Ident()) Bitmap = candidate.Bitmap;
-      }
-      break;
+      case 4:
+        Bitmap.load(SourceFileName());
+        break;
+      default:
+        break;  // 0 unchanged; 2 no resources of that kind here; 3 a library yields no image
     }
-    case 4:
-      Bitmap.load(SourceFileName());
-      break;
-    default:
-      break;  // 0 unchanged; 2 no resources of that kind here; 3 a library yields no image
+  } catch (...) {
+    Bitmap = QImage();
+    EndUpdate(false);
+    throw;
   }
   EndUpdate(false);
   return Bitmap;
@@ -132,10 +136,17 @@ TZCLBitmapList::TZCLBitmapList(QObject* owner)
       }) {}
 
 namespace {
-// The item's bitmap, loaded from the list's source first while it is empty.
+// The item's bitmap, loaded from the list's source first while it is empty. The getters below
+// serve painting: a list file that cannot be read gives no bitmap there (nothing is drawn) instead
+// of an exception out of a paint event; LoadedBitmap itself reports it to its other callers.
 const QImage* BitmapOf(const TZCLBitmapList& list, int index) {
   TZCLBitmapListItem* item = list.Item(index);
-  return item ? &item->LoadedBitmap() : nullptr;
+  if (!item) return nullptr;
+  try {
+    return &item->LoadedBitmap();
+  } catch (const std::exception&) {
+    return nullptr;
+  }
 }
 }  // namespace
 
@@ -179,8 +190,8 @@ void TZCLBitmapList::Draw(TCanvas& canvas, int x, int y, int list, int) const {
   if (b && !b->isNull()) DrawBitmapRect(canvas, Bounds(x, y, b->width(), b->height()), *b, 0, 0);
 }
 
-TRect TZCLBitmapList::DrawExt(TCanvas& canvas, const TRect& r, int list, int, std::uint32_t clipOffset,
-                              unsigned flags, TColor color) const {
+TRect TZCLBitmapList::DrawExt(TCanvas& canvas, const TRect& r, int list, int, std::uint32_t clipOffset, unsigned flags,
+                              TColor color) const {
   const QImage* b = BitmapOf(*this, list);
   if (!b || b->isNull()) return r;
   return DrawBitmapClipped(canvas, r, *b, flags, color, clipOffset);

@@ -11,7 +11,7 @@ void TZCLObject::EndUpdate(bool changed) {
 
 void TZCLObject::Changed() {
   if (fLocked) return;
-  if (OnChange) OnChange(fOwner);
+  if (OnChange) OnChange(this);
 }
 
 namespace {

@@ -14,9 +14,20 @@ namespace zyn {
 // Event handlers of the library are plain callables; the sender is the object that fires.
 using TZCLNotifyEvent = std::function<void(QObject* Sender)>;
 
-class TZCLObject {
+// A QObject (without signals of its own) so that its change event can name it as the sender. A
+// copy is another object: it takes the fields, not the QObject identity.
+class TZCLObject : public QObject {
  public:
-  virtual ~TZCLObject() = default;
+  TZCLObject() = default;
+  TZCLObject(const TZCLObject& other)
+      : QObject(), OnChange(other.OnChange), fLocked(other.fLocked), fOwner(other.fOwner) {}
+  TZCLObject& operator=(const TZCLObject& other) {
+    OnChange = other.OnChange;
+    fLocked = other.fLocked;
+    fOwner = other.fOwner;
+    return *this;
+  }
+  ~TZCLObject() override = default;
 
   TZCLNotifyEvent OnChange;
 
@@ -25,7 +36,7 @@ class TZCLObject {
   // Closes the bracket; with changed set the owner is told once.
   void EndUpdate(bool changed = true);
   bool IsUpdating() const { return fLocked; }
-  // Tells the owner (OnChange) unless the update lock is closed.
+  // Raises OnChange with the object itself as the sender, unless the update lock is closed.
   virtual void Changed();
   // The handler an object gives its own sub-objects as their OnChange.
   void SubObjectChanged(QObject*) { Changed(); }
@@ -60,6 +71,7 @@ class TZCLCustomComponent : public QObject {
     fLocked = false;
     if (changed) Changed();
   }
+  bool IsUpdating() const { return fLocked; }
   virtual void Changed() {
     if (!fLocked && OnChange) OnChange(this);
   }

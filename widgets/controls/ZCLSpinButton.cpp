@@ -222,7 +222,9 @@ void TZCLSpinButton::PaintPart(TCanvas& canvas, TZCLSpinPart part, const TRect& 
   const int w = box.Width(), h = box.Height();
   canvas.Brush = TBrush{Color(), bsSolid, QImage()};
   canvas.FillRect(box);
-  TRect frame = Rect(box.Left, box.Top, box.Right - 1, box.Bottom - 1);
+  // Style 1 frames the full width (its right edge meets the edit's frame), style 0 leaves the last
+  // column free.
+  TRect frame = Rect(box.Left, box.Top, fStyle == 1 ? box.Right : box.Right - 1, box.Bottom - 1);
   DrawStandardBorder(canvas, frame, state == ssPressed ? lsLowered : static_cast<TZCLBorderStyle>(fUnpressedFrame));
   const TColor arrow = state == ssHot ? fHotColor : state == ssDisabled ? clGray : clBlack;
   const bool enabled = state != ssDisabled;

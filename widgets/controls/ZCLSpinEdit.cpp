@@ -1,8 +1,7 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
-#include <QFontMetrics>
-
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -190,6 +189,12 @@ bool TZCLCustomExtSpinEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_PageDown:
       StepDown(FPageSize);
       return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // The dialog's default button takes Enter while the edit keeps the focus: the typed number
+      // is brought within the limits first, as leaving the edit does.
+      if (!(modifiers & Qt::ControlModifier)) TakeTypedValue();
+      return TZCLCustomMaskEdit::KeyCommand(key, modifiers);
     default:
       return TZCLCustomMaskEdit::KeyCommand(key, modifiers);
   }
@@ -221,6 +226,10 @@ void TZCLCustomExtSpinEdit::Loaded() {
 
 void TZCLCustomExtSpinEdit::focusOutEvent(QFocusEvent* event) {
   TZCLCustomMaskEdit::focusOutEvent(event);
+  TakeTypedValue();
+}
+
+void TZCLCustomExtSpinEdit::TakeTypedValue() {
   const double v = ReadValue();
   SetStoredValue(v);
   if (FValueType == svtCurrency) {

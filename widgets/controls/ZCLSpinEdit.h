@@ -83,6 +83,9 @@ class TZCLCustomExtSpinEdit : public TZCLCustomMaskEdit {
  private:
   double ReadValue();
   void Step(double amount, bool up);
+  // The typed number becomes the value within the limits (focus loss, and Enter on its way to
+  // the dialog's default button, which reads the value while the edit keeps the focus).
+  void TakeTypedValue();
 };
 
 class TZCLCustomSpinEdit : public TZCLCustomExtSpinEdit {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace zyn {
 namespace {
 
@@ -26,6 +28,23 @@ TEST(Cp1252, KnownMappings) {
   }
   EXPECT_EQ(CodePointToAnsi(0x4E2D), -1);
   EXPECT_EQ(CodePointToAnsi(0x0080), -1);  // U+0080 has no byte: 0x80 is the euro sign
+}
+
+// Code page 850: every byte has its character and comes back; a round trip from model text keeps
+// what both code pages hold and makes the rest '?'.
+TEST(Cp1252, OemCodePage850) {
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(CodePointToOem(OemToCodePoint(static_cast<unsigned char>(b))), b) << b;
+  const std::pair<unsigned char, char32_t> known[] = {
+      {0x81, U'\u00FC'}, {0x84, U'\u00E4'}, {0x8E, U'\u00C4'}, {0x94, U'\u00F6'}, {0x99, U'\u00D6'}, {0x9A, U'\u00DC'},
+      {0xE1, U'\u00DF'}, {0xD5, 0x0131},    {0xB0, 0x2591},    {0x9F, 0x0192},    {0xFF, 0x00A0},    {0xEE, 0x00AF}};
+  for (const auto& [byte, cp] : known) EXPECT_EQ(OemToCodePoint(byte), cp) << int(byte);
+  EXPECT_EQ(CodePointToOem(0x20AC), -1);
+  for (const char32_t kept : {U'a', U'\u00E4', U'\u00DF', U'\u00BD', U'\u00B5', U'\u0192', char32_t(13)})
+    EXPECT_EQ(AnsiOemRoundTrip(kept), kept) << unsigned(kept);
+  // The euro sign, the en dash and typographic quotes of Windows-1252, a box-drawing character
+  // and the dotless i that Windows-1252 lacks.
+  for (const char32_t lost : {char32_t(0x20AC), char32_t(0x2013), char32_t(0x201E), char32_t(0x2591), char32_t(0x0131)})
+    EXPECT_EQ(AnsiOemRoundTrip(lost), U'?') << unsigned(lost);
 }
 
 TEST(Cp1252, GermanLiteralsAndUnmappableText) {

@@ -74,6 +74,40 @@ TEST(Caption, RaisedDrawsLightAtTheStartAndTextDownRight) {
   EXPECT_EQ(b.Y - a.Y, 2);
 }
 
+// An outlined caption turned by 90 degrees runs upwards from its origin, as the other styles do.
+TEST(Caption, ARotatedOutlineIsDrawnRotated) {
+  EnsureApp();
+  const auto inkBox = [](const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) != QColor(Qt::white)) box |= QRect(x, y, 1, 1);
+    return box;
+  };
+  for (const int angle : {0, 90}) {
+    SCOPED_TRACE(angle);
+    TZCLFxCaption fx;
+    fx.SetStyle(tdOutline);
+    fx.SetDepth(1, 1);
+    fx.SetAngle(angle);
+    QImage image(140, 140, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+      TCanvas c(&image);
+      c.Font.Font.setPixelSize(16);
+      c.Font.Color = clBlue;
+      const TRect at = angle == 0 ? Rect(10, 10, 140, 40) : Rect(10, 130, 140, 140);
+      Draw3DText(c, QStringLiteral("WWWWW"), &fx, TRect{}, dtfEnabled, DT_SINGLELINE | DT_NOCLIP, at);
+    }
+    const QRect box = inkBox(image);
+    ASSERT_FALSE(box.isEmpty());
+    if (angle == 0)
+      EXPECT_GT(box.width(), 2 * box.height()) << box.width() << " x " << box.height();
+    else
+      EXPECT_GT(box.height(), 2 * box.width()) << box.width() << " x " << box.height();
+  }
+}
+
 TEST(Layout, GlyphAndTextPlacement) {
   TZCLGlyphTextLayout layout;
   EXPECT_EQ(layout.Spacing(), 2);
@@ -189,8 +223,8 @@ TEST(Layout, MultiLineTextIsCentredInItsRectangleWithTheArrow) {
   layout.SetAlignment(agTopCenter);
   layout.SetArrow(true);
   layout.SetArrowColor(clRed);
-  const auto r = DrawGlyphText(canvas, QStringLiteral("WW"), nullptr, 0, gtfEnabled, false, false, true, layout,
-                               clNone, nullptr, TRect{}, nullptr, Rect(0, 0, 120, 40));
+  const auto r = DrawGlyphText(canvas, QStringLiteral("WW"), nullptr, 0, gtfEnabled, false, false, true, layout, clNone,
+                               nullptr, TRect{}, nullptr, Rect(0, 0, 120, 40));
   int left = image.width(), right = -1;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)

@@ -3,10 +3,10 @@
 // theme manager that takes the visual-styles flag from the platform when it is made.
 
 #include "ClassicLook.h"
-#include "model/base/Filer.h"
-#include "platform/QtText.h"
 #include "TestSupport.h"
+#include "model/base/Filer.h"
 #include "platform/Colors.h"
+#include "platform/QtText.h"
 #include "platform/ThemeEngine.h"
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
@@ -84,10 +84,37 @@ TEST_F(ControlBases, AFlatEditShowsOneButtonFaceFrameUntilItHasTheFocus) {
   edit->SetCtl3D(true);
   shown = Render(edit);
   EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clBtnFace));
-  // Focused, the edit has its window border again.
+  // Entered, the edit shows the hot border (a sunken line, the window frame hidden under a button
+  // face line inside it) until the focus leaves; then the flat border again.
   Focus(edit);
   shown = Render(edit);
-  EXPECT_NE(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(PixelAt(shown, edit->width() - 1, 10), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clBtnFace));
+  Focus(other);
+  shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
+}
+
+// With CustomButtonParentCtlXP the custom buttons take the edit's CtlXP, then and later; without
+// it they keep their own.
+TEST_F(ControlBases, CustomButtonsFollowTheEditsCtlXPWhenTheyTakeTheParents) {
+  edit->SetCtlXP(false);
+  TZCLSpecialButton* first = edit->AddCustomButton();
+  edit->SetCustomButtonParentCtlXP(true);
+  TZCLSpecialButton* second = edit->AddCustomButton();
+  EXPECT_FALSE(first->Button()->CtlXP());
+  edit->SetCtlXP(true);
+  EXPECT_TRUE(first->Button()->CtlXP());
+  EXPECT_TRUE(second->Button()->CtlXP());
+  edit->SetCtlXP(false);
+  EXPECT_FALSE(first->Button()->CtlXP());
+  EXPECT_FALSE(second->Button()->CtlXP());
+  edit->SetCustomButtonParentCtlXP(false);
+  first->SetCtlXP(true);
+  edit->SetCtlXP(true);
+  edit->SetCtlXP(false);
+  EXPECT_TRUE(first->Button()->CtlXP());  // its own again
 }
 
 // A panel whose flat look is painted over a blue picture, to show which pixels it covers.
@@ -122,8 +149,8 @@ TEST_F(ControlBases, TheFlatLookOfABevelPanelFillsItsBevelBorders) {
   const struct {
     int x, y;
     TColor expected;
-  } pixels[] = {{10, 1, clRed},  {10, 2, blue},  {1, 15, clRed},  {2, 15, blue}, {35, 15, clRed},
-                {34, 15, blue},  {10, 24, clRed}, {10, 23, blue}, {2, 29, clRed}, {1, 29, clRed}};
+  } pixels[] = {{10, 1, clRed}, {10, 2, blue},   {1, 15, clRed}, {2, 15, blue},  {35, 15, clRed},
+                {34, 15, blue}, {10, 24, clRed}, {10, 23, blue}, {2, 29, clRed}, {1, 29, clRed}};
   for (const auto& p : pixels) EXPECT_EQ(PixelAt(image, p.x, p.y), p.expected) << p.x << ", " << p.y;
 }
 
@@ -233,7 +260,8 @@ TEST_F(ControlBases, AGlobalImageListIsStoredAsInternalByItsIdentification) {
     TWriter writer(stream);
     button.WriteInternal(writer);
   }
-  const std::string identification = FromQString(TZCLContainer::WriteListReference(&TZCLContainer::Global().ImageList()));
+  const std::string identification =
+      FromQString(TZCLContainer::WriteListReference(&TZCLContainer::Global().ImageList()));
   std::vector<std::uint8_t> expected{static_cast<std::uint8_t>(TValueType::vaString),
                                      static_cast<std::uint8_t>(identification.size())};
   expected.insert(expected.end(), identification.begin(), identification.end());

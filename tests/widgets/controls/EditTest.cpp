@@ -4,13 +4,16 @@
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBuffer.h"
 #include "widgets/controls/ZCLCustomEdit.h"
+#include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QPointer>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -192,6 +195,52 @@ TEST_F(EditTest, TabOnEnterMovesTheFocusExceptWithCtrl) {
   EXPECT_TRUE(fOther->hasFocus());
 }
 
+// Without TabOnEnter the edit leaves Enter and Escape to its dialog: the default button takes
+// Enter, Escape cancels; the text stays as typed.
+TEST(EditKeys, EnterAndEscapeGoToTheDialogsButtons) {
+  EnsureApp();
+  QDialog dialog;
+  auto* edit = new TZCLEdit(&dialog);
+  edit->setGeometry(10, 10, 120, 21);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setGeometry(10, 40, 80, 25);
+  ok->setDefault(true);
+  int clicks = 0;
+  QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+    ++clicks;
+    dialog.accept();
+  });
+  for (const int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    SCOPED_TRACE(key);
+    dialog.setResult(-1);
+    ShowActive(dialog);
+    Focus(edit);
+    Type(edit, QStringLiteral("ab"));
+    Key(edit, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier,
+        key == Qt::Key_Escape ? QStringLiteral("\x1b") : QStringLiteral("\r"));
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), key == Qt::Key_Escape ? QDialog::Rejected : QDialog::Accepted);
+    edit->SetText({});
+  }
+  EXPECT_EQ(clicks, 2);
+}
+
+// OEMConvert takes inserted text to the OEM code page and back: what it cannot hold becomes '?'.
+TEST_F(EditTest, OemConvertKeepsOnlyWhatTheOemCodePageHolds) {
+  const QString text = QStringLiteral("5 € – „Größe“ ½ µ");
+  QApplication::clipboard()->setText(text);
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), text);
+  fEdit->SetText({});
+  fEdit->SetOEMConvert(true);
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("5 ? ? ?Größe? ½ µ"));
+  ShowActive(*fWindow);
+  Focus(fEdit);
+  Type(fEdit, QStringLiteral("€ä"));
+  EXPECT_TRUE(fEdit->Text().endsWith(QStringLiteral("µ?ä")));
+}
+
 TEST_F(EditTest, LongTextScrollsToKeepTheCaretVisible) {
   ShowActive(*fWindow);
   fEdit->resize(60, 21);
@@ -257,6 +306,34 @@ TEST_F(EditTest, DefaultMenuHasTheSevenLines) {
   EXPECT_EQ(texts, (QStringList{"&Undo", "-", "&Cut", "&Copy", "&Paste", "&Delete", "-", "Select all"}));
   EXPECT_FALSE(menu->actions()[2]->isEnabled());  // no selection to cut
   EXPECT_TRUE(menu->actions()[7]->isEnabled());
+}
+
+// An edit that takes no text (a spin edit whose editor is off) offers neither cut, paste nor
+// delete in its menu, and its menu's commands change nothing.
+TEST_F(EditTest, TheDefaultMenuChangesNoTextWhereTheEditTakesNone) {
+  auto* spin = new TZCLSpinEdit(fWindow.get());
+  spin->SetMaxValue(10000);
+  spin->SetValue(1234);
+  spin->SetEditorEnabled(false);
+  spin->SelectAll();
+  QApplication::clipboard()->setText(QStringLiteral("99"));
+  std::unique_ptr<QMenu> menu(spin->CreateDefaultMenu(nullptr));
+  const QList<QAction*> actions = menu->actions();
+  ASSERT_EQ(actions.size(), 8);
+  EXPECT_FALSE(actions[2]->isEnabled());  // cut
+  EXPECT_TRUE(actions[3]->isEnabled());   // copy
+  EXPECT_FALSE(actions[4]->isEnabled());  // paste
+  EXPECT_FALSE(actions[5]->isEnabled());  // delete
+  for (const int i : {2, 4, 5}) actions[i]->trigger();
+  EXPECT_EQ(spin->Text(), QStringLiteral("1234"));
+  actions[3]->trigger();
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("1234"));
+  // With the editor on, the same menu cuts.
+  spin->SetEditorEnabled(true);
+  menu.reset(spin->CreateDefaultMenu(nullptr));
+  ASSERT_TRUE(menu->actions()[2]->isEnabled());
+  menu->actions()[2]->trigger();
+  EXPECT_NE(spin->Text(), QStringLiteral("1234"));
 }
 
 // The context-menu key and Shift+F10 open the edit's own menu; a mouse's request stays with the

@@ -1,5 +1,5 @@
-#include "platform/QtText.h"
 #include "TestSupport.h"
+#include "platform/QtText.h"
 #include "widgets/controls/ZCLCompress.h"
 #include "widgets/controls/ZCLImageList.h"
 #include "widgets/controls/ZCLLists.h"
@@ -100,6 +100,51 @@ TEST(Lists, ListFileOfTwoBitmapsHasItsOffsetTable) {
   loaded.LoadFromFile(name);
   EXPECT_EQ(loaded.Count(), 2);
   EXPECT_EQ(loaded.Item(0)->Bitmap.pixelColor(3, 2), QColor(Qt::blue));
+}
+
+// The bytes of a list file with two bitmaps of 4 x 3 pixels, idents 5 (red) and 7 (blue).
+QByteArray TwoBitmapListFile() {
+  TZCLBitmapList stored;
+  for (int ident : {5, 7}) {
+    auto* item = stored.Item(stored.AddItem());
+    item->SetIdent(static_cast<std::uint16_t>(ident));
+    item->Bitmap = QImage(4, 3, QImage::Format_RGB32);
+    item->Bitmap.fill(ident == 5 ? Qt::red : Qt::blue);
+  }
+  return stored.SaveToStream(true);
+}
+
+// A bitmap item whose list file is damaged: LoadedBitmap reports it and leaves the item able to
+// tell its list of later changes; drawing the list draws nothing instead of throwing.
+TEST(Lists, ADamagedListFileClosesTheItemsBracketAndIsNotThrownFromDrawing) {
+  zyn::test::EnsureApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray whole = TwoBitmapListFile();
+  const QString listFile = dir.filePath(QStringLiteral("bilder.bml"));
+  {
+    QFile cut(listFile);
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.left(whole.size() - 20));  // the second bitmap cut short
+  }
+  TZCLBitmapList list;
+  list.SetSource(1);
+  list.SetPathPrefixKind(ppFixed);
+  list.SetFileName(listFile);
+  auto* wanted = list.Item(list.AddItem());
+  wanted->SetIdent(7);
+  EXPECT_THROW(wanted->LoadedBitmap(), EListData);
+  EXPECT_FALSE(wanted->IsUpdating());
+  int changes = 0;
+  list.OnChange = [&](QObject*) { ++changes; };
+  wanted->SetDescription(QStringLiteral("Flur"));
+  EXPECT_GE(changes, 1) << "the item stayed in its update bracket";
+  QImage target(6, 6, QImage::Format_RGB32);
+  target.fill(Qt::white);
+  TCanvas canvas(&target);
+  EXPECT_NO_THROW(list.Draw(canvas, 1, 1, 0, 0));
+  EXPECT_EQ(list.GetImageCount(0), 0);
+  EXPECT_EQ(target.pixelColor(1, 1), QColor(Qt::white));
 }
 
 TEST(Lists, TruncatedDataLeavesTheListAsItWas) {
@@ -241,16 +286,12 @@ TEST(Lists, BitmapItemsLoadFromTheListSource) {
   zyn::test::EnsureApp();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // A list file with two bitmaps, idents 5 and 7.
-  TZCLBitmapList stored;
-  for (int ident : {5, 7}) {
-    auto* item = stored.Item(stored.AddItem());
-    item->SetIdent(static_cast<std::uint16_t>(ident));
-    item->Bitmap = QImage(4, 3, QImage::Format_RGB32);
-    item->Bitmap.fill(ident == 5 ? Qt::red : Qt::blue);
-  }
   const QString listFile = dir.filePath(QStringLiteral("bilder.bmp"));
-  stored.SaveToFile(listFile);
+  {
+    QFile file(listFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(TwoBitmapListFile());
+  }
   QImage eight(3, 3, QImage::Format_RGB32);
   eight.fill(Qt::yellow);
   ASSERT_TRUE(eight.save(dir.filePath(QStringLiteral("bil8.bmp")), "BMP"));

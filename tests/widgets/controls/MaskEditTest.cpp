@@ -5,8 +5,9 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QWheelEvent>
-#include <stdexcept>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace zyn {
 namespace {
@@ -334,6 +335,50 @@ TEST_F(MaskEditTest, FixedSeparatorSurvivesDeletesAndOverwrites) {
   Type(fEdit, QStringLiteral("9"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("0") + sep + QStringLiteral("7"));
   EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 0.7);
+}
+
+// A date that was not typed field by field (pasted) is written in its padded form once day,
+// month and year are complete; a new date format writes the same date in the new form.
+TEST_F(DateTyping, APastedDateIsPaddedAndANewFormatKeepsTheDate) {
+  fEdit->SelectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1.2."));
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("1.2."));  // no year yet: left as it is
+  fEdit->SelectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1.2.2024"));
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("01.02.2024"));
+  EXPECT_EQ(fEdit->SelText(), QStringLiteral("2024"));  // the caret's field selected again
+  fEdit->DateFormat().SetFormatStr(QStringLiteral("YYYY-MM-DD"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("2024-02-01"));
+  fEdit->DateFormat().SetFormat(dfLongSystem);
+  EXPECT_EQ(fEdit->DateFormat().Parse(fEdit->Text()), QDate(2024, 2, 1)) << fEdit->Text().toStdString();
+  fEdit->DateFormat().SetFormat(dfCustom);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("2024-02-01"));
+  EXPECT_EQ(fErrors, 0);
+}
+
+// A cut in a mask shifts the characters behind it; where they no longer fit their positions the
+// text returns to what it was, with no undo record for the change taken back.
+TEST_F(MaskEditTest, ACutThatNoLongerFitsTheMaskIsTakenBack) {
+  fEdit->SetDataType(mdCustomMask);
+  fEdit->SetMask(QStringLiteral("00\\-AA"));
+  fEdit->SetText(QStringLiteral("12-AB"));
+  const int undo = fEdit->UndoCount();
+  fEdit->SetCaretPos(1);
+  fEdit->SetSelLength(1);
+  fEdit->CutToClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("12-AB"));  // "2-AB" would put "-" on a digit
+  EXPECT_EQ(fEdit->UndoCount(), undo);
+  EXPECT_EQ(fEdit->SelStart(), 1);
+  EXPECT_EQ(fEdit->SelLength(), 1);
+  // A cut after which everything still fits stays.
+  fEdit->SetMask(QStringLiteral("0000"));
+  fEdit->SetText(QStringLiteral("1234"));
+  fEdit->SetCaretPos(2);
+  fEdit->SetSelLength(1);
+  fEdit->CutToClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("134"));
 }
 
 TEST_F(DateTyping, WheelStepsTheFieldAndEnterCanValidate) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zyn {
 namespace {
 
@@ -174,6 +176,28 @@ TEST_F(SpeedButtonTest, PushedFaceIsSunken) {
   fButtons[0]->SetState(bstHot);
   const QImage hot = Render(fButtons[0]);
   EXPECT_EQ(FromQColor(hot.pixelColor(0, 0)), ColorToRGB(clBtnHighlight));
+}
+
+// The oldest style has round corners: its edges leave the four corner pixels in the face colour,
+// up and pushed.
+TEST_F(SpeedButtonTest, Win31StyleLeavesItsCornersInTheFaceColour) {
+  TClassicLook classic;
+  TZCLSpeedButton* b = fButtons[0];
+  b->SetButtonStyle(ubsWin31);
+  const auto corners = [](const QImage& image) {
+    std::vector<TColor> c;
+    for (const QPoint p : {QPoint(0, 0), QPoint(22, 0), QPoint(0, 21), QPoint(22, 21)})
+      c.push_back(FromQColor(image.pixelColor(p)));
+    return c;
+  };
+  const std::vector<TColor> face(4, ColorToRGB(clBtnFace));
+  const QImage up = Render(b);
+  EXPECT_EQ(corners(up), face);
+  EXPECT_NE(FromQColor(up.pixelColor(0, 10)), ColorToRGB(clBtnFace));  // the edge itself is there
+  EXPECT_NE(FromQColor(up.pixelColor(22, 10)), ColorToRGB(clBtnFace));
+  Mouse(b, QEvent::MouseButtonPress, QPoint(5, 5));
+  EXPECT_EQ(corners(Render(b)), face);
+  Mouse(b, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
 }
 
 TEST_F(SpeedButtonTest, AcceleratorClicksTogglesOrDropsDown) {

@@ -5,7 +5,9 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -294,7 +296,8 @@ TEST_F(SpinEditTest, AnExceptionOfTheRepeatIsShownAndTheTimersGoOn) {
     EXPECT_EQ(ups, 2);
     Mouse(&button, QEvent::MouseButtonRelease, QPoint(1, 1), Qt::LeftButton, Qt::NoButton);
     int ticks = 0;
-    TZCLTimer other(50, [&](QObject*) { ++ticks; }, true, global);
+    TZCLTimer other(
+        50, [&](QObject*) { ++ticks; }, true, global);
     EXPECT_TRUE(waitFor([&] { return ticks >= 2; }));
   }
   SetApplicationExceptionHandler(previous);
@@ -327,6 +330,56 @@ TEST_F(SpinEditTest, PaintsTheArrowsInTheButton) {
   EXPECT_EQ(FromQColor(whole.pixelColor(fSpin->width() / 3, fSpin->height() - 1)), ColorToRGB(clBtnHighlight));
 }
 
+// Enter presses the dialog's default button while the spin edit keeps the focus: the number
+// typed beyond the maximum is the maximum when the button reads it, as after leaving the edit.
+TEST(SpinEditKeys, EnterTakesTheTypedValueWithinTheLimitsBeforeTheDialogReadsIt) {
+  EnsureApp();
+  QDialog dialog;
+  auto* spin = new TZCLSpinEdit(&dialog);
+  spin->setGeometry(10, 10, 100, 21);
+  spin->SetMaxValue(100);
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  ok->setGeometry(10, 40, 80, 25);
+  ok->setDefault(true);
+  int read = -1;
+  QObject::connect(ok, &QPushButton::clicked, &dialog, [&] {
+    read = spin->Value();
+    dialog.accept();
+  });
+  ShowActive(dialog);
+  Focus(spin);
+  spin->SelectAll();
+  Type(spin, QStringLiteral("150"));
+  EXPECT_EQ(spin->Value(), 150);  // no limit while typing
+  Key(spin, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(read, 100);
+  EXPECT_EQ(spin->Text(), QStringLiteral("100"));
+}
+
+// The frame of a part reaches the button's last column in style 1 and stops one short of it in
+// style 0 (which leaves that column in the face colour).
+TEST(SpinButtonClassic, Style1FramesTheFullWidth) {
+  TClassicLook classic;
+  QWidget window;
+  window.resize(60, 60);
+  auto* button = new TZCLSpinButton(&window);
+  button->setGeometry(0, 0, 16, 20);
+  button->SetParts(spUp);
+  ASSERT_FALSE(button->UsesThemes());
+  for (const int style : {0, 1}) {
+    SCOPED_TRACE(style);
+    button->SetStyle(style);
+    const QImage image = Render(button);
+    const TColor lastColumn = FromQColor(image.pixelColor(15, 10));
+    if (style == 0)
+      EXPECT_EQ(lastColumn, ColorToRGB(button->Color()));
+    else
+      EXPECT_NE(lastColumn, ColorToRGB(button->Color()));
+    EXPECT_EQ(FromQColor(image.pixelColor(8, 19)), ColorToRGB(button->Color()));  // the last row stays free
+  }
+}
+
 // Without themes and without the diagonal split the two parts are stacked halves with raised
 // soft edges; the pressed one is sunken.
 TEST(SpinButtonClassic, StackedHalvesHaveRaisedSoftAndSunkenEdges) {
@@ -353,8 +406,8 @@ TEST(SpinButtonClassic, StackedHalvesHaveRaisedSoftAndSunkenEdges) {
   Mouse(button, QEvent::MouseButtonPress, QPoint(6, 15));
   const QImage pressed = Render(button);
   Mouse(button, QEvent::MouseButtonRelease, QPoint(6, 15), Qt::LeftButton, Qt::NoButton);
-  EXPECT_EQ(at(pressed, 0, 14), ColorToRGB(cl3DDkShadow));   // inner over outer, left
-  EXPECT_EQ(at(pressed, 6, 10), ColorToRGB(cl3DDkShadow));   // inner over outer, top
+  EXPECT_EQ(at(pressed, 0, 14), ColorToRGB(cl3DDkShadow));     // inner over outer, left
+  EXPECT_EQ(at(pressed, 6, 10), ColorToRGB(cl3DDkShadow));     // inner over outer, top
   EXPECT_EQ(at(pressed, 15, 14), ColorToRGB(clBtnHighlight));  // outer, right
   EXPECT_EQ(at(pressed, 6, 19), ColorToRGB(clBtnHighlight));   // outer, bottom
   EXPECT_EQ(at(pressed, 0, 4), ColorToRGB(clBtnHighlight));    // the up half stays raised

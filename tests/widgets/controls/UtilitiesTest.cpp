@@ -1,12 +1,14 @@
+#include "TestSupport.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/QtText.h"
-#include "TestSupport.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLBase.h"
 #include "widgets/controls/ZCLObject.h"
 #include "widgets/controls/ZCLProcs.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -31,6 +33,21 @@ TEST(ZCLObject, UpdateLockGivesOneChangeAndDoesNotNest) {
   o.EndUpdate(false);  // one EndUpdate closes the bracket
   o.Changed();
   EXPECT_EQ(changes, 2);
+}
+
+// A sub-object's change names the sub-object itself as the sender, owned or not: a handler that
+// hears two of them tells them apart.
+TEST(ZCLObject, ChangeNamesTheObjectAsTheSender) {
+  QObject owner;
+  TZCLObject first, second;
+  second.SetOwner(&owner);
+  std::vector<QObject*> senders;
+  for (TZCLObject* o : {&first, &second}) o->OnChange = [&](QObject* sender) { senders.push_back(sender); };
+  first.Changed();
+  second.Changed();
+  second.BeginUpdate();
+  second.EndUpdate(true);
+  EXPECT_EQ(senders, (std::vector<QObject*>{&first, &second, &second}));
 }
 
 TEST(ZCLBase, DockingErrorNamesBothComponents) {
