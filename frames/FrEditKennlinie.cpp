@@ -59,7 +59,9 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   ScrollLongNames(KTV);
   RenameWholeNames(KTV);
   KTV->setRootIsDecorated(false);
-  KTV->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  // F2, a slow second click or a double click on a curve's name opens its box.
+  KTV->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked |
+                       QAbstractItemView::DoubleClicked);
   groupLayout->addWidget(KTV);
   GroupBox1->setFixedWidth(200);
   body->addWidget(GroupBox1);
