@@ -8,7 +8,6 @@
 #include "widgets/common/DialogTitle.h"
 
 #include <QButtonGroup>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,11 +29,6 @@ QLineEdit* ReadOnlyField(QWidget* parent, const char* name, bool module) {
   e->setObjectName(QString::fromLatin1(name));
   e->setReadOnly(true);
   if (module) e->setStyleSheet(QStringLiteral("QLineEdit { color: blue; font-weight: bold; background: #ffffe1; }"));
-  // Wide enough for the widest date ("Mi 28.12.26") in the field's own (bold) font, however the
-  // dialog is laid out: a squeezed field showed a few pixels of it.
-  QFont font = e->font();
-  font.setBold(module);
-  e->setMinimumWidth(QFontMetrics(font).horizontalAdvance(QStringLiteral("Mi 28.12.26")) + 24);
   return e;
 }
 
