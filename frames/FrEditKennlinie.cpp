@@ -27,7 +27,14 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zyn {
+
+namespace {
+// The curve list's width when its names are short.
+constexpr int kCurveListWidth = 200;
+}  // namespace
 
 TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennlinie", parent) {
   auto* layout = new QVBoxLayout(this);
@@ -59,9 +66,11 @@ TFrEditKennlinie::TFrEditKennlinie(QWidget* parent) : TProjectPage("FrEditKennli
   ScrollLongNames(KTV);
   RenameWholeNames(KTV);
   KTV->setRootIsDecorated(false);
-  KTV->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+  // F2, a slow second click or a double click on a curve's name opens its box.
+  KTV->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked |
+                       QAbstractItemView::DoubleClicked);
   groupLayout->addWidget(KTV);
-  GroupBox1->setFixedWidth(200);
+  GroupBox1->setFixedWidth(kCurveListWidth);
   body->addWidget(GroupBox1);
   auto* right = new QVBoxLayout;
   PP = new QLabel(PageText("XPos = 0    YPos = 0"), this);
@@ -145,6 +154,9 @@ void TFrEditKennlinie::FrameActivate() {
   if (GKennlinien)
     for (int i = 0; i < GKennlinien->Count(); ++i) AddNode(GKennlinien->Items(i));
   fFilling = false;
+  // The list shows each curve's name whole ("Standardkennlinie (z.B. Glühlicht)"); the chart takes the rest.
+  const QMargins frame = GroupBox1->contentsMargins() + GroupBox1->layout()->contentsMargins();
+  GroupBox1->setFixedWidth(std::max(kCurveListWidth, ListWidthForEntries(KTV) + frame.left() + frame.right()));
   KTV->setCurrentItem(KTV->topLevelItem(0));
   SelectionChanged();
 }

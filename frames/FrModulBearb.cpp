@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
@@ -197,6 +198,10 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
     grid->setColumnWidth(0, 50);
     grid->setColumnWidth(1, kChannelTextWidth);
     grid->viewport()->installEventFilter(this);  // its client area: narrower with a scroll bar
+    // Its caption row and two channel rows to type into, however low the page is (the details
+    // scroll below that).
+    grid->setMinimumHeight(3 * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth() +
+                           grid->horizontalScrollBar()->sizeHint().height());
     layout->addWidget(grid);
     // The caption in two lines, as it is written.
     auto* b = new QPushButton(MessageText(PageText(button)), sheet);
@@ -299,6 +304,9 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   TCModulDaten->addTab(fTabDimmer, PageText("Dimmerdaten"));
   TCModulDaten->installEventFilter(this);
   AddDetailWidget(TCModulDaten);
+  // On a page lower than the details need (the programme's 640 x 480) they scroll, rather than
+  // squeezing the channel grids to their caption rows.
+  ScrollDetails();
   HideSheets();
   OnChooseClass = [this]() -> const TModulClass* {
     if (!GBasisDaten) return nullptr;

@@ -221,6 +221,8 @@ TFrOptionen::TFrOptionen(QWidget* parent) : TProjectPage("FrOptionen", parent) {
     e->SetAutoSelect(true);
     e->Caret().SetBlinkRate(530);
     e->setGeometry(176, top, 246, 21);
+    // The paths share their start ("/home/.../share/ZYN..."): the edit shows where each one ends.
+    e->SetShowEndUnfocused(true);
     e->OnChange = [this](QObject*) { ControlChanged(); };
     *edits[i] = e;
     auto* label = new QLabel(PageText(labels[i]), folders);

@@ -83,7 +83,13 @@ bool TFrPOR::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TFrPOR::FitColumns() { PAView->header()->resizeSection(0, std::max(0, PAView->viewport()->width() - 50)); }
+void TFrPOR::FitColumns() {
+  // The status column as wide as its caption and its widest state ("Memory"); the channel takes the rest.
+  int status = PAView->header()->sectionSizeHint(1);
+  for (const std::string& name : GPORStateNames)
+    status = std::max(status, PAView->fontMetrics().horizontalAdvance(ToQString(name)) + 12);
+  PAView->header()->resizeSection(0, std::max(0, PAView->viewport()->width() - status));
+}
 
 TSteuermodul* TFrPOR::CurrentStm() const {
   if (!GProjekt || TC->currentIndex() < 0) return nullptr;

@@ -210,7 +210,7 @@ TFrOpen::TFrOpen(QWidget* parent) : TProjectPage("FrOpen", parent) {
 
 void TFrOpen::FrameActivate() {
   Chooser->SetTypeIndex(0);
-  Chooser->SetFolder(GetProjectPath());
+  Chooser->SetFolder(FileDialogFolder());
 }
 
 void TFrOpen::FrameDeactivate() { Chooser->SetFolder(std::string()); }
@@ -318,7 +318,8 @@ void TFrSaveAs::FrameActivate() {
   try {
     const fs::path current(GProjekt->FileName);
     Chooser->SetTypeIndex(GProjekt->Zipped ? 1 : 0);
-    Chooser->SetFolder(GetProjectPath());
+    // The project's own folder, where its file can be selected.
+    Chooser->SetFolder(FileDialogFolder());
     FN->setText(QString::fromStdString(current.filename().string()));
     Chooser->SelectFile(current.filename().string());
     fProjekte = std::make_unique<TDbfTable>();

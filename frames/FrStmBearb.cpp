@@ -292,7 +292,7 @@ bool TFrStmBearb::ExportTo(const std::string& fileName) {
 
 void TFrStmBearb::ExportClick() {
   if (!SelectedStm()) return;
-  const std::string file = OnChooseExportFile ? OnChooseExportFile(GetProjectPath()) : std::string();
+  const std::string file = OnChooseExportFile ? OnChooseExportFile(FileDialogFolder()) : std::string();
   if (file.empty()) return;
   ExportTo(WithDefaultExtension(file, "stm"));
 }
@@ -304,7 +304,7 @@ void TFrStmBearb::ImportClick() {
                               "\n\r" + ModelTranslate("Soll die Funktion trotzdem ausgeführt werden?");
   if (TranslatedMessageDlg(warning, mtConfirmation, mbYes | mbNo) != 6) return;
   int filter = 1;
-  const std::string file = OnChooseImportFile ? OnChooseImportFile(GetProjectPath(), filter) : std::string();
+  const std::string file = OnChooseImportFile ? OnChooseImportFile(FileDialogFolder(), filter) : std::string();
   if (file.empty()) return;
   if (filter == 2)
     ImportProject(file);

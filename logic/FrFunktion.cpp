@@ -42,6 +42,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -130,6 +131,9 @@ TMKGrid* MakeGrid(QWidget* parent, const char* name, int width1) {
   grid->setColumnWidth(1, width1);
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->setContextMenuPolicy(Qt::CustomContextMenu);
+  // Its caption row and two rows to choose from, however low the page is (the programme's 640 x 480).
+  grid->setMinimumHeight(3 * grid->verticalHeader()->defaultSectionSize() + 2 * grid->frameWidth() +
+                         grid->horizontalScrollBar()->sizeHint().height());
   return grid;
 }
 

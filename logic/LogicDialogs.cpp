@@ -329,6 +329,9 @@ void TFrmParameter::BuildPages() {
         g->addWidget(label(page, TranslatedText("Sekunden")), r++, 2);
         break;
     }
+    // The pages share the height of the tallest: the room a page has beyond its rows goes below
+    // them, not into its fields.
+    g->setRowStretch(r++, 1);
     ok(page, p, g, r);
     Notebook1->addWidget(page);
   }

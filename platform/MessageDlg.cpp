@@ -1,7 +1,12 @@
 #include "platform/MessageDlg.h"
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -13,7 +18,71 @@ TMessageDlgHook& Hook() {
   static TMessageDlgHook hook;
   return hook;
 }
+
+// Where a long word may break in the box: after each folder of a path. The mark is invisible and
+// takes no width; WithoutBreakMarks takes it out again where the box's text is read.
+constexpr char16_t kBreakHere = u'\u200B';
+
+// A word wider than maxWidth becomes breakable after each "/" or backslash; a piece of it that is still
+// wider is shortened in the middle ("/home/…/Projekte"), so that no line runs off the screen.
+QString BreakableWord(const QString& word, const QFontMetrics& metrics, int maxWidth) {
+  if (metrics.horizontalAdvance(word) <= maxWidth) return word;
+  QString out, piece;
+  const auto flush = [&] {
+    if (metrics.horizontalAdvance(piece) > maxWidth) piece = metrics.elidedText(piece, Qt::ElideMiddle, maxWidth);
+    out += piece;
+    piece.clear();
+  };
+  for (const QChar c : word) {
+    piece += c;
+    if (c == u'/' || c == u'\\') {
+      flush();
+      out += QChar(kBreakHere);
+    }
+  }
+  flush();
+  return out;
+}
+
 }  // namespace
+
+QString FittedMessageText(const QString& text, const QFontMetrics& metrics, const QSize& room, bool* shortened) {
+  if (shortened) *shortened = false;
+  const int width = std::max(room.width(), 1);
+  QStringList lines = text.split(u'\n');
+  for (QString& line : lines) {
+    QStringList words = line.split(u' ');
+    for (QString& word : words) word = BreakableWord(word, metrics, width);
+    line = words.join(u' ');
+  }
+  const auto height = [&](const QStringList& part) {
+    return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, part.join(u'\n')).height();
+  };
+  if (height(lines) <= room.height() || lines.size() < 3) return lines.join(u'\n');
+  // Too tall for the screen: the first and the last lines stay (what happened, and the question),
+  // the lines between give way to one "…"; the whole text goes under "Details".
+  if (shortened) *shortened = true;
+  QStringList head, tail;
+  const QString gap = QStringLiteral("\u2026");
+  qsizetype first = 0, last = lines.size() - 1;
+  bool fromEnd = true;
+  while (first <= last) {
+    QStringList trial = head;
+    if (fromEnd)
+      trial << gap << lines.at(last) << tail;
+    else
+      trial << lines.at(first) << gap << tail;
+    if (height(trial) > room.height()) break;
+    if (fromEnd)
+      tail.prepend(lines.at(last--));
+    else
+      head.append(lines.at(first++));
+    fromEnd = !fromEnd;
+  }
+  return (head << gap << tail).join(u'\n');
+}
+
+QString WithoutBreakMarks(QString text) { return text.remove(QChar(kBreakHere)); }
 
 TMessageDlgHook SetMessageDlgHook(TMessageDlgHook hook) {
   TMessageDlgHook previous = std::move(Hook());
@@ -46,7 +115,17 @@ int MessageDlg(QWidget* parent, const QString& rawText, const QString& caption, 
   if (Hook()) return Hook()(text, caption, type);
   QMessageBox box(parent);
   box.setWindowTitle(caption);
-  box.setText(text);
+  // The box fits the screen it opens on: a long path wraps at its folders (a folder name wider than
+  // the box is shortened in the middle), and a text taller than the screen keeps its first and last
+  // lines with the whole text under "Details", so that the buttons are always in reach.
+  const QScreen* screen = parent ? parent->screen() : QGuiApplication::primaryScreen();
+  const QSize available = screen ? screen->availableGeometry().size() : QSize(640, 480);
+  // QMessageBox wraps its text at half the screen's width (at most 500 pixels); the icon, the
+  // margins, the title bar and the buttons take the rest.
+  const QSize room(std::max(160, std::min(available.width() / 2, 500) - 90), std::max(60, available.height() - 170));
+  bool shortened = false;
+  box.setText(FittedMessageText(text, box.fontMetrics(), room, &shortened));
+  if (shortened) box.setDetailedText(text);
   switch (type & 0xF0) {
     case MB_ICONERROR:
       box.setIcon(QMessageBox::Critical);

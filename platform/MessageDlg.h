@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QFontMetrics;
+class QSize;
 class QWidget;
 
 namespace zyn {
@@ -29,7 +31,15 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 // breaks in a row (an empty line between paragraphs) stay two.
 QString MessageText(const QString& text);
 
-// Shows text (as MessageText makes it) modally over parent (may be null) and returns IDOK,
+// The text as the box shows it in room (the label's width and the height left to it on the
+// screen): a word wider than the room (a path) gets invisible break marks after its folders and
+// a piece still wider is shortened in the middle; a text still taller keeps its first and last
+// lines around a line "…" (shortened then true).
+QString FittedMessageText(const QString& text, const QFontMetrics& metrics, const QSize& room, bool* shortened);
+// The text of a shown box without FittedMessageText's break marks.
+QString WithoutBreakMarks(QString text);
+
+// Shows text (as MessageText makes it and FittedMessageText fits it to the screen) modally over parent (may be null) and returns IDOK,
 // IDCANCEL, IDYES or IDNO. Closing the box without a button answers IDCANCEL where a cancel button
 // exists, else IDNO or IDOK.
 // buttonText, when given, turns each German button caption ("OK", "Ja", "Nein", "Abbrechen") into

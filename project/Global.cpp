@@ -53,6 +53,7 @@ std::string gOptionFileName;
 bool gOptionFileWritable = true;
 std::string gDefaultSystemData;  // the installed defaults the system data folder was seeded from
 std::unique_ptr<TDisplayObserver> gDisplayObserver;
+std::string gLastFileDialogFolder;  // with a trailing "/"
 
 std::string T(const char* utf8) { return TranslateText(Ansi(utf8)); }
 
@@ -153,6 +154,21 @@ void InitGlobalTexts() {
 }
 
 const std::string& OptionFileName() { return gOptionFileName; }
+
+std::string FileDialogFolder() {
+  std::error_code ec;
+  if (GProjekt && !GProjekt->FileName.empty()) {
+    const fs::path folder = fs::path(GProjekt->FileName).parent_path();
+    if (!folder.empty() && fs::is_directory(folder, ec)) return IncludeTrailingPathDelimiter(folder.string());
+  }
+  if (!gLastFileDialogFolder.empty() && fs::is_directory(gLastFileDialogFolder, ec)) return gLastFileDialogFolder;
+  return GOptionFile ? GetProjectPath() : std::string();
+}
+
+void RememberFileDialogFolder(const std::string& file) {
+  const fs::path folder = fs::path(file).parent_path();
+  gLastFileDialogFolder = folder.empty() ? std::string() : IncludeTrailingPathDelimiter(folder.string());
+}
 
 void WriteOptionFile() {
   if (!GOptionFile || gOptionFileName.empty()) return;
@@ -289,6 +305,7 @@ void InitGlobals(const TGlobalSetup& setup) {
 
 void FreeGlobals() {
   if (!gInitialised) return;
+  gLastFileDialogFolder.clear();
   ClearObserverEvents();
   GDisplayObserver = nullptr;
   gDisplayObserver.reset();

@@ -56,6 +56,17 @@ extern std::array<std::string, 3> GPORStateNames;
 extern std::array<std::string, 2> GYesNoNames;
 extern std::array<std::string, 3> GAlignmentNames;
 
+// The folder a file dialog or file page of the programme starts in (open, save as, a control
+// module's export and import, the bus pages' files): the open project's folder; without a project
+// (or when its folder is gone) the folder last used by one of them; else the projects folder of
+// the options. UTF-8 with a trailing "/"; "" only before the options are read. An installer whose
+// projects lie in "Kunden/Müller Haus" no longer climbs down to them from the projects folder at
+// every dialog.
+std::string FileDialogFolder();
+// Takes the folder of a file the user opened, saved, exported or imported as the folder last used
+// (the file itself need not exist yet).
+void RememberFileDialogFolder(const std::string& file);
+
 // Runs once; later calls do nothing until FreeGlobals.
 void InitGlobals(const TGlobalSetup& setup);
 void FreeGlobals();

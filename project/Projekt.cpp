@@ -386,8 +386,10 @@ bool TZYNProjekt::ChangedOnDisk(const std::string& name) const {
 TOwnFileSave TZYNProjekt::SaveOverOwnFile() {
   if (FileName.empty()) throw EWriteError(Ansi("Das Projekt hat noch keinen Dateinamen."));
   if (ChangedOnDisk(FileName) && OnChangedOnDisk) {
+    // Another window of this programme with the same project saves over it just as another
+    // programme does: the text names both.
     std::string text = TranslateText(Ansi("Die Datei \"%s\" wurde seit dem Öffnen oder letzten Speichern von einem "
-                                          "anderen Programm geändert."));
+                                          "anderen Programm oder Fenster geändert."));
     if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(FileName));
     text += "\r" + TranslateText(Ansi("Soll sie überschrieben werden, oder soll das Projekt unter einem anderen "
                                        "Namen gespeichert werden?"));

@@ -220,6 +220,8 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
     fRecentAtStart = files;
     TrimRecentFiles(files, MRU->MaxItemCount());
     MRU->SetItems(files);
+    // Without a project the first file dialog starts in the folder of the project opened last.
+    if (!files.empty()) RememberFileDialogFolder(files.front());
   } catch (const std::exception&) {
     // An unreadable list starts empty.
   }
@@ -596,6 +598,8 @@ int TMainForm::CloseProject(bool leavePage) {
   ClearObserverEvents();
   if (leavePage) FM->SetCurrentFrame(QStringLiteral("*"));
   FM->ForgetSavedFrame();
+  // The next file dialog starts where this project lay.
+  RememberFileDialogFolder(GProjekt->FileName);
   GProjekt.reset();
   setWindowTitle(ToQString(GProgramTitle));
   // A message about the closed project does not stay.

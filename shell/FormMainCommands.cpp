@@ -134,7 +134,7 @@ void TMainForm::OpenCommand() {
   if (GProjekt) return;
   const QString name =
       QFileDialog::getOpenFileName(this, ToQString(TranslateText(Ansi("ZYN Projekt öffnen"))),
-                                   QString::fromStdString(GOptionFile ? GetProjectPath() : std::string()),
+                                   QString::fromStdString(FileDialogFolder()),
                                    ToQString(TranslateText("ZYN Projekte")) + QStringLiteral(" (*.zpf *.zcf)"));
   if (name.isEmpty()) return;
   const std::string file = name.toStdString();

@@ -130,8 +130,7 @@ int TabModule(const QTabBar* tabs, int index) {
 TBusSerialSettings PageSerialSettings() { return BusSerialSettingsFromOptions(); }
 
 QString ProjectFolder() {
-  if (!GProjekt || GProjekt->FileName.empty()) return {};
-  return QFileInfo(QString::fromStdString(GProjekt->FileName)).absolutePath();
+  return QString::fromStdString(FileDialogFolder());
 }
 
 QString PortText(const TBusSerialSettings& settings) { return QString::fromStdString(settings.DeviceText()); }

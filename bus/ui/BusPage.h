@@ -48,8 +48,8 @@ int TabModule(const QTabBar* tabs, int index);
 TBusSerialSettings PageSerialSettings();
 // "COM2" or the device path.
 QString PortText(const TBusSerialSettings& settings);
-// The folder of the open project's file, where the bus pages' file dialogs open; empty (the
-// dialog's own choice) without a saved project.
+// Where the bus pages' file dialogs open: the programme's one start folder of file dialogs
+// (FileDialogFolder: the open project's folder, else the folder last used, else the projects folder).
 QString ProjectFolder();
 
 // The device the page's link opens ("Schnittstelle: /dev/ttyUSB0"), after the one device rule

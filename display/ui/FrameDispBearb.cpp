@@ -164,9 +164,11 @@ void TFrDispBearb::FrameActivate() {
   fGuard = true;
   CBExpanded->setChecked(GetFrameOption(kPage, 0));
   fGuard = false;
-  const int treeWidth = GetFrameTreeWidth(kPage);
-  Splitter->setSizes({treeWidth, std::max(Splitter->width() - treeWidth, 1)});
   Fill();
+  // A width the user chose is kept; the list is at least as wide as its entries need ("DSP 00-Display 0").
+  const QMargins frame = GDisplays->contentsMargins() + GDisplays->layout()->contentsMargins();
+  const int treeWidth = std::max(GetFrameTreeWidth(kPage), ListWidthForEntries(Tree) + frame.left() + frame.right());
+  Splitter->setSizes({treeWidth, std::max(Splitter->width() - treeWidth, 1)});
 }
 
 void TFrDispBearb::Fill() {

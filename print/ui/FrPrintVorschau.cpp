@@ -458,7 +458,7 @@ bool TFrPrintVorschau::SavePdf(const std::string& path) {
 }
 
 void TFrPrintVorschau::PdfClicked() {
-  QString start = QString::fromStdString(GetProjectPath());
+  QString start = QString::fromStdString(FileDialogFolder());
   if (GProjekt && !GProjekt->FileName.empty()) {
     const QFileInfo info(QString::fromStdString(GProjekt->FileName));
     start = info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".pdf");

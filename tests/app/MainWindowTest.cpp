@@ -404,7 +404,7 @@ TEST_F(MainWindowTest, SavingOverAFileAnotherProgrammeChangedAsksFirst) {
   form.SaveCommand();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QString::fromStdString(file))) << shown[0].toStdString();
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("von einem anderen Programm geändert"))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].contains(QStringLiteral("von einem anderen Programm oder Fenster geändert"))) << shown[0].toStdString();
   // Enter takes the safe answer: "Abbrechen", the third button.
   ASSERT_FALSE(shownTypes.empty());
   EXPECT_EQ(shownTypes.back() & (MB_DEFBUTTON2 | MB_DEFBUTTON3), unsigned(MB_DEFBUTTON3));

@@ -129,6 +129,38 @@ TEST_F(CurvePageTest, EditSaveAndReload) {
   EXPECT_TRUE(page->BtnOK->isEnabled());
 }
 
+// A double click as the window system delivers it: a click, then the second press, the double
+// click and the release.
+void DoubleClick(QWidget* widget, QPoint at) {
+  QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+  QTest::mousePress(widget, Qt::LeftButton, {}, at);
+  QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+  QApplication::processEvents();
+}
+
+// A double click on a curve's name opens its box at once; a curve
+// that cannot be changed opens none.
+TEST_F(CurvePageTest, ADoubleClickOnANameRenamesTheCurve) {
+  page->BtnAdd->click();
+  page->BtnAdd->click();
+  QTreeWidgetItem* first = page->KTV->topLevelItem(standard);
+  ASSERT_NE(page->KTV->currentItem(), first);
+  const QRect cell = page->KTV->visualItemRect(first);
+  DoubleClick(page->KTV->viewport(), QPoint(cell.left() + 12, cell.center().y()));
+  QLineEdit* rename = ShownEditor(page->KTV);
+  ASSERT_NE(rename, nullptr) << "a double click opens no editor";
+  EXPECT_EQ(page->KTV->currentItem(), first);
+  QTest::keyClicks(rename, QStringLiteral("Treppe"));
+  QTest::keyClick(rename, Qt::Key_Return);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return GKennlinien->Items(standard)->DisplayName == "Treppe"; }));
+  EXPECT_EQ(GKennlinien->Items(standard + 1)->DisplayName, "Neue Kennlinie");
+
+  const QRect fixed = page->KTV->visualItemRect(page->KTV->topLevelItem(0));
+  DoubleClick(page->KTV->viewport(), QPoint(fixed.left() + 12, fixed.center().y()));
+  EXPECT_EQ(ShownEditor(page->KTV), nullptr);
+}
+
 TEST_F(CurvePageTest, CurveInUseIsNotDeletedAndLaterReferencesFollow) {
   page->BtnAdd->click();
   page->BtnAdd->click();

@@ -15,6 +15,7 @@
 #include "widgets/controls/ZCLDockSpeedButton.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -162,6 +163,28 @@ TEST_F(OptionsPagesTest, FolderLabelsLeadToTheirEditsAndBrowseButtonsAreWhole) {
     EXPECT_EQ(button->GlyphKind(), gkEllipsis) << i;
     EXPECT_TRUE(button->Caption().isEmpty()) << button->Caption().toStdString();
   }
+}
+
+// Every folder starts alike ("/home/.../share/ZYN Systemsoftware/data/"): an edit without the focus
+// shows where its path ends; with the focus the caret's place shows as in any edit.
+TEST_F(OptionsPagesTest, AFolderEditShowsTheEndOfItsPath) {
+  auto* page = ShowPage<TFrOptionen>("FrOptionen");
+  for (int i = 0; i < page->PageControl1->count(); ++i)
+    if (page->PageControl1->tabText(i) == QStringLiteral("Verzeichnisse")) page->PageControl1->setCurrentIndex(i);
+  QApplication::processEvents();
+  TZCLEdit* edit = page->DPE;
+  ASSERT_TRUE(edit->isVisible());
+  const QString longPath = QStringLiteral("/home/elektro/.local/share/ZYN Systemsoftware/data/Kunden/Datenbanken/");
+  edit->SetText(longPath);
+  ASSERT_GT(edit->fontMetrics().horizontalAdvance(longPath), edit->width());
+  edit->grab();  // painted as the screen shows it
+  const int overflow = edit->fontMetrics().horizontalAdvance(longPath) - edit->width();
+  EXPECT_GE(edit->ScrollX(), overflow) << "the end of the path is cut off";
+  // A short path stays at its start.
+  edit->SetText(QStringLiteral("/daten/"));
+  edit->grab();
+  EXPECT_EQ(edit->ScrollX(), 0);
+  Screenshot(page, "FrOptionenVerzeichnisse");
 }
 
 // With visual styles the folder buttons wear the style like their edits: the theme's push-button

@@ -4,6 +4,7 @@
 
 #include "frames/DbfNavigator.h"
 #include "frames/FrProjektDateien.h"
+#include "frames/FrStmBearb.h"
 #include "frames/FrTabellen.h"
 #include "frames/core/ProjectTables.h"
 #include "model/base/Cp1252.h"
@@ -60,6 +61,8 @@ class ProjectFilePagesTest : public PageTest {
     GProjekt->Modified = false;
     form->CloseProject();
     form->NotifyProjectState(1, 0);
+    // A run that has used no folder yet: the file pages start in the projects folder.
+    RememberFileDialogFolder(std::string());
   }
   void TearDown() override {
     PageTest::TearDown();
@@ -242,12 +245,28 @@ TEST_F(ProjectFilePagesTest, FailedOrDeclinedSaveAsKeepsTheOldName) {
   EXPECT_TRUE(shown.back().contains(QStringLiteral("datei/neu.zpf"))) << shown.back().toStdString();
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrSaveAs"));  // the page stays for another try
 
-  // A compressed save over an existing file asks first; No writes nothing and keeps the name.
-  WriteWholeFile(Projects() + "alt.zcf", "alter Inhalt");
-  SaveAs("alt", 1, {7, 7});
-  EXPECT_EQ(ReadWholeFile(Projects() + "alt.zcf"), "alter Inhalt");
-  EXPECT_EQ(GProjekt->FileName, original);
-  EXPECT_FALSE(GProjekt->Zipped);
+  // A save of either type over an existing file asks first, Enter ("Nein", the default) keeps the
+  // file; No writes nothing and keeps the name. The page is left and shown again: it starts in the
+  // project's folder, not in the one that failed.
+  page->Button2->click();
+  for (const auto& [name, type] : {std::pair{"alt.zcf", 1}, std::pair{"alt.zpf", 0}}) {
+    SCOPED_TRACE(name);
+    WriteWholeFile(Projects() + name, "alter Inhalt");
+    std::vector<std::pair<QString, unsigned>> asked;
+    const TMessageDlgHook pageHook = SetMessageDlgHook({});
+    SetMessageDlgHook([&](const QString& text, const QString& caption, unsigned flags) {
+      asked.emplace_back(text, flags);
+      return pageHook(text, caption, flags);
+    });
+    SaveAs("alt", type, {7, 7});
+    SetMessageDlgHook(pageHook);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(asked[1].first.contains(QStringLiteral("existiert schon"))) << asked[1].first.toStdString();
+    EXPECT_EQ(asked[1].second & (MB_DEFBUTTON2 | MB_DEFBUTTON3), unsigned(MB_DEFBUTTON2));
+    EXPECT_EQ(ReadWholeFile(Projects() + name), "alter Inhalt");
+    EXPECT_EQ(GProjekt->FileName, original);
+    EXPECT_FALSE(GProjekt->Zipped);
+  }
 }
 
 // Any typed extension gives way to the type's (the part from the last dot on);
@@ -258,8 +277,8 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   const std::string first = GProjekt->FileName;
   const std::string firstBytes = ReadWholeFile(first);
 
-  // The page always starts in the project folder: each name is typed relative to it, wherever the
-  // last copy went.
+  // The page starts in the open project's folder: each name is typed relative to the folder the
+  // last copy went to.
   struct TCase {
     std::string typed;
     int type;
@@ -272,28 +291,84 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
       {"Haus Berger v1.5.zpf", 1, Projects() + "Haus Berger v1.5.zcf"},
       {"Haus.Berger.ZPF", 1, Projects() + "Haus.Berger.zcf"},
       {"sub/x", 0, Projects() + "sub/x.zpf"},
-      {"../anderer/y.1", 0, dir.Path() + "anderer/y.zpf"},
+      {"../../anderer/y.1", 0, dir.Path() + "anderer/y.zpf"},
       {dir.Path() + "anderer/z", 1, dir.Path() + "anderer/z.zcf"},
+      {"../projekte/w", 0, Projects() + "w.zpf"},
   };
   for (const TCase& c : cases) {
     SaveAs(c.typed.c_str(), c.type, {7});
     EXPECT_EQ(GProjekt->FileName, c.expected) << c.typed;
     EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.typed;
   }
-  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "z");
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "w");
   EXPECT_FALSE(std::filesystem::exists(Projects() + "Plan.txt.zpf"));
   EXPECT_FALSE(std::filesystem::exists(Projects() + "x.zpf"));
 
   // A folder that does not exist: refused with its name, nothing written, the name kept.
   const std::string before = GProjekt->FileName;
   shown.clear();
-  SaveAs("fehlt/w", 0, {7});
+  SaveAs("fehlt/v", 0, {7});
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QString::fromStdString(Projects() + "fehlt"))) << shown[0].toStdString();
-  EXPECT_FALSE(std::filesystem::exists(Projects() + "w.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "v.zpf"));
   EXPECT_FALSE(std::filesystem::exists(Projects() + "fehlt"));
   EXPECT_EQ(GProjekt->FileName, before);
   EXPECT_EQ(ReadWholeFile(first), firstBytes);
+}
+
+// A project below "Kunden/Müller Haus": save as, the control module's export and import and, once
+// it is closed, the open page start in its folder, not in the projects folder.
+TEST_F(ProjectFilePagesTest, FilePagesStartInTheProjectsFolderOrTheOneLastUsed) {
+  const std::string customer = Projects() + "Kunden/M\u00fcller Haus/";
+  std::filesystem::create_directories(customer);
+  NewProject("4713", "M\u00fcller");
+  ASSERT_TRUE(GProjekt);
+  SaveAs("Kunden/M\u00fcller Haus/Haus M\u00fcller", 0, {7});
+  ASSERT_EQ(GProjekt->FileName, customer + "Haus M\u00fcller.zpf");
+
+  form->FM->SaveFrame();
+  auto* saveAs = ShowPage<TFrSaveAs>("FrSaveAs");
+  EXPECT_EQ(saveAs->Chooser->Folder(), customer);
+  EXPECT_EQ(saveAs->FN->text(), QStringLiteral("Haus M\u00fcller.zpf"));
+  Screenshot(saveAs, "FrSaveAsInTheProjectsFolder");
+  saveAs->Button2->click();
+
+  auto* stm = ShowPage<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(stm, nullptr);
+  stm->MTV->setCurrentItem(stm->MTV->topLevelItem(0));
+  std::string exportFolder = "-", importFolder = "-";
+  stm->OnChooseExportFile = [&](const std::string& folder) {
+    exportFolder = folder;
+    return std::string();  // cancelled
+  };
+  stm->OnChooseImportFile = [&](const std::string& folder, int&) {
+    importFolder = folder;
+    return std::string();
+  };
+  stm->BtnExport->click();
+  ASSERT_TRUE(stm->BtnImport->isEnabled());
+  answers = {IDYES};  // the import's warning
+  stm->BtnImport->click();
+  EXPECT_EQ(exportFolder, customer);
+  EXPECT_EQ(importFolder, customer);
+
+  GProjekt->Modified = false;
+  form->CloseProject();
+  form->NotifyProjectState(1, 0);
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  EXPECT_EQ(open->Chooser->Folder(), customer);
+  open->Chooser->SelectFile("Haus M\u00fcller.zpf");
+  open->BtnWeiter->click();
+  ASSERT_TRUE(GProjekt);
+  EXPECT_EQ(GProjekt->FileName, customer + "Haus M\u00fcller.zpf");
+
+  // A folder last used that is gone gives way to the projects folder.
+  GProjekt->Modified = false;
+  form->CloseProject();
+  form->NotifyProjectState(1, 0);
+  std::filesystem::remove_all(Projects() + "Kunden");
+  open = ShowPage<TFrOpen>("FrOpen");
+  EXPECT_EQ(open->Chooser->Folder(), Projects());
 }
 
 // ".." leaves the folder shown, step by step up to the root, on the open and the save-as page.

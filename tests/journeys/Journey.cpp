@@ -1233,7 +1233,7 @@ void TJourney::ClickButton(QWidget* dialog, const QString& text) {
 QString TJourney::DialogText(QWidget* dialog) {
   if (!dialog) return {};
   QString text = dialog->windowTitle();
-  if (auto* box = qobject_cast<QMessageBox*>(dialog)) text += QStringLiteral(": ") + box->text();
+  if (auto* box = qobject_cast<QMessageBox*>(dialog)) text += QStringLiteral(": ") + WithoutBreakMarks(box->text());
   return text;
 }
 

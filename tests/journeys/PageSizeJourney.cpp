@@ -1,12 +1,14 @@
 // Every page of the side bar at the programme's own size (640 x 480) and at 800 x 600: each control
 // of the page lies in sight, or comes into sight by scrolling the page's own scroll areas; none is
-// cut off by its parent or hidden under another widget.
+// cut off by its parent or hidden under another widget; a grid shows rows to type into and a list
+// its entries whole.
 
 #include "shell/FormMain.h"
 #include "shell/FrameManager.h"
 #include "tests/journeys/Journey.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarItem.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -18,7 +20,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextEdit>
+#include <QTreeView>
 
 #include <string>
 #include <vector>
@@ -95,6 +99,53 @@ class PageSize : public TJourney {
            std::to_string(button->width()) + " wide";
   }
 
+  // Why a grid or a list cannot be used ("" when it can): a grid shows at least two whole rows to
+  // type into (one when it has one), a list shows each entry in sight whole, its text not cut by
+  // the list's edge or by its column.
+  static std::string Unusable(QWidget* control) {
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    if (!view || !view->model()) return {};
+    const QAbstractItemModel& model = *view->model();
+    const QRect port = view->viewport()->rect();
+    if (auto* grid = qobject_cast<QTableView*>(view)) {
+      // The programme's grids hold their caption row as their first row.
+      auto* own = qobject_cast<TMKGrid*>(grid);
+      const int first = own ? own->FixedRows() : 0;
+      const int rows = model.rowCount(grid->rootIndex());
+      if (rows <= first) return {};
+      int whole = 0;
+      for (int r = first; r < rows; ++r) {
+        const int top = grid->rowViewportPosition(r);
+        if (!grid->isRowHidden(r) && top >= 0 && top + grid->rowHeight(r) <= port.height()) ++whole;
+      }
+      const int wanted = std::min(rows - first, 2);
+      if (whole >= wanted && port.width() >= 40) return {};
+      return "the grid shows " + std::to_string(whole) + " whole rows to type into of " + std::to_string(rows - first) +
+             " in " + std::to_string(port.width()) + "x" + std::to_string(port.height());
+    }
+    auto* tree = qobject_cast<QTreeView*>(view);
+    const int columns = tree && !tree->isHeaderHidden() ? model.columnCount(tree->rootIndex()) : 1;
+    for (QModelIndex index = view->indexAt(QPoint(1, 1)); index.isValid();
+         index = tree ? tree->indexBelow(index) : model.index(index.row() + 1, 0, index.parent())) {
+      const QRect row = view->visualRect(index);
+      if (row.top() >= port.height()) break;
+      if (row.bottom() > port.height()) break;  // the last, partly shown entry is scrolled to
+      for (int c = 0; c < columns; ++c) {
+        const QModelIndex cell = index.siblingAtColumn(c);
+        const QString text = cell.data().toString();
+        if (text.isEmpty() || (tree && tree->isColumnHidden(c))) continue;
+        const QRect rect = view->visualRect(cell);
+        const int needed = view->sizeHintForIndex(cell).width();
+        const int right = columns == 1 ? port.width() : rect.right() + 1;
+        const int room = std::min(right, port.width()) - rect.left();
+        if (needed > room + 1)
+          return "the entry \"" + text.toStdString() + "\" needs " + std::to_string(needed) + " pixels, it has " +
+                 std::to_string(room);
+      }
+    }
+    return {};
+  }
+
   // Scrolls the control into sight as a user scrolls to it: the scroll areas it lies in (inner
   // first).
   void ScrollTo(QWidget* control) {
@@ -150,7 +201,9 @@ TEST_F(PageSize, EveryControlOfEveryPageIsInSightOrReachedByScrolling) {
         EXPECT_EQ(why, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
         const std::string squeezed = Squeezed(control);
         EXPECT_EQ(squeezed, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
-        if ((!why.empty() || !squeezed.empty()) && !shot) {
+        const std::string unusable = why.empty() ? Unusable(control) : std::string();
+        EXPECT_EQ(unusable, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
+        if ((!why.empty() || !squeezed.empty() || !unusable.empty()) && !shot) {
           shot = true;
           Screenshot("PageSize-" + key + "-" + std::to_string(size.width()));
         }

@@ -119,6 +119,9 @@ TEST_F(LogicDialogs, ParameterSpinEditsAreWideEnoughForTheirRange) {
             << "SpinEdit" << i << " (" << e->width() << " wide, at least " << e->minimumWidth() << ", needs "
             << e->WidthForLimits() << ") on page " << dialog.Notebook1->currentIndex() << " cuts " << value;
       }
+      // A field of one line, however much taller the dialog's tallest page is.
+      EXPECT_LE(e->height(), 2 * e->fontMetrics().height() + 8)
+          << "SpinEdit" << i << " on page " << dialog.Notebook1->currentIndex();
     }
     dialog.hide();
   }

@@ -3,8 +3,10 @@
 #include "tests/support/AppFixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -111,6 +113,81 @@ TEST(MessageDlg, EveryKindOfLineBreakShowsOnce) {
   MessageDlg(nullptr, QStringLiteral("eins\rzwei"), QStringLiteral("ZYN"), MB_OK);
   SetMessageDlgHook({});
   EXPECT_EQ(hooked, QStringLiteral("eins\nzwei"));
+}
+
+// A box with a path far wider than the screen, and one with more lines than the screen is tall,
+// lies whole on the screen with its button; the path is all there, only broken at its folders; the
+// tall text keeps its first and last lines and holds the whole text under "Details".
+TEST(MessageDlg, ABoxWithALongPathOrManyLinesFitsTheScreen) {
+  EnsureApp();
+  QString path = QStringLiteral("/home/elektro/Kunden");
+  for (int i = 0; i < 30; ++i) path += QStringLiteral("/Ordner%1_Müller_Haus").arg(i);
+  path += QStringLiteral("/Projekt.zpf");
+  QStringList many = {QStringLiteral("Diese Dateien fehlen:")};
+  for (int i = 0; i < 120; ++i) many << QStringLiteral("Datei%1.zpf").arg(i);
+  many << QStringLiteral("Soll trotzdem gespeichert werden?");
+  const QString words = QStringLiteral("Ein") + QString(400, u'x') + QStringLiteral(" Wort");
+  struct TCase {
+    QString text;
+    bool wholeInBox;  // every character of the text shown (without break marks)
+  };
+  const TCase cases[] = {
+      {QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path), true},
+      {many.join(u'\n'), false},
+      {words, false},  // a word without a folder is shortened in the middle
+  };
+  for (const TCase& c : cases) {
+    QString inBox, details;
+    QRect box, screen;
+    std::vector<QRect> buttons;
+    QTimer::singleShot(0, [&] {
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(shown, nullptr);
+      inBox = shown->text();
+      details = shown->detailedText();
+      box = shown->frameGeometry();
+      screen = shown->screen()->availableGeometry();
+      for (QAbstractButton* b : shown->buttons())
+        if (b->isVisible()) buttons.emplace_back(b->mapToGlobal(QPoint(0, 0)), b->size());
+      QDir().mkpath(QStringLiteral(ZYN_BINARY_DIR "/screenshots"));
+      shown->grab().save(QStringLiteral(ZYN_BINARY_DIR "/screenshots/MessageDlgFits%1.png").arg(&c - cases));
+      shown->buttons().front()->click();
+    });
+    MessageDlg(nullptr, c.text, QStringLiteral("ZYN"), MB_OK | MB_ICONERROR);
+    SCOPED_TRACE(c.text.left(60).toStdString());
+    EXPECT_TRUE(screen.contains(box)) << box.width() << "x" << box.height() << " on " << screen.width() << "x"
+                                      << screen.height();
+    ASSERT_FALSE(buttons.empty());
+    for (const QRect& b : buttons) EXPECT_TRUE(screen.contains(b));
+    if (c.wholeInBox) {
+      EXPECT_EQ(WithoutBreakMarks(inBox), c.text);
+      EXPECT_NE(inBox, c.text);  // it may break at its folders
+      EXPECT_TRUE(details.isEmpty());
+    } else {
+      EXPECT_NE(WithoutBreakMarks(inBox), c.text);
+    }
+  }
+}
+
+// The text fitted into a room: what is cut and what stays.
+TEST(MessageDlg, AFittedTextKeepsItsFirstAndLastLines) {
+  EnsureApp();
+  const QFontMetrics metrics(QApplication::font());
+  const QSize room(300, metrics.lineSpacing() * 6);
+  QStringList lines;
+  for (int i = 0; i < 40; ++i) lines << QStringLiteral("Zeile %1").arg(i);
+  bool shortened = false;
+  const QStringList fitted = FittedMessageText(lines.join(u'\n'), metrics, room, &shortened).split(u'\n');
+  EXPECT_TRUE(shortened);
+  ASSERT_GE(fitted.size(), 3);
+  EXPECT_EQ(fitted.front(), QStringLiteral("Zeile 0"));
+  EXPECT_EQ(fitted.back(), QStringLiteral("Zeile 39"));
+  EXPECT_TRUE(fitted.contains(QStringLiteral("\u2026")));
+  EXPECT_LE(fitted.size(), 7);
+  // A short text stays as it is.
+  EXPECT_EQ(FittedMessageText(QStringLiteral("Gespeichert.\nWeiter?"), metrics, room, &shortened),
+            QStringLiteral("Gespeichert.\nWeiter?"));
+  EXPECT_FALSE(shortened);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeView>
@@ -56,5 +57,10 @@ class TWholeNameDelegate : public QStyledItemDelegate {
 }  // namespace
 
 void RenameWholeNames(QTreeView* tree) { tree->setItemDelegate(new TWholeNameDelegate(tree)); }
+
+int ListWidthForEntries(const QTreeView* tree) {
+  const QAbstractItemView* view = tree;  // the column's size hint is public through the base
+  return view->sizeHintForColumn(0) + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width() + 2;
+}
 
 }  // namespace zyn

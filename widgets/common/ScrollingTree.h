@@ -15,4 +15,8 @@ void ScrollLongNames(QTreeView* tree);
 // into the text: typing replaces the name.
 void RenameWholeNames(QTreeView* tree);
 
+// The width the list needs to show each of its entries whole beside its vertical scroll bar: its
+// frame, the widest entry of its first column (with its indentation) and the scroll bar.
+int ListWidthForEntries(const QTreeView* tree);
+
 }  // namespace zyn

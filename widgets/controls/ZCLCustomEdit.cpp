@@ -318,8 +318,17 @@ void TZCLCustomEdit::UpdateCaret() {
   FCaretY = FTextRect.Top;
 }
 
+void TZCLCustomEdit::SetShowEndUnfocused(bool value) {
+  if (value == FShowEndUnfocused) return;
+  FShowEndUnfocused = value;
+  if (!value && !hasFocus()) FScrollX = 0;
+  update();
+}
+
 void TZCLCustomEdit::PaintText(TCanvas& canvas) {
   if (IsUpdating()) return;
+  if (FShowEndUnfocused && !hasFocus() && FAlignment == taLeftJustify)
+    FScrollX = std::max(0, FTextRect.Left + PrefixWidth(static_cast<int>(FDisplayText.size())) - FTextRect.Right + 2);
   canvas.Painter().save();
   canvas.SetClipRect(FTextArea);
   FillBackground(canvas, FTextArea, EffectiveColor());

@@ -129,6 +129,11 @@ class TZCLCustomEdit : public TZCLBaseEdit {
   TZCLEditAutoComplete* AutoComplete() const;
   void SetAutoComplete(TZCLEditAutoComplete* value);
 
+  // Whether a left-aligned text too long for the edit shows its end while the edit has no focus
+  // (a path's last folders, where its start is the same for every path); off as constructed.
+  bool ShowEndUnfocused() const { return FShowEndUnfocused; }
+  void SetShowEndUnfocused(bool value);
+
  protected:
   int TextOrigin() const;
   // The effective font with the Font3D tracing as character spacing.
@@ -159,6 +164,7 @@ class TZCLCustomEdit : public TZCLBaseEdit {
   QPointer<TZCLEditAutoComplete> FAutoComplete;
   bool FCompleting = false;
   int FCustomButtonWidth = 16;
+  bool FShowEndUnfocused = false;
   TZCLUserButtonStyle FCustomButtonsStyle = ubsIntegrated;
   QChar FPasswordChar;
   bool FAutoSize = false;
