@@ -154,7 +154,10 @@ void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c
                                                       const TBrush& brush, const TzbButtonState& s) const {
   const bool inMenu = s.View == 1;
   if (inMenu && s.Selected && s.NoGlyph && !s.Down) {
-    FillWith(dc, r, brush);
+    // A hot menu entry without image is highlighted from its left edge on: its image cell takes the
+    // highlight brush of its text area, not the menu's own brush (the button brush of menu items),
+    // which would leave a square of the menu colour inside the selection frame.
+    FillWith(dc, r, GetBarHighlightBrush(c.Parent()));
     return;
   }
   const bool open = !inMenu && ((s.DropDown && s.DropDownOpen) || (c.HasSubMenu() && c.Active));

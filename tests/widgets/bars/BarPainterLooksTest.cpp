@@ -73,10 +73,10 @@ TEST_F(PainterLooks, TheHotFaceOfACaptionButtonCoversTheWholeButton) {
   Move(Client->mapToGlobal(QPoint(400, 200)));
 }
 
-// In the classic looks a hot menu entry without image is one highlight bar: its image cell is in
-// the highlight colour and has no edge.
-TEST_F(PainterLooks, AClassicHotMenuEntryWithoutImageHasItsImageCellInTheHighlightColour) {
-  for (const TzbBarManagerStyle style : {bmsStandard, bmsEnhanced}) {
+// In the classic looks and the Office 2003 look a hot menu entry without image is highlighted from
+// its left edge on: its image cell is in the highlight colour (in the classic looks without edge).
+TEST_F(PainterLooks, AHotMenuEntryWithoutImageHasItsImageCellInTheHighlightColour) {
+  for (const TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsOffice11}) {
     SCOPED_TRACE(style);
     Manager->SetStyle(style);
     ClickControl(*MenuBarEntry("Datei1"));
@@ -88,10 +88,12 @@ TEST_F(PainterLooks, AClassicHotMenuEntryWithoutImageHasItsImageCellInTheHighlig
     ASSERT_TRUE(c->IsDrawnSelected());
     const QRect r = InBuffer(*menu, *c);
     const QImage& img = Painted(*menu);
+    const QColor highlight = Q(Manager->PainterClass().GetBarHighlightBrush(*menu).Color);
     const int cell = r.height();  // the square image cell at the left
-    for (const QPoint p : {QPoint(r.left(), r.top()), QPoint(r.left() + 1, r.top() + 1),
-                           QPoint(r.left() + cell / 2, r.top() + cell / 2), QPoint(r.left() + cell - 1, r.bottom())})
-      EXPECT_EQ(img.pixelColor(p), Q(clHighlight)) << p.x() << "," << p.y();
+    for (const QPoint p : {QPoint(r.left() + 1, r.top() + 1), QPoint(r.left() + cell / 2, r.top() + cell / 2),
+                           QPoint(r.left() + cell - 2, r.bottom() - 1)})
+      EXPECT_EQ(img.pixelColor(p), highlight) << p.x() << "," << p.y();
+    if (style != bmsOffice11) EXPECT_EQ(img.pixelColor(r.topLeft()), highlight);  // no edge
     Key(Qt::Key_Escape);
     Key(Qt::Key_Escape);
   }
