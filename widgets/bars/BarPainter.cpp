@@ -836,7 +836,9 @@ void TzbBarItemControlPainter::DrawMenuScrollArrow(const TzbBarWindow& w, TCanva
     const int base = r.Top + (h - d) / 2 + d - 1;
     pts = {{cx - e, base}, {cx + e, base}, {cx, base - e}};
   } else {
-    const int base = r.Bottom - ((h - d) / 2 + d);
+    // Measured from the client area's bottom unless the expand button lies below the arrow.
+    const int bottom = w.ShowsExpandButton() ? r.Bottom : w.ClientRect().Height();
+    const int base = bottom - ((h - d) / 2 + d);
     pts = {{cx - e, base}, {cx + e, base}, {cx, base + e}};
   }
   const TPen pen = dc.Pen;

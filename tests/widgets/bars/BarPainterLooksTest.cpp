@@ -123,7 +123,7 @@ TEST_F(PainterLooks, TheClassicTearOffBandHasARaisedEdgeAndAFaceRing) {
 }
 
 // The scroll arrows of a menu higher than the screen stay out of the clip region for the rest of
-// the menu's painting.
+// the menu's painting; without expand button the down arrow is placed from the client area's bottom.
 TEST_F(PainterLooks, AMenuScrollArrowLeavesTheClipRegion) {
   Manager->SetStyle(bmsStandard);
   AddLongMenu();
@@ -137,14 +137,21 @@ TEST_F(PainterLooks, AMenuScrollArrowLeavesTheClipRegion) {
   img.fill(Qt::white);
   TCanvas dc(&img);
   Manager->PainterClass().DrawMenuScrollArrow(*menu, dc, false, down);
-  int arrow = 0;
-  for (int y = down.Top; y < down.Bottom; ++y)
-    for (int x = down.Left; x < down.Right; ++x) arrow += img.pixelColor(x, y) == Q(clBtnText) ? 1 : 0;
+  int arrow = 0, lowest = -1;
+  for (int y = down.Top; y < img.height(); ++y)
+    for (int x = down.Left; x < down.Right; ++x)
+      if (img.pixelColor(x, y) == Q(clBtnText)) {
+        ++arrow;
+        lowest = y;
+      }
   ASSERT_GT(arrow, 3);
+  ASSERT_FALSE(menu->ShowsExpandButton());
+  const int h = menu->ItemHeight(), d = h / 3 - 1, e = h / 3 - 2;
+  EXPECT_EQ(lowest, menu->ClientRect().Height() - ((h - d) / 2 + d) + e);  // the tip
   dc.Brush = SolidBrush(clRed);
   dc.FillRect(Rect(0, 0, img.width(), img.height()));  // what the menu paints afterwards
   int kept = 0;
-  for (int y = down.Top; y < down.Bottom; ++y)
+  for (int y = down.Top; y < img.height(); ++y)
     for (int x = down.Left; x < down.Right; ++x) kept += img.pixelColor(x, y) == Q(clBtnText) ? 1 : 0;
   EXPECT_EQ(kept, arrow);
   EXPECT_EQ(img.pixelColor(down.Left, down.Top), Q(clRed));
