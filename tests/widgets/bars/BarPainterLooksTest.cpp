@@ -159,6 +159,44 @@ TEST_F(PainterLooks, AMenuScrollArrowLeavesTheClipRegion) {
   Key(Qt::Key_Escape);
 }
 
+// An expanded personalized menu higher than the screen whose bottom scroll button takes the place
+// of the first rarely used entry shows the line between the blocks above the button.
+TEST_F(PainterLooks, TheBottomScrollButtonOfAPersonalizedMenuShowsTheLineBeforeTheRarelyUsedBlock) {
+  Manager->SetStyle(bmsXP);  // no pixel row kept between the blocks: the entries keep their places
+  TzbBarSubItem* lang = AddLongMenu();
+  QApplication::processEvents();
+  Manager->MenusShowRecentItemsFirst = true;
+  TCustomzbBarControl::MenusExpanded() = true;
+  TzbBarItemLinks& links = lang->ItemLinks();
+  // Every entry used alike: none is rarely used. The entries laid out above the down button:
+  ClickControl(*MenuBarEntry("Lang"));
+  TzbBarSubMenuControl* menu = MenuOf("Lang");
+  ASSERT_TRUE(menu && menu->DownArrowShown() && !menu->UpArrowShown());
+  EXPECT_EQ(menu->DownScrollBlockLine(), 0);
+  int laid = 0;
+  for (TzbBarItemLink* link : menu->ItemLinks().ShownLinks()) laid += IsRectEmpty(link->ItemRect) ? 0 : 1;
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  ASSERT_GT(laid, 2);
+  // Only those used: the entry in the button's place begins the rarely used block.
+  for (int n = 0; n < 10; ++n)
+    for (int i = 0; i < laid; ++i) links.Items(i)->UseLink(true);
+  ClickControl(*MenuBarEntry("Lang"));
+  menu = MenuOf("Lang");
+  ASSERT_TRUE(menu && menu->ShowsExpandButton());
+  Key(Qt::Key_Down, Qt::ControlModifier);  // expanded: every entry
+  ASSERT_TRUE(menu->DownArrowShown() && !menu->UpArrowShown());
+  EXPECT_EQ(menu->DownScrollBlockLine(), 1);
+  const TRect down = menu->DownArrowRect();
+  const TRect in = menu->ClientInsets();
+  const QImage& img = Painted(*menu);
+  EXPECT_EQ(img.pixelColor(in.Left + (down.Left + down.Right) / 2, in.Top + down.Top), Q(clBtnShadow));
+  EXPECT_NE(img.pixelColor(in.Left + (down.Left + down.Right) / 2, in.Top + down.Top + 1), Q(clBtnShadow));
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  TCustomzbBarControl::MenusExpanded() = false;
+}
+
 // The classic grip bars leave the clip region: the bar's background painted after the border goes
 // round them.
 TEST_F(PainterLooks, TheClassicGripBarsLeaveTheClipRegion) {
