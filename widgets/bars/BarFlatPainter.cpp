@@ -396,8 +396,8 @@ void TzbBarItemControlFlatPainter::DrawMenuFrame(const TzbBarWindow& w, TCanvas&
   FrameBarWindow(w, dc, r);
   FillOwnerGap(w, dc);  // menu and the item that opened it share one frame
   if (!w.HasTearOffBand()) return;
-  // Around the tear-off band (which the window fills next): the top row and the band-high columns
-  // at both sides in the window colour.
+  // Around the tear-off band: the top row and the band-high columns at both sides in the window
+  // colour, then the band.
   TRect in = r;
   InflateRect(in, -1, -1);
   const int band = GetTearOffBandHeight(w);
@@ -405,6 +405,7 @@ void TzbBarItemControlFlatPainter::DrawMenuFrame(const TzbBarWindow& w, TCanvas&
   FillWith(dc, Rect(in.Left, in.Top, in.Right, in.Top + 1), window);
   FillWith(dc, Rect(in.Left, in.Top, in.Left + 1, in.Top + band), window);
   FillWith(dc, Rect(in.Right - 1, in.Top, in.Right, in.Top + band), window);
+  FillTearOffBand(w, dc, TearOffBandIn(w, r));
 }
 
 void TzbBarItemControlFlatPainter::DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
@@ -418,7 +419,10 @@ void TzbBarItemControlFlatPainter::DrawMenuBackground(const TzbBarWindow& w, TCa
   TRect uncovered = rest;
   uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - 1));
   DrawMenuBackgroundFill(w, dc, w.CurrentBrush(), uncovered);  // the manager's sub-menu background when set
-  if (IsRectEmpty(expand)) return;
+  if (IsRectEmpty(expand)) {
+    DrawMenuScrollButtons(w, dc);
+    return;
+  }
   if (expandHot) {
     DrawSelectionFrame(dc, expand);
     TRect inner = expand;
@@ -429,6 +433,7 @@ void TzbBarItemControlFlatPainter::DrawMenuBackground(const TzbBarWindow& w, TCa
     FillWith(dc, Rect(expand.Left, expand.Top, expand.Left + 1, expand.Bottom), GetLightFaceBrush(w.Manager()));
   }
   DrawMenuExpandButton(w, dc, expandHot, expand, expand.Height());
+  DrawMenuScrollButtons(w, dc);
 }
 
 void TzbBarItemControlFlatPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip,
@@ -492,7 +497,7 @@ void TzbBarItemControlFlatPainter::DrawQuickItemFrame(const TzbBarItemControl& c
 }
 
 void TzbBarItemControlFlatPainter::AdjustCaptionForArrow(const TzbBarWindow& w, TRect& textRect) const {
-  textRect.Left += 2;
+  // The text keeps its start 2 pixels into the caption (the floating caption placed it there).
   textRect.Right = std::min(textRect.Right, GetQuickButtonRect(w).Left);
 }
 

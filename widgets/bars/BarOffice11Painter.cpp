@@ -154,7 +154,10 @@ void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c
                                                       const TBrush& brush, const TzbButtonState& s) const {
   const bool inMenu = s.View == 1;
   if (inMenu && s.Selected && s.NoGlyph && !s.Down) {
-    FillWith(dc, r, brush);
+    // A hot menu entry without image is highlighted from its left edge on: its image cell takes the
+    // highlight brush of its text area, not the menu's own brush (the button brush of menu items),
+    // which would leave a square of the menu colour inside the selection frame.
+    FillWith(dc, r, GetBarHighlightBrush(c.Parent()));
     return;
   }
   const bool open = !inMenu && ((s.DropDown && s.DropDownOpen) || (c.HasSubMenu() && c.Active));
@@ -268,7 +271,9 @@ void TzbBarItemControlOffice11Painter::DrawComboButton(TzbBarItemControl& c, TCa
     TRect frame = r;
     InflateRect(frame, 1, 1);
     FrameSelectedRect(dc, frame);
-    FillStateGradient(dc, r, 0, true, pressed);
+    // In a drop-down menu the menu's flat state colours, elsewhere the gradient across the bar.
+    const TzbBarWindow& w = c.Parent();
+    FillStateGradient(dc, r, w.IsMenuWindow() ? 1 : w.IsVertical() ? 2 : 0, true, pressed);
   } else {
     const TBrush edge = enabled ? SolidBrush(clWindow) : colours;
     FrameWith(dc, r, edge);
@@ -860,10 +865,7 @@ void TzbBarItemControlOffice11Painter::DrawMenuFrame(const TzbBarWindow& w, TCan
   FrameRectWithColor(dc, area, menu);
   FillRectWithColor(dc, Rect(area.Left, area.Top, area.Right, area.Top + 2), menu);
   FillRectWithColor(dc, Rect(area.Left, area.Bottom - 1, area.Right, area.Bottom), menu);
-  TRect band = Rect(0, 0, r.Width(), r.Height());
-  AdjustTearOffBandRect(w, band);
-  band.Bottom = band.Top + w.BandCaptionHeight();
-  FillTearOffBand(w, dc, band);
+  FillTearOffBand(w, dc, TearOffBandIn(w, r));
 }
 
 void TzbBarItemControlOffice11Painter::DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush&,
@@ -924,16 +926,18 @@ void TzbBarItemControlOffice11Painter::DrawMenuBackground(const TzbBarWindow& w,
   TRect uncovered = rest;
   uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - 1));
   DrawMenuBackgroundPart(w, dc, w.CurrentBrush(), uncovered, false);
-  if (IsRectEmpty(expand)) return;
-  if (expandHot) {
-    FrameSelectedRect(dc, expand);
-    TRect inner = expand;
-    InflateRect(inner, -1, -1);
-    FillWith(dc, inner, GetBarHighlightBrush(w));
-  } else {
-    DrawMenuBackgroundPart(w, dc, w.CurrentBrush(), expand, false);
+  if (!IsRectEmpty(expand)) {
+    if (expandHot) {
+      FrameSelectedRect(dc, expand);
+      TRect inner = expand;
+      InflateRect(inner, -1, -1);
+      FillWith(dc, inner, GetBarHighlightBrush(w));
+    } else {
+      DrawMenuBackgroundPart(w, dc, w.CurrentBrush(), expand, false);
+    }
+    DrawMenuExpandButton(w, dc, expandHot, expand, expand.Height());
   }
-  DrawMenuExpandButton(w, dc, expandHot, expand, expand.Height());
+  DrawMenuScrollButtons(w, dc);
 }
 
 namespace {

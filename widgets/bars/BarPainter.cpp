@@ -261,8 +261,10 @@ void TzbBarItemControlPainter::DrawButton(const TzbBarItemControl& c, const TRec
     if (s.Pressed) offset += GetPressedGlyphOffset(c, s.Down);
     OffsetRect(glyphRect, offset, offset);
   }
-  // An open drop-down button shows one face over the button and its arrow part.
-  DrawButtonFace(c, IsRectEmpty(s.OpenRect) ? cell : s.OpenRect, glyphRect, glyph, fromList, s);
+  // The face covers the whole button rectangle (a caption button's hot frame and fill run under its
+  // caption too); only the glyph is centred in the cell. An open drop-down button shows one face over
+  // the button and its arrow part.
+  DrawButtonFace(c, IsRectEmpty(s.OpenRect) ? r : s.OpenRect, glyphRect, glyph, fromList, s);
 }
 
 void TzbBarItemControlPainter::DrawButtonFace(const TzbBarItemControl& c, const TRect& r, const TRect& glyphRect,
@@ -551,11 +553,29 @@ void TzbBarItemControlPainter::DrawFloatingCaption(const TzbBarWindow& w, TCanva
 
 TBrush TzbBarItemControlPainter::GetMenuFrameBrush(const TzbBarWindow&) const { return SolidBrush(clBtnFace); }
 
-void TzbBarItemControlPainter::DrawMenuFrame(const TzbBarWindow&, TCanvas& dc, const TRect& r) const {
+void TzbBarItemControlPainter::DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
   FillWith(dc, Rect(r.Left, r.Top, r.Left + 1, r.Bottom - 1), SolidBrush(clBtnFace));
   FillWith(dc, Rect(r.Left, r.Top, r.Right, r.Top + 1), SolidBrush(clBtnFace));
   TRect e = r;
   dc.DrawEdge(e, BDR_RAISEDOUTER, BF_RIGHT | BF_BOTTOM);
+  if (!w.HasTearOffBand()) return;
+  // The tear-off band lies in the frame above the client area: a raised inner edge at the left, top
+  // and right, a ring in the button face, and the band inside it.
+  TRect b = r;
+  InflateRect(b, -1, -1);
+  e = b;
+  dc.DrawEdge(e, BDR_RAISEDINNER, BF_LEFT | BF_TOP | BF_RIGHT);
+  InflateRect(b, -1, -1);
+  b.Bottom = b.Top + GetTearOffBandHeight(w) - 1;
+  FrameWith(dc, b, SolidBrush(clBtnFace));
+  FillTearOffBand(w, dc, TearOffBandIn(w, r));
+}
+
+TRect TzbBarItemControlPainter::TearOffBandIn(const TzbBarWindow& w, const TRect& window) const {
+  TRect band = Rect(0, 0, window.Width(), window.Height());
+  AdjustTearOffBandRect(w, band);
+  band.Bottom = band.Top + w.BandCaptionHeight();
+  return band;
 }
 
 void TzbBarItemControlPainter::DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
@@ -575,7 +595,12 @@ void TzbBarItemControlPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas
   TRect uncovered = rest;
   uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - GetMenuBottomMargin()));
   DrawMenuBackgroundFill(w, dc, w.CurrentBrush(), uncovered);  // the manager's sub-menu background when set
-  if (IsRectEmpty(expand)) return;
+  if (!IsRectEmpty(expand)) DrawMenuExpandStrip(w, dc, expand, expandHot);
+  DrawMenuScrollButtons(w, dc);
+}
+
+void TzbBarItemControlPainter::DrawMenuExpandStrip(const TzbBarWindow& w, TCanvas& dc, const TRect& expand,
+                                                   bool expandHot) const {
   if (expandHot) {
     TRect e = expand;
     dc.DrawEdge(e, BDR_RAISEDINNER, BF_RECT);
@@ -586,6 +611,23 @@ void TzbBarItemControlPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas
     FillWith(dc, expand, w.CurrentBrush());
   }
   DrawMenuExpandButton(w, dc, expandHot, expand, expand.Height());
+}
+
+void TzbBarItemControlPainter::DrawMenuScrollButtons(const TzbBarWindow& w, TCanvas& dc) const {
+  const TRect up = w.MenuScrollButtonRect(true), down = w.MenuScrollButtonRect(false);
+  if (!IsRectEmpty(up)) {
+    FillWith(dc, up, w.CurrentBrush());
+    DrawMenuScrollArrow(w, dc, true, up);
+  }
+  if (IsRectEmpty(down)) return;
+  FillWith(dc, down, w.CurrentBrush());
+  if (const int line = w.DownScrollBlockLine()) {
+    // The line between the blocks: in the pixel row a painter keeps between them, else in the
+    // button's top row.
+    const int y = HasNonRecentBlockBorder() ? down.Top - 1 : down.Top;
+    FillWith(dc, Rect(down.Left, y, down.Right, y + 1), SolidBrush(line == 1 ? clBtnShadow : clBtnHighlight));
+  }
+  DrawMenuScrollArrow(w, dc, false, down);
 }
 
 bool TzbBarItemControlPainter::StartsNonRecentBlock(const TzbBarItemControl& c) {
@@ -794,7 +836,9 @@ void TzbBarItemControlPainter::DrawMenuScrollArrow(const TzbBarWindow& w, TCanva
     const int base = r.Top + (h - d) / 2 + d - 1;
     pts = {{cx - e, base}, {cx + e, base}, {cx, base - e}};
   } else {
-    const int base = r.Bottom - ((h - d) / 2 + d);
+    // Measured from the client area's bottom unless the expand button lies below the arrow.
+    const int bottom = w.ShowsExpandButton() ? r.Bottom : w.ClientRect().Height();
+    const int base = bottom - ((h - d) / 2 + d);
     pts = {{cx - e, base}, {cx + e, base}, {cx, base + e}};
   }
   const TPen pen = dc.Pen;
@@ -804,6 +848,14 @@ void TzbBarItemControlPainter::DrawMenuScrollArrow(const TzbBarWindow& w, TCanva
   dc.Polygon(pts);
   dc.Pen = pen;
   dc.Brush = brush;
+  // The arrow stays out of the clip region for the rest of the menu's painting: the triangle grown
+  // by one pixel on its sides.
+  const int grow = up ? 1 : -1;
+  const QPolygon grown({QPoint(pts[0].X - 1, pts[0].Y + grow), QPoint(pts[1].X + 1, pts[1].Y + grow),
+                        QPoint(pts[2].X, pts[2].Y - grow)});
+  QPainter& p = dc.Painter();
+  const QRegion region = p.hasClipping() ? p.clipRegion() : QRegion(0, 0, p.device()->width(), p.device()->height());
+  p.setClipRegion(region.subtracted(QRegion(grown, Qt::WindingFill)));
 }
 
 // ---------------------------------------------------------------- flat look

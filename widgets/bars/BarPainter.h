@@ -217,12 +217,19 @@ class TzbBarItemControlPainter {
   virtual int GetMenuItemInset() const { return 1; }
   virtual bool HasNonRecentBlockBorder() const { return false; }
   virtual TBrush GetMenuFrameBrush(const TzbBarWindow& w) const;
+  // The frame of a drop-down menu's window r, with its tear-off band when it has one.
   virtual void DrawMenuFrame(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const;
+  // The tear-off band of a menu window of the size of r (AdjustTearOffBandRect, the band caption high).
+  TRect TearOffBandIn(const TzbBarWindow& w, const TRect& window) const;
   virtual void DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const;
   virtual TBrush GetMenuItemBrush(const TzbBarWindow& w, const TBrush& brush) const { return brush; }
-  // Paints what the items leave uncovered (rest) and, when given, the expand button strip.
+  // Paints what the items leave uncovered (rest), when given the expand button strip, and the
+  // scroll buttons the window shows (MenuScrollButtonRect).
   virtual void DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest, const TRect& expand,
                                   bool expandHot) const;
+  // The scroll buttons of a scrolled menu: the item background and the arrows, and above the bottom
+  // button the line between blocks of frequently and rarely used entries.
+  void DrawMenuScrollButtons(const TzbBarWindow& w, TCanvas& dc) const;
   // The separator band above an item that begins a group; rect is the item's rectangle.
   virtual void DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip, const TRect& r,
                                  TCanvas& dc) const;
@@ -383,6 +390,8 @@ class TzbBarItemControlPainter {
 
  protected:
   TzbBarItemControlPainter() = default;
+  // The expand button strip of the base look: a raised edge and the rarely-used brush when hot.
+  void DrawMenuExpandStrip(const TzbBarWindow& w, TCanvas& dc, const TRect& expand, bool expandHot) const;
 
   // Shared parts of the edit, combo and spin operations.
   void PaintEditText(TCanvas& dc, const TRect& r, const QString& text, TColor textColor, TColor background) const;

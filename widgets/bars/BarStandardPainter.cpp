@@ -42,6 +42,20 @@ void TzbBarItemControlStandardPainter::DrawButtonEdge(const TzbBarItemControl& c
   }
 }
 
+void TzbBarItemControlStandardPainter::DrawEmptyImageCell(const TzbBarItemControl& c, TCanvas& dc, TRect r,
+                                                          const TBrush& brush, const TzbButtonState& s) const {
+  // A hot menu entry without image is one highlight bar from its left edge to its right: its image
+  // cell takes the highlight brush of the button (no edge around it). Keeping the cell clear, as the
+  // classic look does for hot toolbar buttons, would leave a square of menu background inside a
+  // highlight ring at the start of the bar.
+  if (s.View == 1 && s.Selected && !s.Down) {
+    if (s.Fits) InflateRect(r, -1, -1);
+    FillItemBackground(c, dc, true, brush, r);
+    return;
+  }
+  TzbBarItemControlPainter::DrawEmptyImageCell(c, dc, r, brush, s);
+}
+
 void TzbBarItemControlStandardPainter::DrawCheckSign(const TzbBarItemControl& c, TCanvas& dc, int s, int x,
                                                      int y) const {
   const TPen saved = dc.Pen;
@@ -148,7 +162,7 @@ void TzbBarItemControlStandardPainter::DrawCloseButton(const TzbBarWindow& w, TC
   dc.DrawFrameControl(inner, DFC_CAPTION, DFCS_CAPTIONCLOSE | (w.CaptionButtonState() == 2 ? DFCS_PUSHED : 0u));
 }
 
-void TzbBarItemControlStandardPainter::DrawGripBar(TCanvas& dc, const TRect& g, bool vertical, bool extraPixel) {
+void TzbBarItemControlStandardPainter::DrawGripBarFace(TCanvas& dc, const TRect& g, bool vertical, bool extraPixel) {
   TRect e = g;
   dc.DrawEdge(e, BDR_RAISEDINNER, BF_RECT);
   TRect inside = g;
@@ -178,6 +192,12 @@ void TzbBarItemControlStandardPainter::DrawBarBorder(const TzbBarWindow& w, TCan
   else
     OffsetRect(g, w3, 0);
   DrawGripBar(dc, g, vertical, true);
+}
+
+void TzbBarItemControlStandardPainter::DrawGripBar(TCanvas& dc, const TRect& g, bool vertical, bool extraPixel) {
+  DrawGripBarFace(dc, g, vertical, extraPixel);
+  // What the frame paints after the grip (the bar's background) goes round it.
+  ExcludeClipRect(dc, g);
 }
 
 void TzbBarItemControlStandardPainter::DrawFloatingBorder(const TzbBarWindow&, TCanvas& dc, const TBrush&,

@@ -15,6 +15,8 @@ class TzbBarItemControlStandardPainter : public TzbBarItemControlPainter {
   void DrawButtonEdge(const TzbBarItemControl& c, TCanvas& dc, const TRect& r, const TBrush& brush,
                       const TzbButtonState& s) const override;
   void DrawCheckSign(const TzbBarItemControl& c, TCanvas& dc, int scale, int left, int top) const override;
+  void DrawEmptyImageCell(const TzbBarItemControl& c, TCanvas& dc, TRect r, const TBrush& brush,
+                          const TzbButtonState& s) const override;
   bool KeepsImageCellClear() const override { return true; }
   bool IsSmallQuickButton(const TzbBarWindow&, const TRect&) const override { return false; }
   void DrawQuickButtonChevron(const TzbBarWindow& w, TCanvas& dc, int position) const override;
@@ -64,8 +66,10 @@ class TzbBarItemControlStandardPainter : public TzbBarItemControlPainter {
 
  protected:
   TzbBarItemControlStandardPainter() = default;
-  // One raised grip bar (with the extra highlight pixel of the double grip when asked).
+  // One raised grip bar (with the extra highlight pixel of the double grip when asked), then taken
+  // out of the canvas's clip region.
   static void DrawGripBar(TCanvas& dc, const TRect& r, bool vertical, bool extraPixel);
+  static void DrawGripBarFace(TCanvas& dc, const TRect& r, bool vertical, bool extraPixel);
 };
 
 // The classic menu button, drawn with the operations of the given painter (the XP painter uses it).

@@ -190,6 +190,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     fUpShown = fTopIndex > 0 && !laid.empty();
     fDownShown = laid.size() < remaining && !laid.empty();
     fUpRect = fDownRect = TRect{};
+    fDownBlockLine = 0;
     if (fUpShown) {
       fUpRect = laid.front()->ItemRect;
       laid.front()->ItemRect = TRect{};
@@ -198,6 +199,14 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
       fDownRect = GetItemFullRect(laid.back()->Control(), true);
       // Down to the bottom margin, above the expand button when the menu shows one.
       fDownRect.Bottom = ShowsExpandButton() ? ExpandButtonRect().Top : ClientRect().Height() - 2;
+      // The entry in the button's place begins a block of rarely used entries, or a frequently used
+      // one follows such a block: the painter draws the line between the blocks above the button.
+      const std::size_t before = laid.size() - 2;
+      if (laid.size() >= 2 && !(fUpShown && before == 0)) {
+        const TzbBarItemControl* below = laid.back()->Control();
+        const TzbBarItemControl* above = laid[before]->Control();
+        if (below && above && below->NonRecent != above->NonRecent) fDownBlockLine = below->NonRecent ? 1 : 2;
+      }
       laid.back()->ItemRect = TRect{};
     } else {
       fDownShown = false;
@@ -442,12 +451,10 @@ const QImage* TzbBarSubMenuControl::MenuBackgroundBitmap() const {
 void TzbBarSubMenuControl::PaintNonClient(TCanvas& dc) {
   const TzbBarItemControlPainter& p = fManager->PainterClass();
   const TRect window = Rect(0, 0, fWidget ? fWidget->width() : 0, fWidget ? fWidget->height() : 0);
+  // The painter fills the tear-off band inside the frame; the band is active while it is hot.
+  fPaintingBand = HasTearOffBand();
   p.DrawMenuFrame(*this, dc, window);
-  if (HasTearOffBand()) {
-    fPaintingBand = true;
-    p.FillTearOffBand(*this, dc, TearOffBandRect());
-    fPaintingBand = false;
-  }
+  fPaintingBand = false;
 }
 
 void TzbBarSubMenuControl::Paint() {
@@ -506,16 +513,9 @@ void TzbBarSubMenuControl::Paint() {
   if (fDownShown) lastBottom = std::max(lastBottom, fDownRect.Bottom);
   const TRect expand = ExpandButtonRect();
   const int restBottom = IsRectEmpty(expand) ? inner.Bottom : expand.Top;
+  // The painter paints the uncovered rest, the expand button and the scroll buttons.
   p.DrawMenuBackground(*this, dc, Rect(inner.Left, lastBottom, inner.Right, std::max(lastBottom, restBottom)), expand,
                        fExpandHot);
-  if (fUpShown) {
-    TzbBarItemControlPainter::FillWith(dc, fUpRect, brush);
-    p.DrawMenuScrollArrow(*this, dc, true, fUpRect);
-  }
-  if (fDownShown) {
-    TzbBarItemControlPainter::FillWith(dc, fDownRect, brush);
-    p.DrawMenuScrollArrow(*this, dc, false, fDownRect);
-  }
   PaintSideStrip(dc, inner);
   NotifyUnplacedLinks();
 }

@@ -78,6 +78,10 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   bool DownArrowShown() const { return fDownShown; }
   TRect UpArrowRect() const { return fUpRect; }
   TRect DownArrowRect() const { return fDownRect; }
+  TRect MenuScrollButtonRect(bool up) const override {
+    return up ? (fUpShown ? fUpRect : TRect{}) : (fDownShown ? fDownRect : TRect{});
+  }
+  int DownScrollBlockLine() const override { return fDownShown ? fDownBlockLine : 0; }
   static int ScrollInterval;  // 80 ms
   // A drag of the customizing mode moves over the menu (client point): its arrows scroll it as
   // the pointer resting on them does, elsewhere the scrolling stops; answers whether it scrolls.
@@ -169,6 +173,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   int fTopIndex = 0;
   bool fUpShown = false, fDownShown = false;
   TRect fUpRect, fDownRect;
+  int fDownBlockLine = 0;  // DownScrollBlockLine
   int fScrollDirection = 0;
   QObject* fScrollTimer = nullptr;  // owned; deleted with the window
   struct TExpanded {

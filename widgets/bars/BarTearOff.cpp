@@ -170,10 +170,7 @@ int TzbBarSubMenuControl::TearOffBandHeight() const {
 
 TRect TzbBarSubMenuControl::TearOffBandRect() const {
   if (!HasTearOffBand() || !fWidget) return TRect{};
-  TRect r = Rect(0, 0, fWidget->width(), fWidget->height());
-  fManager->PainterClass().AdjustTearOffBandRect(*this, r);
-  r.Bottom = r.Top + BandCaptionHeight();
-  return r;
+  return fManager->PainterClass().TearOffBandIn(*this, Rect(0, 0, fWidget->width(), fWidget->height()));
 }
 
 bool TzbBarSubMenuControl::TearOffMouseMove(const TPoint& client) {

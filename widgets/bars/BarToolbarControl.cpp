@@ -958,6 +958,7 @@ TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) const {
 }
 
 void TzbBarControl::RebuildLayout() {
+  fStatusBackground = QImage();
   if (fClosing || fBar->BarLock() || !fWidget) return;
   TzbBarItemControl* keep = fSelected;
   const int keepIndex = keep ? fLinks->IndexOf(&keep->Link()) : -1;

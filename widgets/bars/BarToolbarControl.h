@@ -124,6 +124,7 @@ class TzbBarControl : public TCustomzbBarControl {
   // A bar docked at the bottom without border over a whole row: a top line, a size grip and the
   // painter's status-bar background.
   bool InStatusBarLook() const;
+  QImage* StatusBackgroundCache() const override { return &fStatusBackground; }
   // Paints the background over the whole window, clipped to the region (window coordinates).
   void PaintBackgroundInRegion(TCanvas& dc, const QRegion& region);
   // The non-client widths for a docking style (Left, Top, Right, Bottom as widths).
@@ -222,6 +223,9 @@ class TzbBarControl : public TCustomzbBarControl {
   bool HoldsMouse() const override;
 
  private:
+  // The painter's status-bar background of the whole client area, rendered once; emptied when the
+  // layout is rebuilt (a new look, theme or colours) and redrawn for another size.
+  mutable QImage fStatusBackground;
   void ToggleFloating();
   // The shown links measured along one line (heights on a vertical bar) up to the length.
   int MeasureLine(int length, int& thickness, bool& exceeded, bool vertical);

@@ -69,6 +69,12 @@ class TzbBarWindow {
   virtual bool HasTearOffBand() const { return false; }
   virtual int BandCaptionHeight() const { return 0; }
   virtual int ZeroHeight() const { return 13; }
+  // A scrolled drop-down menu's scroll buttons in client coordinates (empty when not shown); they
+  // take the places of the first and the last entry laid out.
+  virtual TRect MenuScrollButtonRect(bool up) const { return TRect{}; }
+  // The line between blocks above the bottom scroll button: 0 none, 1 the entry in its place begins
+  // a block of rarely used entries, 2 it is a frequently used entry after such a block.
+  virtual int DownScrollBlockLine() const { return 0; }
   virtual int FontHeightValue() const { return -11; }            // the font's height value (negative: pixels)
   virtual TRect FloatingCaptionRect() const { return TRect{}; }  // the caption of a floating bar
   virtual bool IsFloating() const { return false; }
@@ -107,6 +113,9 @@ class TzbBarWindow {
   virtual TPoint WindowOriginInDock() const { return ClientOriginInDock(); }
   // A docked bar shows its quick-customize button at its far end.
   virtual bool HasQuickButton() const { return false; }
+  // Where a painter keeps the status-bar background it rendered for the window's client area; the
+  // window empties it when its look, theme or colours change. Nil: the window keeps none.
+  virtual QImage* StatusBackgroundCache() const { return nullptr; }
 
   // --- what the painters ask of the window ---
   // Marks a part of the client area for repainting; the frame is not erased.

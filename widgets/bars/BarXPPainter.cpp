@@ -89,12 +89,31 @@ bool TzbBarItemControlXPPainter::IsMenuBarTitle(const TzbBarItemControl& c) cons
          c.Link().Item()->InheritsFrom(TCustomzbBarSubItem::kClassName);
 }
 
+namespace {
+// The perceived lightness of a colour, 0 to 255.
+int Lightness(TColor color) {
+  const TColor rgb = ColorToRGB(color);
+  return (GetRValue(rgb) * 299 + GetGValue(rgb) * 587 + GetBValue(rgb) * 114) / 1000;
+}
+}  // namespace
+
+bool TzbBarItemControlXPPainter::EmbossReadableOnToolbars() {
+  const int fill = Lightness(GetToolbarThemeFillColor());
+  return Lightness(clBtnHighlight) >= fill && fill - Lightness(clBtnShadow) >= 48;
+}
+
 void TzbBarItemControlXPPainter::GetCaptionColors(const TzbBarItemControl& c, bool enabled, bool selectedLook,
                                                   bool flatDisabled, TColor& first, TColor& second) const {
-  if (c.Parent().IsMenuWindow() || selectedLook) {
+  if (c.Parent().IsMenuWindow() || selectedLook || (!enabled && EmbossReadableOnToolbars())) {
+    // Disabled captions embossed (highlight one pixel down and right, shadow on top), as in the
+    // classic looks.
     TzbBarItemControlPainter::GetCaptionColors(c, enabled, selectedLook, flatDisabled, first, second);
     return;
   }
+  // Themed bars stand on the style's own light fill, which does not follow the desktop palette.
+  // Their captions take the style's text colours: a dark palette's light button text would vanish
+  // on that fill, and its emboss (a dark highlight under a dark shadow) would read as a blurred
+  // double text, so there a disabled caption is the style's flat grey instead of embossed.
   first = second = GetToolbarThemeTextColor(enabled ? 1 : 4);
 }
 
@@ -279,10 +298,7 @@ void TzbBarItemControlXPPainter::DrawMenuFrame(const TzbBarWindow& w, TCanvas& d
   TRect inner = r;
   InflateRect(inner, -1, -1);
   FrameWith(dc, Rect(inner.Left, inner.Top, inner.Right, inner.Top + w.BandCaptionHeight() + 1), SolidBrush(clMenu));
-  TRect band = Rect(0, 0, r.Width(), r.Height());
-  AdjustTearOffBandRect(w, band);
-  band.Bottom = band.Top + w.BandCaptionHeight();
-  FillTearOffBand(w, dc, band);
+  FillTearOffBand(w, dc, TearOffBandIn(w, r));
 }
 
 void TzbBarItemControlXPPainter::DrawTextButton(TCanvas& dc, bool pushed, const QString& text,
@@ -295,13 +311,6 @@ void TzbBarItemControlXPPainter::DrawTextButton(TCanvas& dc, bool pushed, const 
 void TzbBarItemControlXPPainter::DrawMenuClientFrame(const TzbBarWindow&, TCanvas& dc, const TBrush&,
                                                      const TRect& r) const {
   FrameWith(dc, r, SolidBrush(clMenu));
-}
-
-void TzbBarItemControlXPPainter::DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest,
-                                                    const TRect& expand, bool expandHot) const {
-  TRect uncovered = rest;
-  uncovered.Bottom = std::max(uncovered.Top, std::min(uncovered.Bottom, w.ClientRect().Height() - GetMenuBottomMargin()));
-  TzbBarItemControlFlatPainter::Instance().DrawMenuBackground(w, dc, uncovered, expand, expandHot);
 }
 
 void TzbBarItemControlXPPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int, const TRect& r,
@@ -330,6 +339,7 @@ void TzbBarItemControlXPPainter::FillFloatingCaption(const TzbBarWindow& w, TCan
 }
 
 void TzbBarItemControlXPPainter::AdjustCaptionForArrow(const TzbBarWindow& w, TRect& textRect) const {
+  textRect.Left += 2;  // 2 pixels further right than the plain caption's start
   textRect.Right = std::min(textRect.Right, GetQuickButtonRect(w).Left);
 }
 
@@ -518,12 +528,25 @@ void TzbBarItemControlXPPainter::GetSizeGripSize(const TzbBarManager&, int& widt
 
 void TzbBarItemControlXPPainter::DrawStatusBarBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                                          const TRect& r) const {
-  // The status background of the whole bar, of which r is a part.
+  // The status background of the whole bar, of which r is a part: rendered once into the window's
+  // bitmap (again for another size), then copied piecewise.
   const TRect bar = w.ClientRect();
-  dc.Painter().save();
-  dc.Painter().setClipRect(ToQRect(r), Qt::IntersectClip);
-  if (!DrawThemeBackground(ThemeHandle(totStatus), dc, 0, 0, bar)) FillWith(dc, r, brush);
-  dc.Painter().restore();
+  QImage* cache = w.StatusBackgroundCache();
+  if (!cache) {
+    dc.Painter().save();
+    dc.Painter().setClipRect(ToQRect(r), Qt::IntersectClip);
+    if (!DrawThemeBackground(ThemeHandle(totStatus), dc, 0, 0, bar)) FillWith(dc, r, brush);
+    dc.Painter().restore();
+    return;
+  }
+  const QSize size(std::max(1, bar.Width()), std::max(1, bar.Height()));
+  if (cache->size() != size) {
+    *cache = QImage(size, QImage::Format_RGB32);
+    cache->fill(ToQColor(brush.Color));  // what a failed theme call leaves
+    TCanvas bitmap(cache);
+    DrawThemeBackground(ThemeHandle(totStatus), bitmap, 0, 0, Rect(0, 0, size.width(), size.height()));
+  }
+  dc.Painter().drawImage(QPoint(r.Left, r.Top), *cache, ToQRect(r).translated(-bar.Left, -bar.Top));
 }
 
 void TzbBarItemControlXPPainter::DrawMDIButton(const TzbBarWindow& w, int kind, const TRect& r, TCanvas& dc,

@@ -32,9 +32,13 @@ class TzbBarItemControlXPPainter : public TzbBarItemControlPainter {
                      const QImage& glyph, bool fromImageList, const TzbButtonState& s) const override;
   TColor GetDisabledImageColor(const TzbBarWindow& w) const override;
   bool IsMenuBarTitle(const TzbBarItemControl& c) const override;
-  // On bars (themed backgrounds) captions take the style's text colours, in menus the system's.
+  // On bars (themed backgrounds) captions take the style's text colours, in menus the system's;
+  // disabled captions on bars are embossed where the palette keeps that readable on the style's fill.
   void GetCaptionColors(const TzbBarItemControl& c, bool enabled, bool selectedLook, bool flatDisabled, TColor& first,
                         TColor& second) const override;
+  // Whether the palette's highlight is at least as light as the style's toolbar fill and its shadow
+  // clearly darker, so that an embossed caption reads as engraved.
+  static bool EmbossReadableOnToolbars();
   void DrawSizeGrip(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const override;
   void DrawQuickButtonBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                  const TRect& r) const override;
@@ -96,8 +100,6 @@ class TzbBarItemControlXPPainter : public TzbBarItemControlPainter {
   void DrawTextButton(TCanvas& dc, bool pushed, const QString& text, const TRect& r) const override;
   void DrawMenuClientFrame(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const override;
   TBrush GetMenuItemBrush(const TzbBarWindow& w, const TBrush&) const override { return SolidBrush(clMenu); }
-  void DrawMenuBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& rest, const TRect& expand,
-                          bool expandHot) const override;
   void DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip, const TRect& r,
                          TCanvas& dc) const override;
 

@@ -300,6 +300,35 @@ TzbBarSubItem* BarDemoWindow::SubItem(const std::string& name, const std::string
 
 void BarDemoWindow::Add(TzbBarItemLinks& links, TzbBarItem* item, bool beginGroup) { AddLink(links, item, beginGroup); }
 
+TzbBar* BarDemoWindow::AddStatusBar() {
+  TzbBar* bar = Manager->Bars().Add();
+  bar->SetCaption("Status");
+  bar->ShowMark = false;
+  bar->BorderStyle = bbsNone;
+  bar->SetWholeRow(true);
+  bar->SetDockingStyle(dsBottom);
+  auto* ready = Manager->CreateItem<TzbBarButton>();
+  ready->SetCaption("Bereit");
+  ready->SetPaintStyle(psCaption);
+  AddLink(bar->ItemLinks(), ready);
+  bar->SetVisible(true);
+  QApplication::processEvents();
+  Screen->LayoutForm();
+  QApplication::processEvents();
+  return bar;
+}
+
+void BarDemoWindow::UseFirstTwoEntriesOf(const std::string& subItemName) {
+  Manager->MenusShowRecentItemsFirst = true;
+  TCustomzbBarControl::MenusExpanded() = false;
+  TzbBarItemLinks& links = static_cast<TzbBarSubItem*>(Item(subItemName))->ItemLinks();
+  for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
+  for (int n = 0; n < 10; ++n) {
+    links.Items(0)->UseLink(true);
+    links.Items(1)->UseLink(true);
+  }
+}
+
 TzbBar* BarDemoWindow::AddImageBar() {
   auto square = [](QRgb colour) {
     QImage image(16, 16, QImage::Format_ARGB32);

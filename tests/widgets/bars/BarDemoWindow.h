@@ -86,6 +86,12 @@ class BarDemoWindow {
   // DisabledBarImages, a grey square) and "BildOhne" (ImageIndex 5, beyond the lists: no picture,
   // its caption instead).
   TzbBar* AddImageBar();
+  // A status bar "Status": borderless, a whole row of the bottom dock, without mark, with the
+  // caption button "Bereit"; the form is laid out again.
+  TzbBar* AddStatusBar();
+  // Personalized menus (MenusShowRecentItemsFirst, not expanded) in which the sub-item's menu has
+  // its first two entries recently used and the others not.
+  void UseFirstTwoEntriesOf(const std::string& subItemName);
   TzbSideBarImageList BarImages{16, 16}, DisabledBarImages{16, 16};
   static constexpr QRgb ImageBlue = 0xFF1040C0, ImageGreen = 0xFF20A040, ImageGrey = 0xFF707070;
   // A toolbar "Suchfeld" in a new row of the top dock whose container item "Suchfeld" hosts the

@@ -88,6 +88,7 @@ FakeBarWindow::FakeBarWindow(TzbBarManager& manager, bool menu, int width, int h
 }
 
 void FakeBarWindow::Clear() {
+  fCanvas->Painter().setClipping(false);  // a new paint starts without the clip regions of the last
   TBrush b =
       fMenu ? fManager->PainterClass().GetMenuFrameBrush(*this) : fManager->PainterClass().GetToolbarBrush(*this);
   fCanvas->Brush = b;

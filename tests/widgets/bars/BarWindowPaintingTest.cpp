@@ -490,8 +490,8 @@ TEST_F(DemoWindowPainting, TheOwnerGapFollowsTheSideWhereTheOwnerTouches) {
 }
 
 // In the flat look the quick-customization button in a floating bar's caption shows a background
-// under the pointer and joins its open window with the light face; the caption text starts two
-// pixels in.
+// under the pointer and joins its open window with the light face; the caption text keeps the start
+// the floating caption gave it (2 pixels in, BarPainterLooksTest) and ends at the button.
 TEST_F(DemoWindowPainting, TheFlatCaptionButtonOfAFloatingBarShowsItsStates) {
   Manager->SetStyle(bmsFlat);
   TzbBarControl* w = MarkedBarAt(Toolbars[3], dsNone);
@@ -500,8 +500,9 @@ TEST_F(DemoWindowPainting, TheFlatCaptionButtonOfAFloatingBarShowsItsStates) {
   TRect text = w->FloatingCaptionRect();
   const int left = text.Left;
   p.AdjustCaptionForArrow(*w, text);
-  EXPECT_EQ(text.Left, left + 2);
+  EXPECT_EQ(text.Left, left);
   const TRect button = p.GetQuickButtonRect(*w);
+  EXPECT_EQ(text.Right, button.Left);
   auto inner = [&] {
     QApplication::processEvents();
     w->Flush();

@@ -167,20 +167,7 @@ TEST_F(BarWindowWiring, TheXPDockDrawsALineBetweenItsRowsOfToolbars) {
 
 TEST_F(BarWindowWiring, ABorderlessWholeRowBarAtTheBottomTakesTheStatusBarLook) {
   if (!Manager->ThemesUsable()) GTEST_SKIP() << "no visual style";
-  TzbBar* bar = Manager->Bars().Add();
-  bar->SetCaption("Status");
-  bar->ShowMark = false;
-  bar->BorderStyle = bbsNone;
-  bar->SetWholeRow(true);
-  bar->SetDockingStyle(dsBottom);
-  auto* ready = Manager->CreateItem<TzbBarButton>();
-  ready->SetCaption("Bereit");
-  ready->SetPaintStyle(psCaption);
-  test::AddLink(bar->ItemLinks(), ready);
-  bar->SetVisible(true);
-  QApplication::processEvents();
-  Screen->LayoutForm();
-  QApplication::processEvents();
+  TzbBar* bar = AddStatusBar();
   TzbBarControl* w = WindowOf(bar);
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->InStatusBarLook());

@@ -576,16 +576,7 @@ namespace {
 
 class PersonalizedMenus : public BarWindows {
  protected:
-  void SetUp() override {
-    Manager->MenusShowRecentItemsFirst = true;
-    TCustomzbBarControl::MenusExpanded() = false;
-    TzbBarItemLinks& links = SubItemLinksOf(*Item("Bearbeiten1"))[0];
-    for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
-    for (int n = 0; n < 10; ++n) {
-      links.Items(0)->UseLink(true);
-      links.Items(1)->UseLink(true);
-    }
-  }
+  void SetUp() override { UseFirstTwoEntriesOf("Bearbeiten1"); }
 };
 
 TEST_F(PersonalizedMenus, AMenuShowsItsRecentlyUsedEntriesUntilItIsExpanded) {
