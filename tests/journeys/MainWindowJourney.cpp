@@ -4,6 +4,7 @@
 // options (read by xmllint).
 
 #include "frames/FrOptionen.h"
+#include "widgets/common/GPanel.h"
 #include "tests/journeys/IndependentReaders.h"
 #include "tests/journeys/Journey.h"
 
