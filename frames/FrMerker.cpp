@@ -22,7 +22,11 @@ const TObjectPageTexts kMerkerTexts{"MRK",
                               "Merker (%3.3d/%3.3d)",
                               "Die Merker wurden geändert.",
                               "Soll der Merker \"%s\" wirklich gelöscht werden",
-                              true,
+                              // A deleted flag keeps its internal name in the registry:
+                              // tool slots and visualisation bindings name flags by their internal names, and a
+                              // name given back could be handed to a later flag, which such a stale
+                              // binding would then show and set.
+                              false,
                               true,
                               3,
                               "Neues Objekt anlegen",

@@ -59,7 +59,11 @@ const TObjectPageTexts kModulTexts{"",
                                    "Module (%3.3d/%3.3d)",
                                    "Die Moduldaten wurden geändert.",
                                    "Soll das Modul \"%s\" wirklich gelöscht werden",
-                                   true,
+                                   // A deleted module keeps its internal name and its channels' names in the
+                                   // registry: tool slots, display objects and visualisation bindings name them by
+                                   // their internal names, and a name given back could be handed to a later
+                                   // module, whose channel such a stale binding would then show and switch.
+                                   false,
                                    true,
                                    3,
                                    "Neues Modul anlegen",
@@ -187,6 +191,7 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   modulSheet->addWidget(modulScroll);
   modulLayout->addRow(PageText("Modulart:"), CBArt);
   modulLayout->addRow(PageText("Adresseinstellung:"), DS);
+  fTabModul->setObjectName(QStringLiteral("TabModul"));
   TCModulDaten->addTab(fTabModul, PageText("Moduldaten"));
   auto gridSheet = [this](const char* name, const char* title, const char* button, int list) {
     auto* sheet = new QWidget;
@@ -216,8 +221,12 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   std::tie(fTabEingang, EV) = gridSheet("EV", "Eingänge", "Eingangsbezeichnungen\r\nautomatisch vergeben", 0);
   std::tie(fTabAusgang, AV) = gridSheet("AV", "Ausgänge", "Ausgangsbezeichnungen\r\nautomatisch vergeben", 1);
   std::tie(fTabRME, RV) = gridSheet("RV", "Rückmeldungen", "Rückmeldebezeichnungen\r\nautomatisch vergeben", 2);
+  fTabEingang->setObjectName(QStringLiteral("TabEingang"));
+  fTabAusgang->setObjectName(QStringLiteral("TabAusgang"));
+  fTabRME->setObjectName(QStringLiteral("TabRME"));
 
   fTabDimmer = new QWidget;
+  fTabDimmer->setObjectName(QStringLiteral("TabDimmer"));
   auto* dimmerLayout = new QVBoxLayout(fTabDimmer);
   DimmerTabs = new QTabWidget(fTabDimmer);
   dimmerLayout->addWidget(DimmerTabs);
@@ -337,15 +346,8 @@ void TFrModulBearb::CopyList() {
 }
 
 void TFrModulBearb::MergeList() {
-  TModulListe& live = CurrentStm()->Module;
-  // A module that goes gives its own name and its channels' names back to the registry.
-  if (Texts().ReleaseNameOnDelete && GUniqueNames) {
-    for (int i = 0; i < live.Count(); ++i) {
-      const TModul& modul = *live.GetModul(i);
-      if (fWorkList.IndexOfName(modul.InternalName()) < 0) ReleaseModuleNames(modul, *GUniqueNames);
-    }
-  }
-  live.MergeFrom(fWorkList, GModulObserver.get());
+  // A module that goes keeps its names in the registry (see kModulTexts).
+  CurrentStm()->Module.MergeFrom(fWorkList, GModulObserver.get());
 }
 
 void TFrModulBearb::ClearList() {

@@ -14,6 +14,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "model/db/DbfTable.h"
 #include "platform/QtText.h"
+#include "platform/RecentDocuments.h"
 #include "platform/WaitCursor.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -26,6 +27,7 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -272,6 +274,9 @@ bool TFrOpen::OpenSelected() {
   // file read stays unopened.
   if (!CloseOpenProject()) return false;
   MakeCurrent(std::move(projekt));
+  // The desktop lists the project among its recent documents. A list that cannot be written (or a
+  // damaged one, which is left as it is) costs only that entry: the project is open all the same.
+  AddToRecentDocs(file);
   unlock();
   if (handler) handler->NotifyProjectState(2, 0);
   return true;
@@ -531,6 +536,8 @@ TFrNeu::TFrNeu(QWidget* parent) : TProjectPage("FrNeu", parent) {
   // Return moves on as Tab does.
   for (QLineEdit* e : {PEdit_NR, PEdit_PN, PEAuftrag, PETermin, PEdit_LEITER, PEdit_AUSF})
     connect(e, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+  // The customer box too (a closed box; in its open list Return takes the entry).
+  DBLookupComboBox1->installEventFilter(this);
   connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int i) { CustomerChosen(i); });
   connect(BtnOK, &QPushButton::clicked, this, [this] { CreateProject(); });
   connect(Button2, &QPushButton::clicked, this, [this] { CancelClick(); });
@@ -545,6 +552,17 @@ TFrNeu::TFrNeu(QWidget* parent) : TProjectPage("FrNeu", parent) {
 }
 
 TFrNeu::~TFrNeu() = default;
+
+bool TFrNeu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DBLookupComboBox1 && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      focusNextChild();
+      return true;
+    }
+  }
+  return TProjectPage::eventFilter(watched, event);
+}
 
 void TFrNeu::FrameActivate() {
   PageControl1->setCurrentIndex(0);

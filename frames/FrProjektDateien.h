@@ -135,6 +135,9 @@ class TFrNeu : public TProjectPage {
   void CancelClick();
   TDbfTable* Kunden() const { return fKunden.get(); }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void NumberChanged();
   void DateEdited(QLineEdit* edit);

@@ -230,11 +230,17 @@ void TFrStmBearb::UpdatePage() {
   if (!BtnExport) return;
   const TSteuermodul* stm = SelectedStm();
   BtnExport->setEnabled(stm != nullptr);
-  // The import needs the converter library, for control-module files too.
   // A control-module file imports without the converter library; only the choice of a version 1.x
-  // project needs it (the open dialog offers it only then).
-  BtnImport->setEnabled(stm != nullptr && stm->Module.Count() == 0 && stm->Merker.Count() == 0 &&
-                        stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0);
+  // project needs it (the open dialog offers it only then). The import replaces the selected control
+  // module: only an empty one (display texts do not count), and the hint says so while it is grey.
+  const bool empty = stm != nullptr && stm->Module.Count() == 0 && stm->Merker.Count() == 0 &&
+                     stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0;
+  BtnImport->setEnabled(empty);
+  std::string hint = ModelTranslate("Steuermodul oder V1.x\r\nProjekt importieren");
+  if (stm && !empty)
+    hint += "\r\n" + ModelTranslate("Importiert wird nur in ein leeres Steuermodul: wählen Sie zuerst ein "
+                                     "Steuermodul ohne Module, Merker, Uhren und Gruppen.");
+  BtnImport->setToolTip(HintToolTip(hint));
 }
 
 void TFrStmBearb::DeleteObject() {

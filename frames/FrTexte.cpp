@@ -26,7 +26,10 @@ const TObjectPageTexts kTexteTexts{"TXT",
                               true,
                               3,
                               "Neues Objekt anlegen",
-                              "Mit dem Anzeigetext gehen:"};
+                              "Mit dem Anzeigetext gehen:",
+                              // the load lists "TXT.05-name"; adding, renaming and re-addressing write
+                              // "TXT.005-name"
+                              2};
 
 TTextAlignment EditAlignment(int center) {
   return center == 1   ? TTextAlignment::taRightJustify

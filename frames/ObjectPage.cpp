@@ -254,7 +254,8 @@ TZYNBaseObject* TObjectPage::SelectedObject() const {
 QTreeWidgetItem* TObjectPage::NodeOf(const TZYNBaseObject* object) const { return FindNodeByData(MTV, object); }
 
 QString TObjectPage::NodeText(const TZYNBaseObject* object) const {
-  return ToQString(FormatObjectName(ModelTranslate(fTexts.Prefix), ItemAddress(object), fTexts.NodeDigits) + "-" +
+  const int digits = fLoadingNodes && fTexts.LoadNodeDigits > 0 ? fTexts.LoadNodeDigits : fTexts.NodeDigits;
+  return ToQString(FormatObjectName(ModelTranslate(fTexts.Prefix), ItemAddress(object), digits) + "-" +
                    object->DisplayName());
 }
 
@@ -404,8 +405,10 @@ void TObjectPage::LoadControlModule(TSteuermodul* stm) {
     ClearPage();
     ClearList();
     CopyList();
+    fLoadingNodes = true;
     for (int i = 0; i < ListCount(); ++i)
       if (TZYNBaseObject* object = ListItem(i); ShowsItem(object)) AppendNode(object);
+    fLoadingNodes = false;
   });
   fModified = false;
   if (QTreeWidgetItem* first = FirstObjectNode()) {

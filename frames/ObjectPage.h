@@ -68,6 +68,7 @@ struct TObjectPageTexts {
   int NodeDigits = 3;  // digits of the number in the node text
   const char* AddHint = "Neues Objekt anlegen";  // the add button's hint
   const char* GoesWith = "";  // "Mit dem Merker gehen:", the delete question's line of what goes
+  int LoadNodeDigits = 0;     // digits of the number in the node texts the load writes; 0: NodeDigits
 };
 
 class TObjectPage : public QWidget, public IFrameMessage {
@@ -242,6 +243,7 @@ class TObjectPage : public QWidget, public IFrameMessage {
   bool fUpdating = false;
   bool fModified = false;
   bool fRefusing = false;
+  bool fLoadingNodes = false;  // the load is appending the nodes (see LoadNodeDigits)
   std::string fNameBeforeEdit;
   int fTabIndex = -1;
   QHBoxLayout* fToolRow = nullptr;

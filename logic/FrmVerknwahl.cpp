@@ -2,6 +2,7 @@
 
 #include "logic/GlobalFuncs.h"
 #include "logic/LogicDialogs.h"
+#include "logic/core/LogicText.h"
 #include "model/Anzeigetext.h"
 #include "model/EAFunktionen.h"
 #include "model/Kanal.h"
@@ -219,6 +220,7 @@ int TFrmVerknwahl::Execute() {
   Rebuild();
   const int answer = RunLogicDialog(*this);
   if (fClosedWith == 0) done(answer == 1 ? 1 : 2);
+  if (fClosedWith == 0) fClosedWith = 2;  // an OK refused (too many conditions) leaves the link as it was
   const int result = fClosedWith;
   fWork.reset();
   return result;
@@ -229,19 +231,36 @@ void TFrmVerknwahl::done(int result) {
     QDialog::done(result);
     return;
   }
-  fClosedWith = result == 1 || result == 3 ? result : 2;
-  if (Link && fWork && Stm && LVBedingungen->topLevelItemCount() > 0) {
+  const int closing = result == 1 || result == 3 ? result : 2;
+  const int count = LVBedingungen->topLevelItemCount();
+  // A link read from a file may hold 51 conditions, one more than a link takes. OK then says so
+  // and keeps the dialog open with the link as it was: the builder deletes conditions or cancels,
+  // and no edit is dropped without a word.
+  if (closing == 1 && count > kMaxConditions) {
+    TranslatedMessageDlg(FormatNumbers(ModelTranslate("Diese Verknüpfung hat %d Bedingungen, eine Verknüpfung kann "
+                                                      "höchstens %d Bedingungen enthalten."),
+                                       {count, kMaxConditions}) +
+                             "\r" +
+                             FormatNumbers(ModelTranslate("Bitte löschen Sie %d Bedingungen, bevor Sie mit OK "
+                                                          "übernehmen. Mit Abbrechen bleibt die Verknüpfung, wie sie "
+                                                          "war."),
+                                           {count - kMaxConditions}),
+                         mtWarning, mbOK);
+    return;
+  }
+  fClosedWith = closing;
+  if (Link && fWork && Stm && count > 0) {
     if (fClosedWith == 3) {
       MakePlainLink(*fWork);
       Link->CopyRecordFrom(*fWork);
-    } else if (fClosedWith == 1) {
-      if (WriteConditions(*fWork, *Stm, Conditions(), !Trim(FromQString(SonstEdit->text())).empty())) {
-        Link->CopyRecordFrom(*fWork);
-      }
+    } else if (fClosedWith == 1 &&
+               WriteConditions(*fWork, *Stm, Conditions(), !Trim(FromQString(SonstEdit->text())).empty())) {
+      Link->CopyRecordFrom(*fWork);
     }
-  } else if (fClosedWith != 2) {
-    fClosedWith = 2;  // no condition: nothing to write
+  } else if (fClosedWith == 1) {
+    fClosedWith = 2;  // OK needs a condition: nothing to write
   }
+  // "Zur Verbindung konvertieren" without a condition answers 3 and leaves the link as it was.
   QDialog::done(fClosedWith == 1 ? QDialog::Accepted : QDialog::Rejected);
 }
 

@@ -2,6 +2,7 @@
 
 #include "frames/PageText.h"
 #include "model/ModelText.h"
+#include "model/base/FileNames.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
@@ -13,6 +14,7 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -34,6 +36,13 @@ constexpr int kKindRole = Qt::UserRole + 1;
 enum { kList = 1, kCommand = 2 };
 
 const QString kFilter = QStringLiteral("ZORV Funktionslisten (*.zfl *.xml);;Alle Dateien (*)");
+const QString kExtension = QStringLiteral("xml");  // the whole file's default extension
+
+// A spin field's value as its text stands: no number gives the minimum, -1; a number beyond the
+// range its nearest limit, so that no value out of range is stored.
+int SpinText(TZCLSpinEdit& spin, int minimum, int maximum) {
+  return SpinValue(FromQString(spin.TextWithoutSuffix()), minimum, maximum);
+}
 
 }  // namespace
 
@@ -84,6 +93,10 @@ TFrFunctionEdit::TFrFunctionEdit(QWidget* parent) : QWidget(parent) {
   connect(ExportList1, &QAction::triggered, this, &TFrFunctionEdit::ExportListClick);
   connect(ImportList1, &QAction::triggered, this, &TFrFunctionEdit::ImportListClick);
   connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this] { ShowSelected(); });
+  // A click or a key released in the tree shows the selected node's page filled from it, also
+  // when the installer switched the page by hand.
+  connect(TreeView1, &QTreeWidget::itemClicked, this, [this] { ShowSelected(); });
+  TreeView1->installEventFilter(this);
 
   PG = new QTabWidget(body);
   bodyAlign->AddWidget(PG, alClient);
@@ -136,20 +149,24 @@ TFrFunctionEdit::TFrFunctionEdit(QWidget* parent) : QWidget(parent) {
   PG->addTab(commandPage, PageText("Funktionsbeschreibung"));
   layout->addWidget(body, 1);
 
-  const auto dialog = [this](bool save, const QString& caption, const QString& filter) {
-    return [this, save, caption, filter](const std::string& preset) {
-      const QString start = QString::fromStdString(preset);
-      const QString file = save ? QFileDialog::getSaveFileName(this, caption, start, filter)
-                                : QFileDialog::getOpenFileName(this, caption, start, filter);
-      return file.toStdString();
+  // The whole file's dialogs add "xml" to a name typed without an extension (and ask about
+  // overwriting that name); the single list's dialogs add nothing.
+  const auto dialog = [this](bool save, const QString& caption, const QString& filter, const QString& suffix) {
+    return [this, save, caption, filter, suffix](const std::string& preset) {
+      QFileDialog chooser(this, caption, QString::fromStdString(preset), filter);
+      chooser.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+      chooser.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+      if (!suffix.isEmpty()) chooser.setDefaultSuffix(suffix);
+      if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return std::string();
+      return chooser.selectedFiles().first().toStdString();
     };
   };
-  OnChooseOpenFile = dialog(false, PageText("Funktionslisten öffnen"), kFilter);
-  OnChooseSaveFile = dialog(true, PageText("Funktionslisten speichern unter"), kFilter);
-  OnChooseListExport = dialog(true, PageText("Funktionsliste exportieren"), {});
-  OnChooseListImport = dialog(false, PageText("Funktionsliste importieren"), {});
+  OnChooseOpenFile = dialog(false, PageText("Funktionslisten öffnen"), kFilter, kExtension);
+  OnChooseSaveFile = dialog(true, PageText("Funktionslisten speichern unter"), kFilter, kExtension);
+  OnChooseListExport = dialog(true, PageText("Funktionsliste exportieren"), {}, {});
+  OnChooseListImport = dialog(false, PageText("Funktionsliste importieren"), {}, {});
   OnChooseNameList =
-      dialog(true, PageText("Exportiere Namensliste"), QStringLiteral("Ini-Dateien (*.ini);;Alle Dateien (*)"));
+      dialog(true, PageText("Exportiere Namensliste"), QStringLiteral("Ini-Dateien (*.ini);;Alle Dateien (*)"), {});
 }
 
 std::string TFrFunctionEdit::StartFolder() const { return GetSystemPathByIndex(); }
@@ -159,8 +176,9 @@ void TFrFunctionEdit::ShowError(const std::string& ansi) {
 }
 
 void TFrFunctionEdit::OpenClick() {
-  const std::string name = OnChooseOpenFile ? OnChooseOpenFile(StartFolder()) : std::string();
+  std::string name = OnChooseOpenFile ? OnChooseOpenFile(StartFolder()) : std::string();
   if (name.empty()) return;
+  name = WithDefaultExtension(name, kExtension.toStdString());
   std::string error;
   if (!fDoc.Open(name, error)) {
     // A damaged file is kept as its copy; for the system's own command lists the installed ones
@@ -191,8 +209,11 @@ bool TFrFunctionEdit::RequireOpenFile() {
 
 void TFrFunctionEdit::SaveClick() {
   if (!RequireOpenFile()) return;
-  const std::string name = OnChooseSaveFile ? OnChooseSaveFile(StartFolder()) : std::string();
+  std::string name = OnChooseSaveFile ? OnChooseSaveFile(StartFolder()) : std::string();
   if (name.empty()) return;
+  // A name without an extension takes "xml", so that the file opens again (opening reads the
+  // chosen name with ".xml").
+  name = WithDefaultExtension(name, kExtension.toStdString());
   std::string error;
   if (!fDoc.SaveAs(name, error)) ShowError(error);
 }
@@ -278,7 +299,7 @@ void TFrFunctionEdit::ListFieldChanged(QObject* from) {
     TreeView1->currentItem()->setText(0, EListName->text());
   }
   if (from == EListMemo) list->Remarks = FromQString(EListMemo->toPlainText());
-  if (from == EListNumber) list->ListNumber = EListNumber->Value();
+  if (from == EListNumber) list->ListNumber = SpinText(*EListNumber, -1, 65535);
 }
 
 void TFrFunctionEdit::CommandFieldChanged(QObject* from) {
@@ -294,8 +315,8 @@ void TFrFunctionEdit::CommandFieldChanged(QObject* from) {
   if (from == EGerman) c->GermanFunc = text(EGerman);
   if (from == EParaText) c->ParaText = text(EParaText);
   if (from == EMemo) c->FunctionHint = FromQString(EMemo->toPlainText());
-  if (from == ECommand) c->Command = ECommand->Value();
-  if (from == EDialog) c->Dialog = EDialog->Value();
+  if (from == ECommand) c->Command = static_cast<int16_t>(SpinText(*ECommand, -1, 30));
+  if (from == EDialog) c->Dialog = static_cast<int16_t>(SpinText(*EDialog, -1, 100));
 }
 
 void TFrFunctionEdit::NewListClick() {
@@ -361,6 +382,11 @@ void TFrFunctionEdit::ImportListClick() {
   QTreeWidgetItem* node = AddListNode(list);
   for (int f = 0; f < list->Count(); ++f) AddCommandNode(node, list->GetFunction(f));
   TreeView1->setCurrentItem(node);
+}
+
+bool TFrFunctionEdit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TreeView1 && event->type() == QEvent::KeyRelease) ShowSelected();
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace zyn

@@ -59,6 +59,9 @@ class TFrFunctionEdit : public QWidget, public IFrameMessage {
             *EDisplayName = nullptr, *EGerman = nullptr, *EParaText = nullptr;
   QPlainTextEdit *EListMemo = nullptr, *EMemo = nullptr;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FillTree();
   QTreeWidgetItem* AddListNode(TEAFunctionList* list);

@@ -1193,6 +1193,10 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   const std::string old = BindingSuffix(slot, object);
   std::string suffix;
   if (slot.NodeEdit == edGetFunctionCode) {
+    // A command is chosen again on input, output, flag and clock slots only.
+    if (slot.NodeType != ntEingang && slot.NodeType != ntAusgang && slot.NodeType != ntMerker &&
+        slot.NodeType != ntUhr)
+      return;
     if (slot.NodeType == ntAusgang && slot.NodeParamType == 9) {
       const std::string range = InputRange();
       if (range.empty()) return;

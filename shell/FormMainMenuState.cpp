@@ -12,6 +12,7 @@
 #include "shell/FormMain.h"
 #include "widgets/bars/BarItem.h"
 #include "widgets/bars/BarMRUListItem.h"
+#include "visu/VisuProject.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -177,6 +178,9 @@ void TMainForm::UpdateSideBarGroups() {
     throw;
   }
   fUpdatingGroups = false;
+  // The visualisation pages live in the designer's page host while the project is open.
+  if (auto* host = dynamic_cast<IVisuPageHost*>(FM->GetFrame(QStringLiteral("FrVisuEntwurf"))))
+    GProjekt->VisuProject().SetPagesParent(host);
   UpdateMenuState(true);
 }
 

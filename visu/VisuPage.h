@@ -14,6 +14,17 @@
 
 namespace zyn {
 
+class TVisuPage;
+
+// The window that holds the visualisation pages (the page designer's page host); the
+// non-visual layer only hands the pages to it.
+class IVisuPageHost {
+ public:
+  virtual ~IVisuPageHost() = default;
+  // Takes the page as a child window (a visual page; a record page has no window).
+  virtual void AdoptPage(TVisuPage& page) = 0;
+};
+
 class TVisuPage {
  public:
   static constexpr const char* kClassName = "TVisuDesignFrame";
@@ -35,6 +46,8 @@ class TVisuPage {
   virtual TComponentRecord MakeRecord() const;
   // Takes a record read from a stream (also one that is only partly read).
   virtual void SetRecord(TComponentRecord record);
+  // A visual page leaves the window that held it and has no parent; a record page has none.
+  virtual void LeaveHost() {}
 
   // Moves every binding of the page from (control module, old module byte) to the new module
   // byte: channel bindings, telegrams, index infos and the channels of summary controls, in

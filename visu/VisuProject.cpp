@@ -105,6 +105,15 @@ std::unique_ptr<TVisuPage> TVisuProject::RemovePage(const TVisuPage* page) {
   return nullptr;
 }
 
+void TVisuProject::SetPagesParent(IVisuPageHost* parent) {
+  for (const auto& page : fPages) {
+    if (parent)
+      parent->AdoptPage(*page);
+    else
+      page->LeaveHost();
+  }
+}
+
 TVisuPage* TVisuProject::GetPage(int32_t index) const {
   if (index < 0 || index >= PageCount()) return nullptr;
   return fPages[static_cast<size_t>(index)].get();

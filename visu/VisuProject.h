@@ -73,6 +73,9 @@ class TVisuProject : public IVisuLinkSource {
   std::unique_ptr<TVisuPage> RemovePage(const TVisuPage* page);
   // The page at the index, nullptr for an index outside 0 .. PageCount() - 1.
   TVisuPage* GetPage(int32_t index) const;
+  // Makes every page a child window of the host (the designer's page host); nullptr: the pages
+  // leave it and have no parent.
+  void SetPagesParent(IVisuPageHost* parent);
   // Makes the pages that ReadData creates (a visual page class in the designer).
   void SetPageFactory(TPageFactory factory) { fPageFactory = std::move(factory); }
   // The factory every project created afterwards starts with (the programme sets the visual

@@ -216,6 +216,10 @@ void FillTreeNode(TZYNFunction& tool, IToolTreeSink& tree, int node, const TZYNP
         default:
           break;
       }
+      // A module is taken by a slot of any type (an input, output, flag or clock slot too).
+      const int type = fn->NodeType;
+      if (!found && (type == ntEingang || type == 8 || type == ntAusgang || type == ntMerker || type == ntUhr))
+        found = EntryNode(projekt, 4, entry.Text, false, out);
       if (found) tree.AddNode(child, out.Text, out.Object);
     }
   }

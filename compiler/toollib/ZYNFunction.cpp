@@ -311,6 +311,11 @@ void TZYNFunction::CheckAfterLoad(const IToolLookup& lookup) {
         default:
           break;
       }
+      // A module is taken by a slot of any type: an input, output, flag or clock slot whose entry
+      // names no such object may hold a module.
+      const int type = node->NodeType;
+      if (IsNone(entry.Object) && (type == ntEingang || type == ntAusgang || type == ntMerker || type == ntUhr))
+        entry.Object = FindByKind(4, name, lookup);
     }
   }
 }

@@ -212,7 +212,18 @@ std::string BindingEntryText(const TToolObject& object, const std::string& suffi
 
 void BindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix) {
   if (!slot.NodeVar) return;
-  slot.NodeVar->Add(BindingEntryText(object, suffix), object);
+  // An "any object" slot keeps the object's kind number and "%" before the entry text, as its
+  // object list stores it: the program tree and the load find the object by that number, and
+  // without it the binding would show no node (nothing to see, choose again or delete) and the
+  // object would be lost on the next load. A feedback channel goes with the inputs (kind 0).
+  if (slot.NodeType == ntObject && !ObjectAs<TZYNSubFunction>(object)) {
+    if (ObjectAs<TRueckmeldung>(object))
+      slot.NodeVar->Add("0%" + BindingEntryText(object, suffix), object);
+    else
+      slot.NodeVar->AddObject(BindingEntryText(object, suffix), object);
+  } else {
+    slot.NodeVar->Add(BindingEntryText(object, suffix), object);
+  }
   if (ReservesObjects(slot)) Reserve(object, true);
 }
 
@@ -254,7 +265,12 @@ std::string BindingSuffix(const TFuncNode& slot, const TToolObject& object) {
 bool RebindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix) {
   const int index = EntryIndex(slot, object);
   if (index < 0) return false;
-  slot.NodeVar->Objects()[static_cast<size_t>(index)].Text = BindingEntryText(object, suffix);
+  std::string& text = slot.NodeVar->Objects()[static_cast<size_t>(index)].Text;
+  // The kind number of an "any object" slot's entry stays in front (see BindObject).
+  const size_t pct = slot.NodeType == ntObject ? text.find('%') : std::string::npos;
+  const size_t at = SuffixStart(text);
+  const std::string prefix = pct != std::string::npos && (at == std::string::npos || pct < at) ? text.substr(0, pct + 1) : "";
+  text = prefix + BindingEntryText(object, suffix);
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "model/base/XMLIniFile.h"
 
+#include "model/base/Cp1252.h"
+#include "model/base/Errors.h"
+
 namespace zyn {
 
 const TXMLItemClass& TDataCollectionItem::Class() {
@@ -20,7 +23,14 @@ const TXMLItemClass& TSectionCollectionItem::Class() {
 
 TXMLIniFile::TXMLIniFile(std::string fileName) : fFileName(std::move(fileName)) { fSections.LoadFromFile(fFileName); }
 
+TXMLIniFile::TXMLIniFile(std::string fileName, TStrict) : fFileName(std::move(fileName)), fWriteOnClose(false) {
+  if (fSections.LoadCheckedFile(fFileName) == TXMLCollection::TFileState::Damaged)
+    throw EReadError(Ansi("Die Datei \"") + Utf8ToAnsi(fFileName) +
+                     Ansi("\" ist beschädigt und kann nicht gelesen werden. Sie bleibt unverändert."));
+}
+
 TXMLIniFile::~TXMLIniFile() {
+  if (!fWriteOnClose) return;
   try {
     UpdateFile();
   } catch (...) {

@@ -42,6 +42,11 @@ class TXMLIniFile {
  public:
   // Loads the file when it exists (native file name).
   explicit TXMLIniFile(std::string fileName);
+  // How a file is opened that must not lose what it holds (a history). tfStrict: a file that
+  // exists but cannot be read whole raises EReadError naming it, and nothing is written back;
+  // the destructor never writes: only UpdateFile does, and its failure reaches the caller.
+  enum TStrict { tfStrict };
+  TXMLIniFile(std::string fileName, TStrict);
   // Writes the file; a failure cannot be reported from here, so callers that must know call
   // UpdateFile() first.
   ~TXMLIniFile();
@@ -82,6 +87,7 @@ class TXMLIniFile {
  private:
   std::string fFileName;
   TSectionCollection fSections;
+  bool fWriteOnClose = true;
 };
 
 }  // namespace zyn

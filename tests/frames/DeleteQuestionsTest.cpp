@@ -108,7 +108,7 @@ TEST_F(DeleteQuestionTest, EachPageNamesWhatHappensToTheLinksThatUseTheObject) {
        [](TSteuermodul& s0) { SetCondition(LogicLink(s0, 1), 0, kObjUhr, 0, 0, 0, 1, "UHR", "Uhr 0"); },
        "Mit der Uhr gehen: 1 Verbindung", "Soll die Uhr \"Uhr 0\" wirklich gelöscht werden",
        [](TVerbindungsListe& links) { EXPECT_EQ(links.Count(), 0); }},
-      {"FrTexte", "TXT.005",
+      {"FrTexte", "TXT.05-",
        [](TSteuermodul& s0) {
          TModul& in = *s0.Module.FindModul("INP", 1);
          SetObjectEndpoint(LinkFromInput(*in.Eingaenge().GetItem(2), in, 0, 1).Target(), kObjAnzeigetext, 0, "TXT",

@@ -79,7 +79,9 @@ TEST_F(PageTest, FlagPageCreatesRenamesDeletesAndSavesExactlyTheEdits) {
   EXPECT_EQ(saved->Steuermodule.GetSteuermodul(1)->Merker.Count(), 1);
 }
 
-TEST_F(PageTest, ADeletedFlagGivesItsNameBackToTheRegistry) {
+// A deleted flag's internal name stays registered, so a later flag never takes it over from a tool
+// slot or visualisation binding that still names the deleted one.
+TEST_F(PageTest, ADeletedFlagKeepsItsNameInTheRegistry) {
   auto* page = ShowPage<TFrMerker>("FrMerker");
   ASSERT_NE(page, nullptr);
   page->BtnAdd->click();
@@ -93,10 +95,9 @@ TEST_F(PageTest, ADeletedFlagGivesItsNameBackToTheRegistry) {
   page->MTV->setCurrentItem(items[0]);
   ASSERT_EQ(page->SelectedObject()->InternalName(), name);
   page->BtnDelete->click();
-  EXPECT_GE(GUniqueNames->IndexOf(name), 0);  // not before the deletion is applied
   page->BtnOK->click();
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Merker.FindByAddress(2), nullptr);
-  EXPECT_LT(GUniqueNames->IndexOf(name), 0);
+  EXPECT_GE(GUniqueNames->IndexOf(name), 0);
 }
 
 TEST_F(PageTest, FlagFillButtonTakesEveryFreeNumberInOrder) {

@@ -315,7 +315,7 @@ TEST_F(PageTest, DeletingALinkedTextOrGroupRemovesTheLinksToIt) {
     const char* node;
   };
   for (const Case& c :
-       {Case{"FrTexte", kObjAnzeigetext, "TXT", 5, "TXT.005"}, Case{"FrGruppen", kObjGruppe, "GRP", 0, "GRP.000"}}) {
+       {Case{"FrTexte", kObjAnzeigetext, "TXT", 5, "TXT.05-"}, Case{"FrGruppen", kObjGruppe, "GRP", 0, "GRP.000"}}) {
     SCOPED_TRACE(c.page);
     form->OpenProject(SaveSampleProject("linked.zpf"));
     TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);

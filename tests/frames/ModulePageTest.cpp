@@ -277,7 +277,9 @@ TEST_F(ModulePageTest, ALinkLeftWithoutConditionsByADeletedModuleKeepsNoElseTarg
   checkFile(again);
 }
 
-TEST_F(ModulePageTest, ADeletedModuleGivesItsNameAndItsChannelsNamesBackToTheRegistry) {
+// A deleted module's internal name and its channels' names stay registered, so a later module never
+// takes over a binding that still names the deleted one.
+TEST_F(ModulePageTest, ADeletedModuleKeepsItsNameAndItsChannelsNamesInTheRegistry) {
   page->BtnAdd->click();
   page->BtnOK->click();
   const TModul* added = GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 0);
@@ -293,7 +295,7 @@ TEST_F(ModulePageTest, ADeletedModuleGivesItsNameAndItsChannelsNamesBackToTheReg
   page->BtnDelete->click();
   page->BtnOK->click();
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Module.FindModul("OUT", 0), nullptr);
-  for (const std::string& name : names) EXPECT_LT(GUniqueNames->IndexOf(name), 0) << name;
+  for (const std::string& name : names) EXPECT_GE(GUniqueNames->IndexOf(name), 0) << name;
 }
 
 TEST_F(ModulePageTest, DimmerModulesStartSoftAndKeepTheCurveOfEachChannel) {

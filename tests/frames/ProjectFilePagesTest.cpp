@@ -17,6 +17,8 @@
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/LanguageTable.h"
+#include "tests/support/TestHome.h"
+#include "platform/RecentDocuments.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -442,6 +444,84 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   EXPECT_TRUE(open->OpenSelected());
   ASSERT_TRUE(GProjekt);
   EXPECT_EQ(GProjekt->ProjektGUID, "GUID-PAGES-0001");
+}
+
+// Opening a project through the page lists it among the desktop's recent documents
+// (recently-used.xbel, read by xmllint); the entries of other programs stay, opening it again renews
+// its entry, and a damaged list is left as it is while the project opens.
+TEST_F(ProjectFilePagesTest, OpeningAProjectListsItAmongTheDesktopsRecentDocuments) {
+  ScopedEnv data("XDG_DATA_HOME", dir.Path() + "share");
+  const std::string list = dir.Path() + "share/recently-used.xbel";
+  ASSERT_EQ(RecentDocsFile(), list);
+  std::filesystem::create_directories(dir.Path() + "share");
+  ASSERT_TRUE(WriteWholeFile(
+      list,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\"\n"
+      "      xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+      "  <bookmark href=\"file:///tmp/brief.odt\" added=\"2026-01-02T10:00:00Z\" modified=\"2026-01-02T10:00:00Z\""
+      " visited=\"2026-01-02T10:00:00Z\">\n"
+      "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"text/plain\"/>"
+      "<bookmark:applications><bookmark:application name=\"Schreiber\" exec=\"&apos;schreiber %u&apos;\""
+      " modified=\"2026-01-02T10:00:00Z\" count=\"3\"/></bookmark:applications></metadata></info>\n"
+      "  </bookmark>\n"
+      "</xbel>\n"));
+  std::filesystem::copy_file(SaveSampleProject("liste.zpf"), Projects() + "liste.zpf");
+  auto xpath = [&](const std::string& expression) {
+    std::string out = CommandOutput("xmllint --xpath '" + expression + "' '" + list + "'");
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  };
+  const std::string ours = "//bookmark[@href=\"file://" + Projects() + "liste.zpf\"]";
+  auto openList = [&] {
+    auto* open = ShowPage<TFrOpen>("FrOpen");
+    open->Chooser->SetTypeIndex(0);
+    open->Chooser->SelectFile("liste.zpf");
+    ASSERT_TRUE(open->BtnWeiter->isEnabled());
+    open->BtnWeiter->click();
+    ASSERT_TRUE(GProjekt);
+    EXPECT_EQ(GProjekt->FileName, Projects() + "liste.zpf");
+  };
+  ASSERT_NO_FATAL_FAILURE(openList());
+  EXPECT_TRUE(XmllintAccepts(list));
+  EXPECT_EQ(xpath("count(//bookmark)"), "2");
+  EXPECT_EQ(xpath("string(//bookmark[1]/@href)"), "file:///tmp/brief.odt");
+  EXPECT_EQ(xpath("string(//*[local-name()=\"application\" and @name=\"Schreiber\"]/@count)"), "3");
+  EXPECT_EQ(xpath("count(" + ours + ")"), "1");
+  EXPECT_EQ(xpath("string(" + ours + "//*[local-name()=\"application\"]/@name)"),
+            QCoreApplication::applicationName().toStdString());
+  EXPECT_EQ(xpath("string(" + ours + "//*[local-name()=\"application\"]/@count)"), "1");
+
+  // Opened again: the same entry, counted twice.
+  form->CloseProject();
+  form->NotifyProjectState(1, 0);
+  ASSERT_NO_FATAL_FAILURE(openList());
+  EXPECT_EQ(xpath("count(//bookmark)"), "2");
+  EXPECT_EQ(xpath("string(" + ours + "//*[local-name()=\"application\"]/@count)"), "2");
+
+  // A damaged list stays byte for byte; the project opens all the same.
+  const std::string damaged = "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\">\n  <bookmark href=\"file:///tmp/a";
+  ASSERT_TRUE(WriteWholeFile(list, damaged));
+  form->CloseProject();
+  form->NotifyProjectState(1, 0);
+  shown.clear();
+  ASSERT_NO_FATAL_FAILURE(openList());
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(ReadWholeFile(list), damaged);
+}
+
+// On the new page's project tab Return moves on as Tab does, through the customer box too.
+TEST_F(ProjectFilePagesTest, ReturnMovesThroughTheProjectTabAsTabDoes) {
+  auto* page = ShowPage<TFrNeu>("FrNeu");
+  page->PEdit_NR->setFocus();
+  const std::vector<QWidget*> order{page->PEdit_NR,  page->PEdit_PN,     page->DBLookupComboBox1, page->PEAuftrag,
+                                    page->PETermin, page->PEdit_LEITER, page->PEdit_AUSF,        page->PMemo_REM};
+  for (size_t i = 0; i + 1 < order.size(); ++i) {
+    ASSERT_EQ(page->focusWidget(), order[i]) << i;
+    QTest::keyClick(order[i], Qt::Key_Return);
+  }
+  EXPECT_EQ(page->focusWidget(), page->PMemo_REM);
+  EXPECT_TRUE(shown.empty());
 }
 
 // The open page, shown while a project is open (through a page remembered before it), first offers

@@ -134,10 +134,16 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   page->BtnAdd->click();
   EXPECT_TRUE(page->BtnImport->isEnabled());  // a control-module file needs no converter library
   EXPECT_FALSE(page->ConverterPresent());
+  const QString importHint = QStringLiteral("Steuermodul oder V1.x\nProjekt importieren");
+  EXPECT_EQ(page->BtnImport->toolTip(), importHint);
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
-  EXPECT_FALSE(page->BtnImport->isEnabled());  // it holds a flag
+  EXPECT_FALSE(page->BtnImport->isEnabled());  // it holds a flag, and the hint says what to choose
+  EXPECT_EQ(page->BtnImport->toolTip(),
+            importHint + QString::fromUtf8("\nImportiert wird nur in ein leeres Steuermodul: wählen Sie zuerst ein "
+                                           "Steuermodul ohne Module, Merker, Uhren und Gruppen."));
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
   EXPECT_TRUE(page->BtnImport->isEnabled());
+  EXPECT_EQ(page->BtnImport->toolTip(), importHint);
   ChooseControlModuleFile(*page, file);
   answers = {IDYES, IDYES};
   GProjekt->Modified = false;

@@ -37,11 +37,35 @@ TEST(DisplayLine, PreviewAlignsInSixteenCharacters) {
   EXPECT_EQ(DisplayLinePreview("0123456789ABCDEFGH", 1), "0123456789ABCDEF");
 }
 
+// The load lists a text with two digits; renaming, adding and re-addressing write three.
+TEST_F(PageTest, TextPageListsTwoDigitsAfterLoadingAndThreeAfterAnEdit) {
+  auto* page = ShowPage<TFrTexte>("FrTexte");
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
+  QTreeWidgetItem* alarm = page->MTV->topLevelItem(1);
+  EXPECT_EQ(alarm->text(0), QStringLiteral("TXT.05-Alarm"));
+  page->MTV->setCurrentItem(alarm);
+  page->EName->setFocus();
+  page->EName->selectAll();
+  QTest::keyClicks(page->EName, QStringLiteral("Sirene"));
+  EXPECT_EQ(alarm->text(0), QStringLiteral("TXT.005-Sirene"));
+  EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("TXT.00-Begruessung"));  // untouched
+  page->BtnAdd->click();
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("TXT.001-Text 001"));
+  page->CAdresse->setCurrentIndex(page->CAdresse->findText(QStringLiteral("TXT.012")));
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("TXT.012-Text 001"));
+  // Cancel, answering No to keeping the edits, loads the page anew: two digits again.
+  answers = {IDNO};
+  page->BtnCancel->click();
+  ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
+  EXPECT_EQ(page->MTV->topLevelItem(1)->text(0), QStringLiteral("TXT.05-Alarm"));
+}
+
 TEST_F(PageTest, TextPageEditsLinesAndAlignmentAndSavesThem) {
   auto* page = ShowPage<TFrTexte>("FrTexte");
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
-  EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("TXT.000-Begruessung"));
+  EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("TXT.00-Begruessung"));
   EXPECT_EQ(page->EZ1->text(), QStringLiteral("Guten Morgen"));
   EXPECT_EQ(page->CBZ1->currentIndex(), 2);
   EXPECT_EQ(page->SD->Zeile1(), QStringLiteral("  Guten Morgen"));

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace zyn {
 namespace {
@@ -149,6 +150,70 @@ TEST_F(FunctionListEditor, OpenEditSaveAndReopenGivesTheEdit) {
   EXPECT_EQ(openedAt, GetSystemPathByIndex());
   ASSERT_EQ(again.TreeView1->topLevelItemCount(), 1);
   EXPECT_EQ(again.TreeView1->topLevelItem(0)->child(1)->text(0), QStringLiteral("Einschalten über Taster"));
+}
+
+// A file saved under a name without an extension gets "xml" and opens again by that name.
+TEST_F(FunctionListEditor, AFileSavedWithoutAnExtensionTakesXmlAndOpensAgain) {
+  chosen = folder.File("Befehle.zfl");
+  page.OpenClick();
+  chosen = folder.File("Neu");
+  page.SaveClick();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_TRUE(std::filesystem::exists(folder.File("Neu.xml")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("Neu")));
+  TFrFunctionEdit again;
+  again.OnChooseOpenFile = [this](const std::string&) { return folder.File("Neu"); };
+  again.OpenClick();
+  EXPECT_EQ(again.TreeView1->topLevelItemCount(), 2);
+}
+
+// A spin field whose text is no number stores its minimum, -1; a number beyond its range is
+// stored as the nearest limit.
+TEST_F(FunctionListEditor, SpinFieldsStoreTheirMinimumForNoNumberAndNeverAValueOutOfRange) {
+  chosen = folder.File("Befehle.zfl");
+  page.OpenClick();
+  page.TreeView1->setCurrentItem(Node(0, 0));
+  TEABaseFunction* command = page.Document().Container()->GetList(0)->GetFunction(0);
+  TEAFunctionList* list = page.Document().Container()->GetList(0);
+  struct Case {
+    TZCLSpinEdit* spin;
+    QTreeWidgetItem* node;
+    std::function<long long()> stored;
+    int maximum;
+  };
+  for (const Case& c : {Case{page.ECommand, Node(0, 0), [&] { return (long long)command->Command; }, 30},
+                        Case{page.EDialog, Node(0, 0), [&] { return (long long)command->Dialog; }, 100},
+                        Case{page.EListNumber, Node(0), [&] { return (long long)list->ListNumber; }, 65535}}) {
+    SCOPED_TRACE(c.spin->objectName().toStdString());
+    page.TreeView1->setCurrentItem(c.node);
+    c.spin->setFocus();
+    QTest::keyClick(c.spin, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(c.spin, Qt::Key_Backspace);
+    EXPECT_EQ(c.stored(), -1);
+    QTest::keyClicks(c.spin, QStringLiteral("7"));
+    EXPECT_EQ(c.stored(), 7);
+    QTest::keyClicks(c.spin, QStringLiteral("99999"));
+    EXPECT_EQ(c.stored(), c.maximum);
+  }
+}
+
+// A click or a key released in the tree shows the node's page filled from it, also after the
+// installer switched the page by hand.
+TEST_F(FunctionListEditor, AClickOrKeyInTheTreeShowsTheNodesPageAgain) {
+  chosen = folder.File("Befehle.zfl");
+  page.OpenClick();
+  page.TreeView1->setCurrentItem(Node(0, 1));
+  ASSERT_EQ(page.PG->currentIndex(), 1);
+  page.PG->setCurrentIndex(0);
+  Node(0)->setExpanded(true);
+  const QRect r = page.TreeView1->visualItemRect(Node(0, 1));
+  ASSERT_TRUE(r.isValid());
+  QTest::mouseClick(page.TreeView1->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  EXPECT_EQ(page.PG->currentIndex(), 1);
+  EXPECT_EQ(page.EDisplayName->text(), QStringLiteral("Befehl 01"));
+  page.PG->setCurrentIndex(0);
+  QTest::keyRelease(page.TreeView1, Qt::Key_Shift);
+  EXPECT_EQ(page.PG->currentIndex(), 1);
 }
 
 TEST_F(FunctionListEditor, FileThatCannotBeReadIsNamedAndTheTreeStays) {

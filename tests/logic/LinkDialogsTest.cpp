@@ -43,6 +43,16 @@ class LinkDialogs : public LinkPageTest {
     return page->LVerbindungen->LinkAt(0);
   }
   TEingang* Input(int n) { return Stm(0).Module.FindModul("INP", 1)->FindEingang(n); }
+  // Flags "Merker n" at the numbers from to to - 1 in control module 0.
+  void AddFlags(int from, int to) {
+    for (int n = from; n < to; ++n) {
+      auto flag = std::make_unique<TMerker>();
+      flag->SetInternalName("EXTRA" + std::to_string(n));
+      flag->SetDisplayName("Merker " + std::to_string(n));
+      flag->SetAdresse(n);
+      Stm(0).Merker.Add(std::move(flag));
+    }
+  }
 };
 
 TEST_F(LinkDialogs, BuilderSetsKindOrAndElseAndConvertsBack) {
@@ -133,13 +143,7 @@ TEST_F(LinkDialogs, DialogsShownOverTheMainWindowLayTheirControlsOut) {
 }
 
 TEST_F(LinkDialogs, BuilderTakesAtMostFiftyConditions) {
-  for (int n = 10; n < 62; ++n) {
-    auto flag = std::make_unique<TMerker>();
-    flag->SetInternalName("EXTRA" + std::to_string(n));
-    flag->SetDisplayName("Merker " + std::to_string(n));
-    flag->SetAdresse(n);
-    Stm(0).Merker.Add(std::move(flag));
-  }
+  AddFlags(10, 62);
   PlainLink();
   dialogs.push_back([this](QDialog& d) {
     auto& b = dynamic_cast<TFrmVerknwahl&>(d);
@@ -152,6 +156,91 @@ TEST_F(LinkDialogs, BuilderTakesAtMostFiftyConditions) {
   });
   page->ConvertClick();
   EXPECT_EQ(page->LVerbindungen->LinkAt(0)->GetLogicCount(), 50);
+}
+
+// A logical link read from a file with 51 conditions (one more than a link takes): OK says so and
+// stays open with the link as it was; Abbrechen keeps all 51; with one deleted, OK writes 50.
+TEST_F(LinkDialogs, BuilderWithOneConditionTooManySaysSoAndKeepsTheLinkUntilOneIsDeleted) {
+  AddFlags(10, 61);
+  TVerbindung* link = PlainLink();
+  ASSERT_NE(link, nullptr);
+  for (int i = 0; i < 51; ++i) {
+    TLogicEntry e = link->Logic(i);
+    e.SetLogicType(kObjMerker);
+    e.SetStmNummer(Stm(0).Adresse());
+    e.SetKanalNummer(10 + i);
+    e.SetLogicState(1);
+    e.SetLogicCode("MRK");
+    e.SetLogicChannelName("EXTRA" + std::to_string(10 + i));
+  }
+  link->SetKind(1);
+  ASSERT_EQ(link->GetLogicCount(), 51);
+  const auto table = link->LogicTable();
+  auto tooMany = [this](TFrmVerknwahl& b) {
+    EXPECT_EQ(b.LVBedingungen->topLevelItemCount(), 51);
+    shown.clear();
+    b.BtnOK->click();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QString::fromUtf8("Diese Verknüpfung hat 51 Bedingungen, eine Verknüpfung kann höchstens 50 "
+                                          "Bedingungen enthalten.\nBitte löschen Sie 1 Bedingungen, bevor Sie mit OK "
+                                          "übernehmen. Mit Abbrechen bleibt die Verknüpfung, wie sie war."));
+  };
+  dialogs.push_back([&](QDialog& d) {
+    auto& b = dynamic_cast<TFrmVerknwahl&>(d);
+    tooMany(b);
+    b.BtnCancel->click();
+    return 2;
+  });
+  page->ConvertClick();
+  EXPECT_EQ(link->LogicTable(), table);
+  EXPECT_EQ(link->Kind(), 1);
+
+  dialogs.push_back([&](QDialog& d) {
+    auto& b = dynamic_cast<TFrmVerknwahl&>(d);
+    tooMany(b);
+    EXPECT_EQ(link->LogicTable(), table);  // nothing written while the dialog stays open
+    b.DeleteCondition(50);
+    shown.clear();
+    b.BtnOK->click();
+    EXPECT_TRUE(shown.empty());
+    return 1;
+  });
+  page->ConvertClick();
+  link = page->LVerbindungen->LinkAt(0);
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->Kind(), 1);
+  EXPECT_EQ(link->GetLogicCount(), 50);
+  EXPECT_EQ(link->Logic(49).LogicChannelName(), "EXTRA59");
+}
+
+// "Zur Verbindung konvertieren" answers 3 also when no condition is listed (the stored one names a
+// flag that is gone), and leaves the link as it was.
+TEST_F(LinkDialogs, ConvertingWithoutAConditionAnswersThreeAndKeepsTheLink) {
+  TVerbindung* link = PlainLink();
+  ASSERT_NE(link, nullptr);
+  TLogicEntry e = link->Logic(0);
+  e.SetLogicType(kObjMerker);
+  e.SetStmNummer(Stm(0).Adresse());
+  e.SetKanalNummer(99);  // no such flag
+  e.SetLogicState(1);
+  e.SetLogicCode("MRK");
+  e.SetLogicChannelName("WEG");
+  link->SetKind(1);
+  const auto table = link->LogicTable();
+  TFrmVerknwahl builder(page);
+  builder.Stm = &Stm(0);
+  builder.Link = link;
+  builder.ConvertAllowed = true;
+  dialogs.push_back([](QDialog& d) {
+    auto& b = dynamic_cast<TFrmVerknwahl&>(d);
+    EXPECT_EQ(b.LVBedingungen->topLevelItemCount(), 0);
+    EXPECT_TRUE(b.BtnConvert->isEnabled());
+    b.BtnConvert->click();
+    return 2;
+  });
+  EXPECT_EQ(builder.Execute(), 3);
+  EXPECT_EQ(link->Kind(), 1);
+  EXPECT_EQ(link->LogicTable(), table);
 }
 
 // A logical link read from a file may have a group as its ELSE target: its ELSE function can be

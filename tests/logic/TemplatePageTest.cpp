@@ -530,6 +530,55 @@ TEST_F(TemplatePage, DoubleClickChoosesTheCommandAgainAndCancelKeepsIt) {
   EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, Out(out, 4)->InternalName() + ":" + shownName("EIN"));
 }
 
+// An object bound to an "any object" slot, and a module bound to an input slot, show their node
+// below the slot, keep their entry through a load, and can be deleted; a double click chooses no
+// command on an "any object" slot.
+TEST_F(TemplatePage, AnyObjectSlotsAndModulesInOtherSlotsShowTheirBindings) {
+  NameEveryChannel();
+  TModul* pir = AddModul(*stm0, "INPUT PIR", 7);
+  page->ShowTab(0);
+  TZYNFunction& frei = Place("Freie Zuordnung");
+  TFuncNode& ziele = *std::get<TFuncNode*>(page->Data(SlotNode(frei, "ZIELE")));
+  ziele.NodeType = ntObject;
+  ziele.NodeVar->SetVarType(24);
+  Bind(frei, "ZIELE", Out(out, 4), "AUS");
+  ASSERT_EQ(SlotNode(frei, "ZIELE")->childCount(), 1);
+  const QString shown = SlotNode(frei, "ZIELE")->child(0)->text(0);
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("STM.00.OUT.02.04-A4:"))) << shown.toStdString();
+  const std::string entry = frei.FindVariable("ZIELE")->Objects()[0].Text;
+  EXPECT_EQ(entry.rfind("1%" + Out(out, 4)->InternalName() + ":", 0), 0u) << entry;
+  command = "EIN";
+  page->DoubleClick(SlotNode(frei, "ZIELE")->child(0));
+  EXPECT_EQ(SlotNode(frei, "ZIELE")->child(0)->text(0), shown);
+  EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, entry);
+
+  TZYNFunction& treppe = Place("Treppenhauslicht");
+  TFuncNode& taster = *std::get<TFuncNode*>(page->Data(SlotNode(treppe, "TASTER")));
+  ASSERT_NE(taster.NodeAccept, nullptr);
+  taster.NodeAccept->Add("ACMODULE");
+  Bind(treppe, "TASTER", pir);
+  ASSERT_EQ(SlotNode(treppe, "TASTER")->childCount(), 1);
+  EXPECT_TRUE(SlotNode(treppe, "TASTER")->child(0)->text(0).startsWith(QStringLiteral("STM.00.")));
+  EXPECT_EQ(treppe.FindVariable("TASTER")->Objects()[0].Text, pir->InternalName());
+
+  // As after a load: the objects are found again by their entries.
+  for (TZYNFunction* tool : {&frei, &treppe})
+    for (int n = 0; n < tool->Nodes.Count(); ++n)
+      if (TVariable* v = tool->Nodes.Get(n)->NodeVar)
+        for (TVarEntry& e : v->Objects()) e.Object = TToolObject{};
+  frei.CheckAfterLoad(p);
+  treppe.CheckAfterLoad(p);
+  EXPECT_TRUE(frei.FindVariable("ZIELE")->Objects()[0].Object == TToolObject(Out(out, 4)));
+  EXPECT_TRUE(treppe.FindVariable("TASTER")->Objects()[0].Object == TToolObject(pir));
+
+  page->Delete(SlotNode(frei, "ZIELE")->child(0));
+  EXPECT_EQ(SlotNode(frei, "ZIELE")->childCount(), 0);
+  EXPECT_EQ(frei.FindVariable("ZIELE")->Count(), 0);
+  page->Delete(SlotNode(treppe, "TASTER")->child(0));
+  EXPECT_EQ(SlotNode(treppe, "TASTER")->childCount(), 0);
+  EXPECT_EQ(treppe.FindVariable("TASTER")->Count(), 0);
+}
+
 // An output bound to a reserving slot leaves the output tree and comes back, sorted, when its
 // binding or its tool is deleted.
 TEST_F(TemplatePage, ReservedOutputsLeaveTheOutputTreeUntilReleased) {

@@ -407,9 +407,28 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
 }
 
 TFrVisuEntwurf::~TFrVisuEntwurf() {
-  // The pages belong to the project: take the shown one out before the scroll box goes.
+  // The pages belong to the project: take the shown one and the hidden ones out before the scroll
+  // box goes.
   if (ScrollBox->widget()) ScrollBox->takeWidget()->setParent(nullptr);
+  const QObjectList held = ScrollBox->children();
+  for (QObject* child : held)
+    if (auto* page = dynamic_cast<TVisuPage*>(child)) page->LeaveHost();
   qApp->removeEventFilter(this);
+}
+
+void TFrVisuEntwurf::AdoptPage(TVisuPage& page) {
+  auto* w = dynamic_cast<QWidget*>(&page);
+  if (!w || w == ScrollBox->widget()) return;
+  w->hide();
+  w->setParent(ScrollBox);
+}
+
+void TFrVisuEntwurf::ParkShownPage() {
+  QWidget* w = ScrollBox->takeWidget();
+  if (!w) return;
+  // Back to the page host, hidden.
+  w->hide();
+  w->setParent(ScrollBox);
 }
 
 // ---- activation -------------------------------------------------------------------------------------
@@ -450,7 +469,7 @@ void TFrVisuEntwurf::FrameDeactivate() {
   PageList->clear();
   NavList->clear();
   fFilling = false;
-  if (ScrollBox->widget()) ScrollBox->takeWidget()->setParent(nullptr);
+  ParkShownPage();
   fCurrent = nullptr;
   fUndo.clear();
   LeftTabs->setCurrentIndex(0);
@@ -563,7 +582,7 @@ void TFrVisuEntwurf::AttachPage(TVisuDesignFrame* page) {
 }
 
 void TFrVisuEntwurf::ShowPage(TVisuDesignFrame* page) {
-  if (ScrollBox->widget()) ScrollBox->takeWidget()->setParent(nullptr);
+  ParkShownPage();
   fCurrent = page;
   if (!page) {
     BtnUndo->setEnabled(false);

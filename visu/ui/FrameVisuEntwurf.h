@@ -6,6 +6,7 @@
 
 #include "model/base/ComponentRecord.h"
 #include "shell/FrameManager.h"
+#include "visu/VisuPage.h"
 
 #include <QWidget>
 
@@ -36,10 +37,14 @@ class TVisuDesignFrame;
 class TVisuPage;
 class TZYNBaseObject;
 
-class TFrVisuEntwurf : public QWidget, public IFrameMessage {
+class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHost {
  public:
   explicit TFrVisuEntwurf(QWidget* parent = nullptr);
   ~TFrVisuEntwurf() override;
+
+  // The page host: the scroll box holds every page of the project, the one shown as its widget,
+  // the others hidden. The project owns the pages: the scroll box lets them go before it goes.
+  void AdoptPage(TVisuPage& page) override;
 
   void FrameActivate() override;
   void FrameDeactivate() override;
@@ -114,6 +119,7 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void ParkShownPage();
   void FillTrees();
   void FillPageList();
   void RefreshCaptions();

@@ -55,7 +55,9 @@ std::vector<std::string> TVisuLogger::Lines() const {
 
 void TVisuLogger::LoadHistory() {
   if (!Saves()) return;
-  TXMLIniFile ini(HistoryFile());
+  // Read only: a damaged history is reported to the caller and never written back (which would
+  // keep only what could be read), and reading writes nothing.
+  TXMLIniFile ini(HistoryFile(), TXMLIniFile::tfStrict);
   const int32_t n = ini.ReadInteger(LoggerData.Ident, "Count", 0);
   // The history replaces what is shown, so asking twice does not show every line twice.
   clear();
@@ -90,7 +92,9 @@ void TVisuLogger::SetStatus(int32_t s, int32_t m, int32_t k, TKanalArt kind, TVi
   insertItem(0, ToQString(line));
   setCurrentRow(0);
   if (!Saves()) return;
-  TXMLIniFile ini(HistoryFile());
+  // The line is in the list already; a damaged history or a failed write reaches the caller, and
+  // a damaged file stays as it is rather than losing the entries that could not be read.
+  TXMLIniFile ini(HistoryFile(), TXMLIniFile::tfStrict);
   const int32_t c = ini.ReadInteger(LoggerData.Ident, "Count", 0);
   ini.WriteString(LoggerData.Ident, std::to_string(c + 1), line);
   ini.WriteInteger(LoggerData.Ident, "Count", c + 1);

@@ -41,6 +41,11 @@ void TVisuBaseFrame::SetColor(int32_t color) {
 
 TVisuBaseFrame::~TVisuBaseFrame() = default;
 
+void TVisuBaseFrame::LeaveHost() {
+  hide();
+  setParent(nullptr);
+}
+
 void TVisuBaseFrame::SetPageName(const std::string& name) {
   Record().Name = name;
   setObjectName(ToQString(name));

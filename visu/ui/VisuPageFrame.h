@@ -51,6 +51,8 @@ class TVisuBaseFrame : public QWidget, public TVisuPage {
 
   TComponentRecord MakeRecord() const override;
   void SetRecord(TComponentRecord record) override;
+  // The page leaves the designer's page host: no parent.
+  void LeaveHost() override;
 
   // NewBitmap, then every control goes, the last first.
   virtual void Clear();

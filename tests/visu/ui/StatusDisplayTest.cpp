@@ -6,7 +6,13 @@
 #include "visu/ui/VisuControls.h"
 #include "visu/ui/VisuLogger.h"
 
+#include "model/base/Errors.h"
+#include "tests/support/Files.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
 
 namespace zyn::test {
 namespace {
@@ -167,6 +173,58 @@ TEST_F(StatusDisplayTest, LoggerWritesLinesAndItsHistory) {
   next.GetBinding(s, m, k, kind, name);
   next.GetBinding(s, m, k, kind, name);
   EXPECT_EQ(next.Lines(), log.Lines());
+}
+
+// A damaged history file reaches the caller of GetBinding and SetStatus, naming the file, and is
+// never rewritten: what it holds beyond the damage stays. Asking for the binding writes nothing.
+TEST_F(StatusDisplayTest, ADamagedLoggerHistoryIsReportedAndKeptAsItIs) {
+  // A logger "Flur" that keeps its history, bound to output 3 of module 65 on control module 1.
+  const auto flur = [](TVisuLogger& log) {
+    log.LoggerData.Ident = "Flur";
+    log.LoggerData.LogTime = false;
+    log.LoggerData.Save = true;
+    log.SetBinding(1, 65, 3, TKanalArt::kaAusgang, "");
+  };
+  {
+    TVisuLogger log;
+    flur(log);
+    log.SetStatus(1, 65, 3, TKanalArt::kaAusgang, TVisuState::vsOn);
+    log.SetStatus(1, 65, 3, TKanalArt::kaAusgang, TVisuState::vsOff);
+  }
+  const std::string file = folder.File("Flur.xml");
+  const std::string whole = ReadWholeFile(file);
+  ASSERT_FALSE(whole.empty());
+  // Asking for the binding reads the history and writes nothing.
+  const auto stamp = std::filesystem::last_write_time(file);
+  std::filesystem::last_write_time(file, stamp - std::chrono::hours(1));
+  {
+    TVisuLogger reader;
+    reader.LoggerData.Ident = "Flur";
+    reader.LoggerData.Save = true;
+    int32_t s, m, k;
+    TKanalArt kind;
+    std::string name;
+    reader.GetBinding(s, m, k, kind, name);
+    EXPECT_EQ(reader.count(), 2);
+  }
+  EXPECT_EQ(std::filesystem::last_write_time(file), stamp - std::chrono::hours(1));
+
+  const std::string damaged = whole.substr(0, whole.size() * 2 / 3);
+  ASSERT_TRUE(WriteWholeFile(file, damaged));
+  TVisuLogger log;
+  flur(log);
+  int32_t s, m, k;
+  TKanalArt kind;
+  std::string name;
+  try {
+    log.GetBinding(s, m, k, kind, name);
+    ADD_FAILURE() << "a damaged history is read silently";
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("Flur.xml"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(log.SetStatus(1, 65, 3, TKanalArt::kaAusgang, TVisuState::vsOn), EReadError);
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Kanal eingeschaltet"}));  // the line is in the list
+  EXPECT_EQ(ReadWholeFile(file), damaged);
 }
 
 }  // namespace
