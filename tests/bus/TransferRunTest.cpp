@@ -383,7 +383,7 @@ TEST_F(TransferFixture, TheTransfersSaveAsksBeforeOverwritingAFileAnotherProgram
   EXPECT_EQ(view.SavesUnderAnotherName, 1);
   ASSERT_EQ(questions.size(), 2u);
   EXPECT_NE(questions[0].find("\"" + file + "\" wurde seit dem Öffnen oder letzten Speichern von einem anderen "
-                              "Programm geändert."),
+                              "Programm oder Fenster geändert."),
             std::string::npos)
       << questions[0];
 

@@ -1182,6 +1182,8 @@ int TJourney::AddModuleWithNames(const QString& baseClass, const QString& sheet,
     EXPECT_TRUE(cell);
     if (!cell) return -1;
     grid->scrollToItem(cell);
+    // The module page's details scroll at a small window size: the cell is brought into sight.
+    ScrollIntoSight(grid->viewport(), grid->visualItemRect(cell).center());
     DoubleClick(grid->viewport()->mapToGlobal(grid->visualItemRect(cell).center()));
     EXPECT_TRUE(WaitFor([&] {
       QWidget* focus = QApplication::focusWidget();

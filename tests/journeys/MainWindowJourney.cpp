@@ -9,6 +9,7 @@
 #include "tests/journeys/Journey.h"
 
 #include <QEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <stdexcept>
@@ -62,14 +63,25 @@ TEST_F(Shell, UebertragenWithNoPageShownShowsTheTransferPage) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
-// A handler of the programme that fails with an exception: here a filter on the title panel that
-// throws at a mouse press, as a faulty click handler would.
+// A handler of the programme that fails with an exception: here the work a press on the title panel
+// starts, run by the event loop as the programme's timers and queued calls run, throws. (An
+// exception thrown inside Qt's own delivery of the press would be caught the same way, but it skips
+// Qt's clean-up of that press, whose few bytes the leak check of the test would then report.)
 class ThrowsOnPress : public QObject {
+ public:
+  ThrowsOnPress() {
+    fWork.setSingleShot(true);
+    QObject::connect(&fWork, &QTimer::timeout, [] { throw std::runtime_error("Der Titel konnte nicht gelesen werden."); });
+  }
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::MouseButtonPress) throw std::runtime_error("Der Titel konnte nicht gelesen werden.");
+    if (event->type() == QEvent::MouseButtonPress) fWork.start(0);
     return QObject::eventFilter(watched, event);
   }
+
+ private:
+  QTimer fWork;
 };
 
 TEST_F(Shell, AnExceptionOfAHandlerIsShownAndTheProgrammeGoesOnAndSavesItsOptions) {

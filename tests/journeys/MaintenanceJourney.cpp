@@ -159,9 +159,8 @@ TEST_F(Maintenance, ParentFolderEntriesSaveAndOpenAProjectTwoFoldersUp) {
   ASSERT_TRUE(WaitForPage("FrOpen"));
   auto* open = dynamic_cast<TFrOpen*>(Main().FM->GetFrame(QStringLiteral("FrOpen")));
   ASSERT_NE(open, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return open->Chooser->Folder() == projects; }));
-  GoUp(open->Chooser, oneUp);
-  GoUp(open->Chooser, twoUp);
+  // The open page starts where the project last closed lies, two folders up.
+  ASSERT_TRUE(WaitFor([&] { return open->Chooser->Folder() == twoUp; })) << open->Chooser->Folder();
   QListWidgetItem* file = nullptr;
   ASSERT_TRUE(WaitFor([&] {
     const auto found = open->Chooser->FLB->findItems(QStringLiteral("Oben.zpf"), Qt::MatchExactly);

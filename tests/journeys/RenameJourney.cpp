@@ -117,6 +117,8 @@ class Rename : public TDesignerJourney {
     QTableWidgetItem* cell = grid->item(row, 2);
     ASSERT_TRUE(cell);
     grid->scrollToItem(cell);
+    // The module page's details scroll at a small window size: the cell is brought into sight.
+    ScrollIntoSight(grid->viewport(), grid->visualItemRect(cell).center());
     DoubleClick(grid->viewport()->mapToGlobal(grid->visualItemRect(cell).center()));
     ASSERT_TRUE(WaitFor([&] {
       QWidget* focus = QApplication::focusWidget();
