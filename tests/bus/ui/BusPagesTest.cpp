@@ -61,7 +61,9 @@ class BusPages : public AppTest {
     GOptionFile->SetDefaults();
     auto& serial = GOptionFile->Optionen().SerialPort->First();
     serial.DevicePath = port.OpenPty();
-    serial.MaxTimeout = 300;
+    // The simulator answers at once, but a busy machine may not let it run for a while: the pages
+    // are tested on what they do with the answers, not on how soon these come.
+    serial.MaxTimeout = 1000;
     serial.MaxRepeat = 2;
     serial.MinPause = 0;
     GOptionFile->Optionen().Path->First().SystemPath = folder.Path();
