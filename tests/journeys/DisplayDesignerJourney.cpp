@@ -305,7 +305,10 @@ TEST_F(DisplayDesigner, AWholeDesignSession) {
     return editor->View->mapToGlobal(QPoint(x * zoom + zoom / 2, y * zoom + zoom / 2));
   };
   Stroke(pixel(0, 0), pixel(17, 9));
-  ASSERT_TRUE(WaitFor([&] { return editor->Modified; }));
+  // The rectangle stands once the release is taken (the press alone already marks the picture modified).
+  EXPECT_TRUE(WaitFor([&] {
+    return editor->Modified && qGray(editor->Document.pixel(0, 0)) == 0 && qGray(editor->Document.pixel(17, 9)) == 0;
+  })) << Screenshot("designer_rectangle");
   EXPECT_EQ(qGray(editor->Document.pixel(0, 0)), 0);
   EXPECT_EQ(qGray(editor->Document.pixel(17, 9)), 0);
   EXPECT_NE(qGray(editor->Document.pixel(8, 5)), 0);
