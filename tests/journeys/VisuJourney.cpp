@@ -1,8 +1,7 @@
 // A visualisation made through the page designer as an installer makes it, from a new project:
 // two output modules added on the module page, a page with two LEDs placed from the palette and
 // bound to an output of each module by dragging the output onto them, the LEDs' properties set
-// (a resize taken back with Escape), the page's colour chosen in its menu, a second page named,
-// the start page set, the two modules' addresses swapped on the module page (the LEDs' hints
+// (a resize taken back with Escape), a second page named, the start page set, the two modules' addresses swapped on the module page (the LEDs' hints
 // follow at once), a user added, the project saved and the run-time folder exported; the
 // programme is ended and started again with the project, and every page, control and user is
 // found again. Checked by reading the exported page files and the saved project's bytes.
@@ -129,7 +128,7 @@ class VisuDesign : public TJourney {
   static QPoint Centre(QWidget* w) { return w->mapToGlobal(w->rect().center()); }
 };
 
-TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
+TEST_F(VisuDesign, PagesBoundReaddressedSavedAndFoundAgain) {
   StartProgram();
   const std::string file = NewProject(QStringLiteral("Visu-1"), QStringLiteral("Visualisierung Haus"));
   // The designer and the users page want room: the window is made large, as an installer does.
@@ -240,7 +239,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_EQ(ledA->Design.OnText(), "AN");
 
-  // --- the page's colour: its menu, "Hintergrundfarbe...", the colour typed in the dialog ---
+  // --- the start page: the page list's menu ---
   QListWidget* pages = designer->PageList;
   // The page's item clicked with the right button, the entry chosen in its menu; done is the
   // entry's effect.
@@ -252,21 +251,8 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
     ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu with " << entry.toStdString();
     ASSERT_TRUE(WaitFor(done)) << entry.toStdString() << " did nothing";
   };
-  const QColor yellow(0xff, 0xff, 0x80);
-  OnDialog(QStringLiteral("Hintergrundfarbe"), [&](QWidget* dialog) {
-    QLineEdit* html = nullptr;
-    for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
-      if (!qobject_cast<QAbstractSpinBox*>(e->parentWidget()) && e->isVisible()) html = e;
-    ASSERT_NE(html, nullptr) << "the colour dialog has no field for the colour's name";
-    Click(html);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(yellow.name());
-    ClickButton(dialog, QStringLiteral("OK"));
-  });
   // As the user sees the page: its free area in the colour.
   const auto seen = [](QWidget* w) { return w->grab().toImage().pixelColor(4, w->height() - 4); };
-  ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Hintergrundfarbe..."), [&] { return seen(page) == yellow; }))
-      << seen(page).name().toStdString();
   ASSERT_NO_FATAL_FAILURE(pageMenu(0, QStringLiteral("Als Startseite festlegen"),
                                    [&] { return pages->item(0)->text().startsWith(QStringLiteral("->")); }));
 
@@ -372,7 +358,7 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   ASSERT_TRUE(WaitFor([&] { return designer->CurrentPage() && designer->CurrentPage()->Controls().size() == 2; }))
       << "the LEDs were not found again";
   page = designer->CurrentPage();
-  EXPECT_TRUE(WaitFor([&] { return seen(page) == yellow; })) << "the page lost its colour";
+  EXPECT_TRUE(WaitFor([&] { return seen(page) == QColor(Qt::white); })) << "the page lost its colour";
   QWidget* backA = page->Controls()[0]->Self();
   QWidget* backB = page->Controls()[1]->Self();
   EXPECT_EQ(hintOver(backA, swappedA), swappedA);
@@ -403,22 +389,21 @@ TEST_F(VisuDesign, PagesBoundReaddressedColouredSavedAndFoundAgain) {
   const std::string& first = pageFiles[1 - cellarAt];
   const std::string& second = pageFiles[cellarAt];
   // A property: its name as a short string, then its value (int32 0x04 little endian, ident 0x07).
-  const std::string yellowValue = std::string("\x05") + "Color" + std::string("\x04\xff\xff\x80\x00", 5);
   const std::string whiteValue = std::string("\x05") + "Color" + "\x07\x07" + "clWhite";
-  EXPECT_NE(first.find(yellowValue), std::string::npos) << "the first page is not light yellow";
+  EXPECT_NE(first.find(whiteValue), std::string::npos) << "the first page is not white";
   EXPECT_NE(second.find(whiteValue), std::string::npos) << "the cellar is not white";
   EXPECT_NE(second.find("Keller"), std::string::npos);
   for (const QString& hint : {swappedA, swappedB}) {
     const std::string line = hint.section(QLatin1Char('\r'), 0, 0).section(QLatin1Char('\n'), 0, 0).toStdString();
     EXPECT_NE(first.find(line), std::string::npos) << line << " is not in the exported page";
   }
-  // The options file names the start page's file: the light yellow page, not the cellar.
+  // The options file names the start page's file: the first page, not the cellar.
   std::string startFile, cellarFile;
   for (const auto& entry : fs::directory_iterator(folder / "Pages"))
     (ReadWholeFile(entry.path()).find("Keller") == std::string::npos ? startFile : cellarFile) =
         entry.path().filename().string();
   const std::string firstPage = IniValue(ReadWholeFile(folder / "ZYNVisu.ini"), "FirstPage");
-  EXPECT_EQ(firstPage, startFile) << "the start page is not the light yellow one (the cellar is " << cellarFile << ")";
+  EXPECT_EQ(firstPage, startFile) << "the start page is not the first one (the cellar is " << cellarFile << ")";
   // The user file: a list of user records, each its scrambled name and password (as long as the
   // name and password typed), level, key and whether enabled.
   const std::vector<std::vector<std::string>> userRecords = ReadUserRecords(ReadWholeFile(folder / "VisuUserData.udf"));

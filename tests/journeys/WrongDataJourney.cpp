@@ -3,9 +3,7 @@
 // read by the tests' own reader. A control module exported and imported again keeps the input
 // events its links were made with, on the link page, in the saved file and in the printout. And on
 // the display designer: a character the panel cannot show is
-// refused with a message that names it. Deleting a module that others use names what goes with it,
-// and a visualisation control or page is deleted only after a question, the control brought back
-// by "Rückgängig".
+// refused with a message that names it. Deleting a module that others use names what goes with it.
 
 #include "display/Zeichensatz.h"
 #include "frames/FrModulBearb.h"
@@ -183,50 +181,6 @@ TEST_F(WrongData, DeletingAModuleOthersUseNamesWhatGoesAndTheFileKeepsNoneOfIt) 
   const std::vector<TLinkRecord> links = ReadProjectFileLinks(project);
   ASSERT_EQ(links.size(), 1u);
   EXPECT_EQ(links[0].Target.ObjType, 25) << "the link left does not end at the flag";
-}
-
-// A round LED placed on a new visualisation page: its menu's "Löschen" asks first; "Nein" keeps
-// it, "Ja" deletes it and "Rückgängig" brings it back. The page list's "Seite löschen" asks too, and
-// "Nein" keeps the page. Saved: the file holds the page and the LED.
-TEST_F(WrongData, AVisualisationControlOrPageIsDeletedOnlyAfterAQuestionAndTheControlComesBack) {
-  StartProgram();
-  const std::string project = OpenFixtureProject("Importhaus.zpf");
-  ASSERT_FALSE(HasFatalFailure());
-  SideBarClick("FrVisuEntwurf");
-  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
-  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
-  ASSERT_NE(designer, nullptr);
-  TVisuDesignFrame* page = PlaceRoundLedOnANewPage(designer);
-  ASSERT_NE(page, nullptr) << "no LED placed";
-  const auto deleteByMenu = [&](const QString& answer) {
-    QWidget* led = page->Controls()[0]->Self();
-    Answer(QStringLiteral("wirklich gelöscht"), answer);
-    OnMenu(QStringLiteral("Löschen"));
-    RightClick(led, led->rect().center());
-    ASSERT_TRUE(WaitForDialogsHandled()) << "deleted without a question";
-  };
-  ASSERT_NO_FATAL_FAILURE(deleteByMenu(QStringLiteral("Nein")));
-  EXPECT_EQ(page->Controls().size(), 1u) << "\"Nein\" deleted the control";
-  ASSERT_NO_FATAL_FAILURE(deleteByMenu(QStringLiteral("Ja")));
-  ASSERT_TRUE(WaitFor([&] { return page->Controls().empty(); }));
-  ASSERT_TRUE(WaitFor([&] { return designer->BtnUndo->isEnabled(); })) << "\"Rückgängig\" stays grey";
-  Click(designer->BtnUndo);
-  ASSERT_TRUE(WaitFor([&] { return page->Controls().size() == 1; })) << "\"Rückgängig\" did not bring the control back";
-  EXPECT_EQ(page->Controls()[0]->ClassName(), "TVisuRoundLED");
-
-  Answer(QStringLiteral("wirklich gelöscht"), QStringLiteral("Nein"));
-  OnMenu(QStringLiteral("Seite löschen"));
-  RightClick(designer->PageList->viewport(), designer->PageList->visualItemRect(designer->PageList->item(0)).center());
-  ASSERT_TRUE(WaitForDialogsHandled()) << "the page menu deleted without a question";
-  EXPECT_EQ(designer->CurrentPage(), page) << "\"Nein\" deleted the page";
-  EXPECT_EQ(designer->PageList->count(), 1);
-
-  const auto savedAt = std::filesystem::last_write_time(project);
-  MenuCommand({"Datei1", "Speichern1"});
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::last_write_time(project) != savedAt; })) << "not saved";
-  const std::string bytes = ReadWholeFile(project);
-  EXPECT_NE(bytes.find("TVisuRoundLED"), std::string::npos) << "the saved file lacks the LED";
-  EXPECT_NE(bytes.find("Neue Seite"), std::string::npos) << "the saved file lacks the page";
 }
 
 class WrongDataOnTheDisplay : public TDesignerJourney {};

@@ -37,7 +37,6 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QDragMoveEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -235,10 +234,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   };
   BtnNewPage = tool("Neue Seite", QStyle::SP_FileIcon);
   BtnPicture = tool("Grafik einfügen", QStyle::SP_DirOpenIcon);
-  BtnUndo = tool("Rückgängig", QStyle::SP_ArrowBack);
-  BtnUndo->setShortcut(QKeySequence::Undo);
   connect(BtnNewPage, &QToolButton::clicked, this, [this] { NewPage(); });
-  connect(BtnUndo, &QToolButton::clicked, this, [this] { Undo(); });
   connect(BtnPicture, &QToolButton::clicked, this, [this] {
     if (!fCurrent) return;
     const QString file = QFileDialog::getOpenFileName(
@@ -327,19 +323,14 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   QAction* aStretch = PageMenu->addAction(TranslatedText("Hintergrundgrafik skalieren"));
   aStretch->setCheckable(true);
   QAction* aClearBitmap = PageMenu->addAction(TranslatedText("Hintergrundgrafik löschen"));
-  QAction* aColor = PageMenu->addAction(TranslatedText("Hintergrundfarbe..."));
   connect(PageMenu, &QMenu::aboutToShow, this, [=, this] {
     const bool page = fCurrent != nullptr;
-    for (QAction* a : {aDelete, aStart, aExport, aStretch, aColor}) a->setEnabled(page);
+    for (QAction* a : {aDelete, aStart, aExport, aStretch}) a->setEnabled(page);
     aStretch->setChecked(page && fCurrent->StretchBitmap);
     aClearBitmap->setEnabled(page && !fCurrent->Bitmap().isNull());
   });
   connect(aNew, &QAction::triggered, this, [this] { NewPage(); });
-  connect(aDelete, &QAction::triggered, this, [this] {
-    if (fCurrent && ConfirmDeletion(Ansi("Soll die Seite \"") + fCurrent->DisplayNameText +
-                                    Ansi("\" wirklich gelöscht werden?")))
-      DeletePage();
-  });
+  connect(aDelete, &QAction::triggered, this, [this] { DeletePage(); });
   connect(aStart, &QAction::triggered, this, [this] { SetAsStartPage(); });
   connect(aExport, &QAction::triggered, this, [this] {
     if (!fCurrent) return;
@@ -359,15 +350,14 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     if (!fCurrent) return;
     fCurrent->StretchBitmap = !fCurrent->StretchBitmap;
     fCurrent->update();
-    NoteChange(false);
+    Modified();
   });
   connect(aClearBitmap, &QAction::triggered, this, [this] {
     if (!fCurrent) return;
     fCurrent->ClearBitmap();
     fCurrent->update();
-    NoteChange(false);
+    Modified();
   });
-  connect(aColor, &QAction::triggered, this, [this] { ChoosePageColor(); });
   connect(PageList, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PopupContextMenu(*PageMenu, PageList->viewport()->mapToGlobal(at)); });
   connect(PageList, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -394,15 +384,7 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     if (fCurrent) CenterControl(fCurrent->PopupComponent());
   });
   connect(aDel, &QAction::triggered, this, [this] {
-    TVisuComponent* control = fCurrent ? fCurrent->PopupComponent() : nullptr;
-    if (!control) return;
-    // Named by its component name, else by the channel it shows; a control without either is not
-    // named (a placed control has no component name of its own).
-    std::string name = !control->Name().empty() ? control->Name() : control->Hint();
-    name = name.substr(0, name.find_first_of("\r\n"));
-    if (ConfirmDeletion(name.empty() ? Ansi("Soll das Steuerelement wirklich gelöscht werden?")
-                                     : Ansi("Soll das Steuerelement \"") + name + Ansi("\" wirklich gelöscht werden?")))
-      DeleteControl(control);
+    if (fCurrent) DeleteControl(fCurrent->PopupComponent());
   });
 }
 
@@ -413,7 +395,6 @@ TFrVisuEntwurf::~TFrVisuEntwurf() {
   const QObjectList held = ScrollBox->children();
   for (QObject* child : held)
     if (auto* page = dynamic_cast<TVisuPage*>(child)) page->LeaveHost();
-  qApp->removeEventFilter(this);
 }
 
 void TFrVisuEntwurf::AdoptPage(TVisuPage& page) {
@@ -434,7 +415,6 @@ void TFrVisuEntwurf::ParkShownPage() {
 // ---- activation -------------------------------------------------------------------------------------
 
 void TFrVisuEntwurf::FrameActivate() {
-  qApp->installEventFilter(this);
   LeftTabs->setDocumentMode(GetFrameOption("FrVisuEntwurf", 2));
   LeftTabs->setUsesScrollButtons(!GetFrameOption("FrVisuEntwurf", 1));
   IMessageHandler* handler = GetMessageHandler();
@@ -463,7 +443,6 @@ int TFrVisuEntwurf::AskApplyChanges() {
 }
 
 void TFrVisuEntwurf::FrameDeactivate() {
-  qApp->removeEventFilter(this);
   for (QTreeWidget* t : {TVInputs, TVOutputs, TVFlags, TVClocks}) t->clear();
   fFilling = true;
   PageList->clear();
@@ -471,7 +450,6 @@ void TFrVisuEntwurf::FrameDeactivate() {
   fFilling = false;
   ParkShownPage();
   fCurrent = nullptr;
-  fUndo.clear();
   LeftTabs->setCurrentIndex(0);
 }
 
@@ -573,7 +551,7 @@ void TFrVisuEntwurf::RefreshCaptions() {
 void TFrVisuEntwurf::AttachPage(TVisuDesignFrame* page) {
   page->setAutoFillBackground(true);
   page->OnNewControl = [this](TVisuBaseFrame*, TVisuComponent* c) { NewControl(c); };
-  page->OnModified = [this] { NoteChange(true); };
+  page->OnModified = [this] { Modified(); };
   page->HookDesignMouse();
   page->SetDragDropHandlers(
       [this](QWidget* s, QDragMoveEvent* e) { return AcceptsDrag(s, qobject_cast<QWidget*>(e->source())); },
@@ -585,7 +563,6 @@ void TFrVisuEntwurf::ShowPage(TVisuDesignFrame* page) {
   ParkShownPage();
   fCurrent = page;
   if (!page) {
-    BtnUndo->setEnabled(false);
     PageHeader->setText(TranslatedText(" Seite:"));
     return;
   }
@@ -594,8 +571,6 @@ void TFrVisuEntwurf::ShowPage(TVisuDesignFrame* page) {
   page->show();
   FitLeftBox();
   AttachPage(page);
-  fBase = page->MakeRecord();
-  BtnUndo->setEnabled(CanUndo());
   PageHeader->setText(ToQString(TranslateText("Seite:") + " " + page->DisplayName()));
 }
 
@@ -638,10 +613,6 @@ TVisuDesignFrame* TFrVisuEntwurf::NewPage() {
   return page;
 }
 
-bool TFrVisuEntwurf::ConfirmDeletion(const std::string& question) {
-  return TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) == 6;
-}
-
 void TFrVisuEntwurf::DeletePage() {
   if (!GProjekt || !fCurrent) return;
   TVisuDesignFrame* page = fCurrent;
@@ -651,7 +622,6 @@ void TFrVisuEntwurf::DeletePage() {
     if (auto* h = dynamic_cast<IIndexTeleHandler*>(c->Self()))
       for (int i = 0; i < h->GetIndexCount(); ++i) indexes.push_back(h->GetIndex(i));
   ShowPage(nullptr);
-  std::erase_if(fUndo, [page](const auto& u) { return u.first == page; });
   std::unique_ptr<TVisuPage> removed = DeleteVisuPage(GProjekt->VisuProject(), page, indexes);
   fFilling = true;
   delete PageList->takeItem(row);
@@ -667,19 +637,6 @@ void TFrVisuEntwurf::SetAsStartPage() {
   if (!GProjekt || !fCurrent) return;
   if (SetStartPage(GProjekt->VisuProject(), *fCurrent)) Modified();
   RefreshCaptions();
-}
-
-void TFrVisuEntwurf::ChoosePageColor() {
-  if (!fCurrent) return;
-  const QColor chosen = QColorDialog::getColor(VisuColor(fCurrent->Color()), this, TranslatedText("Hintergrundfarbe"));
-  if (chosen.isValid()) SetPageColor(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
-}
-
-void TFrVisuEntwurf::SetPageColor(int32_t color) {
-  if (!fCurrent || fCurrent->Color() == color) return;
-  fCurrent->SetColor(color);
-  fCurrent->update();
-  NoteChange(false);
 }
 
 bool TFrVisuEntwurf::ExportPage(const std::string& fileName) {
@@ -708,7 +665,7 @@ bool TFrVisuEntwurf::InsertPicture(const std::string& fileName) {
   if (image.isNull()) return false;  // a picture that cannot be converted is ignored
   fCurrent->SetBitmap(image);
   fCurrent->update();
-  NoteChange(false);
+  Modified();
   return true;
 }
 
@@ -722,24 +679,7 @@ void TFrVisuEntwurf::RenamePage(int row, const std::string& caption) {
   }
   if (page == fCurrent) PageHeader->setText(ToQString(TranslateText("Seite:") + " " + name));
   if (QListWidgetItem* nav = NavList->item(row)) nav->setText(ToQString(name));
-  NameNavigationHints(*page);
   RefreshCaptions();
-}
-
-void TFrVisuEntwurf::NameNavigationHints(const TVisuPage& target) {
-  const std::string file = VisuPageTarget(target);
-  TVisuProject& visu = GProjekt->VisuProject();
-  for (int32_t i = 0; i < visu.PageCount(); ++i) {
-    auto* page = dynamic_cast<TVisuBaseFrame*>(visu.GetPage(i));
-    if (!page) continue;
-    for (TVisuComponent* c : page->Controls()) {
-      auto* nav = dynamic_cast<INavigator*>(c);
-      if (nav && nav->GetTarget() == file && c->Hint() != target.DisplayName()) {
-        c->SetHint(target.DisplayName());
-        Modified();
-      }
-    }
-  }
 }
 
 // ---- palette -------------------------------------------------------------------------------------------
@@ -776,42 +716,6 @@ void TFrVisuEntwurf::NewControl(TVisuComponent* c) {
   Modified();
 }
 
-// ---- undo --------------------------------------------------------------------------------------------
-
-void TFrVisuEntwurf::NoteChange(bool gesture) {
-  if (!fCurrent) return;
-  const bool sameGesture = gesture && fGesture && (QApplication::mouseButtons() & Qt::LeftButton);
-  TComponentRecord now = fCurrent->MakeRecord();
-  if (!sameGesture && !(now == fBase)) fUndo.emplace_back(fCurrent, fBase);
-  fBase = std::move(now);
-  fGesture = gesture && (QApplication::mouseButtons() & Qt::LeftButton);
-  BtnUndo->setEnabled(CanUndo());
-  Modified();
-}
-
-bool TFrVisuEntwurf::CanUndo() const {
-  for (const auto& u : fUndo)
-    if (u.first == fCurrent) return true;
-  return false;
-}
-
-void TFrVisuEntwurf::Undo() {
-  for (auto it = fUndo.rbegin(); it != fUndo.rend(); ++it) {
-    if (it->first != fCurrent) continue;
-    TComponentRecord record = std::move(it->second);
-    fUndo.erase(std::next(it).base());
-    fCurrent->Clear();
-    fCurrent->SetRecord(record);
-    AttachPage(fCurrent);
-    for (TVisuComponent* c : fCurrent->Controls()) c->Self()->show();
-    fCurrent->update();
-    fBase = fCurrent->MakeRecord();
-    BtnUndo->setEnabled(CanUndo());
-    Modified();
-    return;
-  }
-}
-
 void TFrVisuEntwurf::FitLeftBox() {
   // As wide as the six tabs, unless a narrower box (down to its least width) brings the whole page
   // into view; a page that scrolls anyway leaves the tabs their width.
@@ -827,11 +731,6 @@ void TFrVisuEntwurf::FitLeftBox() {
 void TFrVisuEntwurf::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitLeftBox();
-}
-
-bool TFrVisuEntwurf::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) fGesture = false;
-  return QWidget::eventFilter(watched, event);
 }
 
 // ---- dragging and dropping -----------------------------------------------------------------------
@@ -857,10 +756,8 @@ void TFrVisuEntwurf::DropOn(QWidget* control, QWidget* source) {
     TVisuPage* target = visu.GetPage(NavList->currentRow());
     if (!target) return;
     nav->SetTarget(VisuPageTarget(*target));
-    // The hint names the page as the user knows it, not its file.
-    if (auto* c = dynamic_cast<TVisuComponent*>(control)) c->SetHint(target->DisplayName());
     control->update();
-    NoteChange(false);
+    Modified();
     return;
   }
   const TZYNBaseObject* object = DraggedObject(source);
@@ -896,7 +793,7 @@ void TFrVisuEntwurf::DropOn(QWidget* control, QWidget* source) {
     control->update();
     NoteVisuChannel(visu.DispatcherList, stm->Adresse(), m, channel->Adresse(), kind, channel->InternalName(),
                     channel->DisplayName(), false);
-    NoteChange(false);
+    Modified();
     return;
   }
   if (tele) {
@@ -908,9 +805,6 @@ void TFrVisuEntwurf::DropOn(QWidget* control, QWidget* source) {
     std::string suffix;
     TEABaseFunction* command = ChooseCommand ? ChooseCommand(*channel, suffix) : nullptr;
     if (!command) return;  // no command chosen: the drop is abandoned
-    // The hint names the command as the user chose it (the stored old names of the shipped
-    // command lists are in other languages).
-    suffix = ":" + (Trim(command->DisplayName).empty() ? command->OldName : command->DisplayName);
     int32_t parameter = -1;
     uint8_t bytes[2] = {0, 0};
     if (EditParameter && EditParameter(*command, bytes)) {
@@ -927,15 +821,12 @@ void TFrVisuEntwurf::DropOn(QWidget* control, QWidget* source) {
     NoteVisuChannel(visu.DispatcherList, stm->Adresse(), m, channel->Adresse(),
                     input ? TKanalArt::kaEingang : TKanalArt::kaAusgang, channel->InternalName(),
                     channel->DisplayName(), true);
-    NoteChange(false);
+    Modified();
     return;
   }
   if (index) {
-    if (auto* c = dynamic_cast<TVisuComponent*>(control); c && ShowIndexFunction) {
-      const TComponentRecord before = fCurrent->MakeRecord();
-      ShowIndexFunction(c, object);
-      if (!(fCurrent->MakeRecord() == before)) NoteChange(false);
-    }
+    // The function-assignment dialog flags the project itself when its choice is taken.
+    if (auto* c = dynamic_cast<TVisuComponent*>(control); c && ShowIndexFunction) ShowIndexFunction(c, object);
   }
 }
 
@@ -947,7 +838,7 @@ void TFrVisuEntwurf::ShowProperties(TVisuComponent* control) {
   if (!dialog) return;
   dialog->exec();
   dialog.reset();
-  NoteChange(false);
+  Modified();
 }
 
 void TFrVisuEntwurf::CenterControl(TVisuComponent* control) {
@@ -960,18 +851,17 @@ void TFrVisuEntwurf::CenterControl(TVisuComponent* control) {
     d->SetPosition(x, y);
   else
     w->move(x, y);
-  NoteChange(false);
+  Modified();
 }
 
 void TFrVisuEntwurf::DeleteControl(TVisuComponent* control) {
   if (!fCurrent || !control) return;
-  // The control's index numbers stay taken: undo may bring it back.
   QWidget* w = control->Self();
   if (w->parentWidget() != fCurrent) return;  // a part of a frame goes only with its frame
   w->setParent(nullptr);
   delete w;
   fCurrent->update();
-  NoteChange(false);
+  Modified();
 }
 
 }  // namespace zyn

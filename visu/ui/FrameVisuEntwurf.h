@@ -1,10 +1,9 @@
 #pragma once
 // The page designer "Visualisierung bearbeiten": the pages of the project's visualisation in a
 // list, the project's inputs, outputs, flags and clocks in trees to bind controls by dragging,
-// the palette of controls, the page in its scroll box, the control menu with the property
-// dialogs, and undo of the changes made on a page.
+// the palette of controls, the page in its scroll box and the control menu with the property
+// dialogs.
 
-#include "model/base/ComponentRecord.h"
 #include "shell/FrameManager.h"
 #include "visu/VisuPage.h"
 
@@ -63,7 +62,6 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   QTabWidget* Palette;
   QToolButton* BtnNewPage;
   QToolButton* BtnPicture;
-  QToolButton* BtnUndo;
   QLabel* PageHeader;
   QScrollArea* ScrollBox;
   QMenu* PageMenu;
@@ -77,15 +75,10 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   TVisuDesignFrame* NewPage();
   void DeletePage();
   void SetAsStartPage();
-  // "Hintergrundfarbe...": the standard colour dialog, the chosen colour becomes the page's.
-  void ChoosePageColor();
-  void SetPageColor(int32_t color);
   bool ExportPage(const std::string& fileName);
   TVisuDesignFrame* ImportPage(const std::string& fileName);
   bool InsertPicture(const std::string& fileName);
   void RenamePage(int row, const std::string& name);
-  // The navigation controls of every page that lead to the target page name it in their hints.
-  void NameNavigationHints(const TVisuPage& target);
 
   // A palette button: the insertion kind for the current page (-1: the arrow).
   void PaletteClick(int value);
@@ -99,12 +92,7 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   void ShowProperties(TVisuComponent* control);
   void CenterControl(TVisuComponent* control);
   void DeleteControl(TVisuComponent* control);
-  // The question before a page or a control is deleted (Yes and No); true for Yes.
-  bool ConfirmDeletion(const std::string& question);
 
-  // Undo of the last change on the current page (placing, moving, deleting, properties).
-  bool CanUndo() const;
-  void Undo();
 
   // The command choice of a telegram drop (the command dialog unless replaced); nullptr when
   // no command was chosen.
@@ -115,7 +103,6 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   std::function<void(TVisuComponent* control, const TZYNBaseObject* object)> ShowIndexFunction;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
@@ -128,7 +115,6 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   void AddNewPage(TVisuDesignFrame* page);
   void NewControl(TVisuComponent* control);
   void Modified();
-  void NoteChange(bool gesture);
   void RestoreTools();
   const TZYNBaseObject* DraggedObject(QWidget* source) const;
   TVisuDesignFrame* PageOfRow(int row) const;
@@ -141,9 +127,6 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   QWidget* fLeftBox = nullptr;
   QHBoxLayout* fBody = nullptr;
   int fLeftWanted = kLeftBoxWidth;
-  std::vector<std::pair<TVisuDesignFrame*, TComponentRecord>> fUndo;
-  TComponentRecord fBase;
-  bool fGesture = false;
   std::vector<QButtonGroup*> fPaletteGroups;
   bool fFilling = false;
 };

@@ -182,10 +182,10 @@ TEST_F(VisuDesignerTest, TwoPagesWithNavigationAndBoundStatusSurviveSaveReopenAn
   EXPECT_FALSE(d.AcceptsDrag(nav, d.TVOutputs));
   d.DropOn(nav, d.NavList);
   EXPECT_EQ(nav->GetTarget(), second->Name() + ".vpg");
-  // The hint names the page, also after the page is renamed.
-  EXPECT_EQ(nav->Hint(), "Keller");
+  // The hint is the target as the drop set it, also after the page is renamed.
+  EXPECT_EQ(nav->Hint(), second->Name() + ".vpg");
   d.RenamePage(1, "Heizungskeller");
-  EXPECT_EQ(nav->Hint(), "Heizungskeller");
+  EXPECT_EQ(nav->Hint(), second->Name() + ".vpg");
   d.RenamePage(1, "Keller");
 
   Pick(d.TVOutputs, "Licht Bad");
@@ -315,7 +315,7 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   ASSERT_TRUE(led && button);
   Pick(d.TVOutputs, "Licht Bad");
   d.DropOn(led, d.TVOutputs);
-  // The hint names the command by its name, not by the old name the command list keeps.
+  // The hint names the command as the command choice gives it: by its old name when it has one.
   TEABaseFunction command;
   command.Command = 2;
   command.DisplayName = "Umschalten";
@@ -327,7 +327,7 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   d.EditParameter = [](const TEABaseFunction&, uint8_t[2]) { return false; };
   Pick(d.TVOutputs, "Licht Flur");
   d.DropOn(button, d.TVOutputs);
-  EXPECT_EQ(button->Hint(), "STM.01.OUT.05.00:Umschalten\rLicht Flur");
+  EXPECT_EQ(button->Hint(), Ansi("STM.01.OUT.05.00:Inversé\rLicht Flur"));
 
   d.NewPage();
   auto* indicator = dynamic_cast<TVisuTextIndicator*>(Insert(5, 10, 10)->Self());
@@ -373,7 +373,7 @@ TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExported
   int32_t s, m, k, befehl, shift, parameter;
   button->GetTelegram(type, s, m, k, befehl, shift, parameter);
   EXPECT_EQ(m, 70);
-  EXPECT_EQ(button->Hint(), "STM.01.OUT.06.00:Umschalten\rLicht Flur");
+  EXPECT_EQ(button->Hint(), Ansi("STM.01.OUT.06.00:Inversé\rLicht Flur"));
   for (int i = 0; i < Visu().DispatcherList.Count(); ++i) EXPECT_EQ(Visu().DispatcherList.Item(i).Modul, 70);
 
   const fs::path rt = folder.Dir() / "Laufzeit";
@@ -529,39 +529,22 @@ TEST_F(VisuDesignerTest, NewControlsShowTheirTextWhole) {
   EXPECT_GT(button->width(), button->fontMetrics().horizontalAdvance(button->text()));
 }
 
-TEST_F(VisuDesignerTest, UndoOfPlacementMoveAndDeletionRestoresThePage) {
+// "Grafik einfügen" ignores a file that is no picture and gives the page a picture it can read.
+TEST_F(VisuDesignerTest, InsertedPictureBecomesThePagesBackground) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();
   TVisuDesignFrame* page = d.CurrentPage();
-  const TComponentRecord empty = page->MakeRecord();
-  EXPECT_FALSE(d.CanUndo());
-  TVisuComponent* led = Insert(3, 40, 40);
-  const TComponentRecord placed = page->MakeRecord();
-  ASSERT_EQ(page->Controls().size(), 1u);
-  dynamic_cast<IVisuDesigner*>(led->Self())->SetPosition(90, 70);
-  page->OnModified();
-  d.DeleteControl(page->Controls().front());
-  EXPECT_TRUE(page->Controls().empty());
-  d.Undo();  // deletion
-  ASSERT_EQ(page->Controls().size(), 1u);
-  EXPECT_EQ(page->Controls().front()->Self()->pos(), QPoint(90, 70));
-  d.Undo();  // move
-  EXPECT_EQ(page->MakeRecord(), placed);
-  d.Undo();  // placement
-  EXPECT_EQ(page->MakeRecord(), empty);
-  EXPECT_TRUE(page->Controls().empty());
-  EXPECT_FALSE(d.CanUndo());
-
+  GProjekt->Modified = false;
   QImage picture(16, 8, QImage::Format_RGB32);
   picture.fill(Qt::blue);
   const std::string bmp = folder.File("grund.bmp");
   ASSERT_TRUE(picture.save(QString::fromStdString(bmp), "BMP"));
   EXPECT_FALSE(d.InsertPicture(folder.File("fehlt.bmp")));
+  EXPECT_TRUE(page->Bitmap().isNull());
+  EXPECT_FALSE(GProjekt->Modified);
   ASSERT_TRUE(d.InsertPicture(bmp));
   EXPECT_EQ(page->Bitmap().size(), QSize(16, 8));
-  d.Undo();
-  EXPECT_TRUE(page->Bitmap().isNull());
-  EXPECT_EQ(page->MakeRecord(), empty);
+  EXPECT_TRUE(GProjekt->Modified);
 }
 
 namespace {
@@ -578,8 +561,12 @@ TEST_F(VisuDesignerTest, TheControlMenuOfAFramesButtonActsOnTheWholeFrame) {
   TVisuDesignFrame* page = d.CurrentPage();
   auto* menu = dynamic_cast<TVisuMenuFrame*>(Insert(13, 10, 10)->Self());
   ASSERT_TRUE(menu);
-  Insert(1, 700, 10);
-  d.Undo();  // the page is set up again: the frame's buttons take the designer's mouse too
+  // The page read anew, as from a file, and shown: the frame's buttons take the designer's mouse too.
+  page->hide();
+  const TComponentRecord rec = page->MakeRecord();
+  page->Clear();
+  page->SetRecord(rec);
+  d.SelectPage(0);
   ASSERT_EQ(page->Controls().size(), 1u);
   menu = dynamic_cast<TVisuMenuFrame*>(page->Controls().front()->Self());
   ASSERT_TRUE(menu && menu->BtnAdmin && menu->BtnAdmin->Hooks().HasMouse());
@@ -594,27 +581,9 @@ TEST_F(VisuDesignerTest, TheControlMenuOfAFramesButtonActsOnTheWholeFrame) {
   EXPECT_EQ(page->PopupComponent(), static_cast<TVisuComponent*>(menu));
   d.ControlMenu->hide();
   QTest::mouseRelease(menu->BtnAdmin, Qt::RightButton, {}, QPoint(4, 4));
-  QString question;
-  SetMessageDlgHook([&question](const QString& text, const QString&, unsigned) {
-    question = text;
-    return int(IDYES);
-  });
   del->trigger();
-  EXPECT_TRUE(question.contains(QStringLiteral("Steuerelement"))) << question.toStdString();  // asked first
   EXPECT_TRUE(page->Controls().empty());
   EXPECT_EQ(page->PopupComponent(), nullptr);  // the freed frame is not offered again
-  del->trigger();
-  d.Undo();
-  ASSERT_EQ(page->Controls().size(), 1u);
-
-  // Undo frees every control; the one the menu was opened for is not kept.
-  QWidget* frame = page->Controls().front()->Self();
-  QTest::mousePress(frame, Qt::RightButton, {}, QPoint(2, 2));
-  d.ControlMenu->hide();
-  QTest::mouseRelease(frame, Qt::RightButton, {}, QPoint(2, 2));
-  EXPECT_NE(page->PopupComponent(), nullptr);
-  d.Undo();
-  EXPECT_EQ(page->PopupComponent(), nullptr);
   del->trigger();
   EXPECT_TRUE(page->Controls().empty());
 }
@@ -791,9 +760,9 @@ TEST_F(VisuDesignerTest, DialogsWriteTheirFieldsOnlyWhenApplied) {
 }
 
 // A font chosen in the button dialog through "Ändern" and the font dialog is part of the page:
-// it comes back after an undo of a later move, after saving and reopening, and after export and
-// import.
-TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesUndoReopenAndImport) {
+// it comes back when the page is built again from its record, after saving and reopening, and
+// after export and import.
+TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesRebuildReopenAndImport) {
   TFrVisuEntwurf& d = Designer();
   TVisuDesignFrame* page = d.NewPage();
   auto* button = dynamic_cast<TTeleButton*>(Insert(11, 20, 20)->Self());
@@ -826,9 +795,9 @@ TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesUndoReopenAndImport) {
     return b ? b->Font() : std::nullopt;
   };
 
-  dynamic_cast<IVisuDesigner*>(button)->SetPosition(90, 70);
-  page->OnModified();
-  d.Undo();  // the move; the page is built again from its record
+  const TComponentRecord rec = page->MakeRecord();
+  page->Clear();
+  page->SetRecord(rec);
   EXPECT_EQ(fontOf(page), chosen);
   EXPECT_TRUE(Find<TTeleButton>(page)->font().bold());
 
@@ -972,27 +941,28 @@ TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
   EXPECT_EQ(d.CurrentPage(), nullptr);
 }
 
-// "Seite löschen" of the page menu asks first, naming the page: "Nein" keeps it, "Ja" deletes it.
-TEST_F(VisuDesignerTest, DeletingAPageFromThePageMenuAsksFirst) {
+// "Seite löschen" of the page menu and "Löschen" of the control menu delete at once, without a
+// question.
+TEST_F(VisuDesignerTest, DeletingAPageOrAControlFromItsMenuAsksNothing) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();
   d.NewPage();
   d.SelectPage(1);
-  const std::string name = d.CurrentPage()->DisplayName();
-  QAction* remove = nullptr;
-  for (QAction* a : d.PageMenu->actions())
-    if (a->text() == QStringLiteral("Seite löschen")) remove = a;
-  ASSERT_NE(remove, nullptr);
-  for (const auto& [answer, pagesLeft] : {std::pair{int(IDNO), 2}, std::pair{int(IDYES), 1}}) {
-    QString question;
-    SetMessageDlgHook([&, answer = answer](const QString& text, const QString&, unsigned) {
-      question = text;
-      return answer;
-    });
-    remove->trigger();
-    EXPECT_TRUE(question.contains(QString::fromStdString(name))) << question.toStdString();
-    EXPECT_EQ(Visu().PageCount(), pagesLeft) << answer;
-  }
+  TVisuComponent* led = Insert(1, 40, 40);
+  std::vector<QString> asked;
+  SetMessageDlgHook([&asked](const QString& text, const QString&, unsigned) {
+    asked.push_back(text);
+    return int(IDNO);
+  });
+  QTest::mousePress(led->Self(), Qt::RightButton, {}, QPoint(2, 2));
+  d.ControlMenu->hide();
+  QTest::mouseRelease(led->Self(), Qt::RightButton, {}, QPoint(2, 2));
+  ASSERT_EQ(d.CurrentPage()->PopupComponent(), led);
+  MenuAction(d.ControlMenu, "Löschen")->trigger();
+  EXPECT_TRUE(d.CurrentPage()->Controls().empty());
+  MenuAction(d.PageMenu, "Seite löschen")->trigger();
+  EXPECT_EQ(Visu().PageCount(), 1);
+  EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
 }
 
 // The right button on a page opens the page menu on its press; its release, also where the menu
