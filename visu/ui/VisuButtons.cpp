@@ -173,24 +173,6 @@ TBaseTeleButton::TBaseTeleButton(QWidget* parent) : TVisuPushButton(parent, kTel
 
 TTeleButton::TTeleButton(QWidget* parent) : TBaseTeleButton(parent) { setToolTipDuration(-1); }
 
-void TTeleButton::paintEvent(QPaintEvent* e) {
-  TVisuPushButton::paintEvent(e);
-  if (!text().isEmpty()) return;
-  // Without a caption the button shows what it does: an arrow sending to the right, in the
-  // colour that marks a control not yet bound while designing.
-  QPainter p(this);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  const bool unbound = Designing() && Telegram.TeleType == TTeleType::vtNone;
-  const QColor colour = unbound ? QColor(255, 0, 255) : palette().color(isEnabled() ? QPalette::ButtonText : QPalette::Mid);
-  p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  const QPointF c = QRectF(rect()).center() + (isDown() ? QPointF(1, 1) : QPointF(0, 0));
-  const qreal h = std::max<qreal>(3, std::min(width(), height()) / 5.0);
-  p.drawLine(c + QPointF(-1.6 * h, 0), c + QPointF(1.4 * h, 0));
-  p.drawLine(c + QPointF(1.4 * h, 0), c + QPointF(0.4 * h, -h));
-  p.drawLine(c + QPointF(1.4 * h, 0), c + QPointF(0.4 * h, h));
-  p.drawLine(c + QPointF(-1.6 * h, -h), c + QPointF(-1.6 * h, h));
-}
-
 void TTeleButton::mousePressEvent(QMouseEvent* e) {
   if (Designing()) return;
   QPushButton::mousePressEvent(e);

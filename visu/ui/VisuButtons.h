@@ -100,8 +100,6 @@ class TTeleButton : public TBaseTeleButton {
   void WriteProperties(std::vector<TPropertyRecord>& out) const override;
   void mousePressEvent(QMouseEvent*) override;
   void mouseReleaseEvent(QMouseEvent*) override;
-  // A button without a caption draws a sending arrow (fuchsia while designing and unbound).
-  void paintEvent(QPaintEvent*) override;
 
  private:
   bool fPressed = false;

@@ -76,30 +76,20 @@ TEST_F(ButtonsTest, PushTeleButtonFillsInTheShiftAndIgnoresTheRightButton) {
   }
 }
 
-// A telegram button without a caption is no blank square: it shows a sending arrow, fuchsia while
-// it is designed and still unbound.
-TEST_F(ButtonsTest, TeleButtonWithoutCaptionShowsWhatItIs) {
-  TTeleButton b;
-  b.SetDesigning(true);
-  const auto centre = [&b] {
-    const QImage shot = b.grab().toImage();
-    std::set<QRgb> colours;
-    bool fuchsia = false;
-    for (int y = b.height() / 4; y < b.height() * 3 / 4; ++y)
-      for (int x = b.width() / 4; x < b.width() * 3 / 4; ++x) {
-        const QColor c = shot.pixelColor(x, y);
-        colours.insert(c.rgb());
-        fuchsia = fuchsia || (c.red() > 200 && c.blue() > 200 && c.green() < 80);
-      }
-    return std::make_pair(colours.size(), fuchsia);
-  };
-  const auto [unboundColours, unboundFuchsia] = centre();
-  EXPECT_GT(unboundColours, 1u) << "a blank square";
-  EXPECT_TRUE(unboundFuchsia);
-  b.SetTelegram(TTeleType::vtAusTele, 0, 33, 3, 0, 0, 0);
-  const auto [boundColours, boundFuchsia] = centre();
-  EXPECT_GT(boundColours, 1u);
-  EXPECT_FALSE(boundFuchsia);
+// A telegram button is the platform's push button, also without a caption and unbound: it looks
+// as the exit button of the same size does.
+TEST_F(ButtonsTest, TeleButtonIsPaintedAsAPlainPushButton) {
+  TTeleButton tele;
+  TExitButton plain;
+  plain.resize(tele.size());
+  for (bool designing : {true, false}) {
+    tele.SetDesigning(designing);
+    plain.SetDesigning(designing);
+    plain.setEnabled(tele.isEnabled());
+    EXPECT_EQ(tele.grab().toImage(), plain.grab().toImage()) << designing;
+  }
+  tele.SetTelegram(TTeleType::vtAusTele, 0, 33, 3, 0, 0, 0);
+  EXPECT_EQ(tele.grab().toImage(), plain.grab().toImage());
 }
 
 TEST_F(ButtonsTest, TeleButtonMovesUnlessDontMove) {
