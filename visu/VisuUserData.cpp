@@ -155,6 +155,8 @@ void TUserDataList::WriteUsers(TWriter& writer) const {
   writer.WriteListEnd();
 }
 
+// The users are appended only once the whole file was read: a damaged file adds none of its
+// users rather than some, and its failure reaches the caller, which says so.
 bool TUserDataList::LoadUsersFromFile(const std::string& fileName) {
   if (!FileExists(fileName)) return false;
   TMemoryStream ms;
@@ -168,6 +170,8 @@ bool TUserDataList::LoadUsersFromFile(const std::string& fileName) {
   return true;
 }
 
+// A failure to write reaches the caller: the run-time export that swallowed it would report a
+// folder without its users as exported, and no one could log in there.
 void TUserDataList::SaveUsersToFile(const std::string& fileName) const {
   TMemoryStream ms;
   {

@@ -56,7 +56,8 @@ TFrVisuCreateRT::TFrVisuCreateRT(QWidget* parent) : QWidget(parent) {
   // On this page the commit button runs the page's handler in place of the frame's own wiring.
   QObject::disconnect(VUAFrame->BtnCommit, &QPushButton::clicked, VUAFrame, nullptr);
   connect(VUAFrame->BtnCommit, &QPushButton::clicked, this, [this] { VUAFrameBtnCommitClick(); });
-  // Every committed change and every deletion is a change of the project.
+  // Every committed change and every deletion is a change of the project: the users are stored with
+  // it, and left unmodified the project would be closed without the question to save them.
   VUAFrame->OnModified = [] {
     if (GProjekt) GProjekt->Modified = true;
   };
@@ -216,6 +217,8 @@ void TFrVisuProjekt::Apply() {
   d.UseConnectFrame = CBConnectFrame->isChecked();
   d.UseUserFrame = CBUserFrame->isChecked();
   fModified = true;
+  // The settings are stored with the project: a change that left the project unmodified would be
+  // lost when the project is closed without the question to save it.
   if (!(d == before)) GProjekt->Modified = true;
 }
 

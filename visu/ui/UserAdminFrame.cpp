@@ -88,6 +88,9 @@ TVisuUserAdminFrame::TVisuUserAdminFrame(QWidget* parent) : QWidget(parent), TVi
   CBLevel->setObjectName("CBLevel");
   for (int i = 0; i <= 9; ++i) CBLevel->addItem(QString::number(i));
   // No level chosen: "Übernehmen" of a new user asks for one instead of making an administrator.
+  // Preselecting level 0 made every new account an administrator of the run time when the level
+  // was overlooked (an unsafe default for access rights), so the level starts empty here and in
+  // ClearUserFields.
   CBLevel->setCurrentIndex(-1);
   CBLevel->setGeometry(160, 448, 80, 24);
   EDIdent = new QLineEdit(this);
