@@ -9,6 +9,8 @@ std::string PageListCaption(const TVisuProject& project, const TVisuPage& page) 
   return page.DisplayName();
 }
 
+// The start page's caption carries the marks; taken over as it stands, the page's name would keep
+// them, and the list would show the name marked twice and the run time's menus the marks.
 std::string PageNameFromCaption(const TVisuProject& project, const TVisuPage& page, const std::string& caption) {
   if (page.Name().empty() || page.Name() != project.FirstPage) return caption;
   std::string name = caption;

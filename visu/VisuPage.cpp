@@ -168,6 +168,8 @@ int TVisuPage::EditControlRecords(const TRecordEdit& edit) {
   return changed;
 }
 
+// Index infos, summary channels and the controls inside frames move as well: left at the old module
+// byte they would watch and drive a module that is no longer there, or another one.
 int TVisuPage::ChangeModuleAddress(int32_t steuermodul, int32_t oldModul, int32_t newModul,
                                    const std::string& modulKennung) {
   if (oldModul == newModul) return 0;
