@@ -941,6 +941,24 @@ TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
   EXPECT_EQ(d.CurrentPage(), nullptr);
 }
 
+// The tool bar beside the palette holds "Neue Seite" and "Grafik einfügen"; the page list's menu
+// the page commands, the background picture's two entries last.
+TEST_F(VisuDesignerTest, ToolBarAndPageMenuHoldTheDesignersCommands) {
+  TFrVisuEntwurf& d = Designer();
+  QStringList tools;
+  for (QToolButton* b : d.findChildren<QToolButton*>())
+    if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon) tools << b->text();
+  tools.sort();
+  EXPECT_EQ(tools, QStringList({QStringLiteral("Grafik einfügen"), QStringLiteral("Neue Seite")}));
+  QStringList entries;
+  for (QAction* a : d.PageMenu->actions())
+    if (!a->isSeparator()) entries << a->text();
+  EXPECT_EQ(entries, QStringList({QStringLiteral("Neue Seite"), QStringLiteral("Seite löschen"),
+                                  QStringLiteral("Als Startseite festlegen"), QStringLiteral("Frame exportieren"),
+                                  QStringLiteral("Frame importieren"), QStringLiteral("Hintergrundgrafik skalieren"),
+                                  QStringLiteral("Hintergrundgrafik löschen")}));
+}
+
 // "Seite löschen" of the page menu and "Löschen" of the control menu delete at once, without a
 // question.
 TEST_F(VisuDesignerTest, DeletingAPageOrAControlFromItsMenuAsksNothing) {
