@@ -32,15 +32,13 @@ bool HasStartPage(const TVisuProject& project) {
   return false;
 }
 
-std::unique_ptr<TVisuPage> DeleteVisuPage(TVisuProject& project, const TVisuPage* page,
-                                          const std::vector<int32_t>& indexes) {
+std::unique_ptr<TVisuPage> DeleteVisuPage(TVisuProject& project, const TVisuPage* page) {
   std::unique_ptr<TVisuPage> removed = project.RemovePage(page);
   if (!removed) return removed;
   if (!project.FirstPage.empty() && project.FirstPage == removed->Name()) {
     TVisuPage* first = project.GetPage(0);
     project.FirstPage = first ? first->Name() : std::string();
   }
-  for (int32_t index : indexes) project.IndexHandler.ReleaseIndex(index);
   return removed;
 }
 

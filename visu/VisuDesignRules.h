@@ -27,10 +27,8 @@ bool SetStartPage(TVisuProject& project, const TVisuPage& page);
 bool HasStartPage(const TVisuProject& project);
 
 // Takes the page out of the project and hands it back (nothing when it is not there). When it
-// was the start page, the first page left becomes the start page ("" when none is left); the
-// index numbers its controls held are given back to the project's allocator.
-std::unique_ptr<TVisuPage> DeleteVisuPage(TVisuProject& project, const TVisuPage* page,
-                                          const std::vector<int32_t>& indexes);
+// was the start page, the first page left becomes the start page ("" when none is left).
+std::unique_ptr<TVisuPage> DeleteVisuPage(TVisuProject& project, const TVisuPage* page);
 
 // The name a bound control carries: format (already translated) with the control-module
 // address, the module code, the module address, the channel address and a suffix, then CR and

@@ -617,12 +617,9 @@ void TFrVisuEntwurf::DeletePage() {
   if (!GProjekt || !fCurrent) return;
   TVisuDesignFrame* page = fCurrent;
   const int row = PageList->currentRow();
-  std::vector<int32_t> indexes;
-  for (TVisuComponent* c : page->Controls())
-    if (auto* h = dynamic_cast<IIndexTeleHandler*>(c->Self()))
-      for (int i = 0; i < h->GetIndexCount(); ++i) indexes.push_back(h->GetIndex(i));
   ShowPage(nullptr);
-  std::unique_ptr<TVisuPage> removed = DeleteVisuPage(GProjekt->VisuProject(), page, indexes);
+  // The index numbers of its controls stay taken, as those of a deleted control do.
+  std::unique_ptr<TVisuPage> removed = DeleteVisuPage(GProjekt->VisuProject(), page);
   fFilling = true;
   delete PageList->takeItem(row);
   delete NavList->takeItem(row);

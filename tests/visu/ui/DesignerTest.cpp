@@ -913,7 +913,7 @@ TEST_F(VisuDesignerTest, IndexControlGetsNumbersTheAssignmentChangesOnlyLinkedEn
   EXPECT_TRUE(GProjekt->Modified);
 }
 
-TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
+TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndKeepsIndexNumbersTaken) {
   TFrVisuEntwurf& d = Designer();
   TVisuDesignFrame* a = d.NewPage();
   TVisuDesignFrame* b = d.NewPage();
@@ -932,8 +932,9 @@ TEST_F(VisuDesignerTest, DeletingTheStartPageMovesItAndReleasesIndexNumbers) {
   d.DeletePage();
   ASSERT_EQ(Visu().PageCount(), 1);
   EXPECT_EQ(Visu().FirstPage, bName);
-  EXPECT_FALSE(Visu().IndexHandler.IsUsed(1));
-  EXPECT_FALSE(Visu().IndexHandler.IsUsed(2));
+  EXPECT_TRUE(Visu().IndexHandler.IsUsed(1));
+  EXPECT_TRUE(Visu().IndexHandler.IsUsed(2));
+  EXPECT_EQ(Visu().IndexHandler.AllocateIndex(), 3);
   EXPECT_EQ(d.NavList->count(), 1);
   EXPECT_EQ(d.PageList->item(0)->text().toStdString(), "->" + b->DisplayName() + "<-");
   d.DeletePage();
