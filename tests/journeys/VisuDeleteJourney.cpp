@@ -1,5 +1,5 @@
-// Deleting on the visualisation designer: a control goes at once with "Löschen" from its menu, a
-// page at once with "Seite löschen" from the page list's menu; no question comes between. The
+// Deleting on the visualisation designer: a control goes with "Löschen" from its menu, a page with
+// "Seite löschen" from the page list's menu, each after a question naming it, answered "Ja". The
 // designer's tool bar offers "Neue Seite" and "Grafik einfügen". The saved file is read by its bytes.
 
 #include "tests/journeys/Journey.h"
@@ -26,7 +26,7 @@ size_t Occurrences(const std::string& bytes, const std::string& text) {
   return n;
 }
 
-TEST_F(VisuDelete, AControlAndAPageGoAtOnceFromTheirMenus) {
+TEST_F(VisuDelete, AControlAndAPageGoFromTheirMenusAfterAQuestion) {
   StartProgram();
   const std::string project = OpenFixtureProject("Importhaus.zpf");
   ASSERT_FALSE(HasFatalFailure());
@@ -51,16 +51,20 @@ TEST_F(VisuDelete, AControlAndAPageGoAtOnceFromTheirMenus) {
   ASSERT_NE(page, nullptr) << "no LED placed";
   ASSERT_EQ(pages->count(), before + 2);
 
-  // "Löschen" in the LED's menu: the LED goes, no question asked (an unexpected dialog fails).
+  // "Löschen" in the LED's menu: the question, "Ja", and the LED goes.
+  Answer(QStringLiteral("Soll das Steuerelement"), QStringLiteral("Ja"));
   OpenControlMenu(page->Controls()[0]->Self(), QStringLiteral("Löschen"));
+  ASSERT_TRUE(WaitForDialogsHandled()) << "no question before the LED went";
   ASSERT_TRUE(WaitFor([&] { return page->Controls().empty(); })) << "the LED stayed";
 
-  // "Seite löschen" in the page list's menu on the second new page: the page goes at once.
+  // "Seite löschen" in the page list's menu on the second new page: the question, "Ja", and the
+  // page goes.
   ASSERT_NO_FATAL_FAILURE(ClickTabOf(designer->LeftTabs, pages));
   ASSERT_TRUE(WaitFor([&] { return pages->isVisible(); }));
   OnMenu(QStringLiteral("Seite löschen"));
+  Answer(QStringLiteral("Soll die Seite"), QStringLiteral("Ja"));
   RightClick(pages->viewport(), pages->visualItemRect(pages->item(before + 1)).center());
-  ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu";
+  ASSERT_TRUE(WaitForDialogsHandled()) << "no page menu or no question";
   ASSERT_TRUE(WaitFor([&] { return pages->count() == before + 1; })) << "the page stayed";
   EXPECT_TRUE(Unexpected().empty());
 

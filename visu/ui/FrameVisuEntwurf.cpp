@@ -330,7 +330,14 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     aClearBitmap->setEnabled(page && !fCurrent->Bitmap().isNull());
   });
   connect(aNew, &QAction::triggered, this, [this] { NewPage(); });
-  connect(aDelete, &QAction::triggered, this, [this] { DeletePage(); });
+  // Deleting asks first, naming the page or the control: a page goes with every control on it and
+  // the designer has no way back, so a slip of the mouse would lose the work for good (installers
+  // met that); "Nein" keeps it.
+  connect(aDelete, &QAction::triggered, this, [this] {
+    if (fCurrent && ConfirmDeletion(Ansi("Soll die Seite \"") + fCurrent->DisplayNameText +
+                                    Ansi("\" wirklich gelöscht werden?")))
+      DeletePage();
+  });
   connect(aStart, &QAction::triggered, this, [this] { SetAsStartPage(); });
   connect(aExport, &QAction::triggered, this, [this] {
     if (!fCurrent) return;
@@ -384,8 +391,20 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     if (fCurrent) CenterControl(fCurrent->PopupComponent());
   });
   connect(aDel, &QAction::triggered, this, [this] {
-    if (fCurrent) DeleteControl(fCurrent->PopupComponent());
+    TVisuComponent* control = fCurrent ? fCurrent->PopupComponent() : nullptr;
+    if (!control) return;
+    // Named by its component name, else by the channel it shows; a control without either is not
+    // named (a placed control has no component name of its own).
+    std::string name = !control->Name().empty() ? control->Name() : control->Hint();
+    name = name.substr(0, name.find_first_of("\r\n"));
+    if (ConfirmDeletion(name.empty() ? Ansi("Soll das Steuerelement wirklich gelöscht werden?")
+                                     : Ansi("Soll das Steuerelement \"") + name + Ansi("\" wirklich gelöscht werden?")))
+      DeleteControl(control);
   });
+}
+
+bool TFrVisuEntwurf::ConfirmDeletion(const std::string& question) {
+  return TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) == 6;
 }
 
 TFrVisuEntwurf::~TFrVisuEntwurf() {

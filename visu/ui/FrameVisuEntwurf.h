@@ -92,6 +92,8 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
   void ShowProperties(TVisuComponent* control);
   void CenterControl(TVisuComponent* control);
   void DeleteControl(TVisuComponent* control);
+  // The question before a page or a control is deleted from its menu; true for "Ja".
+  bool ConfirmDeletion(const std::string& question);
 
 
   // The command choice of a telegram drop (the command dialog unless replaced); nullptr when

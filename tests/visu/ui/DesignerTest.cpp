@@ -581,7 +581,13 @@ TEST_F(VisuDesignerTest, TheControlMenuOfAFramesButtonActsOnTheWholeFrame) {
   EXPECT_EQ(page->PopupComponent(), static_cast<TVisuComponent*>(menu));
   d.ControlMenu->hide();
   QTest::mouseRelease(menu->BtnAdmin, Qt::RightButton, {}, QPoint(4, 4));
+  QString question;
+  SetMessageDlgHook([&question](const QString& text, const QString&, unsigned) {
+    question = text;
+    return int(IDYES);
+  });
   del->trigger();
+  EXPECT_TRUE(question.contains(QStringLiteral("Steuerelement"))) << question.toStdString();  // asked first
   EXPECT_TRUE(page->Controls().empty());
   EXPECT_EQ(page->PopupComponent(), nullptr);  // the freed frame is not offered again
   del->trigger();
@@ -960,28 +966,40 @@ TEST_F(VisuDesignerTest, ToolBarAndPageMenuHoldTheDesignersCommands) {
                                   QStringLiteral("Hintergrundgrafik löschen")}));
 }
 
-// "Seite löschen" of the page menu and "Löschen" of the control menu delete at once, without a
-// question.
-TEST_F(VisuDesignerTest, DeletingAPageOrAControlFromItsMenuAsksNothing) {
+// "Löschen" of the control menu and "Seite löschen" of the page menu ask first, naming the control
+// or the page: "Nein" keeps it, "Ja" deletes it.
+TEST_F(VisuDesignerTest, DeletingAPageOrAControlFromItsMenuAsksFirst) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();
   d.NewPage();
   d.SelectPage(1);
+  const std::string name = d.CurrentPage()->DisplayName();
   TVisuComponent* led = Insert(1, 40, 40);
-  std::vector<QString> asked;
-  SetMessageDlgHook([&asked](const QString& text, const QString&, unsigned) {
-    asked.push_back(text);
-    return int(IDNO);
-  });
-  QTest::mousePress(led->Self(), Qt::RightButton, {}, QPoint(2, 2));
-  d.ControlMenu->hide();
-  QTest::mouseRelease(led->Self(), Qt::RightButton, {}, QPoint(2, 2));
-  ASSERT_EQ(d.CurrentPage()->PopupComponent(), led);
-  MenuAction(d.ControlMenu, "Löschen")->trigger();
-  EXPECT_TRUE(d.CurrentPage()->Controls().empty());
-  MenuAction(d.PageMenu, "Seite löschen")->trigger();
-  EXPECT_EQ(Visu().PageCount(), 1);
-  EXPECT_TRUE(asked.empty()) << asked.front().toStdString();
+  for (const int answer : {int(IDNO), int(IDYES)}) {
+    std::vector<QString> asked;
+    SetMessageDlgHook([&asked, answer](const QString& text, const QString&, unsigned) {
+      asked.push_back(text);
+      return answer;
+    });
+    QTest::mousePress(led->Self(), Qt::RightButton, {}, QPoint(2, 2));
+    d.ControlMenu->hide();
+    QTest::mouseRelease(led->Self(), Qt::RightButton, {}, QPoint(2, 2));
+    ASSERT_EQ(d.CurrentPage()->PopupComponent(), led);
+    MenuAction(d.ControlMenu, "Löschen")->trigger();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(asked[0].contains(QStringLiteral("Steuerelement"))) << asked[0].toStdString();
+    EXPECT_EQ(d.CurrentPage()->Controls().size(), answer == IDYES ? 0u : 1u) << answer;
+  }
+  for (const auto& [answer, pagesLeft] : {std::pair{int(IDNO), 2}, std::pair{int(IDYES), 1}}) {
+    QString question;
+    SetMessageDlgHook([&, answer = answer](const QString& text, const QString&, unsigned) {
+      question = text;
+      return answer;
+    });
+    MenuAction(d.PageMenu, "Seite löschen")->trigger();
+    EXPECT_TRUE(question.contains(QString::fromStdString(name))) << question.toStdString();
+    EXPECT_EQ(Visu().PageCount(), pagesLeft) << answer;
+  }
 }
 
 // The right button on a page opens the page menu on its press; its release, also where the menu
