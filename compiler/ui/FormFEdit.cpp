@@ -536,6 +536,8 @@ bool TFrmFEdit::SaveTo(const std::string& fileName) {
     LB->setCurrentRow(i);
     return false;
   }
+  // An empty library is written only when confirmed: a library that could not be read shows no
+  // tools, and saving it unasked would wipe the tools of the file it replaces.
   if (fLibrary->Count() == 0 &&
       TranslatedMessageDlg(Ansi("Die Bibliothek enthält keine Tools. Trotzdem speichern?"), mtConfirmation,
                            mbYes | mbNo | mbDefaultNo) != IDYES)
