@@ -3,6 +3,8 @@
 #include "model/ModelText.h"
 #include "model/base/Filer.h"
 
+#include <algorithm>
+
 namespace zyn {
 
 namespace {
@@ -66,6 +68,15 @@ int TVerbindungsListe::InsertLink(int index, std::unique_ptr<TVerbindung> link) 
   link->CheckLogic();
   std::string key = AnsiUpperCase(link->GetDisplayText()) + std::to_string(link->Target().StmNummer());
   return Place(std::move(link), std::move(key), index);
+}
+
+int TVerbindungsListe::InsertAt(int index, std::unique_ptr<TVerbindung> link) {
+  link->Parent = Parent;
+  link->CheckLogic();
+  std::string key = link->GetDisplayText();
+  const int position = std::clamp(index, 0, Count());
+  fEntries.insert(fEntries.begin() + position, Entry{std::move(key), std::move(link)});
+  return position;
 }
 
 std::unique_ptr<TVerbindung> TVerbindungsListe::Extract(TVerbindung* link) {

@@ -47,6 +47,9 @@ class TVerbindungsListe {
   // one already listed is added all the same, with its Duplicate mark set.
   int AddCheckDuplicate(std::unique_ptr<TVerbindung> link);
   int InsertLink(int index, std::unique_ptr<TVerbindung> link);
+  // Puts the link at the index (clamped to the list), keyed by its display text, beside the
+  // link of the same text that the tool expansion found there (IndexOfText).
+  int InsertAt(int index, std::unique_ptr<TVerbindung> link);
   void ReinsertLink(TVerbindung* link);
   bool Remove(TVerbindung* link);
   void DeleteAt(int index);

@@ -14,7 +14,6 @@
 #include "project/SystemHelpers.h"
 #include "visu/VisuProject.h"
 
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
@@ -275,90 +274,23 @@ void TZYNProjekt::LoadZippedProjectFile(const std::string& name) {
   Modified = false;
 }
 
-namespace {
-
-// Passes the bytes of a save on to the file and compares them on the way with the file they
-// replace, so that an unchanged project is known without holding either in memory whole.
-class TComparingStream : public TStream {
- public:
-  TComparingStream(TStream& out, const std::string& oldFile) : fOut(out) {
-    try {
-      fOld = std::make_unique<TFileReadStream>(oldFile);
-    } catch (const std::exception&) {
-      fSame = false;
-    }
-  }
-  size_t Read(void*, size_t) override { return 0; }
-  void Write(const void* buffer, size_t count) override {
-    fOut.Write(buffer, count);
-    if (!fSame || count == 0) return;
-    fSeen.resize(count);
-    if (fOld->Read(fSeen.data(), count) != count || std::memcmp(fSeen.data(), buffer, count) != 0) fSame = false;
-  }
-  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
-    if (offset != 0 || origin != TSeekOrigin::Current) fSame = false;
-    return fOut.Seek(offset, origin);
-  }
-  int64_t Size() override { return fOut.Size(); }
-  bool CanSeek() override { return fOut.CanSeek(); }
-  // Whether every byte written equals the old file's, and the old file holds no more.
-  bool Same() {
-    uint8_t more = 0;
-    return fSame && fOld->Read(&more, 1) == 0;
-  }
-
- private:
-  TStream& fOut;
-  std::unique_ptr<TFileReadStream> fOld;
-  std::vector<uint8_t> fSeen;
-  bool fSame = true;
-};
-
-// The user kept the old version rather than lose it: the save ends without writing.
-struct TSaveDeclined {};
-
-}  // namespace
-
-bool TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld) {
+void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld) {
   // The temporary file lies beside the target and is flushed before it replaces it, so the
   // target always holds either the complete old or the complete new project. Copies that earlier
   // builds left beside the project (".~zyn") go first.
   RemoveLeftSaveCopies(name);
   const bool existed = FileExists(name);
-  bool trashed = false, same = false;
-  try {
-    WriteFileAtomic(
-        name,
-        [&](TStream& out) {
-          if (!existed) return produce(out);
-          TComparingStream compared(out, name);
-          produce(compared);
-          same = compared.Same();
-        },
-        [&] {
-          if (OnSaveStep) OnSaveStep(1);
-          // An unchanged project adds no version to the trash; one that cannot be kept there is
-          // only replaced when the user says so.
-          if (trashOld && existed && !same) {
-            trashed = CopyToRecycleBin(name);
-            if (!trashed && OnQuestion) {
-              std::string text = TranslateText(
-                  Ansi("Die vorige Fassung von \"%s\" kann nicht in den Papierkorb gelegt werden; beim Speichern "
-                       "geht sie verloren."));
-              if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, Utf8ToAnsi(name));
-              text += "\r" + TranslateText(Ansi("Soll das Projekt trotzdem gespeichert werden?"));
-              if (OnQuestion(text) != 6) throw TSaveDeclined{};
-            }
-          }
-          if (OnSaveStep) OnSaveStep(2);
-        });
-  } catch (const TSaveDeclined&) {
-    return false;
-  }
+  bool trashed = false;
+  WriteFileAtomic(name, produce, [&] {
+    if (OnSaveStep) OnSaveStep(1);
+    // The previous file goes to the trash on every such save; a trash that cannot take it does
+    // not stop the save.
+    if (trashOld && existed) trashed = CopyToRecycleBin(name);
+    if (OnSaveStep) OnSaveStep(2);
+  });
   if (OnSaveStep) OnSaveStep(3);
   NoteFileOnDisk(name);
   if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
-  return true;
 }
 
 bool TZYNProjekt::StatFileOnDisk(const std::string& name, TFileOnDisk& stamp) {
@@ -462,21 +394,24 @@ bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
         {Utf8ToAnsi(name), "\r"});
     if (OnQuestion(text) != 6) return false;
   }
-  return SaveBytes(
+  SaveBytes(
       name, [&bytes](TStream& out) { out.Write(bytes.data(), bytes.size()); }, true);
+  return true;
 }
 
 bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
   if (const int damaged = AskReplaceDamaged(name); damaged != 0 && damaged != 6) return false;
-  // Packed while it is written; the bytes equal ZippedBytes().
-  return SaveBytes(
+  // Packed while it is written; the bytes equal ZippedBytes(). The compressed form overwrites
+  // its file: the previous version does not go to the trash.
+  SaveBytes(
       name,
       [this](TStream& file) {
         TZCompressionStream packed(file, kZMaxCompression);
         WriteStream(packed, kZipBuffer);
         packed.Finish();
       },
-      true);
+      false);
+  return true;
 }
 
 bool TZYNProjekt::IsProjectFile(const std::string& name, bool compressed) {

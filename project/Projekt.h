@@ -243,10 +243,9 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // LoadFromReader without the cause added to a bare stream error.
   void ReadProjectStream(TReader& reader);
   // The safe save of a project file: the contents written by `produce` replace the file only when
-  // they are complete on disk; with trashOld a copy of the former file goes to the trash first.
-  // An unchanged file adds no copy to the trash; when the old version cannot be kept there,
-  // OnQuestion asks first, and anything but Yes leaves the file untouched (false).
-  bool SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);
+  // they are complete on disk; with trashOld a copy of the former file goes to the trash first
+  // (a failure there is swallowed).
+  void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);
   void WriteStream(TStream& stream, size_t buffer) const;
   template <class F>
   void ForEachObject(F f);

@@ -157,7 +157,7 @@ int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
 
 int AskProjectQuestion(const std::string& text) {
   // Every question of a project's save risks data (a file written over, a damaged file replaced by
-  // a partly read project, a previous version that no trash keeps): Enter keeps the data.
+  // a partly read project): Enter keeps the data.
   return TranslatedMessageDlg(text, mtWarning, mbYes | mbNo | mbCancel | mbDefaultNo);
 }
 
@@ -167,8 +167,8 @@ void TellOldVersionTrashed(const std::string& fileName) {
   if (told) return;
   told = true;
   TranslatedMessageDlg(TranslateText(Ansi("Die vorige Fassung von \"")) + Utf8ToAnsi(fileName) +
-                           TranslateText(Ansi("\" liegt jetzt im Papierkorb.\rBei jedem Speichern, das ein Projekt "
-                                              "ändert, kommt seine vorige Fassung dorthin; die letzten ")) +
+                           TranslateText(Ansi("\" liegt jetzt im Papierkorb.\rBei jedem Speichern einer Projektdatei "
+                                              "(.zpf) kommt ihre vorige Fassung dorthin; die letzten ")) +
                            std::to_string(kTrashCopiesPerFile) +
                            TranslateText(Ansi(" Fassungen jeder Projektdatei bleiben dort erhalten.")),
                        mtInformation, mbOK);

@@ -536,7 +536,7 @@ void TConstruction::File(std::unique_ptr<TVerbindung> link, TVerbindungsListe& o
   if (byText) {
     const int at = own.IndexOfText(link.get());
     if (at >= 0) {
-      own.InsertLink(at, std::move(link));
+      own.InsertAt(at, std::move(link));
       return;
     }
   }

@@ -6,146 +6,101 @@
 #include "model/base/Errors.h"
 #include "model/base/TextUtils.h"
 
+#include <memory>
+
 namespace zyn {
 
 namespace {
-
-// The keywords of the block scan, each with its trailing blank.
-const char* const kKeywords[] = {"RESET ",  "SETVERSATZ ", "FLAG ",   "IF ",     "VERB ",      "WITH ",
-                                 "LOGIC ",  "ALT ",        "CIF ",    "THEN ",   "AND ",       "ELSE ",
-                                 "PARAM1 ", "PARAM2 ",     "CPARA1 ", "CPARA2 ", "DPARA1 ",    "DPARA2 ",
-                                 "IFM ",    "THENM ",      "ELSEM ",  "ANDM ",   "ANDNOTSELF "};
-const char* const kModuleKeywords[] = {"IFM ", "THENM ", "ELSEM ", "ANDM "};
 
 bool HasKeyword(const std::string& line, const char* keyword) { return line.find(keyword) != std::string::npos; }
 
 std::string Q(const std::string& text) { return "\"" + text + "\""; }
 
-class TChecker {
+// Follows the lines of one block in the order of the block scan's rows and records what the
+// scan or the link construction would refuse every time.
+class TBlockCheck {
  public:
-  TChecker(const TZYNFunction& tool, std::vector<TScriptProblem>& problems) : fTool(tool), fProblems(problems) {}
+  TBlockCheck(const TZYNFunction& tool, std::vector<TScriptProblem>& problems) : fTool(tool), fProblems(problems) {}
 
-  void Problem(int line, const std::string& text) { fProblems.push_back({line, text}); }
-
-  // One line inside a block.
   void Line(int number, const std::string& line) {
-    if (Trim(line).empty()) return;
-    bool known = false;
-    for (const char* k : kKeywords) known = known || HasKeyword(line, k);
-    if (!known) {
-      Problem(number, Ansi("Die Zeile enthält keine bekannte Anweisung: ") + Q(line));
-      return;
-    }
-    if (CountOf(line, '%') % 2 != 0) {
-      Problem(number, Ansi("Ein Variablenname ist nicht mit \"%\" abgeschlossen."));
-      return;
-    }
-    bool module = false;
-    for (const char* k : kModuleKeywords) module = module || HasKeyword(line, k);
-    Variables(number, line, module);
-    if (module) ModuleChannel(number, line);
+    for (const char* k : {"RESET ", "SETVERSATZ "})
+      if (HasKeyword(line, k) && !fTool.FindVariable(TZYNFunction::TokenPercent(line)))
+        Problem(number, Ansi("Die Variable ") + Q(TZYNFunction::TokenPercent(line)) +
+                            Ansi(" ist in der Funktion nicht vorhanden; ") + Trim(k) +
+                            Ansi(" braucht eine vorhandene Variable."));
+    // LOGIC names a variable of the tool (one it lacks leaves the slot empty); AND, ANDM and
+    // ANDNOTSELF would then add to or retype that variable of the library itself.
+    if (HasKeyword(line, "LOGIC ")) fLogicIsToolVariable = fTool.Variables.Find(TZYNFunction::TokenPercent(line)) != nullptr;
     for (const char* k : {"CPARA1 ", "CPARA2 "})
       if (HasKeyword(line, k)) Parameter(number, line);
-    if (HasKeyword(line, "LOGIC ")) fLogic = true;
-    if (HasKeyword(line, "AND ") || HasKeyword(line, "ANDM ") || HasKeyword(line, "ANDNOTSELF ")) fAnd = true;
-  }
-
-  // A block begins: its own LOGIC/AND record.
-  void BeginBlock() { fLogic = fAnd = false; }
-  void EndBlock(int blockLine) {
-    if (fLogic && fAnd)
-      Problem(blockLine, Ansi("LOGIC und AND, ANDM oder ANDNOTSELF können nicht im selben Block stehen."));
+    for (const char* k : {"IFM ", "THENM ", "ELSEM ", "ANDM "})
+      if (HasKeyword(line, k)) ModuleChannel(number, line);
+    if ((HasKeyword(line, "AND ") || HasKeyword(line, "ANDM ") || HasKeyword(line, "ANDNOTSELF ")) && fLogicIsToolVariable)
+      Problem(number, Ansi("LOGIC und AND, ANDM oder ANDNOTSELF können nicht im selben Block stehen."));
   }
 
  private:
-  static int CountOf(const std::string& s, char c) {
-    int n = 0;
-    for (char x : s) n += x == c;
-    return n;
-  }
+  void Problem(int line, const std::string& text) { fProblems.push_back({line, text}); }
 
-  // Every name between a pair of "%" must be a variable of the tool (the module variable of a
-  // channel reference is the part before the first "\").
-  void Variables(int number, const std::string& line, bool module) {
-    size_t pos = 0;
-    while ((pos = line.find('%', pos)) != std::string::npos) {
-      const size_t end = line.find('%', pos + 1);
-      if (end == std::string::npos) break;
-      std::string name = line.substr(pos + 1, end - pos - 1);
-      const size_t slash = name.find('\\');
-      if (module && slash != std::string::npos) name = name.substr(0, slash);
-      if (name.empty())
-        Problem(number, Ansi("Zwischen zwei \"%\" steht kein Variablenname."));
-      else if (!fTool.FindVariable(name))
-        Problem(number, Ansi("Die Variable ") + Q(name) + Ansi(" ist in der Funktion nicht vorhanden."));
-      pos = end + 1;
-    }
-  }
-
+  // A module channel named with \INPUT\ or \OUTPUT\ needs the module variable and a channel
+  // number; a line naming neither gives an empty variable, which is no error.
   void ModuleChannel(int number, const std::string& line) {
-    if (TZYNFunction::ChannelKind(line) < 0) {
-      Problem(number, Ansi("Der Modulkanal muss mit \\INPUT\\ oder \\OUTPUT\\ angegeben werden."));
+    if (TZYNFunction::ChannelKind(line) < 0) return;
+    const std::string moduleVar = TZYNFunction::TokenModuleVar(line);
+    if (!fTool.Variables.Find(moduleVar)) {
+      Problem(number, Ansi("Die Modulvariable ") + Q(moduleVar) + Ansi(" ist in der Funktion nicht vorhanden."));
       return;
     }
     try {
-      if (TZYNFunction::TokenChannelIndex(line) < 0) throw EZYNError("");
+      TZYNFunction::TokenChannelIndex(line);
     } catch (const EZYNError&) {
       Problem(number, Ansi("Die Kanalnummer des Modulkanals ist keine gültige Zahl."));
     }
   }
 
-  // The three leading numbers of a parameter text.
+  // The parameter text is read as the link construction reads it, on copies of the tool's
+  // variables (reading counts VERSATZ up). A reference into a sub-tool ("#") depends on the tool
+  // the project binds and is not followed.
   void Parameter(int number, const std::string& line) {
-    std::string rest = line.size() > 6 ? Trim(line.substr(6)) : std::string();
+    const std::string text = line.size() > 6 ? Trim(line.substr(6)) : std::string();
+    if (!fScratch) {
+      fScratch = std::make_unique<TZYNFunction>();
+      fScratch->Variables.CopyFrom(fTool.Variables);
+      fScratch->Versatz = 10;
+    }
+    TVariable target;
     try {
-      for (int i = 0; i < 3; ++i) {
-        std::string next;
-        TZYNFunction::TakeNumber(rest, next);
-        rest = next;
-      }
-    } catch (const EZYNError&) {
-      Problem(number, Ansi("Der Parameter muss mit drei Zahlen beginnen, getrennt durch Kommas."));
+      fScratch->ResolveParameter(target, text, nullptr, 0);
+    } catch (const EZYNError& e) {
+      if (text.find('#') == std::string::npos)
+        Problem(number, Ansi("Der Parameter kann nicht gelesen werden: ") + e.what());
     }
   }
 
   const TZYNFunction& fTool;
   std::vector<TScriptProblem>& fProblems;
-  bool fLogic = false;
-  bool fAnd = false;
+  std::unique_ptr<TZYNFunction> fScratch;
+  bool fLogicIsToolVariable = false;
 };
 
 }  // namespace
 
 std::vector<TScriptProblem> CheckScript(const TZYNFunction& tool, const std::vector<std::string>& script) {
   std::vector<TScriptProblem> problems;
-  TChecker checker(tool, problems);
-  int open = 0;  // line of the open "BLOCK", 0 outside a block
+  // The blocks as the expansion walks them: a line containing "BLOCK" opens one, which runs to the
+  // first line equal to "END."; the walk goes on after that line.
   for (size_t i = 0; i < script.size(); ++i) {
-    const int number = static_cast<int>(i) + 1;
-    const std::string& line = script[i];
-    if (line.find("BLOCK") != std::string::npos) {
-      if (open > 0) {
-        checker.Problem(number, Ansi("Der Block aus Zeile ") + std::to_string(open) +
-                                    Ansi(" ist nicht mit \"END.\" abgeschlossen."));
-        checker.EndBlock(open);
-      }
-      open = number;
-      checker.BeginBlock();
-    } else if (line == "END.") {
-      if (open == 0)
-        checker.Problem(number, Ansi("\"END.\" steht ohne vorheriges \"BLOCK\"."));
-      else
-        checker.EndBlock(open);
-      open = 0;
-    } else if (open > 0) {
-      checker.Line(number, line);
-    } else if (!Trim(line).empty()) {
-      checker.Problem(number, Ansi("Die Zeile steht außerhalb eines Blocks."));
+    if (script[i].find("BLOCK") == std::string::npos) continue;
+    size_t end = i + 1;
+    while (end < script.size() && script[end] != "END.") ++end;
+    if (end >= script.size()) {
+      // The expansion reads past the last line and stops the tool here.
+      problems.push_back({static_cast<int>(i) + 1, Ansi("Dem Block fehlt die Zeile \"END.\".")});
+      break;
     }
-  }
-  if (open > 0) {
-    checker.Problem(open, Ansi("Dem Block fehlt die Zeile \"END.\"."));
-    checker.EndBlock(open);
+    TBlockCheck block(tool, problems);
+    for (size_t k = i + 1; k < end; ++k) block.Line(static_cast<int>(k) + 1, script[k]);
+    i = end;
   }
   return problems;
 }

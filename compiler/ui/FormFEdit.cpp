@@ -15,6 +15,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
+#include "project/Global.h"
 #include "shell/Translation.h"
 
 #include <QCheckBox>
@@ -103,8 +104,8 @@ TFrmFEdit::TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, c
   leftLayout->addWidget(LB);
   split->addWidget(left);
   connect(LB, &QListWidget::currentRowChanged, this, [this](int row) {
-    // The tool left takes its edited script along; a script that fails its check keeps the
-    // former tool selected with the memo as typed.
+    // The tool left takes its edited script along; a script whose expansion would fail every
+    // time (CheckScript) keeps the former tool selected with the memo as typed.
     TZYNFunction* left = fShownTool && fLibrary->IndexOf(fShownTool) >= 0 ? fShownTool : nullptr;
     if (left && !TakeScript(*left, {})) {
       const QSignalBlocker block(LB);
@@ -483,7 +484,9 @@ void TFrmFEdit::DeleteTool() {
   LoadTool();
 }
 
-// The memo's script replaces the tool's script when it was edited (or always is set) and passes the check.
+// The memo's script replaces the tool's script when it was edited (or always is set). A script the
+// language accepts is taken as it stands; refused is only one whose expansion would fail every time
+// it reaches a block (CheckScript): stored, it would make every project using the tool incomplete.
 bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence, bool always) {
   if (!fScriptEdited && !always) return true;
   std::vector<std::string> memo;  // an empty memo has no lines
@@ -511,10 +514,8 @@ bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence, b
 }
 
 bool TFrmFEdit::SaveChanges() {
-  // The libraries live in the system data folder: the dialog opens in the folder of the library
-  // edited (the system data folder when it has no file yet), not in the options folder.
-  const std::string folder =
-      fFileName.empty() ? GetSystemPath() : std::filesystem::path(fFileName).parent_path().string() + "/";
+  // The dialog opens in the configuration folder: the folder of the options file.
+  const std::string folder = OptionFileName().empty() ? UserConfigFolder() : ExtractFilePath(OptionFileName());
   const std::string name = ChooseFile(true, EdText("Änderungen speichern"), QString::fromUtf8(kLibraryFilter), folder);
   if (name.empty()) return false;
   return SaveTo(WithDefaultExtension(name, "zyb"));
@@ -523,6 +524,8 @@ bool TFrmFEdit::SaveChanges() {
 bool TFrmFEdit::SaveTo(const std::string& fileName) {
   TZYNFunction* tool = Selected();
   if (tool && !TakeScript(*tool, Ansi("Die Funktionsbibliothek wurde nicht gespeichert."), true)) return false;
+  // A tool of the library whose expansion would fail every time (read from an older file or
+  // imported) keeps the library from being saved until it is mended.
   for (int i = 0; i < fLibrary->Count(); ++i) {
     const TZYNFunction& t = *fLibrary->GetFunction(i);
     const std::vector<TScriptProblem> problems = CheckScript(t, t.Script);
@@ -533,6 +536,8 @@ bool TFrmFEdit::SaveTo(const std::string& fileName) {
     LB->setCurrentRow(i);
     return false;
   }
+  // An empty library is written only when confirmed: a library that could not be read shows no
+  // tools, and saving it unasked would wipe the tools of the file it replaces.
   if (fLibrary->Count() == 0 &&
       TranslatedMessageDlg(Ansi("Die Bibliothek enthält keine Tools. Trotzdem speichern?"), mtConfirmation,
                            mbYes | mbNo | mbDefaultNo) != IDYES)

@@ -1,5 +1,5 @@
 // The system data and the files a user keeps: a damaged user library met in the function editor,
-// the previous version of a project that the trash cannot take, a dotted name typed in "Speichern
+// a project saved while the trash cannot take its previous version, a dotted name typed in "Speichern
 // unter", and an options file with one bad value read back on the options pages. The files' bytes
 // are compared before and after.
 
@@ -18,7 +18,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 
 namespace zyn::test {
@@ -27,13 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 
 using SystemData = TJourney;
-
-// The trash the programme uses: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
-fs::path TrashFolder() {
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return fs::path(xdg) / "Trash";
-  return fs::path(std::getenv("HOME")) / ".local" / "share" / "Trash";
-}
 
 int ModulesIn(const std::string& file) {
   const std::vector<TNamedRecord> records = ReadProjectFileNames(file);
@@ -98,14 +90,14 @@ TEST_F(SystemData, TheEditorKeepsADamagedLibraryAndAnEmptyOneIsWrittenOnlyWhenCo
   EXPECT_LT(ReadWholeFile(library).size(), damaged.size());
 }
 
-TEST_F(SystemData, ASaveThatWouldLoseThePreviousVersionAsksAndATypedExtensionGivesWay) {
+TEST_F(SystemData, ASaveTheTrashCannotTakeStillSavesAndATypedExtensionGivesWay) {
   StartProgram();
   const std::string project = NewProject(QStringLiteral("Haus"), QStringLiteral("Haus Berger"));
   ASSERT_FALSE(HasFatalFailure());
   const std::string saved = ReadWholeFile(project);
 
   // The trash cannot take a file: a file lies where its folder of files belongs.
-  const fs::path trash = TrashFolder();
+  const fs::path trash = DesktopTrashFolder();
   fs::remove_all(trash);
   fs::create_directories(trash);
   ASSERT_TRUE(WriteWholeFile(trash / "files", "kein Ordner"));
@@ -114,23 +106,10 @@ TEST_F(SystemData, ASaveThatWouldLoseThePreviousVersionAsksAndATypedExtensionGiv
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
 
-  // "Speichern": the user is told before the previous version is lost; "Nein" keeps the file.
-  QString said;
-  OnDialog(QStringLiteral("Papierkorb"), [&](QWidget* box) {
-    said = DialogText(box);
-    ClickButton(box, QStringLiteral("Nein"));
-  });
+  // "Speichern" writes the project without a question (a dialog would be one nobody expected).
   MenuCommand({"Datei1", "Speichern1"});
-  ASSERT_TRUE(WaitForDialogsHandled());
-  EXPECT_TRUE(said.contains(QStringLiteral("kann nicht in den Papierkorb gelegt werden"))) << said.toStdString();
-  EXPECT_TRUE(said.contains(QString::fromStdString(project))) << said.toStdString();
-  EXPECT_EQ(ReadWholeFile(project), saved);
-
-  // Saved anyway.
-  Answer(QStringLiteral("Papierkorb"), QStringLiteral("Ja"));
-  MenuCommand({"Datei1", "Speichern1"});
-  ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(project) != saved; }));
+  ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_EQ(ModulesIn(project), 2);
 
   // "Speichern unter" with a name that holds a dot of its own: the part from it on gives way to

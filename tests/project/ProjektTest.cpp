@@ -240,7 +240,7 @@ TEST_F(ProjektTest, SaveWithQuestionAndTrash) {
 }
 
 // As an ordinary user: a write-protected project file is refused by name in both forms and left
-// as it was; a writable one is replaced, and its old content of either form goes to the trash.
+// as it was; a writable one is replaced, and the old content of a plain file goes to the trash.
 TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 1, 1);
@@ -274,12 +274,15 @@ TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
       check((fs::status(file).permissions() & fs::perms::all) ==
                 (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
             std::string(name) + ": the protection changed");
-      // Writable again: the save replaces it, the old content goes to the trash.
+      // Writable again: the save replaces it; the old content of a plain file goes to the trash,
+      // a compressed file is overwritten.
       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
       save();
-      check(fs::exists(folder + "/xdg/Trash/files/" + name) &&
-                ReadFileBytes(folder + "/xdg/Trash/files/" + name) == before,
-            std::string(name) + ": no copy in the trash");
+      const std::string kept = folder + "/xdg/Trash/files/" + name;
+      if (zipped)
+        check(!fs::exists(kept), std::string(name) + ": a copy in the trash");
+      else
+        check(fs::exists(kept) && ReadFileBytes(kept) == before, std::string(name) + ": no copy in the trash");
       p.ProjektDaten.ProjektName.clear();
     }
     return failures;
@@ -428,11 +431,11 @@ TEST_F(ProjektTest, TheTrashKeepsABoundedNumberOfCopies) {
   EXPECT_EQ(files, kTrashCopiesPerFile);
 }
 
-// The trash keeps the previous versions: an unchanged project saved again adds none (so plain
-// saves never push real older versions out), the copy is the same data as the old file (a
-// second name of it on the same file system), and when the trash cannot take the old version the
-// user is asked before it is lost; anything but "Ja" leaves the file as it was.
-TEST_F(ProjektTest, TheTrashKeepsRealVersionsAndASaveThatWouldLoseOneAsksFirst) {
+// A plain save puts the previous file into the trash every time, also when the project did not
+// change, as the same data (a second name of it on the same file system); a trash that cannot
+// take it does not stop the save and asks nothing. A compressed save overwrites its file: nothing
+// goes to the trash and nothing is asked.
+TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites) {
   const fs::path trash = dir / "xdg" / "Trash";
   auto copies = [&] {
     int n = 0;
@@ -448,41 +451,31 @@ TEST_F(ProjektTest, TheTrashKeepsRealVersionsAndASaveThatWouldLoseOneAsksFirst) 
     const std::string file = File(zipped ? "u.zcf" : "u.zpf");
     auto save = [&] { return zipped ? p.SaveZippedProjectFile(file) : p.SaveProjectFile(file, false); };
     int asked = 0;
-    p.OnQuestion = [&](const std::string&) { return ++asked, 6; };
+    p.OnQuestion = [&](const std::string&) { return ++asked, 7; };
     ASSERT_TRUE(save());
     const std::vector<uint8_t> first = ReadFileBytes(file);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());
-    EXPECT_EQ(copies(), 0);
-    EXPECT_EQ(ReadFileBytes(file), first);
-
-    p.ProjektDaten.ProjektName = "Zweite Fassung";
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    ASSERT_TRUE(save());
-    ASSERT_EQ(copies(), 1);
-    const fs::path kept = trash / "files" / fs::path(file).filename();
-    EXPECT_EQ(ReadFileBytes(kept.string()), first);
-    struct stat inTrash {};
-    ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
-    EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
-    EXPECT_EQ(asked, 0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());  // unchanged
+    EXPECT_EQ(ReadFileBytes(file), first);
+    EXPECT_EQ(copies(), zipped ? 0 : 3);
+    if (!zipped) {
+      const fs::path kept = trash / "files" / fs::path(file).filename();
+      EXPECT_EQ(ReadFileBytes(kept.string()), first);
+      struct stat inTrash {};
+      ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
+      EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
+    }
 
-    // The trash cannot be written (a file where its folder of files belongs).
-    const std::vector<uint8_t> second = ReadFileBytes(file);
+    // The trash cannot be written (a file where its folder of files belongs): saved all the same.
     fs::remove_all(trash);
     fs::create_directories(trash);
     WriteFileAtomic((trash / "files").string(), std::string("kein Ordner"));
-    p.ProjektDaten.ProjektName = "Dritte Fassung";
-    std::string question;
-    p.OnQuestion = [&](const std::string& text) { return question = text, 7; };
-    EXPECT_FALSE(save());
-    EXPECT_EQ(ReadFileBytes(file), second);
-    EXPECT_NE(question.find(Ansi("kann nicht in den Papierkorb gelegt werden")), std::string::npos) << question;
-    EXPECT_NE(question.find(Utf8ToAnsi(file)), std::string::npos) << question;
+    p.ProjektDaten.ProjektName = "Zweite Fassung";
+    ASSERT_TRUE(save());
+    EXPECT_EQ(ReadFileBytes(file), zipped ? p.ZippedBytes() : p.StreamBytes());
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
-    p.OnQuestion = [&](const std::string&) { return 6; };
-    EXPECT_TRUE(save());
-    EXPECT_NE(ReadFileBytes(file), second);
+    EXPECT_EQ(asked, 0);
     fs::remove(trash / "files");
   }
 

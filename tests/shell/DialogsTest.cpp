@@ -119,8 +119,8 @@ TEST_F(Dialogs, TranslatedMessageDlgScriptedAnswers) {
   EXPECT_EQ(asked.back().second, unsigned(MB_YESNO | MB_ICONWARNING));
 }
 
-// A save over a project file moves its previous version to the trash: the first time that happens
-// the user is told so, once; a save of a new file, and every later save, say nothing.
+// Every save over a project file moves its previous version to the trash: the first time that
+// happens the user is told so, once; a save of a new file, and every later save, say nothing.
 TEST_F(Dialogs, TheTrashedVersionIsToldOnceAtTheFirstSaveOverAFile) {
   const test::TempFolder folder("trash_notice");
   const test::ScopedEnv trash("XDG_DATA_HOME", folder.File("share"));
@@ -135,10 +135,7 @@ TEST_F(Dialogs, TheTrashedVersionIsToldOnceAtTheFirstSaveOverAFile) {
   const std::string file = folder.File("Haus.zpf");
   ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // new: nothing in the trash
   EXPECT_TRUE(told.empty());
-  ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // unchanged: no version for the trash
-  EXPECT_TRUE(told.empty());
-  projekt.ProjektDaten.ProjektName = "Zweite Fassung";
-  ASSERT_TRUE(projekt.SaveProjectFile(file, false));
+  ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // unchanged: its previous file goes all the same
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].contains(QString::fromStdString(file))) << told[0].toStdString();
   EXPECT_TRUE(told[0].contains(QStringLiteral("Papierkorb")));

@@ -32,6 +32,13 @@ TempFolder::TempFolder(const std::string& stem) : fDir(MakeUniqueFolder(fs::temp
 
 TempFolder::~TempFolder() { RemoveFolder(fDir); }
 
+fs::path DesktopTrashFolder() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return fs::path(xdg) / "Trash";
+  const char* home = std::getenv("HOME");
+  return fs::path(home ? home : "") / ".local" / "share" / "Trash";
+}
+
 std::string ReadWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -34,6 +34,8 @@ std::filesystem::path MakeUniqueFolder(const std::filesystem::path& parent, cons
 void RemoveFolder(const std::filesystem::path& dir);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+// The desktop trash the programme uses: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
+std::filesystem::path DesktopTrashFolder();
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path);
 // Writes the bytes as they stand; false when the file cannot be written.
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -226,6 +226,32 @@ TEST_F(LinkTable, ScriptsGiveExactLinkFields) {
   EXPECT_TRUE(report.Failures.empty());
 }
 
+// An output used as source: a link with the same display text in the feedback's list (here one
+// with a condition, so no duplicate) gets the new link at its own position, keyed by the new
+// link's display text.
+TEST_F(LinkTable, AnOutputSourceGoesToTheLinkOfTheSameTextUnderItsDisplayText) {
+  TZYNFunction& conditioned =
+      Tool({"BLOCK 1", "IF %S% : EIN", "AND %B% : EIN", "THEN %L% : AUS", "END."}, "mit Bedingung");
+  TZYNFunction& plain = Tool({"BLOCK 1", "IF %S% : EIN", "THEN %L% : AUS", "END."}, "ohne Bedingung");
+  for (TZYNFunction* tool : {&conditioned, &plain}) {
+    Bind(Var(*tool, "S", vtAusgang), Out(Outm(), 3));
+    Bind(Var(*tool, "L", vtAusgang), Out(Mfm(), 1));
+  }
+  Bind(Var(conditioned, "B", vtEingang), In(Inp(), 0));
+  TVerbindungsListe& list = Rme(Outm(), 3)->Verbindungen();
+  ASSERT_TRUE(Expand(conditioned));
+  ASSERT_EQ(list.Count(), 1);
+  TVerbindung* first = list.GetVerbindung(0);
+  ASSERT_TRUE(Expand(plain));
+  ASSERT_EQ(list.Count(), 2);
+  TVerbindung* added = list.GetVerbindung(0);
+  EXPECT_NE(added, first);
+  EXPECT_EQ(list.GetVerbindung(1), first);
+  EXPECT_EQ(added->GetDisplayText(), first->GetDisplayText());
+  EXPECT_EQ(list.Key(0), added->GetDisplayText());
+  EXPECT_TRUE(report.Failures.empty());
+}
+
 TEST_F(LinkTable, BlindParameterFillsTheExtraBytes) {
   TZYNFunction& tool =
       Tool({"BLOCK 1", "IF %T% : EIN", "THEN %R% : Fahrzeit", "PARAM1 %P%", "CPARA1 7,3,1,%ZEIT%,%ZEIT%+5,", "END."});

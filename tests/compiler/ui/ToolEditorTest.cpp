@@ -31,8 +31,7 @@ class ToolEditorTest : public EditorTest {
     original = Bytes(file);
     ASSERT_TRUE(library.LoadFromFile(file));
     editor = std::make_unique<TFrmFEdit>(library, file, nullptr);
-    // The save dialog opens in the library's folder (the system data folder); "confirmed" gives the
-    // library's own file.
+    // "Confirmed", the save dialog gives the library's own file.
     editor->ChooseFile = [this](bool, const QString&, const QString&, const std::string& suggested) {
       offered = suggested;
       if (!chosen.empty()) return chosen;
@@ -92,10 +91,11 @@ TEST_F(ToolEditorTest, OpenAndSaveWithoutAChangeGivesTheFileBackButTheSelectedTo
   const int selected = editor->LB->currentRow();
   editor->PC->setCurrentWidget(editor->ListMemo);
   EXPECT_FALSE(editor->Modified());
-  // "Änderungen speichern": its file dialog opens where the library lies, not in the options folder.
+  // "Änderungen speichern": its file dialog opens in the configuration folder, where the options
+  // file lies.
   QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
-  EXPECT_EQ(offered, folder.Path());
-  EXPECT_NE(offered, UserConfigFolder());
+  EXPECT_EQ(offered, ExtractFilePath(OptionFilePath(ProgramFilePath())));
+  EXPECT_NE(offered, folder.Path());
   EXPECT_TRUE(shown.empty());
   // Saving takes the memo of the selected tool and dates it today, also without an edit of its
   // script; every other byte stays.
@@ -181,20 +181,49 @@ TEST_F(ToolEditorTest, AVariableEditThatFailsItsCheckIsRefusedWithItsReason) {
   EXPECT_EQ(ToolBytes(file, tool), OriginalToolBytes());
 }
 
+// A script the language accepts is saved as it stands: a line outside the blocks, a line without
+// a keyword, a variable the tool lacks (its slot stays empty), in the memo and in another tool of
+// the library, as a library of an older installation may hold them.
+TEST_F(ToolEditorTest, AScriptTheLanguageAcceptsIsSavedAsItStands) {
+  const int tool = IndexOf("Taster schaltet Licht");
+  const int other = tool == 0 ? 1 : 0;
+  editor->Library().GetFunction(other)->Script.insert(editor->Library().GetFunction(other)->Script.begin(),
+                                                      "ALTE NOTIZ AUSSERHALB");
+  const std::vector<std::string> otherScript = editor->Library().GetFunction(other)->Script;
+  editor->SelectTool(tool);
+  editor->Memo->setPlainText(
+      "; Notiz\n\t\tBLOCK 1\n\t\t\tIF %TASTERR% : EIN\n\t\t\tTHEN %LICHT% : UM\n\t\t\tohne Anweisung\n\t\tEND.");
+  ASSERT_TRUE(editor->SaveChanges());
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  TZYNFunktionsListe saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  EXPECT_EQ(saved.GetFunction(tool)->Script,
+            (std::vector<std::string>{"; NOTIZ", "BLOCK 1", "IF %TASTERR% : EIN", "THEN %LICHT% : UM", "OHNE ANWEISUNG",
+                                      "END."}));
+  EXPECT_EQ(saved.GetFunction(other)->Script, otherScript);
+  // Another tool can be chosen after editing such a script.
+  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tTHEN %FEHLT% : EIN\n\t\tEND.");
+  editor->SelectTool(other);
+  EXPECT_EQ(editor->LB->currentRow(), other);
+}
+
+// A script whose expansion fails whenever it reaches the block is refused with the tool's name
+// and the line; the library is not saved until it is mended.
 TEST_F(ToolEditorTest, AScriptErrorIsShownWithItsLineAndTheLibraryIsNotSaved) {
   const int tool = IndexOf("Taster schaltet Licht");
   editor->SelectTool(tool);
-  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tIF %TASTERR% : EIN\n\t\t\tTHEN %LICHT% : UM\n\t\tEND.");
+  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tRESET %ZAEHLER%\n\t\t\tTHEN %LICHT% : UM\n\t\tEND.");
   EXPECT_FALSE(editor->SaveChanges());
   ASSERT_FALSE(shown.empty());
+  EXPECT_TRUE(Shown("Taster schaltet Licht"));
   EXPECT_TRUE(Shown("Zeile 2"));
-  EXPECT_TRUE(Shown("TASTERR"));
+  EXPECT_TRUE(Shown("ZAEHLER"));
   EXPECT_TRUE(Shown("nicht gespeichert"));
   EXPECT_EQ(Bytes(file), original);
   // Another tool cannot be chosen while the script is wrong; the memo keeps what was typed.
   editor->SelectTool(tool + 1);
   EXPECT_EQ(editor->LB->currentRow(), tool);
-  EXPECT_TRUE(editor->Memo->toPlainText().contains("TASTERR"));
+  EXPECT_TRUE(editor->Memo->toPlainText().contains("ZAEHLER"));
 
   // Corrected, the memo's lines become the script: upper-cased, trimmed, the date of today.
   editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tif %TASTER% : ein\n\t\t\tTHEN %LICHT% : um\n\t\tEND.");
