@@ -76,7 +76,7 @@ class BusPages : public AppTest {
     SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
       types.push_back(type);
-      return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
+      return 6;
     });
   }
   void TearDown() override {
@@ -102,7 +102,6 @@ class BusPages : public AppTest {
   sim::TSimPort port{sim};
   std::vector<QString> messages;
   std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
-  QString refuse;  // questions holding it are answered "Nein"
 };
 
 TEST_F(BusPages, TrafficDisplayLightsWhileBytesGoOverTheLineAndSaysWhenItIsGone) {
@@ -538,14 +537,9 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_EQ(FileBytes(folder.File("gelesen.prg")).size(), 32768u);
   page.BtnLoad->click();
   EXPECT_TRUE(page.BtnTransfer->isEnabled());
-  page.BtnTransfer->click();  // an erased module's listing is no program
-  ASSERT_EQ(messages.size(), 2u);
-  // The question names the file and the module; the file holds none of the project's programs.
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll das Programm aus der Datei \"%1\" in %2 geschrieben werden?")
-                                         .arg(QString::fromStdString(folder.File("gelesen.prg")), page.TC->tabText(0))))
-      << messages[0].toStdString();
-  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
-  EXPECT_TRUE(messages[1].contains(QStringLiteral("kein gültiges Steuermodulprogramm")));
+  page.BtnTransfer->click();  // an erased module's listing is no program: refused, nothing asked
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("kein gültiges Steuermodulprogramm"))) << messages[0].toStdString();
 
   TFrTransfer transfer;  // compile to get the program file
   transfer.FrameActivate();
@@ -557,28 +551,17 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   Sim([&](sim::TSTMSimulator& s) {
     for (int a = 0; a < 4; ++a) s.ControlModule(a).Restarts = 0;
   });
-  // Another module: the question says whose program the file holds; "Nein" writes nothing.
   messages.clear();
   page.TC->setCurrentIndex(1);
   EXPECT_TRUE(page.BtnTransfer->isEnabled());  // a tab change keeps the loaded program
-  refuse = QStringLiteral("Soll das Programm");
-  page.BtnTransfer->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("Achtung: Die Datei enthält das Programm von %1, nicht von %2.")
-                                       .arg(page.TC->tabText(0), page.TC->tabText(1))))
-      << messages[0].toStdString();
-  Sim([&](sim::TSTMSimulator& s) {
-    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
-    EXPECT_TRUE(s.ControlModule(TabModule(page.TC, 1)).Running);
-  });
-  // Its own module: asked without a warning, written, said under the page.
-  refuse.clear();
-  messages.clear();
+  // The button writes at once, without a question: written, switched on, said under the page.
   page.TC->setCurrentIndex(0);
   page.BtnTransfer->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
-  Sim([&](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(adresse).Restarts, 1); });
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  Sim([&](sim::TSTMSimulator& s) {
+    EXPECT_EQ(s.ControlModule(adresse).Restarts, 1);
+    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
+  });
   EXPECT_EQ(page.Result->text(),
             QStringLiteral("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet."));
   // Not said of another tab, nor under a failed read's box.
@@ -842,22 +825,11 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(probed, (std::vector<int>{0, 1, 2, 3}));
   });
   EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
-  EXPECT_TRUE(messages.empty()) << "nothing chosen, nothing asked";
   dialog.CSTM[1]->setChecked(true);
   dialog.CSTM[2]->setChecked(true);
-  // The question names the chosen modules; "Nein" sends nothing.
-  refuse = QStringLiteral("wirklich gelöscht");
-  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
+  // No box asks: the dialog shows its steps and what it did.
   dialog.BL->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll der Programmspeicher von STM1, STM2 wirklich gelöscht werden?")))
-      << messages[0].toStdString();
-  Sim([](sim::TSTMSimulator& s) {
-    EXPECT_TRUE(s.Received().empty());
-    EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0);
-  });
-  refuse.clear();
-  dialog.BL->click();
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   EXPECT_FALSE(dialog.CSTM[1]->isChecked());  // not there: unchecked, named, not erased
   EXPECT_TRUE(dialog.CSTM[2]->isChecked());
   EXPECT_TRUE(dialog.LA->text().contains(QStringLiteral("Nicht gefunden und nicht gelöscht: STM.01")))
@@ -869,28 +841,14 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0);
   });
 
-  // The display's memory: a question naming the display and the project file, "Nein" the
-  // default; "Nein" sends nothing, "Ja" erases.
-  messages.clear();
-  types.clear();
+  // The display's memory: erased at the button, the log says so, no box asks.
   TFrmDelDisplay display;
   EXPECT_TRUE(display.CloseButton->isDefault());
   EXPECT_FALSE(display.DelButton->isDefault());
-  refuse = QStringLiteral("Display");
-  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
   display.DelButton->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll der Speicher des Displays \"Display 0\" (DSP 0) wirklich gelöscht werden?")))
-      << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(QString::fromStdString(GProjekt->FileName))) << messages[0].toStdString();
-  EXPECT_TRUE(types[0] & MB_DEFBUTTON2);
-  Sim([](sim::TSTMSimulator& s) {
-    EXPECT_TRUE(s.Received().empty());
-    EXPECT_EQ(s.Display(0).Memory[0x8000], 0);
-  });
-  refuse.clear();
-  display.DelButton->click();
-  EXPECT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  EXPECT_EQ(display.Memo1->toPlainText(), QStringLiteral("Kontaktiere Display...\nDisplayspeicher zurücksetzen\n"
+                                                         "Displayspeicher wurde erfolgreich gelöscht"));
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF); });
   display.reject();
   display.Link().CloseLink();  // as when the dialog is freed
@@ -908,8 +866,7 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     TFrmDelDisplay none;
     ASSERT_TRUE(none.DelButton->isEnabled()) << withProject;
     none.DelButton->click();
-    ASSERT_EQ(messages.size(), 1u) << withProject;
-    EXPECT_EQ(messages[0], QStringLiteral("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?"));
+    EXPECT_TRUE(messages.empty()) << withProject;
     EXPECT_TRUE(none.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht"))) << withProject;
     Sim([](sim::TSTMSimulator& s) {
       EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF);

@@ -52,7 +52,7 @@ class ServicePagesTest : public test::AppTest {
     previousHook = SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
       types.push_back(type);
-      return answerYes ? IDYES : IDCANCEL;
+      return IDCANCEL;
     });
     GProjekt = std::make_unique<TZYNProjekt>();
     auto stm = std::make_unique<TSteuermodul>();
@@ -134,7 +134,6 @@ class ServicePagesTest : public test::AppTest {
   TMessageDlgHook previousHook;
   std::vector<QString> messages;
   std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
-  bool answerYes = false;  // the answer to a question
   TSteuermodul* stm = nullptr;
   TModul *inputs = nullptr, *mfm = nullptr, *absent = nullptr;
 };
@@ -528,7 +527,6 @@ TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice)
   EXPECT_TRUE(lines.filter("erfolgreich").isEmpty()) << lines.join('\n').toStdString();
 
   messages.clear();
-  answerYes = true;
   TFrJRMPrio priorities;
   priorities.PauseMs = 0;
   priorities.FrameActivate();
@@ -586,21 +584,12 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   page.PauseMs = 0;
   page.FrameActivate();
   EXPECT_EQ(Texts(page.MB), (QStringList{"STM.00.JRM.04-Sued", "STM.00.JRM.05-Nord"}));
-  // The question first: without a yes nothing is sent.
-  page.TBClick();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("Die Prioritäten werden aufgehoben: Wind- und Wartungssperren der Jalousien "
-                                     "sind danach aus. Fortfahren?"))
-      << messages[0].toStdString();
-  const std::vector<int> none = Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; });
-  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](int n) { return n == 0; }));
-  messages.clear();
-  answerYes = true;
+  // The button releases at once, no question first; the one box names the silent module.
   page.TBClick();
   EXPECT_EQ(Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; }), (std::vector<int>{0, 1}));
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_TRUE(messages[1].contains("JRM.05-Nord")) << messages[1].toStdString();
-  EXPECT_FALSE(messages[1].contains("Sued"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains("JRM.05-Nord")) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains("Sued"));
   EXPECT_EQ(page.Result->text(), "Die Prioritäten wurden nicht bei allen Modulen aufgehoben.");
   EXPECT_TRUE(page.TB->isEnabled());
   EXPECT_EQ(page.PB->value(), 0);
@@ -611,7 +600,7 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   }
   messages.clear();
   page.TBClick();
-  EXPECT_EQ(messages.size(), 1u);  // the question only
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   EXPECT_EQ(page.Result->text(), "Die Prioritäten von 3 Ausgangspaaren wurden aufgehoben.");
 }
 
