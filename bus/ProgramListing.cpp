@@ -74,7 +74,8 @@ void SaveProgramFile(const std::string& fileName, const std::vector<uint8_t>& pr
 TListingRun::TListingRun(TZYNComm& comm, const TBusSerialSettings& settings) : fComm(comm), fSettings(settings) {}
 
 bool TListingRun::Reach(int adresse) {
-  fComm.ApplySerialSettings(fSettings);
+  // The port of the options; the time-out and repetitions stay the page link's own.
+  fComm.ApplySerialPort(fSettings);
   fComm.SetA_Steuermodul(static_cast<uint8_t>(adresse));
   fComm.OpenLink();
   return fComm.GetModuleStatus();

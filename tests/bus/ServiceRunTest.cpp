@@ -393,20 +393,23 @@ TEST_F(ServiceRunTest, PriorityReleaseReportsSilentModulesAndASilentControlModul
 namespace zyn {
 namespace {
 
-TEST_F(ServiceRunTest, StatusAndProbeTakeTheSameAnswers) {
+// The status request takes 0x05, 0xF0 and 0xF1 as an answer of the module, the probe 0x05 and 0x00;
+// a refusal neither.
+TEST_F(ServiceRunTest, StatusAndProbeEachTakeTheirOwnAnswers) {
   // Every case is answered: the fixture's generous time-out costs nothing and a busy machine does
   // not make an answer late.
   comm.SetP_RecTimeout(kTimeout);
   comm.SetP_SendRepeat(0);
   const struct {
     uint8_t status;
-    bool alive;
-  } cases[] = {{0x05, true}, {0x00, true}, {0xF0, true}, {0xF1, true}, {0xFF, false}, {0xFE, false}};
+    bool byStatus, byProbe;
+  } cases[] = {{0x05, true, true},  {0x00, false, true}, {0xF0, true, false},
+               {0xF1, true, false}, {0xFF, false, false}, {0xFE, false, false}};
   for (const auto& c : cases) {
     SetFault([&](sim::TSimFaults& f) { f.Status = 1, f.StatusByte = c.status; });
-    EXPECT_EQ(comm.GetModuleStatus(), c.alive) << int(c.status);
+    EXPECT_EQ(comm.GetModuleStatus(), c.byStatus) << int(c.status);
     SetFault([&](sim::TSimFaults& f) { f.Status = 1, f.StatusByte = c.status; });
-    EXPECT_EQ(comm.ProbeModule(1), c.alive) << int(c.status);
+    EXPECT_EQ(comm.ProbeModule(1), c.byProbe) << int(c.status);
   }
 }
 

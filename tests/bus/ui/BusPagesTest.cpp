@@ -91,6 +91,15 @@ class BusPages : public AppTest {
     auto lock = sim.Lock();
     f(sim);
   }
+  // Every control module holds an information block of the project "Anlage".
+  void InfoBlockInEveryModule() {
+    Sim([](sim::TSTMSimulator& s) {
+      TProjektInfo info;
+      info.ProjektName = "Anlage";
+      const auto block = info.ToBlock();
+      for (int a = 0; a < 4; ++a) std::copy(block.begin(), block.end(), s.ControlModule(a).Memory.begin() + 0xBD00);
+    });
+  }
   int TabOf(QTabBar* tabs, const QString& text) {
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i) == text) return i;
@@ -804,6 +813,94 @@ TEST_F(BusPages, InformationPageSendsNothingUntilAsked) {
   EXPECT_EQ(page.Values[0]->text(), QStringLiteral("Anlage"));
   EXPECT_TRUE(messages.empty());
   page.FrameDeactivate();
+}
+
+// The options' answer time-out and repetitions are the transfer's. The listing, the information
+// page and the erase dialog wait 500 ms for each answer, five times over: with the options' 100 ms
+// and 3 repetitions and a module that answers 300 ms late, each sends the very telegrams it sends
+// to a module that answers at once, none of them again (one repetition is let pass for a machine
+// that holds the simulator back; the options' wait would repeat every telegram two or three times).
+TEST_F(BusPages, ServicePagesWaitForALateModuleWhateverTheTransfersTimeOut) {
+  auto& serial = GOptionFile->Optionen().SerialPort->First();
+  serial.MaxTimeout = 100;
+  serial.MaxRepeat = 3;
+  InfoBlockInEveryModule();
+  // The telegrams act sends with the answers delayMs late (of the command given, or of all).
+  const auto once = [](size_t sent, size_t expected) { return sent >= expected && sent <= expected + 1; };
+  const auto telegrams = [this](int delayMs, int command, const std::function<void()>& act) {
+    Sim([&](sim::TSTMSimulator& s) {
+      s.ClearReceived();
+      s.Faults().DelayMs = delayMs;
+      s.Faults().DelayCommand = command;
+    });
+    act();
+    size_t n = 0;
+    Sim([&](sim::TSTMSimulator& s) {
+      n = s.Received().size();
+      s.Faults().DelayMs = 0;
+      s.Faults().DelayCommand = -1;
+    });
+    return n;
+  };
+
+  TFrSTMInfo info;
+  info.FrameActivate();
+  info.Refresh();
+  const size_t infoAtOnce = telegrams(0, -1, [&] { info.BtnOK->click(); });
+  EXPECT_PRED2(once, telegrams(300, -1, [&] { info.BtnOK->click(); }), infoAtOnce);
+  EXPECT_EQ(info.Values[0]->text(), QStringLiteral("Anlage"));
+  info.FrameDeactivate();
+
+  // The listing's status request (its 128 block reads answer at once).
+  TFrSTMListing listing;
+  listing.FrameActivate();
+  listing.SelectFirstTab();
+  const size_t listingAtOnce = telegrams(0, -1, [&] { listing.BtnRead->click(); });
+  EXPECT_PRED2(once, telegrams(300, 0x05, [&] { listing.BtnRead->click(); }), listingAtOnce);
+  EXPECT_EQ(listing.MPHE->RowCount(), 2048);
+
+  TFrmDeleteSTMMemory dialog;
+  EXPECT_PRED2(once, telegrams(300, -1, [&] { dialog.BL->click(); }), 4u) << "one status request to each module";
+  EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+}
+
+// A status request takes the status bytes 0x05, 0xF0 and 0xF1 as a control module's answer, a
+// probe 0x05 and 0x00: the information page asks for the status, the erase dialog probes.
+TEST_F(BusPages, StatusRequestAndProbeEachTakeTheirOwnAnswers) {
+  TFrSTMInfo info;
+  info.FrameActivate();
+  info.Refresh();
+  TFrmDeleteSTMMemory dialog;
+  struct TCase {
+    uint8_t status;
+    bool byStatus, byProbe;
+  };
+  for (const TCase c : {TCase{0x05, true, true}, TCase{0x00, false, true}, TCase{0xF0, true, false},
+                        TCase{0xF1, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    messages.clear();
+    // Module 0 as before: its program (and information block) there, erased by no earlier case.
+    const auto nextStatus = [&] {
+      InfoBlockInEveryModule();
+      Sim([&](sim::TSTMSimulator& s) {
+        s.Faults().Status = 1;
+        s.Faults().StatusByte = c.status;
+        s.ControlModule(0).Memory[0x6000] = 0;
+      });
+    };
+    nextStatus();
+    info.BtnOK->click();
+    EXPECT_EQ(info.Values[0]->text() == QStringLiteral("Anlage"), c.byStatus) << info.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(messages.size(), c.byStatus ? 0u : 1u);
+    // Module 0's probe is the dialog's first telegram.
+    nextStatus();
+    dialog.CSTM[0]->setChecked(true);
+    dialog.BL->click();
+    EXPECT_EQ(dialog.CSTM[0]->isChecked(), c.byProbe) << dialog.LA->text().toStdString();
+    Sim([&](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Memory[0x6000], c.byProbe ? 0xFF : 0); });
+  }
+  info.FrameDeactivate();
 }
 
 TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {

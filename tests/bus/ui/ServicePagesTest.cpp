@@ -2,6 +2,7 @@
 // driven through their buttons and lists, and their results read from the controls and from the
 // simulated bus.
 
+#include "bus/BusSerialSettings.h"
 #include "bus/ServiceModules.h"
 #include "bus/ui/FrDimmerKennlinie.h"
 #include "bus/ui/FrJRMPrio.h"
@@ -416,6 +417,60 @@ TEST_F(ServicePagesTest, ModuleScanAbortedAfterTheFirstModule) {
   EXPECT_EQ(page.MB->item(1)->foreground().color(), QColor(0, 0, 0));
   EXPECT_EQ(page.LA->text(), "Der Scan wurde abgebrochen. Es wurden alle Module gefunden");
   EXPECT_TRUE(page.BS->isEnabled());
+}
+
+// The options' answer time-out and repetitions (100 ms and 3 by default) are the transfer's: a
+// service page's link waits 500 ms for each answer, five times over. A control module and bus
+// modules that answer after 300 ms are found with one telegram each, none sent again.
+TEST_F(ServicePagesTest, ALateModuleIsFoundWithoutRepetitionsUnderTheDefaultOptions) {
+  ASSERT_EQ(BusSerialSettingsFromOptions().MaxTimeout, 100);
+  ASSERT_EQ(BusSerialSettingsFromOptions().MaxRepeat, 3);
+  TModul* blind = AddServiceModule(*stm, {"Sued", "JRM", "JRM", bcAusgangsModule, 4, 0, 4});
+  {
+    auto lock = sim.Lock();
+    SimModule(sim, 0, *blind);
+  }
+  // act sends the telegrams expected, each once. One repetition is let pass for a machine that
+  // holds the simulator back; the options' 100 ms would send every telegram three or four times.
+  const auto sendsOnce = [this](size_t expected, const std::function<void()>& act) {
+    {
+      auto lock = sim.Lock();
+      sim.ClearReceived();
+    }
+    act();
+    auto lock = sim.Lock();
+    EXPECT_GE(sim.Received().size(), expected);
+    EXPECT_LE(sim.Received().size(), expected + 1);
+  };
+  DelayAnswers(300);
+
+  // Module check: the status request and one query per module.
+  TFrModulcheck check;
+  check.PauseMs = 0;
+  check.FrameActivate();
+  sendsOnce(5, [&] { check.BSClick(); });
+  EXPECT_EQ(inputs->Present, TModulState::msPresent);
+  EXPECT_EQ(mfm->Present, TModulState::msPresent);
+  EXPECT_EQ(blind->Present, TModulState::msPresent);
+  EXPECT_EQ(absent->Present, TModulState::msMissing);
+
+  // Output test: the status request, one probe per module, the states of the first module listed.
+  TFrService host;
+  host.FrameActivate();
+  sendsOnce(6, [&] { host.AnBtnClick(); });
+  EXPECT_EQ(Texts(host.Ausgang->ListBox1), (QStringList{"MFM.02-Flur", "OUT.09-Keller", "JRM.04-Sued"}));
+  EXPECT_EQ(host.Ausgang->ListBox1->item(0)->foreground().color(), QColor(0, 0, 255));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  host.FrameDeactivate();
+
+  // Priority release: the status request and one telegram per output pair.
+  TFrJRMPrio priorities;
+  priorities.PauseMs = 0;
+  priorities.FrameActivate();
+  sendsOnce(3, [&] { priorities.TBClick(); });
+  EXPECT_EQ(Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; }), (std::vector<int>{0, 1}));
+  EXPECT_EQ(priorities.Result->text(), "Die Prioritäten von 2 Ausgangspaaren wurden aufgehoben.");
+  DelayAnswers(0);
 }
 
 TEST_F(ServicePagesTest, TestScanOfASilentControlModuleSaysSo) {
