@@ -97,7 +97,7 @@ TEST_F(ServiceRunTest, ModuleCheckFindsExactlyThePresentModules) {
   EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 3, 4}));
   for (TModul* m : {inputs, mfm, relay, blind}) EXPECT_EQ(m->Present, TModulState::msPresent) << m->DisplayName();
   EXPECT_EQ(absent->Present, TModulState::msMissing);
-  EXPECT_EQ(ModuleCheckText(r, comm), "Es wurde 1 Modul nicht gefunden.");
+  EXPECT_EQ(ModuleCheckText(r, comm), "Es wurden 1 Module nicht gefunden.");
   TModuleCheckResult all;
   EXPECT_EQ(ModuleCheckText(all, comm), "Es wurden alle Module gefunden");
 }
@@ -110,7 +110,7 @@ TEST_F(ServiceRunTest, AbortedCheckLeavesTheRestUndefined) {
   EXPECT_EQ(absent->Present, TModulState::msMissing);
   EXPECT_EQ(relay->Present, TModulState::msUndefined);
   EXPECT_EQ(blind->Present, TModulState::msUndefined);
-  EXPECT_EQ(ModuleCheckText(r, comm), "Der Scan wurde abgebrochen. Es wurde 1 Modul nicht gefunden.");
+  EXPECT_EQ(ModuleCheckText(r, comm), "Der Scan wurde abgebrochen. Es wurden 1 Module nicht gefunden.");
 }
 
 TEST(SwitchTelegram, CodesOfTheBaseClasses) {

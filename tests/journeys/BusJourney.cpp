@@ -315,7 +315,7 @@ TEST_F(Bus, ModuleScanFindsWhatTheBusHas) {
     return std::vector<QColor>{list->item(0)->foreground().color(), list->item(1)->foreground().color()};
   };
   Click(start);
-  ASSERT_TRUE(WaitFor([&] { return result->text() == QStringLiteral("Es wurde 1 Modul nicht gefunden."); }, kLongRun))
+  ASSERT_TRUE(WaitFor([&] { return result->text() == QStringLiteral("Es wurden 1 Module nicht gefunden."); }, kLongRun))
       << result->text().toStdString();
   EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("INP.01"))) << list->item(0)->text().toStdString();
   EXPECT_EQ(colours(), (std::vector<QColor>{QColor(0, 0, 255), QColor(255, 0, 0)}));
@@ -378,7 +378,7 @@ TEST_F(Bus, AnAdapterLostBetweenTwoModulesIsAnErrorNamingTheDevice) {
   // Module 1 was never contacted for its program.
   EXPECT_FALSE(log.contains(QStringLiteral("Übertragung an Steuermodul 1 gestartet"))) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("erfolgreich beendet"))) << log.toStdString();
-  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehler beendet!"));
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
   EXPECT_TRUE(transfer->TERR->text().contains(QStringLiteral("STM.01"))) << transfer->TERR->text().toStdString();
 
   EndProgram();

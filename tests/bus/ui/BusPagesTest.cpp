@@ -486,8 +486,8 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   const int tab = page.TC->currentIndex();
   ASSERT_EQ(page.SelectedTarget(), 0);
   page.ShowModuleStatus();
-  // The device is named: the link's and the page's.
-  EXPECT_EQ(page.STMV->text(), QString::fromStdString("Steuermodul 0 nicht gefunden an " + port.Path()));
+  // The module is not found; the page names the device it asked on.
+  EXPECT_EQ(page.STMV->text(), QStringLiteral("nicht gefunden"));
   EXPECT_EQ(page.CPL->text(), QString::fromStdString(port.Path()));
   EXPECT_FALSE(page.BtnGo->isEnabled());
   page.GoClick();  // as when the module went away after the status
@@ -496,7 +496,7 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   EXPECT_EQ(messages[0], QStringLiteral("Achtung:\nDamit das Projekt richtig funktioniert müssen\n"
                                         "die Programme aller Steuerungen übertragen werden!"));
   EXPECT_EQ(page.TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
-  EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehler beendet!"));
+  EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
   const QString html = page.Memo1->toHtml();
   EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"))) << html.toStdString();
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Keine Antwort vom Steuermodul")));

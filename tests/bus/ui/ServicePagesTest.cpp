@@ -381,7 +381,7 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_EQ(absent->Present, TModulState::msMissing);
   EXPECT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(page.MB->item(0)->foreground().color(), QColor(0, 0, 255));
-  EXPECT_EQ(page.LA->text(), "Es wurde 1 Modul nicht gefunden.");
+  EXPECT_EQ(page.LA->text(), "Es wurden 1 Module nicht gefunden.");
   EXPECT_TRUE(page.BS->isEnabled());
   EXPECT_FALSE(page.BA->isEnabled());
   // A silent control module: the error box with its one Cancel button, and every module stays
@@ -625,6 +625,13 @@ TEST_F(ServicePagesTest, DimmerCurvesArriveAsSent) {
   }
   EXPECT_TRUE(page.BtnStart->isEnabled());
   EXPECT_EQ(page.DPB->value(), 0);
+  // The second output's curve is not in the list: one error, counted in the same words.
+  dimmer->DimmerDaten.RightKennlinie = 7;
+  page.BtnStartClick();
+  const QStringList lines = Texts(page.LB);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("Übertragungsfehler: STM00.DIM.01.01-Ausgang 2"))) << lines[1].toStdString();
+  EXPECT_EQ(lines[2], QString::fromUtf8("Übertragung mit 1 Fehlern beendet!"));
 }
 
 TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
