@@ -90,9 +90,7 @@ TCurveTransferResult TransferDimmerCurves(TZYNComm& comm, TSteuermodul& stm, con
       }
     }
   }
-  line(result.Errors == 1 ? comm.TranslateText(Ansi("Übertragung mit 1 Fehler beendet!"))
-                          : FormatText(comm.TranslateText(Ansi("Übertragung mit %d Fehlern beendet!")).c_str(),
-                                       result.Errors));
+  line(FormatText(comm.TranslateText(Ansi("Übertragung mit %d Fehlern beendet!")).c_str(), result.Errors));
   return result;
 }
 

@@ -18,7 +18,8 @@ TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& setti
     TZYNComm& comm;
     ~TClose() { comm.CloseLink(); }
   } close{comm};
-  comm.ApplySerialSettings(settings);
+  // The port of the options; the time-out and repetitions stay the dialog link's own.
+  comm.ApplySerialPort(settings);
   comm.OpenLink();
   if (!comm.Active()) {
     result.PortProblem = comm.OpenErrorText();
@@ -54,7 +55,7 @@ TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& setti
 
 bool EraseDisplayMemory(TZYNComm& comm, const TBusSerialSettings& settings, uint16_t timeoutMs) {
   if (!comm.Active()) {
-    comm.ApplySerialSettings(settings);
+    comm.ApplySerialPort(settings);
     comm.OpenLink();
   }
   comm.SetA_Steuermodul(7);

@@ -56,7 +56,6 @@ std::string ModuleCheckText(const TModuleCheckResult& result, TZYNComm& comm) {
   // An aborted check says so before its count, so that it never reads as a complete one.
   const std::string aborted = result.Aborted ? comm.TranslateText("Der Scan wurde abgebrochen.") + " " : "";
   if (result.Missing == 0) return aborted + comm.TranslateText("Es wurden alle Module gefunden");
-  if (result.Missing == 1) return aborted + comm.TranslateText("Es wurde 1 Modul nicht gefunden.");
   return aborted + FormatText(comm.TranslateText("Es wurden %d Module nicht gefunden.").c_str(), result.Missing);
 }
 

@@ -45,9 +45,9 @@ TModuleCheckResult RunModuleCheck(TZYNComm& comm, const std::vector<TModul*>& mo
                                   const std::function<bool(int index)>& before,
                                   const std::function<void(int index)>& after = {});
 
-// The German result line of a check: "Es wurden alle Module gefunden" or
-// "Es wurde 1 Modul nicht gefunden." or "Es wurden %d Module nicht gefunden." (translated, Windows-1252), after an abort preceded by
-// "Der Scan wurde abgebrochen.".
+// The German result line of a check: "Es wurden alle Module gefunden" or "Es wurden %d Module
+// nicht gefunden." (also for 1; translated, Windows-1252), after an abort preceded by "Der Scan
+// wurde abgebrochen.".
 std::string ModuleCheckText(const TModuleCheckResult& result, TZYNComm& comm);
 
 }  // namespace zyn

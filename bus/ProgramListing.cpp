@@ -52,18 +52,6 @@ std::optional<uint32_t> ImageLengthOf(const std::vector<uint8_t>& program) {
   return length;
 }
 
-int FindImageInProgramFile(const std::vector<uint8_t>& program, const std::vector<uint8_t>& programFile) {
-  const std::optional<uint32_t> length = ImageLengthOf(program);
-  if (!length) return -1;
-  const size_t used = *length + 1;
-  for (size_t i = 0; (i + 1) * kProgramAreaSize <= programFile.size(); ++i) {
-    const auto image = programFile.begin() + static_cast<std::ptrdiff_t>(i * kProgramAreaSize);
-    if (std::equal(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(used), image))
-      return static_cast<int>(i);
-  }
-  return -1;
-}
-
 void LoadProgramFile(const std::string& fileName, std::vector<uint8_t>& program) {
   program.resize(kProgramAreaSize);
   TFileReadStream file(fileName);
@@ -86,7 +74,8 @@ void SaveProgramFile(const std::string& fileName, const std::vector<uint8_t>& pr
 TListingRun::TListingRun(TZYNComm& comm, const TBusSerialSettings& settings) : fComm(comm), fSettings(settings) {}
 
 bool TListingRun::Reach(int adresse) {
-  fComm.ApplySerialSettings(fSettings);
+  // The port of the options; the time-out and repetitions stay the page link's own.
+  fComm.ApplySerialPort(fSettings);
   fComm.SetA_Steuermodul(static_cast<uint8_t>(adresse));
   fComm.OpenLink();
   return fComm.GetModuleStatus();

@@ -38,7 +38,7 @@ std::string ChannelListText(const TModul& modul, const TKanal& channel) {
                     channel.DisplayName().c_str());
 }
 
-void PrepareServiceLink(TZYNComm& comm) { comm.ApplySerialSettings(BusSerialSettingsFromOptions()); }
+void PrepareServiceLink(TZYNComm& comm) { comm.ApplySerialPort(BusSerialSettingsFromOptions()); }
 
 TLinkSession::TLinkSession(TZYNComm& comm) : fComm(comm) { fComm.OpenLink(); }
 

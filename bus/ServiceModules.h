@@ -28,8 +28,10 @@ std::string ModuleListText(const TModul& modul);
 // "%s.%2.2d.%2.2d-%s" of module code, module address, channel address and channel name.
 std::string ChannelListText(const TModul& modul, const TKanal& channel);
 
-// Port, device (the one rule of model/base/SerialDevice.h), time-out, repetitions and pause of
-// the options for a service link.
+// Port and device of the options (the one rule of model/base/SerialDevice.h) for a service link.
+// Its answer time-out, repetitions and pause stay the link's own: the options' time-out and
+// repetitions belong to the transfer, and a service link keeps waiting 500 ms five times over
+// for a module that answers late.
 void PrepareServiceLink(TZYNComm& comm);
 
 // Opens the link for a scope and closes it at its end, also when the scope is left by an

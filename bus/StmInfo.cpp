@@ -31,7 +31,8 @@ TStmInfoResult ReadStmInfo(TZYNComm& comm, const TBusSerialSettings& settings, i
     TZYNComm& comm;
     ~TClose() { comm.CloseLink(); }
   } close{comm};
-  comm.ApplySerialSettings(settings);
+  // The port of the options; the time-out and repetitions stay the page link's own.
+  comm.ApplySerialPort(settings);
   comm.SetP_TIFDelay(0);
   comm.SetA_Steuermodul(static_cast<uint8_t>(adresse));
   comm.OpenLink();

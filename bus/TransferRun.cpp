@@ -205,7 +205,11 @@ std::optional<std::string> TTransferRun::ProbeModule(int adresse, bool quick) {
   Field(TTransferField::Target, "STM " + std::to_string(adresse) + LinkKindText());
   if (fComm.Active() && fComm.ProbeModule(static_cast<uint8_t>(adresse)))
     version = fComm.ReadModuleFirmwareVersion(static_cast<uint8_t>(adresse));
+  else if (fComm.Active() && !fComm.Exchange().Lost())
+    fProbeProblem = Tr("nicht gefunden");
   else
+    // A port that cannot be opened or went away is no missing module: its message names the
+    // device, so that nobody looks for the fault at the module.
     fProbeProblem = fComm.NoAnswerText(adresse);
   fComm.CloseLink();
   fComm.ApplySerialSettings(Settings.Serial);
@@ -338,7 +342,7 @@ bool TTransferRun::Run(int selected) {
             StepFailed();
         }
       }
-      SwitchOnKnownGood(modules, Settings.LongPauseMs);
+      SwitchOnKnownGood(modules, Settings.LongPauseMs, &targets);
     }
   } catch (const std::exception& e) {
     Failure(e.what());
@@ -372,7 +376,8 @@ bool TTransferRun::Run(int selected) {
   return fErrors == 0 && !fCancelled;
 }
 
-bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseMs) {
+bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseMs,
+                                     const std::vector<TTransferTarget>* tabs) {
   std::vector<int> good;
   std::string offText;
   for (const int a : modules) {
@@ -402,13 +407,20 @@ bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseM
   fComm.SetCancel(false);
   bool any = false;
   if (!good.empty()) {
-    const int count = static_cast<int>(good.size());
+    // Of every tab, the last ("Alles übertragen") not counted; without tabs, the modules.
+    const int count = tabs ? static_cast<int>(tabs->size()) - 1 : static_cast<int>(good.size());
+    const auto tabOf = [tabs](int adresse) {
+      for (size_t i = 0; i < tabs->size(); ++i)
+        if (!(*tabs)[i].IsDisplay() && (*tabs)[i].Adresse == adresse) return static_cast<int>(i);
+      return 0;
+    };
     fView.SetProgress(0, count, Percent(0, count));
     Pause(pauseMs);
     int position = 0;
+    // Only the modules known good are switched on: the bar passes over the others' tabs.
     for (const int a : good) {
       if (PortLost()) break;
-      ++position;
+      position = tabs ? tabOf(a) : position + 1;
       fView.SetProgress(position, count, Percent(position, count));
       if (SwitchOn(a)) any = true;
     }
@@ -636,15 +648,12 @@ void TTransferRun::WaitPhase(bool hint) {
 }
 
 std::string TTransferRun::ErrorCountText(int errors) {
-  return errors == 1 ? Tr("Übertragung wurde mit 1 Fehler beendet")
-                     : WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet"), errors);
+  return WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet"), errors);
 }
 
 void TTransferRun::FinalMessages() {
   if (fErrors > 0) {
-    Field(TTransferField::LastMessage,
-          fErrors == 1 ? Tr("Übertragung wurde mit 1 Fehler beendet!")
-                       : WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet!"), fErrors));
+    Field(TTransferField::LastMessage, WithNumber(Tr("Übertragung wurde mit %d Fehlern beendet!"), fErrors));
     Log(ErrorCountText(fErrors), 2, true);
   } else if (fCancelled) {
     Field(TTransferField::LastMessage, Tr("Übertragung abgebrochen"));

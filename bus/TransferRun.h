@@ -172,7 +172,8 @@ class TTransferRun {
   // module with -1; then the wait phase.
   bool ReleasePowerOn(int selected);
   // The firmware text of the control module, or nothing when it does not answer; then
-  // ProbeProblem says why, naming the device. Quick: 75 ms and one repetition, else the time-out
+  // ProbeProblem is "nicht gefunden", or, when the port could not be opened or went away, that
+  // message naming the device. Quick: 75 ms and one repetition, else the time-out
   // and repetitions of Settings.Serial.
   std::optional<std::string> ProbeModule(int adresse, bool quick = true);
   const std::string& ProbeProblem() const { return fProbeProblem; }
@@ -201,7 +202,7 @@ class TTransferRun {
   void ResetStatus();
   // A failure of the run: logged red and bold (with a second such line when given), counted.
   void Failure(const std::string& text, const std::string& second = {});
-  // "Übertragung wurde mit %d Fehlern beendet", with one error in the singular.
+  // "Übertragung wurde mit %d Fehlern beendet" (also for one error).
   static std::string ErrorCountText(int errors);
   // A module's or display's step failed: the last message and the red line that ends its step.
   void StepFailed();
@@ -219,7 +220,10 @@ class TTransferRun {
   enum class TMemory { Untouched, Stopped, Changed, Verified };
   void Mark(int adresse, TMemory state, const std::string& reason = {});
   // Switches on every stopped module of the run whose memory is known good; names the others.
-  bool SwitchOnKnownGood(const std::vector<int>& modules, int pauseMs);
+  // With tabs ("Alles übertragen": the targets, each a tab) the bar's maximum is the number of
+  // tabs - 2 and its position the tab of the module switched on; else it counts the modules.
+  bool SwitchOnKnownGood(const std::vector<int>& modules, int pauseMs,
+                         const std::vector<TTransferTarget>* tabs = nullptr);
 
   TZYNComm& fComm;
   ITransferSource& fSource;

@@ -136,10 +136,14 @@ void TZYNComm::SetCloseDelay(int ms) { fPort->SetCloseDelay(ms); }
 
 int TZYNComm::CloseDelay() const { return fPort->CloseDelay(); }
 
-void TZYNComm::ApplySerialSettings(const TBusSerialSettings& s) {
+void TZYNComm::ApplySerialPort(const TBusSerialSettings& s) {
   SetP_DevicePath(s.DevicePath);
   SetP_Port(s.Source + 1);
   SetP_Baudrate(s.Baudrate);
+}
+
+void TZYNComm::ApplySerialSettings(const TBusSerialSettings& s) {
+  ApplySerialPort(s);
   SetP_RecTimeout(static_cast<uint16_t>(std::clamp(s.MaxTimeout, 1, 65535)));
   SetP_SendRepeat(static_cast<uint16_t>(std::clamp(s.MaxRepeat, 0, 65535)));
   SetP_TIFDelay(s.MinPause);

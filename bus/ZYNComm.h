@@ -99,7 +99,13 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // Pause after closing the port, so that a converter on the line settles (300 ms; tests set 0).
   void SetCloseDelay(int ms);
   int CloseDelay() const;
-  // Port, time-out, repetitions and pause from the options' serial settings.
+  // The port of the options' serial settings: the device, port number Source + 1 and the bus's
+  // baud rate. This is all a service page takes from the options: the answer time-out,
+  // repetitions and pause of its link stay the link's own (500 ms, 5 repetitions, no pause, unless
+  // the page sets others).
+  void ApplySerialPort(const TBusSerialSettings& s);
+  // The transfer's link: the port as above, and the answer time-out, repetitions and pause of the
+  // options (the pause only with an RS485 adapter).
   void ApplySerialSettings(const TBusSerialSettings& s);
 
   // The self test's check flag: stored with the link, read by no operation.

@@ -86,18 +86,18 @@ bool TZYNCommandSet::StatusIs(std::initializer_list<uint8_t> values) const {
 
 // --- status, version, clock ---
 
-// The status request and the probe of a control module take the same answers as a sign of
-// life: the command echoed, 0, or the status bytes 0xF0 and 0xF1.
-bool TZYNCommandSet::AskStatus() {
-  return Ask(Request({0x05, 0x00}, {0x05, 0x00, 0xF0, 0xF1}, kStatusLength)) && StatusIs({0x05, 0x00, 0xF0, 0xF1});
+// The status request and the probe of a control module wait for the same answers (the command
+// echoed, 0, or the status bytes 0xF0 and 0xF1); each takes only its own as a sign of life.
+bool TZYNCommandSet::AskStatus(std::initializer_list<uint8_t> alive) {
+  return Ask(Request({0x05, 0x00}, {0x05, 0x00, 0xF0, 0xF1}, kStatusLength)) && StatusIs(alive);
 }
 
-bool TZYNCommandSet::GetModuleStatus() { return AskStatus(); }
+bool TZYNCommandSet::GetModuleStatus() { return AskStatus({0x05, 0xF0, 0xF1}); }
 
 bool TZYNCommandSet::ProbeModule(uint8_t module) {
   if (OnSTMSearch) OnSTMSearch(module);
   if (module > 7) return false;
-  return WithModule(module, [&] { return AskStatus(); });
+  return WithModule(module, [&] { return AskStatus({0x05, 0x00}); });
 }
 
 std::string TZYNCommandSet::ReadModuleDate() {

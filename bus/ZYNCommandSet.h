@@ -86,7 +86,9 @@ class TZYNCommandSet {
   bool V_UseComponents = false;
   std::function<void(int stmAddress)> OnSTMSearch;
 
+  // 05 00 to the selected module: true when answered with status 0x05, 0xF0 or 0xF1.
   bool GetModuleStatus();
+  // 05 00 to the module given (the selection kept): true when answered with status 0x05 or 0x00.
   bool ProbeModule(uint8_t module);
   std::string ReadModuleDate();
   std::string ReadModuleTime();
@@ -163,7 +165,8 @@ class TZYNCommandSet {
   TZYNRequest Request(const uint8_t* bytes, size_t count, std::initializer_list<uint8_t> success,
                       size_t answerLength) const;
   bool StatusIs(std::initializer_list<uint8_t> values) const;
-  bool AskStatus();
+  // 05 00; true when the answer's status is one of alive.
+  bool AskStatus(std::initializer_list<uint8_t> alive);
   // A command of two bytes answered with status 0 when it succeeded; timeout 0: the current.
   bool TestStep(uint8_t command, uint16_t timeout);
   uint8_t At(size_t i) const { return i < fAnswer.size() ? fAnswer[i] : 0; }

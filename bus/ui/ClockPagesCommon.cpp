@@ -28,7 +28,7 @@
 namespace zyn {
 
 void ConfigureServiceLink(TZYNComm& comm, bool portEvents, bool translate) {
-  comm.ApplySerialSettings(BusSerialSettingsFromOptions());
+  PrepareServiceLink(comm);
   if (translate)
     comm.OnTranslate = [](const std::string& text) { return TranslateText(text); };
   else

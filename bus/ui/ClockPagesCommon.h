@@ -20,7 +20,8 @@ namespace zyn {
 class TSteuermodul;
 class TZYNComm;
 
-// Port, time-out and repetitions from the options, the messages shown, with translate the
+// The port of the options (PrepareServiceLink: the link keeps its own time-out and
+// repetitions), the messages shown, with translate the
 // translation of the link's texts, and, with portEvents, the open and close events that keep the
 // main window from closing while the port is open.
 void ConfigureServiceLink(TZYNComm& comm, bool portEvents = true, bool translate = true);

@@ -2,9 +2,6 @@
 
 #include "bus/MemoryErase.h"
 #include "bus/ui/BusPage.h"
-#include "display/DisplayProjekt.h"
-#include "project/Global.h"
-#include "project/Projekt.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
 #include "widgets/common/DialogTitle.h"
@@ -77,17 +74,8 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmDeleteSTMMemory::DeleteClick() {
-  QStringList chosen;
-  for (size_t i = 0; i < 4; ++i)
-    if (CSTM[i]->isChecked()) chosen << CSTM[i]->text();
-  // Nothing chosen: the modules are only looked for, nothing is erased and nothing asked.
-  if (!chosen.isEmpty()) {
-    const QString question =
-        BusText("Soll der Programmspeicher von %1 wirklich gelöscht werden?").arg(chosen.join(QStringLiteral(", "))) +
-        QStringLiteral("\n\n") +
-        BusText("Das Programm lässt sich nur durch eine neue Übertragung des Projekts wiederherstellen.");
-    if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
-  }
+  // No question: the warning beside the boxes says what the button does; the step texts and the
+  // result line say what it did. Nothing chosen: the modules are only looked for.
   const TBusWork lock(this);
   GB->setEnabled(false);
   BL->setEnabled(false);
@@ -153,7 +141,7 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(DelButton);
   buttons->addWidget(CloseButton);
   outer->addLayout(buttons);
-  // Enter closes; erasing takes the button and its question.
+  // Enter closes; erasing takes the button.
   DelButton->setAutoDefault(false);
   CloseButton->setDefault(true);
   // The port stays open while the dialog lives; the main window is not held by it.
@@ -162,27 +150,9 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   connect(DelButton, &QPushButton::clicked, this, [this] { ShowingErrors([this] { DeleteDispClick(); }); });
 }
 
-const TDisplayObjekt* TFrmDelDisplay::ErasedDisplay() const {
-  if (!GProjekt) return nullptr;
-  const TDisplayProjekt& displays = GProjekt->DisplayProjekt();
-  for (size_t i = 0; i < displays.Count(); ++i)
-    if (displays[i].Adresse == 0) return &displays[i];
-  return nullptr;
-}
-
 void TFrmDelDisplay::DeleteDispClick() {
   // The display with number 0 is erased, whether the open project has it or not (a panel may still
-  // hold an old program): the question names it when the project does.
-  const TDisplayObjekt* display = ErasedDisplay();
-  QString question =
-      display ? BusText("Soll der Speicher des Displays \"%1\" (DSP 0) wirklich gelöscht werden?")
-                    .arg(ToQString(display->DisplayName))
-              : BusText("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?");
-  if (display && !GProjekt->FileName.empty())
-    question += QStringLiteral("\n\n") +
-                BusText("Sein Programm lässt sich nur durch eine neue Übertragung des Projekts \"%1\" wiederherstellen.")
-                    .arg(QString::fromStdString(GProjekt->FileName));
-  if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
+  // hold an old program). No question: the warning above the log says what the button does.
   const TBusWork lock(this);
   DelButton->setEnabled(false);
   CloseButton->setEnabled(false);

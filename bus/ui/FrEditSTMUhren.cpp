@@ -124,7 +124,6 @@ void TFrEditSTMUhren::FrameActivate() {
   if (GProjekt) FillControlModuleTabs(TC);
   if (TSteuermodul* stm = CurrentControlModule(TC)) PC->SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
   ConfigureServiceLink(*PC);
-  PC->SetP_TIFDelay(0);
   BtnOK->setEnabled(TC->count() > 0);
 }
 
@@ -284,7 +283,6 @@ void TFrmEditSTMMerker::FrameActivate() {
   ShowStyleBox(FStyle, kFlagFrame);
   // Neither the port events nor the translation of the link's texts.
   ConfigureServiceLink(*PC, false, false);
-  PC->SetP_TIFDelay(0);
   if (GProjekt) FillControlModuleTabs(TC);
 }
 

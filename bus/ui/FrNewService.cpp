@@ -179,7 +179,6 @@ void TFrNewService::FrameActivate() {
     // The link opens only around each date and time telegram of a test, so that the programme can
     // be closed while the page is shown; the port-open flag follows it.
     ConfigureServiceLink(*PC, true);
-    PC->SetP_TIFDelay(0);
     TCChange();
     std::vector<std::string> messages;
     GProjekt->BuildModuleTables(messages);

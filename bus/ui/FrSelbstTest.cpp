@@ -265,7 +265,6 @@ void TFrSelbstTest::HoldPage(bool held) {
 
 void TFrSelbstTest::PrepareLink(const TSteuermodul& stm) {
   ConfigureServiceLink(*PC);
-  PC->SetP_TIFDelay(0);
   PC->SetA_Steuermodul(static_cast<uint8_t>(stm.Adresse()));
   fProgress = std::make_unique<TFrmBackupProgress>(window());
   // A message of the link (a lost port) while the progress window shows: the window steps aside

@@ -97,7 +97,7 @@ TEST_F(ServiceRunTest, ModuleCheckFindsExactlyThePresentModules) {
   EXPECT_EQ(after, (std::vector<int>{0, 1, 2, 3, 4}));
   for (TModul* m : {inputs, mfm, relay, blind}) EXPECT_EQ(m->Present, TModulState::msPresent) << m->DisplayName();
   EXPECT_EQ(absent->Present, TModulState::msMissing);
-  EXPECT_EQ(ModuleCheckText(r, comm), "Es wurde 1 Modul nicht gefunden.");
+  EXPECT_EQ(ModuleCheckText(r, comm), "Es wurden 1 Module nicht gefunden.");
   TModuleCheckResult all;
   EXPECT_EQ(ModuleCheckText(all, comm), "Es wurden alle Module gefunden");
 }
@@ -110,7 +110,7 @@ TEST_F(ServiceRunTest, AbortedCheckLeavesTheRestUndefined) {
   EXPECT_EQ(absent->Present, TModulState::msMissing);
   EXPECT_EQ(relay->Present, TModulState::msUndefined);
   EXPECT_EQ(blind->Present, TModulState::msUndefined);
-  EXPECT_EQ(ModuleCheckText(r, comm), "Der Scan wurde abgebrochen. Es wurde 1 Modul nicht gefunden.");
+  EXPECT_EQ(ModuleCheckText(r, comm), "Der Scan wurde abgebrochen. Es wurden 1 Module nicht gefunden.");
 }
 
 TEST(SwitchTelegram, CodesOfTheBaseClasses) {
@@ -393,20 +393,23 @@ TEST_F(ServiceRunTest, PriorityReleaseReportsSilentModulesAndASilentControlModul
 namespace zyn {
 namespace {
 
-TEST_F(ServiceRunTest, StatusAndProbeTakeTheSameAnswers) {
+// The status request takes 0x05, 0xF0 and 0xF1 as an answer of the module, the probe 0x05 and 0x00;
+// a refusal neither.
+TEST_F(ServiceRunTest, StatusAndProbeEachTakeTheirOwnAnswers) {
   // Every case is answered: the fixture's generous time-out costs nothing and a busy machine does
   // not make an answer late.
   comm.SetP_RecTimeout(kTimeout);
   comm.SetP_SendRepeat(0);
   const struct {
     uint8_t status;
-    bool alive;
-  } cases[] = {{0x05, true}, {0x00, true}, {0xF0, true}, {0xF1, true}, {0xFF, false}, {0xFE, false}};
+    bool byStatus, byProbe;
+  } cases[] = {{0x05, true, true},  {0x00, false, true}, {0xF0, true, false},
+               {0xF1, true, false}, {0xFF, false, false}, {0xFE, false, false}};
   for (const auto& c : cases) {
     SetFault([&](sim::TSimFaults& f) { f.Status = 1, f.StatusByte = c.status; });
-    EXPECT_EQ(comm.GetModuleStatus(), c.alive) << int(c.status);
+    EXPECT_EQ(comm.GetModuleStatus(), c.byStatus) << int(c.status);
     SetFault([&](sim::TSimFaults& f) { f.Status = 1, f.StatusByte = c.status; });
-    EXPECT_EQ(comm.ProbeModule(1), c.alive) << int(c.status);
+    EXPECT_EQ(comm.ProbeModule(1), c.byProbe) << int(c.status);
   }
 }
 

@@ -59,12 +59,14 @@ TEST_F(ServiceRuns, ReadGivesTheWholeProgramAreaAndZerosWhereABlockIsLost) {
   Sim([](sim::TSTMSimulator& s) {
     for (size_t i = 0x4000; i < 0xC000; ++i) s.ControlModule(1).Memory[i] = static_cast<uint8_t>(i % 251 + 1);
   });
+  // The read takes the link's own repetitions (here one), not the options'.
+  comm.SetP_SendRepeat(1);
   TListingRun listing(comm, settings);
   std::vector<uint8_t> program;
   ASSERT_EQ(listing.Read(1, program), TListingResult::Done);
   Sim([&](sim::TSTMSimulator& s) {
     EXPECT_TRUE(std::equal(program.begin(), program.end(), s.ControlModule(1).Memory.begin() + 0x4000));
-    // The third block is never answered.
+    // The third block is never answered, neither sent nor repeated.
     s.Faults().After = 3;
     s.Faults().Silent = 2;
   });

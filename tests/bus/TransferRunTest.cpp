@@ -85,7 +85,7 @@ TEST_F(TransferFixture, SilentModuleCountsOneErrorAndNothingIsSwitchedOn) {
   EXPECT_FALSE(run->Run(Module(1)));
   EXPECT_EQ(run->Errors(), 1);
   EXPECT_TRUE(view.Logged("Keine Antwort vom Steuermodul: Steuermodul 1 nicht gefunden an " + path));
-  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
   // The silent module was never stopped: it runs on as it was, and the log says so.
   EXPECT_FALSE(view.Logged("Es wurde kein Steuermodul eingeschaltet."));
   EXPECT_TRUE(view.Logged("Kein Steuermodul wurde angehalten oder verändert; die Steuermodule laufen weiter wie bisher."));
@@ -102,7 +102,30 @@ TEST_F(TransferFixture, OneSilentModuleLeavesTheVerifiedOnesRunning) {
     Sim([&](sim::TSTMSimulator& s) { EXPECT_TRUE(s.ControlModule(a).Running) << a; });
   }
   EXPECT_EQ(run->LeftOff(), std::vector<int>{});
-  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
+}
+
+// "Alles übertragen" switches the modules on with the bar at each one's tab: its maximum is the
+// number of tabs - 2 (the targets less one: "Alles übertragen" is the last tab), its position the
+// tab of the module switched on. A module that did not answer is passed over, never switched on.
+TEST_F(TransferFixture, AllSwitchesTheModulesOnWithTheBarAtTheirTabs) {
+  Sim([](sim::TSTMSimulator& s) { s.ControlModule(2).Present = false; });
+  std::pair<int, int> bar;
+  std::vector<std::pair<int, int>> atSwitchOn;
+  view.OnProgress = [&](int position, int maximum) { bar = {position, maximum}; };
+  view.OnLine = [&](const std::string& text) {
+    if (text.rfind("Steuerung STM.", 0) == 0) atSwitchOn.push_back(bar);
+  };
+  EXPECT_FALSE(run->Run(-1));
+  view.OnProgress = nullptr;
+  view.OnLine = nullptr;
+  const std::vector<TTransferTarget> targets = source->Targets();
+  ASSERT_EQ(targets.size(), 5u);  // four control modules and the display
+  std::vector<std::pair<int, int>> expected;
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (!targets[i].IsDisplay() && targets[i].Adresse != 2) expected.emplace_back(static_cast<int>(i), 4);
+  EXPECT_EQ(atSwitchOn, expected);
+  EXPECT_EQ(Restarts(2), 0);
 }
 
 // A failed step ends with the red bold "Übertragung abgebrochen" right after its own failure; the
@@ -123,8 +146,8 @@ TEST_F(TransferFixture, FailedStepEndsInRedAndTheRunEndsWithTheHint) {
     ASSERT_GT(stopped, failed) << selected;
     EXPECT_EQ(view.Lines[static_cast<size_t>(stopped)].Colour, 2);
     EXPECT_TRUE(view.Lines[static_cast<size_t>(stopped)].Bold);
-    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!") << selected;
-    const int final = lineIndex("Übertragung wurde mit 1 Fehler beendet");
+    EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!") << selected;
+    const int final = lineIndex("Übertragung wurde mit 1 Fehlern beendet");
     const int hint = lineIndex("Hinweis:");
     ASSERT_GE(final, 0) << selected;
     ASSERT_GT(hint, final) << selected;
@@ -160,7 +183,7 @@ TEST_F(TransferFixture, EveryRunNotCancelledWaitsForTheInstallation) {
     ASSERT_GE(waiting, 0) << c.Name;
     EXPECT_EQ(at("Warten auf Initialisierung der Anlage"), waiting + 1) << c.Name;
     EXPECT_GT(at("Hinweis:"), waiting) << c.Name;
-    EXPECT_EQ(view.Field(TTransferField::LastMessage), c.SilentModule ? "Übertragung wurde mit 1 Fehler beendet!"
+    EXPECT_EQ(view.Field(TTransferField::LastMessage), c.SilentModule ? "Übertragung wurde mit 1 Fehlern beendet!"
                                                                       : "Übertragung erfolgreich beendet!")
         << c.Name;
   }
@@ -174,7 +197,7 @@ TEST_F(TransferFixture, AFailedDisplayWriteLogsTheErrorsSoFar) {
     const char* CountLine;  // the line after the failure
   };
   for (const TCase c : {TCase{Target(TKind::Display, 0), false, "Übertragung wurde mit 0 Fehlern beendet"},
-                        TCase{-1, true, "Übertragung wurde mit 1 Fehler beendet"}}) {
+                        TCase{-1, true, "Übertragung wurde mit 1 Fehlern beendet"}}) {
     Sim([&](sim::TSTMSimulator& s) {
       s.Faults() = {};
       s.ControlModule(3).Present = !c.SilentModule;
@@ -561,7 +584,7 @@ TEST_F(TransferFixture, PortThatGoesAwayEndsTheRunAtOnceWithOneMessage) {
   for (const auto& line : view.Lines) started += AnsiToUtf8(line.Text).find("Übertragung an") == 0;
   EXPECT_EQ(started, 1);
   EXPECT_NE(view.Field(TTransferField::Status).find("Nicht wieder eingeschaltet"), std::string::npos);
-  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!");
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
 }
 
 // After the port went away in the middle of a run, every run that follows starts from a link of
@@ -636,7 +659,7 @@ TEST(TransferLostBetweenSteps, EndsAsAnErrorNamingTheDevice) {
     EXPECT_EQ(messages, 1) << c.where;
     EXPECT_EQ(started, c.all ? std::min(c.after, 5) : 1) << c.where;
     EXPECT_FALSE(setup.view.Logged("Übertragung erfolgreich beendet")) << c.where;
-    EXPECT_EQ(setup.view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehler beendet!") << c.where;
+    EXPECT_EQ(setup.view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!") << c.where;
     // Nothing was switched on, and the modules the run stopped are named.
     for (int a = 0; a < 4; ++a) EXPECT_EQ(setup.Restarts(a), 0) << c.where << " " << a;
     const std::string status = setup.view.Field(TTransferField::Status);

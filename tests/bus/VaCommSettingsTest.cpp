@@ -168,6 +168,9 @@ TEST_F(VaCommSettings, AHandlerMayCloseOrDestroyThePortItRunsOn) {
   port.OnRxChar = nullptr;
   port.Open();  // waits for the thread the handler stopped
   EXPECT_TRUE(port.IsOpen());
+  // The handler closed the port before anything read the "A": it must not wait on the line for the
+  // next port, whose handler would then destroy that port while it is still being opened.
+  port.FlushInput();
   port.Close();
 
   std::atomic<bool> destroyed{false};

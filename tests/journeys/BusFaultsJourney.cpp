@@ -45,7 +45,7 @@ TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothin
   EXPECT_TRUE(log.contains(named)) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("erfolgreich beendet"))) << log.toStdString();
   EXPECT_EQ(transfer->TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
-  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehler beendet!"));
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
 
   ASSERT_TRUE(WaitFor([&] { return transfer->BtnPOR->isEnabled(); }));
   Click(transfer->BtnPOR);
@@ -54,7 +54,7 @@ TEST_F(BusFaults, AfterAnAdapterIsLostTransferringAgainIsAnErrorAndChangesNothin
   EXPECT_GE(log.count(named), 2) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("erfolgreich"))) << log.toStdString();
   EXPECT_EQ(transfer->TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
-  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehler beendet!"));
+  EXPECT_EQ(transfer->LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
 
   // Nothing reached the modules after the loss.
   EXPECT_TRUE(sim.Memory(0) == memory0) << "the memory of module 0 changed";

@@ -76,7 +76,7 @@ class BusPages : public AppTest {
     SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
       types.push_back(type);
-      return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
+      return 6;
     });
   }
   void TearDown() override {
@@ -91,6 +91,15 @@ class BusPages : public AppTest {
     auto lock = sim.Lock();
     f(sim);
   }
+  // Every control module holds an information block of the project "Anlage".
+  void InfoBlockInEveryModule() {
+    Sim([](sim::TSTMSimulator& s) {
+      TProjektInfo info;
+      info.ProjektName = "Anlage";
+      const auto block = info.ToBlock();
+      for (int a = 0; a < 4; ++a) std::copy(block.begin(), block.end(), s.ControlModule(a).Memory.begin() + 0xBD00);
+    });
+  }
   int TabOf(QTabBar* tabs, const QString& text) {
     for (int i = 0; i < tabs->count(); ++i)
       if (tabs->tabText(i) == text) return i;
@@ -102,7 +111,6 @@ class BusPages : public AppTest {
   sim::TSimPort port{sim};
   std::vector<QString> messages;
   std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
-  QString refuse;  // questions holding it are answered "Nein"
 };
 
 TEST_F(BusPages, TrafficDisplayLightsWhileBytesGoOverTheLineAndSaysWhenItIsGone) {
@@ -478,8 +486,8 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   const int tab = page.TC->currentIndex();
   ASSERT_EQ(page.SelectedTarget(), 0);
   page.ShowModuleStatus();
-  // The device is named: the link's and the page's.
-  EXPECT_EQ(page.STMV->text(), QString::fromStdString("Steuermodul 0 nicht gefunden an " + port.Path()));
+  // The module is not found; the page names the device it asked on.
+  EXPECT_EQ(page.STMV->text(), QStringLiteral("nicht gefunden"));
   EXPECT_EQ(page.CPL->text(), QString::fromStdString(port.Path()));
   EXPECT_FALSE(page.BtnGo->isEnabled());
   page.GoClick();  // as when the module went away after the status
@@ -488,7 +496,7 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   EXPECT_EQ(messages[0], QStringLiteral("Achtung:\nDamit das Projekt richtig funktioniert müssen\n"
                                         "die Programme aller Steuerungen übertragen werden!"));
   EXPECT_EQ(page.TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
-  EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehler beendet!"));
+  EXPECT_EQ(page.LERR->text(), QStringLiteral("Übertragung wurde mit 1 Fehlern beendet!"));
   const QString html = page.Memo1->toHtml();
   EXPECT_TRUE(html.contains(QStringLiteral("#ff0000"))) << html.toStdString();
   EXPECT_TRUE(page.Memo1->toPlainText().contains(QStringLiteral("Keine Antwort vom Steuermodul")));
@@ -538,14 +546,9 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_EQ(FileBytes(folder.File("gelesen.prg")).size(), 32768u);
   page.BtnLoad->click();
   EXPECT_TRUE(page.BtnTransfer->isEnabled());
-  page.BtnTransfer->click();  // an erased module's listing is no program
-  ASSERT_EQ(messages.size(), 2u);
-  // The question names the file and the module; the file holds none of the project's programs.
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll das Programm aus der Datei \"%1\" in %2 geschrieben werden?")
-                                         .arg(QString::fromStdString(folder.File("gelesen.prg")), page.TC->tabText(0))))
-      << messages[0].toStdString();
-  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
-  EXPECT_TRUE(messages[1].contains(QStringLiteral("kein gültiges Steuermodulprogramm")));
+  page.BtnTransfer->click();  // an erased module's listing is no program: refused, nothing asked
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("kein gültiges Steuermodulprogramm"))) << messages[0].toStdString();
 
   TFrTransfer transfer;  // compile to get the program file
   transfer.FrameActivate();
@@ -557,28 +560,17 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   Sim([&](sim::TSTMSimulator& s) {
     for (int a = 0; a < 4; ++a) s.ControlModule(a).Restarts = 0;
   });
-  // Another module: the question says whose program the file holds; "Nein" writes nothing.
   messages.clear();
   page.TC->setCurrentIndex(1);
   EXPECT_TRUE(page.BtnTransfer->isEnabled());  // a tab change keeps the loaded program
-  refuse = QStringLiteral("Soll das Programm");
-  page.BtnTransfer->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("Achtung: Die Datei enthält das Programm von %1, nicht von %2.")
-                                       .arg(page.TC->tabText(0), page.TC->tabText(1))))
-      << messages[0].toStdString();
-  Sim([&](sim::TSTMSimulator& s) {
-    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
-    EXPECT_TRUE(s.ControlModule(TabModule(page.TC, 1)).Running);
-  });
-  // Its own module: asked without a warning, written, said under the page.
-  refuse.clear();
-  messages.clear();
+  // The button writes at once, without a question: written, switched on, said under the page.
   page.TC->setCurrentIndex(0);
   page.BtnTransfer->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
-  Sim([&](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(adresse).Restarts, 1); });
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  Sim([&](sim::TSTMSimulator& s) {
+    EXPECT_EQ(s.ControlModule(adresse).Restarts, 1);
+    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
+  });
   EXPECT_EQ(page.Result->text(),
             QStringLiteral("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet."));
   // Not said of another tab, nor under a failed read's box.
@@ -823,6 +815,94 @@ TEST_F(BusPages, InformationPageSendsNothingUntilAsked) {
   page.FrameDeactivate();
 }
 
+// The options' answer time-out and repetitions are the transfer's. The listing, the information
+// page and the erase dialog wait 500 ms for each answer, five times over: with the options' 100 ms
+// and 3 repetitions and a module that answers 300 ms late, each sends the very telegrams it sends
+// to a module that answers at once, none of them again (one repetition is let pass for a machine
+// that holds the simulator back; the options' wait would repeat every telegram two or three times).
+TEST_F(BusPages, ServicePagesWaitForALateModuleWhateverTheTransfersTimeOut) {
+  auto& serial = GOptionFile->Optionen().SerialPort->First();
+  serial.MaxTimeout = 100;
+  serial.MaxRepeat = 3;
+  InfoBlockInEveryModule();
+  // The telegrams act sends with the answers delayMs late (of the command given, or of all).
+  const auto once = [](size_t sent, size_t expected) { return sent >= expected && sent <= expected + 1; };
+  const auto telegrams = [this](int delayMs, int command, const std::function<void()>& act) {
+    Sim([&](sim::TSTMSimulator& s) {
+      s.ClearReceived();
+      s.Faults().DelayMs = delayMs;
+      s.Faults().DelayCommand = command;
+    });
+    act();
+    size_t n = 0;
+    Sim([&](sim::TSTMSimulator& s) {
+      n = s.Received().size();
+      s.Faults().DelayMs = 0;
+      s.Faults().DelayCommand = -1;
+    });
+    return n;
+  };
+
+  TFrSTMInfo info;
+  info.FrameActivate();
+  info.Refresh();
+  const size_t infoAtOnce = telegrams(0, -1, [&] { info.BtnOK->click(); });
+  EXPECT_PRED2(once, telegrams(300, -1, [&] { info.BtnOK->click(); }), infoAtOnce);
+  EXPECT_EQ(info.Values[0]->text(), QStringLiteral("Anlage"));
+  info.FrameDeactivate();
+
+  // The listing's status request (its 128 block reads answer at once).
+  TFrSTMListing listing;
+  listing.FrameActivate();
+  listing.SelectFirstTab();
+  const size_t listingAtOnce = telegrams(0, -1, [&] { listing.BtnRead->click(); });
+  EXPECT_PRED2(once, telegrams(300, 0x05, [&] { listing.BtnRead->click(); }), listingAtOnce);
+  EXPECT_EQ(listing.MPHE->RowCount(), 2048);
+
+  TFrmDeleteSTMMemory dialog;
+  EXPECT_PRED2(once, telegrams(300, -1, [&] { dialog.BL->click(); }), 4u) << "one status request to each module";
+  EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+}
+
+// A status request takes the status bytes 0x05, 0xF0 and 0xF1 as a control module's answer, a
+// probe 0x05 and 0x00: the information page asks for the status, the erase dialog probes.
+TEST_F(BusPages, StatusRequestAndProbeEachTakeTheirOwnAnswers) {
+  TFrSTMInfo info;
+  info.FrameActivate();
+  info.Refresh();
+  TFrmDeleteSTMMemory dialog;
+  struct TCase {
+    uint8_t status;
+    bool byStatus, byProbe;
+  };
+  for (const TCase c : {TCase{0x05, true, true}, TCase{0x00, false, true}, TCase{0xF0, true, false},
+                        TCase{0xF1, true, false}}) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    messages.clear();
+    // Module 0 as before: its program (and information block) there, erased by no earlier case.
+    const auto nextStatus = [&] {
+      InfoBlockInEveryModule();
+      Sim([&](sim::TSTMSimulator& s) {
+        s.Faults().Status = 1;
+        s.Faults().StatusByte = c.status;
+        s.ControlModule(0).Memory[0x6000] = 0;
+      });
+    };
+    nextStatus();
+    info.BtnOK->click();
+    EXPECT_EQ(info.Values[0]->text() == QStringLiteral("Anlage"), c.byStatus) << info.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(messages.size(), c.byStatus ? 0u : 1u);
+    // Module 0's probe is the dialog's first telegram.
+    nextStatus();
+    dialog.CSTM[0]->setChecked(true);
+    dialog.BL->click();
+    EXPECT_EQ(dialog.CSTM[0]->isChecked(), c.byProbe) << dialog.LA->text().toStdString();
+    Sim([&](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Memory[0x6000], c.byProbe ? 0xFF : 0); });
+  }
+  info.FrameDeactivate();
+}
+
 TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
   Sim([](sim::TSTMSimulator& s) {
     s.ControlModule(1).Present = false;
@@ -842,22 +922,11 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(probed, (std::vector<int>{0, 1, 2, 3}));
   });
   EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
-  EXPECT_TRUE(messages.empty()) << "nothing chosen, nothing asked";
   dialog.CSTM[1]->setChecked(true);
   dialog.CSTM[2]->setChecked(true);
-  // The question names the chosen modules; "Nein" sends nothing.
-  refuse = QStringLiteral("wirklich gelöscht");
-  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
+  // No box asks: the dialog shows its steps and what it did.
   dialog.BL->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll der Programmspeicher von STM1, STM2 wirklich gelöscht werden?")))
-      << messages[0].toStdString();
-  Sim([](sim::TSTMSimulator& s) {
-    EXPECT_TRUE(s.Received().empty());
-    EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0);
-  });
-  refuse.clear();
-  dialog.BL->click();
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   EXPECT_FALSE(dialog.CSTM[1]->isChecked());  // not there: unchecked, named, not erased
   EXPECT_TRUE(dialog.CSTM[2]->isChecked());
   EXPECT_TRUE(dialog.LA->text().contains(QStringLiteral("Nicht gefunden und nicht gelöscht: STM.01")))
@@ -869,28 +938,14 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0);
   });
 
-  // The display's memory: a question naming the display and the project file, "Nein" the
-  // default; "Nein" sends nothing, "Ja" erases.
-  messages.clear();
-  types.clear();
+  // The display's memory: erased at the button, the log says so, no box asks.
   TFrmDelDisplay display;
   EXPECT_TRUE(display.CloseButton->isDefault());
   EXPECT_FALSE(display.DelButton->isDefault());
-  refuse = QStringLiteral("Display");
-  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
   display.DelButton->click();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll der Speicher des Displays \"Display 0\" (DSP 0) wirklich gelöscht werden?")))
-      << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(QString::fromStdString(GProjekt->FileName))) << messages[0].toStdString();
-  EXPECT_TRUE(types[0] & MB_DEFBUTTON2);
-  Sim([](sim::TSTMSimulator& s) {
-    EXPECT_TRUE(s.Received().empty());
-    EXPECT_EQ(s.Display(0).Memory[0x8000], 0);
-  });
-  refuse.clear();
-  display.DelButton->click();
-  EXPECT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  EXPECT_EQ(display.Memo1->toPlainText(), QStringLiteral("Kontaktiere Display...\nDisplayspeicher zurücksetzen\n"
+                                                         "Displayspeicher wurde erfolgreich gelöscht"));
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF); });
   display.reject();
   display.Link().CloseLink();  // as when the dialog is freed
@@ -908,8 +963,7 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     TFrmDelDisplay none;
     ASSERT_TRUE(none.DelButton->isEnabled()) << withProject;
     none.DelButton->click();
-    ASSERT_EQ(messages.size(), 1u) << withProject;
-    EXPECT_EQ(messages[0], QStringLiteral("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?"));
+    EXPECT_TRUE(messages.empty()) << withProject;
     EXPECT_TRUE(none.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht"))) << withProject;
     Sim([](sim::TSTMSimulator& s) {
       EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF);

@@ -3,6 +3,7 @@
 #include "bus/ui/ClockPages.h"
 #include "bus/ui/BusPage.h"
 
+#include "bus/BusSerialSettings.h"
 #include "bus/ClockService.h"
 #include "bus/Fcs16.h"
 #include "bus/SelfTestRun.h"
@@ -477,6 +478,60 @@ TEST_F(ClockPagesTest, TimerViewerShowsAndWritesTheModuleTimers) {
   EXPECT_TRUE(ShownContains("Das Steuermodul kann nicht angesprochen werden"));
   EXPECT_FALSE(page.ToolButton2->isEnabled());
   page.FrameDeactivate();
+}
+
+// The options' answer time-out and repetitions (100 ms and 3 by default) are the transfer's: the
+// clock setting's and the viewers' links wait 500 ms for each answer, five times over. With every
+// answer 300 ms late each page sends the very telegrams it sends to a module that answers at once,
+// none of them again (one repetition is let pass for a machine that holds the simulator back; the
+// options' wait would repeat every telegram two or three times).
+TEST_F(ClockPagesTest, LateAnswersAreWaitedForWithoutRepetitions) {
+  ASSERT_EQ(BusSerialSettingsFromOptions().MaxTimeout, 100);
+  ASSERT_EQ(BusSerialSettingsFromOptions().MaxRepeat, 3);
+  Sim([](auto& s) {
+    auto& t = s.ControlModule(0).Timers;
+    t.assign(1, {});
+    t[0] = {0, 0, 0x1F, 6, 30, 0x1F, 22, 0, 0};
+    s.ControlModule(0).Flags.fill(0);
+    s.ControlModule(0).Flags[9] = 1;
+  });
+  const auto once = [](size_t sent, size_t expected) { return sent >= expected && sent <= expected + 1; };
+  // The telegrams act sends with every answer delayMs late.
+  const auto telegrams = [this](int delayMs, const std::function<void()>& act) {
+    Sim([&](auto& s) {
+      s.ClearReceived();
+      s.Faults().DelayMs = delayMs;
+    });
+    act();
+    size_t n = 0;
+    Sim([&](auto& s) {
+      n = s.Received().size();
+      s.Faults().DelayMs = 0;
+    });
+    return n;
+  };
+
+  TFrEditSTMUhren timers;
+  timers.FrameActivate();
+  const size_t timersAtOnce = telegrams(0, [&] { timers.BtnOK->click(); });
+  EXPECT_PRED2(once, telegrams(300, [&] { timers.BtnOK->click(); }), timersAtOnce);
+  ASSERT_EQ(timers.LBTimer->count(), 1);
+  timers.FrameDeactivate();
+
+  TFrmEditSTMMerker flags;
+  flags.FrameActivate();
+  EXPECT_PRED2(once, telegrams(300, [&] { flags.BtnRefresh->click(); }), 1u) << "the flags asked once";
+  ASSERT_NE(flags.MG->item(1, 1), nullptr);
+  EXPECT_EQ(flags.MG->item(1, 1)->text(), QStringLiteral("AUS"));
+
+  // The search runs at its own 75 ms with one repetition; the setting of the clocks at the link's.
+  TFrSetClock clocks;
+  clocks.FrameActivate();
+  clocks.SCB->setChecked(false);
+  const size_t clocksAtOnce = telegrams(0, [&] { clocks.BtnTrans->click(); });
+  EXPECT_PRED2(once, telegrams(300, [&] { clocks.BtnTrans->click(); }), clocksAtOnce);
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  clocks.FrameDeactivate();
 }
 
 // Opening the page sends nothing: the timers are read only on "Uhren auslesen".

@@ -2,6 +2,7 @@
 // driven through their buttons and lists, and their results read from the controls and from the
 // simulated bus.
 
+#include "bus/BusSerialSettings.h"
 #include "bus/ServiceModules.h"
 #include "bus/ui/FrDimmerKennlinie.h"
 #include "bus/ui/FrJRMPrio.h"
@@ -52,7 +53,7 @@ class ServicePagesTest : public test::AppTest {
     previousHook = SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
       types.push_back(type);
-      return answerYes ? IDYES : IDCANCEL;
+      return IDCANCEL;
     });
     GProjekt = std::make_unique<TZYNProjekt>();
     auto stm = std::make_unique<TSteuermodul>();
@@ -134,7 +135,6 @@ class ServicePagesTest : public test::AppTest {
   TMessageDlgHook previousHook;
   std::vector<QString> messages;
   std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
-  bool answerYes = false;  // the answer to a question
   TSteuermodul* stm = nullptr;
   TModul *inputs = nullptr, *mfm = nullptr, *absent = nullptr;
 };
@@ -381,7 +381,7 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_EQ(absent->Present, TModulState::msMissing);
   EXPECT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(page.MB->item(0)->foreground().color(), QColor(0, 0, 255));
-  EXPECT_EQ(page.LA->text(), "Es wurde 1 Modul nicht gefunden.");
+  EXPECT_EQ(page.LA->text(), "Es wurden 1 Module nicht gefunden.");
   EXPECT_TRUE(page.BS->isEnabled());
   EXPECT_FALSE(page.BA->isEnabled());
   // A silent control module: the error box with its one Cancel button, and every module stays
@@ -417,6 +417,60 @@ TEST_F(ServicePagesTest, ModuleScanAbortedAfterTheFirstModule) {
   EXPECT_EQ(page.MB->item(1)->foreground().color(), QColor(0, 0, 0));
   EXPECT_EQ(page.LA->text(), "Der Scan wurde abgebrochen. Es wurden alle Module gefunden");
   EXPECT_TRUE(page.BS->isEnabled());
+}
+
+// The options' answer time-out and repetitions (100 ms and 3 by default) are the transfer's: a
+// service page's link waits 500 ms for each answer, five times over. A control module and bus
+// modules that answer after 300 ms are found with one telegram each, none sent again.
+TEST_F(ServicePagesTest, ALateModuleIsFoundWithoutRepetitionsUnderTheDefaultOptions) {
+  ASSERT_EQ(BusSerialSettingsFromOptions().MaxTimeout, 100);
+  ASSERT_EQ(BusSerialSettingsFromOptions().MaxRepeat, 3);
+  TModul* blind = AddServiceModule(*stm, {"Sued", "JRM", "JRM", bcAusgangsModule, 4, 0, 4});
+  {
+    auto lock = sim.Lock();
+    SimModule(sim, 0, *blind);
+  }
+  // act sends the telegrams expected, each once. One repetition is let pass for a machine that
+  // holds the simulator back; the options' 100 ms would send every telegram three or four times.
+  const auto sendsOnce = [this](size_t expected, const std::function<void()>& act) {
+    {
+      auto lock = sim.Lock();
+      sim.ClearReceived();
+    }
+    act();
+    auto lock = sim.Lock();
+    EXPECT_GE(sim.Received().size(), expected);
+    EXPECT_LE(sim.Received().size(), expected + 1);
+  };
+  DelayAnswers(300);
+
+  // Module check: the status request and one query per module.
+  TFrModulcheck check;
+  check.PauseMs = 0;
+  check.FrameActivate();
+  sendsOnce(5, [&] { check.BSClick(); });
+  EXPECT_EQ(inputs->Present, TModulState::msPresent);
+  EXPECT_EQ(mfm->Present, TModulState::msPresent);
+  EXPECT_EQ(blind->Present, TModulState::msPresent);
+  EXPECT_EQ(absent->Present, TModulState::msMissing);
+
+  // Output test: the status request, one probe per module, the states of the first module listed.
+  TFrService host;
+  host.FrameActivate();
+  sendsOnce(6, [&] { host.AnBtnClick(); });
+  EXPECT_EQ(Texts(host.Ausgang->ListBox1), (QStringList{"MFM.02-Flur", "OUT.09-Keller", "JRM.04-Sued"}));
+  EXPECT_EQ(host.Ausgang->ListBox1->item(0)->foreground().color(), QColor(0, 0, 255));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  host.FrameDeactivate();
+
+  // Priority release: the status request and one telegram per output pair.
+  TFrJRMPrio priorities;
+  priorities.PauseMs = 0;
+  priorities.FrameActivate();
+  sendsOnce(3, [&] { priorities.TBClick(); });
+  EXPECT_EQ(Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; }), (std::vector<int>{0, 1}));
+  EXPECT_EQ(priorities.Result->text(), "Die Prioritäten von 2 Ausgangspaaren wurden aufgehoben.");
+  DelayAnswers(0);
 }
 
 TEST_F(ServicePagesTest, TestScanOfASilentControlModuleSaysSo) {
@@ -528,7 +582,6 @@ TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice)
   EXPECT_TRUE(lines.filter("erfolgreich").isEmpty()) << lines.join('\n').toStdString();
 
   messages.clear();
-  answerYes = true;
   TFrJRMPrio priorities;
   priorities.PauseMs = 0;
   priorities.FrameActivate();
@@ -572,6 +625,13 @@ TEST_F(ServicePagesTest, DimmerCurvesArriveAsSent) {
   }
   EXPECT_TRUE(page.BtnStart->isEnabled());
   EXPECT_EQ(page.DPB->value(), 0);
+  // The second output's curve is not in the list: one error, counted in the same words.
+  dimmer->DimmerDaten.RightKennlinie = 7;
+  page.BtnStartClick();
+  const QStringList lines = Texts(page.LB);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8("Übertragungsfehler: STM00.DIM.01.01-Ausgang 2"))) << lines[1].toStdString();
+  EXPECT_EQ(lines[2], QString::fromUtf8("Übertragung mit 1 Fehlern beendet!"));
 }
 
 TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
@@ -586,21 +646,12 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   page.PauseMs = 0;
   page.FrameActivate();
   EXPECT_EQ(Texts(page.MB), (QStringList{"STM.00.JRM.04-Sued", "STM.00.JRM.05-Nord"}));
-  // The question first: without a yes nothing is sent.
-  page.TBClick();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith("Die Prioritäten werden aufgehoben: Wind- und Wartungssperren der Jalousien "
-                                     "sind danach aus. Fortfahren?"))
-      << messages[0].toStdString();
-  const std::vector<int> none = Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; });
-  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](int n) { return n == 0; }));
-  messages.clear();
-  answerYes = true;
+  // The button releases at once, no question first; the one box names the silent module.
   page.TBClick();
   EXPECT_EQ(Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; }), (std::vector<int>{0, 1}));
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_TRUE(messages[1].contains("JRM.05-Nord")) << messages[1].toStdString();
-  EXPECT_FALSE(messages[1].contains("Sued"));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains("JRM.05-Nord")) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains("Sued"));
   EXPECT_EQ(page.Result->text(), "Die Prioritäten wurden nicht bei allen Modulen aufgehoben.");
   EXPECT_TRUE(page.TB->isEnabled());
   EXPECT_EQ(page.PB->value(), 0);
@@ -611,7 +662,7 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   }
   messages.clear();
   page.TBClick();
-  EXPECT_EQ(messages.size(), 1u);  // the question only
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   EXPECT_EQ(page.Result->text(), "Die Prioritäten von 3 Ausgangspaaren wurden aufgehoben.");
 }
 
