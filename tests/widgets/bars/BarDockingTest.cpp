@@ -626,6 +626,38 @@ TEST_F(BarDocking, ASubItemOnAVerticalBarShowsItsDropArrowBelowItsCaption) {
   EXPECT_GE(arrowPixels, 3);
 }
 
+// A bar dragged into the bottom dock above the row already there makes a new row on the form's
+// side: the dock grows upwards, the row at the form's edge stays where it is while the bar is
+// still held and after it is let go.
+TEST_F(BarDocking, ABarDraggedIntoTheBottomDockAboveItsRowLeavesThatRowAtTheFormsEdge) {
+  TzbBar* bearbeiten = Toolbars[1];
+  bearbeiten->SetDockingStyle(dsBottom);
+  QApplication::processEvents();
+  TzbDockControl* bottom = Screen->Dock(dsBottom);
+  ASSERT_EQ(bottom->RowCount(), 1);
+  const TRect before = WindowOf(bearbeiten)->WindowRect();
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 120));
+  Drag(GripOf(Hilfe()), middle);
+  Release(middle);
+  ASSERT_EQ(Hilfe()->DockingStyle(), dsNone);
+  // On the new-row strip of the zone before the first row (the side away from the form's edge).
+  int from = 0, to = 0;
+  ASSERT_TRUE(bottom->GetRowZone(-1, 1, from, to));
+  const QPoint target = bottom->Widget()->mapToGlobal(QPoint(200, (from + to) / 2));
+  Press(CaptionOf(Hilfe()));
+  Move(target);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Hilfe()->DockingStyle() == dsBottom; }));
+  EXPECT_EQ(bottom->RowCount(), 2);
+  EXPECT_EQ(bottom->RowOf(WindowOf(Hilfe())), 0);
+  EXPECT_EQ(bottom->RowOf(WindowOf(bearbeiten)), 1);
+  EXPECT_EQ(WindowOf(bearbeiten)->WindowRect().Bottom, before.Bottom);
+  EXPECT_LE(WindowOf(Hilfe())->WindowRect().Bottom, WindowOf(bearbeiten)->WindowRect().Top);
+  Release(target);
+  QApplication::processEvents();
+  EXPECT_EQ(WindowOf(bearbeiten)->WindowRect().Bottom, before.Bottom);
+  EXPECT_EQ(bottom->Widget()->y() + bottom->Widget()->height(), Form.height());
+}
+
 TEST_F(BarDocking, ARowFarBeyondTheExistingRowsBecomesANewLastRow) {
   TzbBar* hilfe = Hilfe();
   hilfe->SetVisible(false);
