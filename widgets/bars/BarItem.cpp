@@ -355,6 +355,10 @@ void TzbBarItemControl::Changed(TzbControlChange change) {
 
 void TzbBarItemControl::ImageChanged() { fParent->RepaintControl(*this); }
 
+void TzbBarItemControl::PressedChanged() {
+  if (!Pressed) fParent->RepaintControl(*this);
+}
+
 TzbBarItemAlign TzbBarItemControl::EffectiveAlign() const {
   const TzbBarItem* item = fLink->Item();
   if (!item || item->Align() == iaLeft || fParent->IsMenuWindow() || !LastInLine) return iaLeft;

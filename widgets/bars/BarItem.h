@@ -5,6 +5,7 @@
 // by their bar manager (`TzbBarManager::CreateItem`), which keeps them in creation order.
 
 #include "platform/Types.h"
+#include "widgets/bars/BarProperty.h"
 #include "widgets/bars/BarTypes.h"
 
 #include <QImage>
@@ -246,7 +247,10 @@ class TzbBarItemControl {
   virtual void DblClick() {}
   bool IsSelected() const;
   virtual bool IsDrawnSelected() const { return IsSelected(); }
-  bool Pressed = false;          // being clicked (drawn pressed)
+  // Being clicked (drawn pressed); a change runs PressedChanged.
+  TzbProperty<bool> Pressed{false, [this] { PressedChanged(); }};
+  // The pressed flag changed: the base repaints the control when it is no longer pressed.
+  virtual void PressedChanged();
   bool SelectedByMouse = false;  // the selection came from the mouse
   bool StartsLine = false;       // written by the wrapped toolbar layout
   bool LastInLine = false;       // written by the toolbar layout

@@ -212,7 +212,6 @@ void TzbBarItemControl::DoClick() {
   if (unclick && (!closes || !parent.IsMenuWindow())) {
     Pressed = true;
     pressedHere = true;
-    parent.RepaintControl(*this);
   }
   const bool kept = SurvivesHandler(*this, w, [&] {
     if (closes) parent.HideAll();
@@ -222,10 +221,7 @@ void TzbBarItemControl::DoClick() {
       if (ItemAlive(m, item)) item->ClickItemLink = nullptr;
     }
   });
-  if (pressedHere && kept) {
-    Pressed = false;
-    parent.RepaintControl(*this);
-  }
+  if (pressedHere && kept) Pressed = false;
 }
 
 // ---------------------------------------------------------------- buttons
@@ -279,9 +275,14 @@ int TzbBarButtonControl::GetHeightInLine() const {
     m.PainterClass().AdjustMenuLineSize(h);
   } else {
     const TzbBarPaintStyle ps = EffectivePaintStyle();
-    const bool rotated = w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical;
-    const int extent = rotated ? m.ButtonWidth() : m.ButtonHeight();
-    h = (ps == psCaption || ps == psCaptionGlyph) ? std::max(lineHeight, extent) : extent;
+    // With a caption on a rotated vertical bar the caption runs along the button's height, which is
+    // the button width there; a button without caption keeps the button height.
+    if (ps == psCaption || ps == psCaptionGlyph) {
+      const bool rotated = w.IsVertical() && w.Bar() && w.Bar()->RotateWhenVertical;
+      h = std::max(lineHeight, rotated ? m.ButtonWidth() : m.ButtonHeight());
+    } else {
+      h = m.ButtonHeight();
+    }
   }
   const TzbBarButton* b = AsButton(Item());
   if (b && b->Lowered()) h += 2 * m.PainterClass().GetLoweredBorderSize();

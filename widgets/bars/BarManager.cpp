@@ -302,7 +302,8 @@ void TzbBarManager::SetCategoryItemsVisible(int index, TzbBarItemVisible value) 
       for (int i = 0; i < fBars->Count(); ++i) {
         TzbBar* bar = fBars->Items(i);
         const bool wasEmpty = std::find(emptyBefore.begin(), emptyBefore.end(), bar) != emptyBefore.end();
-        if (value == ivNever && bar->Visible() && !bar->HasVisibleLinks() && !wasEmpty) {
+        // A bar the user had closed is flagged as well: it comes back with the category's items.
+        if (value == ivNever && !bar->HasVisibleLinks() && !wasEmpty) {
           bar->SetVisible(false);
           bar->SetAutoHidden(true);
         } else if (value == ivAlways && bar->HasVisibleLinks() && bar->AutoHidden()) {

@@ -794,10 +794,12 @@ void TzbBarItemControlPainter::DrawSubItemWithLook(const TzbBarItemControl& c, T
   if (SubItemShowsCaption(c))
     DrawCaption(c, dc, ToQString(c.GetCaption()), caption, 0, c.Enabled(), look.SelectedLook, vertical, false,
                 look.FlatDisabled);
-  if (!OnMainMenuBar(c) && !vertical) {
-    const int arrowLeft = caption.Left + CaptionTextWidth(c) + 2;
-    DrawArrow(dc, Rect(arrowLeft, r.Top, r.Right, r.Bottom), true, w.ArrowSize() - 1, look.LightArrow, c.Enabled(),
-              false);
+  // The drop arrow follows the caption along the bar: right of it, on a vertical bar below it.
+  if (!OnMainMenuBar(c)) {
+    const int after = CaptionTextWidth(c) + 2;
+    const TRect arrow = vertical ? Rect(r.Left, caption.Top + after, r.Right, r.Bottom)
+                                 : Rect(caption.Left + after, r.Top, r.Right, r.Bottom);
+    DrawArrow(dc, arrow, true, w.ArrowSize() - 1, look.LightArrow, c.Enabled(), false);
   }
 }
 

@@ -140,14 +140,13 @@ void TzbBarPopupMenu::PopupEx(int x, int y, const TRect* exclusion, bool animate
 
 void TzbBarPopupMenu::Popup(int x, int y) {
   if (!fLinks || fLinks->BarControl()) return;
-  // A bar window holding the mouse cancels its press, whatever holds the mouse lets it go, and open
-  // menus of the form close (a menu dropped from a button opens as a child of the button's window
-  // instead).
-  if (!DroppedFromButton) {
-    if (TCustomzbBarControl* holder = TCustomzbBarControl::CaptureHolder()) holder->CancelMode();
-    if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  // A bar window holding the mouse cancels its press and whatever holds the mouse lets it go, also
+  // for a menu dropped from a button. Open menus of the form close, except for a menu dropped from
+  // a button, which opens as a child of the button's window.
+  if (TCustomzbBarControl* holder = TCustomzbBarControl::CaptureHolder()) holder->CancelMode();
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+  if (!DroppedFromButton)
     if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
-  }
   fLinks->CreateBarControl();
   TzbBarSubMenuControl* menu = GetMenuWindow();
   if (!menu) return;

@@ -719,9 +719,10 @@ bool IsTopmostAt(const QWidget& widget, const QPoint& screen) {
 TzbDockControl* TzbBarScreen::FindDockAt(const TPoint& cursor, const TzbBar& bar, bool ctrl) const {
   if (ctrl) return nullptr;
   if (TzbDockControl* d = FindDockAtPoint(cursor, bar)) return d;
-  // A floating bar being moved docks also when its edge reaches a dock: the point where the window's
-  // origin lies. A docked bar leaves its dock by the pointer alone.
-  if (fMoving && fMoving->IsFloating()) return FindDockAtPoint(Point(cursor.X - fOffset.X, cursor.Y - fOffset.Y), bar);
+  // A bar being moved, docked or floating, docks also where the window's origin lies in a dock's
+  // zone: a floating bar docks when its edge reaches a dock, a docked one leaves it only when its
+  // origin has left the zone too.
+  if (fMoving) return FindDockAtPoint(Point(cursor.X - fOffset.X, cursor.Y - fOffset.Y), bar);
   return nullptr;
 }
 

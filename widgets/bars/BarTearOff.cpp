@@ -120,14 +120,16 @@ bool TearOffEvent(QEvent* event) {
       d.Last = p;
       SetBarCursorPos(p);
       const bool inZone = PtInRect(d.Zone, p);
+      // The move that tears the menu off shows the bar where TearOff put it; the moves after it
+      // carry the bar with the pointer.
       if (!d.TornOff) {
         if (!inZone) TearOff(d, p);
       } else if (inZone) {
         ReopenMenu(d);
         EndTearOff(false);
-        return true;
+      } else if (BarAlive(d)) {
+        PlaceBar(d, p);
       }
-      if (d.TornOff && BarAlive(d)) PlaceBar(d, p);
       return true;
     }
     case QEvent::MouseButtonRelease:

@@ -1134,6 +1134,11 @@ TEST_F(BarCustomizingTest, TheToolbarsPageShowsHidesCreatesRenamesAndDeletesTool
                      list->viewport()->mapTo(form, QPoint(row.left() + 60, row.center().y())));
   EXPECT_TRUE(Hilfe()->Visible());
   EXPECT_EQ(list->item(4)->checkState(), Qt::Checked);
+  // A double click on the check cell is two clicks on it: hidden by the first, shown by the second.
+  QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                     list->viewport()->mapTo(form, QPoint(row.left() + 9, row.center().y())));
+  EXPECT_TRUE(Hilfe()->Visible());
+  EXPECT_EQ(list->item(4)->checkState(), Qt::Checked);
   // A toolbar closed elsewhere is unticked in the list.
   Hilfe()->SetVisible(false);
   EXPECT_EQ(list->item(4)->checkState(), Qt::Unchecked);

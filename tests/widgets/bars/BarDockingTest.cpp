@@ -143,6 +143,58 @@ TEST_F(BarDocking, ADraggedBarWhoseEdgeReachesADockZoneDocksWhileThePointerIsSti
   EXPECT_EQ(WindowOf(Hilfe())->DockControl(), top);
 }
 
+// A docked bar dragged by its grip stays in its dock while the window's corner is still inside the
+// dock's zone, though the pointer is already below it.
+TEST_F(BarDocking, ADockedBarDraggedJustOutOfTheZoneStaysDockedWhileItsCornerIsInside) {
+  TzbDockControl* top = Screen->Dock(dsTop);
+  const TRect zone = top->GetDockZone();
+  const QPoint grip = GripOf(Hilfe());
+  const QPoint below(grip.x(), zone.Bottom + 1);
+  Press(grip);
+  Move(below);
+  ASSERT_TRUE(Screen->Moving());
+  const TPoint offset = Screen->MoveOffset();
+  ASSERT_TRUE(PtInRect(zone, Point(below.x() - offset.X, below.y() - offset.Y)));
+  EXPECT_FALSE(PtInRect(zone, FromQPoint(below)));
+  EXPECT_EQ(Screen->FindDockAt(FromQPoint(below), *Hilfe(), false), top);
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
+  EXPECT_EQ(WindowOf(Hilfe())->DockControl(), top);
+  Release(below);
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
+  // Further down the corner leaves the zone as well: the bar floats.
+  const QPoint further(grip.x(), Screen->Dock(dsTop)->GetDockZone().Bottom + offset.Y + 40);
+  Press(GripOf(Hilfe()));
+  Move(further);
+  EXPECT_EQ(Hilfe()->DockingStyle(), dsNone);
+  Release(further);
+}
+
+// With AutoHideEmptyBars a toolbar whose last shown buttons belong to a category whose items go is
+// hidden with them and comes back with them, also when the user had closed it before.
+TEST_F(BarDocking, AToolbarEmptiedByItsCategoryComesBackWithItsItemsEvenWhenClosedBefore) {
+  Manager->SetAutoHideEmptyBars(true);
+  const int hilfe = Manager->Categories().Add("Hilfe");
+  Item("Inhalt1")->SetCategory(hilfe);  // the only button of the toolbar "Hilfe"
+  const int bearbeiten = Manager->Categories().Add("Komponenten");
+  for (const char* name : {"Steuermodule1", "Displaybearbeiten"}) Item(name)->SetCategory(bearbeiten);
+  for (const bool closedBefore : {false, true}) {
+    SCOPED_TRACE(closedBefore);
+    if (closedBefore) Hilfe()->SetVisible(false);
+    Manager->SetCategoryItemsVisible(hilfe, ivNever);
+    EXPECT_FALSE(Hilfe()->Visible());
+    EXPECT_TRUE(Hilfe()->AutoHidden());
+    Manager->SetCategoryItemsVisible(hilfe, ivAlways);
+    EXPECT_TRUE(Hilfe()->Visible());
+    EXPECT_FALSE(Hilfe()->AutoHidden());
+    EXPECT_NE(WindowOf(Hilfe()), nullptr);
+  }
+  // A toolbar that keeps other buttons stays.
+  Manager->SetCategoryItemsVisible(bearbeiten, ivNever);
+  EXPECT_TRUE(Toolbars[1]->Visible());
+  EXPECT_FALSE(Toolbars[1]->AutoHidden());
+  Manager->SetCategoryItemsVisible(bearbeiten, ivAlways);
+}
+
 TEST_F(BarDocking, DoubleClickOnTheCaptionDocksAFloatingBarAgainAndOnTheGripFloatsIt) {
   DoubleClick(GripOf(Hilfe()));
   ASSERT_EQ(Hilfe()->DockingStyle(), dsNone);
@@ -531,6 +583,80 @@ TEST_F(BarDocking, ABarDockedAtTheLeftStacksItsButtonsDownwards) {
 
 namespace zyn {
 namespace {
+
+// A button that shows only its picture is the manager's button height high on a vertical bar with
+// rotated captions too (the Enhanced look's buttons are wider than high).
+TEST_F(BarDocking, APictureButtonOnARotatedVerticalBarHasTheButtonHeight) {
+  Manager->NotDocking = 0;
+  Manager->SetStyle(bmsEnhanced);
+  TzbBar* datei = Toolbars[0];
+  ASSERT_TRUE(datei->RotateWhenVertical);
+  ASSERT_NE(Manager->ButtonWidth(), Manager->ButtonHeight());
+  datei->SetDockingStyle(dsLeft);
+  TzbBarControl* window = WindowOf(datei);
+  ASSERT_TRUE(window && window->IsVertical());
+  auto* neu = dynamic_cast<TzbBarButtonControl*>(ControlIn(window, "Neu1"));
+  ASSERT_NE(neu, nullptr);
+  ASSERT_EQ(neu->EffectivePaintStyle(), psStandard);
+  EXPECT_EQ(neu->GetHeight(), Manager->ButtonHeight());
+  EXPECT_EQ(neu->Link().ItemRect.Height(), Manager->ButtonHeight());
+}
+
+// A sub-item on a toolbar shows its drop arrow after its caption: on a vertical bar below the
+// rotated caption, in the room its length keeps for it.
+TEST_F(BarDocking, ASubItemOnAVerticalBarShowsItsDropArrowBelowItsCaption) {
+  Manager->NotDocking = 0;
+  Hilfe()->ItemLinks().Add()->SetItem(Item("Hilfe1"));
+  Hilfe()->SetDockingStyle(dsLeft);
+  QApplication::processEvents();
+  TzbBarControl* window = WindowOf(Hilfe());
+  ASSERT_TRUE(window && window->IsVertical());
+  TzbBarItemControl* sub = ControlIn(window, "Hilfe1");
+  ASSERT_NE(sub, nullptr);
+  const TRect r = ScreenRectOf(*sub);
+  const int captionEnd = r.Top + window->Manager().PainterClass().GetSubItemTextIndent(*sub) +
+                         window->Canvas().TextWidth(QStringLiteral("Hilfe")) + 2;
+  ASSERT_LT(captionEnd + 3, r.Bottom);
+  const QImage image = window->Widget()->grab().toImage();
+  const QPoint origin = window->Widget()->mapFromGlobal(QPoint(r.Left, r.Top));
+  int arrowPixels = 0;
+  for (int y = captionEnd - r.Top; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
+      if (QColor(image.pixel(origin.x() + x, origin.y() + y)) == QColor(Qt::black)) ++arrowPixels;
+  EXPECT_GE(arrowPixels, 3);
+}
+
+// A bar dragged into the bottom dock above the row already there makes a new row on the form's
+// side: the dock grows upwards, the row at the form's edge stays where it is while the bar is
+// still held and after it is let go.
+TEST_F(BarDocking, ABarDraggedIntoTheBottomDockAboveItsRowLeavesThatRowAtTheFormsEdge) {
+  TzbBar* bearbeiten = Toolbars[1];
+  bearbeiten->SetDockingStyle(dsBottom);
+  QApplication::processEvents();
+  TzbDockControl* bottom = Screen->Dock(dsBottom);
+  ASSERT_EQ(bottom->RowCount(), 1);
+  const TRect before = WindowOf(bearbeiten)->WindowRect();
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 120));
+  Drag(GripOf(Hilfe()), middle);
+  Release(middle);
+  ASSERT_EQ(Hilfe()->DockingStyle(), dsNone);
+  // On the new-row strip of the zone before the first row (the side away from the form's edge).
+  int from = 0, to = 0;
+  ASSERT_TRUE(bottom->GetRowZone(-1, 1, from, to));
+  const QPoint target = bottom->Widget()->mapToGlobal(QPoint(200, (from + to) / 2));
+  Press(CaptionOf(Hilfe()));
+  Move(target);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Hilfe()->DockingStyle() == dsBottom; }));
+  EXPECT_EQ(bottom->RowCount(), 2);
+  EXPECT_EQ(bottom->RowOf(WindowOf(Hilfe())), 0);
+  EXPECT_EQ(bottom->RowOf(WindowOf(bearbeiten)), 1);
+  EXPECT_EQ(WindowOf(bearbeiten)->WindowRect().Bottom, before.Bottom);
+  EXPECT_LE(WindowOf(Hilfe())->WindowRect().Bottom, WindowOf(bearbeiten)->WindowRect().Top);
+  Release(target);
+  QApplication::processEvents();
+  EXPECT_EQ(WindowOf(bearbeiten)->WindowRect().Bottom, before.Bottom);
+  EXPECT_EQ(bottom->Widget()->y() + bottom->Widget()->height(), Form.height());
+}
 
 TEST_F(BarDocking, ARowFarBeyondTheExistingRowsBecomesANewLastRow) {
   TzbBar* hilfe = Hilfe();

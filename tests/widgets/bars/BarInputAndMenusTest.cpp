@@ -173,9 +173,10 @@ TEST(BarCustomizingMenus, AMenuThatClosesHandsTheSelectionBackToItsEntry) {
   QApplication::processEvents();
 }
 
-// A move to the point where the unfolding menu saw the pointer last changes nothing and leaves the
-// animation running; a move elsewhere waits for its end.
-TEST_F(BarInputAndMenus, AMoveToTheSamePointLeavesTheUnfoldingMenuAnimating) {
+// Every move ends the unfolding menu's animation first, also a move to the point where the menu saw
+// the pointer last (the window system reports one when the growing menu reaches the resting
+// pointer): the menu is shown whole at once.
+TEST_F(BarInputAndMenus, AMoveEvenToTheSamePointEndsTheUnfoldingMenusAnimation) {
   using M = TzbBarSubMenuControl;
   struct TInterval {
     TInterval() { M::AnimationInterval = 60000; }  // the frames wait for the test
@@ -202,9 +203,8 @@ TEST_F(BarInputAndMenus, AMoveToTheSamePointLeavesTheUnfoldingMenuAnimating) {
     QApplication::sendEvent(menu->Widget(), &move);
   };
   moveTo(onNeu);
-  EXPECT_TRUE(menu->Animating());
-  moveTo(onNeu + QPoint(0, 1));
   EXPECT_FALSE(menu->Animating());
+  EXPECT_TRUE(menu->IsShadowVisible());
   Manager->MenuAnimations = maNone;
   menu->HideAll();
   QApplication::processEvents();

@@ -215,6 +215,27 @@ TEST_F(BarItemKinds, AnOpenDropDownMenuClosesWithTheButtonControlThatGoes) {
   QApplication::processEvents();
 }
 
+// A drop-down button's menu, like any popup menu, takes the mouse from the window that holds it
+// when it opens.
+TEST_F(BarItemKinds, ADropDownMenuTakesTheMouseFromTheWindowHoldingItWhenItOpens) {
+  TzbBarButtonControl* control = UndoFirstOnHilfe();
+  ASSERT_NE(control, nullptr);
+  auto* holder = new QWidget(Client);
+  holder->setGeometry(200, 10, 40, 40);
+  holder->show();
+  holder->grabMouse();
+  ASSERT_EQ(QWidget::mouseGrabber(), holder);
+  TzbBarControl* bar = WindowOf(Toolbars[3]);
+  bar->EnterMenuMode(control);
+  Key(Qt::Key_Down);
+  EXPECT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  EXPECT_NE(QWidget::mouseGrabber(), holder);
+  holder->releaseMouse();
+  for (int i = 0; i < 3; ++i) Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  delete holder;
+}
+
 // In a menu the drop-down opens beside the button and keeps the button's rectangle as its owner.
 TEST_F(BarItemKinds, ADropDownButtonInAMenuOpensItsMenuBesideIt) {
   AddLookItems();

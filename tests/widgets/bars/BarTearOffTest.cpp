@@ -94,6 +94,10 @@ TEST_F(BarTearOff, DraggingTheBandAwayGivesAFloatingBarWithTheSameEntriesThatWor
   ASSERT_TRUE(BarShown());
   auto* window = dynamic_cast<TzbBarControl*>(WindowBar->GetBarControl());
   ASSERT_TRUE(window->IsFloating());
+  // Torn off, the bar comes up 100 pixels left of the pointer, half a caption above it.
+  const int caption = Manager->PainterClass().GetFloatingCaptionHeight();
+  EXPECT_EQ(window->WindowRect().Left, far.x() - 100);
+  EXPECT_EQ(window->WindowRect().Top, far.y() - caption / 2);
   // The bar follows the pointer: the pointer at its middle, half a caption below its top.
   const QPoint next = far + QPoint(30, 20);
   Move(next);

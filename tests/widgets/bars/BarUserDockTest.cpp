@@ -33,7 +33,7 @@ class BarUserDock : public ::testing::Test, public BarDemoWindow {
   // Floats a docked bar by its grip to a point of the client area away from every dock, then
   // drags it by its caption onto the user dock and waits out the docking delay.
   void DragIntoUserDock(TzbBar* bar, int x, int y = -1) {
-    const QPoint away = Client->mapToGlobal(QPoint(SideBarWidth + 40, 60));
+    const QPoint away = Client->mapToGlobal(QPoint(SideBarWidth + 40, 100));
     Drag(GripOf(bar), away);
     Release(away);
     ASSERT_EQ(bar->DockingStyle(), dsNone);
