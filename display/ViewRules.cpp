@@ -23,7 +23,10 @@ bool IsTextLike(TObjektArt art) { return art == TObjektArt::Text || art == TObje
 
 TBox PixelBox(const TBasis& o) { return {o.X, o.Y, o.X + o.Breite - 1, o.Y + o.Hoehe - 1}; }
 
-// The box of a graphic or line widened to the character cells it touches.
+// The box of a graphic or line widened to the character cells it touches, always to the cells'
+// far edges. (A box that stopped at the first column or row of its last cell whenever the object
+// ended on a cell boundary would let a text probed at a pixel further into that cell be dropped,
+// snapped back to the cell's start, on top of the graphic.)
 TBox CellBox(const TBasis& o) {
   const TBox p = PixelBox(o);
   if (p.Empty()) return p;
