@@ -583,6 +583,7 @@ void TView::StartTextEntry(TText* text) {
   fCaretShown = false;
   fCaretTimer.start();
   DrawScreen();
+  if (TextEntryStarted) TextEntryStarted();
 }
 
 void TView::CaretTick() {
@@ -596,6 +597,8 @@ void TView::InsertChar(uint8_t c) {
   fCaretTimer.stop();
   fCaretShown = false;
   if (!PanelShows(c)) {
+    // The character is left out, as the panel has no glyph for it; the user is told which one, or
+    // a word typed without looking ("Straße") would go to the panel as "Strae" unnoticed.
     fCaretTimer.start();
     if (OnRefusedChar) OnRefusedChar(c);
     return;
@@ -733,10 +736,10 @@ void TView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TView::mouseReleaseEvent(QMouseEvent* event) {
-  if (fPressed && event->button() == Qt::LeftButton && LineToolDown && LineToolDown()) {
-    const QPoint p = event->position().toPoint();
-    LineClick(p.x() / fScale, p.y() / fScale);
-  }
+  // Each click of the line tool gives the point where the button went down, also when the mouse
+  // moved a little before it came up.
+  if (fPressed && event->button() == Qt::LeftButton && LineToolDown && LineToolDown())
+    LineClick(fPress.x() / fScale, fPress.y() / fScale);
   fPressed = false;
 }
 
