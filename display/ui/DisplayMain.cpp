@@ -375,9 +375,9 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   View->LineToolDown = [this] { return BLine->isChecked(); };
   View->ReleaseLineTool = [this] { BLine->setChecked(false); };
   View->ReleaseTextTool = [this] { BText->setDown(false); };
-  // The typed characters are the page's own key events (as a key preview of the main window would
-  // hand them over): a tree or box that had the focus would take them for its own keyboard
-  // search, and the text would stay empty.
+  // The typed keys are the page's own key events (as a key preview of the main window would hand
+  // them over), whichever widget had the focus: pressing the "Text" tool leaves it on the tool
+  // bar's scroll box, where Tab would move it on to a tool button and the arrows scroll the bar.
   View->TextEntryStarted = [this] { setFocus(Qt::OtherFocusReason); };
   View->DraggedChannel = [this](std::string& name, TKanalTyp& kind) {
     name = EAText;
