@@ -1,6 +1,7 @@
 #include "display/ViewRules.h"
 
 #include "display/DispObjekt.h"
+#include "model/base/Errors.h"
 #include "model/base/XMLIniFile.h"
 
 #include <algorithm>
@@ -225,10 +226,15 @@ TBildschirm* JumpTarget(const TDisplayObjekt& display, const TFunktButton* key) 
 // ------------------------------------------------------------------------------------------------
 
 int ReadDisplayIniColour(const std::string& fileName) {
-  TXMLIniFile ini(fileName);
-  if (!ini.ValueExists("Options", "Color")) ini.WriteInteger("Options", "Color", 0);
-  const int scheme = ini.ReadInteger("Options", "Color", 0);
-  return scheme >= 0 && scheme <= 2 ? scheme : 0;
+  // Only read: the file, or its absence, stays as it is. A file that cannot be read gives the
+  // first scheme, as a missing one does.
+  try {
+    const TXMLIniFile ini(fileName, TXMLIniFile::tfStrict);
+    const int scheme = ini.ReadInteger("Options", "Color", 0);
+    return scheme >= 0 && scheme <= 2 ? scheme : 0;
+  } catch (const EReadError&) {
+    return 0;
+  }
 }
 
 TViewColours ViewColoursOfScheme(int scheme) {

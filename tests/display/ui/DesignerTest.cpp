@@ -19,6 +19,8 @@
 #include "widgets/common/ZsSplitter.h"
 #include "display/ui/EditText.h"
 #include "display/ui/VarEigenschaften.h"
+#include "model/base/XMLIniFile.h"
+#include "model/base/ProgramPaths.h"
 #include "model/BasisDaten.h"
 #include "model/Kanal.h"
 #include "model/Modul.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <filesystem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -507,6 +510,30 @@ TEST_F(DesignerTest, AfterADialogOnlyTheClickThatEndedItIsSwallowed) {
   QTest::mouseMove(d.View, QPoint(30 * 3, 10 * 3));
   QTest::mouseClick(d.View, Qt::LeftButton, Qt::NoModifier, QPoint(30 * 3, 10 * 3));
   EXPECT_TRUE(d.View->LineStarted());
+}
+
+// The screen view takes its colours from "Display.ini" beside the options file and leaves the
+// file as it is: none is made where there was none, and a scheme stored there is shown.
+TEST_F(DesignerTest, TheScreenViewOnlyReadsDisplayIni) {
+  const std::string file = ExtractFilePath(OptionFileName()) + "Display.ini";
+  std::filesystem::remove(file);
+  {
+    TView view;
+    EXPECT_EQ(view.DisplayColorLight, Rgb(238, 238, 255));
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  {
+    TXMLIniFile ini(file);
+    ini.WriteInteger("Options", "Color", 2);
+  }
+  const std::string stored = ReadWholeFile(file);
+  {
+    TView view;
+    EXPECT_EQ(view.DisplayColor, Rgb(130, 180, 170));
+    EXPECT_EQ(view.DisplayColorLight, Rgb(165, 215, 205));
+  }
+  EXPECT_EQ(ReadWholeFile(file), stored);
+  std::filesystem::remove(file);
 }
 
 TEST_F(DesignerTest, ProjectWithoutDisplayDisablesTheDesigner) {
