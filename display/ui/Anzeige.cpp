@@ -370,6 +370,8 @@ bool TView::DragOverAt(TViewDrag kind, int x, int y) {
       return CanPlace(TObjektArt::Text, nullptr, x, y, 6, 8, objects);
     case TViewDrag::Move:
       if (!fGrabbed) return false;
+      // Tested at the place the drop takes (pointer and grab offset both in panel pixels): a test
+      // with the offset in screen pixels can lie a pixel beside it and pass an overlapping drop.
       MoveFocusRect(x - fGrabX, y - fGrabY);
       return CanPlace(*fGrabbed, x - fGrabX, y - fGrabY, objects);
     case TViewDrag::Variable:
