@@ -208,6 +208,8 @@ bool TDispCompiler::CompileDisplay() {
     fLastError = e.what();
   }
   if (!fLastError.empty()) {
+    // The memory was emptied at the start of this run: a length left from an earlier image would
+    // let the transfer send zeros as the panel's program. With length 0 there is nothing to send.
     Display->PrgLaenge = 0;
     return false;
   }

@@ -112,6 +112,9 @@ bool ScreenNameUsed(const TDisplayObjekt& display, const std::string& name) {
   return used;
 }
 
+// New screens are named "NeuerBildschirm" with a number; a number some screen of the display
+// already carries is skipped. Two screens of one name could not be told apart in the screen tree
+// or in the key dialogs' target tree, so a jump key could be set to the wrong screen.
 std::string FreeScreenName(const TDisplayObjekt& display, const std::string& base, size_t first) {
   for (size_t n = first;; ++n) {
     std::string name = base + std::to_string(n);

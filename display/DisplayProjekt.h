@@ -53,7 +53,9 @@ class TDisplayProjekt {
   TDispCompiler& Compiler() { return *fCompiler; }
 
   // Compiles every display. A display that does not compile gets PrgLaenge 0 and its German
-  // message is appended to messages; the result is false when any display failed.
+  // message is appended to messages; the result is false when any display failed. The build looks
+  // at the result and stops with the messages: a display image too large for the panel must not
+  // pass as built and be sent.
   bool CompileAll(std::vector<std::string>* messages = nullptr);
 
   // The pool and a header copy of every display (no screens, pairs or images).

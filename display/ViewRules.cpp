@@ -1,6 +1,7 @@
 #include "display/ViewRules.h"
 
 #include "display/DispObjekt.h"
+#include "model/base/Errors.h"
 #include "model/base/XMLIniFile.h"
 
 #include <algorithm>
@@ -23,7 +24,10 @@ bool IsTextLike(TObjektArt art) { return art == TObjektArt::Text || art == TObje
 
 TBox PixelBox(const TBasis& o) { return {o.X, o.Y, o.X + o.Breite - 1, o.Y + o.Hoehe - 1}; }
 
-// The box of a graphic or line widened to the character cells it touches.
+// The box of a graphic or line widened to the character cells it touches, always to the cells'
+// far edges. (A box that stopped at the first column or row of its last cell whenever the object
+// ended on a cell boundary would let a text probed at a pixel further into that cell be dropped,
+// snapped back to the cell's start, on top of the graphic.)
 TBox CellBox(const TBasis& o) {
   const TBox p = PixelBox(o);
   if (p.Empty()) return p;
@@ -222,10 +226,15 @@ TBildschirm* JumpTarget(const TDisplayObjekt& display, const TFunktButton* key) 
 // ------------------------------------------------------------------------------------------------
 
 int ReadDisplayIniColour(const std::string& fileName) {
-  TXMLIniFile ini(fileName);
-  if (!ini.ValueExists("Options", "Color")) ini.WriteInteger("Options", "Color", 0);
-  const int scheme = ini.ReadInteger("Options", "Color", 0);
-  return scheme >= 0 && scheme <= 2 ? scheme : 0;
+  // Only read: the file, or its absence, stays as it is. A file that cannot be read gives the
+  // first scheme, as a missing one does.
+  try {
+    const TXMLIniFile ini(fileName, TXMLIniFile::tfStrict);
+    const int scheme = ini.ReadInteger("Options", "Color", 0);
+    return scheme >= 0 && scheme <= 2 ? scheme : 0;
+  } catch (const EReadError&) {
+    return 0;
+  }
 }
 
 TViewColours ViewColoursOfScheme(int scheme) {

@@ -128,7 +128,7 @@ struct TViewColours {
   TRgb DisplayColorLight = Rgb(238, 238, 255);
 };
 // The colour scheme number (0 to 2) of "Display.ini" (section "Options", key "Color"); any other
-// value reads as 0. The file is written back with the value it was read with.
+// value, a missing or an unreadable file reads as 0. The file is only read.
 int ReadDisplayIniColour(const std::string& fileName);
 TViewColours ViewColoursOfScheme(int scheme);
 // The designer's colour from the options' DispColor and DispKontrast.

@@ -370,6 +370,8 @@ bool TView::DragOverAt(TViewDrag kind, int x, int y) {
       return CanPlace(TObjektArt::Text, nullptr, x, y, 6, 8, objects);
     case TViewDrag::Move:
       if (!fGrabbed) return false;
+      // Tested at the place the drop takes (pointer and grab offset both in panel pixels): a test
+      // with the offset in screen pixels can lie a pixel beside it and pass an overlapping drop.
       MoveFocusRect(x - fGrabX, y - fGrabY);
       return CanPlace(*fGrabbed, x - fGrabX, y - fGrabY, objects);
     case TViewDrag::Variable:
@@ -583,6 +585,7 @@ void TView::StartTextEntry(TText* text) {
   fCaretShown = false;
   fCaretTimer.start();
   DrawScreen();
+  if (TextEntryStarted) TextEntryStarted();
 }
 
 void TView::CaretTick() {
@@ -596,6 +599,8 @@ void TView::InsertChar(uint8_t c) {
   fCaretTimer.stop();
   fCaretShown = false;
   if (!PanelShows(c)) {
+    // The character is left out, as the panel has no glyph for it; the user is told which one, or
+    // a word typed without looking ("Straße") would go to the panel as "Strae" unnoticed.
     fCaretTimer.start();
     if (OnRefusedChar) OnRefusedChar(c);
     return;
@@ -733,10 +738,10 @@ void TView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TView::mouseReleaseEvent(QMouseEvent* event) {
-  if (fPressed && event->button() == Qt::LeftButton && LineToolDown && LineToolDown()) {
-    const QPoint p = event->position().toPoint();
-    LineClick(p.x() / fScale, p.y() / fScale);
-  }
+  // Each click of the line tool gives the point where the button went down, also when the mouse
+  // moved a little before it came up.
+  if (fPressed && event->button() == Qt::LeftButton && LineToolDown && LineToolDown())
+    LineClick(fPress.x() / fScale, fPress.y() / fScale);
   fPressed = false;
 }
 

@@ -52,6 +52,8 @@ class TView : public QWidget {
   std::function<bool()> LineToolDown;
   std::function<void()> ReleaseLineTool;
   std::function<void()> ReleaseTextTool;
+  // A text entry has started: the designer takes the keyboard, wherever the focus was.
+  std::function<void()> TextEntryStarted;
   // The designer's special-character routine (Ctrl+S): the chosen code or -1.
   std::function<int()> ChooseSpecialChar;
   // The channel dragged from the designer's trees: its name (at most 40 characters), its kind,

@@ -97,6 +97,9 @@ std::function<bool(QWidget*, QString&)> PromptKeyLabel = [](QWidget* parent, QSt
   return ok;
 };
 
+// Deleting a menu text deletes its pages with everything on them, screens the user does not see
+// on the current screen and cannot get back (there is no undo); a single drop on the delete tool
+// must not take them unasked, as deleting a screen in the tree asks too.
 bool ConfirmMenuDeletion(QWidget* parent, const TBasis& object) {
   if (object.Unterbildschirme.Empty()) return true;
   const int screens = CountScreensBelow(object);

@@ -375,6 +375,10 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   View->LineToolDown = [this] { return BLine->isChecked(); };
   View->ReleaseLineTool = [this] { BLine->setChecked(false); };
   View->ReleaseTextTool = [this] { BText->setDown(false); };
+  // The typed keys are the page's own key events (as a key preview of the main window would hand
+  // them over), whichever widget had the focus: pressing the "Text" tool leaves it on the tool
+  // bar's scroll box, where Tab would move it on to a tool button and the arrows scroll the bar.
+  View->TextEntryStarted = [this] { setFocus(Qt::OtherFocusReason); };
   View->DraggedChannel = [this](std::string& name, TKanalTyp& kind) {
     name = EAText;
     kind = EADragItemType;
@@ -485,6 +489,7 @@ TDisplay::~TDisplay() {
   View->LineToolDown = nullptr;
   View->ReleaseLineTool = nullptr;
   View->ReleaseTextTool = nullptr;
+  View->TextEntryStarted = nullptr;
   View->DraggedChannel = nullptr;
   View->CopyDraggedBinding = nullptr;
   if (GDisplayDesigner == this) GDisplayDesigner = nullptr;
@@ -604,6 +609,12 @@ void TDisplay::AddScreenNodes(QTreeWidgetItem* parent, const TBildschirm& screen
 }
 
 void TDisplay::RebuildScreenTree() {
+  // The tree is built anew after every change of screens or objects; the node the user had
+  // selected (the display, a text or a screen) stays selected when its object is still there, so
+  // that "Bildschirm hinzufügen" can be pressed again for the same node.
+  const QTreeWidgetItem* selected = TVScreens->currentItem();
+  const int selectedKind = selected ? selected->data(0, kKindRole).toInt() : -1;
+  const void* selectedObject = NodeObject<void>(selected);
   TVScreens->clear();
   TDisplayObjekt* display = Verwaltung.CurrentDisplay();
   if (!fActive || !display) return;
@@ -615,6 +626,12 @@ void TDisplay::RebuildScreenTree() {
   for (size_t i = 0; i < display->Bildschirme.Count(); ++i) AddScreenNodes(root, display->Bildschirme[i]);
   TVScreens->expandAll();
   RefreshStateImages();
+  if (selectedObject)
+    for (QTreeWidgetItemIterator it(TVScreens); *it; ++it)
+      if ((*it)->data(0, kKindRole).toInt() == selectedKind && NodeObject<void>(*it) == selectedObject) {
+        TVScreens->setCurrentItem(*it);
+        break;
+      }
   ScreenSelectionChanged();
 }
 
@@ -709,6 +726,8 @@ void TDisplay::RenameSelectedScreen() {
   if (dialog.exec() != QDialog::Accepted) return;
   screen->Name = FromQString(dialog.ENew->text());
   item->setText(0, dialog.ENew->text());
+  // The new name is an edit of the display like any other: without the flag, leaving the page
+  // would not mark the project changed and closing it would lose the name.
   if (TDisplayObjekt* d = Verwaltung.CurrentDisplay()) d->Modified = true;
   if (screen == Verwaltung.CurrentScreen()) LTitle->SetCaption(ToQString(ModelTranslate("Bildschirm:") + " " + screen->Name));
 }
@@ -966,11 +985,18 @@ void TDisplay::InsertSpecialChar() {
   if (code >= 0 && View->TextEntryRunning()) View->InsertChar(static_cast<uint8_t>(code));
 }
 
-// While a text is being typed every key is the text's, also one that is a command elsewhere.
+// While a text is being typed every key is the text's, also one that is a command elsewhere, and
+// every key down is swallowed: Tab and Backtab too, which would otherwise move the focus on.
 bool TDisplay::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && View && View->TextEntryRunning()) {
-    event->accept();
-    return true;
+  if (View && View->TextEntryRunning()) {
+    if (event->type() == QEvent::ShortcutOverride) {
+      event->accept();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress) {
+      keyPressEvent(static_cast<QKeyEvent*>(event));
+      return true;
+    }
   }
   return QWidget::event(event);
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zyn {
 namespace {
 
@@ -189,11 +191,8 @@ TEST(Emulator, ScreenKeyWinsOverTheObjectsKeyAndJumpsNeedTheirTarget) {
 TEST(ViewColours, DisplayIniSchemesAndOptions) {
   test::TempFolder folder("displayini");
   const std::string file = folder.File("Display.ini");
-  EXPECT_EQ(ReadDisplayIniColour(file), 0);  // missing: written with the default
-  {
-    TXMLIniFile ini(file);
-    EXPECT_EQ(ini.ReadInteger("Options", "Color", -1), 0);
-  }
+  EXPECT_EQ(ReadDisplayIniColour(file), 0);  // missing
+  EXPECT_FALSE(std::filesystem::exists(file));
   for (int stored : {1, 2, 7, -3}) {
     {
       TXMLIniFile ini(file);
@@ -201,6 +200,10 @@ TEST(ViewColours, DisplayIniSchemesAndOptions) {
     }
     EXPECT_EQ(ReadDisplayIniColour(file), stored >= 0 && stored <= 2 ? stored : 0) << stored;
   }
+  // Not an ini file of the programme: the first scheme, and the file is left as it was.
+  test::WriteWholeFile(file, "[Options]\nColor=2\n");
+  EXPECT_EQ(ReadDisplayIniColour(file), 0);
+  EXPECT_EQ(test::ReadWholeFile(file), "[Options]\nColor=2\n");
   EXPECT_EQ(ViewColoursOfScheme(1).DisplayColor, Rgb(230, 225, 225));
   EXPECT_EQ(ViewColoursOfScheme(2).DisplayColorLight, Rgb(165, 215, 205));
   EXPECT_EQ(DisplayColorFromOptions(0, 0), Rgb(205, 205, 220));

@@ -19,6 +19,8 @@
 #include "widgets/common/ZsSplitter.h"
 #include "display/ui/EditText.h"
 #include "display/ui/VarEigenschaften.h"
+#include "model/base/XMLIniFile.h"
+#include "model/base/ProgramPaths.h"
 #include "model/BasisDaten.h"
 #include "model/Kanal.h"
 #include "model/Modul.h"
@@ -31,6 +33,7 @@
 #include <QApplication>
 
 #include <cmath>
+#include <filesystem>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -409,6 +412,37 @@ TEST_F(DesignerTest, TypingThroughTheDesignersKeysEndsWithEnter) {
   EXPECT_EQ(Start().Objekte.Count(), 2u);
 }
 
+// While a text is typed every key down is the text's: Tab (which would move the focus on to the
+// next widget, where the blank would press a button) and the arrow keys (which would scroll the
+// tool bar) are swallowed, and the text goes on. The focus is where pressing the "Text" tool puts
+// it: on the first widget above the tool that takes the focus by a click.
+TEST_F(DesignerTest, EveryKeyDownIsTheTextsWhileItIsTyped) {
+  TDisplay& d = Designer();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  QWidget* pressed = d.BText;
+  while (!(pressed->focusPolicy() & Qt::ClickFocus) && !pressed->isWindow()) pressed = pressed->parentWidget();
+  pressed->setFocus(Qt::MouseFocusReason);
+  d.View->DropAt(TViewDrag::Text, 12, 8);
+  ASSERT_TRUE(d.View->TextEntryRunning());
+  TText* text = d.View->EntryText();
+  // Keys go where the keyboard goes: to the widget that has the focus at each key.
+  const auto type = [](const QString& keys) {
+    for (const QChar ch : keys)
+      QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), ch == u' ' ? Qt::Key_Space : Qt::Key_unknown, ch,
+                          Qt::NoModifier);
+  };
+  type(QStringLiteral("Li"));
+  for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right, Qt::Key_Down})
+    QTest::keyClick(QApplication::focusWidget(), key);
+  type(QStringLiteral("cht 1"));
+  EXPECT_EQ(text->Text, "Licht 1");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_FALSE(d.View->TextEntryRunning());
+  ASSERT_EQ(Start().Objekte.Count(), 1u);
+  EXPECT_EQ(dynamic_cast<TText&>(Start().Objekte[0]).Text, "Licht 1");
+}
+
 TEST_F(DesignerTest, CaretBlinksInTheNextCell) {
   TDisplay& d = Designer();
   d.View->DropAt(TViewDrag::Text, 0, 0);
@@ -433,21 +467,35 @@ TEST_F(DesignerTest, CaretBlinksInTheNextCell) {
   EXPECT_EQ(dynamic_cast<TText&>(Start().Objekte[0]).Text, "A");
 }
 
+// Two clicks of the line tool make the line; each click counts where the button went down, also
+// when the hand moved a little before the button came up.
 TEST_F(DesignerTest, LineToolTakesTwoClicksOfTheMouse) {
-  TDisplay& d = Designer();
-  d.BLine->setChecked(true);
-  QTest::mouseClick(d.View, Qt::LeftButton, Qt::NoModifier, QPoint(30 * 3, 10 * 3));
-  EXPECT_TRUE(d.View->LineStarted());
-  QTest::mouseMove(d.View, QPoint(31 * 3, 40 * 3));
-  QTest::mouseClick(d.View, Qt::LeftButton, Qt::NoModifier, QPoint(31 * 3, 40 * 3));
-  ASSERT_EQ(Start().Objekte.Count(), 1u);
-  const TBasis& line = Start().Objekte[0];
-  EXPECT_EQ(line.X, 30);
-  EXPECT_EQ(line.Y, 10);
-  EXPECT_EQ(line.Breite, 1);
-  EXPECT_EQ(line.Hoehe, 30);
-  EXPECT_EQ(Start().Objekte.Key(0), "Line0");
-  EXPECT_FALSE(d.BLine->isChecked());
+  struct TClick {
+    QPoint Down, Up;  // panel pixels
+  };
+  const std::vector<std::pair<TClick, TClick>> cases = {
+      {{{30, 10}, {30, 10}}, {{31, 40}, {31, 40}}},  // one column to the side, 30 rows down: vertical
+      {{{30, 10}, {33, 12}}, {{30, 40}, {27, 42}}},
+  };
+  for (const auto& [first, second] : cases) {
+    Start().Objekte.Clear();
+    TDisplay& d = Designer();
+    d.BLine->setChecked(true);
+    for (const TClick& click : {first, second}) {
+      QTest::mousePress(d.View, Qt::LeftButton, Qt::NoModifier, click.Down * 3);
+      QTest::mouseMove(d.View, click.Up * 3);
+      QTest::mouseRelease(d.View, Qt::LeftButton, Qt::NoModifier, click.Up * 3);
+      EXPECT_EQ(d.View->LineStarted(), click.Down == first.Down);
+    }
+    ASSERT_EQ(Start().Objekte.Count(), 1u);
+    const TBasis& line = Start().Objekte[0];
+    EXPECT_EQ(line.X, 30);
+    EXPECT_EQ(line.Y, 10);
+    EXPECT_EQ(line.Breite, 1);
+    EXPECT_EQ(line.Hoehe, 30);
+    EXPECT_EQ(Start().Objekte.Key(0), "Line0");
+    EXPECT_FALSE(d.BLine->isChecked());
+  }
 }
 
 TEST_F(DesignerTest, AfterADialogOnlyTheClickThatEndedItIsSwallowed) {
@@ -462,6 +510,30 @@ TEST_F(DesignerTest, AfterADialogOnlyTheClickThatEndedItIsSwallowed) {
   QTest::mouseMove(d.View, QPoint(30 * 3, 10 * 3));
   QTest::mouseClick(d.View, Qt::LeftButton, Qt::NoModifier, QPoint(30 * 3, 10 * 3));
   EXPECT_TRUE(d.View->LineStarted());
+}
+
+// The screen view takes its colours from "Display.ini" beside the options file and leaves the
+// file as it is: none is made where there was none, and a scheme stored there is shown.
+TEST_F(DesignerTest, TheScreenViewOnlyReadsDisplayIni) {
+  const std::string file = ExtractFilePath(OptionFileName()) + "Display.ini";
+  std::filesystem::remove(file);
+  {
+    TView view;
+    EXPECT_EQ(view.DisplayColorLight, Rgb(238, 238, 255));
+  }
+  EXPECT_FALSE(std::filesystem::exists(file));
+  {
+    TXMLIniFile ini(file);
+    ini.WriteInteger("Options", "Color", 2);
+  }
+  const std::string stored = ReadWholeFile(file);
+  {
+    TView view;
+    EXPECT_EQ(view.DisplayColor, Rgb(130, 180, 170));
+    EXPECT_EQ(view.DisplayColorLight, Rgb(165, 215, 205));
+  }
+  EXPECT_EQ(ReadWholeFile(file), stored);
+  std::filesystem::remove(file);
 }
 
 TEST_F(DesignerTest, ProjectWithoutDisplayDisablesTheDesigner) {
@@ -516,6 +588,30 @@ TEST_F(DesignerTest, DeletingTheCurrentScreenGoesToTheStartScreen) {
   // The start screen cannot be deleted.
   d.TVScreens->setCurrentItem(d.FindScreenNode(&Start()));
   EXPECT_FALSE(d.BDeleteScreen->isEnabled());
+}
+
+// "Bildschirm hinzufügen" adds the screen below the selected node and leaves that node selected:
+// a second press adds the next screen to the same list.
+TEST_F(DesignerTest, AddingAScreenKeepsItsParentNodeSelected) {
+  TText* text = AddText(Start(), "Menue", 0, 0);
+  TDisplay& d = Designer();
+  QTreeWidgetItem* root = d.TVScreens->topLevelItem(0);
+  d.TVScreens->setCurrentItem(root);
+  d.BAddScreen->click();
+  d.BAddScreen->click();
+  EXPECT_EQ(Display().Bildschirme.Count(), 3u);
+  EXPECT_EQ(d.TVScreens->currentItem(), d.TVScreens->topLevelItem(0));
+  EXPECT_TRUE(d.BAddScreen->isEnabled());
+
+  d.BTextsWithoutScreens->setChecked(true);
+  QTreeWidgetItem* textNode = d.TVScreens->topLevelItem(0)->child(0)->child(0);
+  ASSERT_NE(textNode, nullptr);
+  d.TVScreens->setCurrentItem(textNode);
+  d.BAddScreen->click();
+  d.BAddScreen->click();
+  EXPECT_EQ(text->Unterbildschirme.Count(), 2u);
+  ASSERT_NE(d.TVScreens->currentItem(), nullptr);
+  EXPECT_EQ(d.TVScreens->currentItem()->text(0), QStringLiteral("Menue"));
 }
 
 TEST_F(DesignerTest, ScreenBelowATextTurnsItsNodeIntoAMenuNode) {
