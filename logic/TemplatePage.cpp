@@ -926,7 +926,8 @@ bool TFrBasis::CanDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetIt
 std::string TFrBasis::ChooseSuffix(TFuncNode& slot, const TToolObject& object, bool& bind) {
   bind = true;
   std::string suffix;
-  if (slot.NodeEdit == edGetLogicState && !ObjectAs<TModul>(object)) {
+  // A state slot asks for the state whatever is dropped; a module keeps none (cleared below).
+  if (slot.NodeEdit == edGetLogicState) {
     const std::string state = OnAskState ? OnAskState() : std::string();
     if (state.empty()) {
       bind = false;  // no state chosen: nothing bound
