@@ -80,6 +80,8 @@ TEST_F(PageTest, PowerOnChannelColumnFollowsTheListWidth) {
     QTreeWidget* list = page->PAView;
     EXPECT_TRUE(QTest::qWaitFor([list] { return list->columnWidth(0) == list->viewport()->width() - 50; }))
         << width << ": " << list->columnWidth(0) << " of " << list->viewport()->width();
+    // The 50 pixels show the caption "Status" whole.
+    EXPECT_GE(list->header()->sectionSize(1), list->header()->sectionSizeHint(1)) << width;
   }
 }
 
