@@ -1178,7 +1178,7 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   TFuncNode& slot = **slotPtr;
   if (const auto* var = std::get_if<TVariable*>(&d)) {
     if (!HasParameterDialog(slot)) return;
-    TFrmParameter dialog(this);
+    TFrmParameter dialog;  // the main window's, centred over it
     dialog.setWindowTitle(ToQString(slot.NodeDlg->DlgTitle));
     dialog.Load(PrepareToolParameter(*slot.NodeDlg, **var));
     if (RunLogicDialog(dialog) != 1) return;

@@ -497,8 +497,16 @@ TEST_F(TemplatePage, ParameterValueIsEditedInTheSlotsDialog) {
   EXPECT_EQ(value->text(0), QStringLiteral("3600 Sekunden"));
   EXPECT_TRUE(p.Modified);
 
-  SetLogicDialogHook([](QDialog&) { return 2; });
+  // The dialog belongs to the main window (and stands over it), not to the page; Cancel keeps the value.
+  QWidget main;
+  main.setObjectName(QStringLiteral("FormMain"));
+  QWidget* owner = nullptr;
+  SetLogicDialogHook([&owner](QDialog& d) {
+    owner = d.parentWidget();
+    return 2;
+  });
   page->DoubleClick(value);
+  EXPECT_EQ(owner, &main);
   EXPECT_EQ(treppe.FindVariable("LAUFZEIT")->Value, 3600);
   // Without a dialog on the slot nothing happens.
   std::get<TFuncNode*>(page->Data(SlotNode(treppe, "LAUFZEIT")))->NodeEdit = edDragDrop;
