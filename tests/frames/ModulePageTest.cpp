@@ -503,6 +503,19 @@ TEST_F(ModulePageTest, TheClassChoiceListsBaseClassesAndRemembersThePositions) {
 namespace zyn::test {
 namespace {
 
+// OK applies the changes to the control module of the tab shown and stays on that tab.
+TEST_F(ModulePageTest, OKStaysOnTheTabShown) {
+  ASSERT_GE(page->TC->count(), 2);
+  page->TC->setCurrentIndex(1);
+  page->BtnAdd->click();
+  ASSERT_TRUE(page->Modified());
+  page->BtnOK->click();
+  EXPECT_FALSE(page->Modified());
+  EXPECT_EQ(page->TC->currentIndex(), 1);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(1)->Module.Count(), 1);
+  EXPECT_EQ(page->MTV->topLevelItemCount(), 1);  // the second control module's class node
+}
+
 // Discarding the changes starts the page afresh, on the first control module's tab.
 TEST_F(ModulePageTest, CancelStartsAgainOnTheFirstTab) {
   ASSERT_GE(page->TC->count(), 2);
