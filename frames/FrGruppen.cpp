@@ -208,8 +208,7 @@ void TFrGruppenKanal::FrameActivate() {
     node->setData(0, Qt::UserRole + 1, true);  // a module node
     for (int k = 0; k < modul->Ausgaenge().Count(); ++k) {
       TAusgang* output = modul->Ausgaenge().GetItem(k);
-      // Each output by its channel address: unnamed outputs of one module stay apart.
-      auto* child = new QTreeWidgetItem(QStringList{ToQString(ChannelText(*modul, *output) + "-" + output->DisplayName())});
+      auto* child = new QTreeWidgetItem(QStringList{ToQString(prefix + output->DisplayName())});
       child->setData(0, Qt::UserRole, ItemPointerData(output));
       node->addChild(child);
     }

@@ -55,10 +55,7 @@ int TFrMerker::FillAll() {
     MTV->setUpdatesEnabled(false);
     while (fWorkList.Adressen.FirstFree() >= 0) {
       const int address = fWorkList.Adressen.FirstFree();
-      std::string name = FormatNumbers(ModelTranslate("Merker %3.3d"), {address});
-      for (int k = 2; NameTaken(name, nullptr); ++k)
-        name = FormatNumbers(ModelTranslate("Merker %3.3d"), {address}) + " (" + std::to_string(k) + ")";
-      AppendNode(CreateItem(address, name));
+      AppendNode(CreateItem(address, FormatNumbers(ModelTranslate("Merker %3.3d"), {address})));
       ++added;
     }
     MTV->setUpdatesEnabled(true);

@@ -355,18 +355,14 @@ void TFrModulBearb::ClearList() {
   fWorkList.Steuermodul = nullptr;
 }
 
-bool TFrModulBearb::ListDiffers() const {
-  TModulListe fresh;
-  fresh.CopyFrom(CurrentStm()->Module);
-  auto bytes = [](const TModulListe& list) {
-    TMemoryStream stream;
-    {
-      TWriter writer(stream);
-      for (int i = 0; i < list.Count(); ++i) list.GetModul(i)->WriteData(writer);
-    }
-    return stream.Bytes();
-  };
-  return bytes(fresh) != bytes(fWorkList);
+void TFrModulBearb::ReloadAfterCancel() {
+  WhileUpdating([this] {
+    BtnInsert->setChecked(false);
+    BtnInsert->setEnabled(false);
+    HideSheets();
+  });
+  RebuildTabs();
+  if (GProjekt) LoadControlModule(CurrentStm());
 }
 
 QString TFrModulBearb::NodeText(const TZYNBaseObject* object) const {

@@ -71,7 +71,8 @@ class TFrModulBearb : public TObjectPage {
   void CopyList() override;
   void MergeList() override;
   void ClearList() override;
-  bool ListDiffers() const override;
+  // Discard starts afresh as at activation: insert mode off, the tabs rebuilt, the first tab loaded.
+  void ReloadAfterCancel() override;
   int ListCount() const override { return fWorkList.Count(); }
   TZYNBaseObject* ListItem(int index) const override { return fWorkList.GetModul(index); }
   int FirstFree() const override { return fWorkList.Count() < 64 ? 0 : -1; }
@@ -89,8 +90,6 @@ class TFrModulBearb : public TObjectPage {
   void ClearDetails() override;
   bool MayAdd() const override { return fWorkList.Count() < 64; }
   bool MayDelete() const override { return SelectedModul() != nullptr; }
-  // A new module takes its class's name, so modules of one class share it: any name is allowed.
-  bool NamesUnique() const override { return false; }
   QTreeWidgetItem* AppendNode(TZYNBaseObject* object) override;
   QTreeWidgetItem* FirstObjectNode() const override;
 

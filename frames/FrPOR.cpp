@@ -84,11 +84,8 @@ bool TFrPOR::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrPOR::FitColumns() {
-  // The status column as wide as its caption and its widest state ("Memory"); the channel takes the rest.
-  int status = PAView->header()->sectionSizeHint(1);
-  for (const std::string& name : GPORStateNames)
-    status = std::max(status, PAView->fontMetrics().horizontalAdvance(ToQString(name)) + 12);
-  PAView->header()->resizeSection(0, std::max(0, PAView->viewport()->width() - status));
+  // The channel column ends 50 pixels short of the list's client width; the status takes the rest.
+  PAView->header()->resizeSection(0, std::max(0, PAView->viewport()->width() - 50));
 }
 
 TSteuermodul* TFrPOR::CurrentStm() const {

@@ -170,19 +170,6 @@ std::string TFrStmBearb::FullHint() const {
   return ModelTranslate("Ein Projekt hat höchstens 4 Steuermodule.");
 }
 
-bool TFrStmBearb::ListDiffers() const {
-  const TSteuermodulListe& live = GProjekt->Steuermodule;
-  if (live.Count() != fWorkList.Count()) return true;
-  for (int i = 0; i < live.Count(); ++i) {
-    const TSteuermodul* a = live.GetItem(i);
-    const TSteuermodul* b = fWorkList.GetItem(i);
-    if (a->InternalName() != b->InternalName() || a->DisplayName() != b->DisplayName() ||
-        a->Bemerkungen != b->Bemerkungen || a->DCF77 != b->DCF77 || a->Adresse() != b->Adresse())
-      return true;
-  }
-  return false;
-}
-
 TZYNBaseObject* TFrStmBearb::CreateItem(int address, const std::string& name) {
   auto stm = std::make_unique<TSteuermodul>();
   if (GUniqueNames) stm->AssignNewName(*GUniqueNames);
@@ -268,23 +255,11 @@ bool TFrStmBearb::ExportTo(const std::string& fileName) {
   const TSteuermodul* shown = SelectedStm();
   if (!shown || fileName.empty()) return false;
   try {
-    // The project's control module carries the modules, links and tools; the page's name, notes
-    // and receiver flag are what the installer sees and are written with it.
-    std::vector<uint8_t> bytes;
-    const TSteuermodul* live = GProjekt ? GProjekt->Steuermodule.FindByName(shown->InternalName()) : nullptr;
-    if (live) {
-      TMemoryStream copyStream(ControlModuleBytes(*live));
-      TSteuermodul copy;
-      TReader reader(copyStream, 1024);
-      copy.ReadData(reader);
-      copy.SetDisplayName(shown->DisplayName());
-      copy.Bemerkungen = shown->Bemerkungen;
-      copy.DCF77 = shown->DCF77;
-      copy.SetAdresse(shown->Adresse());
-      bytes = ControlModuleBytes(copy);
-    } else {
-      bytes = ControlModuleBytes(*shown);
-    }
+    // The project's control module at the selected one's address is written, as the project holds
+    // it (edits on the page not yet applied are not part of it). One added on the page and not yet
+    // applied has none in the project: then what the page shows is written.
+    const TSteuermodul* live = GProjekt ? GProjekt->Steuermodule.FindByAddress(shown->Adresse()) : nullptr;
+    const std::vector<uint8_t> bytes = ControlModuleBytes(live ? *live : *shown);
     WriteFileAtomic(fileName, bytes.data(), bytes.size());
     return true;
   } catch (const std::exception& e) {

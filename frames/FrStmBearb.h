@@ -66,7 +66,6 @@ class TFrStmBearb : public TObjectPage {
   void CopyList() override;
   void MergeList() override;
   void ClearList() override { fWorkList.Clear(); }
-  bool ListDiffers() const override;
   int ListCount() const override { return fWorkList.Count(); }
   TZYNBaseObject* ListItem(int index) const override { return fWorkList.GetItem(index); }
   int FirstFree() const override { return fWorkList.Adressen.FirstFree(); }

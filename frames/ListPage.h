@@ -15,18 +15,6 @@
 
 namespace zyn {
 
-// The bytes of every item of the list, in order: what the page compares to tell a real change.
-template <class ListT>
-std::vector<uint8_t> ListItemBytes(const ListT& list) {
-  TMemoryStream stream;
-  {
-    TWriter writer(stream);
-    for (int i = 0; i < list.Count(); ++i) list.GetItem(i)->WriteData(writer);
-    list.Adressen.WriteData(writer);
-  }
-  return stream.Bytes();
-}
-
 // The object type by which links name an item of the list.
 inline int LinkKindOf(const TMerker*) { return kObjMerker; }
 inline int LinkKindOf(const TUhr*) { return kObjUhr; }
@@ -70,11 +58,6 @@ class TListPage : public TObjectPage {
     ResetList();
   }
   virtual void ResetList() {}
-  bool ListDiffers() const override {
-    ListT fresh;
-    fresh.CopyFrom(CurrentStm()->*fMember);
-    return ListItemBytes(fresh) != ListItemBytes(fWorkList);
-  }
   int ListCount() const override { return fWorkList.Count(); }
   TZYNBaseObject* ListItem(int index) const override { return fWorkList.GetItem(index); }
   int FirstFree() const override { return fWorkList.Adressen.FirstFree(); }

@@ -167,7 +167,6 @@ void TObjectPage::BuildForm() {
   MTV->OnMoveNode = [this](QTreeWidgetItem* moved, QTreeWidgetItem* target) { return MoveNode(moved, target); };
   MTV->installEventFilter(this);
   connect(EName, &QLineEdit::textEdited, this, [this](const QString& t) { NameEdited(t); });
-  connect(EName, &QLineEdit::editingFinished, this, [this] { NameFinished(); });
   connect(CAdresse, &QComboBox::currentTextChanged, this, [this](const QString& t) { ChangeAddress(t); });
   connect(MRemarks, &QPlainTextEdit::textChanged, this, [this] {
     TZYNBaseObject* object = SelectedObject();
@@ -382,10 +381,12 @@ void TObjectPage::CancelClick() {
     ClearPage();
     ClearList();
   });
-  LoadControlModule(CurrentStm());
+  ReloadAfterCancel();
   UpdatePage();
   NotifyProjectChanged();
 }
+
+void TObjectPage::ReloadAfterCancel() { LoadControlModule(CurrentStm()); }
 
 void TObjectPage::TabChanged(int index) {
   if (fUpdating || index == fTabIndex) return;
@@ -429,7 +430,6 @@ void TObjectPage::ShowObject() {
   }
   WhileUpdating([this, object] {
     EName->setText(ToQString(object->DisplayName()));
-    fNameBeforeEdit = object->DisplayName();
     int selected = -1;
     const std::vector<std::string> items = AddressItems(object, selected);
     CAdresse->clear();
@@ -468,65 +468,25 @@ void TObjectPage::UpdatePage() {
 }
 
 void TObjectPage::Changed() {
-  fModified = HasEditTarget() && ListDiffers();
+  // Pending from the first change until OK or Yes or No in the apply question: an edit typed back
+  // to the stored value is still a change the question covers.
+  fModified = true;
   UpdatePage();
 }
 
-bool TObjectPage::NameTaken(const std::string& name, const TZYNBaseObject* except) const {
-  const std::string wanted = AnsiUpperCase(Trim(name));
-  if (wanted.empty() || !NamesUnique()) return false;
-  for (int i = 0; i < ListCount(); ++i) {
-    const TZYNBaseObject* other = ListItem(i);
-    if (other != except && AnsiUpperCase(Trim(other->DisplayName())) == wanted) return true;
-  }
-  return false;
-}
-
-bool TObjectPage::RenameObject(TZYNBaseObject* object, const QString& name) {
-  if (!object) return false;
-  const std::string text = FromQString(name);
-  if (NameTaken(text, object)) {
-    TranslatedMessageDlg(FormatText(ModelTranslate("Der Name \"%s\" ist bereits vergeben. Bitte wählen Sie einen "
-                                                   "anderen Namen."),
-                                    {Trim(text)}),
-                         mtError, mbOK);
-    return false;
-  }
-  object->SetDisplayName(text);
+void TObjectPage::RenameObject(TZYNBaseObject* object, const QString& name) {
+  if (!object) return;
+  // Display names are the user's own; two objects may share one (the internal name is the key).
+  object->SetDisplayName(FromQString(name));
   if (QTreeWidgetItem* node = NodeOf(object)) WhileUpdating([&] { node->setText(0, NodeText(object)); });
   Changed();
-  return true;
 }
 
 void TObjectPage::NameEdited(const QString& text) {
   TZYNBaseObject* object = SelectedObject();
   if (fUpdating || !object) return;
-  // A name another object has is not stored; leaving the edit then reports it.
-  if (NameTaken(FromQString(text), object)) return;
-  object->SetDisplayName(FromQString(text));
-  if (QTreeWidgetItem* node = NodeOf(object)) WhileUpdating([&] { node->setText(0, NodeText(object)); });
+  RenameObject(object, text);
   WidenListForNames();
-  Changed();
-}
-
-void TObjectPage::NameFinished() {
-  TZYNBaseObject* object = SelectedObject();
-  if (fUpdating || fRefusing || !object) return;
-  if (EName->text() == ToQString(object->DisplayName())) {
-    fNameBeforeEdit = object->DisplayName();
-    return;
-  }
-  // The typed name is taken: the name the object had before this edit comes back.
-  fRefusing = true;
-  const QString refused = EName->text();
-  object->SetDisplayName(fNameBeforeEdit);
-  WhileUpdating([&] {
-    EName->setText(ToQString(object->DisplayName()));
-    if (QTreeWidgetItem* node = NodeOf(object)) node->setText(0, NodeText(object));
-  });
-  Changed();
-  RenameObject(object, refused);  // shows the message
-  fRefusing = false;
 }
 
 void TObjectPage::NodeRenamed(QTreeWidgetItem* item, int) {
@@ -535,7 +495,8 @@ void TObjectPage::NodeRenamed(QTreeWidgetItem* item, int) {
   if (!object || item->text(0) == NodeText(object)) return;
   const QString entered = item->text(0);
   WhileUpdating([&] { item->setText(0, NodeText(object)); });
-  if (RenameObject(object, entered) && object == SelectedObject()) WhileUpdating([&] { EName->setText(entered); });
+  RenameObject(object, entered);
+  if (object == SelectedObject()) WhileUpdating([&] { EName->setText(entered); });
   WidenListForNames();
 }
 
@@ -557,10 +518,7 @@ void TObjectPage::ChangeAddress(const QString& entry) {
 void TObjectPage::AddObject() {
   if (!HasEditTarget() || !MayAdd()) return;
   const int address = FirstFree();
-  std::string name = FormatNumbers(ModelTranslate(fTexts.DefaultName), {address});
-  for (int k = 2; NameTaken(name, nullptr); ++k)
-    name = FormatNumbers(ModelTranslate(fTexts.DefaultName), {address}) + " (" + std::to_string(k) + ")";
-  TZYNBaseObject* object = CreateItem(address, name);
+  TZYNBaseObject* object = CreateItem(address, FormatNumbers(ModelTranslate(fTexts.DefaultName), {address}));
   QTreeWidgetItem* node = nullptr;
   WhileUpdating([&] { node = AppendNode(object); });
   MTV->setCurrentItem(node);

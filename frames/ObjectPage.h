@@ -4,10 +4,6 @@
 // edits a private working copy of the list and merges it back into the control module only when
 // the user confirms; the apply question (Yes, No, Cancel) guards every way of leaving pending
 // edits: a tab change, the discard button, a page change, saving and closing.
-//
-// Names: a new name that another object of the list already has (letter case and surrounding
-// blanks ignored) is refused with a message and the previous name is kept, except on a page whose
-// objects share names (modules are named after their class).
 
 #include "project/DeleteConsequences.h"
 #include "shell/FrameManager.h"
@@ -112,24 +108,22 @@ class TObjectPage : public QWidget, public IFrameMessage {
   virtual void UpdatePage();
   void ApplyChanges();
   void OKClick();
+  // Discard: the apply question, then the page is emptied and loaded anew (ReloadAfterCancel).
   void CancelClick();
   virtual void AddObject();
   virtual void DeleteObject();
   // Checks the fields whose text is stored only when it is valid (times); an invalid one is
   // reported as when the user leaves it. False when one was invalid. Runs before changes are applied.
   virtual bool ValidateInput() { return true; }
-  // Renames the object; a name another object has is refused with the message (false).
-  bool RenameObject(TZYNBaseObject* object, const QString& name);
+  // Renames the object (SetDisplayName) and formats its node anew.
+  void RenameObject(TZYNBaseObject* object, const QString& name);
   void ChangeAddress(const QString& entry);
-  // Marks the working copy as changed (Modified follows the real difference to the project).
+  // Marks the working copy as changed: Modified until OK or Yes or No in the apply question.
   void Changed();
   // The translated " Merker (005/256) " caption of the list group.
   QString CounterCaption() const;
   virtual QString NodeText(const TZYNBaseObject* object) const;
 
-  // True when another object of the working copy has that name (trimmed, case ignored); always
-  // false on a page whose objects may share names.
-  bool NameTaken(const std::string& name, const TZYNBaseObject* except) const;
   // The width of the object list that shows "STM.00-" and a name of 20 characters whole; the list
   // takes it unless the user chose a width for the page.
   int ListWidthForNames() const;
@@ -145,8 +139,6 @@ class TObjectPage : public QWidget, public IFrameMessage {
   virtual void CopyList() = 0;
   virtual void MergeList() = 0;
   virtual void ClearList() = 0;
-  // True when the working copy differs from the edited list.
-  virtual bool ListDiffers() const = 0;
   // Pages with one tab per control module; the others edit a list of the project.
   virtual bool UsesTabs() const { return true; }
   bool HasEditTarget() const;
@@ -174,8 +166,6 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // none.
   virtual std::string FullHint() const { return {}; }
   virtual bool MayDelete() const;
-  // False on a page whose objects may share a name.
-  virtual bool NamesUnique() const { return true; }
   // Removes the object from the working copy and its node, without a question.
   void RemoveObject(TZYNBaseObject* object);
   // What deleting the object takes along in the project (links that go or lose a condition),
@@ -200,6 +190,10 @@ class TObjectPage : public QWidget, public IFrameMessage {
   // the others).
   QToolButton* AddToolButton(const char* name, int standardPixmap, const char* hint, int position = -1,
                              bool checkable = false);
+  // What the discard button loads once the page is emptied: the current tab's control module.
+  virtual void ReloadAfterCancel();
+  // One tab per control module of the project, the first one current.
+  void RebuildTabs();
   // Runs f with Updating() set, restoring the previous state also on failure.
   template <class F>
   void WhileUpdating(F f) {
@@ -232,19 +226,15 @@ class TObjectPage : public QWidget, public IFrameMessage {
   void BuildForm();
   void TabChanged(int index);
   void NameEdited(const QString& text);
-  void NameFinished();
   void NodeRenamed(QTreeWidgetItem* item, int column);
   void StyleClicked(bool checked);
   bool MoveNode(QTreeWidgetItem* moved, QTreeWidgetItem* target);
-  void RebuildTabs();
 
   TObjectPageTexts fTexts;
   std::string fName;
   bool fUpdating = false;
   bool fModified = false;
-  bool fRefusing = false;
   bool fLoadingNodes = false;  // the load is appending the nodes (see LoadNodeDigits)
-  std::string fNameBeforeEdit;
   int fTabIndex = -1;
   QHBoxLayout* fToolRow = nullptr;
   QFormLayout* fDetailsForm = nullptr;

@@ -926,7 +926,8 @@ bool TFrBasis::CanDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetIt
 std::string TFrBasis::ChooseSuffix(TFuncNode& slot, const TToolObject& object, bool& bind) {
   bind = true;
   std::string suffix;
-  if (slot.NodeEdit == edGetLogicState && !ObjectAs<TModul>(object)) {
+  // A state slot asks for the state whatever is dropped; a module keeps none (cleared below).
+  if (slot.NodeEdit == edGetLogicState) {
     const std::string state = OnAskState ? OnAskState() : std::string();
     if (state.empty()) {
       bind = false;  // no state chosen: nothing bound
@@ -1177,7 +1178,7 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   TFuncNode& slot = **slotPtr;
   if (const auto* var = std::get_if<TVariable*>(&d)) {
     if (!HasParameterDialog(slot)) return;
-    TFrmParameter dialog(this);
+    TFrmParameter dialog;  // the main window's, centred over it
     dialog.setWindowTitle(ToQString(slot.NodeDlg->DlgTitle));
     dialog.Load(PrepareToolParameter(*slot.NodeDlg, **var));
     if (RunLogicDialog(dialog) != 1) return;

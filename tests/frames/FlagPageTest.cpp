@@ -44,21 +44,21 @@ TEST_F(PageTest, FlagPageCreatesRenamesDeletesAndSavesExactlyTheEdits) {
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("MRK.002-Merker 002"));
   page->EName->selectAll();
   QTest::keyClicks(page->EName, QStringLiteral("Nachtbetrieb"));
-  // Rename flag 0 to the taken name "Licht": refused.
+  // Flag 0 takes the name "Licht" that flag 5 has: names may be shared.
   page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
-  page->MTV->topLevelItem(0)->setText(0, QStringLiteral("LICHT"));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("bereits vergeben")));
+  page->MTV->topLevelItem(0)->setText(0, QStringLiteral("Licht"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("MRK.000-Licht"));
   // Delete flag 5, the target of a link of input 0: asked although the option is off, naming the link.
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
   ASSERT_EQ(page->EName->text(), QStringLiteral("Licht"));
   answers = {IDYES};
   page->BtnDelete->click();
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Mit dem Merker gehen: 1 Verbindung\n    "))) << shown[1].toStdString();
-  EXPECT_TRUE(shown[1].endsWith(QString::fromUtf8("\nSoll der Merker \"Licht\" wirklich gelöscht werden")))
-      << shown[1].toStdString();
-  EXPECT_EQ(shown[1].count(QLatin1Char('\n')), 2) << "the line of the link that goes";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Mit dem Merker gehen: 1 Verbindung\n    "))) << shown[0].toStdString();
+  EXPECT_TRUE(shown[0].endsWith(QString::fromUtf8("\nSoll der Merker \"Licht\" wirklich gelöscht werden")))
+      << shown[0].toStdString();
+  EXPECT_EQ(shown[0].count(QLatin1Char('\n')), 2) << "the line of the link that goes";
   EXPECT_EQ(page->GList->title(), QStringLiteral(" Merker (003/256) "));
   page->BtnOK->click();
   EXPECT_TRUE(GProjekt->Modified);
@@ -66,7 +66,7 @@ TEST_F(PageTest, FlagPageCreatesRenamesDeletesAndSavesExactlyTheEdits) {
   auto saved = SaveAndReload();
   TSteuermodul& s0 = *saved->Steuermodule.GetSteuermodul(0);
   ASSERT_EQ(s0.Merker.Count(), 3);
-  EXPECT_EQ(s0.Merker.FindByAddress(0)->DisplayName(), "Merker 0");
+  EXPECT_EQ(s0.Merker.FindByAddress(0)->DisplayName(), "Licht");
   EXPECT_EQ(s0.Merker.FindByAddress(2)->DisplayName(), "Nachtbetrieb");
   EXPECT_EQ(s0.Merker.FindByAddress(5), nullptr);
   EXPECT_FALSE(s0.Merker.Adressen.IsUsed(5));
@@ -103,6 +103,9 @@ TEST_F(PageTest, ADeletedFlagKeepsItsNameInTheRegistry) {
 TEST_F(PageTest, FlagFillButtonTakesEveryFreeNumberInOrder) {
   auto* page = ShowPage<TFrMerker>("FrMerker");
   ASSERT_NE(page, nullptr);
+  // Flag 0 named as flag 2 will be: every new flag takes its default name all the same.
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  page->MTV->topLevelItem(0)->setText(0, QStringLiteral("Merker 002"));
   EXPECT_EQ(page->FillAll(), 253);
   // New nodes follow the existing ones, in ascending numbers.
   EXPECT_EQ(page->MTV->topLevelItem(2)->text(0), QStringLiteral("MRK.005-Licht"));

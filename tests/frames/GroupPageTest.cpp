@@ -70,9 +70,9 @@ TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
     EXPECT_NE(drag, nullptr);
     EXPECT_TRUE(warnings.filter(QStringLiteral("QVariant::save")).isEmpty()) << warnings.join('|').toStdString();
   }
-  // Each output shows its channel address.
-  EXPECT_TRUE(relais->child(0)->text(0).startsWith(QStringLiteral("OUT.05.0"))) << relais->child(0)->text(0).toStdString();
-  EXPECT_NE(relais->child(0)->text(0).left(9), relais->child(1)->text(0).left(9));
+  // Each output shows its module's code and address and its own name.
+  for (int k = 0; k < 2; ++k)
+    EXPECT_EQ(relais->child(k)->text(0), QString::fromStdString("OUT.05-" + out.Ausgaenge().GetItem(k)->DisplayName()));
   // A refused output, and a module none of whose outputs the group takes, are reported with
   // both command lists.
   ASSERT_TRUE(shown.empty());
@@ -104,11 +104,10 @@ TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
   // A new group; deleting it asks nothing.
   page->BtnAdd->click();
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("GRP.001-Gruppe 001"));
-  // The name of group 0 is taken: refused.
-  page->MTV->currentItem()->setText(0, QStringLiteral("ALLE RELAIS"));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_TRUE(shown[0].contains(QStringLiteral("bereits vergeben")));
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("GRP.001-Gruppe 001"));
+  // The new group may take the name of group 0.
+  page->MTV->currentItem()->setText(0, QStringLiteral("Alle Relais"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("GRP.001-Alle Relais"));
   shown.clear();
   page->BtnDelete->click();
   EXPECT_TRUE(shown.empty());
@@ -202,7 +201,9 @@ TEST_F(PageTest, ADropAnsweredAfterTheChannelTreeChangedTakesTheNodeFoundAgain) 
   kanal->FrameActivate();  // filled anew before the answer
   QApplication::processEvents();
   ASSERT_EQ(kanal->KLV->topLevelItemCount(), 1);
-  EXPECT_TRUE(channel.startsWith(kanal->KLV->topLevelItem(0)->text(0))) << channel.toStdString();
+  EXPECT_TRUE(kanal->KLV->topLevelItem(0)->text(0).startsWith(channel.section(QLatin1Char('-'), 0, 0) + "."))
+      << channel.toStdString();
+  EXPECT_EQ(kanal->KLV->topLevelItem(0)->text(1), channel.section(QLatin1Char('-'), 1)) << channel.toStdString();
 }
 
 // "Speichern" while the members page of a group is open asks the group page to take its changes; on

@@ -503,6 +503,19 @@ TEST_F(ModulePageTest, TheClassChoiceListsBaseClassesAndRemembersThePositions) {
 namespace zyn::test {
 namespace {
 
+// OK applies the changes to the control module of the tab shown and stays on that tab.
+TEST_F(ModulePageTest, OKStaysOnTheTabShown) {
+  ASSERT_GE(page->TC->count(), 2);
+  page->TC->setCurrentIndex(1);
+  page->BtnAdd->click();
+  ASSERT_TRUE(page->Modified());
+  page->BtnOK->click();
+  EXPECT_FALSE(page->Modified());
+  EXPECT_EQ(page->TC->currentIndex(), 1);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(1)->Module.Count(), 1);
+  EXPECT_EQ(page->MTV->topLevelItemCount(), 1);  // the second control module's class node
+}
+
 // Discarding the changes starts the page afresh, on the first control module's tab.
 TEST_F(ModulePageTest, CancelStartsAgainOnTheFirstTab) {
   ASSERT_GE(page->TC->count(), 2);
@@ -515,6 +528,27 @@ TEST_F(ModulePageTest, CancelStartsAgainOnTheFirstTab) {
   EXPECT_EQ(page->TC->currentIndex(), 0);
   EXPECT_FALSE(page->Modified());
   EXPECT_EQ(page->MTV->topLevelItemCount(), 2);  // the first control module's modules
+  // Insert mode goes off; Yes applies the module and starts afresh on the first tab as well.
+  page->BtnInsert->click();
+  ASSERT_TRUE(page->BtnInsert->isChecked());
+  page->TC->setCurrentIndex(1);
+  page->BtnAdd->click();
+  answers = {IDYES};
+  page->BtnCancel->click();
+  EXPECT_FALSE(page->BtnInsert->isChecked());
+  EXPECT_EQ(page->TC->currentIndex(), 0);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(1)->Module.Count(), 1);
+  EXPECT_EQ(page->MTV->currentItem(), page->MTV->topLevelItem(0)->child(0));
+  // On the first tab too: the tabs are made anew and show the control modules' names.
+  page->BtnInsert->click();
+  ASSERT_TRUE(page->BtnInsert->isChecked());
+  GProjekt->Steuermodule.GetSteuermodul(1)->SetDisplayName("Obergeschoss");
+  page->BtnAdd->click();
+  answers = {IDNO};
+  page->BtnCancel->click();
+  EXPECT_FALSE(page->BtnInsert->isChecked());
+  EXPECT_EQ(page->TC->tabText(1), QStringLiteral("Obergeschoss"));
+  EXPECT_TRUE(page->BtnInsert->isEnabled());  // modules are listed
 }
 
 }  // namespace

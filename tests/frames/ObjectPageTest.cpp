@@ -69,25 +69,30 @@ TEST_F(ObjectPatternTest, LoadsTheFirstControlModuleWithCounterAndFirstObjectSho
   EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(ObjectPatternTest, ADuplicateNameIsRefusedWithTheMessageAndTheOldNameStays) {
-  TypeName(QStringLiteral("alarm "));  // the other text's name, other case, a blank after it
+// Display names are the user's own: a name another object has is taken as typed, by the edit and
+// in place in the tree, and two objects keep it through the apply and the saved file.
+TEST_F(ObjectPatternTest, ANameAnotherObjectHasIsTakenAsTyped) {
+  TypeName(QStringLiteral("Alarm"));  // the other text's name
   QTest::keyClick(page->EName, Qt::Key_Return);
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], QString::fromUtf8("Der Name \"alarm\" ist bereits vergeben. Bitte wählen Sie einen anderen "
-                                        "Namen."));
-  EXPECT_EQ(page->EName->text(), QStringLiteral("Begruessung"));
-  EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("TXT.000-Begruessung"));
-  EXPECT_FALSE(page->Modified());
-  // In place in the tree likewise.
-  QTreeWidgetItem* node = page->MTV->topLevelItem(0);
-  node->setText(0, QStringLiteral("Alarm"));
-  EXPECT_EQ(shown.size(), 2u);
-  EXPECT_EQ(node->text(0), QStringLiteral("TXT.000-Begruessung"));
-  // A free name is taken, and the formatted node text is shown.
-  node->setText(0, QStringLiteral("Morgengruss"));
-  EXPECT_EQ(node->text(0), QStringLiteral("TXT.000-Morgengruss"));
-  EXPECT_EQ(page->EName->text(), QStringLiteral("Morgengruss"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(page->EName->text(), QStringLiteral("Alarm"));
+  EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("TXT.000-Alarm"));
   EXPECT_TRUE(page->Modified());
+  // In place in the tree likewise; the node shows the formatted node text.
+  QTreeWidgetItem* node = page->MTV->topLevelItem(0);
+  node->setText(0, QStringLiteral("ALARM"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(node->text(0), QStringLiteral("TXT.000-ALARM"));
+  EXPECT_EQ(page->EName->text(), QStringLiteral("ALARM"));
+  node->setText(0, QStringLiteral("Alarm"));
+  page->BtnOK->click();
+  EXPECT_EQ(Stm0().Texte.FindByAddress(0)->DisplayName(), "Alarm");
+  auto saved = SaveAndReload();
+  TTextListe& texts = saved->Steuermodule.GetSteuermodul(0)->Texte;
+  ASSERT_EQ(texts.Count(), 2);
+  EXPECT_EQ(texts.GetItem(0)->DisplayName(), "Alarm");
+  EXPECT_EQ(texts.GetItem(1)->DisplayName(), "Alarm");
+  EXPECT_NE(texts.GetItem(0)->InternalName(), texts.GetItem(1)->InternalName());
 }
 
 TEST_F(ObjectPatternTest, ModifiedFollowsEditApplyUndoAndCancel) {
@@ -96,11 +101,23 @@ TEST_F(ObjectPatternTest, ModifiedFollowsEditApplyUndoAndCancel) {
   EXPECT_TRUE(page->BtnOK->isEnabled());
   EXPECT_EQ(page->MTV->topLevelItem(0)->text(0), QStringLiteral("TXT.000-Hallo"));
   EXPECT_EQ(Stm0().Texte.FindByAddress(0)->DisplayName(), "Begruessung");  // not yet in the project
-  // Undo in the edit brings the old name back: nothing is pending any more.
+  // Undo in the edit brings the old name back: the page stays modified, and leaving the tab asks.
   QTest::keyClick(page->EName, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(page->EName->text(), QStringLiteral("Begruessung"));
-  EXPECT_FALSE(page->Modified());
-  EXPECT_FALSE(page->BtnCancel->isEnabled());
+  EXPECT_TRUE(page->Modified());
+  EXPECT_TRUE(page->BtnOK->isEnabled());
+  EXPECT_TRUE(page->BtnCancel->isEnabled());
+  answers = {2};
+  page->TC->setCurrentIndex(1);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(page->TC->currentIndex(), 0);
+  EXPECT_TRUE(page->Modified());
+  // An object added and deleted again leaves the page modified too.
+  page->BtnAdd->click();
+  page->BtnDelete->click();
+  EXPECT_EQ(page->MTV->topLevelItemCount(), 2);
+  EXPECT_TRUE(page->Modified());
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   // Edit and apply.
   TypeName(QStringLiteral("Hallo"));
   GProjekt->Modified = false;

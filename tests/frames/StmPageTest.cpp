@@ -80,10 +80,10 @@ TEST_F(PageTest, ControlModulePageAddsRenamesAndStoresTheReceiverFlag) {
   EXPECT_FALSE(page->BtnAdd->isEnabled());
   QTest::keyClick(page->MTV, Qt::Key_Insert);
   EXPECT_EQ(page->MTV->topLevelItemCount(), 4);
-  // The new one at address 3 is renamed to a taken name: refused.
+  // The new one at address 3 may take the name of another one.
   page->MTV->currentItem()->setText(0, QStringLiteral("Steuermodul 0"));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.03-Steuermodul 3"));
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.03-Steuermodul 0"));
   page->EName->selectAll();
   QTest::keyClicks(page->EName, QStringLiteral("Keller"));
   page->CDCF77->setChecked(true);
@@ -147,12 +147,14 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   ChooseControlModuleFile(*page, file);
   answers = {IDYES, IDYES};
   GProjekt->Modified = false;
+  ASSERT_TRUE(page->Modified());  // the control module added on the page
   page->BtnImport->click();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("Beta- Status")));
   EXPECT_TRUE(GProjekt->Modified);
   EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
-  EXPECT_FALSE(page->Modified());
+  EXPECT_TRUE(page->Modified());  // the import leaves the page's own state as it was
+  EXPECT_TRUE(page->BtnOK->isEnabled());
   ASSERT_EQ(page->MTV->topLevelItemCount(), 3);
   // The name a new control module gets follows the address: no two tabs named "Steuermodul 0".
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
@@ -248,8 +250,10 @@ TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
   expectOwnNames(source, 2);
   expectOwnNames(source, 0);  // the exporting control module keeps its own
 
-  // Into a new project with its one empty control module 0.
+  // Into a new project with its one empty control module 0. The page still holds the control
+  // module added on it (the import replaced it in the project directly): No drops it.
   GProjekt->Modified = false;
+  answers = {IDNO};
   form->FM->SetCurrentFrame(QString());
   form->CloseProject();
   form->InstallProject(NewProjectWithOneControlModule("neu.zpf"));
@@ -266,10 +270,12 @@ TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
   expectOwnNames(fresh, 0);
 }
 
-TEST_F(PageTest, ExportWritesTheNameAndReceiverFlagOfThePageNotYetApplied) {
+// The export writes the project's control module at the selected one's address: edits on the
+// page not yet applied are not part of it.
+TEST_F(PageTest, ExportWritesTheProjectsControlModuleAtTheSelectedAddress) {
   auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(page, nullptr);
-  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
   page->EName->setFocus();
   page->EName->selectAll();
   QTest::keyClicks(page->EName, QStringLiteral("Keller"));
@@ -277,21 +283,19 @@ TEST_F(PageTest, ExportWritesTheNameAndReceiverFlagOfThePageNotYetApplied) {
   ASSERT_TRUE(page->Modified());
   const std::string file = PageTestHome() + "working.stm";
   ASSERT_TRUE(page->ExportTo(file));
-  // Read back with the model's own reader: the page's edits, the project's objects and links.
+  // Read back with the model's own reader.
   TMemoryStream stream;
   stream.LoadFromFile(file);
   TSteuermodul exported;
   TReader reader(stream, 1024);
   exported.ReadData(reader);
-  EXPECT_EQ(exported.DisplayName(), "Keller");
-  EXPECT_TRUE(exported.DCF77);
-  TSteuermodul& live = *GProjekt->Steuermodule.GetSteuermodul(0);
-  EXPECT_EQ(exported.Module.Count(), live.Module.Count());
+  TSteuermodul& live = *GProjekt->Steuermodule.FindByAddress(1);
+  EXPECT_EQ(exported.DisplayName(), "Steuermodul 1");
+  EXPECT_FALSE(exported.DCF77);
+  EXPECT_EQ(exported.Adresse(), 1);
+  EXPECT_EQ(exported.InternalName(), live.InternalName());
   EXPECT_EQ(exported.Merker.Count(), live.Merker.Count());
-  EXPECT_EQ(LinkTexts(exported), LinkTexts(live));
-  // The project itself is not changed by the export.
-  EXPECT_EQ(live.DisplayName(), "Steuermodul 0");
-  EXPECT_FALSE(live.DCF77);
+  EXPECT_EQ(ControlModuleBytes(exported), ControlModuleBytes(live));
   answers = {IDNO};
 }
 

@@ -82,8 +82,8 @@ TEST_F(PageTest, TextPageEditsLinesAndAlignmentAndSavesThem) {
   EXPECT_TRUE(page->Modified());
   page->BtnAdd->click();
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("TXT.001-Text 001"));
-  page->MTV->currentItem()->setText(0, QStringLiteral("Begruessung"));
-  EXPECT_EQ(shown.size(), 1u);
+  page->MTV->currentItem()->setText(0, QStringLiteral("Begruessung"));  // text 0's name: taken as well
+  EXPECT_TRUE(shown.empty());
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
   page->BtnDelete->click();  // "Alarm", number 5
   page->BtnOK->click();
@@ -93,7 +93,7 @@ TEST_F(PageTest, TextPageEditsLinesAndAlignmentAndSavesThem) {
   EXPECT_EQ(s0.Texte.FindByAddress(0)->Zeile2.Text, "Aus");
   EXPECT_EQ(s0.Texte.FindByAddress(0)->Zeile2.Center, 1);
   EXPECT_EQ(s0.Texte.FindByAddress(0)->Zeile1.Text, "Guten Morgen");
-  EXPECT_EQ(s0.Texte.FindByAddress(1)->DisplayName(), "Text 001");
+  EXPECT_EQ(s0.Texte.FindByAddress(1)->DisplayName(), "Begruessung");
   EXPECT_EQ(s0.Texte.FindByAddress(5), nullptr);
 }
 
@@ -213,11 +213,10 @@ TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   daily->CBInit->click();
   daily->BtnAdd->click();  // number 3, the first free one of all kinds
   EXPECT_EQ(daily->MTV->currentItem()->text(0), QStringLiteral("UHR.003-Tagesuhr 003"));
-  // The name of clock 0 is taken: refused, the new clock keeps its name.
-  daily->MTV->currentItem()->setText(0, QStringLiteral("uhr 0"));
-  ASSERT_EQ(shown.size(), 2u);
-  EXPECT_TRUE(shown[1].contains(QStringLiteral("bereits vergeben")));
-  EXPECT_EQ(daily->MTV->currentItem()->text(0), QStringLiteral("UHR.003-Tagesuhr 003"));
+  // The new clock may take the name of clock 0.
+  daily->MTV->currentItem()->setText(0, QStringLiteral("Uhr 0"));
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(daily->MTV->currentItem()->text(0), QStringLiteral("UHR.003-Uhr 0"));
   EXPECT_FALSE(daily->CBInit->isEnabled());
   daily->MTV->setCurrentItem(daily->MTV->topLevelItem(0));
   EXPECT_TRUE(daily->CBInit->isEnabled());
@@ -252,6 +251,7 @@ TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   EXPECT_EQ(first->AusZeit(), "23:45");
   EXPECT_EQ(clocks.FindByAddress(1), nullptr);  // the deleted weekly clock
   EXPECT_EQ(clocks.FindByAddress(3)->UhrenTyp, TUhrenTyp::utTag);
+  EXPECT_EQ(clocks.FindByAddress(3)->DisplayName(), "Uhr 0");
   TUhr* week = clocks.FindByAddress(4);
   EXPECT_EQ(week->UhrenTyp, TUhrenTyp::utWoche);
   EXPECT_EQ(week->EinTage, 4);

@@ -53,6 +53,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -431,6 +432,24 @@ QDrag* JourneyDragSince(const std::vector<QPointer<QDrag>>& earlier) {
   return nullptr;
 }
 
+// The moves of the pointer the programme's windows took (a drag running eats them before this).
+class TPointerMoves : public QObject {
+ public:
+  TPointerMoves() { qApp->installEventFilter(this); }
+  ~TPointerMoves() override { qApp->removeEventFilter(this); }
+  bool Took(const QPoint& global) const { return std::find(fTaken.begin(), fTaken.end(), global) != fTaken.end(); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseMove && qobject_cast<QWindow*>(watched))
+      fTaken.push_back(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+    return false;
+  }
+
+ private:
+  std::vector<QPoint> fTaken;
+};
+
 }  // namespace
 
 std::function<bool()> TJourney::DragStarts() {
@@ -465,12 +484,15 @@ void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bo
       "the drag to " + std::to_string(to.x()) + "," + std::to_string(to.y()));
   XDoTool(QStringList{QStringLiteral("mousemove")} + xy(from) +
           QStringList{QStringLiteral("mousedown"), QStringLiteral("1")});
-  // Moves, each of its own (the window system folds motions that come together into one): some
-  // widgets start a drag at the press, some at the first move, item views at a move beyond the
-  // drag distance (10 pixels) after the first.
+  // Moves, each once the programme took the one before: moves that wait together in its queue are
+  // taken as one, the last (so on a busy machine), and some widgets start a drag at the press, some
+  // at the first move, item views only at a move beyond the drag distance (10 pixels) after the
+  // first one they took.
+  TPointerMoves moves;
   for (const QPoint& by : {QPoint(2, 1), QPoint(14, 2), QPoint(24, 3)}) {
     if (dropped) break;
     XDoTool(QStringList{QStringLiteral("mousemove")} + xy(from + by));
+    WaitFor([&] { return dropped || JourneyDragSince(earlier) != nullptr || moves.Took(from + by); });
   }
   if (!WaitFor([&] { return dropped; }, 5000)) {
     // No drag started: the button goes up where it is.
@@ -978,6 +1000,12 @@ void TJourney::ExpandTree(QTreeWidget* tree) {
       return true;
     };
     ASSERT_TRUE(WaitFor([&] { return open(top); })) << "the tree did not open below " << top->text(0).toStdString();
+    // Once the double-click time is over, an item view scrolls back to the node last pressed while
+    // it is still the current one; on a busy machine that comes after the journey has scrolled to
+    // the next node to click or drag, which then lies elsewhere when the press comes. The key moves
+    // the current node on (to the first one below), and the view stays where it is scrolled.
+    Key(QStringLiteral("Down"));
+    ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Down)) << "the tree took no key below " << top->text(0).toStdString();
   }
 }
 

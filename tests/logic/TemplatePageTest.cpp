@@ -8,6 +8,7 @@
 #include "compiler/interpreter/ToolGeneration.h"
 #include "compiler/toollib/FuncNode.h"
 #include "compiler/toollib/SubFunction.h"
+#include "logic/FrmVerknwahl.h"
 #include "logic/LogicDialogs.h"
 #include "logic/LinkListView.h"
 #include "logic/SmallLogicDialogs.h"
@@ -71,6 +72,13 @@ class TemplatePage : public test::DefaultTools {
           if (c->DisplayName == command || c->OldName == command) f->Chosen = c;
         }
         return f->Chosen ? 1 : 2;
+      }
+      if (auto* g = qobject_cast<TFrmGetLogic*>(&d)) {
+        ++stateDialogs;
+        const auto found = g->List->findItems(QString::fromStdString(state), Qt::MatchExactly);
+        if (found.isEmpty()) return 2;
+        g->List->setCurrentItem(found.first());
+        return 1;
       }
       if (auto* p = qobject_cast<TFrmParameter*>(&d)) {
         TParameterForm form = p->Store();
@@ -164,6 +172,8 @@ class TemplatePage : public test::DefaultTools {
   std::unique_ptr<TFrBasis> page;
   std::vector<std::string> messages;
   std::string command;
+  int stateDialogs = 0;  // state dialogs shown, each answered with `state` (none: closed)
+  std::string state;
   std::pair<int, int> range{1, 1};
   int parameter = 1;
 
@@ -487,8 +497,16 @@ TEST_F(TemplatePage, ParameterValueIsEditedInTheSlotsDialog) {
   EXPECT_EQ(value->text(0), QStringLiteral("3600 Sekunden"));
   EXPECT_TRUE(p.Modified);
 
-  SetLogicDialogHook([](QDialog&) { return 2; });
+  // The dialog belongs to the main window (and stands over it), not to the page; Cancel keeps the value.
+  QWidget main;
+  main.setObjectName(QStringLiteral("FormMain"));
+  QWidget* owner = nullptr;
+  SetLogicDialogHook([&owner](QDialog& d) {
+    owner = d.parentWidget();
+    return 2;
+  });
   page->DoubleClick(value);
+  EXPECT_EQ(owner, &main);
   EXPECT_EQ(treppe.FindVariable("LAUFZEIT")->Value, 3600);
   // Without a dialog on the slot nothing happens.
   std::get<TFuncNode*>(page->Data(SlotNode(treppe, "LAUFZEIT")))->NodeEdit = edDragDrop;
@@ -577,6 +595,30 @@ TEST_F(TemplatePage, AnyObjectSlotsAndModulesInOtherSlotsShowTheirBindings) {
   page->Delete(SlotNode(treppe, "TASTER")->child(0));
   EXPECT_EQ(SlotNode(treppe, "TASTER")->childCount(), 0);
   EXPECT_EQ(treppe.FindVariable("TASTER")->Count(), 0);
+}
+
+// A slot that asks for a state asks for it whatever is bound; a module keeps no state, neither
+// in its node nor in its entry, and an input keeps the state chosen.
+TEST_F(TemplatePage, AStateSlotAsksTheStateAlsoForAModuleAndKeepsNoneForIt) {
+  NameEveryChannel();
+  TModul* pir = AddModul(*stm0, "INPUT PIR", 7);
+  page->ShowTab(0);
+  TZYNFunction& treppe = Place("Treppenhauslicht");
+  TFuncNode& taster = *std::get<TFuncNode*>(page->Data(SlotNode(treppe, "TASTER")));
+  ASSERT_NE(taster.NodeAccept, nullptr);
+  taster.NodeAccept->Add("ACMODULE");
+  taster.NodeEdit = edGetLogicState;
+  taster.NodeFlags &= ~flSingle;
+  state = "Ein";
+  Bind(treppe, "TASTER", pir);
+  EXPECT_EQ(stateDialogs, 1);
+  ASSERT_EQ(SlotNode(treppe, "TASTER")->childCount(), 1);
+  EXPECT_FALSE(SlotNode(treppe, "TASTER")->child(0)->text(0).contains(QLatin1Char(':')));
+  EXPECT_EQ(treppe.FindVariable("TASTER")->Objects()[0].Text, pir->InternalName());
+  Bind(treppe, "TASTER", In(inp, 0));
+  EXPECT_EQ(stateDialogs, 2);
+  ASSERT_EQ(SlotNode(treppe, "TASTER")->childCount(), 2);
+  EXPECT_EQ(treppe.FindVariable("TASTER")->Objects()[1].Text, In(inp, 0)->InternalName() + ":Ein");
 }
 
 // An output bound to a reserving slot leaves the output tree and comes back, sorted, when its
