@@ -150,10 +150,16 @@ void TFrCompVerb::Reset() {
   for (QLineEdit* e : {ST, EK, EF, AT, AK, AF}) e->clear();
 }
 
-void TFrCompVerb::ShowCompileDone(int, int, int) {
-  // The build is done: the lines still gathered are shown; the page ends with the last link's line
-  // and the count of the links reported.
+void TFrCompVerb::ShowCompileDone(int controlModules, int displays, int links) {
   Flush();
+  const auto counted = [](int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + TranslateText(Ansi(n == 1 ? one : many));
+  };
+  Memo1->appendPlainText(ToQString(TranslateText(Ansi("Fertig: ")) +
+                                   counted(controlModules, "Steuermodulprogramm", "Steuermodulprogramme") + ", " +
+                                   counted(displays, "Displayprogramm", "Displayprogramme") + ", " +
+                                   counted(links, "Verbindung", "Verbindungen") + " " +
+                                   TranslateText(Ansi("erstellt."))));
 }
 
 void TFrCompVerb::Flush() {

@@ -75,7 +75,7 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   void ShowCompileProgress(int code, TVerbindung* link) override;
   // Shows every link received so far.
   void Flush();
-  // The build is done: every link's line is shown.
+  // The build is done: the closing line (what was built) after every link's line.
   void ShowCompileDone(int controlModules, int displays, int links) override;
 
  private:

@@ -36,11 +36,13 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   // What the build left pending comes as soon as the programme is idle.
   ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
   const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  // A line for every link, and nothing after the last one.
-  ASSERT_EQ(lines.size(), verb->Count());
-  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Erzeuge "))) << lines.last().toStdString();
-  // The counter counts the protocol's lines.
-  EXPECT_EQ(verb->Label1->text(), QString::number(lines.size()) + QStringLiteral(" Verbindungen erzeugt"));
+  // A line for every link, then the closing line: what was built.
+  ASSERT_EQ(lines.size(), verb->Count() + 1);
+  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Fertig: "))) << lines.last().toStdString();
+  EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", %1 Verbindungen erstellt.").arg(verb->Count())))
+      << lines.last().toStdString();
+  // The counter counts the protocol's lines for links.
+  EXPECT_EQ(verb->Label1->text(), QString::number(lines.size() - 1) + QStringLiteral(" Verbindungen erzeugt"));
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Erzeuge Binärcode für Verbindung.: "))) << lines[0].toStdString();
   EXPECT_EQ(verb->ST->text(), QStringLiteral("STM.0"));
   Screenshot(verb, "FrCompVerb");
@@ -66,8 +68,9 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   }
   verb->Flush();
   const QStringList logged = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  EXPECT_EQ(verb->Label1->text(), QString::number(logged.size()) + QStringLiteral(" Verbindungen erzeugt"));
-  EXPECT_EQ(verb->Count(), logged.size());
+  // Less the closing line of the build.
+  EXPECT_EQ(verb->Label1->text(), QString::number(logged.size() - 1) + QStringLiteral(" Verbindungen erzeugt"));
+  EXPECT_EQ(verb->Count(), logged.size() - 1);
   verb->ShowCompileProgress(0, nullptr);  // nothing without a link
   const int count = verb->Count();
   form->FM->SetCurrentFrame(QStringLiteral("FrStmBearb"));
@@ -89,8 +92,9 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
 }
 
 // The protocol follows the build's phases: a logical link has a line in the binary-code phase and
-// one in the condition phase, a clock's links have none; the page ends with the last link's line.
-TEST_F(PageTest, TheProtocolHasALineForEveryLinkReportedAndNoClosingLine) {
+// one in the condition phase, a clock's links have none. The closing line counts what was built:
+// every link once, a clock's links too.
+TEST_F(PageTest, TheClosingLineCountsEveryLinkBuiltOnce) {
   TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
   TModul* in = nullptr;
   TModul* out = nullptr;
@@ -119,11 +123,11 @@ TEST_F(PageTest, TheProtocolHasALineForEveryLinkReportedAndNoClosingLine) {
   ASSERT_TRUE(verb);
   ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
   const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 4) << verb->Memo1->toPlainText().toStdString();
+  ASSERT_EQ(lines.size(), 4 + 1) << verb->Memo1->toPlainText().toStdString();
   EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge logische Bedingung für Verknüpfung: ")).size(), 1);
   EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge Binärcode für Verknüpfung: ")).size(), 1);
   EXPECT_EQ(verb->Label1->text(), QStringLiteral("4 Verbindungen erzeugt"));
-  EXPECT_FALSE(verb->Memo1->toPlainText().contains(QStringLiteral("Fertig")));
+  EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", 5 Verbindungen erstellt."))) << lines.last().toStdString();
 }
 
 TEST_F(PageTest, ProgramBuildPageGathersLinksBetweenScreenUpdates) {

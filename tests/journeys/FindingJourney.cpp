@@ -1,6 +1,6 @@
 // What a new user needs to find what the programme has: the build's picture has a hint that names
-// it, the build's page ends with a line for every link built and their count, the add button of
-// the control modules says why
+// it, the build's page ends with a line that
+// says what was built, the add button of the control modules says why
 // it is grey at four, and the recent list leaves out the projects whose file is gone.
 
 #include "frames/FrCompile.h"
@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 class Finding : public TJourney {};
 
 // "Zweihaus": two control modules, each with an input and an output module and one link.
-TEST_F(Finding, TheBuildPageEndsWithTheLastLinksLineAndTheCount) {
+TEST_F(Finding, TheBuildPageEndsSayingWhatWasBuilt) {
   StartProgram();
   OpenFixtureProject("Zweihaus.zpf");
   ASSERT_FALSE(HasFatalFailure());
@@ -32,13 +32,13 @@ TEST_F(Finding, TheBuildPageEndsWithTheLastLinksLineAndTheCount) {
   auto* page = dynamic_cast<TFrCompVerb*>(Main().FM->GetFrame(QStringLiteral("FrCompVerb")));
   ASSERT_TRUE(page);
   ASSERT_TRUE(WaitFor([&] {
-    return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb" && page->Count() == 2 &&
-           page->PendingLines() == 0;
-  }, 30000)) << "the build page did not show both links: " << page->Memo1->toPlainText().toStdString();
+    return ItemEnabled("Erstellen") && CurrentPage() == "FrCompVerb" &&
+           page->Memo1->toPlainText().contains(QStringLiteral("Fertig"));
+  }, 30000)) << "the build page has no closing line: " << page->Memo1->toPlainText().toStdString();
   const QStringList lines = page->Memo1->toPlainText().split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 2) << page->Memo1->toPlainText().toStdString();
-  for (const QString& line : lines)
-    EXPECT_TRUE(line.startsWith(QString::fromUtf8("Erzeuge Binärcode für Verbindung.: "))) << line.toStdString();
+  ASSERT_EQ(lines.size(), page->Count() + 1) << page->Memo1->toPlainText().toStdString();
+  EXPECT_EQ(page->Count(), 2);
+  EXPECT_EQ(lines.last(), QStringLiteral("Fertig: 2 Steuermodulprogramme, 0 Displayprogramme, 2 Verbindungen erstellt."));
   EXPECT_EQ(page->Label1->text(), QStringLiteral("2 Verbindungen erzeugt"));
 }
 
