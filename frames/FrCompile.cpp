@@ -152,6 +152,9 @@ void TFrCompVerb::Reset() {
 
 void TFrCompVerb::ShowCompileDone(int controlModules, int displays, int links) {
   Flush();
+  // After the N lines of the N links reported, one result line says what the build made: without
+  // it a build that ended early cannot be told from a whole one. Its count is the links listed
+  // above it.
   const auto counted = [](int n, const char* one, const char* many) {
     return std::to_string(n) + " " + TranslateText(Ansi(n == 1 ? one : many));
   };
