@@ -398,6 +398,9 @@ bool TFrSaveAs::SaveProject() {
   bool saved = false;
   try {
     TWaitCursor wait;
+    // A compressed save lets the window's events go on while it packs: nothing may start meanwhile.
+    const TUserInterfaceLock lock;
+    const TDisabledWhile disabled(this);
     if (!zipped) {
       saved = p.SaveProjectFile(file, true);
     } else {

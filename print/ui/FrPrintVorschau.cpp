@@ -162,6 +162,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   fBuilder = fBuilderOwned.get();
   // A rebuild clears the pages through the preview, which first takes them from its paper image.
   fBuilderOwned->ClearPages = [this] { Printer->Clear(); };
+  fBuilderOwned->OnPageAdded = [] { QApplication::processEvents(); };
 
   connect(BtnPrev, &QToolButton::clicked, this, [this] { BtnPrevClick(); });
   connect(BtnNext, &QToolButton::clicked, this, [this] { BtnNextClick(); });
@@ -291,10 +292,21 @@ void TFrPrintVorschau::FrameActivate() {
 void TFrPrintVorschau::FrameDeactivate() { SetFrameOption(kPageName, 0, FStyle->isChecked()); }
 
 void TFrPrintVorschau::BuildDocumentation() {
+  // A large project has hundreds of pages. The build lets the event loop turn after each page
+  // (OnPageAdded), so the window keeps answering; meanwhile the main window's commands and this
+  // page are locked, so that nothing closes the project, leaves the page or prints half a document.
+  if (fBuilding) return;
+  fBuilding = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TUserInterfaceLock lock;
+  const TDisabledWhile disabled(this);
   struct TRestore {
-    ~TRestore() { QApplication::restoreOverrideCursor(); }
-  } restore;
+    bool& Building;
+    ~TRestore() {
+      Building = false;
+      QApplication::restoreOverrideCursor();
+    }
+  } restore{fBuilding};
   PB->setChecked(false);
   GT->SetPreview(nullptr);
   GT->setVisible(false);

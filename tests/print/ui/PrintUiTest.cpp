@@ -1047,6 +1047,28 @@ TEST_F(DocPage, ActivationBuildsThePreviewAtPageWidthOnPageOne) {
   EXPECT_FALSE(fPage.GT->isVisible());
 }
 
+// A large project has hundreds of pages: the build lets the event loop turn after each page, with
+// the page locked meanwhile, so the window keeps answering and nothing prints half a document. An
+// event that waits when the build starts runs while it builds, between two pages.
+TEST_F(DocPage, TheBuildLetsTheEventLoopTurnAfterEachPage) {
+  fPage.FrameActivate();
+  const int pages = fPage.Printer->PageCount();
+  int pagesThen = -1;
+  bool building = false, printable = true;
+  QTimer::singleShot(0, &fPage, [&] {
+    pagesThen = fPage.Printer->PageCount();
+    building = fPage.Building();
+    printable = fPage.ToolButton8->isEnabled();
+  });
+  fPage.BuildDocumentation();
+  EXPECT_TRUE(building) << "the event ran only after the build";
+  EXPECT_EQ(pagesThen, 2) << "the first turn comes with the first page appended";
+  EXPECT_FALSE(printable);
+  EXPECT_EQ(fPage.Printer->PageCount(), pages);
+  EXPECT_TRUE(fPage.ToolButton8->isEnabled());
+  EXPECT_FALSE(fPage.Building());
+}
+
 // A rebuild of the documentation frees the pages shown: meanwhile the paper image points at none of
 // them (a mouse press on it measures the page it shows).
 TEST_F(DocPage, ARebuildNeverLeavesThePaperImageOnAFreedPage) {
