@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLocale>
-#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -184,14 +183,6 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
                              .arg(QLocale(QLocale::German).toString(inches.y() * 25.4, 'f', 1)));
   };
   Printer->OnMouseLeave = [this] { StatusChanged(); };
-  // A thumbnail dropped on the page shows its page.
-  Printer->OnPageDragOver = [](QPointF, const QMimeData* data) {
-    return data && data->hasFormat(QString::fromLatin1(kGmPageMime));
-  };
-  Printer->OnPageDragDrop = [this](QPointF, const QMimeData* data) {
-    Printer->SetCurrentPage(data->data(QString::fromLatin1(kGmPageMime)).toInt());
-    UpdatePageState();
-  };
   Printer->BeforePrint = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   Printer->AfterPrint = [] { QApplication::restoreOverrideCursor(); };
   connect(BtnSetup, &QToolButton::clicked, this, [this] {
