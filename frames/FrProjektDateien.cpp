@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace zyn {
@@ -399,8 +400,12 @@ bool TFrSaveAs::SaveProject() {
   try {
     TWaitCursor wait;
     // A compressed save lets the window's events go on while it packs: nothing may start meanwhile.
-    const TUserInterfaceLock lock;
-    const TDisabledWhile disabled(this);
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (zipped) {
+      lock.emplace();
+      disabled.emplace(this);
+    }
     if (!zipped) {
       saved = p.SaveProjectFile(file, true);
     } else {

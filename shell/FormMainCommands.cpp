@@ -40,6 +40,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <optional>
+
 namespace zyn {
 
 namespace {
@@ -96,8 +98,12 @@ void TMainForm::SaveCommand() {
     TWaitCursor wait;
     // A compressed save lets the window's events go on while it packs: the commands and the page
     // are locked meanwhile, so that nothing changes or closes the project being saved.
-    const TUserInterfaceLock lock;
-    const TDisabledWhile disabled(FramePanel);
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (GProjekt->Zipped) {
+      lock.emplace();
+      disabled.emplace(FramePanel);
+    }
     // Another programme may have saved over the file since it was opened or saved here: the
     // project asks (overwrite, save under another name, cancel).
     result = GProjekt->SaveOverOwnFile();
@@ -128,8 +134,12 @@ void TMainForm::SaveAsCommand() {
   TWaitCursor wait;
   {
     // As in SaveCommand: nothing starts while the compressed file is packed.
-    const TUserInterfaceLock lock;
-    const TDisabledWhile disabled(FramePanel);
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (compressed) {
+      lock.emplace();
+      disabled.emplace(FramePanel);
+    }
     // False: the user kept the damaged file this project was partly read from.
     if (!(compressed ? GProjekt->SaveZippedProjectFile(file) : GProjekt->SaveProjectFile(file, false))) return;
   }

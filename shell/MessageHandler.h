@@ -3,6 +3,7 @@
 // for it whenever it needs it (GetMessageHandler) and keeps no reference. Every operation does
 // nothing while the programme is shutting down, because pages call it from their own clean-up.
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -55,13 +56,16 @@ class TUserInterfaceLock {
 
 // Keeps a widget (a page, the page area) disabled while a long operation lets the event loop turn,
 // so that no edit or second start comes in between; then gives it back its former state.
+// The field that had the keyboard focus has it again afterwards.
 class TDisabledWhile {
  public:
-  explicit TDisabledWhile(QWidget* widget) : fWidget(widget), fEnabled(widget && widget->isEnabled()) {
+  explicit TDisabledWhile(QWidget* widget)
+      : fWidget(widget), fEnabled(widget && widget->isEnabled()), fFocus(QApplication::focusWidget()) {
     if (fWidget) fWidget->setEnabled(false);
   }
   ~TDisabledWhile() {
     if (fWidget) fWidget->setEnabled(fEnabled);
+    if (fFocus && fFocus->isEnabled() && fFocus->isVisible()) fFocus->setFocus();
   }
   TDisabledWhile(const TDisabledWhile&) = delete;
   TDisabledWhile& operator=(const TDisabledWhile&) = delete;
@@ -69,6 +73,7 @@ class TDisabledWhile {
  private:
   QPointer<QWidget> fWidget;
   bool fEnabled;
+  QPointer<QWidget> fFocus;
 };
 
 // Before a page puts another project in place of the open one: the open project is closed as the
