@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <utility>
 
 namespace zyn {
@@ -398,6 +399,13 @@ bool TFrSaveAs::SaveProject() {
   bool saved = false;
   try {
     TWaitCursor wait;
+    // A compressed save lets the window's events go on while it packs: nothing may start meanwhile.
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (zipped) {
+      lock.emplace();
+      disabled.emplace(this);
+    }
     if (!zipped) {
       saved = p.SaveProjectFile(file, true);
     } else {

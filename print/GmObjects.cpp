@@ -89,13 +89,11 @@ void TGmBaseObject::DrawObject(QPainter& painter, const TGmDrawContext& ctx) {
 
 void TGmBaseObject::LoadFromValueList(const TGmValueList& list) {
   fUserNumber = list.ReadInteger("UI", -1);
-  fPrintable = list.ReadBool("PR", true);
 }
 
 void TGmBaseObject::SaveToValueList(TGmValueList& list) const {
   list.WriteInteger("ID", ObjectType());
   list.WriteInteger("UI", fUserNumber);
-  if (!fPrintable) list.WriteBool("PR", false);
 }
 
 void TGmBaseObject::SaveToStream(TStream& stream) const {

@@ -401,16 +401,15 @@ bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
 
 bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
   if (const int damaged = AskReplaceDamaged(name); damaged != 0 && damaged != 6) return false;
-  // Packed while it is written; the bytes equal ZippedBytes(). The compressed form overwrites
-  // its file: the previous version does not go to the trash.
+  // The project's bytes are taken here; packing them at the highest level takes a large project
+  // longer than the window may stand still, so they are packed beside it (the window's events go
+  // on meanwhile) and then written safely as every save is. The bytes equal ZippedBytes(). The
+  // compressed form overwrites its file: the previous version does not go to the trash.
+  const std::vector<uint8_t> plain = StreamBytes();
+  std::vector<uint8_t> packed;
+  RunBeside([&plain, &packed] { packed = ZCompress(plain.data(), plain.size(), kZMaxCompression); });
   SaveBytes(
-      name,
-      [this](TStream& file) {
-        TZCompressionStream packed(file, kZMaxCompression);
-        WriteStream(packed, kZipBuffer);
-        packed.Finish();
-      },
-      false);
+      name, [&packed](TStream& file) { file.Write(packed.data(), packed.size()); }, false);
   return true;
 }
 

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -164,6 +167,37 @@ std::string GetProgramVersion() {
 }
 
 void SetProcessEventsHook(TProcessEventsHook hook) { Hook() = std::move(hook); }
+
+void RunBeside(const std::function<void()>& work) {
+  std::mutex lock;
+  std::condition_variable ended;
+  bool done = false;
+  std::exception_ptr failure;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    const std::lock_guard<std::mutex> guard(lock);
+    done = true;
+    ended.notify_one();
+  });
+  try {
+    std::unique_lock<std::mutex> wait(lock);
+    do {
+      wait.unlock();
+      if (Hook()) Hook()();
+      wait.lock();
+    } while (!ended.wait_for(wait, std::chrono::milliseconds(5), [&] { return done; }));
+  } catch (...) {
+    // The work uses this frame's variables: it ends before the hook's exception goes on.
+    worker.join();
+    throw;
+  }
+  worker.join();
+  if (failure) std::rethrow_exception(failure);
+}
 
 void WaitMilliseconds(double milliseconds) {
   if (!(milliseconds > 0)) return;

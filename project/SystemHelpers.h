@@ -31,6 +31,12 @@ std::string GetProgramVersion();
 // events here. Empty: the wait just sleeps.
 using TProcessEventsHook = std::function<void()>;
 void SetProcessEventsHook(TProcessEventsHook hook);
+// Runs the work on a second thread and, until it has ended, the hook above between short waits
+// (at least once), so that a long computation (packing a project) never holds the user
+// interface. The work must touch nothing that the hook's event handlers may use: it gets its input
+// and leaves its result in variables of its own. An exception of the work reaches the caller.
+// The caller locks whatever would start other work while it waits.
+void RunBeside(const std::function<void()>& work);
 // Waits the given time in milliseconds (fractions count; none, a negative time or not a number: no
 // wait) on the monotonic clock, running the hook between short sleeps.
 void WaitMilliseconds(double milliseconds);

@@ -116,6 +116,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   // --- IMessageHandler ---
   void LockUserInterface() override;
   void UnlockUserInterface() override;
+  bool UserInterfaceLocked() const override { return fLocked; }
   void CollapseSideBar() override;
   void ExpandSideBar() override;
   void ClearCurrentFrame() override;

@@ -40,6 +40,8 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include <optional>
+
 namespace zyn {
 
 namespace {
@@ -91,10 +93,22 @@ void TMainForm::SaveCommand() {
   if (FM->CurrentFrameObject())
     if (auto* page = dynamic_cast<IFrameMessage*>(FM->CurrentFrameObject()->Frame()))
       if (page->AskApplyChanges() == 2) return;
-  TWaitCursor wait;
-  // Another programme may have saved over the file since it was opened or saved here: the
-  // project asks (overwrite, save under another name, cancel).
-  if (GProjekt->SaveOverOwnFile() == TOwnFileSave::SaveAs) SaveAsCommand();
+  TOwnFileSave result;
+  {
+    TWaitCursor wait;
+    // A compressed save lets the window's events go on while it packs: the commands and the page
+    // are locked meanwhile, so that nothing changes or closes the project being saved.
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (GProjekt->Zipped) {
+      lock.emplace();
+      disabled.emplace(FramePanel);
+    }
+    // Another programme may have saved over the file since it was opened or saved here: the
+    // project asks (overwrite, save under another name, cancel).
+    result = GProjekt->SaveOverOwnFile();
+  }
+  if (result == TOwnFileSave::SaveAs) SaveAsCommand();
 }
 
 void TMainForm::SaveAsCommand() {
@@ -118,8 +132,17 @@ void TMainForm::SaveAsCommand() {
     name += compressed ? QStringLiteral(".zcf") : QStringLiteral(".zpf");
   const std::string file = name.toStdString();
   TWaitCursor wait;
-  // False: the user kept the damaged file this project was partly read from.
-  if (!(compressed ? GProjekt->SaveZippedProjectFile(file) : GProjekt->SaveProjectFile(file, false))) return;
+  {
+    // As in SaveCommand: nothing starts while the compressed file is packed.
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (compressed) {
+      lock.emplace();
+      disabled.emplace(FramePanel);
+    }
+    // False: the user kept the damaged file this project was partly read from.
+    if (!(compressed ? GProjekt->SaveZippedProjectFile(file) : GProjekt->SaveProjectFile(file, false))) return;
+  }
   GProjekt->FileName = file;
   GProjekt->Zipped = compressed;
   GProjekt->Modified = false;

@@ -3,6 +3,10 @@
 // for it whenever it needs it (GetMessageHandler) and keeps no reference. Every operation does
 // nothing while the programme is shutting down, because pages call it from their own clean-up.
 
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
 #include <string>
 
 namespace zyn {
@@ -14,6 +18,8 @@ class IMessageHandler {
   virtual void LockUserInterface() = 0;
   // Enables them again and applies the enabling rules of the open project.
   virtual void UnlockUserInterface() = 0;
+  // Whether they are locked now.
+  virtual bool UserInterfaceLocked() const { return false; }
   virtual void CollapseSideBar() = 0;
   virtual void ExpandSideBar() = 0;
   // Leaves no page shown (the page being left may refuse).
@@ -27,6 +33,48 @@ class IMessageHandler {
 
 // The main window's handler; nullptr when no main window exists.
 IMessageHandler* GetMessageHandler();
+
+// Locks the main window's commands for a long operation that lets the event loop turn (so that
+// nothing can close the project or start other work meanwhile) and unlocks them when it ends, also
+// on failure. Nothing when they are locked already (the operation runs inside another one, which
+// unlocks them) or without a main window.
+class TUserInterfaceLock {
+ public:
+  TUserInterfaceLock() : fHandler(GetMessageHandler()) {
+    if (fHandler && fHandler->UserInterfaceLocked()) fHandler = nullptr;
+    if (fHandler) fHandler->LockUserInterface();
+  }
+  ~TUserInterfaceLock() {
+    if (fHandler) fHandler->UnlockUserInterface();
+  }
+  TUserInterfaceLock(const TUserInterfaceLock&) = delete;
+  TUserInterfaceLock& operator=(const TUserInterfaceLock&) = delete;
+
+ private:
+  IMessageHandler* fHandler;
+};
+
+// Keeps a widget (a page, the page area) disabled while a long operation lets the event loop turn,
+// so that no edit or second start comes in between; then gives it back its former state.
+// The field that had the keyboard focus has it again afterwards.
+class TDisabledWhile {
+ public:
+  explicit TDisabledWhile(QWidget* widget)
+      : fWidget(widget), fEnabled(widget && widget->isEnabled()), fFocus(QApplication::focusWidget()) {
+    if (fWidget) fWidget->setEnabled(false);
+  }
+  ~TDisabledWhile() {
+    if (fWidget) fWidget->setEnabled(fEnabled);
+    if (fFocus && fFocus->isEnabled() && fFocus->isVisible()) fFocus->setFocus();
+  }
+  TDisabledWhile(const TDisabledWhile&) = delete;
+  TDisabledWhile& operator=(const TDisabledWhile&) = delete;
+
+ private:
+  QPointer<QWidget> fWidget;
+  bool fEnabled;
+  QPointer<QWidget> fFocus;
+};
 
 // Before a page puts another project in place of the open one: the open project is closed as the
 // main window closes it (its changes offered for saving; Cancel keeps it), the page stays shown.

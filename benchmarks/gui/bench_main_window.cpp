@@ -9,6 +9,7 @@
 
 #include "app/ProgramStart.h"
 #include "benchmarks/ScaledProject.h"
+#include "benchmarks/gui/BenchHome.h"
 #include "frames/FrProjektDateien.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
@@ -33,31 +34,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-// A home of its own, so that the programme's options and data never touch the user's.
-std::string Home() {
-  static const std::string home = [] {
-    char pattern[] = "/tmp/zyn_bench_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
-  }();
-  return home;
-}
+using zyn::bench::Clock;
+using zyn::bench::Home;
+using zyn::bench::Millis;
 
 QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_main_window";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  setenv("HOME", Home().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (Home() + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (Home() + "/.local/share").c_str(), 1);
-  // Never destroyed: as a static it would go among the exit handlers, after the statics of the GUI
-  // library that its clean-up still uses (the run ended in a crash).
-  static QApplication* const app = new QApplication(argc, argv);
+  QApplication& app = zyn::bench::HomeApp("bench_main_window");
   static const bool started = [] {
     std::filesystem::create_directories(Home() + "/Programm");
     zyn::StartProgramGlobals(Home() + "/Programm/zyn", std::string(ZYN_BINARY_DIR) + "/data/system",
@@ -68,7 +50,7 @@ QApplication& App() {
     return true;
   }();
   (void)started;
-  return *app;
+  return app;
 }
 
 // The longest time the event loop did not turn: the action, then each turn until the side bar's

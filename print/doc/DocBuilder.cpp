@@ -44,6 +44,7 @@ QImage LoadBitmap(const std::string& path) {
 }
 
 std::string ShortDate(double delphiDate) {
+  // A date never entered is 0, which as a date would print 30.12.1899: it prints nothing.
   if (delphiDate == 0) return {};
   return DocDate(QDate(1899, 12, 30).addDays(static_cast<qint64>(delphiDate)));
 }
@@ -120,11 +121,8 @@ void TDocBuilder::Build(TZYNProjekt* projekt) {
   const TProjektDaten& pd = projekt->ProjektDaten;
   const TKundenDaten& kd = projekt->KundenDaten;
   HeaderData = {pd.ProjektNummer, pd.Ausfuehrung, kd.KundenNr, kd.FirmenName, kd.Ansprechpartner, pd.ProjektName};
-  // Firm, street, town and telephone; parts left empty in the company data are left out.
-  std::string town = Company.PLZ + (Company.PLZ.empty() || Company.Ort.empty() ? "" : " ") + Company.Ort;
-  CompanyLine.clear();
-  for (const std::string* part : {&Company.Firma1, &Company.Strasse, &town})
-    if (!part->empty()) CompanyLine += (CompanyLine.empty() ? "" : ", ") + *part;
+  // The footer's company line: firm, street, postcode and town; the telephone only when there is one.
+  CompanyLine = Company.Firma1 + ", " + Company.Strasse + ", " + Company.PLZ + " " + Company.Ort;
   if (!Company.Telefon.empty()) CompanyLine += DocText(", Telefon ") + Company.Telefon;
   LeftMargin = 20;
   TopMargin = 15;
@@ -289,7 +287,8 @@ void TDocBuilder::PrintModulDaten(TSteuermodul& stm) {
         SetPrintFont(nullptr, 10, fsBold);
         Y += 3 * LineHeight;
         // The heading, the rule, the 80 mm of the charts and their labels below the axis start a new
-        // page when they do not fit.
+        // page when they do not fit: drawn where they stand, they would run over the footer and off
+        // the sheet.
         EnsureRoom(2 * LineHeight + 80 + 12);
         PrintTabbedLine(DocText("Kennliniendaten"));
         HeadingRule(195, true);
@@ -311,6 +310,8 @@ void TDocBuilder::PrintModulDaten(TSteuermodul& stm) {
 
 void TDocBuilder::PrintKennlinie(TModul& modul, int output, double x0, double y0, int curve) {
   const int count = Kurven ? static_cast<int>(Kurven->Count()) : 0;
+  // A negative index is no curve either: it prints the error text as an index beyond the list
+  // does, instead of ending the module data of the whole control module.
   const bool valid = curve >= 0 && curve < count;
   SetPrintFont(nullptr, 9, 0);
   const TKanal* channel = modul.Ausgaenge().GetItem(output);

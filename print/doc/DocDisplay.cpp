@@ -70,7 +70,7 @@ void TDocBuilder::PrintDisplay(TDisplayObjekt& d) {
   }
   // A long list of state pairs may have run onto the next page; the statistics follow it there.
   if (Y > PageBottom - 50) {
-    Pages().AddPage();
+    AppendPage();
     PrintPageHeader(nullptr);
   }
   Y = PageBottom - 50;

@@ -107,21 +107,26 @@ void TDocLayout::NextLine() {
   CheckPageBreak();
 }
 
+void TDocLayout::AppendPage() {
+  fPages.AddPage();
+  if (OnPageAdded) OnPageAdded();
+}
+
 void TDocLayout::CheckPageBreak() {
   if (Y < PageBottom) return;
-  fPages.AddPage();
+  AppendPage();
   PrintPageHeader(nullptr);
 }
 
 void TDocLayout::NewPage() {
-  fPages.AddPage();
+  AppendPage();
   PrintPageFooter();
   Y = 30;
 }
 
 void TDocLayout::EnsureRoom(double height) {
   if (Y + height <= PageBottom) return;
-  fPages.AddPage();
+  AppendPage();
   PrintPageHeader(nullptr);
 }
 
@@ -167,7 +172,9 @@ void TDocLayout::PrintPageHeader(const std::string* title) {
 
 void TDocLayout::PrintPageFooter() {
   const int page = PageNumber();
-  // A page that already has its footer (a section's header after NewPage) is not drawn over.
+  // A page that already has its footer (a section's header after NewPage) is not drawn over: a
+  // second footer at the same place looks the same on paper, but a PDF file would hold its text
+  // twice (found, copied and read out twice).
   if (page < 1) return;
   if (static_cast<size_t>(page) <= fFooterDrawn.size() && fFooterDrawn[static_cast<size_t>(page) - 1]) return;
   if (fFooterDrawn.size() < static_cast<size_t>(page)) fFooterDrawn.resize(static_cast<size_t>(page), false);
@@ -251,10 +258,11 @@ double TDocLayout::MemoHeight(const std::string& text, double x) {
 }
 
 void TDocLayout::PrintMemo(const std::string& text, double x) {
-  // A text that does not fit below the cursor but would fit on a fresh page starts one.
+  // A text that does not fit below the cursor but would fit on a fresh page starts one: the box
+  // ends at the page bottom, and the lines below it would be lost from the paper.
   const double needed = MemoHeight(text, x);
   if (Y + needed > PageBottom && Y > 60 && 60 + needed <= PageBottom) {
-    fPages.AddPage();
+    AppendPage();
     PrintPageHeader(nullptr);
   }
   PrintBox(text, x, RightMargin, PageBottom);
@@ -262,7 +270,8 @@ void TDocLayout::PrintMemo(const std::string& text, double x) {
 
 void TDocLayout::HeadingRule(double right, bool moduleVariant) {
   if (moduleVariant) {
-    const double y = Y + std::round(0.3 * LineHeight);
+    // To the nearest whole millimetre, a value exactly halfway to the even one.
+    const double y = Y + static_cast<double>(GmRound(0.3 * LineHeight));
     DrawLine(LeftMargin, y, right, y);
     Y += 0.6 * LineHeight;
   } else {

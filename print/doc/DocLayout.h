@@ -72,7 +72,13 @@ class TDocLayout {
   // How StartDocument clears the pages: the preview that shows them sets its own Clear, so that
   // its paper image lets go of the old pages before they are freed. Empty: the list's Clear.
   std::function<void()> ClearPages;
+  // Called after every page the document appends (the first page of StartDocument aside). The
+  // documentation page lets its event loop turn there, so that a long build never holds the
+  // input for longer than one page takes.
+  std::function<void()> OnPageAdded;
   void SetPrintFont(const char* name, int size, int style);
+  // Appends a page to the document, which becomes the current one, then calls OnPageAdded.
+  void AppendPage();
   void NextLine();
   void CheckPageBreak();
   void NewPage();

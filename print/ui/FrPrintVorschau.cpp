@@ -20,7 +20,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLocale>
-#include <QMimeData>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -162,6 +161,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   fBuilder = fBuilderOwned.get();
   // A rebuild clears the pages through the preview, which first takes them from its paper image.
   fBuilderOwned->ClearPages = [this] { Printer->Clear(); };
+  fBuilderOwned->OnPageAdded = [] { QApplication::processEvents(); };
 
   connect(BtnPrev, &QToolButton::clicked, this, [this] { BtnPrevClick(); });
   connect(BtnNext, &QToolButton::clicked, this, [this] { BtnNextClick(); });
@@ -183,14 +183,6 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
                              .arg(QLocale(QLocale::German).toString(inches.y() * 25.4, 'f', 1)));
   };
   Printer->OnMouseLeave = [this] { StatusChanged(); };
-  // A thumbnail dropped on the page shows its page.
-  Printer->OnPageDragOver = [](QPointF, const QMimeData* data) {
-    return data && data->hasFormat(QString::fromLatin1(kGmPageMime));
-  };
-  Printer->OnPageDragDrop = [this](QPointF, const QMimeData* data) {
-    Printer->SetCurrentPage(data->data(QString::fromLatin1(kGmPageMime)).toInt());
-    UpdatePageState();
-  };
   Printer->BeforePrint = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   Printer->AfterPrint = [] { QApplication::restoreOverrideCursor(); };
   connect(BtnSetup, &QToolButton::clicked, this, [this] {
@@ -291,10 +283,21 @@ void TFrPrintVorschau::FrameActivate() {
 void TFrPrintVorschau::FrameDeactivate() { SetFrameOption(kPageName, 0, FStyle->isChecked()); }
 
 void TFrPrintVorschau::BuildDocumentation() {
+  // A large project has hundreds of pages. The build lets the event loop turn after each page
+  // (OnPageAdded), so the window keeps answering; meanwhile the main window's commands and this
+  // page are locked, so that nothing closes the project, leaves the page or prints half a document.
+  if (fBuilding) return;
+  fBuilding = true;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  const TUserInterfaceLock lock;
+  const TDisabledWhile disabled(this);
   struct TRestore {
-    ~TRestore() { QApplication::restoreOverrideCursor(); }
-  } restore;
+    bool& Building;
+    ~TRestore() {
+      Building = false;
+      QApplication::restoreOverrideCursor();
+    }
+  } restore{fBuilding};
   PB->setChecked(false);
   GT->SetPreview(nullptr);
   GT->setVisible(false);

@@ -93,6 +93,8 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
   std::function<TGmPrintProgress(const QString& text, int total)> MakeProgress;
   // The moment printed in the headers (tests fix it); empty: now.
   QDateTime FixedPrintTime;
+  // Whether a build is under way (it lets the event loop turn after each page).
+  bool Building() const { return fBuilding; }
 
  private:
   void PdfClicked();
@@ -101,6 +103,7 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
   void MakeThumbMenu();
 
   TDocBuilder* fBuilder = nullptr;
+  bool fBuilding = false;
   std::unique_ptr<TDocBuilder> fBuilderOwned;
 };
 

@@ -55,10 +55,6 @@ TGmPreview::TGmPreview(QWidget* parent) : QScrollArea(parent), fPaper(new TGmPap
   };
   fPaper->OnPageMouseDown = [this](Qt::MouseButton b, QPointF p) {
     setFocus();
-    if (b == Qt::LeftButton && (fPaper->Modifiers() & Qt::ControlModifier)) {
-      fPaper->StartRubberBand(fPaper->PressPoint());
-      return;
-    }
     TGmVisibleObject* object = ObjectAt(p);
     if (object && OnObjectMouseDown) OnObjectMouseDown(b, p, object);
     if (b == Qt::LeftButton && fSelected && object == fSelected) {
@@ -76,10 +72,6 @@ TGmPreview::TGmPreview(QWidget* parent) : QScrollArea(parent), fPaper(new TGmPap
   };
   fPaper->OnPageMouseUp = [this](Qt::MouseButton b, QPointF p) {
     StopPanning();
-    if (fPaper->RubberBand()) {
-      ZoomToRect(fPaper->EndRubberBand());
-      return;
-    }
     if (fDragging) {
       fDragging = false;
       const QPointF d = p - fDragStart;
@@ -272,18 +264,6 @@ void TGmPreview::ZoomToPage() {
   SetZoom(static_cast<int>(std::min(fw, fh) * 100));
 }
 
-void TGmPreview::ZoomToRect(const QRect& pixels) {
-  if (pixels.width() < 4 || pixels.height() < 4) return;
-  // The rectangle's top-left corner (in inches of the page) comes to the view's top-left.
-  const QPointF corner = fPaper->PixelToPage(pixels.topLeft());
-  const int view = viewport()->width() - 20;
-  SetZoom(static_cast<int>(static_cast<double>(Zoom()) * view / pixels.width()));
-  const QRect now = fPaper->PageRect();
-  const double f = 96.0 * Zoom() / 100;
-  horizontalScrollBar()->setValue(static_cast<int>(now.left() + corner.x() * f) - 10);
-  verticalScrollBar()->setValue(static_cast<int>(now.top() + corner.y() * f) - 10);
-}
-
 void TGmPreview::Clear() {
   fSelected = nullptr;
   fDragging = false;
@@ -421,16 +401,12 @@ void TGmPreview::keyPressEvent(QKeyEvent* e) {
 }
 
 void TGmPreview::wheelEvent(QWheelEvent* e) {
-  // One notch (120) moves the bar by one increment, or zooms by ZoomIncrement with the control key.
+  // One notch (120) moves the bar by one increment, with or without a key held.
   fWheelRest += e->angleDelta().y() != 0 ? e->angleDelta().y() : e->angleDelta().x();
   const int notches = fWheelRest / 120;
   fWheelRest -= notches * 120;
   e->accept();
   if (notches == 0) return;
-  if ((e->modifiers() & Qt::ControlModifier) && ZoomStyle == gmVariableZoom) {
-    SetZoom(Zoom() + notches * ZoomIncrement);
-    return;
-  }
   if (QScrollBar* bar = KeyBar()) bar->setValue(bar->value() - notches * bar->singleStep());
 }
 

@@ -34,8 +34,7 @@ enum TGmStripMessage {
   gmMsgCurrentPage = 7047
 };
 
-// gmVariableZoom: the control key with the mouse wheel zooms in steps of ZoomIncrement;
-// gmFixedZoom: the wheel only scrolls.
+// Kept and stored with ZoomIncrement; nothing of the programme zooms by them (the wheel scrolls).
 enum TGmZoomStyle { gmVariableZoom, gmFixedZoom };
 
 // The screen cursors of the zoom tools, registered by the first preview.
@@ -137,10 +136,6 @@ class TGmPreview : public QScrollArea {
   // left drag that starts on it moves it on its page by the distance dragged.
   void SelectObject(TGmVisibleObject* object);
   TGmVisibleObject* SelectedObject() const { return fSelected; }
-
-  // Zooms so that a rectangle of the paper image (pixels) fills the view's width; the control key
-  // with a left drag on the page draws it as a rubber band.
-  void ZoomToRect(const QRect& pixels);
 
   // Once the page holding the preview has wired its handlers: the new-page reaction for the first
   // page (OnNewPage, OnDrawHeader, OnDrawFooter), as after every new page.

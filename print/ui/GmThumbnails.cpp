@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDrag>
 #include <QFontInfo>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -55,23 +53,8 @@ void TGmThumbnail::PaintExtras(QPainter& painter) {
 }
 
 void TGmThumbnail::mousePressEvent(QMouseEvent* e) {
-  fPressed = e->button() == Qt::LeftButton;
-  fPressAt = e->position().toPoint();
   fStrip->ThumbClicked(fIndex);  // any button selects the page
   TGmPaperImage::mousePressEvent(e);
-}
-
-void TGmThumbnail::mouseMoveEvent(QMouseEvent* e) {
-  TGmPaperImage::mouseMoveEvent(e);
-  if (!fPressed || !(e->buttons() & Qt::LeftButton) || fStrip->Updating()) return;
-  if ((e->position().toPoint() - fPressAt).manhattanLength() < QApplication::startDragDistance()) return;
-  fPressed = false;
-  auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kGmPageMime), QByteArray::number(fIndex + 1));
-  auto* drag = new QDrag(this);
-  drag->setMimeData(data);
-  drag->setPixmap(grab(PageRect()).scaledToWidth(std::max(16, PageRect().width() / 2)));
-  drag->exec(Qt::CopyAction);
 }
 
 void TGmThumbnail::contextMenuEvent(QContextMenuEvent* e) { fStrip->ShowPopup(fIndex, e->globalPos()); }

@@ -22,9 +22,6 @@ enum TGmHighlightStyle { gmThinLine, gmThickLine, gmBackground };
 
 class TGmThumbnails;
 
-// The data of a thumbnail being dragged: its page number as decimal text.
-inline constexpr const char* kGmPageMime = "application/x-zyn-page-number";
-
 class TGmThumbnail : public TGmPaperImage {
   Q_OBJECT
  public:
@@ -38,15 +35,12 @@ class TGmThumbnail : public TGmPaperImage {
   void paintEvent(QPaintEvent* e) override;
   void PaintExtras(QPainter& painter) override;
   void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   TGmThumbnails* fStrip;
   int fIndex;
   bool fSelected = false;
-  QPoint fPressAt;
-  bool fPressed = false;
 };
 
 class TGmThumbnails : public QScrollArea {

@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -171,6 +172,46 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
   EXPECT_EQ(GProjekt->FileName, plain);
   SaveAs("kopie.zpf", 0, {7, 6});  // GUID kept, overwrite: yes
   EXPECT_EQ(ReadWholeFile(plain), before);
+}
+
+// Packing a large project at the highest level takes longer than the window may stand still: the
+// compressed save lets the window's events go on while it packs, with the main window's commands
+// and the page locked meanwhile, and writes the file only when the packing has ended.
+TEST_F(ProjectFilePagesTest, ACompressedSaveLetsTheWindowGoOnWhileItPacks) {
+  NewProject("2004.01", "Bürohaus");
+  ASSERT_TRUE(GProjekt);
+  const std::string packed = Projects() + "gepackt.zcf";
+  bool ran = false, fileThere = true, locked = false, pageUsable = true;
+  TFrSaveAs* page = nullptr;
+  // The last question before the save ("Soll die eindeutige Projektkennung geändert werden?")
+  // leaves an event waiting; the save's own waiting lets it run.
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    shown.push_back(text);
+    QTimer::singleShot(0, form.get(), [&] {
+      if (ran) return;
+      ran = true;
+      fileThere = std::filesystem::exists(packed);
+      locked = form->Locked();
+      pageUsable = page && page->Button1->isEnabled();
+    });
+    return 7;
+  });
+  form->FM->SaveFrame();
+  page = ShowPage<TFrSaveAs>("FrSaveAs");
+  page->Chooser->SetTypeIndex(1);
+  page->FN->setText(QStringLiteral("gepackt"));
+  page->Button1->click();
+  EXPECT_TRUE(ran) << "the save never let the event loop turn";
+  EXPECT_FALSE(fileThere) << "the event ran only after the file was written";
+  EXPECT_TRUE(locked);
+  EXPECT_FALSE(pageUsable);
+  // Then the file is there, packed whole, and the window usable again.
+  EXPECT_EQ(GProjekt->FileName, packed);
+  EXPECT_FALSE(form->Locked());
+  TZYNProjekt back;
+  back.BasisDaten = GBasisDaten.get();
+  ASSERT_NO_THROW(back.LoadZippedProjectFile(packed));
+  EXPECT_EQ(back.ProjektDaten.ProjektName, GProjekt->ProjektDaten.ProjektName);
 }
 
 TEST_F(ProjectFilePagesTest, ANewProjectGetsItsTableRecordAlsoWhenTheFolderCameLate) {

@@ -687,6 +687,33 @@ TEST_F(DocBuilder, ScreenGraphicsStandInTheirFrame) {
   EXPECT_NEAR(double(r.Left), 20 + 180 * 170.0 / 240, 1e-9);
 }
 
+// The footer's company line is the firm, the street, the postcode and the town joined as they stand
+// in the company data (an empty part leaves its place), and the telephone only when there is one.
+TEST_F(DocBuilder, TheFooterNamesTheCompanyAsItsDataStand) {
+  // The project without control modules: cover, project data and contents.
+  struct TCase {
+    TDocCompany Company;
+    const char* Footer;  // UTF-8, as pdftotext reads it
+  };
+  const TCase cases[] = {
+      {{Ansi("Elektro Schäfer GmbH"), "Meisterbetrieb", Ansi("Hauptstraße 1"), "12345", "Musterstadt", "0123 456789"},
+       "Elektro Schäfer GmbH, Hauptstraße 1, 12345 Musterstadt, Telefon 0123 456789"},
+      {{"Elektro Berg", "", "", "12345", "Musterstadt", ""}, "Elektro Berg, , 12345 Musterstadt"},
+  };
+  for (const TCase& c : cases) {
+    fBuilder.Company = c.Company;
+    fBuilder.Build(&fData.Projekt);
+    const std::string pdf = Path("fuss.pdf");
+    SavePagesToPdf(fList, pdf);
+    ASSERT_EQ(fList.Count(), 3);
+    for (int page = 1; page <= 3; ++page) {
+      const std::string text = PdfPage(pdf, page);
+      EXPECT_NE(text.find(c.Footer), std::string::npos) << "page " << page << ":\n" << text;
+    }
+    if (c.Company.Telefon.empty()) EXPECT_EQ(PdfPage(pdf, 2).find("Telefon"), std::string::npos);
+  }
+}
+
 TEST_F(DocBuilder, HeaderLogoReplacesTheCompanyLines) {
   QTemporaryDir system;
   QImage logo(192, 96, QImage::Format_RGB32);

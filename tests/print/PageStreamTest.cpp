@@ -216,6 +216,23 @@ TEST_F(PageStream, SharedResourcesReadBackCountTheirUsers) {
       << "the second rectangle's fill";
 }
 
+// An object's value list holds the keys of its class and nothing else; the printable flag is not
+// among them, so an object read back is printable.
+TEST_F(PageStream, AnObjectWritesTheKeysOfItsClassOnly) {
+  TGmPageList list;
+  list.AddPage();
+  TGmBaseObject* box = list.Canvas().Rectangle(gmMillimeters, 10, 10, 20, 20);
+  box->SetPrintable(false);
+  TGmValueList v;
+  box->SaveToValueList(v);
+  std::vector<std::string> keys;
+  for (const std::string& line : v.Lines()) keys.push_back(line.substr(0, line.find('=')));
+  EXPECT_EQ(keys, (std::vector<std::string>{"ID", "UI", "P", "B", "XY"}));
+  TGmRectangleShape back(&list.Resources());
+  back.LoadFromValueList(v);
+  EXPECT_TRUE(back.Printable());
+}
+
 TEST_F(PageStream, ObjectsReferToTheirResourcesByIndexChecked) {
   TGmResourceTable table;
   TGmValueList v;

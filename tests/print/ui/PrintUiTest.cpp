@@ -644,7 +644,7 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
   EXPECT_NE(act, nullptr);
 }
 
-TEST_F(PrintUi, WheelScrollsOneIncrementAndZoomsWithTheControlKey) {
+TEST_F(PrintUi, WheelScrollsOneIncrementAlsoWithTheControlKey) {
   TGmPreview preview;
   preview.resize(400, 400);
   preview.show();
@@ -669,14 +669,14 @@ TEST_F(PrintUi, WheelScrollsOneIncrementAndZoomsWithTheControlKey) {
   EXPECT_EQ(bar->value(), 200);
   wheel(-60, Qt::NoModifier);
   EXPECT_EQ(bar->value(), 200 + bar->singleStep());
+  // The control key changes nothing: the wheel scrolls, the zoom stays.
   wheel(120, Qt::ControlModifier);
-  EXPECT_EQ(preview.Zoom(), 110);
+  EXPECT_EQ(bar->value(), 200);
+  EXPECT_EQ(preview.Zoom(), 100);
   preview.ZoomIncrement = 25;
   wheel(-240, Qt::ControlModifier);
-  EXPECT_EQ(preview.Zoom(), 60);
-  preview.ZoomStyle = gmFixedZoom;
-  wheel(120, Qt::ControlModifier);
-  EXPECT_EQ(preview.Zoom(), 60);
+  EXPECT_EQ(bar->value(), 200 + 2 * bar->singleStep());
+  EXPECT_EQ(preview.Zoom(), 100);
 }
 
 TEST_F(PrintUi, PageWidthIsKeptThroughResizesUntilAnotherZoomIsChosen) {
@@ -788,7 +788,7 @@ TEST_F(PrintUi, MarginsClipOnScreenAndOnPaperAndThePrinterMarginsAreShown) {
   list.Canvas().SetCoordsRelativeTo(gmFromPage);
 }
 
-TEST_F(PrintUi, TheRubberBandZoomsIntoItsRectangleAndDropsAndTheMouseAreReported) {
+TEST_F(PrintUi, APressWithTheControlKeyIsAPagePressAndDropsAndTheMouseAreReported) {
   TGmPreview preview;
   preview.resize(600, 600);
   preview.show();
@@ -797,31 +797,29 @@ TEST_F(PrintUi, TheRubberBandZoomsIntoItsRectangleAndDropsAndTheMouseAreReported
   preview.SetZoom(50);
   QApplication::processEvents();
   TGmPaperImage* paper = preview.PaperImage();
+  // With the control key held, a left press and drag on the page is a page press like any other
+  // (the documentation page pans with it): no rubber band, no zoom.
+  int pressed = 0;
+  preview.OnPageMouseDown = [&](Qt::MouseButton b, QPointF) { pressed += b == Qt::LeftButton; };
   const QPoint from = paper->PageRect().topLeft() + QPoint(40, 40);
   QTest::mousePress(paper, Qt::LeftButton, Qt::ControlModifier, from);
-  EXPECT_TRUE(paper->RubberBand());
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(paper->RubberBand());
   QMouseEvent move(QEvent::MouseMove, from + QPoint(100, 80), paper->mapToGlobal(from + QPoint(100, 80)),
                    Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
   QApplication::sendEvent(paper, &move);
-  EXPECT_EQ(paper->RubberBandRect(), QRect(from, from + QPoint(100, 80)).normalized());
-  const int view = preview.viewport()->width();
   QTest::mouseRelease(paper, Qt::LeftButton, Qt::ControlModifier, from + QPoint(100, 80));
-  EXPECT_FALSE(paper->RubberBand());
-  // 100 pixels at 50 % fill the view's width, and the band's corner comes to the view's corner.
-  EXPECT_NEAR(preview.Zoom(), 50.0 * (view - 20) / 100, 50.0 * view / 100 * 0.03);
-  const QPointF corner = paper->PixelToPage(
-      QPoint(preview.horizontalScrollBar()->value() + 10, preview.verticalScrollBar()->value() + 10));
-  EXPECT_NEAR(corner.x(), 40 / 48.0, 0.05);
-  EXPECT_NEAR(corner.y(), 40 / 48.0, 0.05);
+  EXPECT_EQ(preview.Zoom(), 50);
   // A drop with a page number is offered to the page's handler with its position in inches.
   QPointF dropped(-1, -1);
-  preview.OnPageDragOver = [](QPointF, const QMimeData* d) { return d->hasFormat(kGmPageMime); };
+  const QString pageMime = QStringLiteral("application/x-page-number");
+  preview.OnPageDragOver = [&](QPointF, const QMimeData* d) { return d->hasFormat(pageMime); };
   preview.OnPageDragDrop = [&](QPointF p, const QMimeData* d) {
     dropped = p;
-    preview.SetCurrentPage(d->data(kGmPageMime).toInt());
+    preview.SetCurrentPage(d->data(pageMime).toInt());
   };
   QMimeData data;
-  data.setData(kGmPageMime, "2");
+  data.setData(pageMime, "2");
   const QPoint at = paper->PageRect().topLeft();
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(paper, &enter);
@@ -1045,6 +1043,46 @@ TEST_F(DocPage, ActivationBuildsThePreviewAtPageWidthOnPageOne) {
   EXPECT_EQ(p.CurrentPage(), 1);
   EXPECT_FALSE(fPage.PB->isChecked());
   EXPECT_FALSE(fPage.GT->isVisible());
+}
+
+// A large project has hundreds of pages: the build lets the event loop turn after each page, with
+// the page locked meanwhile, so the window keeps answering and nothing prints half a document. An
+// event that waits when the build starts runs while it builds, between two pages.
+TEST_F(DocPage, TheBuildLetsTheEventLoopTurnAfterEachPage) {
+  fPage.FrameActivate();
+  const int pages = fPage.Printer->PageCount();
+  int pagesThen = -1;
+  bool building = false, printable = true;
+  QTimer::singleShot(0, &fPage, [&] {
+    pagesThen = fPage.Printer->PageCount();
+    building = fPage.Building();
+    printable = fPage.ToolButton8->isEnabled();
+  });
+  fPage.BuildDocumentation();
+  EXPECT_TRUE(building) << "the event ran only after the build";
+  EXPECT_EQ(pagesThen, 2) << "the first turn comes with the first page appended";
+  EXPECT_FALSE(printable);
+  EXPECT_EQ(fPage.Printer->PageCount(), pages);
+  EXPECT_TRUE(fPage.ToolButton8->isEnabled());
+  EXPECT_FALSE(fPage.Building());
+}
+
+// The page shows another page by the page buttons and the thumbnails' clicks: it takes nothing
+// dropped on it, not even a page number.
+TEST_F(DocPage, NothingDroppedOnThePageIsTaken) {
+  fPage.FrameActivate();
+  ASSERT_GT(fPage.Printer->PageCount(), 2);
+  TGmPaperImage* paper = fPage.Printer->PaperImage();
+  QMimeData data;
+  data.setData(QStringLiteral("application/x-zyn-page-number"), "2");
+  data.setText(QStringLiteral("2"));
+  const QPoint at = paper->PageRect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(paper, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(paper, &drop);
+  EXPECT_EQ(fPage.Printer->CurrentPage(), 1);
 }
 
 // A rebuild of the documentation frees the pages shown: meanwhile the paper image points at none of
