@@ -70,6 +70,7 @@ constexpr size_t kAreaSize = 0x8000;     // the program area of a control module
 constexpr size_t kAreaStart = 0x4000;    // ... from this address on
 constexpr size_t kInfoAddress = 0xBD00;  // the project-information block
 constexpr int kLongRun = 180000;         // a transfer or a self test on a loaded machine (ms)
+constexpr int kPatientWait = 1000;       // the wait for an answer the journeys type with the device (ms)
 
 // The simulator programme with its pseudo-terminal: commands go to its standard input, its
 // answers come on its standard output, its frame log on standard error is read all the time (a
@@ -328,7 +329,11 @@ class Bus : public TJourney {
   }
 
   // Types the device into "Einstellungen" > "Allgemein" > "Übertragung" > " Schnittstelle " and
-  // applies it.
+  // applies it, with a wait for each answer ("Max. Wartezeit für Quittung auf ein Telegramm") of
+  // kPatientWait ms: the simulator shares the machine with the tests, and a busy machine may keep it
+  // from answering within the default 100 ms, as a slow converter would. The runs and the status
+  // asked with "STM- Status aktualisieren" wait so long (OpenTransferPage). A journey that counts
+  // time-outs sets its own wait (SetRepeatsAndWait).
   void SetDevice(const std::string& device) {
     MenuCommand({"Einstellungen1", "Allgemein1"});
     ASSERT_TRUE(WaitForPage("FrOptionen"));
@@ -342,11 +347,18 @@ class Bus : public TJourney {
     Type(QString::fromStdString(device));
     ASSERT_TRUE(WaitFor([&] { return box->currentText() == QString::fromStdString(device); }))
         << "the device field holds " << box->currentText().toStdString();
+    auto* wait = Find<QWidget>(QStringLiteral("MTA"), page);
+    ASSERT_TRUE(wait);
+    Click(wait);
+    ASSERT_TRUE(WaitFor([&] { return wait->hasFocus(); }));
+    Keys({QStringLiteral("ctrl+a")});
+    Type(QString::number(kPatientWait));
     auto* apply = Find<QToolButton>(QStringLiteral("ToolButton4"), page);
     ASSERT_TRUE(WaitFor([&] { return apply->isEnabled(); }));
     Click(apply);
-    ASSERT_TRUE(WaitFor([&] { return GOptionFile->Optionen().SerialPort->First().DevicePath == device; }))
-        << "the device was not taken into the options";
+    const auto& serial = GOptionFile->Optionen().SerialPort->First();
+    ASSERT_TRUE(WaitFor([&] { return serial.DevicePath == device && serial.MaxTimeout == kPatientWait; }))
+        << "the options hold the device " << serial.DevicePath << " and a wait of " << serial.MaxTimeout << " ms";
   }
 
   // Types the repetitions ("Anzahl Wiederholungen bis zum Abbruch der Übertragung") and the wait
@@ -373,6 +385,11 @@ class Bus : public TJourney {
   }
 
   // The transfer page, opened from the side bar, once it shows the device and has found module 0.
+  // The page asks module 0 by itself with a short wait of its own (75 ms and one repetition, for
+  // the probe and for the version alike), not with the options' wait: a busy machine that holds
+  // the simulator or the page back that long makes it say "nicht gefunden" or "uuups...". The
+  // version is asked for as an installer does with a slow line, with "STM- Status aktualisieren",
+  // which waits as long as the options say.
   TFrTransfer* OpenTransferPage(const std::string& device) {
     SideBarClick("FrTransfer");
     if (!WaitForPage("FrTransfer")) {
@@ -382,6 +399,8 @@ class Bus : public TJourney {
     auto* page = dynamic_cast<TFrTransfer*>(Main().FM->GetFrame(QStringLiteral("FrTransfer")));
     EXPECT_TRUE(WaitFor([&] { return page->CPL->text().contains(QString::fromStdString(device)); }))
         << "the transfer page shows " << page->CPL->text().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return page->BtnRefresh->isEnabled(); })) << "the page offers no refresh";
+    Click(page->BtnRefresh);
     EXPECT_TRUE(WaitFor([&] { return page->STMV->text().contains(QStringLiteral("78")); }))
         << "module 0 was not found: " << page->STMV->text().toStdString();
     return page;
