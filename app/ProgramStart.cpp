@@ -19,6 +19,7 @@
 #include "platform/MessageDlg.h"
 #include "platform/ModelTextGuard.h"
 #include "print/ui/FrPrintVorschau.h"
+#include "project/Global.h"
 #include "project/Projekt.h"
 #include "shell/BarLibraryTexts.h"
 #include "shell/FormMain.h"
@@ -31,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <exception>
@@ -138,7 +140,24 @@ bool RequestProgramStop(TMainForm& form) {
   // The monitor listens on the port's thread with nothing waiting on the window's: it stops here.
   if (auto* monitor = dynamic_cast<TFrSTMMonitor*>(form.FM->GetFrame(QStringLiteral("FrSTMMonitor"))))
     if (monitor->Listening()) monitor->BtnStopClick();
-  return form.close();
+  if (form.close()) return true;
+  // The window refuses to close while the cancelled bus work still holds the port or a compile
+  // keeps it locked; the stop request is not lost: the window is closed once that work has ended.
+  // (A "Abbrechen" to the save question keeps the project: then nothing waits.)
+  if (!GPortOpen && !form.Locked()) return false;
+  auto* wait = form.findChild<QTimer*>(QStringLiteral("StopRequestWait"), Qt::FindDirectChildrenOnly);
+  if (!wait) {
+    wait = new QTimer(&form);
+    wait->setObjectName(QStringLiteral("StopRequestWait"));
+    wait->setInterval(100);
+    QObject::connect(wait, &QTimer::timeout, &form, [&form, wait] {
+      if (GPortOpen || form.Locked()) return;
+      wait->stop();
+      form.close();
+    });
+  }
+  wait->start();
+  return false;
 }
 
 void EndProgramGlobals() {

@@ -64,9 +64,9 @@ std::unique_ptr<TMainForm> CreateMainWindow(const std::string& projectFile);
 
 // A request to end the programme (SIGTERM, SIGINT): the bus work under way is cancelled (a
 // monitor stops listening, every link's telegrams end at once) and the window is closed as
-// "Beenden" closes it, the save question included; while the bus port is still open it closes once
-// the work has ended. The cancel ends when the user keeps the project. True when the window closed
-// at once.
+// "Beenden" closes it, the save question included; while the bus port is still open or the window
+// locked (the window refuses to close then) it is closed once the work has ended. The cancel
+// ends when the user keeps the project. True when the window closed at once.
 bool RequestProgramStop(TMainForm& form);
 
 // Closes the open project and takes the globals down in the programme's order.

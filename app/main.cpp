@@ -63,8 +63,8 @@ bool StopPending() {
 }
 
 // A stop request closes the main window as the user would (the save question included), with the
-// bus work under way cancelled; a window that waits for its bus port closes once the work has
-// ended. When the window is gone, or was never made, every running event loop ends and the
+// bus work under way cancelled; a window that refuses to close while the cancelled work still
+// holds its bus port is closed once the work has ended. When the window is gone, or was never made, every running event loop ends and the
 // programme shuts down in order, saving its options.
 void WatchStopRequests(QApplication& app, QPointer<QWidget>* mainWindow) {
   if (gSignalPipe[0] < 0) return;

@@ -775,15 +775,12 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  // A bus port in use or a long operation under way keeps the window until it has ended.
+  // While a bus page holds the port, closing is refused without a word: the page must be left
+  // first. The window is also kept while the interface is locked: a compile or a bus operation
+  // under way works on the open project, and closing it would free the project under that work.
   if (GPortOpen || fLocked) {
     event->ignore();
-    WaitToClose();
     return;
-  }
-  if (fCloseWaiting) {
-    fCloseWaiting = false;
-    if (StatusBar1->PanelCount() > 0) StatusBar1->Panel(0)->SetText(QString());
   }
   if (CloseProject() == 2) {
     event->ignore();
@@ -793,25 +790,6 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   }
   SaveMainOptions();
   event->accept();
-}
-
-void TMainForm::WaitToClose() {
-  fCloseWaiting = true;
-  if (StatusBar1->PanelCount() > 0)
-    StatusBar1->Panel(0)->SetText(ToQString(TranslateText(
-        GPortOpen ? Ansi("Das Programm wird beendet, sobald die Arbeit am Bus beendet ist: die Schnittstelle ist noch "
-                         "geöffnet.")
-                  : Ansi("Das Programm wird beendet, sobald die laufende Arbeit beendet ist."))));
-  if (!fCloseWait) {
-    fCloseWait = new QTimer(this);
-    fCloseWait->setInterval(100);
-    connect(fCloseWait, &QTimer::timeout, this, [this] {
-      if (GPortOpen || fLocked) return;
-      fCloseWait->stop();
-      close();
-    });
-  }
-  fCloseWait->start();
 }
 
 void TMainForm::OnFrameChanged(TFrame* frame, const QString& title) {

@@ -19,8 +19,6 @@
 #include <string>
 #include <vector>
 
-class QTimer;
-
 namespace zyn {
 
 class TzbBar;
@@ -105,8 +103,6 @@ class TMainForm : public QWidget, public IMessageHandler {
 
   TzbBarItem* Item(const std::string& name) const;
   bool Locked() const { return fLocked; }
-  // Whether a close waits for the bus work to end (the bus port open or the window locked).
-  bool CloseWaiting() const { return fCloseWaiting; }
   // Called when the user keeps the project on a close (the save question's "Abbrechen").
   std::function<void()> OnCloseKept;
   // The titles of the rows of MainFrameTable() that have no page in this window (no maker, or
@@ -220,15 +216,10 @@ class TMainForm : public QWidget, public IMessageHandler {
   // CloseProject; leavePage: the page shown is left (no page), else it stays.
   int CloseProject(bool leavePage);
   void RunGuarded(const std::function<void()>& command);
-  // A close while the bus port is open or the window is locked: the status bar says why it
-  // waits, and the window closes once the work has ended.
-  void WaitToClose();
 
   std::string fOptionFileName;
   TSetupWizardGate fWizardGate;
   bool fLocked = false;
-  bool fCloseWaiting = false;
-  QTimer* fCloseWait = nullptr;
   bool fUpdatingGroups = false;
   bool fSkipGroupChange = false;
   static inline int sRegistrationWait = 100;

@@ -190,15 +190,14 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileLockedOrWhileABusPortIsOpen) {
   EXPECT_TRUE(form.Item("Speichern1")->GetEnabled());
   GPortOpen = true;
   EXPECT_FALSE(form.close());
-  // The window says why it waits and ends once the port is closed.
-  EXPECT_TRUE(form.CloseWaiting());
-  EXPECT_TRUE(form.StatusBar1->Panel(0)->Text().contains(QStringLiteral("die Schnittstelle ist noch geöffnet")))
-      << form.StatusBar1->Panel(0)->Text().toStdString();
+  // Refused without a word; once the port is closed the user closes again.
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(form.StatusBar1->Panel(0)->Text().isEmpty()) << form.StatusBar1->Panel(0)->Text().toStdString();
   EXPECT_TRUE(form.isVisible());
   GPortOpen = false;
   EXPECT_NE(GProjekt, nullptr);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }, 5000)) << "the window stayed after the port closed";
-  EXPECT_FALSE(form.CloseWaiting());
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(form.close());
   EXPECT_TRUE(shown.empty());
 }
 

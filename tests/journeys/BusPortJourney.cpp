@@ -1,6 +1,6 @@
 // An installer and the bus port: a device that is missing leaves nothing behind that keeps the
-// programme from ending; while the monitor holds the port, "Beenden" says why it waits and the
-// programme ends once the monitor stops, and the session's stop request ends it at once; "Suchen"
+// programme from ending; while the monitor holds the port, closing the window is refused without a
+// word, and the session's stop request ends the programme at once; "Suchen"
 // on the clock page says why no module can be found; a program read back is saved with the
 // extension ".prg" into a folder whose name holds a dot; and the transfer page asks the module
 // again when it comes back from the options page that changed the device.
@@ -65,20 +65,22 @@ TEST_F(BusPort, AFailedOpenLeavesNothingThatKeepsTheProgrammeFromEnding) {
   EXPECT_TRUE(Unexpected().empty());
 }
 
-TEST_F(BusPort, ClosingWhileTheMonitorHoldsThePortSaysWhyAndEndsWhenItStops) {
+TEST_F(BusPort, ClosingWhileTheMonitorHoldsThePortIsRefusedWithoutAWord) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   TFrSTMMonitor* monitor = StartTheMonitor(sim);
   ASSERT_TRUE(monitor);
 
-  // The window's close button: the window stays and says why.
-  Main().close();
-  EXPECT_TRUE(WaitFor([&] { return StatusText().contains(QStringLiteral("die Schnittstelle ist noch geöffnet")); }))
-      << StatusText().toStdString();
+  // The window's close button: the window stays, with no message and nothing on the status line.
+  EXPECT_FALSE(Main().close());
   EXPECT_TRUE(Main().isVisible());
+  EXPECT_TRUE(StatusText().isEmpty()) << StatusText().toStdString();
   EXPECT_TRUE(monitor->Listening());
-  // The monitor stopped: the programme ends as it was asked to.
+  // The monitor stopped, the port closed: the window is still there until the user ends the
+  // programme again.
   Click(monitor->BtnStop);
-  EXPECT_TRUE(WaitFor([&] { return !Main().isVisible(); })) << "the window stayed after the port was closed";
+  ASSERT_TRUE(WaitFor([&] { return !GPortOpen && monitor->BtnStart->isEnabled(); }));
+  EXPECT_TRUE(Main().isVisible());
+  EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }
 

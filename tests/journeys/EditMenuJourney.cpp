@@ -23,11 +23,18 @@ namespace {
 
 class EditMenu : public TJourney {
  protected:
-  // The entry's context menu opened as a user does from the keyboard: a click into the entry, then
-  // the context-menu key.
+  // The entry's context menu opened as a user does from the keyboard: a click into the entry, the
+  // pointer put aside to the left of the entry, then the context-menu key. The menu opens at the
+  // caret, right of the pointer: a menu that opened under the resting pointer would take the pointer
+  // from the main window, the window manager (its focus follows the pointer) would take the focus
+  // from the programme, and the programme, no longer active, closes its open menu; on a busy
+  // machine before the entry is clicked.
   void OpenContextMenuByKey(QWidget* entry, const QPoint& at, const QString& key = QStringLiteral("Menu")) {
     Click(entry, at);
     ASSERT_TRUE(WaitFor([&] { return entry->hasFocus() || (entry->parentWidget() && entry->parentWidget()->hasFocus()); }));
+    const QPoint aside = entry->mapToGlobal(QPoint(-8, at.y()));
+    ASSERT_TRUE(entry->window()->geometry().contains(aside)) << "no room left of the entry in the window";
+    MoveTo(aside);
     Key(key);
   }
 };

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
@@ -135,6 +136,9 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
     ASSERT_TRUE(WaitFor([&] {
       return tree->currentIndex() == current() && tree->viewport()->rect().contains(tree->visualRect(current()));
     })) << Screenshot("options_dialog");
+    // The preselected folder alone does not offer OK: it waits for the user's choice.
+    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->isEnabled())
+        << Screenshot("options_dialog_ok");
     // The folder tree has the dialog's focus; the keys walk it (the view still moves while
     // folders load, a click could land beside the folder).
     ASSERT_TRUE(WaitFor([&] { return tree->hasFocus(); })) << Screenshot("options_dialog_focus");

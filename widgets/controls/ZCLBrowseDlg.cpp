@@ -375,15 +375,17 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
     QObject::connect(FModel, &QFileSystemModel::directoryLoaded, &dialog, [this] {
       if (!FTree) return;
       if (!FPendingFolder.isEmpty() && CurrentPath() != TrimPath(QDir::toNativeSeparators(QDir::cleanPath(
-                                                           QDir::fromNativeSeparators(FPendingFolder)))))
+                                                           QDir::fromNativeSeparators(FPendingFolder))))) {
+        // The preselection arriving late is no change of the user's: OK keeps its state.
+        const bool okEnabled = FOk->isEnabled();
         SelectPath(FPendingFolder);
-      else if (FTree->currentIndex().isValid())
+        FOk->setEnabled(okEnabled);
+      } else if (FTree->currentIndex().isValid())
         FTree->scrollTo(FTree->currentIndex());
     });
-    // OK starts enabled with the option, or when a valid folder is already selected.
-    const bool preselected = !FSelectedFolder.isEmpty() && !CurrentPath().isEmpty() &&
-                             QFileInfo(QDir::fromNativeSeparators(CurrentPath())).isDir();
-    FOk->setEnabled(HasOption(doEnableOK) || preselected);
+    // OK starts enabled only with the option, also over a preselected folder; the next selection
+    // change sets it.
+    FOk->setEnabled(HasOption(doEnableOK));
     const TRect relation = RelationRect();
     QScreen* screen = QApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);

@@ -456,7 +456,11 @@ double TZCLCustomMaskEdit::ParseFloat(const QString& source, bool* ok) const {
 }
 
 qint64 TZCLCustomMaskEdit::AsInteger() {
-  if (FDataType != mdInteger && FDataType != mdUnsignedInteger) throw EZCLWrongDataType("No integer entered");
+  if (FDataType != mdInteger) throw EZCLWrongDataType("No integer entered");
+  return ReadIntegerText();
+}
+
+qint64 TZCLCustomMaskEdit::ReadIntegerText() {
   bool ok = true;
   const qint64 v = ParseInteger(TextWithoutSuffix(), &ok);
   if (!ok) {
@@ -1053,30 +1057,34 @@ bool TZCLCustomMaskEdit::CheckOnExit() {
   }
   if (FDataType == mdDate) {
     const QDate d = FDateFormat.Parse(FText);
-    if (d.isValid()) {
-      SetText(FDateFormat.FormatDate(d, true));
-      return true;
+    if (!d.isValid()) {
+      ValidationError();
+      QMetaObject::invokeMethod(
+          this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+      return false;
     }
-    ValidationError();
-    QMetaObject::invokeMethod(
-        this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
-    return false;
-  }
-  if (FDataType == mdTime) {
+    SetText(FDateFormat.FormatDate(d, true));
+  } else if (FDataType == mdTime) {
     if (!ParseTime(FText).isValid()) {
       ValidationError();
       QMetaObject::invokeMethod(
           this, [this] { setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
       return false;
     }
+  } else if (FDataType > mdCurrency) {
     return true;
+  } else if (TextWithoutSuffix() == QLatin1String("-")) {
+    SetText(SuffixOf());
   }
-  if (FDataType > mdCurrency) return true;
-  if (TextWithoutSuffix() == QLatin1String("-")) SetText(SuffixOf());
+  // The range check reads dates and times too (as day numbers and parts of a day).
   if (!FRangeCheck) return true;
   double v = 0;
-  if (FDataType == mdInteger || FDataType == mdUnsignedInteger)
-    v = static_cast<double>(AsInteger());
+  if (FDataType == mdDate)
+    v = AsDate();
+  else if (FDataType == mdTime)
+    v = AsTime();
+  else if (FDataType == mdInteger || FDataType == mdUnsignedInteger)
+    v = static_cast<double>(ReadIntegerText());  // AsInteger takes the integer type only
   else if (FDataType == mdCurrency)
     v = static_cast<double>(AsCurrency()) / 10000.0;
   else

@@ -100,6 +100,9 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   bool CaretInSuffix() const;
   bool IsBaseDigit(QChar c) const;
   qint64 ParseInteger(const QString& text, bool* ok) const;
+  // The text without its suffix read as a whole number of the base (integer and unsigned types);
+  // a text that does not convert fires OnValidationError and gives 0.
+  qint64 ReadIntegerText();
   double ParseFloat(const QString& text, bool* ok) const;
   bool FitsMask(const QString& text) const;
   // Whether c fits the mask class at the (1-based) position; "r" asks OnCustomCheck.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace zyn {
 namespace {
@@ -19,6 +20,10 @@ class MaskEdit : public TZCLCustomMaskEdit {
   using TZCLCustomMaskEdit::TZCLCustomMaskEdit;
   bool SelectionAllowed() const { return FSelectionAllowed; }
   void AllowSelection() { FSelectionAllowed = true; }
+  void SetRange(double min, double max) {
+    FMinValue = min;
+    FMaxValue = max;
+  }
 };
 
 class MaskEditTest : public ::testing::Test {
@@ -64,13 +69,34 @@ TEST_F(MaskEditTest, WrongTypeReadsRaise) {
   EXPECT_THROW(fEdit->AsInteger(), EZCLWrongDataType);
   fEdit->SetDataType(mdInteger);
   EXPECT_THROW(fEdit->AsFloat(), EZCLWrongDataType);
-  try {
-    fEdit->SetDataType(mdFixed);
-    fEdit->AsInteger();
-    FAIL();
-  } catch (const EZCLWrongDataType& e) {
-    EXPECT_STREQ(e.what(), "No integer entered");
+  // AsInteger takes the integer type only, the unsigned one included.
+  for (const TZCLMaskDataType type : {mdFixed, mdUnsignedInteger, mdFloat, mdCurrency, mdDate}) {
+    fEdit->SetDataType(type);
+    try {
+      fEdit->AsInteger();
+      ADD_FAILURE() << "read as integer in type " << type;
+    } catch (const EZCLWrongDataType& e) {
+      EXPECT_STREQ(e.what(), "No integer entered");
+    }
   }
+}
+
+// Leaving an unsigned edit with the range check on reads its number as it stands and writes the
+// limit it crossed.
+TEST_F(MaskEditTest, AnUnsignedValueBeyondTheRangeIsTakenBackToTheLimitOnLeaving) {
+  ShowActive(*fWindow);
+  fEdit->SetDataType(mdUnsignedInteger);
+  fEdit->SetRangeCheck(true);
+  fEdit->SetRange(10, 200);
+  std::vector<double> reported;
+  fEdit->OnRangeError = [&](QObject*, double value, double, double) { reported.push_back(value); };
+  Focus(fEdit);
+  fEdit->SetText(QStringLiteral("250"));
+  Focus(fOther);
+  QApplication::processEvents();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("200"));
+  EXPECT_EQ(reported, std::vector<double>{250});
+  EXPECT_EQ(fErrors, 0);
 }
 
 TEST_F(MaskEditTest, FixedShowsItsDecimalsAndRefusesASecondSeparator) {
@@ -242,6 +268,29 @@ TEST_F(DateTyping, FieldsOfThePaddedText) {
   EXPECT_EQ(f[2].Start, 6);
   EXPECT_EQ(f[2].End, 10);
   EXPECT_EQ(fEdit->DateFormat().FieldAt(2), 1);  // the separator belongs to the field after it
+}
+
+// With the range check on, leaving a date beyond the last allowed day writes that day, as the
+// numeric types do; a date inside the range stays.
+TEST_F(DateTyping, ADateBeyondTheRangeIsTakenBackToTheLimitOnLeaving) {
+  ShowActive(*fWindow);
+  fEdit->SetRangeCheck(true);
+  fEdit->SetRange(TZCLDateFormat::ToValue(QDate(2026, 1, 1)), TZCLDateFormat::ToValue(QDate(2026, 12, 31)));
+  std::vector<double> reported;
+  fEdit->OnRangeError = [&](QObject*, double value, double, double) { reported.push_back(value); };
+  Focus(fEdit);
+  fEdit->SetText(QStringLiteral("15.03.2027"));
+  Focus(fOther);
+  QApplication::processEvents();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("31.12.2026"));
+  EXPECT_EQ(reported, std::vector<double>{TZCLDateFormat::ToValue(QDate(2027, 3, 15))});
+  Focus(fEdit);
+  fEdit->SetText(QStringLiteral("15.03.2026"));
+  Focus(fOther);
+  QApplication::processEvents();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("15.03.2026"));
+  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_EQ(fErrors, 0);
 }
 
 TEST_F(DateTyping, DayTakes31ButNot32) {
