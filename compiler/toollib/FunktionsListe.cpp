@@ -185,7 +185,7 @@ int TZYNFunktionsListe::BindSubFunctions() {
       // A tool that holds a copy of itself (or of a tool that holds it) keeps the copy: bound, it
       // would contain itself and could be neither saved nor expanded.
       if (!found || reaches(*found, &tool, 0)) continue;
-      if (sub->BindTo(*this)) ++bound;
+      if (sub->BindToTree(*this)) ++bound;
     }
   });
   return bound;

@@ -22,7 +22,7 @@ void TZYNSubFunction::SetOwnedFunction(std::unique_ptr<TZYNFunction> tool) {
   fFunction = fOwned.get();
 }
 
-bool TZYNSubFunction::BindTo(const TZYNFunktionsListe& list) {
+bool TZYNSubFunction::BindToTree(const TZYNFunktionsListe& list) {
   if (!fFunction) return false;
   TZYNFunction* found = list.FindByName(fFunction->Info.FunctionName);
   if (!found || found == fFunction) return false;

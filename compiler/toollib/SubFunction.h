@@ -36,9 +36,9 @@ class TZYNSubFunction {
   void SetFunction(TZYNFunction* tool);
   // Takes an embedded copy.
   void SetOwnedFunction(std::unique_ptr<TZYNFunction> tool);
-  // Replaces the embedded copy by the tool of the same FunctionName in the list; false when the
-  // list has none (the copy then stays).
-  bool BindTo(const TZYNFunktionsListe& list);
+  // Replaces the embedded copy by the tool of the same FunctionName in the list of the tool tree;
+  // false when the list has none (the copy then stays).
+  bool BindToTree(const TZYNFunktionsListe& list);
   // A bound tool becomes an embedded copy again, and so do the bound sub-tools inside it: what
   // leaves its library (a tool placed in a project) refers to nothing the library may free.
   void EmbedCopy(int depth = 0);

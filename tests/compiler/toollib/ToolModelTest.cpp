@@ -240,7 +240,7 @@ TEST(ToolModelTest, BindToReplacesTheEmbeddedCopy) {
   auto copy = std::make_unique<TZYNFunction>();
   copy->SetName("Einzeln");
   sub.SetOwnedFunction(std::move(copy));
-  EXPECT_TRUE(sub.BindTo(lib));
+  EXPECT_TRUE(sub.BindToTree(lib));
   EXPECT_FALSE(sub.OwnsFunction());
   EXPECT_EQ(sub.FunctionPtr(), lib.GetFunction(2));
   lib.Delete(2);  // nothing in the list refers to it; the binding itself is the caller's
