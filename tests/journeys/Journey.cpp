@@ -861,6 +861,12 @@ TVisuDesignFrame* TJourney::PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer) {
   return WaitFor([&] { return page->Controls().size() == before + 1; }) ? page : nullptr;
 }
 
+TFrVisuEntwurf* TJourney::OpenVisuDesigner() {
+  SideBarClick("FrVisuEntwurf");
+  if (!WaitForPage("FrVisuEntwurf")) return nullptr;
+  return Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
+}
+
 void TJourney::OpenControlMenu(QWidget* control, const QString& item) {
   RightClick(control, control->rect().center());
   auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));

@@ -185,6 +185,8 @@ class TJourney : public ::testing::Test {
   TFrGruppenKanal* OpenGroupMembers();
   // On the members page: the channels whose tree entries hold the texts double-clicked into the group.
   void DoubleClickMembers(TFrGruppenKanal& channels, const QStringList& members);
+  // The side bar's visualisation designer opened; the designer, nullptr when it did not show.
+  TFrVisuEntwurf* OpenVisuDesigner();
   // On the visualisation designer (shown): "Neue Seite", then the palette's round LED placed on
   // the new page at (120, 90); the page, nullptr on a failure.
   TVisuDesignFrame* PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer);

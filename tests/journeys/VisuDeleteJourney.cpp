@@ -30,10 +30,8 @@ TEST_F(VisuDelete, AControlAndAPageGoFromTheirMenusAfterAQuestion) {
   StartProgram();
   const std::string project = OpenFixtureProject("Importhaus.zpf");
   ASSERT_FALSE(HasFatalFailure());
-  SideBarClick("FrVisuEntwurf");
-  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
-  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
-  ASSERT_NE(designer, nullptr);
+  auto* designer = OpenVisuDesigner();
+  ASSERT_NE(designer, nullptr) << "the visualisation designer did not open";
 
   // The tool bar beside the palette: the two commands of the page designer, nothing else.
   QStringList tools;

@@ -99,10 +99,8 @@ TEST_F(WrongDataTwo, CtrlSWhileAVisualisationPageIsRenamedSavesTheNewName) {
   StartProgram();
   const std::string project = OpenFixtureProject("Importhaus.zpf");
   ASSERT_FALSE(HasFatalFailure());
-  SideBarClick("FrVisuEntwurf");
-  ASSERT_TRUE(WaitForPage("FrVisuEntwurf"));
-  auto* designer = Find<TFrVisuEntwurf>(QStringLiteral("FrVisuEntwurf"));
-  ASSERT_NE(designer, nullptr);
+  auto* designer = OpenVisuDesigner();
+  ASSERT_NE(designer, nullptr) << "the visualisation designer did not open";
   QListWidget* pages = designer->PageList;
   const int before = pages->count();
   Click(designer->BtnNewPage);
