@@ -82,7 +82,14 @@
 
 // The web engine's own library (the browser page) is built without the sanitizers and frees some
 // objects with a size AddressSanitizer does not expect (the programme's entry point says the same).
-extern "C" const char* __asan_default_options() { return "new_delete_type_mismatch=0"; }
+// The runtime of this clang takes a dynamic TLS block that starts 16 bytes past a page boundary for
+// a block of a glibc before 2.25 and reads the two words before it as its bounds; with a newer glibc
+// that is any such block, so now and then the leak check at the end faulted in its tracer ("Tracer
+// caught signal 11") after a journey had passed (seen with the web engine's threads). Without the
+// interception of __tls_get_addr the dynamic TLS blocks are scanned as the heap blocks they are.
+extern "C" const char* __asan_default_options() {
+  return "new_delete_type_mismatch=0:intercept_tls_get_addr=0";
+}
 
 namespace zyn::test {
 namespace {

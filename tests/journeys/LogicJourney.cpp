@@ -373,8 +373,20 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
   ASSERT_TRUE(WaitFor([&] { return title().endsWith(QStringLiteral("Startseite")) && still(); }, kLoad))
       << title().toStdString();
   EXPECT_FALSE(page->BN->isEnabled());
+  // The web engine takes no input on a page before it has shown the page's first frame (a user
+  // clicks what is seen): the link's blue "weiter" is waited for before each click on it.
+  const auto linkDrawn = [page] {
+    const QImage shot = page->WB->grab().toImage();
+    for (int y = 0; y < shot.height(); y += 2)
+      for (int x = 0; x < shot.width(); x += 2) {
+        const QColor c = shot.pixelColor(x, y);
+        if (c.blue() > 150 && c.red() < 100 && c.green() < 100) return true;
+      }
+    return false;
+  };
 
   // The link to the second page.
+  ASSERT_TRUE(WaitFor(linkDrawn, kLoad)) << "the start page was not drawn";
   Click(page->WB);
   ASSERT_TRUE(WaitFor([&] { return title().endsWith(QStringLiteral("Zweite Seite")) && still(); }, kLoad))
       << title().toStdString();
@@ -398,6 +410,7 @@ TEST_F(Logic, TheBrowserPageGoesBackAndForwardAndStopsALoad) {
       << title().toStdString();
 
   // The link to a page that never comes: stop and gauge run until the stop button ends the load.
+  ASSERT_TRUE(WaitFor(linkDrawn, kLoad)) << "the second page was not drawn";
   Click(page->WB);
   ASSERT_TRUE(WaitFor([&] { return web.SlowRequests() > 0 && page->WB->Busy(); }, kLoad));
   EXPECT_TRUE(page->BS->isEnabled());
