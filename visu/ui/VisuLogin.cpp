@@ -92,7 +92,7 @@ void TNumberBlk::WriteProperties(std::vector<TPropertyRecord>& out) const { PutT
 
 TVisuLoginBase::TVisuLoginBase(QWidget* parent, int width, int height) : TVisuFrameBase(parent, width, height, true) {}
 
-void TVisuLoginBase::LoadUsers(bool report) {
+void TVisuLoginBase::LoadUsers() {
   fUserFile = VisuProgramFolder() + "VisuUserData.udf";
   std::error_code ec;
   bool loaded = false;
@@ -114,7 +114,7 @@ void TVisuLoginBase::LoadUsers(bool report) {
       }
     }
   }
-  if (!loaded && report) Error("Die Benutzerdaten konnten nicht geladen werden!");
+  if (!loaded) Error("Die Benutzerdaten konnten nicht geladen werden!");
 }
 
 // ---- TVisuUserLogin2 ----------------------------------------------------------------------------
@@ -243,7 +243,9 @@ TVisuUserLogin1::TVisuUserLogin1(QWidget* parent) : TVisuLoginBase(parent, 380, 
     if (!Designing()) LoginClick();
   });
   TranslateFrame(this);
-  LoadUsers(false);
+  // This frame reads the user file as soon as it exists, wherever it is built, and says so when
+  // the file is missing or cannot be read.
+  LoadUsers();
 }
 
 void TVisuUserLogin1::SetUserManager(IUserManager* manager) {

@@ -149,10 +149,12 @@ TEST_F(LoginTest, RightCodeOpensWrongIsRefusedAndUsersAreNotDoubled) {
 }
 
 TEST_F(LoginTest, WithoutUserFileEveryLoginFails) {
-  TVisuUserLogin1 built;  // built on a page: no box yet
-  EXPECT_TRUE(Messages().empty());
-  built.SetUserManager(&manager);
+  TVisuUserLogin1 built;  // reads the file when it is built, and again when it gets the manager
   ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0], "Die Benutzerdaten konnten nicht geladen werden!");
+  built.SetUserManager(&manager);
+  ASSERT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages()[1], "Die Benutzerdaten konnten nicht geladen werden!");
   built.EDUser->setText("Administrator");
   built.LoginClick();
   EXPECT_NE(Messages().back().find("konnte nicht gefunden werden"), std::string::npos);
