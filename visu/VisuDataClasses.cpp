@@ -226,7 +226,7 @@ bool TVisuDesign::ReadProperty(std::string_view name, const TFilerValue& v) {
   else if (name == "FrameStyle")
     fFrameStyle = ReadEnum<TFrameStyle>(v, kFrameStyle);
   else if (name == "FrameWidth")
-    fFrameWidth = v.AsInteger();
+    SetFrameWidth(v.AsInteger());  // a page read back refuses a width below 1 as the setter does
   else if (name == "OffColor")
     fOffColor = ReadColor(v);
   else if (name == "OffText")

@@ -128,7 +128,10 @@ TEST_F(PageRecordTest, PagesTravelThroughTheProjectStreamAndResourceFiles) {
   TVisuDesignFrame loaded;
   ASSERT_TRUE(loaded.LoadPageFile(file));
   EXPECT_EQ(loaded.Controls().size(), 25u);
-  EXPECT_TRUE(Messages().empty());
+  // The only boxes: the log-in frame with name and password finds no user file in this folder,
+  // each time it is built.
+  ASSERT_FALSE(Messages().empty());
+  for (const std::string& m : Messages()) EXPECT_EQ(m, "Die Benutzerdaten konnten nicht geladen werden!");
 }
 
 TEST_F(PageRecordTest, UnknownClassesAndBadValuesAreKeptAndReported) {
@@ -170,6 +173,28 @@ TEST_F(PageRecordTest, UnknownClassesAndBadValuesAreKeptAndReported) {
   EXPECT_EQ(shown.Name(), "Seite1");
   EXPECT_EQ(shown.Controls().size(), 1u);
   EXPECT_EQ(shown.ForeignRecords().size(), 2u);
+}
+
+// A frame narrower than one pixel is refused when a page is read, as when it is set: the control
+// keeps the width it had.
+TEST_F(PageRecordTest, AFrameWidthBelowOneIsRefusedWhenRead) {
+  TVisuDesignFrame page;
+  page.SetPageName("Seite1");
+  auto* led = new TVisuRectLED(&page);
+  led->SetName("VisuRectLED1");
+  led->Design.SetFrameStyle(TFrameStyle::fsSunken);
+  for (int width : {0, -2, 3}) {
+    TComponentRecord rec = page.MakeRecord();
+    rec.Children[0].SetProperty("Design.FrameWidth", TFilerValue::Integer(width));
+    TVisuDesignFrame again;
+    again.SetRecord(ReadRoot(RootBytes(rec)));
+    auto* read = Find<TVisuRectLED>(&again);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->Design.FrameWidth(), width < 1 ? 1 : width) << width;
+    EXPECT_EQ(read->GetInnerRect(),
+              width < 1 ? QRect(QPoint(1, 1), QPoint(118, 28)) : QRect(QPoint(3, 3), QPoint(116, 26)))
+        << width;
+  }
 }
 
 TEST_F(PageRecordTest, PaletteInsertsOnAClickAndOnlyOnce) {
