@@ -151,6 +151,9 @@ bool TVisuPushButton::ReadProperty(std::string_view name, const TFilerValue& v) 
 }
 
 void TVisuPushButton::WriteProperties(std::vector<TPropertyRecord>& out) const {
+  // "Enabled" is not stored: a button follows the design flag (enabled in the designer, disabled
+  // when switched out of it), and a page stored with its buttons disabled would give the run time
+  // an exit or connect button that can never be pressed.
   PutText(out, "Caption", Caption());
   if (fFont) fFont->WriteProperties("Font.", out);
   PutBool(out, "DontMove", DontMove);
