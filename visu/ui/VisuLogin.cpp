@@ -183,6 +183,8 @@ void TVisuUserLogin2::UserBoxEntered() {
 void TVisuUserLogin2::SetUserManager(IUserManager* manager) {
   fManager = manager;
   LoadUsers();
+  // The users read now replace those read before (rather than being added to them), so the list
+  // is filled from them anew the next time it is entered, not left showing names that went.
   CBUser->clear();
 }
 
