@@ -127,6 +127,10 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   thumbShadow.SetColor(palette().color(QPalette::Dark));
   GT->SetShadow(thumbShadow);
   GT->SetPlainPages(true);
+  // The captions in the small form font: the user interface's font at 8 points.
+  QFont captionFont = GT->font();
+  captionFont.setPointSize(8);
+  GT->SetCaptionFont(captionFont);
   GT->setMinimumWidth(80);
   GT->resize(80, GT->height());
   GT->setVisible(false);

@@ -1019,6 +1019,7 @@ TEST_F(DocPage, ActivationBuildsThePreviewAtPageWidthOnPageOne) {
   EXPECT_FALSE(fPage.BtnPrev->isEnabled());
   EXPECT_TRUE(fPage.BtnNext->isEnabled());
   EXPECT_FALSE(fPage.GT->isVisible());
+  EXPECT_EQ(fPage.GT->CaptionFont().pointSize(), 8);
   fPage.BtnNext->click();
   EXPECT_EQ(p.CurrentPage(), 2);
   EXPECT_TRUE(fPage.BtnPrev->isEnabled());
