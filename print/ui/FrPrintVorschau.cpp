@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QLocale>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -39,6 +38,8 @@ namespace zyn {
 
 namespace {
 constexpr const char* kPageName = "FrPrintVorschau";
+// The print job's title while no project names it.
+constexpr const char* kJobTitle = "document";
 
 // Writes the options file after the printer set-up changed; a failure is shown, naming the file.
 void SaveOptionsFile() {
@@ -82,7 +83,6 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   PB = MakeButton(bar, "PB", QStyle::SP_FileDialogListView, "Thumbnails ein/aus");
   PB->setCheckable(true);
   ToolButton7 = MakeButton(bar, "ToolButton7", QStyle::SP_ToolBarHorizontalExtensionButton, nullptr);
-  ToolButton7->setToolTip(T("Seitenbreite"));
   ToolButton6 = MakeButton(bar, "ToolButton6", QStyle::SP_FileDialogContentsView, "Zoom");
   ToolButton6->setFixedSize(37, 24);
   PopupMenu1 = new QMenu(ToolButton6);
@@ -126,16 +126,24 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   thumbShadow.SetWidth(2);
   thumbShadow.SetColor(palette().color(QPalette::Dark));
   GT->SetShadow(thumbShadow);
+  GT->SetPlainPages(true);
+  // The captions in the small form font: the user interface's font at 8 points.
+  QFont captionFont = GT->font();
+  captionFont.setPointSize(8);
+  GT->SetCaptionFont(captionFont);
   GT->setMinimumWidth(80);
   GT->resize(80, GT->height());
   GT->setVisible(false);
   Printer = new TGmPreview(split);
   Printer->setObjectName(QStringLiteral("Printer"));
   Printer->SetGutter(15);
+  Printer->SetZoom(100);
+  Printer->Pages().Header().SetShowLine(false);
+  Printer->Pages().Footer().SetShowLine(false);
   Printer->Shadow().SetColor(palette().color(QPalette::Dark));
   Printer->MarginsView().SetVisible(false);
   Printer->UsePrinter(ProgramPrinter());
-  Printer->GmPrinter().Title = "document";
+  Printer->GmPrinter().Title = kJobTitle;
   // Margins of half an inch on each side, shown on request. The documentation writes inside them,
   // its footer too (the rule at 275 mm, the line below it at 276 mm on the 297 mm sheet), so that
   // "Auf die Ränder beschneiden" cuts nothing of what it prints.
@@ -174,15 +182,6 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   Printer->OnPageChanged = [this] { PrinterPageChanged(); };
   Printer->OnPageMouseDown = [this](Qt::MouseButton b, QPointF) { PrinterPageMouseDown(b); };
   Printer->OnPageMouseUp = [this](Qt::MouseButton, QPointF) { PrinterPageMouseUp(); };
-  // While the mouse is over the page the status names its position on the sheet.
-  Printer->OnPageMouseMove = [this](QPointF inches) {
-    StatusChanged();
-    StatusPanel->setText(StatusPanel->text() + QStringLiteral("   ") +
-                         T("Position: %1 mm, %2 mm")
-                             .arg(QLocale(QLocale::German).toString(inches.x() * 25.4, 'f', 1))
-                             .arg(QLocale(QLocale::German).toString(inches.y() * 25.4, 'f', 1)));
-  };
-  Printer->OnMouseLeave = [this] { StatusChanged(); };
   Printer->BeforePrint = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   Printer->AfterPrint = [] { QApplication::restoreOverrideCursor(); };
   connect(BtnSetup, &QToolButton::clicked, this, [this] {
@@ -191,8 +190,9 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   MakeViewMenu();
   MakeThumbMenu();
 
-  MakeProgress = [this](const QString& text, int total) -> TGmPrintProgress {
+  MakeProgress = [this](const QString& text, int total, bool cancellable) -> TGmPrintProgress {
     auto dialog = std::make_shared<QProgressDialog>(text, T("Abbrechen"), 0, total, this);
+    if (!cancellable) dialog->setCancelButton(nullptr);
     dialog->setWindowTitle(text);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(300);
@@ -315,7 +315,7 @@ void TFrPrintVorschau::BuildDocumentation() {
   TZYNProjekt* project = GProjekt.get();
   Printer->GmPrinter().Title =
       project ? Utf8ToAnsi(QFileInfo(QString::fromStdString(project->FileName)).fileName().toStdString())
-              : std::string(TGmPrinter::kUntitled);
+              : std::string(kJobTitle);
   Printer->BeginUpdate();
   try {
     b.Build(project);
@@ -361,6 +361,8 @@ void TFrPrintVorschau::ToolButton7Click() { Printer->ZoomToWidth(); }
 
 void TFrPrintVorschau::PrinterPageChanged() {
   StatusChanged();
+  // The page buttons follow every change of page, also a thumbnail's click: else the button to the
+  // next page would stay enabled on the last page, offering a page that is not there.
   UpdatePageState();
 }
 
@@ -399,8 +401,13 @@ void TFrPrintVorschau::PBClick() {
 
 bool TFrPrintVorschau::PrintOn(QPrinter& printer, int range, int from, int to) {
   const int total = range == 1 ? 1 : range == 2 ? std::abs(to - from) + 1 : Printer->PageCount();
-  const TGmPrintProgress progress =
-      MakeProgress ? MakeProgress(T("Die Projektdokumentation wird gedruckt..."), total) : TGmPrintProgress();
+  // A print job runs to its last page: its progress is shown, and nothing stops the job halfway.
+  const TGmPrintProgress shown =
+      MakeProgress ? MakeProgress(T("Die Projektdokumentation wird gedruckt..."), total, false) : TGmPrintProgress();
+  const TGmPrintProgress progress = [shown](int printed, int count) {
+    if (shown) shown(printed, count);
+    return true;
+  };
   Printer->GmPrinter().OnError = [this](const std::string& text) {
     MessageDlg(this, ToQString(text), T("Drucken"), MB_OK | MB_ICONERROR);
   };
@@ -420,8 +427,11 @@ void TFrPrintVorschau::ToolButton8Click() {
   setup.ApplyTo(printer);
   QPrintDialog dialog(&printer, this);
   dialog.setWindowTitle(T("Drucken"));
-  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
-                    QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintCollateCopies);
+  // Page numbers and the selection, which prints the page on screen; the dialog's own "current
+  // page" does the same. Printing into a file is how a PDF is printed where no queue is installed.
+  dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
+                    QAbstractPrintDialog::PrintCurrentPage | QAbstractPrintDialog::PrintToFile |
+                    QAbstractPrintDialog::PrintCollateCopies);
   dialog.setMinMax(1, Printer->PageCount());
   dialog.setFromTo(1, Printer->PageCount());
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
@@ -449,7 +459,7 @@ void TFrPrintVorschau::ToolButton8Click() {
 
 bool TFrPrintVorschau::SavePdf(const std::string& path) {
   const TGmPrintProgress progress =
-      MakeProgress ? MakeProgress(T("Die Projektdokumentation wird gespeichert..."), Printer->PageCount())
+      MakeProgress ? MakeProgress(T("Die Projektdokumentation wird gespeichert..."), Printer->PageCount(), true)
                    : TGmPrintProgress();
   try {
     return SaveDocumentPdf(Printer->Pages(), PageRange(1, Printer->PageCount()), path, Printer->GmPrinter().Title,

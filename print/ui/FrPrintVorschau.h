@@ -88,9 +88,10 @@ class TFrPrintVorschau : public QWidget, public IFrameMessage {
   QAction* ActThumbSmaller = nullptr;
   QAction* ActThumbCaptions = nullptr;
 
-  // The progress of a long print: a callback that reports and answers false once cancelled.
-  // The page shows a progress dialog; tests install their own.
-  std::function<TGmPrintProgress(const QString& text, int total)> MakeProgress;
+  // The progress of a long print or save: a callback that reports and, where the work can be
+  // cancelled (saving a PDF file), answers false once cancelled. The page shows a progress dialog;
+  // tests install their own.
+  std::function<TGmPrintProgress(const QString& text, int total, bool cancellable)> MakeProgress;
   // The moment printed in the headers (tests fix it); empty: now.
   QDateTime FixedPrintTime;
   // Whether a build is under way (it lets the event loop turn after each page).

@@ -233,7 +233,8 @@ TGmPrinterInfo::TSides TGmPrinterInfo::Margins(bool landscape) const {
 
 TGmPrinterInfo::TSides TGmPrinterInfo::MarginsInches(bool landscape) const {
   const TSides px = Margins(landscape);
-  return {px.Left / PixelsPerInchX, px.Top / PixelsPerInchY, px.Right / PixelsPerInchX, px.Bottom / PixelsPerInchY};
+  const double x = PixelsPerInchXNow(), y = PixelsPerInchYNow();
+  return {px.Left / x, px.Top / y, px.Right / x, px.Bottom / y};
 }
 
 double TGmPrinterInfo::PageWidthInches() const {

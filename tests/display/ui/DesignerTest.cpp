@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace zyn::test {
 namespace {
@@ -634,6 +635,63 @@ TEST_F(DesignerTest, ScreenBelowATextTurnsItsNodeIntoAMenuNode) {
   d.DeleteSelectedScreen();
   textNode = d.TVScreens->topLevelItem(0)->child(0)->child(0);
   EXPECT_EQ(textNode->data(0, Qt::UserRole + 3).toInt(), 2);
+}
+
+// The navigation state images belong to "Navigationsinformationen anzeigen": while it is down a
+// new screen's node shows state image 2 (no key of its own jumps anywhere) beside the others' states,
+// while it is up no node shows one, a new one neither; a screen added with options gets its state
+// from its jumps.
+TEST_F(DesignerTest, ANewScreensNodeShowsItsNavigationStateOnlyWhileTheToolIsDown) {
+  TDisplay& d = Designer();
+  const auto screenNodes = [&] {
+    std::vector<QTreeWidgetItem*> out;
+    for (QTreeWidgetItemIterator it(d.TVScreens); *it; ++it)
+      if ((*it)->parent()) out.push_back(*it);  // the root is the display
+    return out;
+  };
+  const auto state = [](QTreeWidgetItem* node) { return node->data(0, Qt::UserRole + 2).toInt(); };
+  const auto image = [](QTreeWidgetItem* node) { return node->data(0, Qt::UserRole + 3).toInt(); };
+  const auto addToDisplay = [&] {
+    d.TVScreens->setCurrentItem(d.TVScreens->topLevelItem(0));
+    d.BAddScreen->click();
+    return screenNodes().back();
+  };
+
+  d.BNavigation->click();
+  ASSERT_TRUE(d.BNavigation->isChecked());
+  const int startState = state(screenNodes().front());
+  EXPECT_EQ(startState, 2);  // the start screen has no key yet
+  QTreeWidgetItem* added = addToDisplay();
+  ASSERT_EQ(screenNodes().size(), 2u);
+  EXPECT_EQ(image(added), 4);
+  EXPECT_EQ(state(added), 2);
+  EXPECT_EQ(state(screenNodes().front()), startState);
+
+  d.BNavigation->click();
+  ASSERT_FALSE(d.BNavigation->isChecked());
+  for (QTreeWidgetItem* node : screenNodes()) EXPECT_EQ(state(node), 0) << node->text(0).toStdString();
+  added = addToDisplay();
+  ASSERT_EQ(screenNodes().size(), 3u);
+  EXPECT_EQ(image(added), 4);
+  EXPECT_EQ(state(added), 0) << "no navigation state while the tool is up";
+
+  d.BNavigation->click();
+  EXPECT_EQ(state(screenNodes().back()), 2);
+  // With options the new screen is jumped to and jumps back: it shows 6, and every node shows the
+  // state the tool shows when pressed anew.
+  OnNextDialog<TNewScreenOptions>([](TNewScreenOptions& dialog) { dialog.accept(); });
+  d.TVScreens->setCurrentItem(d.TVScreens->topLevelItem(0));
+  d.BAddScreenOptions->click();
+  ASSERT_EQ(screenNodes().size(), 4u);
+  EXPECT_EQ(image(screenNodes().back()), 4);
+  EXPECT_EQ(state(screenNodes().back()), 6);
+  std::vector<int> states;
+  for (QTreeWidgetItem* node : screenNodes()) states.push_back(state(node));
+  d.BNavigation->click();
+  d.BNavigation->click();
+  std::vector<int> again;
+  for (QTreeWidgetItem* node : screenNodes()) again.push_back(state(node));
+  EXPECT_EQ(states, again);
 }
 
 TEST_F(DesignerTest, OversizedPicturesAreCutOrRefused) {

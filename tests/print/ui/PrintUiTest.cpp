@@ -40,6 +40,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -1018,6 +1019,7 @@ TEST_F(DocPage, ActivationBuildsThePreviewAtPageWidthOnPageOne) {
   EXPECT_FALSE(fPage.BtnPrev->isEnabled());
   EXPECT_TRUE(fPage.BtnNext->isEnabled());
   EXPECT_FALSE(fPage.GT->isVisible());
+  EXPECT_EQ(fPage.GT->CaptionFont().pointSize(), 8);
   fPage.BtnNext->click();
   EXPECT_EQ(p.CurrentPage(), 2);
   EXPECT_TRUE(fPage.BtnPrev->isEnabled());
@@ -1037,6 +1039,10 @@ TEST_F(DocPage, ActivationBuildsThePreviewAtPageWidthOnPageOne) {
   EXPECT_FALSE(fPage.GT->isVisible());
   EXPECT_FALSE(GetBoolOption(boShowThumbs));
   EXPECT_EQ(fPage.AskApplyChanges(), 6);
+  // The page-width button has no hint; the others name what they do.
+  EXPECT_TRUE(fPage.ToolButton7->toolTip().isEmpty()) << fPage.ToolButton7->toolTip().toStdString();
+  EXPECT_EQ(fPage.ToolButton6->toolTip(), QStringLiteral("Zoom"));
+  EXPECT_EQ(fPage.ToolButton8->toolTip(), QStringLiteral("Drucken..."));
   // Another activation starts again on page 1 with the strip off.
   fPage.PB->click();
   fPage.FrameActivate();
@@ -1135,17 +1141,27 @@ TEST_F(DocPage, PdfOfThePageMatchesThePreviewAndCancelLeavesNothing) {
   ASSERT_TRUE(fPage.PrintOn(printer, 2, 2, 3));
   EXPECT_EQ(PdfPages(Path("teil.pdf")), 2);
   EXPECT_NE(Pdftotext(Path("teil.pdf"), 1).find("Projektdetails:"), std::string::npos);
-  // The progress says cancel at the third page.
-  fPage.MakeProgress = [](const QString&, int) -> TGmPrintProgress {
-    return [](int printed, int) { return printed < 3; };
+  // The progress says cancel at the third page: saving a PDF file stops and leaves none.
+  std::vector<bool> cancellable;
+  std::vector<int> reported;
+  fPage.MakeProgress = [&](const QString&, int, bool canCancel) -> TGmPrintProgress {
+    cancellable.push_back(canCancel);
+    return [&](int printed, int) {
+      reported.push_back(printed);
+      return printed < 3;
+    };
   };
   EXPECT_FALSE(fPage.SavePdf(Path("abbruch.pdf")));
   EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("abbruch.pdf"))));
+  // A print job runs to its last page: its progress is shown without a way to stop it.
+  reported.clear();
   QPrinter printer2(QPrinter::HighResolution);
   printer2.setOutputFormat(QPrinter::PdfFormat);
-  printer2.setOutputFileName(QString::fromStdString(Path("abbruch2.pdf")));
-  EXPECT_FALSE(fPage.PrintOn(printer2, 0));
-  EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("abbruch2.pdf"))));
+  printer2.setOutputFileName(QString::fromStdString(Path("ganz.pdf")));
+  EXPECT_TRUE(fPage.PrintOn(printer2, 0));
+  EXPECT_EQ(PdfPages(Path("ganz.pdf")), pages);
+  EXPECT_EQ(static_cast<int>(reported.size()), pages);
+  EXPECT_EQ(cancellable, (std::vector<bool>{true, false}));
 }
 
 // Golden pictures of the preview: the cover page and the first module-data page, at 50 %.
@@ -1315,7 +1331,7 @@ TEST_F(DocPage, EachBuildStartsWithoutThePreviousCompanyAndTitle) {
   EXPECT_FALSE(printed("Elektro Sonnenschein"));
   GProjekt.reset();
   fPage.BuildDocumentation();
-  EXPECT_EQ(fPage.Printer->GmPrinter().Title, "<document>");
+  EXPECT_EQ(fPage.Printer->GmPrinter().Title, "document");
 }
 
 TEST_F(DocPage, SavingAPdfIsConfirmedWithItsName) {
@@ -1339,6 +1355,60 @@ TEST_F(DocPage, SavingAPdfIsConfirmedWithItsName) {
   ASSERT_EQ(shownTexts.size(), 1u);
   EXPECT_TRUE(shownTexts[0].contains(target + ".pdf")) << shownTexts[0].toStdString();
   EXPECT_TRUE(shownTexts[0].startsWith("Die Projektdokumentation wurde als PDF-Datei gespeichert"));
+}
+
+// The words of a text, sorted: two drawings of a page at different resolutions space their words
+// differently but hold the same ones.
+QStringList Words(const std::string& text) {
+  QStringList words = QString::fromStdString(text).split(QRegularExpression("\\s+"), Qt::SkipEmptyParts);
+  words.sort();
+  return words;
+}
+
+// The print dialog offers the page numbers and the selection: the selection prints the page on
+// screen, the page numbers 2 to 3 print pages 2 and 3; each print goes into a file the dialog names.
+TEST_F(DocPage, ThePrintDialogPrintsTheSelectionAsThePageOnScreenAndAPageRange) {
+  fPage.FrameActivate();
+  ASSERT_GT(fPage.Printer->PageCount(), 4);
+  ASSERT_TRUE(fPage.SavePdf(Path("alle.pdf")));
+  fPage.BtnNext->click();
+  fPage.BtnNext->click();
+  ASSERT_EQ(fPage.Printer->CurrentPage(), 3);
+  const TMessageDlgHook previous = SetMessageDlgHook([](const QString&, const QString&, unsigned) { return 1; });
+  const auto printThrough = [&](const std::string& target, const char* choice, int from, int to) {
+    bool offered = false;
+    OnDialog<QPrintDialog>([&offered, target, choice, from, to](QPrintDialog& d) {
+      auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+      auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+      auto* range = d.findChild<QRadioButton*>(QString::fromLatin1(choice));
+      auto* fromBox = d.findChild<QSpinBox*>(QStringLiteral("from"));
+      auto* toBox = d.findChild<QSpinBox*>(QStringLiteral("to"));
+      if (!printers || !file || !range || !fromBox || !toBox) {
+        d.reject();
+        return;
+      }
+      printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
+      file->setText(QString::fromStdString(target));
+      offered = range->isEnabled() && !range->isHidden();
+      range->click();
+      if (from > 0) {
+        toBox->setValue(to);
+        fromBox->setValue(from);
+      }
+      d.accept();
+    });
+    fPage.ToolButton8->click();
+    return offered;
+  };
+  EXPECT_TRUE(printThrough(Path("auswahl.pdf"), "printSelection", 0, 0)) << "the selection is offered";
+  ASSERT_TRUE(QFile::exists(QString::fromStdString(Path("auswahl.pdf"))));
+  EXPECT_EQ(PdfPages(Path("auswahl.pdf")), 1);
+  EXPECT_EQ(Words(Pdftotext(Path("auswahl.pdf"))), Words(Pdftotext(Path("alle.pdf"), 3)));
+  EXPECT_TRUE(printThrough(Path("bereich.pdf"), "printRange", 2, 3));
+  ASSERT_EQ(PdfPages(Path("bereich.pdf")), 2);
+  EXPECT_EQ(Words(Pdftotext(Path("bereich.pdf"), 1)), Words(Pdftotext(Path("alle.pdf"), 2)));
+  EXPECT_EQ(Words(Pdftotext(Path("bereich.pdf"), 2)), Words(Pdftotext(Path("alle.pdf"), 3)));
+  SetMessageDlgHook(previous);
 }
 
 // "Auf die Ränder beschneiden" cuts nothing of the documentation: the footer's rule (275 mm) and its
@@ -1401,11 +1471,9 @@ TEST_F(DocPage, TheViewAndThumbnailMenusReachTheSettings) {
   fPage.ActThumbShow->trigger();
   EXPECT_EQ(p.CurrentPage(), 5);
   EXPECT_EQ(fPage.StatusPanel->text(), QString("Seite 5 von %1").arg(p.PageCount()));
-  // The mouse over the page names its position; leaving it shows the page state again.
+  // The status names the page and nothing else, also while the mouse moves over the page.
   QTest::mouseMove(p.PaperImage(), p.PaperImage()->PageRect().topLeft() + QPoint(96, 96));
-  EXPECT_TRUE(fPage.StatusPanel->text().contains("mm")) << fPage.StatusPanel->text().toStdString();
-  QEvent leave(QEvent::Leave);
-  QApplication::sendEvent(p.PaperImage(), &leave);
+  QTest::mouseMove(p.PaperImage(), p.PaperImage()->PageRect().topLeft() + QPoint(120, 130));
   EXPECT_EQ(fPage.StatusPanel->text(), QString("Seite 5 von %1").arg(p.PageCount()));
 }
 
