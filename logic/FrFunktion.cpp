@@ -719,26 +719,24 @@ void TFrFunktion::LinkRow(const TRow& in, const TRow& out, bool logical, TFrmVer
   if (!SetSourceEndpoint(*link, *fInStm, *in.Object, *source)) return;
   if (!SetTargetEndpoint(*link, *fOutStm, *out.Object, *target)) return;
   auto* sourceObject = static_cast<TKanal*>(in.Object);
-  // False when the installer cancelled the parameter: this row gets no link, the run goes on.
   auto askParameter = [&] {
     if (out.Kind == TLinkObjectKind::ModulKanal)
-      return EditLinkParameters(*static_cast<TKanal*>(out.Object), *link, lsThen);
-    if (out.Kind == TLinkObjectKind::Gruppe)
-      return EditLinkParametersByList(OutputCommandListName(*out.Object, *GProjekt), *link, lsThen);
-    return true;
+      EditLinkParameters(*static_cast<TKanal*>(out.Object), *link, lsThen);
+    else if (out.Kind == TLinkObjectKind::Gruppe)
+      EditLinkParametersByList(OutputCommandListName(*out.Object, *GProjekt), *link, lsThen);
   };
   if (!logical) {
     const bool parameterFirst = in.Kind == TLinkObjectKind::Uhr && out.Kind == TLinkObjectKind::Gruppe;
-    if (parameterFirst && !askParameter()) return;
+    if (parameterFirst) askParameter();
     if (sourceObject->Verbindungen().FindDuplicate(link.get()) >= 0) {
       TranslatedMessageDlg(ModelTranslate("Diese Verbindung existiert schon!"), mtWarning, mbOK);
       return;
     }
-    if (!parameterFirst && !askParameter()) return;
+    if (!parameterFirst) askParameter();
     AddInputLink(*sourceObject, std::move(link));
     return;
   }
-  if (!askParameter()) return;
+  askParameter();
   builder->Link = link.get();
   builder->ConvertAllowed = false;
   builder->SonstEdit->clear();

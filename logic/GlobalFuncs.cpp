@@ -24,16 +24,15 @@ namespace zyn {
 
 namespace {
 
-bool AskNewParameter(TEAFunctionList* list, TVerbindung& link, TLinkSide side, int maxKind) {
+void AskNewParameter(TEAFunctionList* list, TVerbindung& link, TLinkSide side, int maxKind) {
   const std::string name = side == lsThen ? link.Target().FunctionName() : link.ElseTarget().FunctionName();
   const TEABaseFunction* command = list ? list->GetFunctionByName(name) : nullptr;
   TParameterForm form;
-  if (!BeginLinkParameter(link, side, command, maxKind, form)) return true;
+  if (!BeginLinkParameter(link, side, command, maxKind, form)) return;
   TFrmParameter dialog;
   dialog.Load(form);
-  if (RunLogicDialog(dialog) != 1) return false;
+  RunLogicDialog(dialog);  // the form closes with OK only: its values are stored
   StoreNewParameter(link, side, command->Dialog, command->ParaText, dialog.Store());
-  return true;
 }
 
 bool AskChange(TVerbindung& link, TLinkSide side) {
@@ -41,7 +40,7 @@ bool AskChange(TVerbindung& link, TLinkSide side) {
   if (!PrepareChangeParameter(link, side, form)) return false;
   TFrmParameter dialog;
   dialog.Load(form);
-  if (RunLogicDialog(dialog) != 1) return false;
+  RunLogicDialog(dialog);  // closes with OK only
   StoreChangedParameter(link, side, dialog.Store());
   return true;
 }
@@ -75,12 +74,12 @@ void FillCommandCombo(QComboBox* box, TZYNBaseObject* object, bool inputSide) {
   box->setCurrentIndex(box->count() > 0 ? 0 : -1);
 }
 
-bool EditLinkParameters(const TKanal& target, TVerbindung& link, TLinkSide side) {
-  return AskNewParameter(FindCommandList(target.BefehlsListe), link, side, 13);
+void EditLinkParameters(const TKanal& target, TVerbindung& link, TLinkSide side) {
+  AskNewParameter(FindCommandList(target.BefehlsListe), link, side, 13);
 }
 
-bool EditLinkParametersByList(const std::string& listName, TVerbindung& link, TLinkSide side) {
-  return AskNewParameter(FindCommandList(listName), link, side, 11);
+void EditLinkParametersByList(const std::string& listName, TVerbindung& link, TLinkSide side) {
+  AskNewParameter(FindCommandList(listName), link, side, 11);
 }
 
 bool ChangeLinkParameters(TVerbindung& link) { return AskChange(link, lsThen); }
@@ -109,7 +108,7 @@ bool EditCommandParameter(const TEABaseFunction& command, uint8_t bytes[2]) {
   if (form.Page < 0) return true;
   TFrmParameter dialog;
   dialog.Load(form);
-  if (RunLogicDialog(dialog) != 1) return false;
+  RunLogicDialog(dialog);  // closes with OK only
   StoreCommandParameter(command.Dialog, dialog.Store(), bytes);
   return true;
 }

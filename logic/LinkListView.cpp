@@ -46,13 +46,15 @@ QSize TLinkListDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
   font.setBold(true);
   const QFontMetrics fm(font);
   // As wide as the list's scroll range when that is wider (the widest entry in the list's font).
-  const int width = std::max(38 + fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()),
-                             index.data(Qt::SizeHintRole).toSize().width());
+  const int range = index.data(Qt::SizeHintRole).toSize().width();
+  const int width =
+      fWidensRange ? std::max(38 + fm.horizontalAdvance(index.data(Qt::DisplayRole).toString()), range) : range;
   return {width, std::max(18, fm.height() + 2)};
 }
 
 TLinkList::TLinkList(bool checkLogic, QWidget* parent) : TScrollingListBox(parent) {
-  setItemDelegate(new TLinkListDelegate(checkLogic, this));
+  fDelegate = new TLinkListDelegate(checkLogic, this);
+  setItemDelegate(fDelegate);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
@@ -61,6 +63,11 @@ int TLinkList::PutLink(TVerbindung* link, int index) {
   if (index < 0 || index >= count()) return AddItem(text, link);
   InsertItem(index, text, link);
   return index;
+}
+
+void TLinkList::FixHorizontalExtent(int width) {
+  fDelegate->SetWidensRange(false);
+  SetHorizontalExtent(width);
 }
 
 TVerbindung* TLinkList::LinkAt(int row) const { return static_cast<TVerbindung*>(Object(row)); }

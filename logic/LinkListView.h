@@ -19,9 +19,12 @@ class TLinkListDelegate : public QStyledItemDelegate {
   TLinkListDelegate(bool checkLogic, QObject* parent) : QStyledItemDelegate(parent), fCheckLogic(checkLogic) {}
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // False: an entry is as wide as the list's scroll range, also when its text is wider.
+  void SetWidensRange(bool widens) { fWidensRange = widens; }
 
  private:
   bool fCheckLogic;
+  bool fWidensRange = true;
 };
 
 // A list of links with multiple selection; the entries carry their links, and the horizontal
@@ -37,6 +40,11 @@ class TLinkList : public TScrollingListBox {
   // The links of the selected entries, top to bottom.
   std::vector<TVerbindung*> SelectedLinks() const;
   std::vector<int> SelectedRows() const;
+  // Sets the horizontal scroll range; drawing an entry no longer widens it.
+  void FixHorizontalExtent(int width);
+
+ private:
+  TLinkListDelegate* fDelegate = nullptr;
 };
 
 }  // namespace zyn

@@ -219,16 +219,8 @@ void TFrmParameter::BuildPages() {
     auto* b = new QPushButton(TranslatedText("OK"), page);
     b->setObjectName(QStringLiteral("OK%1").arg(index));
     connect(b, &QPushButton::clicked, this, &TFrmParameter::AcceptClamped);
-    auto* c = new QPushButton(TranslatedText("Abbrechen"), page);
-    c->setObjectName(QStringLiteral("Cancel%1").arg(index));
-    connect(c, &QPushButton::clicked, this, &QDialog::reject);
-    auto* row2 = new QHBoxLayout;
-    row2->addStretch(1);
-    row2->addWidget(b);
-    row2->addWidget(c);
-    grid->addLayout(row2, row, 0, 1, 3);
+    grid->addWidget(b, row, 0, 1, 3, Qt::AlignRight);
     fOK[static_cast<size_t>(index)] = b;
-    fCancel[static_cast<size_t>(index)] = c;
   };
   const QString pageTwoText =
       TranslatedText("Bitte geben Sie die Priorität, die  Prioritätssperre und die Laufzeit dieses Befehls ein.");
@@ -428,7 +420,12 @@ void TFrmParameter::keyPressEvent(QKeyEvent* event) {
     AcceptClamped();
     return;
   }
-  QDialog::keyPressEvent(event);  // Escape closes without a value
+  if (event->key() == Qt::Key_Escape) return;  // the form has no cancel: Escape does nothing
+  QDialog::keyPressEvent(event);
 }
+
+// The form closes only with OK or Return: a close asked for by the window manager (the form
+// shows no close box) leaves it open with its values.
+void TFrmParameter::reject() {}
 
 }  // namespace zyn

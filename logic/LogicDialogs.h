@@ -88,8 +88,6 @@ class TFrmParameter : public QDialog {
   // The values shown, each clamped into its range.
   TParameterForm Store() const;
   QPushButton* OKButton(int page) const { return fOK[static_cast<size_t>(page)]; }
-  // "Abbrechen" of the page: closes without a value (Escape does the same).
-  QPushButton* CancelButton(int page) const { return fCancel[static_cast<size_t>(page)]; }
   // OK of any page and Return anywhere in the dialog: every value is put into its range (above
   // the maximum: the maximum) and the dialog closes with OK.
   void AcceptClamped();
@@ -99,12 +97,12 @@ class TFrmParameter : public QDialog {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void reject() override;
 
  private:
   void BuildPages();
   TParameterForm fForm;
   std::array<QPushButton*, 9> fOK{};
-  std::array<QPushButton*, 9> fCancel{};
   int fHintTime = -1;
 };
 

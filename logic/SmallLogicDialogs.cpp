@@ -2,6 +2,7 @@
 
 #include "logic/FrmVerbDetail.h"
 #include "logic/LinkListView.h"
+#include "logic/LinkPictures.h"
 #include "model/Verbindung.h"
 #include "shell/GlobalGui.h"
 #include "shell/Translation.h"
@@ -15,6 +16,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -74,6 +77,16 @@ TFrmFuncVerb::TFrmFuncVerb(QWidget* parent) : TCenteredDialog(parent ? parent : 
 void TFrmFuncVerb::AddLink(TVerbindung* link) {
   link->HasValidLogic = link->CheckLogic();
   LVerbindungen->PutLink(link);
+}
+
+void TFrmFuncVerb::showEvent(QShowEvent* event) {
+  TCenteredDialog::showEvent(event);
+  if (LVerbindungen->count() == 0) return;
+  const QFontMetrics fm(LVerbindungen->font());
+  int widest = 0;
+  for (int i = 0; i < LVerbindungen->count(); ++i)
+    widest = std::max(widest, fm.horizontalAdvance(LVerbindungen->item(i)->text()));
+  LVerbindungen->FixHorizontalExtent(LinkPicture(QStringLiteral("VERBINDUNG")).width() + widest + 10);
 }
 
 void TFrmFuncVerb::HideCounters() {

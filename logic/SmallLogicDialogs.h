@@ -28,8 +28,13 @@ class TFrmFuncVerb : public TCenteredDialog {
   void AddLink(TVerbindung* link);
   // Hides every label but the first.
   void HideCounters();
+
   // The details of the link, read-only.
   void ShowDetails(TVerbindung* link);
+
+ protected:
+  // The list's horizontal scroll range: the link picture, the widest entry and 10 pixels.
+  void showEvent(QShowEvent* event) override;
 };
 
 class TFrmCreateVerbindungen : public TCenteredDialog {

@@ -95,8 +95,7 @@ void TVarOptionen::AssignCommand(int commandRow, int keyRow) {
     const TEABaseFunction* f = list ? list->FindByDisplayName(commandName) : nullptr;
     if (!f) return;
     temp.Target().SetFunctionName(f->InternalName);
-    // "Abbrechen" in the parameter dialog leaves the screen as it was: no key.
-    if (!EditLinkParameters(*channel, temp, lsThen)) return;
+    EditLinkParameters(*channel, temp, lsThen);
     const TTelegrammParameter parameter = ParameterOf(temp);
     BuildOutputTelegram(link, f->Command, temp.HasTargetParam() ? &parameter : nullptr, key->Funktion);
     if (key->Funktion.TelegrammLaenge > TDispFunctions::StoredTelegrammBytes)

@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -96,7 +97,7 @@ class Logic : public TJourney {
 
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
 
-TEST_F(Logic, ADurationOutOfRangeIsClampedAndCancelMakesNoLink) {
+TEST_F(Logic, ADurationOutOfRangeIsClampedAndEscapeDoesNotCloseTheDialog) {
   const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"),
                                                  {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
@@ -105,10 +106,6 @@ TEST_F(Logic, ADurationOutOfRangeIsClampedAndCancelMakesNoLink) {
   ASSERT_TRUE(WaitForPage("FrFunktion"));
   auto* page = Page<TFrFunktion>("FrFunktion");
   ASSERT_TRUE(page);
-  // The baseline: the project as this programme saves it.
-  Save(file);
-  const std::string before = ReadWholeFile(file);
-  ASSERT_FALSE(before.empty());
 
   // The first push button onto the first output of the switching module, with "Treppenlicht".
   ASSERT_TRUE(WaitFor([&] { return !page->EGrid->Cells(1, 1).isEmpty() && page->OAusgang->count() > 0; }));
@@ -122,41 +119,52 @@ TEST_F(Logic, ADurationOutOfRangeIsClampedAndCancelMakesNoLink) {
   Choose(page->BAusgang, QStringLiteral("Treppenlicht"));
   const int linksBefore = page->LVerbindungen->count();
 
-  // 70000 seconds typed, then "Abbrechen": no link.
+  // 70000 seconds typed, then Escape: the dialog has OK only and stays open with the value; OK
+  // then closes it with the largest duration (the 70000 typed before Escape, put into the range),
+  // and the link is made.
   QString prompt, unit;
+  QStringList buttons;
+  int largest = -1;
+  bool openAfterEscape = false;
   OnDialog(QStringLiteral("Parameter für Ausgangsbefehl"), [&](QWidget* dialog) {
     auto* form = qobject_cast<TFrmParameter*>(dialog);
     ASSERT_TRUE(form);
     prompt = form->Label1->text() + QLatin1Char(' ') + form->Label2->text();
     unit = form->Label3->text();
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->isVisible()) buttons << b->text();
     TZCLSpinEdit* value = form->SpinEdit[1];
     ASSERT_TRUE(value && value->isVisible());
+    largest = value->MaxValue();
     Click(value);
     Keys({QStringLiteral("ctrl+a")});
     Type(QStringLiteral("70000"));
-    ClickButton(dialog, QStringLiteral("Abbrechen"));
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Escape));
+    openAfterEscape = dialog->isVisible();
+    ClickButton(dialog, QStringLiteral("OK"));
   });
   Click(page->BtnVerbinde);
   ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_TRUE(prompt.contains(QStringLiteral("Dauer"))) << prompt.toStdString();
   EXPECT_FALSE(prompt.contains(QLatin1Char(';'))) << prompt.toStdString();
   EXPECT_EQ(unit, QStringLiteral("Sekunden"));
-  EXPECT_EQ(page->LVerbindungen->count(), linksBefore) << "Abbrechen made a link";
-  Save(file);  // the bytes tell whether anything changed
-  EXPECT_EQ(ReadWholeFile(file), before) << "the project changed although the link was cancelled";
-
-  // 70000 seconds confirmed with OK: the dialog closes with the largest duration, and the link is made.
-  OnDialog(QStringLiteral("Parameter für Ausgangsbefehl"), [&](QWidget* dialog) {
-    auto* form = qobject_cast<TFrmParameter*>(dialog);
-    ASSERT_TRUE(form);
-    Click(form->SpinEdit[1]);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(QStringLiteral("70000"));
-    ClickButton(dialog, QStringLiteral("OK"));
-  });
-  Click(page->BtnVerbinde);
-  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
+  EXPECT_TRUE(openAfterEscape) << "Escape closed the parameter dialog";
   ASSERT_TRUE(WaitFor([&] { return page->LVerbindungen->count() == linksBefore + 1; })) << "no link was made";
+  ASSERT_GT(largest, 0);
+  // The link's details show the duration it holds.
+  QString stored;
+  OnDialog(QStringLiteral("Verbindungsdetails"), [&](QWidget* dialog) {
+    if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("Edit13"))) stored = edit->text();
+    Dismiss(dialog);
+  });
+  QListWidgetItem* made = page->LVerbindungen->item(page->LVerbindungen->count() - 1);
+  ASSERT_TRUE(made);
+  const QRect row = page->LVerbindungen->visualItemRect(made);
+  DoubleClick(page->LVerbindungen->viewport()->mapToGlobal(row.center()));
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_EQ(stored.trimmed(), QString::number(largest)) << "the link does not hold the largest duration";
   EndProgram(QStringLiteral("Nein"));  // the new link makes the save question come
 }
 

@@ -350,8 +350,9 @@ TEST_F(LinkPageTest, InputRowClickShowsTheFunctionHintAlsoWhenTheListIsKept) {
   QToolTip::hideText();
 }
 
-// Cancelling the parameter of one selected output leaves only that output without a link.
-TEST_F(LinkPageTest, CancelledParameterSkipsOnlyItsRow) {
+// Every selected output asks its own parameter and gets its link; the form has no cancel, so an
+// answer other than OK does not drop a row.
+TEST_F(LinkPageTest, EverySelectedOutputAsksItsParameterAndGetsItsLink) {
   TKanal& input = *Stm(0).Module.FindModul("INP", 1)->FindEingang(0);
   auto targets = [&input] {
     std::vector<int> channels;
@@ -379,20 +380,20 @@ TEST_F(LinkPageTest, CancelledParameterSkipsOnlyItsRow) {
   dialogs = {parameter(1), parameter(2), parameter(1)};
   page->BtnVerbinde->click();
   EXPECT_TRUE(dialogs.empty());
-  EXPECT_EQ(targets(), (std::vector<int>{1, 3}));  // output channels 1 and 3
+  EXPECT_EQ(targets(), (std::vector<int>{1, 2, 3}));
 
   SelectInput("INP", 1);
   SelectOutputs("OUT", {0, 1, 2});
   ASSERT_TRUE(Pick(page->BAusgang, QStringLiteral("Einschaltverzögerung")));
-  dialogs = {parameter(2), parameter(1), builderOk, parameter(1), builderOk};
+  dialogs = {parameter(2), builderOk, parameter(1), builderOk, parameter(1), builderOk};
   page->BtnLogisch->click();
   EXPECT_TRUE(dialogs.empty());
   TKanal& second = *Stm(0).Module.FindModul("INP", 1)->FindEingang(1);
-  ASSERT_EQ(second.Verbindungen().Count(), 2);
-  std::vector<int> logical = {second.Verbindungen().GetVerbindung(0)->Target().KanalNummer(),
-                              second.Verbindungen().GetVerbindung(1)->Target().KanalNummer()};
+  std::vector<int> logical;
+  for (int i = 0; i < second.Verbindungen().Count(); ++i)
+    logical.push_back(second.Verbindungen().GetVerbindung(i)->Target().KanalNummer());
   std::sort(logical.begin(), logical.end());
-  EXPECT_EQ(logical, (std::vector<int>{2, 3}));
+  EXPECT_EQ(logical, (std::vector<int>{1, 2, 3}));
 }
 
 TEST_F(LinkPageTest, DuplicatesAndMixedCommandListsAreRefused) {

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -408,6 +409,32 @@ TEST_F(LinkDialogs, LinkListsPerRowAndReadOnlyDetails) {
   page->ShowTargetLinkList(false);
   EXPECT_EQ(listed, 1);
   EXPECT_TRUE(dialogs.empty());
+}
+
+// The list of a row's links scrolls sideways as far as the link picture, the widest entry in the
+// list's font and 10 pixels: no further, also when the entry is drawn bold (selected).
+TEST_F(LinkDialogs, LinkListScrollsAsFarAsPictureWidestEntryAndTenPixels) {
+  PlainLink();
+  int range = -1, expected = -2;
+  dialogs.push_back([&](QDialog& d) {
+    auto& list = dynamic_cast<TFrmFuncVerb&>(d);
+    list.resize(260, 300);
+    list.show();
+    list.LVerbindungen->setCurrentRow(0);  // the selected entry is drawn bold
+    QApplication::processEvents();
+    const QFontMetrics fm(list.LVerbindungen->font());
+    EXPECT_EQ(list.LVerbindungen->font().pointSize(), 10);
+    expected = 32 + fm.horizontalAdvance(list.LVerbindungen->item(0)->text()) + 10;
+    EXPECT_GT(expected, list.LVerbindungen->viewport()->width()) << "the entry fits: nothing to scroll";
+    QScrollBar* bar = list.LVerbindungen->horizontalScrollBar();
+    range = bar->maximum() + list.LVerbindungen->viewport()->width();
+    list.hide();
+    return 1;
+  });
+  SelectOutputs("OUT", {0});
+  page->ShowTargetLinkList(false);
+  EXPECT_TRUE(dialogs.empty());
+  EXPECT_EQ(range, expected);
 }
 
 TEST_F(LinkDialogs, LinkListWithGroupsShowsTheGeneratedLinksAndRemovesThemAgain) {

@@ -240,8 +240,7 @@ void TypeInto(TFrmParameter& p, int spin, const QString& text) {
 
 // The command list's fields give the prompt, the unit and the range; a value outside the range is
 // put into it, whether the field is left or OK is clicked at once, and OK closes with that value;
-// one confirmed with Return is put into the range and taken; Cancel leaves the link without a
-// parameter and answers false.
+// one confirmed with Return is put into the range and taken.
 TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
   std::vector<QString> messages;
   SetMessageDlgHook([&messages](const QString& text, const QString&, unsigned) {
@@ -269,7 +268,7 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
       EXPECT_EQ(p.result(), QDialog::Accepted);
       return p.result() == QDialog::Accepted ? 1 : 2;
     });
-    EXPECT_TRUE(EditLinkParameters(channel, link, lsThen));
+    EditLinkParameters(channel, link, lsThen);
     EXPECT_TRUE(ran);
     EXPECT_EQ(link.TargetParam(), 600);
   }
@@ -287,28 +286,38 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
     QTest::keyClick(p.SpinEdit[2], Qt::Key_Return);
     EXPECT_EQ(p.result(), QDialog::Accepted);
     EXPECT_EQ(p.Store().Spin[2].Value, 100);
-    return 2;  // and then cancelled
+    return 1;
   });
-  EXPECT_FALSE(EditLinkParameters(channel, dim, lsThen));
+  EditLinkParameters(channel, dim, lsThen);
+  EXPECT_EQ(dim.TargetParam() & 0xFF, 100);
   EXPECT_TRUE(messages.empty());
   SetMessageDlgHook({});
 }
 
-TEST_F(LogicDialogs, ParameterDialogCancelsAndKeepsItsHintsWhileOpen) {
+// The form has OK only, on every page: Escape and a close asked for by the window manager leave it
+// open; its long hints stay while it is open.
+TEST_F(LogicDialogs, ParameterDialogHasNoCancelAndKeepsItsHintsWhileOpen) {
   TFrmParameter dialog;
   TParameterForm form;
   PrepareNewParameter(1, "die Zeit", form);
   dialog.Load(form);
+  EXPECT_FALSE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+  for (int page = 0; page <= 8; ++page) {
+    QStringList captions;
+    for (QPushButton* b : dialog.Notebook1->widget(page)->findChildren<QPushButton*>()) captions << b->text();
+    EXPECT_EQ(captions, QStringList{QStringLiteral("OK")}) << "page " << page;
+  }
   const int before = HintHidePause();
   dialog.show();
   EXPECT_EQ(HintHidePause(), 65535);
-  dialog.CancelButton(0)->click();
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
-  EXPECT_EQ(HintHidePause(), before);
-  dialog.show();
   QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.close());
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.OKButton(0)->click();
   EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.result(), QDialog::Rejected);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(HintHidePause(), before);
 }
 
 TEST_F(LogicDialogs, ChooserPreselectsAndCancelReturnsNothing) {

@@ -52,6 +52,12 @@ void TScrollingListBox::DeleteItem(int index) {
 void TScrollingListBox::Clear() {
   clear();
   fMaxWidth = 0;
+  fSetExtent = -1;
+}
+
+void TScrollingListBox::SetHorizontalExtent(int width) {
+  fSetExtent = std::max(0, width);
+  ApplyExtent();
 }
 
 void* TScrollingListBox::Object(int index) const {

@@ -17,12 +17,15 @@ class TScrollingListBox : public QListWidget {
   void* Object(int index) const;
   int Count() const { return count(); }
   // The horizontal scroll range in pixels (0 for an empty list).
-  int HorizontalExtent() const { return fMaxWidth > 0 ? fMaxWidth + 25 : 0; }
+  int HorizontalExtent() const { return fSetExtent >= 0 ? fSetExtent : fMaxWidth > 0 ? fMaxWidth + 25 : 0; }
+  // Sets the horizontal scroll range in place of the one that follows the widest item, until Clear.
+  void SetHorizontalExtent(int width);
 
  private:
   void Measure(const QString& text);
   void ApplyExtent();
   int fMaxWidth = 0;
+  int fSetExtent = -1;
 };
 
 }  // namespace zyn

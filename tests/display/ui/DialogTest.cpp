@@ -16,6 +16,7 @@
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -317,33 +318,30 @@ TEST_F(DesignerTest, KeysWithTwelveTelegramBytesAreMadeAndTheUserIsWarned) {
                                      "letzten Bytes."));
 }
 
-// A command whose parameter dialog is cancelled makes no key; confirmed, the key carries the value.
-TEST_F(DesignerTest, ACancelledParameterMakesNoKey) {
+// A command with a parameter asks it in the parameter dialog, which closes with OK only: the key
+// is made and carries the value shown when the dialog closed.
+TEST_F(DesignerTest, ACommandWithAParameterMakesAKeyWithTheValue) {
   TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
   Bind(*variable, *Output(0), TKanalTyp::otAusgang, 1, 2, 5, 4);
   TEAFunctionList* list = FindCommandList("Ausgangsfunktionen Schalter");
   ASSERT_NE(list, nullptr);
   AddCommand(*list, 21, 1, "HELLIGKEIT", "Helligkeit", "Helligkeit;;0;255");
-  struct Case {
-    int Answer;  // of the parameter dialog: 1 OK, 2 "Abbrechen"
-    bool Key;
-  };
-  for (const Case c : {Case{2, false}, Case{1, true}}) {
-    SCOPED_TRACE(c.Answer);
-    int asked = 0;
-    SetLogicDialogHook([&](QDialog&) {
-      ++asked;
-      return c.Answer;
-    });
-    TVarOptionen dialog(Display(), Start(), *variable);
-    const int keys = dialog.LDefined->count();
-    dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Helligkeit")), Row(dialog.LFree, QStringLiteral("Taste F4")));
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(variable->Buttons.Find("F4") != nullptr, c.Key);
-    EXPECT_EQ(dialog.LDefined->count(), keys + (c.Key ? 1 : 0));
-    EXPECT_EQ(Display().Modified, c.Key);
-    Display().Modified = false;
-  }
+  int asked = 0;
+  SetLogicDialogHook([&](QDialog& d) {
+    ++asked;
+    auto& form = dynamic_cast<TFrmParameter&>(d);
+    form.SpinEdit[1]->SetValue(200);
+    return 2;  // whatever closes the dialog, its values are taken
+  });
+  TVarOptionen dialog(Display(), Start(), *variable);
+  const int keys = dialog.LDefined->count();
+  dialog.AssignCommand(Row(dialog.LCommands, QStringLiteral("Helligkeit")), Row(dialog.LFree, QStringLiteral("Taste F4")));
+  EXPECT_EQ(asked, 1);
+  const TFunktButton* key = variable->Buttons.Find("F4");
+  ASSERT_NE(key, nullptr);
+  EXPECT_NE(key->Funktion.Text.find("200"), std::string::npos) << key->Funktion.Text;
+  EXPECT_EQ(dialog.LDefined->count(), keys + 1);
+  EXPECT_TRUE(Display().Modified);
   list->Functions->Delete(list->Count() - 1);
   SetLogicDialogHook([](QDialog&) { return 1; });
 }
