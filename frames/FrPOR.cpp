@@ -72,7 +72,7 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
   connect(TC, &QTabBar::currentChanged, this, [this] {
     if (!fUpdating) LoadControlModule(CurrentStm());
   });
-  connect(FStyle, &QCheckBox::clicked, this, [this](bool on) {
+  connect(FStyle, &QCheckBox::clicked, this, [](bool on) {
     SetFrameOption("FrPOR", 0, on);
     if (IMessageHandler* h = GetMessageHandler()) on ? h->CollapseSideBar() : h->ExpandSideBar();
   });

@@ -127,7 +127,7 @@ TFrmVerknwahl::TFrmVerknwahl(QWidget* parent) : TCenteredDialog(parent ? parent 
   main->addLayout(right, 3);
   auto* grid = new QGridLayout;
   right->addLayout(grid);
-  auto readOnly = [this](QLineEdit* e, const char* name) {
+  auto readOnly = [](QLineEdit* e, const char* name) {
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(true);
     return e;
@@ -276,7 +276,7 @@ void TFrmVerknwahl::Rebuild() {
       node->setFlags(node->flags() & ~Qt::ItemIsDragEnabled);
       return node;
     };
-    auto add = [this](QTreeWidgetItem* parent, TZYNBaseObject* object, const std::string& caption) {
+    auto add = [](QTreeWidgetItem* parent, TZYNBaseObject* object, const std::string& caption) {
       auto* node = new QTreeWidgetItem(parent, {ToQString(caption)});
       SetNodeData(node, object);
     };

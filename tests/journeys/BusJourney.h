@@ -115,7 +115,7 @@ class TSimulatorProcess {
   // start.
   std::string Terminal() {
     std::string line;
-    QTest::qWaitFor([&] { return !(line = FindOutput("zyn-stm-sim: /")).empty() || Ended(); }, 20000);
+    (void)QTest::qWaitFor([&] { return !(line = FindOutput("zyn-stm-sim: /")).empty() || Ended(); }, 20000);
     return line.empty() ? std::string() : line.substr(std::string("zyn-stm-sim: ").size());
   }
 
@@ -131,7 +131,7 @@ class TSimulatorProcess {
     const size_t before = OutputCount();
     Send(command);
     std::string answer;
-    QTest::qWaitFor([&] { return !(answer = FindOutput(prefix, before)).empty() || Ended(); }, 20000);
+    (void)QTest::qWaitFor([&] { return !(answer = FindOutput(prefix, before)).empty() || Ended(); }, 20000);
     return answer;
   }
 

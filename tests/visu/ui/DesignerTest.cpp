@@ -431,7 +431,7 @@ TEST_F(VisuDesignerTest, TheColourDialogOfAColourBoxIsNotPaintedInTheBoxsColour)
   EXPECT_TRUE(shown.red() > 200 && shown.green() < 160) << shown.name().toStdString();
   QColor dialogColour;
   QTimer::singleShot(0, [&] {
-    QTest::qWaitFor([] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+    (void)QTest::qWaitFor([] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
     auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     dialogColour = dialog->grab().toImage().pixelColor(3, 3);
@@ -775,12 +775,12 @@ TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesRebuildReopenAndImport) {
   ASSERT_NE(button, nullptr);
   QFont picked;
   QTimer::singleShot(0, [&] {
-    QTest::qWaitFor([] { return dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget()) != nullptr; },
+    (void)QTest::qWaitFor([] { return dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget()) != nullptr; },
                     5000);
     auto* editor = dynamic_cast<TFrmPositionEditor*>(QApplication::activeModalWidget());
     if (!editor) return;
     QTimer::singleShot(0, [&] {
-      QTest::qWaitFor([] { return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
+      (void)QTest::qWaitFor([] { return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()) != nullptr; }, 5000);
       auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
       if (!fonts) return;
       fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold));
@@ -907,7 +907,7 @@ TEST_F(VisuDesignerTest, IndexControlGetsNumbersTheAssignmentChangesOnlyLinkedEn
   Pick(d.TVFlags, "Nacht");
   bool applied = false;
   QTimer::singleShot(0, [&applied] {
-    QTest::qWaitFor([] { return dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget()) != nullptr; },
+    (void)QTest::qWaitFor([] { return dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget()) != nullptr; },
                     5000);
     if (auto* shown = dynamic_cast<TFrmIndexFunction*>(QApplication::activeModalWidget())) {
       shown->BtnApply->click();
