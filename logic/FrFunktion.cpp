@@ -200,12 +200,6 @@ void TFrFunktion::BuildForm() {
     g->addWidget(objects, 1, 1);
     g->addWidget(new QLabel(TranslatedText(functionLabel), box), 2, 0);
     g->addWidget(functions, 2, 1);
-    // The lists open as wide as their entries; closed, they give way before their captions do
-    // (at the start size a long command's width cut "Ausgangsfunktion:").
-    for (QComboBox* box2 : {objects, functions}) {
-      box2->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-      box2->setMinimumContentsLength(1);
-    }
     grid = MakeGrid(box, gridName, width1);
     g->addWidget(grid, 3, 0, 1, 2);
     g->setColumnStretch(1, 1);

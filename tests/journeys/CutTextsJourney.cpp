@@ -169,29 +169,9 @@ TEST_F(CutTexts, AtTheStartSizeNoCaptionPreviewOrDialogIsCut) {
   ASSERT_NE(designer, nullptr);
   TVisuDesignFrame* page = PlaceRoundLedOnANewPage(designer);
   ASSERT_NE(page, nullptr);
-  ClickTab(designer->Palette, QStringLiteral("Navigation"));
-  QAbstractButton* insertNavigation = nullptr;
-  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
-    if (b->toolTip() == QString::fromUtf8("Navigationsschalter einfügen")) insertNavigation = b;
-  ASSERT_NE(insertNavigation, nullptr);
-  Click(insertNavigation);
   const QString caption = QString::fromUtf8("Obergeschoss Kinderzimmer");
-  OnDialog(QStringLiteral("Bezeichnung eingeben"), [&](QWidget* dialog) {
-    auto* edit = dialog->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    Click(edit);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(caption);
-    ClickButton(dialog, QStringLiteral("OK"));
-  });
-  Click(page, QPoint(20, 150));
-  ASSERT_TRUE(WaitForDialogsHandled());
-  TNavigationButton* navigation = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    for (QWidget* child : page->findChildren<QWidget*>())
-      if ((navigation = dynamic_cast<TNavigationButton*>(child))) return true;
-    return false;
-  }));
+  TNavigationButton* navigation = PlaceNavigationButton(designer, page, QPoint(20, 150), caption);
+  ASSERT_NE(navigation, nullptr);
   Keep(navigation, "CutTexts-Navigation");
   EXPECT_GE(navigation->width(), QFontMetrics(VisuQFont(navigation->Font)).horizontalAdvance(caption) + 8)
       << Screenshot("CutTexts-Navigation");
