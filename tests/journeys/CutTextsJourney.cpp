@@ -274,6 +274,25 @@ TEST_F(CutTexts, MultiLineSheetTabsGoIntoRows) {
   RightClick(rows, rows->TabRect(0).center());
   ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_TRUE(WaitFor([&] { return bar->isVisible() && ShownTabRows(basis->FPage) == nullptr; }));
+
+  // The visualisation designer's tabs on the left: "Mehrzeilig" from their menu gives rows there too.
+  TFrVisuEntwurf* designer = OpenVisuDesigner();
+  ASSERT_NE(designer, nullptr);
+  QTabBar* leftBar = designer->LeftTabs->tabBar();
+  ASSERT_TRUE(WaitFor([&] { return leftBar->isVisible(); }));
+  OnMenu(QStringLiteral("Mehrzeilig"));
+  RightClick(leftBar, leftBar->tabRect(0).center());
+  ASSERT_TRUE(WaitForDialogsHandled());
+  TTabRows* leftRows = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (leftRows = ShownTabRows(designer->LeftTabs)) != nullptr && leftRows->isVisible(); }))
+      << Screenshot("CutTexts-VisuRows");
+  for (int i = 0; i < designer->LeftTabs->count(); ++i)
+    EXPECT_TRUE(leftRows->rect().contains(leftRows->TabRect(i))) << designer->LeftTabs->tabText(i).toStdString();
+  // Off again through the rows' menu.
+  OnMenu(QStringLiteral("Mehrzeilig"));
+  RightClick(leftRows, leftRows->TabRect(0).center());
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(WaitFor([&] { return leftBar->isVisible() && ShownTabRows(designer->LeftTabs) == nullptr; }));
   EndProgram();
 }
 
