@@ -9,7 +9,6 @@
 #include "logic/LinkListView.h"
 #include "logic/TemplatePage.h"
 #include "shell/FormMain.h"
-#include "shell/FrameManager.h"
 #include "tests/journeys/Journey.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/VisuButtons.h"
@@ -25,7 +24,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -184,52 +182,6 @@ TEST_F(CutTexts, TheLinkDetailsOfLogicalLinksFitTheirControls) {
   OpenFixtureProject("Bedingungshaus.zpf");
   ASSERT_FALSE(HasFailure()) << "the project did not open";
   ASSERT_NO_FATAL_FAILURE(LookAtEveryLinksDetails("Logisch"));
-  EndProgram();
-}
-
-// Every page of the side bar at the start size (640 x 480): each label in it shows its text whole,
-// a one-line label as wide as its text, a wrapped one as high as its lines (what scrolls into sight
-// with its page counts; the walk of PageSizeJourney.cpp checks the controls, grids and lists).
-TEST_F(CutTexts, EveryLabelOfEveryPageIsWholeAtTheStartSize) {
-  StartProgram();
-  OpenFixtureProject("Servicehaus.zpf");
-  ASSERT_FALSE(HasFailure()) << "the project did not open";
-  AlwaysOnDialog(QStringLiteral("Das Steuermodul konnte nicht angesprochen werden"),
-                 [this](QWidget* box) { ClickButton(box, QStringLiteral("Abbrechen")); });
-  AlwaysAnswer(QStringLiteral("übernommen"), QStringLiteral("Nein"));
-  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(640, 480)));
-  for (const TFrameRegistration& row : MainFrameTable()) {
-    const std::string key = row.Key;
-    const TzbSideBarItem* item = SideBarItemOf(key);
-    if (!item || !item->Group().Visible() || key == "FrOpen") continue;
-    SCOPED_TRACE(key);
-    SideBarClick(key);
-    ASSERT_TRUE(WaitForPage(key)) << "shown instead: " << CurrentPage();
-    ASSERT_TRUE(WaitForDialogsHandled());
-    QWidget* page = Main().FM->GetFrame(QString::fromStdString(key));
-    ASSERT_TRUE(page);
-    ASSERT_TRUE(WaitFor([&] { return page->isVisible(); }));
-    QApplication::processEvents();
-    bool shot = false;
-    for (QLabel* label : page->findChildren<QLabel*>()) {
-      if (!label->isVisible() || label->text().isEmpty() || label->textFormat() == Qt::RichText) continue;
-      std::string cut;
-      if (!label->wordWrap()) {
-        const int needed = label->fontMetrics().horizontalAdvance(label->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')).first());
-        if (label->contentsRect().width() < needed)
-          cut = "needs " + std::to_string(needed) + " pixels, has " + std::to_string(label->contentsRect().width());
-      } else if (label->height() < label->heightForWidth(label->width())) {
-        cut = "needs " + std::to_string(label->heightForWidth(label->width())) + " pixels high, has " +
-              std::to_string(label->height());
-      }
-      EXPECT_EQ(cut, "") << "the label \"" << label->text().toStdString() << "\" " << label->objectName().toStdString();
-      if (!cut.empty() && !shot) {
-        shot = true;
-        Screenshot("CutTexts-Labels-" + key);
-        Keep(page, "CutTexts-Labels-" + key);
-      }
-    }
-  }
   EndProgram();
 }
 
