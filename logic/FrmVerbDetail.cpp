@@ -21,6 +21,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -166,14 +167,23 @@ int TFrmVerbDetail::Execute() {
   return 1;
 }
 
-void TFrmVerbDetail::ShowPage(int index, int height) {
+void TFrmVerbDetail::ShowPage(int index) {
   Notebook1->setCurrentIndex(index);
   for (int i = 0; i < Notebook1->count(); ++i) {
     const QSizePolicy::Policy p = i == index ? QSizePolicy::Preferred : QSizePolicy::Ignored;
     Notebook1->widget(i)->setSizePolicy(p, p);
   }
+  // As high as the shown rows need: a fixed height per kind of link left the room of the hidden
+  // rows (the ELSE output's, the parameter's) as an empty band below the controls.
+  // The rows shown or hidden just now count at once (a shown dialog would lay them out only at its
+  // next layout request).
+  for (QWidget* w : {Notebook1->widget(index), static_cast<QWidget*>(Notebook1)}) {
+    w->layout()->invalidate();
+    w->updateGeometry();
+  }
+  layout()->invalidate();
   layout()->activate();
-  resize(width(), std::max(height, minimumSizeHint().height()));
+  resize(width(), sizeHint().height());
 }
 
 void TFrmVerbDetail::SetModified() {
@@ -186,12 +196,12 @@ void TFrmVerbDetail::Fill(bool reload) {
   TVerbindung& l = *Link;
   const bool plain = l.Kind() != 1 && l.Kind() != 2;
   if (plain) {
-    ShowPage(0, 260);
     Edit10->setText(ToQString(l.GetSourceChannelText()));
     Edit11->setText(ToQString(l.GetTargetChannelText()));
     FillFunctions(ComboBox3, kSource, reload);
     FillFunctions(ComboBox5, kTarget, reload);
     ShowParam(false, Button1, Edit13, Label15, Label14, TargetEditable);
+    ShowPage(0);
   } else {
     Edit1->setText(ToQString(l.GetSourceChannelText()));
     Edit3->setText(ToQString(l.GetTargetChannelText()));
@@ -218,7 +228,7 @@ void TFrmVerbDetail::Fill(bool reload) {
       for (QWidget* w : std::initializer_list<QWidget*>{Button3, Edit8, Label17, Label10}) w->setVisible(false);
       Edit8->clear();
     }
-    ShowPage(1, withElse ? 395 : 305);
+    ShowPage(1);
     SpeedButton1->setEnabled(ConditionsChangeable);
   }
   ComboBox3->setEnabled(SourceEditable);

@@ -57,7 +57,7 @@ class TFrmVerbDetail : public TCenteredDialog {
 
  private:
   void Fill(bool reload);
-  void ShowPage(int index, int height);
+  void ShowPage(int index);
   void FillFunctions(QComboBox* box, int side, bool reload);
   void FunctionChanged(QComboBox* box, int side);
   void ShowParam(bool elseSide, QPushButton* button, QLineEdit* edit, QLabel* unit, QLabel* caption, bool editable);

@@ -46,6 +46,7 @@
 #include "widgets/common/FthHint.h"
 #include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ScrollingTree.h"
+#include "widgets/common/TabRows.h"
 
 #include <QScrollArea>
 #include <QAction>
@@ -548,11 +549,11 @@ void TFrBasis::FillTemplates(QTreeWidget* tree, const TZYNFunktionsListe* librar
 void TFrBasis::SetSheetStyle(bool multiLine, bool buttons) {
   Multiline1->setChecked(multiLine);
   Buttons1->setChecked(buttons);
-  // Rows of tabs do not exist here: "Mehrzeilig" spreads the tabs over the bar's width. Tabs that
-  // do not fit are reached by the scroll arrows, never cut.
+  // "Mehrzeilig": the tabs that do not fit go into further rows; else they stay in one row and
+  // those that do not fit are reached by the scroll arrows, never cut.
   FPage->setUsesScrollButtons(true);
   FPage->setElideMode(Qt::ElideNone);
-  FPage->tabBar()->setExpanding(multiLine);
+  SetTabRows(FPage, qobject_cast<QBoxLayout*>(FPage->parentWidget()->layout()), multiLine);
   FPage->setStyleSheet(buttons ? QStringLiteral("QTabBar::tab { border: 1px outset gray; border-radius: 3px; "
                                                 "padding: 3px 6px; margin: 1px; }"
                                                 "QTabBar::tab:selected { border-style: inset; }")

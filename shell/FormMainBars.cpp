@@ -4,6 +4,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/ExceptionHandler.h"
+#include "platform/QtText.h"
 #include "shell/BarLibraryTexts.h"
 #include "shell/CommandPictures.h"
 #include "shell/FormMain.h"
@@ -24,6 +25,7 @@
 #include "widgets/common/FoldPanel.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -487,6 +489,18 @@ void TMainForm::BuildSideBar() {
       item->SetLargeImage(picture++);
     }
   }
+  // The bar is as wide as its widest word: a large item's caption breaks only between words, and
+  // one word wider than the bar ("Visualisierungsdaten") would be cut at both ends.
+  const QFontMetrics metrics(bar.ItemFont().Font);
+  int widest = 0;
+  for (int g = 0; g < bar.Groups().Count(); ++g)
+    for (int i = 0; i < bar.Groups()[g]->Items().Count(); ++i)
+      for (const QString& word : ToQString(bar.Groups()[g]->Items()[i]->Caption()).split(QLatin1Char(' ')))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+  // The items' area lies one pixel inside the bar's client area, which lies one pixel inside the bar.
+  const int wanted = std::max(FP->width(), widest + 4);
+  FP->resize(wanted, FP->height());
+  SP->SetMinSize(std::max(SP->MinSize(), wanted));
   bar.OnItemClick = [this](TzbSideBar&, TzbSideBarItem& item) {
     RunGuarded([this, &item] { SideBarItemClick(item); });
   };

@@ -15,6 +15,7 @@
 #include "shell/FormLgkonflikt.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
+#include "widgets/common/PlainScrollArea.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextEdit>
@@ -122,7 +124,10 @@ void TFrTransfer::BuildForm() {
   // own column beside the buttons.
   STMV->setWordWrap(true);
   STMV->setMinimumWidth(0);
-  STMV->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // As high as its lines at the column's width (a policy without this flag kept it one line high).
+  QSizePolicy versionPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  versionPolicy.setHeightForWidth(true);
+  STMV->setSizePolicy(versionPolicy);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(CPL, 0, 1);
   grid->addWidget(Label3, 1, 0);
@@ -140,7 +145,15 @@ void TFrTransfer::BuildForm() {
   grid->addWidget(BtnGo, 0, 2);
   grid->addWidget(BtnStop, 1, 2);
   grid->addWidget(BtnPOR, 2, 2);
-  outer->addWidget(info);
+  // Below the tabs the information and the status scroll where the window is lower than they need
+  // (the start size): squeezed, the reason a module cannot be reached lost its lines.
+  auto* body = new QWidget(this);
+  auto* bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(0, 0, 0, 0);
+  QScrollArea* bodyScroll = NewPlainScrollArea(this);
+  bodyScroll->setWidget(body);
+  outer->addWidget(bodyScroll, 1);
+  bodyLayout->addWidget(info);
 
   auto* state = new QGroupBox(BusText(" Übertragungsstatus "), this);
   state->setObjectName(QStringLiteral("GroupBox2"));
@@ -167,7 +180,7 @@ void TFrTransfer::BuildForm() {
   Memo1->setReadOnly(true);
   stateLayout->addWidget(Memo1, 5, 0, 1, 4);
   stateLayout->setColumnStretch(2, 1);
-  outer->addWidget(state, 1);
+  bodyLayout->addWidget(state, 1);
 
   connect(BtnOK, &QToolButton::clicked, this, [this] {
     if (IMessageHandler* handler = GetMessageHandler())

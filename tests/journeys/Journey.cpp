@@ -17,6 +17,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/TestHome.h"
 #include "visu/ui/FrameVisuEntwurf.h"
+#include "visu/ui/VisuButtons.h"
 #include "visu/ui/VisuPageFrame.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarControl.h"
@@ -866,6 +867,33 @@ TVisuDesignFrame* TJourney::PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer) {
   if (!WaitFor([&] { return page->InsertComponent == 1; })) return nullptr;
   Click(page, QPoint(120, 90));
   return WaitFor([&] { return page->Controls().size() == before + 1; }) ? page : nullptr;
+}
+
+TNavigationButton* TJourney::PlaceNavigationButton(TFrVisuEntwurf* designer, TVisuDesignFrame* page, const QPoint& at,
+                                                   const QString& caption) {
+  ClickTab(designer->Palette, QStringLiteral("Navigation"));
+  QAbstractButton* insert = nullptr;
+  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
+    if (b->toolTip() == QString::fromUtf8("Navigationsschalter einfügen")) insert = b;
+  if (!insert) return nullptr;
+  Click(insert);
+  OnDialog(QStringLiteral("Bezeichnung eingeben"), [this, caption](QWidget* dialog) {
+    auto* edit = dialog->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    Click(edit);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(caption);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  Click(page, at);
+  if (!WaitForDialogsHandled()) return nullptr;
+  TNavigationButton* placed = nullptr;
+  WaitFor([&] {
+    for (QWidget* child : page->findChildren<QWidget*>())
+      if ((placed = dynamic_cast<TNavigationButton*>(child))) return true;
+    return false;
+  });
+  return placed;
 }
 
 TFrVisuEntwurf* TJourney::OpenVisuDesigner() {

@@ -44,6 +44,7 @@ class TzbBarItemControl;
 class TzbSideBarItem;
 class TFrGruppenKanal;
 class TFrVisuEntwurf;
+class TNavigationButton;
 class TVisuDesignFrame;
 }  // namespace zyn
 
@@ -190,6 +191,10 @@ class TJourney : public ::testing::Test {
   // On the visualisation designer (shown): "Neue Seite", then the palette's round LED placed on
   // the new page at (120, 90); the page, nullptr on a failure.
   TVisuDesignFrame* PlaceRoundLedOnANewPage(TFrVisuEntwurf* designer);
+  // On the designer's page: the palette's "Navigation" tab, "Navigationsschalter einfügen", the
+  // page clicked at at, caption typed into the caption's dialog; the button placed (nullptr if none).
+  TNavigationButton* PlaceNavigationButton(TFrVisuEntwurf* designer, TVisuDesignFrame* page, const QPoint& at,
+                                           const QString& caption);
   // On the visualisation designer (shown): the page's control clicked with the right button and
   // the entry of its menu clicked.
   void OpenControlMenu(QWidget* control, const QString& item);

@@ -163,28 +163,8 @@ TEST_F(Layout, CutTextsAtTheMaximisedWindow) {
   }
   TVisuDesignFrame* page = PlaceRoundLedOnANewPage(designer);
   ASSERT_NE(page, nullptr);
-  ClickTab(designer->Palette, QStringLiteral("Navigation"));
-  QAbstractButton* insertNavigation = nullptr;
-  for (QAbstractButton* b : designer->findChildren<QAbstractButton*>())
-    if (b->toolTip() == QString::fromUtf8("Navigationsschalter einfügen")) insertNavigation = b;
-  ASSERT_NE(insertNavigation, nullptr);
-  Click(insertNavigation);
-  OnDialog(QStringLiteral("Bezeichnung eingeben"), [&](QWidget* dialog) {
-    auto* edit = dialog->findChild<QLineEdit*>();
-    ASSERT_NE(edit, nullptr);
-    Click(edit);
-    Keys({QStringLiteral("ctrl+a")});
-    Type(QStringLiteral("Erdgeschoss"));
-    ClickButton(dialog, QStringLiteral("OK"));
-  });
-  Click(page, QPoint(220, 190));
-  ASSERT_TRUE(WaitForDialogsHandled());
-  TNavigationButton* navigation = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    for (QWidget* child : page->findChildren<QWidget*>())
-      if ((navigation = dynamic_cast<TNavigationButton*>(child))) return true;
-    return false;
-  }));
+  TNavigationButton* navigation = PlaceNavigationButton(designer, page, QPoint(220, 190), QStringLiteral("Erdgeschoss"));
+  ASSERT_NE(navigation, nullptr);
   EXPECT_EQ(navigation->Caption(), "Erdgeschoss");
   // The caption's ink on the screen: dark pixels in the middle of the button.
   const auto captionInk = [&] {

@@ -1,7 +1,7 @@
 // Every page of the side bar at the programme's own size (640 x 480) and at 800 x 600: each control
 // of the page lies in sight, or comes into sight by scrolling the page's own scroll areas; none is
-// cut off by its parent or hidden under another widget; a grid shows rows to type into and a list
-// its entries whole.
+// cut off by its parent or hidden under another widget; a grid shows rows to type into, a list
+// its entries whole and a label its text whole.
 
 #include "shell/FormMain.h"
 #include "shell/FrameManager.h"
@@ -15,6 +15,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollArea>
@@ -146,6 +147,21 @@ class PageSize : public TJourney {
     return {};
   }
 
+  // Why a label's text is cut ("" when it is whole): a one-line label is narrower than its text, a
+  // wrapped one lower than its lines.
+  static std::string CutLabel(const QLabel* label) {
+    if (label->text().isEmpty() || label->textFormat() == Qt::RichText) return {};
+    if (!label->wordWrap()) {
+      const QString text = label->text().remove(QLatin1Char('&')).split(QLatin1Char('\n')).first();
+      const int needed = label->fontMetrics().horizontalAdvance(text);
+      if (label->contentsRect().width() >= needed) return {};
+      return "needs " + std::to_string(needed) + " pixels, has " + std::to_string(label->contentsRect().width());
+    }
+    const int needed = label->heightForWidth(label->width());
+    if (label->height() >= needed) return {};
+    return "needs " + std::to_string(needed) + " pixels high, has " + std::to_string(label->height());
+  }
+
   // Scrolls the control into sight as a user scrolls to it: the scroll areas it lies in (inner
   // first).
   void ScrollTo(QWidget* control) {
@@ -204,6 +220,16 @@ TEST_F(PageSize, EveryControlOfEveryPageIsInSightOrReachedByScrolling) {
         const std::string unusable = why.empty() ? Unusable(control) : std::string();
         EXPECT_EQ(unusable, "") << control->metaObject()->className() << " " << control->objectName().toStdString();
         if ((!why.empty() || !squeezed.empty() || !unusable.empty()) && !shot) {
+          shot = true;
+          Screenshot("PageSize-" + key + "-" + std::to_string(size.width()));
+        }
+      }
+      // Every label of the page shows its text whole (scrolled into sight with its page).
+      for (QLabel* label : page->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const std::string cut = CutLabel(label);
+        EXPECT_EQ(cut, "") << "the label \"" << label->text().toStdString() << "\" " << label->objectName().toStdString();
+        if (!cut.empty() && !shot) {
           shot = true;
           Screenshot("PageSize-" + key + "-" + std::to_string(size.width()));
         }

@@ -586,7 +586,8 @@ TEST_F(LinkPageTest, DetailsChangeTheFunctionAndRefileTheLink) {
   dialogs.push_back([](QDialog& d) {
     auto& details = dynamic_cast<TFrmVerbDetail&>(d);
     EXPECT_EQ(details.Notebook1->currentIndex(), 0);
-    EXPECT_EQ(details.height(), 260);
+    // As high as its shown rows need.
+    EXPECT_EQ(details.height(), details.sizeHint().height());
     EXPECT_TRUE(details.ComboBox5->isEnabled());
     details.ComboBox5->setCurrentIndex(details.ComboBox5->findText(QStringLiteral("AUS")));
     return 1;

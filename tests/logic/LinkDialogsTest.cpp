@@ -91,7 +91,9 @@ TEST_F(LinkDialogs, BuilderSetsKindOrAndElseAndConvertsBack) {
   dialogs.push_back([this](QDialog& d) {
     auto& details = dynamic_cast<TFrmVerbDetail&>(d);
     EXPECT_EQ(details.Notebook1->currentIndex(), 1);
-    EXPECT_EQ(details.height(), 395);
+    // As high as the shown rows need; without the ELSE rows lower.
+    const int withElse = details.height();
+    EXPECT_EQ(withElse, details.sizeHint().height());
     dialogs.insert(dialogs.begin(), [](QDialog& inner) {
       auto& b = dynamic_cast<TFrmVerknwahl&>(inner);
       EXPECT_TRUE(b.BtnConvert->isEnabled());
@@ -100,7 +102,8 @@ TEST_F(LinkDialogs, BuilderSetsKindOrAndElseAndConvertsBack) {
       return 1;
     });
     details.SpeedButton1->click();
-    EXPECT_EQ(details.height(), 305);
+    EXPECT_LT(details.height(), withElse);
+    EXPECT_EQ(details.height(), details.sizeHint().height());
     // And now to a plain link.
     dialogs.insert(dialogs.begin(), [](QDialog& inner) {
       dynamic_cast<TFrmVerknwahl&>(inner).BtnConvert->click();

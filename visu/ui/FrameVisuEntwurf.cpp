@@ -33,6 +33,7 @@
 #include "visu/ui/VisuPageFrame.h"
 #include "visu/ui/VisuPropertyDialogs.h"
 #include "widgets/common/ScrollingTree.h"
+#include "widgets/common/TabRows.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
@@ -277,14 +278,14 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
     QMenu menu(this);
     QAction* multi = menu.addAction(TranslatedText("Mehrzeilig"));
     multi->setCheckable(true);
-    multi->setChecked(!LeftTabs->usesScrollButtons());
+    multi->setChecked(ShownTabRows(LeftTabs) != nullptr);
     QAction* buttons = menu.addAction(TranslatedText("Buttons"));
     buttons->setCheckable(true);
     buttons->setChecked(LeftTabs->documentMode());
     QAction* chosen = menu.exec(LeftTabs->mapToGlobal(at));
-    // Qt's tab bar has no rows: "Mehrzeilig" squeezes every tab into view instead of scrolling.
+    // "Mehrzeilig": the tabs that do not fit go into further rows.
     if (chosen == multi) {
-      LeftTabs->setUsesScrollButtons(!multi->isChecked());
+      SetTabRows(LeftTabs, qobject_cast<QBoxLayout*>(fLeftBox->layout()), multi->isChecked());
       SetFrameOption("FrVisuEntwurf", 1, multi->isChecked());
     }
     if (chosen == buttons) {
@@ -435,7 +436,7 @@ void TFrVisuEntwurf::ParkShownPage() {
 
 void TFrVisuEntwurf::FrameActivate() {
   LeftTabs->setDocumentMode(GetFrameOption("FrVisuEntwurf", 2));
-  LeftTabs->setUsesScrollButtons(!GetFrameOption("FrVisuEntwurf", 1));
+  SetTabRows(LeftTabs, qobject_cast<QBoxLayout*>(fLeftBox->layout()), GetFrameOption("FrVisuEntwurf", 1));
   IMessageHandler* handler = GetMessageHandler();
   if (handler) handler->LockUserInterface();
   QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -111,7 +111,11 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   auto* sheet = new QWidget;
   sheet->setObjectName(QStringLiteral("TSProjektdaten"));
   auto* data = new QVBoxLayout(sheet);
-  Pages->addTab(sheet, TranslatedText("Projektdaten"));
+  // The settings scroll where the window is lower than they need (the start size): squeezed, the
+  // explanations beside the page choices lost their lower lines.
+  QScrollArea* sheetScroll = NewPlainScrollArea();
+  sheetScroll->setWidget(sheet);
+  Pages->addTab(sheetScroll, TranslatedText("Projektdaten"));
   layout->addWidget(Pages, 1);
 
   const auto radio = [this](QGroupBox* g, const char* name, const char* text) {

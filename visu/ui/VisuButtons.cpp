@@ -6,6 +6,7 @@
 #include "shell/GlobalGui.h"
 #include "widgets/controls/ZCLApplication.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -256,6 +257,15 @@ void TNavigationButton::SetCaption(const std::string& caption) {
   if (caption == fCaption) return;
   fCaption = caption;
   update();
+}
+
+void TNavigationButton::FitCaption() {
+  if (fCaption.empty()) return;
+  // The caption beside the 3-D frame and the inner mark on both sides, as a push button's margin.
+  const QFontMetrics metrics(VisuQFont(Font));
+  const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this) + 4;
+  resize(std::max(width(), metrics.horizontalAdvance(ToQString(fCaption)) + 2 * margin),
+         std::max(height(), metrics.height() + 8));
 }
 
 void TNavigationButton::Loaded() {

@@ -146,6 +146,9 @@ class TNavigationButton : public TNavigatingControl {
   ZYN_VISU_CLASS(TNavigationButton)
   const std::string& Caption() const { return fCaption; }
   void SetCaption(const std::string& caption);
+  // Widens the button to its whole caption (never narrower than it is): the designer calls it for
+  // a button it places.
+  void FitCaption();
   TVisuFont Font;
   int32_t Color = TVisuColors::clBtnFace;
   int32_t UserLevel = 0;

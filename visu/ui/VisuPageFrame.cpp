@@ -401,6 +401,7 @@ TVisuComponent* TVisuDesignFrame::InsertControl(int index, int x, int y) {
                                    TranslateText(Ansi("Bitte geben Sie die Bezeichnung für")) + "\r\n" +
                                        TranslateText("den Navigationsbutton ein"),
                                    TranslateText("unbenannt")));
+        nav->FitCaption();
       }
       d->SetDesigning(fDesigning);
       auto down = [this](QWidget* s, QMouseEvent* e) { DesignMouseDown(s, e); };

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 
+#include <algorithm>
 #include <cmath>
 
 namespace zyn {
@@ -39,8 +40,12 @@ void TSTMDisplay::SetSkalierung(double scale) {
   QFont f = font();
   f.setPointSize(static_cast<int>(std::lround(scale * 10)));
   setFont(f);
-  const int w = QFontMetrics(f).horizontalAdvance(kWidest);
-  resize(w + 10, static_cast<int>(std::lround(scale * 32)));
+  const QFontMetrics metrics(f);
+  const int w = metrics.horizontalAdvance(kWidest);
+  // As high as the scale gives it, or higher where the font's lines are taller than the panel's
+  // (the second line whole above the bottom edge).
+  const int b = fBorderStyle == bsNone ? 0 : fBorderWidth;
+  resize(w + 10, std::max(static_cast<int>(std::lround(scale * 32)), LineTop(2) + metrics.height() + b));
   update();
 }
 
@@ -58,7 +63,12 @@ void TSTMDisplay::SetBorderWidth(int width) {
 
 int TSTMDisplay::LineLeft() const { return (width() - QFontMetrics(font()).horizontalAdvance(kWidest)) / 2; }
 
-int TSTMDisplay::LineTop(int line) const { return static_cast<int>(std::lround(fSkalierung * (line == 1 ? 2 : 17))); }
+int TSTMDisplay::LineTop(int line) const {
+  const int first = static_cast<int>(std::lround(fSkalierung * 2));
+  if (line == 1) return first;
+  // Below the first line's whole cell where the font is taller than the panel's 15-pixel rows.
+  return std::max(static_cast<int>(std::lround(fSkalierung * 17)), first + QFontMetrics(font()).height());
+}
 
 void TSTMDisplay::paintEvent(QPaintEvent*) {
   TCanvas c(this);

@@ -276,10 +276,13 @@ TEST_F(BusControls, DisplayPreview) {
   EXPECT_EQ(d.Skalierung(), 1.0);
   EXPECT_EQ(d.height(), 32);
   d.SetSkalierung(1.5);
-  EXPECT_EQ(d.height(), 48);
   EXPECT_EQ(d.font().pointSize(), 15);
   EXPECT_EQ(d.LineTop(1), 3);
-  EXPECT_EQ(d.LineTop(2), 26);
+  // 48 high with the lower line at 26, or lower and higher where the font's lines are taller: the
+  // lower line below the upper one's cell and whole above the bottom edge.
+  const int cell = QFontMetrics(d.font()).height();
+  EXPECT_EQ(d.LineTop(2), std::max(26, 3 + cell));
+  EXPECT_EQ(d.height(), std::max(48, d.LineTop(2) + cell + d.BorderWidth()));
   const QImage img = d.grab().toImage();
   EXPECT_EQ(FromQColor(img.pixelColor(d.width() - 3, d.height() / 2)), RGB(130, 160, 150));
 }
