@@ -1,6 +1,7 @@
 #include "tests/journeys/Journey.h"
 
 #include "app/ProgramStart.h"
+#include "bus/VaComm.h"
 #include "compiler/CompileDriver.h"
 #include "frames/FrGruppen.h"
 #include "frames/FrModulBearb.h"
@@ -180,6 +181,10 @@ void TJourney::SetUp() {
     // program build page.
     TMainForm::SetRegistrationWait(0);
     TMainForm::SetCompileWait(0);
+    // The bus is the simulator's pseudo-terminal, which has no converter that needs the pause after
+    // the port is closed (300 ms at each close; BusPages.BusPagesKeepThePauseAfterClosingThePort
+    // holds that the programme keeps it).
+    TVaCustomComm::SetDefaultCloseDelay(0);
     InstallGermanQtTranslations(*qApp);
     WidenFileDialogs(*qApp);
     auto* screenshots = new TScreenshotOnFailure;

@@ -31,6 +31,10 @@ void EnsureLinkGlobals() {
   setup.DefaultSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   setup.OnMessage = [](const std::string&, TStartMessageButton) {};
   InitGlobals(setup);
+  // Every test starts the main window again: without the pause after each page's registration
+  // (the splash bar's pace, 42 x 100 ms) and the compile page's pause, as every other harness.
+  TMainForm::SetRegistrationWait(0);
+  TMainForm::SetCompileWait(0);
   RegisterLogicPages();
 }
 

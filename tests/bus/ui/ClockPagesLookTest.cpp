@@ -4,6 +4,7 @@
 #include "bus/ui/ClockPages.h"
 
 #include "bus/ClockService.h"
+#include "bus/VaComm.h"
 #include "bus/ui/ClockPagesCommon.h"
 #include "bus/ui/FrEditSTMUhren.h"
 #include "bus/ui/FrNewService.h"
@@ -46,6 +47,8 @@ namespace {
 class ClockPagesLook : public test::AppTest {
  protected:
   void SetUp() override {
+    // The pseudo-terminal has no converter that needs the pause after closing (300 ms at each close).
+    TVaCustomComm::SetDefaultCloseDelay(0);
     static test::TempFolder home("bus_look_home");
     TGlobalSetup setup;
     setup.ProgramPath = home.File("zyn");
@@ -76,6 +79,7 @@ class ClockPagesLook : public test::AppTest {
   }
 
   void TearDown() override {
+    TVaCustomComm::SetDefaultCloseDelay(300);
     GProjekt.reset();
     SetMessageDlgHook({});
     unsetenv("ZYN_BUS_DEVICE");

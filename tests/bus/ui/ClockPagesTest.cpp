@@ -8,6 +8,7 @@
 #include "bus/Fcs16.h"
 #include "bus/SelfTestRun.h"
 #include "bus/ZYNComm.h"
+#include "bus/VaComm.h"
 #include "bus/ui/FrEditSTMUhren.h"
 #include "bus/ui/FrNewService.h"
 #include "bus/ui/FrSelbstTest.h"
@@ -81,6 +82,8 @@ T* Named(std::unique_ptr<T>& p, const std::string& internal, const std::string& 
 class ClockPagesTest : public test::AppTest {
  protected:
   void SetUp() override {
+    // The pseudo-terminal has no converter that needs the pause after closing (300 ms at each close).
+    TVaCustomComm::SetDefaultCloseDelay(0);
     EnsureGlobals();
     path = port.OpenPty();
     port.Start();
@@ -129,6 +132,7 @@ class ClockPagesTest : public test::AppTest {
   }
 
   void TearDown() override {
+    TVaCustomComm::SetDefaultCloseDelay(300);
     GProjekt.reset();
     SetMessageDlgHook({});
     unsetenv("ZYN_BUS_DEVICE");

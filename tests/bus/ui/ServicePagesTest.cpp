@@ -4,6 +4,7 @@
 
 #include "bus/BusSerialSettings.h"
 #include "bus/ServiceModules.h"
+#include "bus/VaComm.h"
 #include "bus/ui/FrDimmerKennlinie.h"
 #include "bus/ui/FrJRMPrio.h"
 #include "bus/ui/FrModulcheck.h"
@@ -47,6 +48,8 @@ namespace {
 class ServicePagesTest : public test::AppTest {
  protected:
   void SetUp() override {
+    // The pseudo-terminal has no converter that needs the pause after closing (300 ms at each close).
+    TVaCustomComm::SetDefaultCloseDelay(0);
     path = port.OpenPty();
     port.Start();
     setenv("ZYN_BUS_DEVICE", path.c_str(), 1);
@@ -71,6 +74,7 @@ class ServicePagesTest : public test::AppTest {
     SimModule(sim, 0, *absent).Present = false;
   }
   void TearDown() override {
+    TVaCustomComm::SetDefaultCloseDelay(300);
     SetMessageDlgHook(previousHook);
     GProjekt.reset();
     GKennlinien.reset();

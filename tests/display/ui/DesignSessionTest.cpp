@@ -73,6 +73,9 @@ TEST_F(DesignerTest, AWholeDesignSessionInTheMainWindow) {
     bool Value;
     ~TRestore() { SetBoolOption(boConfigAssist, Value); }
   } restore{assisted};
+  // Without the start's pauses (after each page's registration, on the compile page).
+  TMainForm::SetRegistrationWait(0);
+  TMainForm::SetCompileWait(0);
   TMainForm form;
   form.resize(1200, 800);
   form.show();
