@@ -182,7 +182,7 @@ void TFrTransfer::BuildForm() {
   stateLayout->setColumnStretch(2, 1);
   bodyLayout->addWidget(state, 1);
 
-  connect(BtnOK, &QToolButton::clicked, this, [this] {
+  connect(BtnOK, &QToolButton::clicked, this, [] {
     if (IMessageHandler* handler = GetMessageHandler())
       if (auto* form = dynamic_cast<TMainForm*>(handler)) form->FM->RestoreFrame();
   });
