@@ -41,6 +41,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -384,12 +385,24 @@ class Bus : public TJourney {
         << "the options hold " << serial.MaxRepeat << " repetitions and " << serial.MaxTimeout << " ms";
   }
 
-  // The transfer page, opened from the side bar, once it shows the device and has found module 0.
-  // The page asks module 0 by itself with a short wait of its own (75 ms and one repetition, for
-  // the probe and for the version alike), not with the options' wait: a busy machine that holds
-  // the simulator or the page back that long makes it say "nicht gefunden" or "uuups...". The
-  // version is asked for as an installer does with a slow line, with "STM- Status aktualisieren",
-  // which waits as long as the options say.
+  // The mouse releases the programme's windows took (a window takes every event of the X server
+  // once, before any widget sees it). A button's work runs inside its release: once the release is
+  // counted, a check made afterwards sees the work done.
+  class TReleases : public QObject {
+   public:
+    TReleases() { qApp->installEventFilter(this); }
+    ~TReleases() override { qApp->removeEventFilter(this); }
+    int Count = 0;
+
+   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (qobject_cast<QWindow*>(watched) && event->type() == QEvent::MouseButtonRelease) ++Count;
+      return false;
+    }
+  };
+
+  // The transfer page, opened from the side bar, once it shows the device and has found module 0
+  // (AskWithRefresh).
   TFrTransfer* OpenTransferPage(const std::string& device) {
     SideBarClick("FrTransfer");
     if (!WaitForPage("FrTransfer")) {
@@ -399,11 +412,27 @@ class Bus : public TJourney {
     auto* page = dynamic_cast<TFrTransfer*>(Main().FM->GetFrame(QStringLiteral("FrTransfer")));
     EXPECT_TRUE(WaitFor([&] { return page->CPL->text().contains(QString::fromStdString(device)); }))
         << "the transfer page shows " << page->CPL->text().toStdString();
-    EXPECT_TRUE(WaitFor([&] { return page->BtnRefresh->isEnabled(); })) << "the page offers no refresh";
-    Click(page->BtnRefresh);
-    EXPECT_TRUE(WaitFor([&] { return page->STMV->text().contains(QStringLiteral("78")); }))
-        << "module 0 was not found: " << page->STMV->text().toStdString();
+    AskWithRefresh(*page);
     return page;
+  }
+
+  // The page shown asks module 0 by itself with a short wait of its own (75 ms and one repetition,
+  // for the probe and for the version alike), not with the options' wait: a busy machine that
+  // holds the simulator or the page back that long makes it say "nicht gefunden" or "uuups...". An
+  // installer with a slow line waits for that answer in the version field and then asks with "STM-
+  // Status aktualisieren", which waits as long as the options say; so does the journey, every
+  // time, whatever the first answer was. A click during the page's own question would start a
+  // second question inside the first, whose late end then overwrote the answer; and a check made
+  // before the window took the click would see the first answer. Waits until module 0's version
+  // is shown and "Übertragen" offered.
+  void AskWithRefresh(TFrTransfer& page) {
+    EXPECT_TRUE(WaitFor([&] { return !page.STMV->text().isEmpty(); })) << "the page did not ask module 0";
+    ASSERT_TRUE(WaitFor([&] { return page.BtnRefresh->isEnabled(); })) << "the page offers no refresh";
+    const TReleases releases;
+    Click(page.BtnRefresh);
+    ASSERT_TRUE(WaitFor([&] { return releases.Count > 0; })) << "the window never took the click on the refresh";
+    EXPECT_TRUE(WaitFor([&] { return page.STMV->text().contains(QStringLiteral("78")) && page.BtnGo->isEnabled(); }))
+        << "module 0 was not found: " << page.STMV->text().toStdString();
   }
 
   // "Alles übertragen" and its run, until the page can start another.

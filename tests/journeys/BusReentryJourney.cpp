@@ -13,21 +13,6 @@ namespace {
 
 class BusReentry : public Bus {
  protected:
-  // The mouse releases the programme's windows took (a window takes every event of the X server
-  // once, before any widget sees it).
-  class TReleases : public QObject {
-   public:
-    TReleases() { qApp->installEventFilter(this); }
-    ~TReleases() override { qApp->removeEventFilter(this); }
-    int Count = 0;
-
-   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-      if (qobject_cast<QWindow*>(watched) && event->type() == QEvent::MouseButtonRelease) ++Count;
-      return false;
-    }
-  };
-
   // Clicks at the widget's point while the first operation waits, waits until the window took the
   // click, then lets the module hear again.
   void SecondClickWhileDeaf(TSimulatorProcess& sim, QWidget* widget, const QPoint& at) {
@@ -48,18 +33,9 @@ class BusReentry : public Bus {
   // modules hold their program. False when a step failed.
   bool TransferZweihaus(TSimulatorProcess& sim) {
     const std::string project = OpenFixture("Zweihaus.zpf");
-    if (StartWithTheDevice(sim, project).empty()) return false;
-    SideBarClick("FrTransfer");
-    auto* transfer = ShownPage<TFrTransfer>("FrTransfer");
-    if (!transfer) return false;
-    // The page asks module 0 briefly by itself; on a loaded machine that may go unanswered, and
-    // the user asks again with the refresh button, with the options' wait.
-    const auto found = [&] { return transfer->STMV->text().contains(QStringLiteral("78")); };
-    if (!WaitFor(found)) {
-      EXPECT_TRUE(WaitFor([&] { return transfer->BtnRefresh->isEnabled(); }));
-      Click(transfer->BtnRefresh);
-      EXPECT_TRUE(WaitFor(found, kLongRun)) << "module 0 was not found: " << transfer->STMV->text().toStdString();
-    }
+    // Module 0 asked for with the refresh button, as every bus journey does (OpenTransferPage).
+    TFrTransfer* transfer = StartAtTheTransferPage(sim, project);
+    if (!transfer || HasFatalFailure()) return false;
     TransferEverything(*transfer);
     return !HasFatalFailure() && !ExpectTheProgramInBothModules(sim, project, "Zweihaus").empty();
   }

@@ -87,7 +87,12 @@ TEST_F(FirstStart, ACancelledWizardComesBackWhenTheUserReturnsFromAnotherProgram
     ClickButton(dialog, QStringLiteral("Abbrechen"));
   });
   TMainForm& main = StartProgram({}, false);
-  ASSERT_TRUE(WaitFor([&] { return wizards == 1 && !QApplication::activeModalWidget(); })) << "wizards: " << wizards;
+  // The user clicks once the main window is active again, as its title bar shows. A click before
+  // that reached the window while the window system still took the programme for one without an
+  // active window: that moment, which the toolkit reports only after a pause for a focus still
+  // under way, counted as a visit to another programme after work in the main window.
+  ASSERT_TRUE(WaitFor([&] { return wizards == 1 && !QApplication::activeModalWidget() && main.isActiveWindow(); }))
+      << "wizards: " << wizards;
   // The user goes on in the main window: a click into it, a key through the X server; by the time
   // the programme took the key, a wizard that came back with the activation is up.
   Click(main.TP);
@@ -109,7 +114,7 @@ TEST_F(FirstStart, ACancelledWizardComesBackWhenTheUserReturnsFromAnotherProgram
       << "the programme stayed in front of xlogo";
   EXPECT_EQ(wizards, 1);
   Click(main.TP);  // back in the main window
-  EXPECT_TRUE(WaitFor([&] { return wizards == 2 && !QApplication::activeModalWidget(); }))
+  EXPECT_TRUE(WaitFor([&] { return wizards == 2 && !QApplication::activeModalWidget() && main.isActiveWindow(); }))
       << "the wizard did not come back: " << wizards;
   // Back to work in the main window: the wizard does not come a third time.
   Click(main.TP);

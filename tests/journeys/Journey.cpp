@@ -1529,6 +1529,10 @@ bool TJourney::WaitFor(const std::function<bool()>& condition, int timeoutMs) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (condition()) return true;
   } while (!deadline.hasExpired());
+  // The programme may have held the last pass past the deadline with work of its own (the web
+  // engine's first GL context, made in software, takes many seconds on a busy machine): what came
+  // meanwhile, an xdotool that ended long before or an answer, is handled before the wait gives up.
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
   return condition();
 }
 
