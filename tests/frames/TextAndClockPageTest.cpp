@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace zyn::test {
@@ -69,8 +70,10 @@ TEST_F(PageTest, TextPageEditsLinesAndAlignmentAndSavesThem) {
   EXPECT_EQ(page->EZ1->text(), QStringLiteral("Guten Morgen"));
   EXPECT_EQ(page->CBZ1->currentIndex(), 2);
   EXPECT_EQ(page->SD->Zeile1(), QStringLiteral("  Guten Morgen"));
-  // the preview at scale 1.5: 48 pixels high and as wide as sixteen characters of its font and the margin
-  EXPECT_EQ(page->SD->height(), 48);
+  // the preview at scale 1.5: 48 pixels high (or as high as a taller font needs for the lower line
+  // whole) and as wide as sixteen characters of its font and the margin
+  EXPECT_EQ(page->SD->height(),
+            std::max(48, page->SD->LineTop(2) + QFontMetrics(page->SD->font()).height() + page->SD->BorderWidth()));
   EXPECT_EQ(page->SD->width(), QFontMetrics(page->SD->font()).horizontalAdvance(QString(16, 'W')) + 10);
   EXPECT_EQ(page->GList->title(), QStringLiteral(" Texte (002/128) "));
   Screenshot(page, "FrTexte");
