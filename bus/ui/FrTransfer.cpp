@@ -335,23 +335,50 @@ void TFrTransfer::TabChanged(int, bool ask) {
 }
 
 void TFrTransfer::ShowModuleStatus(bool quick) {
-  const int target = SelectedTarget();
-  if (!fRun || target < 0 || fTargets[static_cast<size_t>(target)].IsDisplay()) return;
-  // The probe waits for its answer with the page live: the page may be left (and its run let go)
-  // before the answer is in. The probe ends on its own run; its result belongs to that run only.
-  const std::shared_ptr<TProjectTransferSource> source = fSource;
-  const std::shared_ptr<TTransferRun> run = fRun;
-  run->Settings.Serial = PageSerialSettings();
-  const std::optional<std::string> version = run->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
-  if (run != fRun) return;
-  STMV->setText(version ? ToQString(*version) : ToQString(run->ProbeProblem()));
-  BtnGo->setEnabled(version.has_value());
-  BtnPOR->setEnabled(version.has_value());
-  BtnStop->setEnabled(false);
-  Label2->show();
+  // One question at a time on the link: a second one started inside the first one's wait (a tab
+  // or device change, a click on "STM- Status aktualisieren") would take the answer meant for the
+  // first, whose late end then showed "not found" and greyed "Übertragen" although the module had
+  // answered. The change is noted, and the module chosen then is asked once the first is done;
+  // the refresh button is grey while a question waits.
+  if (fProbing) {
+    fProbeAgain = true;
+    return;
+  }
+  struct TProbing {
+    TFrTransfer* page;
+    ~TProbing() {
+      page->fProbing = false;
+      const int target = page->SelectedTarget();
+      page->BtnRefresh->setEnabled(!page->fRunning && target >= 0 &&
+                                   static_cast<size_t>(target) < page->fTargets.size() &&
+                                   !page->fTargets[static_cast<size_t>(target)].IsDisplay());
+    }
+  } probing{this};
+  fProbing = true;
+  BtnRefresh->setEnabled(false);
+  do {
+    fProbeAgain = false;
+    const int target = SelectedTarget();
+    if (!fRun || target < 0 || fTargets[static_cast<size_t>(target)].IsDisplay()) return;
+    // The probe waits for its answer with the page live: the page may be left (and its run let go)
+    // before the answer is in. The probe ends on its own run; its result belongs to that run only.
+    const std::shared_ptr<TProjectTransferSource> source = fSource;
+    const std::shared_ptr<TTransferRun> run = fRun;
+    run->Settings.Serial = PageSerialSettings();
+    const std::optional<std::string> version =
+        run->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
+    if (run != fRun) return;
+    if (fProbeAgain) continue;  // the answer of a module no longer chosen, or over another device
+    STMV->setText(version ? ToQString(*version) : ToQString(run->ProbeProblem()));
+    BtnGo->setEnabled(version.has_value());
+    BtnPOR->setEnabled(version.has_value());
+    BtnStop->setEnabled(false);
+    Label2->show();
+  } while (fProbeAgain);
 }
 
 void TFrTransfer::RefreshClick() {
+  if (fProbing) return;  // the page's own question waits: its answer comes
   const TBusWork lock(this);
   BtnRefresh->setEnabled(false);
   // Asked for by the user: with the time-out and repetitions of the options.

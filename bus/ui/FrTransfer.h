@@ -127,6 +127,10 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   bool fOwnPageChange = false;
   // The run stopped for a save under another name, offered once the run has returned.
   bool fSaveAsAfterRun = false;
+  // A status question waits for its answer (with the page live), and whether the module chosen
+  // or the device changed meanwhile, so that its answer is not the one to show.
+  bool fProbing = false;
+  bool fProbeAgain = false;
 };
 
 }  // namespace zyn

@@ -396,6 +396,57 @@ TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
   EXPECT_FALSE(page.BtnGo->isEnabled());
 }
 
+// While the page's own question waits for a module, "STM- Status aktualisieren" is grey and a click
+// on it asks nothing: a second question inside the first one's wait took the answer meant for the
+// first, whose late end then said the module was not found. A tab chosen meanwhile is asked after.
+TEST_F(BusPages, TheRefreshButtonWaitsForThePagesOwnQuestion) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_EQ(page.SelectedTarget(), 0);
+  const auto statusRequests = [&] {
+    int count = 0;
+    Sim([&](sim::TSTMSimulator& s) {
+      for (const auto& t : s.Received()) count += t[2] == 0x05;
+    });
+    return count;
+  };
+  Sim([](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Present = false;
+    s.ClearReceived();
+  });
+  bool clicked = false, greyWhileAsked = false;
+  int otherTab = -1;
+  for (int i = 0; i < page.TC->count(); ++i)
+    if (page.TC->tabData(i).toInt() == 1) otherTab = i;
+  ASSERT_GE(otherTab, 0);
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (clicked || !GPortOpen) return;
+    clicked = true;
+    greyWhileAsked = !page.BtnRefresh->isEnabled();
+    page.BtnRefresh->click();
+    page.TC->setCurrentIndex(otherTab);
+  });
+  during.start(1);
+  page.ShowModuleStatus();
+  during.stop();
+  ASSERT_TRUE(clicked) << "the link was never seen open";
+  EXPECT_TRUE(greyWhileAsked);
+  // The page's own quick question (a repetition at most) for each of the two modules, and none of
+  // the refresh's three: the click asked nothing.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return statusRequests() >= 4; }, 5000));
+  EXPECT_EQ(statusRequests(), 4);
+  EXPECT_EQ(page.SelectedTarget(), 1);
+  EXPECT_TRUE(page.BtnRefresh->isEnabled());
+  // The module that answers is found with the refresh.
+  Sim([](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Present = true;
+  });
+  page.BtnRefresh->click();
+  EXPECT_TRUE(page.BtnGo->isEnabled()) << page.STMV->text().toStdString();
+}
+
 // The programme's pages keep the pause after closing the port that a converter on the line needs.
 TEST_F(BusPages, BusPagesKeepThePauseAfterClosingThePort) {
   TVaCustomComm::SetDefaultCloseDelay(300);
