@@ -60,17 +60,17 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
 
   const fs::path script = dir / "run.sh";
   // The empty screen first; then the programme, until the test has seen its window drawn ("seen")
-  // or two minutes are over. "found" tells whether a window with the project's name came.
+  // or five minutes are over. "found" tells whether a window with the project's name came.
   WriteFileAtomic(script.string(),
                   "cp \"$3/Xvfb_screen0\" \"$3/empty.xwd\"\n"
                   "\"$1\" \"$2\" & pid=$!\n"
                   "found=1\n"
-                  "for i in $(seq 1 1200); do\n"
+                  "for i in $(seq 1 3000); do\n"
                   "  if xdotool search --name 'xvfb_projekt\\.zpf' >/dev/null 2>&1; then found=0; break; fi\n"
                   "  sleep 0.1\n"
                   "done\n"
                   "echo $found > \"$3/found\"\n"
-                  "for i in $(seq 1 1200); do\n"
+                  "for i in $(seq 1 3000); do\n"
                   "  if [ $found -ne 0 ] || [ -e \"$3/seen\" ]; then break; fi\n"
                   "  sleep 0.1\n"
                   "done\n"
@@ -87,11 +87,14 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
                                    QStringLiteral("sh"), QString::fromStdString(script.string()),
                                    QString::fromStdString(program.string()), QString::fromStdString(project),
                                    QString::fromStdString(screenDir.string())});
-  // An instrumented build on a busy machine starts slowly: the waits are for conditions, up to minutes.
+  // An instrumented build on a busy machine starts slowly (beside 24 other test processes on 8 cores
+  // its window once took more than two and a half minutes): the waits are for conditions, up to
+  // minutes.
   const bool answered = QTest::qWaitFor(
-      [&] { return fs::exists(screenDir / "found") || run.state() == QProcess::NotRunning; }, 150000);
+      [&] { return fs::exists(screenDir / "found") || run.state() == QProcess::NotRunning; }, 360000);
   const std::string found = answered ? ReadWholeFile((screenDir / "found").string()) : std::string();
-  EXPECT_EQ(found.substr(0, 1), "0") << "no main window with the project's name";
+  EXPECT_EQ(found.substr(0, 1), "0") << "no main window with the project's name; the programme said:\n"
+                                      << run.readAll().toStdString();
   // The screen of the server as it is now, until the window is drawn on it: it differs from the
   // empty screen, and the window's face differs from the screen's lower right part.
   QImage screen;
@@ -104,7 +107,7 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
                                                        },
                                                        120000);
   WriteFileAtomic((screenDir / "seen").string(), "");
-  EXPECT_TRUE(run.waitForFinished(180000)) << "the virtual X server did not finish";
+  EXPECT_TRUE(run.waitForFinished(360000)) << "the virtual X server did not finish";
   EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
   EXPECT_TRUE(drawn) << "the main window was not drawn";
   if (!screen.isNull())
