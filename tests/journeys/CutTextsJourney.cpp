@@ -144,23 +144,23 @@ TEST_F(CutTexts, AtTheStartSizeNoCaptionPreviewOrDialogIsCut) {
   // The link details of the direct link: its controls fill the dialog.
   ASSERT_NO_FATAL_FAILURE(LookAtEveryLinksDetails("Direkt"));
 
-  // The bus's erase dialog: its buttons close the dialog at the bottom.
-  OnDialog(QStringLiteral("Speicher eines Steuermodul"), [&](QWidget* dialog) {
-    ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
-    Keep(dialog, "CutTexts-Erase");
-    EXPECT_LE(EmptyBelow(dialog), 4) << Screenshot("CutTexts-Erase");
-    ClickButton(dialog, QStringLiteral("Schließen"));
-  });
-  MenuCommand({"Steuermodul1", "Loeschen"});
-  ASSERT_TRUE(WaitForDialogsHandled());
-  OnDialog(QStringLiteral("Displayspeicher"), [&](QWidget* dialog) {
-    ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
-    Keep(dialog, "CutTexts-EraseDisplay");
-    EXPECT_LE(EmptyBelow(dialog), 4) << Screenshot("CutTexts-EraseDisplay");
-    ClickButton(dialog, QStringLiteral("Schließen"));
-  });
-  MenuCommand({"Steuermodul1", "DelDispFlash"});
-  ASSERT_TRUE(WaitForDialogsHandled());
+  // The bus's erase dialogs: their buttons close the dialog at the bottom.
+  const struct {
+    const char* title;
+    const char* command;
+    const char* shot;
+  } eraseDialogs[] = {{"Speicher eines Steuermodul", "Loeschen", "CutTexts-Erase"},
+                      {"Displayspeicher", "DelDispFlash", "CutTexts-EraseDisplay"}};
+  for (const auto& erase : eraseDialogs) {
+    OnDialog(QString::fromUtf8(erase.title), [&](QWidget* dialog) {
+      ASSERT_TRUE(WaitFor([&] { return dialog->isVisible(); }));
+      Keep(dialog, erase.shot);
+      EXPECT_LE(EmptyBelow(dialog), 4) << Screenshot(erase.shot);
+      ClickButton(dialog, QStringLiteral("Schließen"));
+    });
+    MenuCommand({"Steuermodul1", erase.command});
+    ASSERT_TRUE(WaitForDialogsHandled());
+  }
 
   // A navigation button placed on a visualisation page with a long caption shows it whole.
   TFrVisuEntwurf* designer = OpenVisuDesigner();
