@@ -131,6 +131,14 @@ class TKeyReleases : public QObject {
     }();
     return *watch;
   }
+  // Before keys are sent: the watch forgets the releases before and looks at each event first,
+  // before the filters a main window started after it installed (one of them takes the Alt that
+  // enters menu mode).
+  static void Restart() {
+    TKeyReleases& watch = Instance();
+    qApp->installEventFilter(&watch);
+    watch.Keys.clear();
+  }
   std::vector<int> Keys;
 
  protected:
@@ -160,6 +168,10 @@ TzbBarItemControl* ControlIn(const TCustomzbBarControl* window, const std::strin
 
 void TJourney::SetUp() {
   if (!InJourneySession()) GTEST_SKIP() << "journeys run inside their own X session (run the programme itself)";
+  // Each journey finds the home a first start of the programme finds, also after other journeys.
+  static bool first = true;
+  if (!first) EmptyTestHome();
+  first = false;
   if (!qApp) {
     // The web engine reaches no host unless a journey routes it to a server of its own: its
     // requests go to a proxy on a privileged port of this machine no test opens.
@@ -630,7 +642,7 @@ void TJourney::ClickTab(QTabBar* bar, const QString& text) {
 }
 
 void TJourney::Keys(const QStringList& keys) {
-  TKeyReleases::Instance().Keys.clear();
+  TKeyReleases::Restart();
   XDoTool(QStringList{QStringLiteral("key"), QStringLiteral("--clearmodifiers")} + keys);
 }
 
@@ -660,7 +672,7 @@ void TJourney::ClickButtonOfPointer(QWidget* widget, const QPoint& local, int xB
 }
 
 void TJourney::Type(const QString& text) {
-  TKeyReleases::Instance().Keys.clear();
+  TKeyReleases::Restart();
   XDoTool({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--"), text});
 }
 

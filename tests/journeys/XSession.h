@@ -1,7 +1,7 @@
 #pragma once
 // The journeys' own X session: the journey programme starts a private X server (Xvfb) and the small
-// window manager twm, waits until the manager runs, and runs the journeys as its child on that
-// server. Listing the tests needs no server.
+// window manager twm, waits until the manager runs, and runs the journeys on that server; the server
+// and the manager end with the programme. Listing the tests needs no server.
 
 namespace zyn::test {
 

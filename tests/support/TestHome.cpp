@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <stdlib.h>
+#include <vector>
 
 namespace zyn::test {
 
@@ -16,6 +17,23 @@ fs::path gHome;
 
 void RemoveHome() { RemoveFolder(gHome); }
 
+const struct {
+  const char* variable;
+  const char* folder;
+} kXdg[] = {{"XDG_CONFIG_HOME", ".config"},
+            {"XDG_DATA_HOME", ".local/share"},
+            {"XDG_CACHE_HOME", ".cache"},
+            {"XDG_STATE_HOME", ".local/state"},
+            {"XDG_RUNTIME_DIR", "run"}};
+
+void MakeXdgFolders() {
+  for (const auto& x : kXdg) {
+    const fs::path dir = gHome / x.folder;
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
+  }
+}
+
 }  // namespace
 
 const std::string& TestHome() {
@@ -24,24 +42,21 @@ const std::string& TestHome() {
     // Registered before the tests make any static object, so it runs after their exit handlers
     // and destructors: files they write on the way out land in the home and go with it.
     std::atexit(RemoveHome);
-    const struct {
-      const char* variable;
-      const char* folder;
-    } xdg[] = {{"XDG_CONFIG_HOME", ".config"},
-               {"XDG_DATA_HOME", ".local/share"},
-               {"XDG_CACHE_HOME", ".cache"},
-               {"XDG_STATE_HOME", ".local/state"},
-               {"XDG_RUNTIME_DIR", "run"}};
     ::setenv("HOME", gHome.c_str(), 1);
-    for (const auto& x : xdg) {
-      const fs::path dir = gHome / x.folder;
-      fs::create_directories(dir);
-      fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace);
-      ::setenv(x.variable, dir.c_str(), 1);
-    }
+    MakeXdgFolders();
+    for (const auto& x : kXdg) ::setenv(x.variable, (gHome / x.folder).c_str(), 1);
     return gHome.string() + "/";
   }();
   return home;
+}
+
+void EmptyTestHome() {
+  TestHome();
+  std::error_code ec;
+  std::vector<fs::path> entries;
+  for (const fs::directory_entry& entry : fs::directory_iterator(gHome, ec)) entries.push_back(entry.path());
+  for (const fs::path& entry : entries) RemoveFolder(entry);
+  MakeXdgFolders();
 }
 
 ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : fName(name) {

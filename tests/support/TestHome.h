@@ -11,6 +11,9 @@ namespace zyn::test {
 // The home folder with a trailing "/" (made on the first call).
 const std::string& TestHome();
 
+// Empties the home (its XDG folders stay, empty), as a fresh start of the programme finds it.
+void EmptyTestHome();
+
 // Sets an environment variable for its lifetime and gives it back its former value (or unsets it)
 // at the end; for a test that points one XDG folder at a folder of its own.
 class ScopedEnv {
