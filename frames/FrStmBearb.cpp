@@ -281,7 +281,7 @@ void TFrStmBearb::ExportClick() {
 void TFrStmBearb::ImportClick() {
   if (!SelectedStm() || !GProjekt) return;
   const std::string warning = ModelTranslate("Die Importfunktion befindet sich noch im Beta- Status") + "\n\r" +
-                              ModelTranslate("Der Import kann fehlerhaft sein und erfolgt auf eigene Gefahr!") +
+                              ModelTranslate("Der Import kann fehlerháft sein und erfolgt auf eigene Gefahr!") +
                               "\n\r" + ModelTranslate("Soll die Funktion trotzdem ausgeführt werden?");
   if (TranslatedMessageDlg(warning, mtConfirmation, mbYes | mbNo) != 6) return;
   int filter = 1;
@@ -405,8 +405,9 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   MTV->setCurrentItem(last);
   GProjekt->ProjektDaten.SoftCreated = "V2.I";
   GProjekt->Modified = true;
+  // The import changed the project itself: the page's own pending state stays as it was.
   ShowObject();
-  Changed();
+  UpdatePage();
   return true;
 }
 
@@ -442,16 +443,9 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
     fWorkList.Remove(selected);
   });
   fWorkList.Adressen.SetUsed(address);
-  // A stored name "Steuermodul", or the name a new control module gets ("Steuermodul 0"), takes
-  // the new address: two control modules never show one such name.
-  const std::string stored = AnsiUpperCase(imported->DisplayName());
-  const std::string plain = AnsiUpperCase(ModelTranslate("STEUERMODUL"));
-  if (stored == plain)
+  // A stored name "Steuermodul" takes the new address; any other stored name stays.
+  if (AnsiUpperCase(imported->DisplayName()) == AnsiUpperCase(ModelTranslate("STEUERMODUL")))
     imported->SetDisplayName(imported->DisplayName() + " " + std::to_string(address));
-  else
-    for (int a = 0; a < 4; ++a)
-      if (stored == AnsiUpperCase(FormatNumbers(ModelTranslate("Steuermodul %1.1d"), {a})))
-        imported->SetDisplayName(FormatNumbers(ModelTranslate("Steuermodul %1.1d"), {address}));
   TUniqueNames spare;
   TSteuermodul* added =
       ImportSteuermodul(*GProjekt, std::move(imported), address, GUniqueNames ? *GUniqueNames : spare);
@@ -466,8 +460,9 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
   DS->SetValue(address);
   GProjekt->ProjektDaten.SoftCreated = "V2.I";
   GProjekt->Modified = true;
+  // The import changed the project itself: the page's own pending state stays as it was.
   ShowObject();
-  Changed();
+  UpdatePage();
   return true;
 }
 

@@ -151,13 +151,14 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   page->BtnImport->click();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("Beta- Status")));
+  EXPECT_TRUE(shown[0].contains(QString::fromUtf8("Der Import kann fehlerháft sein und erfolgt auf eigene Gefahr!")));
   EXPECT_TRUE(GProjekt->Modified);
   EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
   EXPECT_TRUE(page->Modified());  // the import leaves the page's own state as it was
   EXPECT_TRUE(page->BtnOK->isEnabled());
   ASSERT_EQ(page->MTV->topLevelItemCount(), 3);
-  // The name a new control module gets follows the address: no two tabs named "Steuermodul 0".
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
+  // A stored name other than "Steuermodul" stays as it is.
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 0"));
 
   auto saved = SaveAndReload();
   ASSERT_EQ(saved->Steuermodule.Count(), 3);
@@ -368,7 +369,7 @@ TEST_F(StmImportTest, TakesNoAddressAControlModuleDeletedOnThePageStillHolds) {
   answers = {IDYES, IDYES};
   page->BtnImport->click();
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 0"));
   EXPECT_EQ(ControlModuleAddresses(*GProjekt), (std::vector<int>{0, 1, 2}));
   // The page's deletion discarded: control module 0 stays, the imported one beside it.
   answers = {IDNO};
@@ -376,6 +377,34 @@ TEST_F(StmImportTest, TakesNoAddressAControlModuleDeletedOnThePageStillHolds) {
   auto saved = SaveAndReload();
   EXPECT_EQ(ControlModuleAddresses(*saved), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(saved->Steuermodule.FindByAddress(2)->Module.Count(), 2);
+}
+
+// Only the stored name "Steuermodul" takes the new address; any other name stays. The import changes
+// the project itself: the project counts as modified, while the page's OK and Cancel stay as they were.
+TEST_F(StmImportTest, OnlyTheStoredNameSteuermodulTakesTheAddressAndThePageStaysAsItWas) {
+  const std::string plainFile = PageTestHome() + "plain.stm";
+  GProjekt->Steuermodule.GetSteuermodul(0)->SetDisplayName("Steuermodul");
+  ASSERT_TRUE(page->ExportTo(plainFile));
+  GProjekt->Steuermodule.GetSteuermodul(0)->SetDisplayName("Steuermodul 0");
+  const std::vector<std::pair<std::string, QString>> cases = {{plainFile, QStringLiteral("STM.02-Steuermodul 2")},
+                                                              {file, QStringLiteral("STM.03-Steuermodul 0")}};
+  for (const auto& [source, expected] : cases) {
+    page->BtnAdd->click();  // a new, empty control module, applied
+    page->BtnOK->click();
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(page->MTV->topLevelItemCount() - 1));
+    ASSERT_FALSE(page->Modified());
+    ASSERT_TRUE(page->BtnImport->isEnabled());
+    ChooseControlModuleFile(*page, source);
+    GProjekt->Modified = false;
+    answers = {IDYES, IDYES};
+    page->BtnImport->click();
+    EXPECT_EQ(page->MTV->currentItem()->text(0), expected);
+    EXPECT_TRUE(GProjekt->Modified);
+    EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
+    EXPECT_FALSE(page->Modified()) << source;
+    EXPECT_FALSE(page->BtnOK->isEnabled());
+    EXPECT_FALSE(page->BtnCancel->isEnabled());
+  }
 }
 
 // With every address held on the page or in the project by another control module the import is
