@@ -144,9 +144,8 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
   };
   ConverterLibrary = QCoreApplication::applicationDirPath().toStdString() + "/libzynconvert.so";
   OnChooseImportFile = [this](const std::string& folder, int& filter) {
-    QString filters = PageText("ZYN Steuermodul") + " (*.stm)";
-    const QString project = PageText("ZYN Projekt Version V1.x") + " (*.prj)";
-    if (ConverterPresent()) filters += ";;" + project;
+    const QString project = PageText("ZYN Projekt Version V1.x ") + " (*.prj)";
+    const QString filters = PageText("ZYN Steuermodul") + " (*.stm);;" + project;
     QString chosen;
     const QString file =
         QFileDialog::getOpenFileName(this, PageText("Steuermodul importieren"), QString::fromStdString(folder), filters,
@@ -217,12 +216,12 @@ void TFrStmBearb::UpdatePage() {
   if (!BtnExport) return;
   const TSteuermodul* stm = SelectedStm();
   BtnExport->setEnabled(stm != nullptr);
-  // A control-module file imports without the converter library; only the choice of a version 1.x
-  // project needs it (the open dialog offers it only then). The import replaces the selected control
-  // module: only an empty one (display texts do not count), and the hint says so while it is grey.
+  // The import needs the converter library, for control-module files too. It replaces the selected
+  // control module: only an empty one (display texts do not count), and the hint says so while it
+  // is grey.
   const bool empty = stm != nullptr && stm->Module.Count() == 0 && stm->Merker.Count() == 0 &&
                      stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0;
-  BtnImport->setEnabled(empty);
+  BtnImport->setEnabled(empty && ConverterPresent());
   std::string hint = ModelTranslate("Steuermodul oder V1.x\r\nProjekt importieren");
   if (stm && !empty)
     hint += "\r\n" + ModelTranslate("Importiert wird nur in ein leeres Steuermodul: wählen Sie zuerst ein "
