@@ -390,7 +390,7 @@ TFrGruppen::TFrGruppen(QWidget* parent)
   FM->AddFrame(Kanal, PageText("Kanäle hinzufügen"), faClient);
   outer->addWidget(FM, 1);
   FM->SetCurrentFrame(QStringLiteral("FrGruppenDaten"));
-  FM->FOnFrameChanged = [this](QObject*, TFrame*, const QString&) { UpdatePage(); };
+  FM->FOnFrameChanged = [this](QObject*, TFrame*, const QString&) { UpdateToolbar(); };
 }
 
 void TFrGruppen::EditMembers() {
@@ -418,7 +418,7 @@ void TFrGruppen::ClearDetails() {
   if (KGKL) KGKL->clear();
 }
 
-void TFrGruppen::AddObject() {
+void TFrGruppen::AddGroup() {
   if (fWorkList.Count() >= 128) {
     TranslatedMessageDlg(ModelTranslate("Es können keine weiteren Gruppen angelegt werden"), mtInformation, mbOK);
     return;
@@ -426,7 +426,7 @@ void TFrGruppen::AddObject() {
   TListPage::AddObject();
 }
 
-void TFrGruppen::DeleteObject() {
+void TFrGruppen::DeleteGroup() {
   // A group that nothing uses is deleted without a question; one that links aim at asks, naming
   // the links that go with it, whatever the option "ConfirmDelete" says.
   TGruppe* group = SelectedItem();
@@ -471,7 +471,7 @@ void TFrGruppen::FrameDeactivate() {
   TListPage::FrameDeactivate();
 }
 
-void TFrGruppen::UpdatePage() {
+void TFrGruppen::UpdateToolbar() {
   TObjectPage::UpdatePage();
   if (!FM) return;
   if (FM->CurrentFrame() == QLatin1String("FrGruppenKanal"))

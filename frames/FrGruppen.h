@@ -95,9 +95,15 @@ class TFrGruppen : public TListPage<TGruppenListe, TGruppe> {
   QPushButton* AddBtn = nullptr;
   TFrGruppenKanal* Kanal = nullptr;
 
-  void AddObject() override;
-  void DeleteObject() override;
-  void UpdatePage() override;
+  // A new group; at 128 groups the message and nothing else.
+  void AddGroup();
+  // The selected group goes (asked only when links aim at it).
+  void DeleteGroup();
+  // The tool buttons and the counter; the four buttons rest while the members are edited.
+  void UpdateToolbar();
+  void AddObject() override { AddGroup(); }
+  void DeleteObject() override { DeleteGroup(); }
+  void UpdatePage() override { UpdateToolbar(); }
   // Asks also about members edited on the channel sub-page and not yet taken.
   int AskApplyChanges() override;
   void FrameDeactivate() override;

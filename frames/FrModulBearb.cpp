@@ -157,12 +157,6 @@ TFrModulBearb::TFrModulBearb(QWidget* parent) : TObjectPage("FrModulBearb", kMod
   LNoNames->setStyleSheet(QStringLiteral("color: blue"));
   LNoNames->hide();
   GList->layout()->addWidget(LNoNames);
-  // Discarding the changes starts the page afresh, as at activation: on the first tab.
-  disconnect(BtnCancel, &QToolButton::clicked, nullptr, nullptr);
-  connect(BtnCancel, &QToolButton::clicked, this, [this] {
-    if (AskApplyChanges() == 2) return;
-    FrameActivate();
-  });
 
   // Class and DIP switches above the sheets.
   CBArt = new QComboBox;

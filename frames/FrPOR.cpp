@@ -72,10 +72,7 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
   connect(TC, &QTabBar::currentChanged, this, [this] {
     if (!fUpdating) LoadControlModule(CurrentStm());
   });
-  connect(FStyle, &QCheckBox::clicked, this, [](bool on) {
-    SetFrameOption("FrPOR", 0, on);
-    if (IMessageHandler* h = GetMessageHandler()) on ? h->CollapseSideBar() : h->ExpandSideBar();
-  });
+  connect(FStyle, &QCheckBox::clicked, this, [](bool on) { ApplySideBarStyle("FrPOR", on); });
 }
 
 bool TFrPOR::eventFilter(QObject* watched, QEvent* event) {
@@ -97,7 +94,7 @@ void TFrPOR::FrameActivate() {
   const bool stored = GetFrameOption("FrPOR", 0);
   if (FStyle->isChecked() != stored) {
     FStyle->setChecked(stored);
-    if (IMessageHandler* h = GetMessageHandler()) stored ? h->CollapseSideBar() : h->ExpandSideBar();
+    ApplySideBarStyle("FrPOR", stored);  // as for a click of the user
   }
   fUpdating = true;
   while (TC->count() > 0) TC->removeTab(0);

@@ -144,9 +144,8 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
   };
   ConverterLibrary = QCoreApplication::applicationDirPath().toStdString() + "/libzynconvert.so";
   OnChooseImportFile = [this](const std::string& folder, int& filter) {
-    QString filters = PageText("ZYN Steuermodul") + " (*.stm)";
-    const QString project = PageText("ZYN Projekt Version V1.x") + " (*.prj)";
-    if (ConverterPresent()) filters += ";;" + project;
+    const QString project = PageText("ZYN Projekt Version V1.x ") + " (*.prj)";
+    const QString filters = PageText("ZYN Steuermodul") + " (*.stm);;" + project;
     QString chosen;
     const QString file =
         QFileDialog::getOpenFileName(this, PageText("Steuermodul importieren"), QString::fromStdString(folder), filters,
@@ -217,12 +216,12 @@ void TFrStmBearb::UpdatePage() {
   if (!BtnExport) return;
   const TSteuermodul* stm = SelectedStm();
   BtnExport->setEnabled(stm != nullptr);
-  // A control-module file imports without the converter library; only the choice of a version 1.x
-  // project needs it (the open dialog offers it only then). The import replaces the selected control
-  // module: only an empty one (display texts do not count), and the hint says so while it is grey.
+  // The import needs the converter library, for control-module files too. It replaces the selected
+  // control module: only an empty one (display texts do not count), and the hint says so while it
+  // is grey.
   const bool empty = stm != nullptr && stm->Module.Count() == 0 && stm->Merker.Count() == 0 &&
                      stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0;
-  BtnImport->setEnabled(empty);
+  BtnImport->setEnabled(empty && ConverterPresent());
   std::string hint = ModelTranslate("Steuermodul oder V1.x\r\nProjekt importieren");
   if (stm && !empty)
     hint += "\r\n" + ModelTranslate("Importiert wird nur in ein leeres Steuermodul: wählen Sie zuerst ein "
@@ -281,7 +280,7 @@ void TFrStmBearb::ExportClick() {
 void TFrStmBearb::ImportClick() {
   if (!SelectedStm() || !GProjekt) return;
   const std::string warning = ModelTranslate("Die Importfunktion befindet sich noch im Beta- Status") + "\n\r" +
-                              ModelTranslate("Der Import kann fehlerhaft sein und erfolgt auf eigene Gefahr!") +
+                              ModelTranslate("Der Import kann fehlerháft sein und erfolgt auf eigene Gefahr!") +
                               "\n\r" + ModelTranslate("Soll die Funktion trotzdem ausgeführt werden?");
   if (TranslatedMessageDlg(warning, mtConfirmation, mbYes | mbNo) != 6) return;
   int filter = 1;
@@ -405,8 +404,9 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   MTV->setCurrentItem(last);
   GProjekt->ProjektDaten.SoftCreated = "V2.I";
   GProjekt->Modified = true;
+  // The import changed the project itself: the page's own pending state stays as it was.
   ShowObject();
-  Changed();
+  UpdatePage();
   return true;
 }
 
@@ -442,16 +442,9 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
     fWorkList.Remove(selected);
   });
   fWorkList.Adressen.SetUsed(address);
-  // A stored name "Steuermodul", or the name a new control module gets ("Steuermodul 0"), takes
-  // the new address: two control modules never show one such name.
-  const std::string stored = AnsiUpperCase(imported->DisplayName());
-  const std::string plain = AnsiUpperCase(ModelTranslate("STEUERMODUL"));
-  if (stored == plain)
+  // A stored name "Steuermodul" takes the new address; any other stored name stays.
+  if (AnsiUpperCase(imported->DisplayName()) == AnsiUpperCase(ModelTranslate("STEUERMODUL")))
     imported->SetDisplayName(imported->DisplayName() + " " + std::to_string(address));
-  else
-    for (int a = 0; a < 4; ++a)
-      if (stored == AnsiUpperCase(FormatNumbers(ModelTranslate("Steuermodul %1.1d"), {a})))
-        imported->SetDisplayName(FormatNumbers(ModelTranslate("Steuermodul %1.1d"), {address}));
   TUniqueNames spare;
   TSteuermodul* added =
       ImportSteuermodul(*GProjekt, std::move(imported), address, GUniqueNames ? *GUniqueNames : spare);
@@ -466,8 +459,9 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
   DS->SetValue(address);
   GProjekt->ProjektDaten.SoftCreated = "V2.I";
   GProjekt->Modified = true;
+  // The import changed the project itself: the page's own pending state stays as it was.
   ShowObject();
-  Changed();
+  UpdatePage();
   return true;
 }
 

@@ -47,6 +47,9 @@ class TFrUhren : public TListPage<TUhrenListe, TUhr> {
   TFrUhren(TUhrenTyp kind, QWidget* parent);
   bool ShowsItem(const TZYNBaseObject* object) const override;
   void InitNewItem(TUhr& clock) override { clock.UhrenTyp = fKind; }
+  // The delete button counts all clocks of the control module, as the limit and the counter do;
+  // with none of the page's kind listed it does nothing.
+  bool MayDelete() const override { return ListCount() > 0; }
   void PrepareActivation() override;
   // The weekday boxes of the weekly and blind-motor pages.
   void AddDayBox(TWeekdayBox* box, const char* name, const char* caption, bool on);

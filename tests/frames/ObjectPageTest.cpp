@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 #include "frames/ListPage.h"
 #include "model/Anzeigetext.h"
+#include "model/base/ZYNOptionen.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
 #include "widgets/bars/BarItem.h"
@@ -202,11 +203,18 @@ TEST_F(ObjectPatternTest, DraggingMovesTheObjectInFrontOfTheTargetInTreeAndList)
 TEST_F(ObjectPatternTest, WithoutAProjectThePageIsEmpty) {
   form->FM->SetCurrentFrame(QString());
   form->CloseProject();
+  // The check box and the list width still follow the stored settings.
+  page->FrameDeactivate();
+  SetFrameOption("FrSmall", 0, true);
+  SetFrameTreeWidth("FrSmall", 260);
   page->FrameActivate();
   EXPECT_EQ(page->TC->count(), 0);
   EXPECT_EQ(page->MTV->topLevelItemCount(), 0);
   EXPECT_FALSE(page->BtnAdd->isEnabled());
   EXPECT_FALSE(page->Details->isEnabled());
+  EXPECT_TRUE(page->FStyle->isChecked());
+  EXPECT_EQ(page->Panel1->width(), 260);
+  SetFrameOption("FrSmall", 0, false);
 }
 
 TEST_F(PageTest, TheMainWindowEnablesARegisteredPagesCommandsOnlyWithAProject) {

@@ -389,6 +389,8 @@ TEST_F(ProjectFilePagesTest, FilePagesStartInTheProjectsFolderOrTheOneLastUsed) 
     return std::string();
   };
   stm->BtnExport->click();
+  stm->ConverterLibrary = ZYN_FAKE_CONVERTER;  // the import needs the converter library
+  stm->UpdatePage();
   ASSERT_TRUE(stm->BtnImport->isEnabled());
   answers = {IDYES};  // the import's warning
   stm->BtnImport->click();

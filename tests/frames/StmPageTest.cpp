@@ -41,6 +41,12 @@ std::vector<std::string> LinkTexts(TSteuermodul& stm) {
   return texts;
 }
 
+// The converter library of the installation, as the import needs it.
+void InstallConverter(TFrStmBearb& page) {
+  page.ConverterLibrary = ZYN_FAKE_CONVERTER;
+  page.UpdatePage();
+}
+
 // The open dialog of the import answered with the control-module file.
 void ChooseControlModuleFile(TFrStmBearb& page, const std::string& file) {
   page.OnChooseImportFile = [file](const std::string&, int& filter) {
@@ -130,10 +136,13 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   page->OnChooseExportFile = [&](const std::string&) { return PageTestHome() + "stm0"; };
   page->BtnExport->click();
   ASSERT_TRUE(FileExists(file));
-  // A new, empty control module takes the import.
+  // A new, empty control module takes the import, once the converter library is there: without it
+  // the import stays disabled, for control-module files too.
   page->BtnAdd->click();
-  EXPECT_TRUE(page->BtnImport->isEnabled());  // a control-module file needs no converter library
   EXPECT_FALSE(page->ConverterPresent());
+  EXPECT_FALSE(page->BtnImport->isEnabled());
+  InstallConverter(*page);
+  EXPECT_TRUE(page->BtnImport->isEnabled());
   const QString importHint = QStringLiteral("Steuermodul oder V1.x\nProjekt importieren");
   EXPECT_EQ(page->BtnImport->toolTip(), importHint);
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
@@ -151,13 +160,14 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   page->BtnImport->click();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("Beta- Status")));
+  EXPECT_TRUE(shown[0].contains(QString::fromUtf8("Der Import kann fehlerháft sein und erfolgt auf eigene Gefahr!")));
   EXPECT_TRUE(GProjekt->Modified);
   EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
   EXPECT_TRUE(page->Modified());  // the import leaves the page's own state as it was
   EXPECT_TRUE(page->BtnOK->isEnabled());
   ASSERT_EQ(page->MTV->topLevelItemCount(), 3);
-  // The name a new control module gets follows the address: no two tabs named "Steuermodul 0".
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
+  // A stored name other than "Steuermodul" stays as it is.
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 0"));
 
   auto saved = SaveAndReload();
   ASSERT_EQ(saved->Steuermodule.Count(), 3);
@@ -239,6 +249,7 @@ TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
   };
 
   // Into the project it came from, as control module 2.
+  InstallConverter(*page);
   page->BtnAdd->click();
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
   ChooseControlModuleFile(*page, exported);
@@ -260,6 +271,7 @@ TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
   form->NotifyProjectState(2, 1);
   page = ShowPage<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(page, nullptr);
+  InstallConverter(*page);
   page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   ASSERT_TRUE(page->BtnImport->isEnabled());
   ChooseControlModuleFile(*page, exported);
@@ -311,8 +323,7 @@ TEST_F(PageTest, ADamagedImportFileIsRefusedAndTheProjectStaysByteIdentical) {
   const std::vector<uint8_t> spoilt =
       WithLastValueSpoilt(ReadFileBytes(whole), *GProjekt->Steuermodule.GetSteuermodul(0)->Module.GetModul(0));
   page->BtnAdd->click();
-  page->ConverterLibrary = ZYN_FAKE_CONVERTER;
-  page->UpdatePage();
+  InstallConverter(*page);
   const std::vector<uint8_t> before = GProjekt->StreamBytes();
   for (const auto& [name, bytes] : {std::pair{"cut.stm", cut}, std::pair{"spoilt.stm", spoilt}}) {
     const std::string file = PageTestHome() + name;
@@ -347,6 +358,7 @@ class StmImportTest : public PageTest {
     ASSERT_NE(page, nullptr);
     page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
     ASSERT_TRUE(page->ExportTo(file));
+    InstallConverter(*page);
   }
   TFrStmBearb* page = nullptr;
   const std::string file = PageTestHome() + "stm0.stm";
@@ -368,7 +380,7 @@ TEST_F(StmImportTest, TakesNoAddressAControlModuleDeletedOnThePageStillHolds) {
   answers = {IDYES, IDYES};
   page->BtnImport->click();
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 2"));
+  EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 0"));
   EXPECT_EQ(ControlModuleAddresses(*GProjekt), (std::vector<int>{0, 1, 2}));
   // The page's deletion discarded: control module 0 stays, the imported one beside it.
   answers = {IDNO};
@@ -376,6 +388,34 @@ TEST_F(StmImportTest, TakesNoAddressAControlModuleDeletedOnThePageStillHolds) {
   auto saved = SaveAndReload();
   EXPECT_EQ(ControlModuleAddresses(*saved), (std::vector<int>{0, 1, 2}));
   EXPECT_EQ(saved->Steuermodule.FindByAddress(2)->Module.Count(), 2);
+}
+
+// Only the stored name "Steuermodul" takes the new address; any other name stays. The import changes
+// the project itself: the project counts as modified, while the page's OK and Cancel stay as they were.
+TEST_F(StmImportTest, OnlyTheStoredNameSteuermodulTakesTheAddressAndThePageStaysAsItWas) {
+  const std::string plainFile = PageTestHome() + "plain.stm";
+  GProjekt->Steuermodule.GetSteuermodul(0)->SetDisplayName("Steuermodul");
+  ASSERT_TRUE(page->ExportTo(plainFile));
+  GProjekt->Steuermodule.GetSteuermodul(0)->SetDisplayName("Steuermodul 0");
+  const std::vector<std::pair<std::string, QString>> cases = {{plainFile, QStringLiteral("STM.02-Steuermodul 2")},
+                                                              {file, QStringLiteral("STM.03-Steuermodul 0")}};
+  for (const auto& [source, expected] : cases) {
+    page->BtnAdd->click();  // a new, empty control module, applied
+    page->BtnOK->click();
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(page->MTV->topLevelItemCount() - 1));
+    ASSERT_FALSE(page->Modified());
+    ASSERT_TRUE(page->BtnImport->isEnabled());
+    ChooseControlModuleFile(*page, source);
+    GProjekt->Modified = false;
+    answers = {IDYES, IDYES};
+    page->BtnImport->click();
+    EXPECT_EQ(page->MTV->currentItem()->text(0), expected);
+    EXPECT_TRUE(GProjekt->Modified);
+    EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
+    EXPECT_FALSE(page->Modified()) << source;
+    EXPECT_FALSE(page->BtnOK->isEnabled());
+    EXPECT_FALSE(page->BtnCancel->isEnabled());
+  }
 }
 
 // With every address held on the page or in the project by another control module the import is

@@ -262,6 +262,25 @@ TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   EXPECT_EQ(clocks.FindByAddress(2)->AusTage, 31);
 }
 
+// The delete button counts all clocks of the control module: with the page's only clock deleted it
+// stays enabled while clocks of the other kinds remain, and a click then does nothing.
+TEST_F(PageTest, TheClockDeleteButtonCountsTheClocksOfEveryKind) {
+  auto* weekly = ShowPage<TFrWochenUhren>("FrWochenUhren");
+  ASSERT_NE(weekly, nullptr);
+  ASSERT_EQ(weekly->MTV->topLevelItemCount(), 1);
+  answers = {IDYES, IDYES};
+  weekly->BtnDelete->click();
+  ASSERT_EQ(weekly->MTV->topLevelItemCount(), 0);
+  EXPECT_EQ(weekly->GList->title(), QStringLiteral(" Uhren (002/126) "));
+  EXPECT_TRUE(weekly->BtnDelete->isEnabled());
+  const size_t asked = shown.size();
+  weekly->BtnDelete->click();
+  EXPECT_EQ(shown.size(), asked);  // no question
+  EXPECT_EQ(weekly->GList->title(), QStringLiteral(" Uhren (002/126) "));
+  EXPECT_FALSE(weekly->Details->isEnabled());
+  answers = {IDNO};
+}
+
 // The main window at its smallest size, with two control modules (a tab each): on the weekly and
 // on the blind-motor clock page every day of both day rows lies in sight inside the page, where a
 // click reaches it, and so does the time field beside it; the other fields are reached by

@@ -59,11 +59,11 @@ TEST_F(Faults, AnImportedControlModuleFollowsADeletedModuleAndARenumberedFlag) {
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* stmPage = PageAs<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(stmPage, nullptr);
-  // This installation has no converter of version-1.x projects.
-  stmPage->ConverterLibrary = DataFolder() + "kein Konverter/libzynconvert.so";
+  // The installation's converter library lies beside the programme: the import offers control-module
+  // files and version-1.x projects.
   const QStringList offered = ExportAndImportControlModule(exported);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_FALSE(offered.join('|').contains(QStringLiteral("V1.x"))) << offered.join('|').toStdString();
+  EXPECT_TRUE(offered.join('|').contains(QStringLiteral("V1.x"))) << offered.join('|').toStdString();
   ASSERT_EQ(stmPage->MTV->topLevelItemCount(), 2);
 
   // The module page: "Licht" of the imported control module deleted, applied.

@@ -89,8 +89,6 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* stmPage = PageAs<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(stmPage, nullptr);
-  // No converter of version-1.x projects: the import offers control-module files only.
-  stmPage->ConverterLibrary = DataFolder() + "kein Konverter/libzynconvert.so";
   ExportAndImportControlModule(exported);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(stmPage->MTV->topLevelItemCount(), 2);
@@ -143,7 +141,6 @@ TEST_F(ImportReferences, AnImportedControlModulesConditionsNameItsOwnObjectsInBo
   ASSERT_FALSE(HasFatalFailure());
   stmPage = PageAs<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(stmPage, nullptr);
-  stmPage->ConverterLibrary = DataFolder() + "kein Konverter/libzynconvert.so";
   ASSERT_TRUE(WaitFor([&] { return stmPage->MTV->topLevelItemCount() == 1; }));
   ASSERT_NO_FATAL_FAILURE(ImportInto(stmPage, stmPage->MTV->topLevelItem(0), exported));
   MenuCommand({"Datei1", "Speichern1"});

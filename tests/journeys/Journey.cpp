@@ -1163,6 +1163,16 @@ void TJourney::ExportAndImport(const std::string& file, const std::shared_ptr<QS
   Click(importButton);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_EQ(tree->topLevelItemCount(), before + 1);
+  // The imported control module keeps the name it was exported with; the installer names it after
+  // its address, as a new one is named, so that the tabs of the pages tell the two apart.
+  QTreeWidgetItem* imported = tree->currentItem();
+  ASSERT_TRUE(imported);
+  const QString address = imported->text(0).section(QLatin1Char('-'), 0, 0).section(QLatin1Char('.'), 1);
+  const QString name = QStringLiteral("Steuermodul %1").arg(address.toInt());
+  if (!imported->text(0).endsWith(QLatin1Char('-') + name)) {
+    ASSERT_NO_FATAL_FAILURE(TypeOver(Find<QLineEdit>(QStringLiteral("EName"), page), name));
+    ASSERT_TRUE(WaitFor([&] { return imported->text(0).endsWith(QLatin1Char('-') + name); })) << "not renamed";
+  }
   if (ok->isEnabled()) {
     Click(ok);
     ASSERT_TRUE(WaitFor([&] { return !ok->isEnabled(); })) << "the import was not applied";

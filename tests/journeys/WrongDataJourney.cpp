@@ -49,7 +49,6 @@ TEST_F(WrongData, ControlModuleExportAndImportWorkInAFolderWithAnUmlaut) {
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* stmPage = dynamic_cast<TFrStmBearb*>(Main().FM->GetFrame(QStringLiteral("FrStmBearb")));
   ASSERT_NE(stmPage, nullptr);
-  stmPage->ConverterLibrary = DataFolder() + "kein Konverter/libzynconvert.so";
   ExportAndImportControlModule(exported);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_TRUE(fs::exists(fs::path(exported)));
@@ -80,7 +79,6 @@ TEST_F(WrongData, AnImportedLinkKeepsItsInputEventOnThePageInTheFileAndInThePrin
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* stmPage = dynamic_cast<TFrStmBearb*>(Main().FM->GetFrame(QStringLiteral("FrStmBearb")));
   ASSERT_NE(stmPage, nullptr);
-  stmPage->ConverterLibrary = DataFolder() + "kein Konverter/libzynconvert.so";
   ExportAndImportControlModule(DataFolder() + "projects/Tasterhaus.stm");
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(stmPage->MTV->topLevelItemCount(), 2);
