@@ -5,7 +5,9 @@
 namespace zyn {
 
 void WriteRunTimeOptions(const std::string& fileName, const std::string& firstPage, bool connectOnStart) {
-  TXMLIniFile ini(fileName);
+  // An existing file is read first so that its other entries stay; one that cannot be read whole
+  // is reported (naming it) and left as it is, rather than replaced by the entries read from it.
+  TXMLIniFile ini(fileName, TXMLIniFile::tfStrict);
   ini.WriteString("Options", "Port", "1");
   ini.WriteString("Options", "FirstPage", firstPage);
   ini.WriteBool("System", "ConnectOnStart", connectOnStart);

@@ -117,6 +117,21 @@ TEST_F(ExportFixture, SecondExportReplacesPagesAndKeepsOthersAndTheIniEntries) {
   EXPECT_EQ(ini.ReadString("Options", "FirstPage", "?"), "Page1.vpg");
 }
 
+// A run-time options file that cannot be read whole is not replaced by the few entries read from
+// it: the export stops there, naming the file, and the file stays as it was.
+TEST_F(ExportFixture, ADamagedOptionsFileIsReportedAndKeptAsItIs) {
+  const std::string damaged = "<?xml version=\"1.0\"?>\n<TSectionCollection><TSectionCollectionItem>";
+  TMemoryStream(Bytes(damaged.begin(), damaged.end())).SaveToFile((dir.Dir() / "ZYNVisu.ini").string());
+  try {
+    project.ExportRunTime(dir.Dir().string());
+    ADD_FAILURE() << "the export went on over a damaged options file";
+  } catch (const EReadError& e) {
+    EXPECT_NE(std::string(e.what()).find("ZYNVisu.ini"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(test::ReadWholeFile(dir.Dir() / "ZYNVisu.ini"), damaged);
+  EXPECT_FALSE(fs::exists(dir.Dir() / "ZYNVisu.dol"));
+}
+
 TEST_F(ExportFixture, ProgramFilesAreCopiedWhenPresentUnderTranslatedNames) {
   const Bytes program{'M', 'Z', 0, 1, 2, 0xFF};
   TMemoryStream(program).SaveToFile((system.Dir() / "Visu.lfz").string());

@@ -515,8 +515,9 @@ void TSummenStatus::paintEvent(QPaintEvent*) {
     Frame3D(p, r, dark, white, Design.FrameWidth());
   else if (Design.FrameStyle() == TFrameStyle::fsRaised)
     Frame3D(p, r, white, dark, Design.FrameWidth());
-  p.setFont(VisuQFont(CaptionFont));
-  p.setPen(VisuColor(CaptionFont.Color));
+  TVisuFont canvasFont = CaptionFont;  // the font the canvas holds while this control paints
+  p.setFont(VisuQFont(canvasFont));
+  p.setPen(VisuColor(canvasFont.Color));
   const QString cap = ToQString(Caption);
   const QSize ts = TextSize(p, cap);
   p.save();
@@ -530,9 +531,15 @@ void TSummenStatus::paintEvent(QPaintEvent*) {
                         : fVisuState == TVisuState::vsOff ? Design.OffColor()
                                                           : Design.UndefColor();
   FillOutline(p, state, VisuColor(color));
-  p.setFont(VisuQFont(Design.Font()));
-  p.setPen(VisuColor(Design.Font().Color));
-  DrawCentred(p, state, ToQString(StateText(Design, fVisuState)));
+  {
+    // The state text borrows the canvas font in the design's font and gives it back afterwards.
+    const TVisuFont& f = Design.Font();
+    const TFontSave borrowed(canvasFont, f.Style, f.Size, f.Color, f.Name);
+    p.setFont(VisuQFont(canvasFont));
+    p.setPen(VisuColor(canvasFont.Color));
+    DrawCentred(p, state, ToQString(StateText(Design, fVisuState)));
+  }
+  p.setFont(VisuQFont(canvasFont));
   QRect fr = state.adjusted(-1, -1, 1, 1);
   Frame3D(p, fr, dark, white, 1);
   if (DesignFocus()) DrawFocusRect(this, p, rect());

@@ -110,8 +110,9 @@ TVNButton* TVisuFrameBase::AddNavButton(const char* name, const char* caption, i
   return b;
 }
 
-void TVisuFrameBase::AddBevel(int x, int y, int w, int h) {
+void TVisuFrameBase::AddBevel(int x, int y, int w, int h, const char* name) {
   auto* bevel = new QFrame(this);
+  if (name) bevel->setObjectName(name);
   bevel->setFrameShape(QFrame::HLine);
   bevel->setFrameShadow(QFrame::Sunken);
   bevel->setGeometry(x, y, w, h);
@@ -128,7 +129,7 @@ void TVisuFrameBase::NavigateFrom(TVNButton* button, bool needTarget) {
 TVisuConnectorFrame::TVisuConnectorFrame(QWidget* parent) : TVisuFrameBase(parent, 568, 413, false) {
   setToolTip(QString());
   AddLabel("Label1", "Auswahl von Steuermodulen anmelden oder abmelden", 16, 12, true, 16);
-  AddBevel(8, 40, 552, 2);
+  AddBevel(8, 40, 552, 2, "Bevel1");
   auto* hint = new TFourthHintPanel(this);
   hint->setObjectName("FourthHintPanel1");
   hint->SetCaption(
@@ -144,7 +145,7 @@ TVisuConnectorFrame::TVisuConnectorFrame(QWidget* parent) : TVisuFrameBase(paren
   CLBSTMs->setGeometry(16, 120, 360, 230);
   BtnConn = AddButton("BtnConn", "anmelden", 392, 120);
   BtnDis = AddButton("BtnDis", "abmelden", 392, 156);
-  AddBevel(8, 362, 552, 2);
+  AddBevel(8, 362, 552, 2, "Bevel2");
   BtnHome = AddNavButton("BtnHome", "Hauptmenue", 432, 372);
   CLBSTMs->setItemDelegate(new TFixedHeightDelegate(24, CLBSTMs));
   new TReleaseFilter(CLBSTMs->viewport(), [this] { ListClick(); });
@@ -327,23 +328,23 @@ void TVisuConnectorFrame::WriteProperties(std::vector<TPropertyRecord>& out) con
 
 TVisuMenuFrame::TVisuMenuFrame(QWidget* parent) : TVisuFrameBase(parent, 627, 447, true) {
   AddLabel("Label1", "ZORV ZYN - Visualisierung", 16, 12, true, 16);
-  AddBevel(8, 42, 611, 2);
+  AddBevel(8, 42, 611, 2, "Bevel1");
   AddLabel("Label2", "Benutzerverwaltung", 16, 56, true);
   AddLabel("Label3", "Benutzer:", 32, 88);
   BtnLogin = AddNavButton("BtnLogin", "anmelden", 160, 82);
   BtnLogout = AddButton("BtnLogout", "abmelden", 296, 82);
   BtnAdmin = AddNavButton("BtnAdmin", "verwalten...", 432, 82);
-  AddBevel(8, 126, 611, 2);
+  AddBevel(8, 126, 611, 2, "Bevel2");
   AddLabel("Label4", "Steuerung(en):", 32, 150);
   BtnConnectAll = AddButton("BtnConnectAll", "alle anmelden", 160, 144);
   BtnDisConnectAll = AddButton("BtnDisConnectAll", "alle abmelden", 296, 144);
   BtnConnect = AddNavButton("BtnConnect", "Auswahl anmelden", 432, 144);
-  AddBevel(8, 188, 611, 2);
+  AddBevel(8, 188, 611, 2, "Bevel3");
   AddLabel("Label5", "Programm:", 32, 212);
   BtnOption = AddNavButton("BtnOption", "Optionen", 160, 206);
   BtnStart = AddNavButton("BtnStart", "Startseite", 296, 206);
   BtnClose = AddButton("BtnClose", "beenden", 432, 206);
-  AddBevel(8, 250, 611, 2);
+  AddBevel(8, 250, 611, 2, "Bevel4");
   for (TVNButton* b : NavButtons()) {
     b->DontMove = true;
     QObject::connect(b, &QPushButton::clicked, this, [this, b] { NavigateFrom(b, true); });

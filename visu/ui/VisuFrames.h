@@ -40,7 +40,7 @@ class TVisuFrameBase : public QWidget, public TVisuComponent, public TVisuDesign
   QLabel* AddLabel(const char* name, const char* caption, int x, int y, bool bold = false, int pixelSize = 0);
   QPushButton* AddButton(const char* name, const char* caption, int x, int y, int w = 120, int h = 28);
   TVNButton* AddNavButton(const char* name, const char* caption, int x, int y, int w = 120, int h = 28);
-  void AddBevel(int x, int y, int w, int h);
+  void AddBevel(int x, int y, int w, int h, const char* name = nullptr);
   // Calls the navigate handler with the button's target (outside design mode).
   void NavigateFrom(TVNButton* button, bool needTarget);
   TNavigateEvent fNavigate;
