@@ -59,7 +59,10 @@ TDisplayObjekt* TDisplayProjekt::AddNewDisplay() {
 bool TDisplayProjekt::Remove(TDisplayObjekt* display) {
   auto it = std::find_if(fItems.begin(), fItems.end(), [display](const auto& d) { return d.get() == display; });
   if (it == fItems.end()) return false;
-  Adressen.SetUsed(display->Adresse, false);
+  // The pool holds the switch number (the low four bits); bit 4 of the address is kept beside it.
+  // Freeing the whole address would miss the pool for a display with bit 4 set, and its number
+  // would stay taken after the display is gone.
+  Adressen.SetUsed(display->Adresse & 15, false);
   fItems.erase(it);
   return true;
 }

@@ -117,15 +117,21 @@ QTreeWidgetItem* MakeNode(QTreeWidgetItem* parent, const QString& caption, int k
 }
 
 // A tool button that starts a drag of the view when pressed with the left button, and reports
-// right-button releases.
+// right-button presses ("Linie") or right-button releases ("Variable").
 class TToolFilter : public QObject {
  public:
-  TToolFilter(QObject* parent, std::function<void()> leftPress, std::function<void()> rightRelease)
-      : QObject(parent), fLeft(std::move(leftPress)), fRight(std::move(rightRelease)) {}
+  TToolFilter(QObject* parent, std::function<void()> leftPress, std::function<void()> rightRelease,
+              std::function<void()> rightPress = {})
+      : QObject(parent), fLeft(std::move(leftPress)), fRight(std::move(rightRelease)), fRightPress(std::move(rightPress)) {}
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
         fLeft) {
       fLeft();
+      return true;
+    }
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
+        fRightPress) {
+      fRightPress();
       return true;
     }
     if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton &&
@@ -140,7 +146,7 @@ class TToolFilter : public QObject {
   }
 
  private:
-  std::function<void()> fLeft, fRight;
+  std::function<void()> fLeft, fRight, fRightPress;
 };
 
 // The "Löschen" tool also takes objects dragged from the view.
@@ -388,7 +394,7 @@ TDisplay::TDisplay(QWidget* parent) : QWidget(parent) {
   BText->installEventFilter(new TToolFilter(this, [this] { StartToolDrag(static_cast<int>(TViewDrag::Text)); }, {}));
   BVariable->installEventFilter(new TToolFilter(
       this, [this] { StartToolDrag(static_cast<int>(TViewDrag::Variable)); }, [this] { OpenZustandDialog(); }));
-  BLine->installEventFilter(new TToolFilter(this, {}, [this] { OpenNewLineDialog(); }));
+  BLine->installEventFilter(new TToolFilter(this, {}, {}, [this] { OpenNewLineDialog(); }));
   connect(BGrafik, &QToolButton::clicked, this, &TDisplay::InsertGraphic);
   connect(BButtons, &QToolButton::clicked, this, &TDisplay::EditFunctionKeys);
   connect(BDelete, &QToolButton::clicked, this, &TDisplay::OpenDeleteDialog);

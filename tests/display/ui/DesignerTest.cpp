@@ -41,6 +41,7 @@
 #include <QMimeData>
 #include <QDropEvent>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -497,6 +498,73 @@ TEST_F(DesignerTest, LineToolTakesTwoClicksOfTheMouse) {
     EXPECT_EQ(Start().Objekte.Key(0), "Line0");
     EXPECT_FALSE(d.BLine->isChecked());
   }
+}
+
+// Pressing the right button on "Linie" opens the line dialog at once (the press, not the
+// release): "Linie erstellen" appends the line, Abbrechen leaves the screen as it was.
+TEST_F(DesignerTest, TheRightButtonPressedOnTheLineToolMakesALineThroughItsDialog) {
+  Start().Objekte.Clear();
+  TDisplay& d = Designer();
+  for (const bool create : {false, true}) {
+    bool opened = false;
+    OnNextDialog<TDlgNewLine>([&](TDlgNewLine& dialog) {
+      opened = true;
+      if (!create) return dialog.reject();
+      dialog.RBHorizontal->setChecked(true);
+      for (auto [edit, value] : {std::pair{dialog.EXs, "10"}, {dialog.EYs, "5"}, {dialog.EXe, "20"}, {dialog.EYe, "5"}})
+        edit->setText(QString::fromLatin1(value));
+      dialog.accept();
+    });
+    QTest::mousePress(d.BLine, Qt::RightButton);
+    EXPECT_TRUE(opened) << "the dialog is shown on the press";
+    QTest::mouseRelease(d.BLine, Qt::RightButton);
+    EXPECT_EQ(Start().Objekte.Count(), create ? 1u : 0u);
+  }
+  ASSERT_EQ(Start().Objekte.Count(), 1u);
+  const TBasis& line = Start().Objekte[0];
+  EXPECT_EQ(Start().Objekte.Key(0), "Line0");
+  EXPECT_EQ(line.X, 9);
+  EXPECT_EQ(line.Y, 4);
+  EXPECT_EQ(line.Breite, 11);
+  EXPECT_EQ(line.Hoehe, 1);
+  EXPECT_TRUE(Display().Modified);
+  EXPECT_FALSE(d.BLine->isChecked()) << "the right button does not toggle the tool";
+}
+
+// "Umbenennen" on a screen node: the dialog shows the old name in both fields with the new one
+// focused; OK renames the screen, its node and the title bar of the current screen; an emptied
+// new name keeps the old one.
+TEST_F(DesignerTest, RenamingAScreenFromTheTreeRenamesItsNodeAndTheTitle) {
+  TDisplay& d = Designer();
+  QTreeWidgetItem* node = d.FindScreenNode(&Start());
+  ASSERT_NE(node, nullptr);
+  d.TVScreens->setCurrentItem(node);
+  Display().Modified = false;
+  struct TCase {
+    QString Typed, Expected;
+  };
+  for (const TCase& c : {TCase{QStringLiteral("Flur"), QStringLiteral("Flur")}, TCase{QString(), QStringLiteral("Flur")}}) {
+    QString shownOld, presetNew;
+    bool newFocused = false, oldReadOnly = false;
+    OnNextDialog<TFrmRenameScreen>([&](TFrmRenameScreen& dialog) {
+      shownOld = dialog.EOld->text();
+      presetNew = dialog.ENew->text();
+      oldReadOnly = dialog.EOld->isReadOnly();
+      newFocused = dialog.focusWidget() == dialog.ENew;
+      dialog.ENew->setText(c.Typed);
+      dialog.accept();
+    });
+    const QString before = node->text(0);
+    d.RenameSelectedScreen();
+    EXPECT_EQ(shownOld, before);
+    EXPECT_EQ(presetNew, before);
+    EXPECT_TRUE(oldReadOnly);
+    EXPECT_TRUE(newFocused) << "the new name has the focus";
+    EXPECT_EQ(node->text(0), c.Expected);
+    EXPECT_EQ(QString::fromStdString(Start().Name), c.Expected);
+    EXPECT_EQ(d.LTitle->Caption(), QStringLiteral("Bildschirm: ") + c.Expected);
+  }
+  EXPECT_TRUE(Display().Modified);
 }
 
 TEST_F(DesignerTest, AfterADialogOnlyTheClickThatEndedItIsSwallowed) {

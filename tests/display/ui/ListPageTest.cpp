@@ -114,5 +114,22 @@ TEST_F(ListPageTest, ADeletedDisplayCanBeAddedAgainAndApplied) {
   EXPECT_NE(GProjekt->DisplayProjekt()[0].InternalName, "");
 }
 
+// A display whose address has bit 4 set (kept beside the switch number when the address is
+// chosen) takes the pool's number of its low four bits; deleting it gives that number back.
+TEST_F(ListPageTest, DeletingADisplayWithTheHighAddressBitFreesItsNumber) {
+  GProjekt->DisplayProjekt()[0].Adresse = 16;
+  TFrDispBearb& p = Page();
+  EXPECT_EQ(p.Tree->topLevelItem(0)->text(0), QStringLiteral("DSP 16-Display 0"));
+  EXPECT_EQ(p.CBAddress->currentText(), QStringLiteral("DSP.00"));
+  EXPECT_FALSE(p.BAdd->isEnabled());
+  answers = {IDYES};
+  p.DeleteDisplay();
+  EXPECT_EQ(p.Tree->topLevelItemCount(), 0);
+  EXPECT_TRUE(p.BAdd->isEnabled()) << "number 0 is free again";
+  p.AddDisplay();
+  ASSERT_EQ(p.Tree->topLevelItemCount(), 1);
+  EXPECT_EQ(p.Tree->topLevelItem(0)->text(0), QStringLiteral("DSP.00-Display 0"));
+}
+
 }  // namespace
 }  // namespace zyn::test
