@@ -138,16 +138,7 @@ void TUserDataList::AppendRead(std::vector<std::unique_ptr<TVisuUserData>> users
   if (fUsers.empty()) AddDefaultUser();
 }
 
-void TUserDataList::ReadUsers(TReader& reader) {
-  reader.ReadListBegin();
-  while (!reader.EndOfList()) {
-    auto user = std::make_unique<TVisuUserData>();
-    user->ReadUser(reader);
-    Add(std::move(user));
-  }
-  reader.ReadListEnd();
-  if (fUsers.empty()) AddDefaultUser();
-}
+void TUserDataList::ReadUsers(TReader& reader) { AppendRead(ReadUserRecords(reader)); }
 
 void TUserDataList::WriteUsers(TWriter& writer) const {
   writer.WriteListBegin();

@@ -122,7 +122,7 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
     auto* r = new QRadioButton(TranslatedText(text), g);
     r->setObjectName(QString::fromLatin1(name));
     g->layout()->addWidget(r);
-    connect(r, &QRadioButton::clicked, this, [this] { Changed(); });
+    connect(r, &QRadioButton::clicked, this, [this, r] { Changed(r); });
     return r;
   };
   GBType = new QGroupBox(TranslatedText(" Bedienungsart "), this);
@@ -151,11 +151,7 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
     l->setWordWrap(true);
     grid->addWidget(c, tag - 100, 0);
     grid->addWidget(l, tag - 100, 1);
-    connect(c, &QCheckBox::clicked, this, [this, c] {
-      if (c == CBMenuFrame && c->isChecked())
-        for (QCheckBox* other : {CBAnmeldeFrame, CBConnectFrame, CBUserFrame}) other->setChecked(true);
-      Changed();
-    });
+    connect(c, &QCheckBox::clicked, this, [this, c] { Changed(c); });
     return c;
   };
   CBMenuFrame = check("CBMenuFrame", "Menüseite verwenden",
@@ -172,8 +168,11 @@ TFrVisuProjekt::TFrVisuProjekt(QWidget* parent) : QWidget(parent) {
   connect(BtnOK, &QToolButton::clicked, this, [this] { Apply(); });
 }
 
-void TFrVisuProjekt::Changed() {
+void TFrVisuProjekt::Changed(const QAbstractButton* source) {
   if (fFilling) return;
+  // The menu page leads to the other three: ticking it ticks them.
+  if (source == CBMenuFrame && CBMenuFrame->isChecked())
+    for (QCheckBox* other : {CBAnmeldeFrame, CBConnectFrame, CBUserFrame}) other->setChecked(true);
   fModified = true;
   BtnOK->setEnabled(true);
 }
@@ -198,7 +197,7 @@ void TFrVisuProjekt::FrameActivate() {
   CBUserFrame->setChecked(d.UseUserFrame);
   fFilling = false;
   for (size_t i = 0; i < before.size(); ++i)
-    if (choices[i]->isChecked() != before[i]) Changed();
+    if (choices[i]->isChecked() != before[i]) Changed(choices[i]);
   const bool noPages = visu.PageCount() == 0;
   GBPages->setEnabled(noPages);
   GBSize->setEnabled(noPages);

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
 class QRadioButton;
@@ -48,7 +49,8 @@ class TFrVisuProjekt : public QWidget, public IFrameMessage {
   void Apply();
 
  private:
-  void Changed();
+  // A choice changed (by a click or while the page is filled).
+  void Changed(const QAbstractButton* source);
   bool fModified = false;
   bool fFilling = false;
 };

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 
+#include <algorithm>
+
 namespace zyn {
 
 namespace {
@@ -123,8 +125,11 @@ bool TVisuUserAdminFrame::eventFilter(QObject* watched, QEvent* event) {
   if ((watched == EDPwd1 || watched == EDPwd2) && event->type() == QEvent::KeyPress && CBNumeric->isChecked()) {
     auto* key = static_cast<QKeyEvent*>(event);
     const QString text = key->text();
-    // A typed character that is no digit is dropped; backspace and control keys (paste) pass.
-    if (key->key() != Qt::Key_Backspace && text.size() == 1 && text[0].isPrint() && !text[0].isDigit()) return true;
+    // A typed character that is no digit "0" to "9" is dropped (digits of other scripts too: they
+    // are no digits of a numeric password); backspace and control keys (paste) pass.
+    const bool control = text.isEmpty() || (text.size() == 1 && (text[0] < u' ' || text[0] == u'\x7f'));
+    const bool digits = std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (key->key() != Qt::Key_Backspace && !control && !digits) return true;
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -41,11 +41,12 @@ class TVisuLogger : public QListWidget,
   // Logs a change of the bound channel's state (and stores the line with Save set).
   void SetStatus(int32_t steuermodul, int32_t modul, int32_t kanal, TKanalArt kind, TVisuState state) override;
   void Invalidate() override { viewport()->update(); }
+  // Shows Color, Font (with its colour) and TabStop.
+  void ApplyLook();
 
  protected:
   bool ReadProperty(std::string_view name, const TFilerValue& value) override;
   void WriteProperties(std::vector<TPropertyRecord>& out) const override;
-  void ApplyLook();
 
  private:
   bool Saves() const { return LoggerData.Save && !LoggerData.Ident.empty(); }

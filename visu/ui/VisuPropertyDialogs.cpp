@@ -96,15 +96,46 @@ TVisuFontField::TVisuFontField(QWidget* parent, const char* sample) : QWidget(pa
   row->addWidget(Sample, 1);
   row->addWidget(Change);
   connect(Change, &QPushButton::clicked, this, [this] {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, VisuQFont(fFont), this, TranslatedText("Schriftart"));
-    if (ok) SetValue(VisuFontFrom(chosen, fFont.Color));
+    QFontDialog dialog(VisuQFont(fFont), this);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(TranslatedText("Schriftart"));
+    auto* color = AddFontColorField(dialog);
+    color->SetValue(fFont.Color);
+    if (dialog.exec() == QDialog::Accepted) SetValue(VisuFontFrom(dialog.selectedFont(), color->Value()));
   });
 }
 
 void TVisuFontField::SetValue(const TVisuFont& font) {
   fFont = font;
   Sample->setFont(VisuQFont(font));
+  // The sample shows the font as the control will: in its colour.
+  QPalette pal = Sample->palette();
+  pal.setColor(QPalette::WindowText, VisuColor(font.Color));
+  Sample->setPalette(pal);
+}
+
+// The controls paint their texts in the font's colour, and the font dialog is the only place to
+// choose it: without a colour field there, every text kept the colour it was created with. The
+// field stands among the effects, as in the font dialog of the platform the pages run on.
+TVisuColorBox* AddFontColorField(QFontDialog& dialog) {
+  auto* color = new TVisuColorBox;
+  color->setObjectName(QStringLiteral("FontColor"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(TranslatedText("Farbe:")));
+  row->addWidget(color, 1);
+  for (QGroupBox* group : dialog.findChildren<QGroupBox*>()) {
+    auto* effects = qobject_cast<QBoxLayout*>(group->layout());
+    if (effects && !group->findChildren<QCheckBox*>().isEmpty()) {
+      effects->addLayout(row);
+      return color;
+    }
+  }
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (grid)
+    grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+  else if (dialog.layout())
+    dialog.layout()->addItem(row);
+  return color;
 }
 
 // ---- common part --------------------------------------------------------------------------------
@@ -514,10 +545,7 @@ void TFrmLoggerEditor::ApplyFields() {
   c->LoggerData.Ident = FromQString(Ident->text());
   c->Color = Color->Value();
   c->Font = Font->Value();
-  c->setFont(VisuQFont(c->Font));
-  QPalette pal = c->palette();
-  pal.setColor(QPalette::Base, VisuColor(c->Color));
-  c->setPalette(pal);
+  c->ApplyLook();
 }
 
 // ---- buttons -------------------------------------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFontDialog;
 class QLineEdit;
 class QListWidget;
 
@@ -57,8 +58,10 @@ class TVisuFontField : public QWidget {
   TVisuFont fFont;
 };
 
-// QFont of the font dialog as a stored font (the colour stays).
+// QFont of the font dialog as a stored font in the given colour.
 TVisuFont VisuFontFrom(const QFont& font, int32_t color);
+// The colour field "Farbe:" of the font dialog (the box shows and chooses the font's colour).
+TVisuColorBox* AddFontColorField(QFontDialog& dialog);
 
 // The common part: the position group, "OK", "Abbrechen" and "Übernehmen".
 class TVisuPropertyDialog : public QDialog {

@@ -824,6 +824,57 @@ TEST_F(VisuDesignerTest, AButtonsChosenFontSurvivesRebuildReopenAndImport) {
   EXPECT_EQ(d.CurrentPage()->MakeRecord().Children.back().FindProperty("Font.Name"), nullptr);
 }
 
+// The font dialog of a property dialog also chooses the font's colour, in which the controls
+// paint their texts: a state LED's texts and a logger's lines take it.
+TEST_F(VisuDesignerTest, TheFontDialogChoosesTheColourOfTheTexts) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  auto* led = dynamic_cast<TVisuRoundLED*>(Insert(1, 20, 20)->Self());
+  auto* logger = dynamic_cast<TVisuLogger*>(Insert(0, 200, 20)->Self());
+  ASSERT_TRUE(led && logger);
+  const QColor red(255, 0, 0);
+  constexpr int32_t kRed = 0x0000FF;
+  // Opens the control's dialog, chooses red in the font dialog's colour field and takes it with OK.
+  const auto chooseRed = [&](TVisuComponent* control, auto fontField) {
+    bool colourField = false;
+    QTimer::singleShot(0, [&] {
+      (void)QTest::qWaitFor([] { return dynamic_cast<TVisuPropertyDialog*>(QApplication::activeModalWidget()); }, 5000);
+      auto* editor = dynamic_cast<TVisuPropertyDialog*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      QTimer::singleShot(0, [&] {
+        (void)QTest::qWaitFor([] { return qobject_cast<QFontDialog*>(QApplication::activeModalWidget()); }, 5000);
+        auto* fonts = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+        if (!fonts) return;
+        auto* colour = fonts->findChild<TVisuColorBox*>(QStringLiteral("FontColor"));
+        colourField = colour != nullptr;
+        if (colour) {
+          QTimer::singleShot(0, [&] {
+            (void)QTest::qWaitFor([] { return qobject_cast<QColorDialog*>(QApplication::activeModalWidget()); }, 5000);
+            auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!colours) return;
+            colours->setCurrentColor(red);
+            colours->accept();
+          });
+          colour->click();
+        }
+        fonts->accept();
+      });
+      fontField(editor)->Change->click();
+      editor->BtnOK->click();
+    });
+    d.ShowProperties(control);
+    return colourField;
+  };
+  ASSERT_TRUE(chooseRed(led, [](TVisuPropertyDialog* e) { return dynamic_cast<TFrmDesign*>(e)->Fields.Font; }));
+  EXPECT_EQ(led->Design.Font().Color, kRed);
+  ASSERT_TRUE(chooseRed(logger, [](TVisuPropertyDialog* e) { return dynamic_cast<TFrmLoggerEditor*>(e)->Font; }));
+  EXPECT_EQ(logger->Font.Color, kRed);
+  EXPECT_EQ(logger->palette().color(QPalette::Text), red);
+  // The sample of the font field shows the colour the font has.
+  auto dialog = MakeVisuPropertyDialog(led);
+  EXPECT_EQ(dynamic_cast<TFrmDesign*>(dialog.get())->Fields.Font->Sample->palette().color(QPalette::WindowText), red);
+}
+
 TEST_F(VisuDesignerTest, TelegramDropStoresCommandParameterAndAbandonsWithoutCommand) {
   TFrVisuEntwurf& d = Designer();
   d.NewPage();
@@ -1181,6 +1232,23 @@ TEST_F(VisuDesignerTest, SettingsPageAppliesOnlyWithOkAndLocksSizeOncePagesExist
   EXPECT_FALSE(page.GBSize->isEnabled());
   EXPECT_FALSE(page.GBPages->isEnabled());
   EXPECT_TRUE(page.GBType->isEnabled());
+}
+
+// The menu page box ticks the three other page boxes when it becomes ticked, also when the page
+// is filled from settings that have the menu page alone.
+TEST_F(VisuDesignerTest, SettingsPageTicksThePagesTheMenuPageLeadsTo) {
+  Visu().VisuDaten.UseMenuFrame = true;
+  TFrVisuProjekt page;
+  page.FrameActivate();
+  for (QCheckBox* box : {page.CBMenuFrame, page.CBAnmeldeFrame, page.CBConnectFrame, page.CBUserFrame})
+    EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+  page.BtnOK->click();
+  EXPECT_TRUE(Visu().VisuDaten.UseLoginFrame);
+  EXPECT_TRUE(Visu().VisuDaten.UseConnectFrame);
+  EXPECT_TRUE(Visu().VisuDaten.UseUserFrame);
+  // Filled again from the same settings, nothing changes state.
+  page.FrameActivate();
+  EXPECT_TRUE(page.CBUserFrame->isChecked());
 }
 
 TEST_F(VisuDesignerTest, UsersPageEditsTheProjectsListAndMarksTheProject) {

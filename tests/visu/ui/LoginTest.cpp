@@ -394,6 +394,12 @@ TEST_F(LoginTest, AdministrationAddsEditsAndDeletesUsers) {
   // Letters do not get into the password fields while the box is ticked.
   QTest::keyClicks(admin.EDPwd1, "a1b2");
   EXPECT_EQ(admin.EDPwd1->text(), "12");
+  // Digits of other scripts are no digits "0" to "9".
+  for (const char16_t digit : {u'\u0663', u'\uFF15'}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(digit)));
+    QApplication::sendEvent(admin.EDPwd1, &press);
+  }
+  EXPECT_EQ(admin.EDPwd1->text(), "12");
   // Both password fields show a "*" for every character.
   admin.EDPwd2->setText("5827");
   EXPECT_EQ(admin.EDPwd1->displayText(), "**");
