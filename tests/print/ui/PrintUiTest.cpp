@@ -1374,20 +1374,27 @@ TEST_F(DocPage, ThePrintDialogPrintsTheSelectionAsThePageOnScreenAndAPageRange) 
   fPage.BtnNext->click();
   ASSERT_EQ(fPage.Printer->CurrentPage(), 3);
   const TMessageDlgHook previous = SetMessageDlgHook([](const QString&, const QString&, unsigned) { return 1; });
+  // The dialog offers the set-up's copy count; the count chosen is the set-up's after the job.
+  TGmPrinter& setup = ProgramPrinter();
+  setup.PrintCopies = 2;
+  std::vector<int> offeredCopies;
   const auto printThrough = [&](const std::string& target, const char* choice, int from, int to) {
     bool offered = false;
-    OnDialog<QPrintDialog>([&offered, target, choice, from, to](QPrintDialog& d) {
+    OnDialog<QPrintDialog>([&offered, &offeredCopies, target, choice, from, to](QPrintDialog& d) {
       auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
       auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
       auto* range = d.findChild<QRadioButton*>(QString::fromLatin1(choice));
       auto* fromBox = d.findChild<QSpinBox*>(QStringLiteral("from"));
       auto* toBox = d.findChild<QSpinBox*>(QStringLiteral("to"));
-      if (!printers || !file || !range || !fromBox || !toBox) {
+      auto* copies = d.findChild<QSpinBox*>(QStringLiteral("copies"));
+      if (!printers || !file || !range || !fromBox || !toBox || !copies) {
         d.reject();
         return;
       }
       printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
       file->setText(QString::fromStdString(target));
+      offeredCopies.push_back(copies->value());
+      copies->setValue(3);
       offered = range->isEnabled() && !range->isHidden();
       range->click();
       if (from > 0) {
@@ -1408,6 +1415,9 @@ TEST_F(DocPage, ThePrintDialogPrintsTheSelectionAsThePageOnScreenAndAPageRange) 
   EXPECT_EQ(Words(Pdftotext(Path("bereich.pdf"), 1)), Words(Pdftotext(Path("alle.pdf"), 2)));
   EXPECT_EQ(Words(Pdftotext(Path("bereich.pdf"), 2)), Words(Pdftotext(Path("alle.pdf"), 3)));
   SetMessageDlgHook(previous);
+  EXPECT_EQ(offeredCopies, (std::vector<int>{2, 3}));
+  EXPECT_EQ(setup.PrintCopies, 3);
+  setup.PrintCopies = 1;
 }
 
 // "Auf die Ränder beschneiden" cuts nothing of the documentation: the footer's rule (275 mm) and its
