@@ -94,9 +94,14 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   BtnView->setFixedSize(37, 24);
   BtnView->setPopupMode(QToolButton::InstantPopup);
   bar->addSeparator();
-  FStyle = new QCheckBox(T("Outlookbar automatisch ausblenden"), bar);
+  auto* panel4 = new QWidget(bar);
+  panel4->setObjectName(QStringLiteral("Panel4"));
+  auto* panel4Layout = new QHBoxLayout(panel4);
+  panel4Layout->setContentsMargins(0, 0, 0, 0);
+  FStyle = new QCheckBox(T("Outlookbar automatisch ausblenden"), panel4);
   FStyle->setObjectName(QStringLiteral("FStyle"));
-  bar->addWidget(FStyle);
+  panel4Layout->addWidget(FStyle);
+  bar->addWidget(panel4);
   layout->addWidget(bar);
 
   auto* panel = new QWidget(this);
@@ -413,6 +418,7 @@ void TFrPrintVorschau::ToolButton8Click() {
   QPrinter& printer = setup.Device();
   setup.ApplyTo(printer);
   QPrintDialog dialog(&printer, this);
+  dialog.setObjectName(QStringLiteral("PD"));
   dialog.setWindowTitle(T("Drucken"));
   // Page numbers and the selection, which prints the page on screen; the dialog's own "current
   // page" does the same. Printing into a file is how a PDF is printed where no queue is installed.
