@@ -341,22 +341,6 @@ const TXMLItemClass& TFramesItem::Class() {
   return cls;
 }
 
-const TXMLItemClass& TPrinterItem::Class() {
-  using T = TPrinterItem;
-  static const TXMLItemClass cls = TXMLClassBuilder<T>("TPrinterItem")
-                                       .Text("PrinterName", &T::PrinterName)
-                                       .Integer("PaperSize", &T::PaperSize)
-                                       .Integer("Orientation", &T::Orientation)
-                                       .Integer("Copies", &T::Copies)
-                                       .Boolean("Collate", &T::Collate)
-                                       .Integer("Duplex", &T::Duplex)
-                                       .Integer("PrintColor", &T::PrintColor)
-                                       .Integer("DitherType", &T::DitherType)
-                                       .Integer("PrintQuality", &T::PrintQuality)
-                                       .Build();
-  return cls;
-}
-
 // --- the options item and file ------------------------------------------------------------------
 
 const TXMLItemClass& TZYNOptionen::Class() {
@@ -374,7 +358,6 @@ const TXMLItemClass& TZYNOptionen::Class() {
                                        .Collection("STMCompiler", &T::STMCompiler)
                                        .Collection("Update", &T::Update)
                                        .Collection("VisuDesign", &T::VisuDesign)
-                                       .Collection("Printer", &T::Printer)
                                        .Build();
   return cls;
 }
@@ -391,8 +374,7 @@ TZYNOptionen::TZYNOptionen()
       SerialPort(std::make_unique<TOptionGroup<TSerialPortItem>>()),
       STMCompiler(std::make_unique<TOptionGroup<TSTMCompilerItem>>()),
       Update(std::make_unique<TOptionGroup<TUpdateItem>>()),
-      VisuDesign(std::make_unique<TOptionGroup<TVisuItem>>()),
-      Printer(std::make_unique<TOptionGroup<TPrinterItem>>()) {
+      VisuDesign(std::make_unique<TOptionGroup<TVisuItem>>()) {
   BasisDaten->Add();
   Display->Add();
   FileMenu->Add();

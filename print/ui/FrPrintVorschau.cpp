@@ -41,17 +41,6 @@ constexpr const char* kPageName = "FrPrintVorschau";
 // The print job's title while no project names it.
 constexpr const char* kJobTitle = "document";
 
-// Writes the options file after the printer set-up changed; a failure is shown, naming the file.
-void SaveOptionsFile() {
-  if (!GOptionFile || OptionFileName().empty()) return;
-  try {
-    WriteOptionFile();
-  } catch (const std::exception& e) {
-    MessageDlg(QApplication::activeWindow(), ToQString(e.what()), ToQString(TranslateText("Drucker einrichten")),
-               MB_OK | MB_ICONERROR);
-  }
-}
-
 QString T(const char* utf8) { return ToQString(TranslateText(Ansi(utf8))); }
 
 QToolButton* MakeButton(QToolBar* bar, const char* name, QStyle::StandardPixmap icon, const char* hint) {
@@ -105,9 +94,14 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   BtnView->setFixedSize(37, 24);
   BtnView->setPopupMode(QToolButton::InstantPopup);
   bar->addSeparator();
-  FStyle = new QCheckBox(T("Outlookbar automatisch ausblenden"), bar);
+  auto* panel4 = new QWidget(bar);
+  panel4->setObjectName(QStringLiteral("Panel4"));
+  auto* panel4Layout = new QHBoxLayout(panel4);
+  panel4Layout->setContentsMargins(0, 0, 0, 0);
+  FStyle = new QCheckBox(T("Outlookbar automatisch ausblenden"), panel4);
   FStyle->setObjectName(QStringLiteral("FStyle"));
-  bar->addWidget(FStyle);
+  panel4Layout->addWidget(FStyle);
+  bar->addWidget(panel4);
   layout->addWidget(bar);
 
   auto* panel = new QWidget(this);
@@ -184,9 +178,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
   Printer->OnPageMouseUp = [this](Qt::MouseButton, QPointF) { PrinterPageMouseUp(); };
   Printer->BeforePrint = [] { QApplication::setOverrideCursor(Qt::WaitCursor); };
   Printer->AfterPrint = [] { QApplication::restoreOverrideCursor(); };
-  connect(BtnSetup, &QToolButton::clicked, this, [this] {
-    if (ProgramPrinter().PageSetup(this)) SaveOptionsFile();
-  });
+  connect(BtnSetup, &QToolButton::clicked, this, [this] { ProgramPrinter().PageSetup(this); });
   MakeViewMenu();
   MakeThumbMenu();
 
@@ -426,6 +418,7 @@ void TFrPrintVorschau::ToolButton8Click() {
   QPrinter& printer = setup.Device();
   setup.ApplyTo(printer);
   QPrintDialog dialog(&printer, this);
+  dialog.setObjectName(QStringLiteral("PD"));
   dialog.setWindowTitle(T("Drucken"));
   // Page numbers and the selection, which prints the page on screen; the dialog's own "current
   // page" does the same. Printing into a file is how a PDF is printed where no queue is installed.
@@ -436,10 +429,9 @@ void TFrPrintVorschau::ToolButton8Click() {
   dialog.setFromTo(1, Printer->PageCount());
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
   if (dialog.exec() != QDialog::Accepted) return;
-  // The printer, paper, copies, collation and duplex chosen in the dialog are kept for the next.
+  // The printer, paper, copies, collation and duplex chosen in the dialog are kept for the next
+  // job of this run.
   setup.TakeFrom(printer);
-  setup.SaveToOptions();
-  SaveOptionsFile();
   bool printed = false;
   switch (dialog.printRange()) {
     case QAbstractPrintDialog::CurrentPage:
@@ -492,9 +484,7 @@ QString TFrPrintVorschau::PdfSavedText(const QString& path) {
 void RegisterPrintPages() {
   RegisterFrameMaker(kPageName, [] { return new TFrPrintVorschau; });
   // "Drucker einrichten...": the page set-up of the programme's printer.
-  RegisterCommand("Druckereinrichten1", [](QWidget* parent) {
-    if (ProgramPrinter().PageSetup(parent)) SaveOptionsFile();
-  });
+  RegisterCommand("Druckereinrichten1", [](QWidget* parent) { ProgramPrinter().PageSetup(parent); });
 }
 
 }  // namespace zyn

@@ -22,6 +22,17 @@ QString GmControlAbout(const char* className) {
   return QString::fromLatin1(className) + QStringLiteral(" v") + GmLibraryVersionText();
 }
 
+TGmScrollingWinControl::TGmScrollingWinControl(const char* className, QWidget* parent)
+    : QScrollArea(parent), fClassName(className) {
+  setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+}
+
+void TGmScrollingWinControl::SetBorderStyle(TBorderStyle style) {
+  if (style == fBorderStyle) return;
+  fBorderStyle = style;
+  setFrameStyle(style == TBorderStyle::Single ? QFrame::StyledPanel | QFrame::Sunken : QFrame::NoFrame);
+}
+
 void TGmShadow::SetColor(const QColor& color) {
   if (color == fColor) return;
   fColor = color;

@@ -9,6 +9,7 @@
 #include <QMargins>
 #include <QMimeData>
 #include <QPen>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -21,6 +22,24 @@ QString GmLibraryVersionText();
 // The read-only About text of the library's scrolling controls (preview and thumbnails): the class
 // name, " v" and the library's version text.
 QString GmControlAbout(const char* className);
+
+// The scrolling base of the preview and the thumbnail strip: a single sunken border by default
+// (none on request), and the read-only About text naming the control.
+class TGmScrollingWinControl : public QScrollArea {
+  Q_OBJECT
+ public:
+  enum class TBorderStyle { None, Single };
+  TGmScrollingWinControl(const char* className, QWidget* parent);
+
+  // The class name, " v" and the library's version text.
+  QString About() const { return GmControlAbout(fClassName); }
+  TBorderStyle BorderStyle() const { return fBorderStyle; }
+  void SetBorderStyle(TBorderStyle style);
+
+ private:
+  const char* fClassName;
+  TBorderStyle fBorderStyle = TBorderStyle::Single;
+};
 
 // The drop shadow right of and below the sheet. Every setter that changes a value, and Assign,
 // call the change callback (the paper image showing it repaints).

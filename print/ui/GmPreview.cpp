@@ -33,7 +33,7 @@ QCursor GmZoomCursor(bool in) {
   return QCursor(picture, 10, 10);
 }
 
-TGmPreview::TGmPreview(QWidget* parent) : QScrollArea(parent), fPaper(new TGmPaperImage) {
+TGmPreview::TGmPreview(QWidget* parent) : TGmScrollingWinControl("TGmPreview", parent), fPaper(new TGmPaperImage) {
   setWidgetResizable(false);
   setWidget(fPaper);
   setBackgroundRole(QPalette::Dark);

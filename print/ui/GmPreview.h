@@ -43,14 +43,12 @@ constexpr int crGmZoomOut = 102;
 // A magnifier with a plus (in) or a minus (out).
 QCursor GmZoomCursor(bool in);
 
-class TGmPreview : public QScrollArea {
+class TGmPreview : public TGmScrollingWinControl {
   Q_OBJECT
  public:
   explicit TGmPreview(QWidget* parent = nullptr);
   ~TGmPreview() override;
 
-  // "TGmPreview v" and the print library's version text.
-  QString About() const { return GmControlAbout("TGmPreview"); }
   TGmPageList& Pages() { return fList; }
   TGmCanvas& Canvas() { return fList.Canvas(); }
   // The printer set-up the preview prints with: its own, until UsePrinter gives it another (the

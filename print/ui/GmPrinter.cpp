@@ -2,7 +2,6 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
-#include "model/base/ZYNOptionen.h"
 #include "platform/LibraryTexts.h"
 #include "print/GmFuncs.h"
 #include "print/GmObjects.h"
@@ -468,41 +467,7 @@ bool TGmPrinter::PageSetup(QWidget* parent) {
   dialog.setWindowTitle(QString::fromStdString(AnsiToUtf8(TranslateText(Ansi("Drucker einrichten")))));
   if (dialog.exec() != QDialog::Accepted) return false;
   TakeFrom(device);
-  SaveToOptions();
   return true;
-}
-
-void TGmPrinter::LoadFromOptions() {
-  // Reading makes no entry: without one the defaults hold.
-  if (!GOptionFile) return;
-  const TOptionGroup<TPrinterItem>& group = *GOptionFile->Optionen().Printer;
-  const TPrinterItem defaults;
-  const TPrinterItem& o = group.Count() > 0 ? *group.Items(0) : defaults;
-  fPrinterName = AnsiToUtf8(o.PrinterName);
-  fPaperSize = PaperFromCode(o.PaperSize);
-  fOrientation = o.Orientation == 2 ? gmLandscape : gmPortrait;
-  PrintCopies = std::max(1, static_cast<int>(o.Copies));
-  Collate = o.Collate;
-  Duplex = DuplexFromCode(o.Duplex);
-  PrintColor = ColorFromCode(o.PrintColor);
-  DitherType = DitherFromCode(o.DitherType);
-  fPrintQuality = QualityFromCode(o.PrintQuality);
-  fInfoRead = false;
-  if (fDevice) ApplyTo(*fDevice);
-}
-
-void TGmPrinter::SaveToOptions() const {
-  if (!GOptionFile) return;
-  TPrinterItem& o = GOptionFile->Optionen().Printer->First();
-  o.PrinterName = Utf8ToAnsi(fPrinterName);
-  o.PaperSize = PaperCode(fPaperSize);
-  o.Orientation = fOrientation == gmLandscape ? 2 : 1;
-  o.Copies = PrintCopies;
-  o.Collate = Collate;
-  o.Duplex = DuplexCode(Duplex);
-  o.PrintColor = ColorCode(PrintColor);
-  o.DitherType = DitherCode(DitherType);
-  o.PrintQuality = QualityCode(fPrintQuality);
 }
 
 bool TGmPrinter::Print(const TGmPageList& list, const std::vector<int>& numbers, QPrinter& printer,
@@ -542,8 +507,8 @@ bool TGmPrinter::Print(const TGmPageList& list, const std::vector<int>& numbers,
 TGmPrinter& ProgramPrinter() {
   static TGmPrinter* printer = nullptr;
   if (!printer) {
+    // The set-up holds for the programme's run: the options file keeps no printer settings.
     printer = new TGmPrinter;
-    printer->LoadFromOptions();
     // The Qt printer goes with the application, before the print plugins are unloaded.
     qAddPostRoutine([] {
       delete printer;

@@ -89,7 +89,7 @@ struct TGmPrinterInfo {
 
 // The printer set-up: the printer, the sheet and the job settings, applied to the Qt printer of
 // every job. The programme has one (ProgramPrinter), which "Drucker einrichten..." edits and the
-// documentation prints with; its choices are kept in the options.
+// documentation prints with; its choices hold until the programme ends.
 class TGmPrinter {
  public:
   TGmPrinter();
@@ -137,11 +137,8 @@ class TGmPrinter {
   static std::string NoPrinterText();
 
   // The page set-up dialog on the set-up's printer: paper and orientation. Accepting keeps the
-  // choices here and in the options; true when accepted.
+  // choices here for the rest of the programme's run; true when accepted.
   bool PageSetup(QWidget* parent);
-  // The choices from and into the options' printer group (the options file is written by the caller).
-  void LoadFromOptions();
-  void SaveToOptions() const;
 
   // The codes of the printer's device settings.
   static int PaperCode(TGmPaperSize size);
@@ -175,7 +172,7 @@ class TGmPrinter {
   bool fPrinting = false;
 };
 
-// The printer set-up of the programme, read from the options on first use; it lives until the
+// The printer set-up of the programme, made with the defaults on first use; it lives until the
 // application ends.
 TGmPrinter& ProgramPrinter();
 

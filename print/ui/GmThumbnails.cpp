@@ -59,7 +59,7 @@ void TGmThumbnail::mousePressEvent(QMouseEvent* e) {
 
 void TGmThumbnail::contextMenuEvent(QContextMenuEvent* e) { fStrip->ShowPopup(fIndex, e->globalPos()); }
 
-TGmThumbnails::TGmThumbnails(QWidget* parent) : QScrollArea(parent), fBox(new QWidget) {
+TGmThumbnails::TGmThumbnails(QWidget* parent) : TGmScrollingWinControl("TGmThumbnails", parent), fBox(new QWidget) {
   fShadow.SetWidth(2);
   // A change of the shadow repaints every thumbnail (each shows the strip's one shadow).
   fShadow.SetOnChange([this] { Repaint(); });

@@ -43,14 +43,12 @@ class TGmThumbnail : public TGmPaperImage {
   bool fSelected = false;
 };
 
-class TGmThumbnails : public QScrollArea {
+class TGmThumbnails : public TGmScrollingWinControl {
   Q_OBJECT
  public:
   explicit TGmThumbnails(QWidget* parent = nullptr);
   ~TGmThumbnails() override;
 
-  // "TGmThumbnails v" and the print library's version text.
-  QString About() const { return GmControlAbout("TGmThumbnails"); }
 
   TGmPreview* Preview() const { return fPreview; }
   // Unlinks from the previous preview, links to the new one and rebuilds.

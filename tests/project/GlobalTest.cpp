@@ -290,7 +290,7 @@ TEST(Global, ACutOptionsFileNamesEveryValueThatTookItsDefault) {
   // Every value from the cut on, by group; none before it.
   for (const char* named : {"BasisDaten: Fax, Firma1, Firma2, Ort, PLZ, Strasse, Telefon;", "Path: ", "SystemPath",
                             "SerialPort: ", "DevicePath", "Optionen: ", "ConfigAssist", "FirstRun", "Frames",
-                            "Printer", "VisuDesign: HasMonitorPanel"})
+                            "VisuDesign: HasMonitorPanel"})
     EXPECT_NE(said.find(named), std::string::npos) << named << "\n" << said;
   for (const char* kept : {"Bearbeiter", "Bemerkungen", "email"}) EXPECT_EQ(said.find(kept), std::string::npos) << kept;
   EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Bearbeiter, "Jens Rasch");

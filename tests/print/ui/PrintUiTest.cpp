@@ -876,33 +876,27 @@ TEST_F(PrintUi, PrinterSetupCodesGeometryAndOptions) {
   EXPECT_NEAR(info.PageWidthInches(), 2481.0 / 300, 1e-9);
   info.Landscape = true;
   EXPECT_NEAR(info.PageWidthInches(), 3507.0 / 300, 1e-9);
-  // Choices go into the options file and come back.
+  // The set-up's Qt printer carries the choices; the options file keeps no printer group, its
+  // groups being the programme's eleven.
   std::unique_ptr<TZYNOptionFile> kept = std::move(GOptionFile);
   GOptionFile = std::make_unique<TZYNOptionFile>();
-  TGmPrinter setup;
-  setup.SetPaperSize(A5);
-  setup.SetOrientation(gmLandscape);
-  setup.PrintCopies = 3;
-  setup.Duplex = gmVertDuplex;
-  setup.DitherType = gmFine;
-  setup.SetPrintQuality(gmHigh);
-  setup.SaveToOptions();
-  const std::string file = Path("optionen.xml");
-  GOptionFile->SaveToFile(file);
-  GOptionFile = std::make_unique<TZYNOptionFile>();
-  ASSERT_TRUE(GOptionFile->LoadFromFile(file));
   TGmPrinter back;
-  back.LoadFromOptions();
-  EXPECT_EQ(back.PaperSize(), A5);
-  EXPECT_EQ(back.Orientation(), gmLandscape);
-  EXPECT_EQ(back.PrintCopies, 3);
-  EXPECT_EQ(back.Duplex, gmVertDuplex);
-  EXPECT_EQ(back.DitherType, gmFine);
-  EXPECT_EQ(back.PrintQuality(), gmHigh);
-  // Its Qt printer carries them.
+  back.SetPaperSize(A5);
+  back.SetOrientation(gmLandscape);
+  back.PrintCopies = 3;
+  back.Duplex = gmVertDuplex;
+  back.DitherType = gmFine;
+  back.SetPrintQuality(gmHigh);
   EXPECT_EQ(back.Device().pageLayout().orientation(), QPageLayout::Landscape);
   EXPECT_EQ(back.Device().pageLayout().pageSize().id(), QPageSize::A5);
   EXPECT_EQ(back.Device().copyCount(), 3);
+  const std::string file = Path("optionen.xml");
+  GOptionFile->SaveToFile(file);
+  QFile saved(QString::fromStdString(file));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const std::string xml = saved.readAll().toStdString();
+  EXPECT_EQ(xml.find("Printer"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<VisuDesign>"), std::string::npos) << xml;
   GOptionFile = std::move(kept);
   // A new quality reaches the Qt printer at once and is reported like a new printer.
   int changes = 0;
@@ -1116,7 +1110,7 @@ TEST_F(DocPage, ARebuildNeverLeavesThePaperImageOnAFreedPage) {
 }
 
 // The library's scrolling controls name themselves and the library's version, the decimal
-// separator the locale's.
+// separator the locale's; their border is a single sunken one until it is taken away.
 TEST_F(PrintUi, PreviewAndThumbnailsTellTheirVersion) {
   const QLocale before;
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
@@ -1127,6 +1121,14 @@ TEST_F(PrintUi, PreviewAndThumbnailsTellTheirVersion) {
   QLocale::setDefault(QLocale::c());
   EXPECT_EQ(preview.About(), QStringLiteral("TGmPreview v2.96.6"));
   QLocale::setDefault(before);
+  for (TGmScrollingWinControl* control : {static_cast<TGmScrollingWinControl*>(&preview),
+                                          static_cast<TGmScrollingWinControl*>(&thumbnails)}) {
+    EXPECT_EQ(control->BorderStyle(), TGmScrollingWinControl::TBorderStyle::Single);
+    EXPECT_EQ(control->frameShadow(), QFrame::Sunken);
+    EXPECT_GT(control->frameWidth(), 0);
+    control->SetBorderStyle(TGmScrollingWinControl::TBorderStyle::None);
+    EXPECT_EQ(control->frameWidth(), 0);
+  }
 }
 
 TEST_F(DocPage, PdfOfThePageMatchesThePreviewAndCancelLeavesNothing) {
@@ -1268,7 +1270,6 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndTheJobFollowsThePages) {
   ASSERT_TRUE(accepted);
   EXPECT_TRUE(terminal.filter(QStringLiteral("QPageSetupDialog")).isEmpty()) << terminal.join('|').toStdString();
   EXPECT_EQ(setup.Orientation(), gmLandscape);
-  EXPECT_EQ(GOptionFile->Optionen().Printer->First().Orientation, 2);
   // Printing through the print dialog into a PDF file: every page on a portrait A4 sheet.
   const QString target = QString::fromStdString(Path("quer.pdf"));
   OnDialog<QPrintDialog>([target](QPrintDialog& d) {
@@ -1298,12 +1299,10 @@ TEST_F(DocPage, PageSetUpToLandscapeIsKeptAndTheJobFollowsThePages) {
   EXPECT_EQ(QString::fromStdString(info).count(QRegularExpression("size:\\s+595\\.?\\d* x 842")), pages) << info;
   EXPECT_EQ(info.find("842 x 595"), std::string::npos) << info;
   EXPECT_EQ(setup.Orientation(), gmPortrait);
-  EXPECT_EQ(GOptionFile->Optionen().Printer->First().Orientation, 2) << "the job does not write the options";
   // The saved PDF keeps the documentation's own A4 portrait pages.
   ASSERT_TRUE(fPage.SavePdf(Path("hoch.pdf")));
   EXPECT_NE(test::RunCommand("pdfinfo '" + Path("hoch.pdf") + "'").find("595 x 842"), std::string::npos);
   setup.SetOrientation(gmPortrait);
-  setup.SaveToOptions();
 }
 
 // Each build takes the company data and the job's title as they are now: a company removed from
@@ -1375,20 +1374,27 @@ TEST_F(DocPage, ThePrintDialogPrintsTheSelectionAsThePageOnScreenAndAPageRange) 
   fPage.BtnNext->click();
   ASSERT_EQ(fPage.Printer->CurrentPage(), 3);
   const TMessageDlgHook previous = SetMessageDlgHook([](const QString&, const QString&, unsigned) { return 1; });
+  // The dialog offers the set-up's copy count; the count chosen is the set-up's after the job.
+  TGmPrinter& setup = ProgramPrinter();
+  setup.PrintCopies = 2;
+  std::vector<int> offeredCopies;
   const auto printThrough = [&](const std::string& target, const char* choice, int from, int to) {
     bool offered = false;
-    OnDialog<QPrintDialog>([&offered, target, choice, from, to](QPrintDialog& d) {
+    OnDialog<QPrintDialog>([&offered, &offeredCopies, target, choice, from, to](QPrintDialog& d) {
       auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
       auto* file = d.findChild<QLineEdit*>(QStringLiteral("filename"));
       auto* range = d.findChild<QRadioButton*>(QString::fromLatin1(choice));
       auto* fromBox = d.findChild<QSpinBox*>(QStringLiteral("from"));
       auto* toBox = d.findChild<QSpinBox*>(QStringLiteral("to"));
-      if (!printers || !file || !range || !fromBox || !toBox) {
+      auto* copies = d.findChild<QSpinBox*>(QStringLiteral("copies"));
+      if (!printers || !file || !range || !fromBox || !toBox || !copies) {
         d.reject();
         return;
       }
       printers->setCurrentIndex(printers->count() - 1);  // "Print to File (PDF)" comes last
       file->setText(QString::fromStdString(target));
+      offeredCopies.push_back(copies->value());
+      copies->setValue(3);
       offered = range->isEnabled() && !range->isHidden();
       range->click();
       if (from > 0) {
@@ -1409,6 +1415,9 @@ TEST_F(DocPage, ThePrintDialogPrintsTheSelectionAsThePageOnScreenAndAPageRange) 
   EXPECT_EQ(Words(Pdftotext(Path("bereich.pdf"), 1)), Words(Pdftotext(Path("alle.pdf"), 2)));
   EXPECT_EQ(Words(Pdftotext(Path("bereich.pdf"), 2)), Words(Pdftotext(Path("alle.pdf"), 3)));
   SetMessageDlgHook(previous);
+  EXPECT_EQ(offeredCopies, (std::vector<int>{2, 3}));
+  EXPECT_EQ(setup.PrintCopies, 3);
+  setup.PrintCopies = 1;
 }
 
 // "Auf die Ränder beschneiden" cuts nothing of the documentation: the footer's rule (275 mm) and its
