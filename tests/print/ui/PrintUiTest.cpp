@@ -680,6 +680,62 @@ TEST_F(PrintUi, WheelScrollsOneIncrementAlsoWithTheControlKey) {
   EXPECT_EQ(preview.Zoom(), 100);
 }
 
+// The keys scroll the vertical bar while it shows, else the horizontal one: Page Up and Down by
+// ten increments, the arrows by one, Home and End to the top left and bottom right; with no bar
+// shown the view stays.
+TEST_F(PrintUi, KeysScrollTheBarThatShows) {
+  TGmPreview preview;
+  preview.resize(400, 400);
+  preview.show();
+  FillPages(preview.Pages(), 1);
+  preview.Refresh();
+  preview.SetZoom(200);
+  QApplication::processEvents();
+  QScrollBar* v = preview.verticalScrollBar();
+  QScrollBar* h = preview.horizontalScrollBar();
+  ASSERT_TRUE(v->isVisible());
+  ASSERT_TRUE(h->isVisible());
+  ASSERT_GT(v->maximum(), 20 * v->singleStep() + 200);
+  const auto key = [&](int k) { QTest::keyClick(&preview, static_cast<Qt::Key>(k)); };
+  struct {
+    int key;
+    int vertical, horizontal;  // the positions after the key, from (200, 100)
+  } const cases[] = {
+      {Qt::Key_PageDown, 200 + 10 * v->singleStep(), 100},
+      {Qt::Key_PageUp, 200 - 10 * v->singleStep(), 100},
+      {Qt::Key_Down, 200 + v->singleStep(), 100},
+      {Qt::Key_Up, 200 - v->singleStep(), 100},
+      {Qt::Key_Right, 200, 100 + h->singleStep()},
+      {Qt::Key_Left, 200, 100 - h->singleStep()},
+      {Qt::Key_Home, 0, 0},
+      {Qt::Key_End, v->maximum(), h->maximum()},
+  };
+  for (const auto& c : cases) {
+    v->setValue(200);
+    h->setValue(100);
+    key(c.key);
+    EXPECT_EQ(v->value(), c.vertical) << "key " << c.key;
+    EXPECT_EQ(h->value(), c.horizontal) << "key " << c.key;
+  }
+  // A page lower than the view but wider: Page Down moves the horizontal bar.
+  preview.SetZoom(100);
+  preview.resize(300, 1400);
+  QApplication::processEvents();
+  ASSERT_FALSE(v->isVisible());
+  ASSERT_TRUE(h->isVisible());
+  h->setValue(0);
+  key(Qt::Key_PageDown);
+  EXPECT_EQ(h->value(), std::min(h->maximum(), 10 * h->singleStep()));
+  // Nothing to scroll: the keys change nothing.
+  preview.resize(1200, 1400);
+  QApplication::processEvents();
+  ASSERT_FALSE(v->isVisible());
+  ASSERT_FALSE(h->isVisible());
+  for (int k : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Down}) key(k);
+  EXPECT_EQ(v->value(), 0);
+  EXPECT_EQ(h->value(), 0);
+}
+
 TEST_F(PrintUi, PageWidthIsKeptThroughResizesUntilAnotherZoomIsChosen) {
   TGmPreview preview;
   FillPages(preview.Pages(), 1);
