@@ -69,6 +69,16 @@ void FillPages(TGmPageList& list, int n) {
   }
 }
 
+// Shows the preview 400 x 400 pixels large with one page at the zoom.
+void ShowOnePage(TGmPreview& preview, int zoom) {
+  preview.resize(400, 400);
+  preview.show();
+  FillPages(preview.Pages(), 1);
+  preview.Refresh();
+  preview.SetZoom(zoom);
+  QApplication::processEvents();
+}
+
 // The text "Blatt 1" stands at 20 mm, 20 mm of the first page: a point inside it, in inches.
 const QPointF kFirstText(25 / 25.4, 22 / 25.4);
 
@@ -647,12 +657,7 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
 
 TEST_F(PrintUi, WheelScrollsOneIncrementAlsoWithTheControlKey) {
   TGmPreview preview;
-  preview.resize(400, 400);
-  preview.show();
-  FillPages(preview.Pages(), 1);
-  preview.Refresh();
-  preview.SetZoom(100);
-  QApplication::processEvents();
+  ShowOnePage(preview, 100);
   QScrollBar* bar = preview.verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(200);
@@ -685,12 +690,7 @@ TEST_F(PrintUi, WheelScrollsOneIncrementAlsoWithTheControlKey) {
 // shown the view stays.
 TEST_F(PrintUi, KeysScrollTheBarThatShows) {
   TGmPreview preview;
-  preview.resize(400, 400);
-  preview.show();
-  FillPages(preview.Pages(), 1);
-  preview.Refresh();
-  preview.SetZoom(200);
-  QApplication::processEvents();
+  ShowOnePage(preview, 200);
   QScrollBar* v = preview.verticalScrollBar();
   QScrollBar* h = preview.horizontalScrollBar();
   ASSERT_TRUE(v->isVisible());
