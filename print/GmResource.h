@@ -195,8 +195,10 @@ class TGmResourceList {
   }
 
  private:
+  // The reference count of each item, at the item's index (one entry per item).
+  using TGmReferenceList = std::vector<int>;
   std::vector<std::unique_ptr<T>> fItems;
-  std::vector<int> fCounts;
+  TGmReferenceList fCounts;
 };
 
 class TGmBrushList : public TGmResourceList<TGmBrush> {
@@ -232,7 +234,7 @@ class TGmGraphicList : public TGmResourceList<TGmGraphic> {
 
 // The rich edits of a document with a reference count each. Interning a rich edit that is already
 // in the list counts it once more; any other is copied (its RTF) into a new one.
-class TGmRichEditList : public TGmResourceList<TGmRichEdit> {
+class TGmCustomMemoList : public TGmResourceList<TGmRichEdit> {
  public:
   // Supplies a rich edit when the list needs one; without it, a new rich edit is made.
   std::function<std::unique_ptr<TGmRichEdit>()> OnNeedRichEdit;
@@ -252,8 +254,8 @@ class TGmResourceTable {
   TGmFontList& Fonts() { return fFonts; }
   TGmPenList& Pens() { return fPens; }
   TGmGraphicList& Graphics() { return fGraphics; }
-  TGmRichEditList& RichEdits() { return fRichEdits; }
-  const TGmRichEditList& RichEdits() const { return fRichEdits; }
+  TGmCustomMemoList& RichEdits() { return fRichEdits; }
+  const TGmCustomMemoList& RichEdits() const { return fRichEdits; }
   const TGmBrushList& Brushes() const { return fBrushes; }
   const TGmFontList& Fonts() const { return fFonts; }
   const TGmPenList& Pens() const { return fPens; }
@@ -269,7 +271,7 @@ class TGmResourceTable {
   TGmFontList fFonts;
   TGmPenList fPens;
   TGmGraphicList fGraphics;
-  TGmRichEditList fRichEdits;
+  TGmCustomMemoList fRichEdits;
 };
 
 // A font in the value-list form of the font list ("CL", "ST", "FA", "SZ", "CS", "FN").

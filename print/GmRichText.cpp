@@ -411,12 +411,12 @@ int TGmRichEdit::FormatRange(QPainter& painter, const QRect& rect, TGmExtended p
   return notFitting;
 }
 
-std::unique_ptr<TGmRichEdit> TGmRichEditList::GetRichEdit() {
+std::unique_ptr<TGmRichEdit> TGmCustomMemoList::GetRichEdit() {
   std::unique_ptr<TGmRichEdit> edit = OnNeedRichEdit ? OnNeedRichEdit() : nullptr;
   return edit ? std::move(edit) : std::make_unique<TGmRichEdit>(true);
 }
 
-TGmRichEdit* TGmRichEditList::Add(TGmRichEdit& source) {
+TGmRichEdit* TGmCustomMemoList::Add(TGmRichEdit& source) {
   const int i = IndexOfItem(&source);
   if (i >= 0) return Retain(i);
   std::unique_ptr<TGmRichEdit> edit = GetRichEdit();
@@ -424,7 +424,7 @@ TGmRichEdit* TGmRichEditList::Add(TGmRichEdit& source) {
   return Append(std::move(edit));
 }
 
-void TGmRichEditList::SaveToStream(TStream& stream) const {
+void TGmCustomMemoList::SaveToStream(TStream& stream) const {
   TGmWriter w(stream);
   w.WriteInteger(Count());
   for (int i = 0; i < Count(); ++i) {
@@ -434,7 +434,7 @@ void TGmRichEditList::SaveToStream(TStream& stream) const {
   }
 }
 
-void TGmRichEditList::LoadFromStream(TStream& stream) {
+void TGmCustomMemoList::LoadFromStream(TStream& stream) {
   TGmReader r(stream);
   const std::int32_t n = r.ReadCount(8);
   for (std::int32_t i = 0; i < n; ++i) {

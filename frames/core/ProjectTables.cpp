@@ -68,6 +68,8 @@ bool ParseNumber(const std::string& text, long& value) {
   return true;
 }
 
+// A number that is no decimal integer (a record typed elsewhere, "K-12") is passed over: were it to
+// stop the search, no customer could ever be added to that table again.
 long HighestOf(const TDbfTable& table, int column) {
   long best = -1;
   for (const TDbfRecord& r : table.ReadAll()) {
@@ -141,6 +143,8 @@ void CopyProjectRecord(const TDbfRecord& project, const TDbfRecord* customer, co
   pd.Remarks = p[pdNotizen];
   pd.SoftLast = programTitle;
   double days = 0;
+  // An empty or unreadable target date is no date: stopping here would leave the project half
+  // copied (its customer data not taken) after the record itself was already stored.
   pd.ZielDatum = DbfDateToDays(p[pdTermin], days) ? days : 0;
   TKundenDaten& kd = projekt.KundenDaten;
   kd.KundenNr = p[pdKundennumm];

@@ -16,7 +16,10 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QApplication>
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +58,39 @@ TEST_F(OptionsPagesTest, OkWithoutChangesWritesTheSameValues) {
   EXPECT_EQ(ReadWholeFile(OptionFileName()), shownValues);
   EXPECT_TRUE(XmllintAccepts(OptionFileName()));
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));
+}
+
+// The display picture beside the display settings takes the background of the chosen scheme and
+// contrast at each click, and the positioning grid when it is ticked: dotted lines every 16 pixels
+// down and every 12 across, grey and black by turns.
+TEST_F(OptionsPagesTest, TheDisplayPictureFollowsSchemeContrastAndGrid) {
+  auto* page = ShowPage<TFrOptionen>("FrOptionen");
+  ASSERT_TRUE(page);
+  if (page->CBRaster->isChecked()) page->CBRaster->click();
+  struct {
+    int scheme, contrast;
+    QColor background;
+  } const cases[] = {
+      {0, 0, QColor(205, 205, 220)},
+      {0, 1, QColor(238, 238, 255)},
+      {1, 0, QColor(130, 180, 170)},
+      {1, 1, QColor(165, 215, 205)},
+  };
+  for (const auto& c : cases) {
+    page->RGColor->button(c.scheme)->click();
+    page->RGKon->button(c.contrast)->click();
+    const QImage shown = page->PBPreview->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(5, 5), c.background) << c.scheme << c.contrast;
+    EXPECT_EQ(shown.pixelColor(1, 16), c.background);  // no grid
+  }
+  page->CBRaster->click();
+  const QImage grid = page->PBPreview->grab().toImage();
+  EXPECT_EQ(grid.pixelColor(1, 16), QColor(128, 128, 128));  // the first line across
+  EXPECT_EQ(grid.pixelColor(1, 32), QColor(Qt::black));
+  EXPECT_EQ(grid.pixelColor(12, 1), QColor(128, 128, 128));  // the first line down
+  EXPECT_EQ(grid.pixelColor(24, 1), QColor(Qt::black));
+  EXPECT_EQ(grid.pixelColor(5, 5), QColor(165, 215, 205));
+  EXPECT_TRUE(page->Changed());
 }
 
 TEST_F(OptionsPagesTest, ChangesAskOnCancelAndFollowTheRules) {

@@ -554,6 +554,42 @@ TEST_F(ProjectFilePagesTest, OpeningAProjectListsItAmongTheDesktopsRecentDocumen
 }
 
 // On the new page's project tab Return moves on as Tab does, through the customer box too.
+// The order date and the deadline take only a date: another text is refused with its message
+// and the field keeps the date it had; a date typed is the project's and its record's.
+TEST_F(ProjectFilePagesTest, TheProjectDatesTakeOnlyADate) {
+  auto* page = ShowPage<TFrNeu>("FrNeu");
+  const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+  EXPECT_EQ(page->PEAuftrag->text(), today);
+  EXPECT_EQ(page->PETermin->text(), today);
+  for (QLineEdit* field : {page->PEAuftrag, page->PETermin}) {
+    shown.clear();
+    field->setFocus();
+    field->setText(QStringLiteral("31.02.26"));
+    QTest::keyClick(field, Qt::Key_Return);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QStringLiteral("31.02.26 ist kein gültiges Datum!"));
+    EXPECT_EQ(field->text(), today);
+  }
+  shown.clear();
+  page->PETermin->setFocus();
+  page->PETermin->setText(QStringLiteral("15.09.2027"));
+  QTest::keyClick(page->PETermin, Qt::Key_Return);
+  EXPECT_TRUE(shown.empty());
+  page->PEdit_NR->setText(QStringLiteral("4711"));
+  page->PEdit_PN->setText(QStringLiteral("Halle"));
+  page->BtnOK->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(GProjekt);
+  const double days = static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(2027, 9, 15)));
+  EXPECT_EQ(GProjekt->ProjektDaten.ZielDatum, days);
+  EXPECT_EQ(GProjekt->ProjektDaten.AuftragsDatum,
+            static_cast<double>(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+  TDbfTable projekte;
+  projekte.Open(ProjekteTableFile(dir.Path() + "db/"));
+  ASSERT_EQ(projekte.RecordCount(), 1);
+  EXPECT_EQ(projekte.Read(1).Values[pdTermin], "20270915");
+}
+
 TEST_F(ProjectFilePagesTest, ReturnMovesThroughTheProjectTabAsTabDoes) {
   auto* page = ShowPage<TFrNeu>("FrNeu");
   page->PEdit_NR->setFocus();

@@ -135,6 +135,45 @@ TEST_F(PageList, CanvasRecordsObjectsInInches) {
   EXPECT_EQ(static_cast<TGmTextObject*>(c.LastObject())->Font()->Angle, 0);
 }
 
+// An object changes its place in the drawing order of the current page: 0 to the end (drawn
+// last), 1 one place later, 2 one place earlier, 3 to the start; at either end it stays, and an
+// object of another page is left alone.
+TEST_F(PageList, ObjectsMoveInTheDrawingOrderOfTheCurrentPage) {
+  fList.AddPage();
+  TGmCanvas& c = fList.Canvas();
+  TGmVisibleObject* a = static_cast<TGmVisibleObject*>(c.TextOut("a", 0, 0));
+  TGmVisibleObject* b = static_cast<TGmVisibleObject*>(c.TextOut("b", 0, 0));
+  TGmVisibleObject* d = static_cast<TGmVisibleObject*>(c.TextOut("d", 0, 0));
+  const auto order = [this] {
+    std::string s;
+    for (const auto& o : fList.Current()->Objects().Items())
+      s += static_cast<const TGmTextObject*>(o.get())->Text();
+    return s;
+  };
+  struct {
+    TGmVisibleObject* object;
+    int how;
+    const char* after;
+  } const cases[] = {
+      {a, 0, "bda"}, {a, 0, "bda"}, {a, 1, "bda"}, {a, 2, "bad"}, {b, 2, "bad"},
+      {d, 3, "dba"}, {d, 3, "dba"}, {b, 1, "dab"}, {a, 1, "dba"},
+  };
+  for (const auto& k : cases) {
+    fPageChanged = 0;
+    k.object->Move(k.how);
+    EXPECT_EQ(order(), k.after) << "move " << k.how;
+    EXPECT_EQ(fPageChanged, 1);
+  }
+  fList.AddPage();  // the objects above are on page 1, the current page is 2
+  c.TextOut("e", 0, 0);
+  fPageChanged = 0;
+  a->Move(3);
+  EXPECT_EQ(order(), "e");
+  EXPECT_EQ(fPageChanged, 0);
+  fList.SetCurrentPage(1);
+  EXPECT_EQ(order(), "dba");
+}
+
 // A polyline (18) or curve (19) "from the current position" starts where the last line or
 // such a figure ended.
 TEST_F(PageList, FiguresFromTheCurrentPositionStartWhereTheLastOneEnded) {

@@ -98,7 +98,7 @@ TEST_F(RichText, DamagedRtfEndsWithoutHarm) {
 }
 
 TEST_F(RichText, RichEditsAreSharedAndStored) {
-  TGmRichEditList list;
+  TGmCustomMemoList list;
   int supplied = 0;
   list.OnNeedRichEdit = [&] {
     ++supplied;
@@ -119,7 +119,7 @@ TEST_F(RichText, RichEditsAreSharedAndStored) {
   TMemoryStream s;
   list.SaveToStream(s);
   s.SetPosition(0);
-  TGmRichEditList back;
+  TGmCustomMemoList back;
   back.LoadFromStream(s);
   ASSERT_EQ(back.Count(), 2);
   EXPECT_EQ(back.Item(0)->PlainText(), "Inhalt");

@@ -69,6 +69,16 @@ void FillPages(TGmPageList& list, int n) {
   }
 }
 
+// Shows the preview 400 x 400 pixels large with one page at the zoom.
+void ShowOnePage(TGmPreview& preview, int zoom) {
+  preview.resize(400, 400);
+  preview.show();
+  FillPages(preview.Pages(), 1);
+  preview.Refresh();
+  preview.SetZoom(zoom);
+  QApplication::processEvents();
+}
+
 // The text "Blatt 1" stands at 20 mm, 20 mm of the first page: a point inside it, in inches.
 const QPointF kFirstText(25 / 25.4, 22 / 25.4);
 
@@ -647,12 +657,7 @@ TEST_F(PrintUi, ThumbnailSettingsRebuildOrRepaintAndThePopupKnowsItsThumbnail) {
 
 TEST_F(PrintUi, WheelScrollsOneIncrementAlsoWithTheControlKey) {
   TGmPreview preview;
-  preview.resize(400, 400);
-  preview.show();
-  FillPages(preview.Pages(), 1);
-  preview.Refresh();
-  preview.SetZoom(100);
-  QApplication::processEvents();
+  ShowOnePage(preview, 100);
   QScrollBar* bar = preview.verticalScrollBar();
   ASSERT_GT(bar->maximum(), 0);
   bar->setValue(200);
@@ -678,6 +683,57 @@ TEST_F(PrintUi, WheelScrollsOneIncrementAlsoWithTheControlKey) {
   wheel(-240, Qt::ControlModifier);
   EXPECT_EQ(bar->value(), 200 + 2 * bar->singleStep());
   EXPECT_EQ(preview.Zoom(), 100);
+}
+
+// The keys scroll the vertical bar while it shows, else the horizontal one: Page Up and Down by
+// ten increments, the arrows by one, Home and End to the top left and bottom right; with no bar
+// shown the view stays.
+TEST_F(PrintUi, KeysScrollTheBarThatShows) {
+  TGmPreview preview;
+  ShowOnePage(preview, 200);
+  QScrollBar* v = preview.verticalScrollBar();
+  QScrollBar* h = preview.horizontalScrollBar();
+  ASSERT_TRUE(v->isVisible());
+  ASSERT_TRUE(h->isVisible());
+  ASSERT_GT(v->maximum(), 20 * v->singleStep() + 200);
+  const auto key = [&](int k) { QTest::keyClick(&preview, static_cast<Qt::Key>(k)); };
+  struct {
+    int key;
+    int vertical, horizontal;  // the positions after the key, from (200, 100)
+  } const cases[] = {
+      {Qt::Key_PageDown, 200 + 10 * v->singleStep(), 100},
+      {Qt::Key_PageUp, 200 - 10 * v->singleStep(), 100},
+      {Qt::Key_Down, 200 + v->singleStep(), 100},
+      {Qt::Key_Up, 200 - v->singleStep(), 100},
+      {Qt::Key_Right, 200, 100 + h->singleStep()},
+      {Qt::Key_Left, 200, 100 - h->singleStep()},
+      {Qt::Key_Home, 0, 0},
+      {Qt::Key_End, v->maximum(), h->maximum()},
+  };
+  for (const auto& c : cases) {
+    v->setValue(200);
+    h->setValue(100);
+    key(c.key);
+    EXPECT_EQ(v->value(), c.vertical) << "key " << c.key;
+    EXPECT_EQ(h->value(), c.horizontal) << "key " << c.key;
+  }
+  // A page lower than the view but wider: Page Down moves the horizontal bar.
+  preview.SetZoom(100);
+  preview.resize(300, 1400);
+  QApplication::processEvents();
+  ASSERT_FALSE(v->isVisible());
+  ASSERT_TRUE(h->isVisible());
+  h->setValue(0);
+  key(Qt::Key_PageDown);
+  EXPECT_EQ(h->value(), std::min(h->maximum(), 10 * h->singleStep()));
+  // Nothing to scroll: the keys change nothing.
+  preview.resize(1200, 1400);
+  QApplication::processEvents();
+  ASSERT_FALSE(v->isVisible());
+  ASSERT_FALSE(h->isVisible());
+  for (int k : {Qt::Key_PageDown, Qt::Key_End, Qt::Key_Down}) key(k);
+  EXPECT_EQ(v->value(), 0);
+  EXPECT_EQ(h->value(), 0);
 }
 
 TEST_F(PrintUi, PageWidthIsKeptThroughResizesUntilAnotherZoomIsChosen) {
