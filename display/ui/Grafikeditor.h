@@ -108,7 +108,9 @@ class TGraphicEditor : public QMainWindow {
 
   // --- file ---
   // Asks to save a modified picture: false when the user cancels nothing (Yes/No only).
-  void AskSaveChanges();
+  // Asks to save a modified picture; false when the answer was Yes and the picture was not saved
+  // (no file name chosen, or the write failed): the command that would replace it stops then.
+  bool AskSaveChanges();
   void LoadCommand();
   bool LoadFile(const std::string& fileName);
   void NewCommand();
