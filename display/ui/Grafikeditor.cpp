@@ -309,10 +309,21 @@ TGraphicEditor::TGraphicEditor(QWidget* parent) : QMainWindow(parent) {
       UpdateOverview();
     });
   Scroller->viewport()->installEventFilter(this);
+  if (parent) {
+    fHost = parent->window();
+    fHost->installEventFilter(this);
+  }
 }
 
 bool TGraphicEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Scroller->viewport() && event->type() == QEvent::Resize) DropSelection();
+  // The programme ends with its main window, and the editor with it: a modified picture is asked
+  // about as when the editor itself is closed, or it would be lost without a word. A picture
+  // whose saving failed keeps the main window open.
+  if (watched == fHost && event->type() == QEvent::Close && !Document.isNull() && !AskSaveChanges()) {
+    event->ignore();
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -622,8 +633,11 @@ bool TGraphicEditor::SaveAsCommand() {
   std::string file = AskSaveFile ? AskSaveFile() : std::string();
   if (file.empty()) return false;
   file = WithDefaultExtension(file, "bmp");
+  // A name the picture could not be written to does not become its file name: the next "Sichern"
+  // asks again instead of failing on it.
+  if (!SaveFile(file)) return false;
   FileName = file;
-  return SaveFile(file);
+  return true;
 }
 
 bool TGraphicEditor::SaveFile(const std::string& fileName) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPen>
 
 #include <functional>
@@ -172,6 +173,9 @@ class TGraphicEditor : public QMainWindow {
   void Spray(QPainter& p, QPoint at);
   void SetDocument(const QImage& image);
 
+  // The window the editor belongs to (the main window): when it closes, the programme ends and
+  // the editor with it.
+  QPointer<QWidget> fHost;
   bool fDragSelection = false;
   QPoint fGrab;
   bool fRubber = false;

@@ -512,5 +512,46 @@ TEST_F(GraphicEditorTest, APictureThatCouldNotBeSavedIsNotReplaced) {
   editor->Modified = false;
 }
 
+// The editor ends with the window it belongs to: a modified picture is asked about first, and one
+// that could not be saved keeps that window open.
+TEST_F(GraphicEditorTest, ClosingTheProgrammeAsksAboutAModifiedPicture) {
+  TempFolder folder("grafik");
+  QWidget host;
+  auto* owned = new TGraphicEditor(&host);
+  owned->setWindowFlag(Qt::Window);
+  owned->AskNewSize = [](int& w, int& h) {
+    w = 20;
+    h = 10;
+    return true;
+  };
+  owned->NewCommand();
+  owned->Tool = gtLinie;
+  owned->MouseDown(QPoint(0, 0), Qt::LeftButton);
+  owned->MouseUp(QPoint(9, 0), Qt::LeftButton);
+  ASSERT_TRUE(owned->Modified);
+  host.show();
+  owned->show();
+
+  // Yes, but the picture cannot be written: the window stays, the picture too.
+  owned->AskSaveFile = [&] { return folder.File("fehlt/bild.bmp"); };
+  answers = {IDYES, IDOK};
+  shown.clear();
+  EXPECT_FALSE(host.close());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], QStringLiteral("Möchten Sie die Änderungen speichern?"));
+  EXPECT_TRUE(host.isVisible());
+  EXPECT_TRUE(owned->Modified);
+
+  // Yes with a file that can be written: saved, and the window closes.
+  const std::string file = folder.File("bild.bmp");
+  owned->AskSaveFile = [&] { return file; };
+  answers = {IDYES};
+  shown.clear();
+  EXPECT_TRUE(host.close());
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+  EXPECT_FALSE(owned->Modified);
+}
+
 }  // namespace
 }  // namespace zyn::test
