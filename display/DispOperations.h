@@ -53,8 +53,8 @@ int AvailableColumns(const TBildschirm& screen, const TBasis& object, int rightE
 // it does not fit or the index names no pair.
 bool ApplyZustandPair(const TDisplayObjekt& display, const TBildschirm& screen, TZustandVar& variable, int index);
 
-// Proposed name of a text's next menu page: its characters 33 to 125 and the special characters
-// the panel shows (umlauts among them), then the page number.
+// Proposed name of a text's next menu page: its characters 33 to 125 (blanks, umlauts and every
+// other character dropped), then the page number.
 std::string ProposedMenuScreenName(const TText& text);
 
 // True when a screen of the display, at any depth, has that name.

@@ -309,10 +309,21 @@ TGraphicEditor::TGraphicEditor(QWidget* parent) : QMainWindow(parent) {
       UpdateOverview();
     });
   Scroller->viewport()->installEventFilter(this);
+  if (parent) {
+    fHost = parent->window();
+    fHost->installEventFilter(this);
+  }
 }
 
 bool TGraphicEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Scroller->viewport() && event->type() == QEvent::Resize) DropSelection();
+  // The programme ends with its main window, and the editor with it: a modified picture is asked
+  // about as when the editor itself is closed, or it would be lost without a word. A picture
+  // whose saving failed keeps the main window open.
+  if (watched == fHost && event->type() == QEvent::Close && !Document.isNull() && !AskSaveChanges()) {
+    event->ignore();
+    return true;
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -538,15 +549,18 @@ void TGraphicEditor::SetGridText(const QString& text) {
 // ------------------------------------------------------------------------------------------------
 // File commands
 
-void TGraphicEditor::AskSaveChanges() {
-  if (!Modified) return;
+// A picture the user wants kept is never replaced unsaved: when saving it fails, the picture
+// stays as it is, so the failed write loses nothing.
+bool TGraphicEditor::AskSaveChanges() {
+  if (!Modified) return true;
   if (MessageDlg(this, TranslatedText("Möchten Sie die Änderungen speichern?"), TranslatedText("Grafikeditor"), MB_YESNO | MB_ICONQUESTION) ==
       IDYES)
-    SaveCommand();
+    return SaveCommand();
+  return true;
 }
 
 void TGraphicEditor::LoadCommand() {
-  AskSaveChanges();
+  if (!AskSaveChanges()) return;
   const std::string file = AskOpenFile ? AskOpenFile() : std::string();
   if (!file.empty()) LoadFile(file);
 }
@@ -567,7 +581,7 @@ bool TGraphicEditor::LoadFile(const std::string& fileName) {
 }
 
 void TGraphicEditor::NewCommand() {
-  if (!Document.isNull()) AskSaveChanges();
+  if (!Document.isNull() && !AskSaveChanges()) return;
   int w = 0, h = 0;
   if (AskNewSize && AskNewSize(w, h)) {
     QImage image(w, h, QImage::Format_RGB32);
@@ -586,12 +600,16 @@ void TGraphicEditor::NewFromClipboard() {
   if (clip.isNull()) return;
   if (Modified && MessageDlg(this, TranslatedText("Möchten Sie die Änderungen speichern?"), TranslatedText("Grafikeditor"),
                              MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    if (FileName.empty()) FileName = AskSaveFile ? AskSaveFile() : std::string();
-    if (!FileName.empty() && !Document.save(QString::fromStdString(FileName), "BMP"))
+    const std::string file = !FileName.empty() ? FileName : AskSaveFile ? AskSaveFile() : std::string();
+    // No file chosen or a failed write: the picture stays, the clipboard's does not replace it.
+    if (file.empty()) return;
+    if (!Document.save(QString::fromStdString(file), "BMP")) {
       MessageDlg(
           this,
-          TranslatedText("Die Grafik konnte nicht gespeichert werden:") + QStringLiteral("\n") + QString::fromStdString(FileName),
+          TranslatedText("Die Grafik konnte nicht gespeichert werden:") + QStringLiteral("\n") + QString::fromStdString(file),
           TranslatedText("Fehler"), MB_OK | MB_ICONERROR);
+      return;
+    }
   }
   Selection = {};
   Zoom = 1;
@@ -615,8 +633,11 @@ bool TGraphicEditor::SaveAsCommand() {
   std::string file = AskSaveFile ? AskSaveFile() : std::string();
   if (file.empty()) return false;
   file = WithDefaultExtension(file, "bmp");
+  // A name the picture could not be written to does not become its file name: the next "Sichern"
+  // asks again instead of failing on it.
+  if (!SaveFile(file)) return false;
   FileName = file;
-  return SaveFile(file);
+  return true;
 }
 
 bool TGraphicEditor::SaveFile(const std::string& fileName) {

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPen>
 
 #include <functional>
@@ -108,7 +109,9 @@ class TGraphicEditor : public QMainWindow {
 
   // --- file ---
   // Asks to save a modified picture: false when the user cancels nothing (Yes/No only).
-  void AskSaveChanges();
+  // Asks to save a modified picture; false when the answer was Yes and the picture was not saved
+  // (no file name chosen, or the write failed): the command that would replace it stops then.
+  bool AskSaveChanges();
   void LoadCommand();
   bool LoadFile(const std::string& fileName);
   void NewCommand();
@@ -170,6 +173,9 @@ class TGraphicEditor : public QMainWindow {
   void Spray(QPainter& p, QPoint at);
   void SetDocument(const QImage& image);
 
+  // The window the editor belongs to (the main window): when it closes, the programme ends and
+  // the editor with it.
+  QPointer<QWidget> fHost;
   bool fDragSelection = false;
   QPoint fGrab;
   bool fRubber = false;

@@ -475,5 +475,83 @@ TEST_F(GraphicEditorTest, PastedPartsFloatAtTheVisibleTopLeftAndScrollingDropsTh
   editor->Modified = false;
 }
 
+// A picture the user answered Yes to keep is not replaced when it could not be saved: not by
+// "Laden", "Neu" or "Neu aus Zwischenablage", whether the file name was refused or the write failed.
+TEST_F(GraphicEditorTest, APictureThatCouldNotBeSavedIsNotReplaced) {
+  TempFolder folder("grafik");
+  const std::string other = folder.File("anders.bmp");
+  QImage picture(10, 10, QImage::Format_RGB32);
+  picture.fill(Qt::black);
+  ASSERT_TRUE(picture.save(QString::fromStdString(other), "BMP"));
+  for (const std::string& target : {std::string(), folder.File("fehlt/bild.bmp")}) {
+    for (const char* command : {"&Laden", "&Neu", "Neu aus Zwischenablage"}) {
+      SCOPED_TRACE(target + " " + command);
+      editor->Tool = gtLinie;
+      editor->Document.fill(Qt::white);
+      Drag(QPoint(0, 0), QPoint(30, 0));
+      ASSERT_EQ(BlackPixels(), 31);
+      editor->FileName.clear();
+      editor->AskSaveFile = [&] { return target; };
+      editor->AskOpenFile = [&] { return other; };
+      editor->AskNewSize = [](int& w, int& h) {
+        w = 20;
+        h = 20;
+        return true;
+      };
+      QApplication::clipboard()->setImage(picture);
+      answers = {IDYES, IDOK};
+      shown.clear();
+      ActionOf(*editor, QString::fromUtf8(command))->trigger();
+      EXPECT_EQ(editor->Document.size(), QSize(40, 20));
+      EXPECT_EQ(BlackPixels(), 31);
+      EXPECT_TRUE(editor->Modified);
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown[0], QStringLiteral("Möchten Sie die Änderungen speichern?"));
+    }
+  }
+  editor->Modified = false;
+}
+
+// The editor ends with the window it belongs to: a modified picture is asked about first, and one
+// that could not be saved keeps that window open.
+TEST_F(GraphicEditorTest, ClosingTheProgrammeAsksAboutAModifiedPicture) {
+  TempFolder folder("grafik");
+  QWidget host;
+  auto* owned = new TGraphicEditor(&host);
+  owned->setWindowFlag(Qt::Window);
+  owned->AskNewSize = [](int& w, int& h) {
+    w = 20;
+    h = 10;
+    return true;
+  };
+  owned->NewCommand();
+  owned->Tool = gtLinie;
+  owned->MouseDown(QPoint(0, 0), Qt::LeftButton);
+  owned->MouseUp(QPoint(9, 0), Qt::LeftButton);
+  ASSERT_TRUE(owned->Modified);
+  host.show();
+  owned->show();
+
+  // Yes, but the picture cannot be written: the window stays, the picture too.
+  owned->AskSaveFile = [&] { return folder.File("fehlt/bild.bmp"); };
+  answers = {IDYES, IDOK};
+  shown.clear();
+  EXPECT_FALSE(host.close());
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], QStringLiteral("Möchten Sie die Änderungen speichern?"));
+  EXPECT_TRUE(host.isVisible());
+  EXPECT_TRUE(owned->Modified);
+
+  // Yes with a file that can be written: saved, and the window closes.
+  const std::string file = folder.File("bild.bmp");
+  owned->AskSaveFile = [&] { return file; };
+  answers = {IDYES};
+  shown.clear();
+  EXPECT_TRUE(host.close());
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
+  EXPECT_FALSE(owned->Modified);
+}
+
 }  // namespace
 }  // namespace zyn::test
