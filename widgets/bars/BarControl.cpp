@@ -664,7 +664,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
   RepaintSelection(previous);
   fLastMouse = BarCursorPos();
   if (!control && fWidget) fWidget->unsetCursor();  // the default cursor
-  UpdateBarHint(*fManager, this, control);
+  UpdateHint(*fManager, this, control);
   Hint.clear();
   if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
     const std::string& hint = control->Link().Item()->Hint();
