@@ -563,7 +563,7 @@ void TzbBarToolbarsListItem::RefreshList() {
   ItemLinks().Clear();
   FreeUnusedButtons();
   std::vector<TzbBarItem*> made;
-  FillToolbarsList(*fManager, ItemLinks(), made);
+  FillToolbarsPopup(*fManager, ItemLinks(), made);
   for (TzbBarItem* button : made) fButtons.push_back(AddObjectLink(button));
 }
 

@@ -623,13 +623,13 @@ bool TCustomzbBarControl::IsParentOf(const TCustomzbBarControl* window) const {
   return false;
 }
 
-TCustomzbBarControl* TCustomzbBarControl::ChainTop() {
+TCustomzbBarControl* TCustomzbBarControl::GetRootBarControl() {
   TCustomzbBarControl* top = this;
   while (top->ParentBar) top = top->ParentBar;
   return top;
 }
 
-void TCustomzbBarControl::HideAll() { ChainTop()->CloseChain(); }
+void TCustomzbBarControl::HideAll() { GetRootBarControl()->CloseChain(); }
 
 bool& TCustomzbBarControl::MenusExpanded() {
   static bool expanded = false;
@@ -664,7 +664,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
   RepaintSelection(previous);
   fLastMouse = BarCursorPos();
   if (!control && fWidget) fWidget->unsetCursor();  // the default cursor
-  UpdateBarHint(*fManager, this, control);
+  UpdateHint(*fManager, this, control);
   Hint.clear();
   if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
     const std::string& hint = control->Link().Item()->Hint();
@@ -898,7 +898,7 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
   if (k == Qt::Key_Tab || k == Qt::Key_Backtab) {
     if (shift & ssCtrl) {
       // Switching bars is the toolbar's, also from one of its open menus.
-      TCustomzbBarControl* top = ChainTop();
+      TCustomzbBarControl* top = GetRootBarControl();
       if (top && top != this && !top->IsMenuWindow()) return top->SwitchBar(k == Qt::Key_Backtab || (shift & ssShift));
       return true;
     }

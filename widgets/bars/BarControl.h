@@ -152,7 +152,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   // This window is the given window or one of the windows it was opened from.
   bool IsParentOf(const TCustomzbBarControl* window) const;
   // The outermost window of this window's parent chain.
-  TCustomzbBarControl* ChainTop();
+  TCustomzbBarControl* GetRootBarControl();
   // Ctrl+Tab: a toolbar at the top of the chain passes menu mode on to the next bar (backwards:
   // the previous one); other windows keep it.
   virtual bool SwitchBar(bool backwards) { return true; }

@@ -137,7 +137,7 @@ void ShowHintNow() {
 
 }  // namespace
 
-void UpdateBarHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarItemControl* control) {
+void UpdateHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarItemControl* control) {
   THintState& s = HintState();
   if (manager.IsCustomizing() || !manager.ShowHint) return;
   const bool wanted = control && window && !window->IsActive() && control->ShowsHint();

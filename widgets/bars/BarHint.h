@@ -25,7 +25,7 @@ struct TzbBarHintDelays {
 };
 
 // The selection of the window changed to control: a hint is wanted for it.
-void UpdateBarHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarItemControl* control);
+void UpdateHint(TzbBarManager& manager, TCustomzbBarControl* window, TzbBarItemControl* control);
 void HideBarHint(TzbBarManager& manager);
 // A hint of the library's own parts (the mark's "More Buttons", the expand button's
 // "Expand (Ctrl-Down)"), with the same delays.
@@ -51,6 +51,9 @@ TzbBarItem* AddCustomizeItem(TzbBarManager& manager, TzbBarItemLinks& links, boo
 // Appends the toolbars list: one check button per bar that may be listed (not hidden, not the
 // main menu bar, closable), in bar order, down while the bar is visible, clicking toggles the
 // bar; then "&Customize..." as above. The temporary items made are appended to temporaries.
-void FillToolbarsList(TzbBarManager& manager, TzbBarItemLinks& links, std::vector<TzbBarItem*>& temporaries);
+// The click of an entry of those lists: Tag 1000 ("&Customize...") enters run-time customizing,
+// any other tag shows or hides the bar with that index.
+void ToolbarsPopupClick(TzbBarManager& manager, TzbBarItem& item);
+void FillToolbarsPopup(TzbBarManager& manager, TzbBarItemLinks& links, std::vector<TzbBarItem*>& temporaries);
 
 }  // namespace zyn

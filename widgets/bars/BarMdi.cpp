@@ -184,8 +184,8 @@ TzbBarMdiClient::TzbBarMdiClient(TzbBarManager& manager, QMdiArea& area)
   Clients().push_back(this);
   PrepareMdiClient(area);
   QObject::connect(&area, &QMdiArea::subWindowActivated, fContext.get(),
-                   [this](QMdiSubWindow*) { ActiveChildChanged(); });
-  ActiveChildChanged();
+                   [this](QMdiSubWindow*) { MDIActiveChildChanged(); });
+  MDIActiveChildChanged();
 }
 
 TzbBarMdiClient::~TzbBarMdiClient() {
@@ -212,16 +212,16 @@ void TzbBarMdiClient::Watch(QMdiSubWindow* child) {
   QObject::connect(child, &QMdiSubWindow::windowStateChanged, fContext.get(),
                    [this, child](Qt::WindowStates before, Qt::WindowStates now) {
                      if ((before ^ now) & Qt::WindowMinimized) ChildMinimizedChanged(child);
-                     if ((before ^ now) & ~Qt::WindowActive) ActiveChildChanged();
+                     if ((before ^ now) & ~Qt::WindowActive) MDIActiveChildChanged();
                    });
   // A child that goes: its form and manager go with it; the menu bar follows afterwards.
   QObject::connect(child, &QObject::destroyed, fContext.get(), [this](QObject* gone) {
     if (gone == fActiveRaw) fActiveGone = true;
-    QTimer::singleShot(0, fContext.get(), [this]() { ActiveChildChanged(); });
+    QTimer::singleShot(0, fContext.get(), [this]() { MDIActiveChildChanged(); });
   });
 }
 
-void TzbBarMdiClient::ActiveChildChanged() {
+void TzbBarMdiClient::MDIActiveChildChanged() {
   if (fBusy || !fArea || !TzbBarManagerList::Contains(fManager) || fManager->IsDestroying()) return;
   fBusy = true;
   for (QMdiSubWindow* c : fArea->subWindowList()) Watch(c);
@@ -306,7 +306,7 @@ void TzbBarMdiClient::MergeChild(QMdiSubWindow* child, bool merge, bool keep, bo
     if (fManager->OnMenuMerge) {
       fManager->OnMenuMerge(*fManager, *childManager, true);
     } else {
-      // Locked until the activation change is over (ActiveChildChanged takes the lock back).
+      // Locked until the activation change is over (MDIActiveChildChanged takes the lock back).
       fManager->SetLockUpdate(true);
       TzbBarItemLinks& source = childBar->ItemLinks();
       for (int i = 0; i < source.Count(); ++i) menuBar->ItemLinks().Add()->Assign(*source.Items(i));

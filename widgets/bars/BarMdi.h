@@ -72,7 +72,7 @@ class TzbBarMdiClient {
   QMdiSubWindow* ActiveChild() const { return fActive; }
   bool Zoomed() const { return fZoomed; }
   // Runs after every activation, state change or end of a child.
-  void ActiveChildChanged();
+  void MDIActiveChildChanged();
 
  private:
   // Merges (or unmerges) one child: the system-menu entry while it is maximized and, unless keep,

@@ -19,7 +19,7 @@ namespace zyn {
 int TzbBarSubMenuControl::AnimationInterval = 10;
 
 TzbBarMenuAnimations TzbBarSubMenuControl::ChooseAnimation() const {
-  const TCustomzbBarControl* top = const_cast<TzbBarSubMenuControl*>(this)->ChainTop();
+  const TCustomzbBarControl* top = const_cast<TzbBarSubMenuControl*>(this)->GetRootBarControl();
   TzbBarMenuAnimations kind = (top && !top->IsMenuWindow() ? top->Manager() : Manager()).MenuAnimations;
   if (kind == maRandom) {
     const int n = static_cast<int>(QRandomGenerator::global()->bounded(100));

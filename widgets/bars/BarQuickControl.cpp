@@ -253,7 +253,7 @@ void TzbBarQuickControl::StartCloseTimer() {
       if (!IsBarControlAlive(self)) return;
       try {
         TCustomzbBarControl* selecting = TCustomzbBarControl::SelectingWindow(self->Manager());
-        if (selecting && selecting->ChainTop() != self) self->CloseByOwner();
+        if (selecting && selecting->GetRootBarControl() != self) self->CloseByOwner();
       } catch (...) {
         // Closing the window from the timer must not bring the message loop down.
       }

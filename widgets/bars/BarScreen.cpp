@@ -945,7 +945,7 @@ void TzbBarScreen::ShowToolbarsPopup(const TPoint& point) {
   fPopupItems.clear();
   if (!fPopupLinks)
     fPopupLinks = std::make_unique<TzbBarItemLinks>(*fManager, TzbBarItemLinks::okLibraryPopup, nullptr, nullptr);
-  FillToolbarsList(*fManager, *fPopupLinks, fPopupItems);
+  FillToolbarsPopup(*fManager, *fPopupLinks, fPopupItems);
   if (fManager->OnShowToolbarsPopup) fManager->OnShowToolbarsPopup(*fManager, *fPopupLinks);
   if (!ManagerAlive() || fPopupLinks->Count() == 0) return;
   fManager->HideAll();
@@ -956,7 +956,15 @@ void TzbBarScreen::ShowToolbarsPopup(const TPoint& point) {
   }
 }
 
-void FillToolbarsList(TzbBarManager& manager, TzbBarItemLinks& links, std::vector<TzbBarItem*>& temporaries) {
+void ToolbarsPopupClick(TzbBarManager& manager, TzbBarItem& item) {
+  if (item.Tag == 1000) {
+    manager.SetCustomizing(true);
+    return;
+  }
+  if (TzbBar* bar = manager.Bars().Items(item.Tag)) bar->SetVisible(!bar->Visible());
+}
+
+void FillToolbarsPopup(TzbBarManager& manager, TzbBarItemLinks& links, std::vector<TzbBarItem*>& temporaries) {
   for (int i = 0; i < manager.Bars().Count(); ++i) {
     TzbBar* bar = manager.Bars().Items(i);
     if (!bar->CanBeListed() || bar->Hidden) continue;
@@ -966,9 +974,7 @@ void FillToolbarsList(TzbBarManager& manager, TzbBarItemLinks& links, std::vecto
     button->SetButtonStyle(bsChecked);
     button->SetDown(bar->Visible());
     TzbBarManager* m = &manager;
-    button->OnClick = [m](TzbBarItem& item) {
-      if (TzbBar* b = m->Bars().Items(item.Tag)) b->SetVisible(!b->Visible());
-    };
+    button->OnClick = [m](TzbBarItem& item) { ToolbarsPopupClick(*m, item); };
     temporaries.push_back(button);
     links.Add()->SetItem(button);
   }
@@ -980,9 +986,11 @@ TzbBarItem* AddCustomizeItem(TzbBarManager& manager, TzbBarItemLinks& links, boo
   TzbBarButton* button = quickEntry ? manager.CreateItem<TzbBarQuickCustExtButton>() : manager.CreateItem<TzbBarButton>();
   button->SetCaption(BarText("&Customize..."));
   button->Tag = 1000;
-  button->SetEnabled(!manager.Customizing());
+  // Only one customizing form exists in the process: while another form's bars are being
+  // customized the entry is grey, since entering would be refused.
+  button->SetEnabled(CustomizingForm() == nullptr);
   TzbBarManager* m = &manager;
-  button->OnClick = [m](TzbBarItem&) { m->SetCustomizing(true); };
+  button->OnClick = [m](TzbBarItem& item) { ToolbarsPopupClick(*m, item); };
   TzbBarItemLink* link = links.Add();
   link->SetItem(button);
   link->SetBeginGroup(beginGroup);

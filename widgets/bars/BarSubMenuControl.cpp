@@ -775,7 +775,7 @@ bool TzbBarSubMenuControl::KeyDown(int key, unsigned shift) {
       return true;
     }
     case Qt::Key_Right: {
-      TCustomzbBarControl* top = ChainTop();
+      TCustomzbBarControl* top = GetRootBarControl();
       if (top != this && !top->IsMenuWindow()) top->KeyDown(Qt::Key_Right, 0);
       return true;
     }

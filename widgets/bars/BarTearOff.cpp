@@ -218,7 +218,7 @@ bool TzbBarSubMenuControl::TearOffMouseDown(const TPoint& client) {
   const int index = item.DetachingBar();
   TzbBar* bar = index >= 0 ? fManager->Bars().Items(index) : nullptr;
   // The bar that holds the sub-item cannot be its own detached content.
-  TCustomzbBarControl* top = ChainTop();
+  TCustomzbBarControl* top = GetRootBarControl();
   if (!bar || !ownerWindow || (top && bar->GetBarControl() == top)) return true;
   TTearOff& d = Drag();
   d = TTearOff{};

@@ -1060,7 +1060,7 @@ void TzbBarControl::CloseChain() {
 }
 
 bool TzbBarControl::SwitchBar(bool backwards) {
-  if (ChainTop() != this) return true;
+  if (GetRootBarControl() != this) return true;
   TzbBars& bars = fManager->Bars();
   const int count = bars.Count();
   const int current = fBar->Index();

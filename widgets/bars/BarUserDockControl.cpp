@@ -121,9 +121,9 @@ void CloseMenusOnDockResize(TzbDockControl& dock) {
   if (!head) return;
   // The quick-customize window of a toolbar stays open (it is the chain's top window), and so does
   // a chain whose head holds the mouse.
-  if (dynamic_cast<TzbBarQuickControl*>(head->ChainTop())) return;
+  if (dynamic_cast<TzbBarQuickControl*>(head->GetRootBarControl())) return;
   if (TCustomzbBarControl::CaptureHolder() == head) return;
-  auto* top = dynamic_cast<TzbBarControl*>(head->ChainTop());
+  auto* top = dynamic_cast<TzbBarControl*>(head->GetRootBarControl());
   // A dock inside the form leaves the menus of the bars docked at the form's edges open; those of a
   // bar in a dock inside the form close, as the bar may have moved.
   if (dock.AsUserDock() && top && top->DockControl() && !top->DockControl()->AsUserDock()) return;

@@ -216,6 +216,30 @@ TEST_F(BarCustomizingTest, TheToolbarsPopupOffersCustomizeOnlyWhereTheManagerAll
   EXPECT_FALSE(M().Customizing());
 }
 
+TEST_F(BarCustomizingTest, WhileAnotherFormIsCustomizedTheCustomizeEntryIsGrey) {
+  // A second form that allows customizing too.
+  BarDemoWindow other({}, true);
+  other.Screen->ShowToolbarsPopup(Point(100, 100));
+  TzbBarItemLinks* popup = other.Screen->ToolbarsPopupLinks();
+  ASSERT_NE(popup, nullptr);
+  TzbBarItem* customize = popup->Items(popup->Count() - 1)->Item();
+  ASSERT_EQ(customize->Caption(), "&Customize...");
+  EXPECT_TRUE(customize->GetEnabled());
+  other.Key(Qt::Key_Escape);
+
+  // The first form is being customized: the one customizing form of the process is taken.
+  M().SetCustomizing(true);
+  ASSERT_NE(CustomizingForm(), nullptr);
+  other.Screen->ShowToolbarsPopup(Point(100, 100));
+  popup = other.Screen->ToolbarsPopupLinks();
+  ASSERT_NE(popup, nullptr);
+  customize = popup->Items(popup->Count() - 1)->Item();
+  ASSERT_EQ(customize->Caption(), "&Customize...");
+  EXPECT_FALSE(customize->GetEnabled());
+  other.Key(Qt::Key_Escape);
+  M().SetCustomizing(false);
+}
+
 TEST_F(BarCustomizingTest, TheMarkWindowEndsWithCustomize) {
   TzbBar* datei = D().Toolbars[0];
   datei->ShowMark = true;

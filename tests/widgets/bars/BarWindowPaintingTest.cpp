@@ -274,7 +274,7 @@ TEST_F(DemoWindowPainting, TheQuickCustomizationWindowJoinsTheMarkThatOpenedIt) 
   Click(QPoint((q.Left + q.Right) / 2, q.Bottom - 4), Qt::RightButton);
   EXPECT_EQ(w->QuickControl(), quick);
   ASSERT_NE(TCustomzbBarControl::ActiveBarControl(), nullptr);
-  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl()->ChainTop(), quick);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl()->GetRootBarControl(), quick);
   w->SetMarkState(0);
   EXPECT_EQ(w->QuickLinks(), nullptr);
   EXPECT_EQ(TzbBarQuickControl::Current(), nullptr);
