@@ -204,7 +204,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   PowerSave->AllowSuspend = true;
   PowerSave->AllowStandby = true;
   PowerSave->AllowEndSession = false;
-  PowerSave->OnBatteryLow = [this](QObject*) { BatteryLow(); };
+  PowerSave->OnBatteryLow = [this](QObject*) { PowerSaveBatteryLow(); };
   // A wizard closed without finishing comes back once the user has been in another application.
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { fWizardGate.ApplicationStateChanged(state); });
@@ -232,9 +232,13 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
               Ansi("\" ist ein Ordner und keine Projektdatei. Bitte geben Sie eine Projektdatei (.zpf, .zcf) an."));
   } else if (!projectFile.empty() && FileExists(projectFile)) {
     try {
+      // A name relative to the folder the programme was started in is kept as the full name: the
+      // recent-files list (read at later starts from anywhere) and the project hold full names.
+      const std::filesystem::path full = std::filesystem::absolute(projectFile, ec);
+      const std::string fileName = ec ? projectFile : full.lexically_normal().string();
       // Opening set the flag that makes the next group change only clear it: opening the group
       // "Programmierung" here does not enter and leave its first page behind the splash form.
-      if (OpenProject(projectFile)) AddRecentFile(0, projectFile);
+      if (OpenProject(fileName)) AddRecentFile(0, fileName);
       UpdateSideBarGroups();
       SB->SetActiveGroup(SB->Groups().GetItem(2));
       SelectFirstSideItem();
@@ -345,7 +349,7 @@ void TMainForm::BuildLayout() {
   FM->setFrameShape(QFrame::NoFrame);  // no bevels: the pages reach the host's edges
   FM->SetEmptyColor(clBtnShadow);
   FM->SetColor(clBtnShadow);
-  FM->FOnFrameChanged = [this](QObject*, TFrame* frame, const QString& title) { OnFrameChanged(frame, title); };
+  FM->FOnFrameChanged = [this](QObject*, TFrame* frame, const QString& title) { FMFOnFrameChanged(frame, title); };
   frameLayout->AddWidget(FM, alClient);
   TP->SetCaption(FM->DefaultTitle());
 }
@@ -792,7 +796,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-void TMainForm::OnFrameChanged(TFrame* frame, const QString& title) {
+void TMainForm::FMFOnFrameChanged(TFrame* frame, const QString& title) {
   if (Terminating()) return;
   if (frame) {
     TP->SetCaption(title);

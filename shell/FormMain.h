@@ -170,13 +170,13 @@ class TMainForm : public QWidget, public IMessageHandler {
   // "Laufzeitumgebung erzeugen": the visualisation's run-time folder in a folder the user picks.
   void CreateRunTimeCommand();
   // The battery runs low: offers to save the project.
-  void BatteryLow();
+  void PowerSaveBatteryLow();
   void FrameCommand(int tag);
-  void SideBarItemClick(TzbSideBarItem& item);
+  void SBItemClick(TzbSideBarItem& item);
   // Shows the page and refreshes it (IFrameRefresh); a menu item of a page without a tag of its own.
   void ShowCommandPage(const QString& key);
   bool PageItemCommand(const std::string& itemName);
-  void SideBarGroupChanged();
+  void SBChangeActiveGroup();
 
   // --- menu state ---
   void UpdateMenuState(bool projectFlag);
@@ -207,7 +207,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   void ApplyManagerSettings();
   void RegisterFrames(TSplash* splash);
   void HookObservers();
-  void OnFrameChanged(TFrame* frame, const QString& title);
+  void FMFOnFrameChanged(TFrame* frame, const QString& title);
   void SetProjectCaption();
   void SelectFirstSideItem();
   void SetSideBarPosition(int visibleGroup, int item);

@@ -502,9 +502,9 @@ void TMainForm::BuildSideBar() {
   FP->resize(wanted, FP->height());
   SP->SetMinSize(std::max(SP->MinSize(), wanted));
   bar.OnItemClick = [this](TzbSideBar&, TzbSideBarItem& item) {
-    RunGuarded([this, &item] { SideBarItemClick(item); });
+    RunGuarded([this, &item] { SBItemClick(item); });
   };
-  bar.OnChangeActiveGroup = [this](TzbSideBar&) { SideBarGroupChanged(); };
+  bar.OnChangeActiveGroup = [this](TzbSideBar&) { SBChangeActiveGroup(); };
 }
 
 }  // namespace zyn

@@ -297,7 +297,7 @@ void TMainForm::CreateRunTimeCommand() {
     StatusBar1->Panel(0)->SetText(ToQString(TranslateText("Die Laufzeitumgebung wurde erzeugt.")));
 }
 
-void TMainForm::BatteryLow() {
+void TMainForm::PowerSaveBatteryLow() {
   if (!GProjekt) return;
   if (TranslatedMessageDlg(TranslateText("Der Bateriestand ist niedrig!") + "\r" +
                                TranslateText("Soll das Projekt jetzt gespeichert werden?"),
@@ -335,7 +335,7 @@ void TMainForm::SetSideBarPosition(int visibleGroup, int item) {
     }
 }
 
-void TMainForm::SideBarItemClick(TzbSideBarItem& item) {
+void TMainForm::SBItemClick(TzbSideBarItem& item) {
   if (fDestroying) return;
   TWaitCursor wait;
   const QString key = QString::fromStdString(item.CustomData);
@@ -359,7 +359,7 @@ void TMainForm::ShowCommandPage(const QString& key) {
   if (auto* page = dynamic_cast<IFrameRefresh*>(FM->GetFrame(key))) page->RefreshFrame();
 }
 
-void TMainForm::SideBarGroupChanged() {
+void TMainForm::SBChangeActiveGroup() {
   if (fDestroying) return;
   if (fSkipGroupChange) {
     fSkipGroupChange = false;
@@ -370,7 +370,7 @@ void TMainForm::SideBarGroupChanged() {
     TzbSideBarItem* first = SB->ActiveGroup()->Items().GetItem(0);
     if (first && first->GetEnabled()) {
       SB->SelectItem(first);
-      RunGuarded([this, first] { SideBarItemClick(*first); });
+      RunGuarded([this, first] { SBItemClick(*first); });
     }
   } else {
     TP->SetCaption(ToQString(GProgramTitle));

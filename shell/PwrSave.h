@@ -50,10 +50,12 @@ class TPwrSave : public QObject {
   TQueryEvent OnQuerySuspend, OnQueryStandby, OnQueryEndSession;
   TPowerEvent OnBatteryLow, OnQuerySuspendFailed, OnQueryStandbyFailed, OnSuspend, OnStandby, OnResumeCritical,
       OnResumeSuspend, OnResumeStandby;
-  std::function<void(QObject*, std::uint8_t acLine, std::uint8_t batteryFlag, std::uint8_t lifePercent,
-                     std::uint32_t lifeTime, std::uint32_t fullLifeTime)>
-      OnPowerStatusChange;
-  std::function<void(QObject*, std::intptr_t code)> OnOemEvent;
+  using TStatusEvent = std::function<void(QObject* sender, std::uint8_t acLine, std::uint8_t batteryFlag,
+                                           std::uint8_t lifePercent, std::uint32_t lifeTime,
+                                           std::uint32_t fullLifeTime)>;
+  using TOEMEvent = std::function<void(QObject* sender, std::intptr_t code)>;
+  TStatusEvent OnPowerStatusChange;
+  TOEMEvent OnOemEvent;
 
   // One power broadcast: the answer (1 allowed, BROADCAST_QUERY_DENY refused; 1 for notices).
   // status is the present power status for code 10 (nullptr when it cannot be read).

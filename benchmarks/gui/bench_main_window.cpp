@@ -120,7 +120,7 @@ void BM_MainWindowInput(benchmark::State& state) {
       for (int i = 0; i < next->Items().Count(); ++i) {
         zyn::TzbSideBarItem* item = next->Items().GetItem(i);
         if (item->CustomData == "FrOpen" || !item->GetEnabled()) continue;
-        page = std::max(page, Blocked(*form, [&] { form->SideBarItemClick(*item); }));
+        page = std::max(page, Blocked(*form, [&] { form->SBItemClick(*item); }));
       }
     }
     close = std::max(close, Blocked(*form, [&] { form->CloseCommand(); }));

@@ -122,6 +122,25 @@ TEST_F(MainWindowTest, CommandLineProjectShowsItsNameAndEnablesTheProjectCommand
   }
 }
 
+// A project named relative to the folder the programme starts in is kept under its full name:
+// the recent-files list, read at a later start from another folder, still leads to it.
+TEST_F(MainWindowTest, ARelativeCommandLineNameIsKeptAsTheFullName) {
+  const std::string file = SaveSmallProject("relativ.zpf");
+  const fs::path before = fs::current_path();
+  fs::current_path(fs::path(file).parent_path());
+  struct TBack {
+    fs::path Folder;
+    ~TBack() { fs::current_path(Folder); }
+  } back{before};
+  TMainForm form("./relativ.zpf");
+  ASSERT_NE(GProjekt, nullptr);
+  EXPECT_EQ(fs::path(GProjekt->FileName), fs::path(file).lexically_normal());
+  ASSERT_FALSE(form.RecentFiles().empty());
+  EXPECT_EQ(fs::path(form.RecentFiles().front()), fs::path(file).lexically_normal());
+  GProjekt->Modified = false;
+  EXPECT_TRUE(form.close());
+}
+
 TEST_F(MainWindowTest, BadCommandLineFilesStartWithoutProject) {
   {
     // A missing file and a link in a loop are named with their cause.
@@ -869,10 +888,10 @@ TEST_F(MainWindowTest, BatteryWarningOffersToSave) {
   GProjekt->ProjektDaten.ProjektName = "Neu";
   GProjekt->Modified = true;
   answers = {7};
-  form.BatteryLow();
+  form.PowerSaveBatteryLow();
   EXPECT_TRUE(GProjekt->Modified);
   answers = {6};
-  form.BatteryLow();
+  form.PowerSaveBatteryLow();
   EXPECT_FALSE(GProjekt->Modified);
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Der Bateriestand ist niedrig!")));

@@ -163,14 +163,14 @@ TEST_F(MenuStateTest, TheEntryOfThePageShownDoesNotRefreshIt) {
       if (items.GetItem(i)->CustomData == "FrTransfer") transfer = items.GetItem(i);
   }
   ASSERT_NE(transfer, nullptr);
-  form->SideBarItemClick(*transfer);
+  form->SBItemClick(*transfer);
   ASSERT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrTransfer"));
   auto* page = dynamic_cast<TFrTransfer*>(form->FM->GetFrame(QStringLiteral("FrTransfer")));
   ASSERT_NE(page, nullptr);
   ASSERT_GE(page->TC->count(), 2);  // the two control modules (and "Alles übertragen")
   page->TC->setCurrentIndex(1);
   shown.clear();
-  form->SideBarItemClick(*transfer);
+  form->SBItemClick(*transfer);
   EXPECT_EQ(page->TC->currentIndex(), 1);
   form->FrameCommand(33);  // the toolbar's "Übertragen"
   EXPECT_EQ(page->TC->currentIndex(), 1);
