@@ -703,7 +703,9 @@ void TFrBasis::FillObjects(TSteuermodul& stm, bool withStmNode) {
   for (int u = 0; u < stm.Uhren.Count(); ++u) {
     TUhr* uhr = stm.Uhren.GetUhr(u);
     uhr->Steuermodul = &stm;
-    AddItem(UTV, group(UTV, T(GetUhrenTypName(static_cast<int>(uhr->UhrenTyp)).c_str())),
+    // The kind's name comes translated already (model text): translating it again would read it
+    // as UTF-8 and lose every letter beyond ASCII.
+    AddItem(UTV, group(UTV, GetUhrenTypName(static_cast<int>(uhr->UhrenTyp))),
             FormatChannelName(T("UHR"), 0, uhr->Adresse(), uhr->DisplayName(), 3), TToolObject(uhr));
   }
   QTreeWidgetItem* flags = nullptr;

@@ -21,6 +21,7 @@
 #include "tests/compiler/interpreter/DefaultToolsFixture.h"
 #include "tests/logic/ToolSlots.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LanguageTable.h"
 #include "tests/support/TestHome.h"
 
 #include <algorithm>
@@ -751,6 +752,18 @@ TEST_F(TemplatePage, TheSheetsArePartedByTheSplitterBar) {
   EXPECT_EQ(page->Splitter1->ResizeStyle(), rsUpdate);
   EXPECT_EQ(page->Splitter1->Align(), alLeft);
   EXPECT_TRUE(page->Splitter1->ShowButton());
+}
+
+// The clock tree's group carries the clock kind's name as the language table gives it, also when
+// the translation holds a letter beyond ASCII (it is translated once, not read back as UTF-8).
+TEST_F(TemplatePage, TheClockGroupShowsTheTranslatedKindName) {
+  const test::TLanguageTable table(test::TestHome() + "clockkinds.txml",
+                                   {{"Tagesuhren", Ansi("Horloges journalières")}});
+  page->FrameActivate();
+  QStringList groups;
+  for (QTreeWidgetItemIterator it(page->UTV); *it; ++it) groups << (*it)->text(0);
+  EXPECT_TRUE(groups.contains(QString::fromUtf8("Horloges journalières"))) << groups.join(" | ").toStdString();
+  EXPECT_FALSE(groups.contains(QStringLiteral("Tagesuhren")));
 }
 
 }  // namespace

@@ -291,6 +291,20 @@ TEST_F(Dialogs, LogicConflictsListBoldLinesAndModes) {
   }
 }
 
+// Enter in the conflict list cancels: "Abbrechen" is the default button and has the focus, also
+// when "Ignorieren" is offered.
+TEST_F(Dialogs, LogicConflictsEnterCancels) {
+  QString focused;
+  QTimer::singleShot(0, [&focused] {
+    auto* d = qobject_cast<TFrmLgkonflikt*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    focused = d->focusWidget() ? d->focusWidget()->objectName() : QString();
+    QTest::keyClick(d, Qt::Key_Return);
+  });
+  EXPECT_EQ(ShowLogicConflicts({"Konflikt"}, 5), 2);
+  EXPECT_EQ(focused, QStringLiteral("BtnCancel"));
+}
+
 TEST_F(Dialogs, BrandingSplashAndAbout) {
   EXPECT_EQ(GetSplashBitmap().size(), QSize(410, 246));
   EXPECT_EQ(GetAboutBitmap().size(), QSize(473, 306));
