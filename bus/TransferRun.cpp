@@ -368,7 +368,7 @@ bool TTransferRun::Run(int selected) {
   if (!fCancelled && !PortLost()) {
     Field(TTransferField::LastMessage, Tr("Warten auf Initialisierung"));
     Log(Tr("Warten auf Initialisierung"));
-    WaitPhase(true);
+    StartWaitPhase(true);
   } else {
     FinalMessages();
   }
@@ -624,7 +624,7 @@ void TTransferRun::InitInputModules(int adresse) {
   }
 }
 
-void TTransferRun::WaitPhase(bool hint) {
+void TTransferRun::StartWaitPhase(bool hint) {
   const int maximum = std::max(0, Settings.PorWaitTicks) + 1;
   fView.SetProgress(0, maximum, Percent(0, maximum));
   Log(Tr("Warten auf Initialisierung der Anlage"));
@@ -692,7 +692,7 @@ bool TTransferRun::ReleasePowerOn(int selected) {
   }
   fComm.CloseLink();
   if (any)
-    WaitPhase(false);
+    StartWaitPhase(false);
   else
     FinalMessages();
   fView.UnlockUserInterface();

@@ -210,7 +210,7 @@ class TTransferRun {
   // False after a failure, reported; a missing file also stops the run (fStopped).
   bool SendSpecialCharacters();
   void InitInputModules(int adresse);
-  void WaitPhase(bool hint);
+  void StartWaitPhase(bool hint);
   void FinalMessages();
   void Pause(int ms);
   // Whether the port went away; the first time it is noticed, its message is told and counted.

@@ -70,10 +70,10 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
   outer->addLayout(buttons);
   WireLink(ZYNCom);
   connect(BS, &QPushButton::clicked, this, &QDialog::reject);
-  connect(BL, &QPushButton::clicked, this, [this] { ShowingErrors([this] { DeleteClick(); }); });
+  connect(BL, &QPushButton::clicked, this, [this] { ShowingErrors([this] { BLClick(); }); });
 }
 
-void TFrmDeleteSTMMemory::DeleteClick() {
+void TFrmDeleteSTMMemory::BLClick() {
   // No question: the warning beside the boxes says what the button does; the step texts and the
   // result line say what it did. Nothing chosen: the modules are only looked for.
   const TBusWork lock(this);

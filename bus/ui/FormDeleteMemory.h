@@ -24,7 +24,7 @@ class TFrmDeleteSTMMemory : public QDialog {
   Q_OBJECT
  public:
   explicit TFrmDeleteSTMMemory(QWidget* parent = nullptr);
-  void DeleteClick();
+  void BLClick();
   TZYNComm& Link() { return ZYNCom; }
 
   QLabel* LA = nullptr;

@@ -86,10 +86,10 @@ TFrSTMListing::TFrSTMListing(QWidget* parent) : QWidget(parent) {
   };
   // The file dialogs come first, without the hourglass; the bus work (BeginBusWork) shows it.
   auto guarded = [this](auto f) { return [this, f] { RunBusWork(this, f, {}, false); }; };
-  connect(BtnRead, &QToolButton::clicked, this, guarded([this] { ReadClick(); }));
-  connect(BtnSaveListing, &QToolButton::clicked, this, guarded([this] { SaveClick(); }));
-  connect(BtnLoad, &QToolButton::clicked, this, guarded([this] { LoadClick(); }));
-  connect(BtnTransfer, &QToolButton::clicked, this, guarded([this] { TransferClick(); }));
+  connect(BtnRead, &QToolButton::clicked, this, guarded([this] { BtnReadClick(); }));
+  connect(BtnSaveListing, &QToolButton::clicked, this, guarded([this] { BtnSaveListingClick(); }));
+  connect(BtnLoad, &QToolButton::clicked, this, guarded([this] { BtnLoadClick(); }));
+  connect(BtnTransfer, &QToolButton::clicked, this, guarded([this] { BtnTransferClick(); }));
   connect(TC, &QTabBar::currentChanged, this, [this] {
     MPHE->Clear();
     // What was done on another module's tab is not said of this one.
@@ -182,7 +182,7 @@ void TFrSTMListing::ShowNoModule() {
   ShowResult(TListingResult::NoModule);
 }
 
-void TFrSTMListing::ReadClick() {
+void TFrSTMListing::BtnReadClick() {
   if (CurrentModule() < 0) return;
   MPHE->Clear();
   BeginBusWork();
@@ -191,7 +191,7 @@ void TFrSTMListing::ReadClick() {
   ReadModule(program);
 }
 
-void TFrSTMListing::SaveClick() {
+void TFrSTMListing::BtnSaveListingClick() {
   if (CurrentModule() < 0) return;
   BeginBusWork();
   const TAtEnd end([this] { EndBusWork(); });
@@ -211,7 +211,7 @@ void TFrSTMListing::SaveClick() {
   SaveProgramFile(file, program);
 }
 
-void TFrSTMListing::LoadClick() {
+void TFrSTMListing::BtnLoadClick() {
   const std::string file = AskFile(false);
   if (file.empty()) return;
   MPHE->Clear();
@@ -224,7 +224,7 @@ void TFrSTMListing::LoadClick() {
   MPHE->SetData(fProgram, kProgramAreaAddress);
 }
 
-void TFrSTMListing::TransferClick() {
+void TFrSTMListing::BtnTransferClick() {
   if (!fLoaded || CurrentModule() < 0) return;
   BeginBusWork();
   const TAtEnd end([this] { EndBusWork(); });

@@ -36,10 +36,10 @@ class TFrSTMListing : public QWidget, public IFrameMessage, public IFrameRefresh
   void RefreshFrame() override { SelectFirstTab(); }
   void SelectFirstTab();
 
-  void ReadClick();
-  void SaveClick();
-  void LoadClick();
-  void TransferClick();
+  void BtnReadClick();
+  void BtnSaveListingClick();
+  void BtnLoadClick();
+  void BtnTransferClick();
   void UpdateButtons();
 
   bool Loaded() const { return fLoaded; }

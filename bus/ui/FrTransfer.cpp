@@ -186,9 +186,9 @@ void TFrTransfer::BuildForm() {
     if (IMessageHandler* handler = GetMessageHandler())
       if (auto* form = dynamic_cast<TMainForm*>(handler)) form->FM->RestoreFrame();
   });
-  connect(BtnRefresh, &QToolButton::clicked, this, [this] { Guarded([this] { RefreshClick(); }); });
-  connect(BtnGo, &QPushButton::clicked, this, [this] { Guarded([this] { GoClick(); }); });
-  connect(BtnStop, &QPushButton::clicked, this, [this] { StopClick(); });
+  connect(BtnRefresh, &QToolButton::clicked, this, [this] { Guarded([this] { BtnRefreshClick(); }); });
+  connect(BtnGo, &QPushButton::clicked, this, [this] { Guarded([this] { BtnGoClick(); }); });
+  connect(BtnStop, &QPushButton::clicked, this, [this] { BtnStopClick(); });
   // "Abbruch" is the page's cancel button: Escape anywhere in the window stops a running transfer.
   // The shortcut belongs to the button, which stays usable while the transfer holds the window.
   fEscape = new QShortcut(QKeySequence(Qt::Key_Escape), BtnStop, nullptr, nullptr, Qt::WindowShortcut);
@@ -196,7 +196,7 @@ void TFrTransfer::BuildForm() {
   connect(fEscape, &QShortcut::activated, this, [this] {
     if (BtnStop->isEnabled()) BtnStop->click();
   });
-  connect(BtnPOR, &QPushButton::clicked, this, [this] { Guarded([this] { PorClick(); }); });
+  connect(BtnPOR, &QPushButton::clicked, this, [this] { Guarded([this] { BtnPORClick(); }); });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) { Guarded([this, index] { TabChanged(index); }); });
 }
 
@@ -377,7 +377,7 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
   } while (fProbeAgain);
 }
 
-void TFrTransfer::RefreshClick() {
+void TFrTransfer::BtnRefreshClick() {
   if (fProbing) return;  // the page's own question waits: its answer comes
   const TBusWork lock(this);
   BtnRefresh->setEnabled(false);
@@ -398,7 +398,7 @@ void TFrTransfer::SetRunning(bool running) {
   TC->setEnabled(!running);
 }
 
-void TFrTransfer::GoClick() {
+void TFrTransfer::BtnGoClick() {
   if (!fRun || fRunning || SelectedTarget() < -1) return;
   // The options as they are now: they may have changed on the options page since the page was prepared.
   TakeRunOptions();
@@ -437,11 +437,11 @@ void TFrTransfer::EndRun() {
   UnlockUserInterface();
 }
 
-void TFrTransfer::StopClick() {
+void TFrTransfer::BtnStopClick() {
   if (fRun) fRun->RequestCancel();
 }
 
-void TFrTransfer::PorClick() {
+void TFrTransfer::BtnPORClick() {
   if (!fRun || fRunning || SelectedTarget() < -1) return;
   TakeRunOptions();
   const TAtEnd end([this] { EndRun(); });

@@ -49,10 +49,10 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   // The status of the selected control module (probe, firmware version); quick: a short time-out
   // and one repetition, else those of the options.
   void ShowModuleStatus(bool quick = true);
-  void GoClick();
-  void StopClick();
-  void PorClick();
-  void RefreshClick();
+  void BtnGoClick();
+  void BtnStopClick();
+  void BtnPORClick();
+  void BtnRefreshClick();
   bool Running() const { return fRunning; }
   TTransferRun* Run() const { return fRun.get(); }
   TZYNComm& Link() { return PC; }

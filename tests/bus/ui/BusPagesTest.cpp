@@ -541,7 +541,7 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
   EXPECT_EQ(page.STMV->text(), QStringLiteral("nicht gefunden"));
   EXPECT_EQ(page.CPL->text(), QString::fromStdString(port.Path()));
   EXPECT_FALSE(page.BtnGo->isEnabled());
-  page.GoClick();  // as when the module went away after the status
+  page.BtnGoClick();  // as when the module went away after the status
   EXPECT_EQ(page.TC->currentIndex(), tab);
   ASSERT_EQ(messages.size(), 1u);  // the warning: all programs belong together, one line after the other
   EXPECT_EQ(messages[0], QStringLiteral("Achtung:\nDamit das Projekt richtig funktioniert müssen\n"
