@@ -361,7 +361,7 @@ void TzbBarItemControl::PressedChanged() {
 
 TzbBarItemAlign TzbBarItemControl::EffectiveAlign() const {
   const TzbBarItem* item = fLink->Item();
-  if (!item || item->Align() == iaLeft || fParent->IsMenuWindow() || !LastInLine) return iaLeft;
+  if (!item || item->Align() == iaLeft || !fParent->IsLastControl(*this)) return iaLeft;
   return item->Align();
 }
 

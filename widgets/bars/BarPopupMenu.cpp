@@ -119,8 +119,13 @@ TShortCut TzbBarPopupMenu::ShortCutOf(int virtualKey, unsigned shift) {
 }
 
 bool TzbBarPopupMenu::IsShortCut(int virtualKey, unsigned shift) {
-  if (virtualKey == 0 || !fLinks) return false;
-  return fLinks->IsShortCut(ShortCutOf(virtualKey, shift));
+  if (virtualKey == 0) return false;
+  return IsShortCut(ShortCutOf(virtualKey, shift));
+}
+
+bool TzbBarPopupMenu::IsShortCut(TShortCut shortCut) {
+  if ((shortCut & 0xFF) == 0 || !fLinks) return false;
+  return fLinks->IsShortCut(shortCut);
 }
 
 void TzbBarPopupMenu::PopupEx(int x, int y, const TRect* exclusion, bool animate, int ownerHeight, int ownerWidth) {

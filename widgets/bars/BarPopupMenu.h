@@ -64,7 +64,11 @@ class TzbBarPopupMenu {
   // exclusion: the screen rectangle the menu must not cover (the item it drops from), or nil.
   void PopupEx(int x, int y, const TRect* exclusion, bool animate, int ownerHeight, int ownerWidth);
   // The enabled item with the shortcut is clicked (sub-menus and split-button menus searched too).
+  // A key without a key code is no shortcut.
   bool IsShortCut(int virtualKey, unsigned shift);
+  bool IsShortCut(TShortCut shortCut);
+  // The key code plus 8192 with Shift, 16384 with Ctrl and 32768 with Alt: the one rule by which a
+  // pressed key is looked up among the items' shortcuts.
   static TShortCut ShortCutOf(int virtualKey, unsigned shift);
   TzbBarSubMenuControl* GetMenuWindow() const;
   bool IsOpen() const { return fOpen; }

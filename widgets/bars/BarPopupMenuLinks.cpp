@@ -34,7 +34,7 @@ bool TzbBarPopupMenuLink::IsShortCut(TShortCut shortCut) {
     int x = -1, y = -1;
     OnAction(*this, x, y, false, allow);
   }
-  return allow && fPopupMenu && fPopupMenu->ItemLinks().IsShortCut(shortCut);
+  return allow && fPopupMenu && fPopupMenu->IsShortCut(shortCut);
 }
 
 bool TzbBarPopupMenuLink::Popup(QWidget* window, QPoint point) {

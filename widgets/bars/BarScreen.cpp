@@ -14,6 +14,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarMdi.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarQuickControl.h"
 #include "widgets/bars/BarShadow.h"
@@ -586,10 +587,7 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
     if (e->isAutoRepeat() && key == Qt::Key_Alt) return false;
     const int vk = VirtualKeyOf(key);
     if (!vk) return false;
-    TShortCut sc = static_cast<TShortCut>(vk);
-    if (shift & ssShift) sc |= scShift;
-    if (shift & ssCtrl) sc |= scCtrl;
-    if (shift & ssAlt) sc |= scAlt;
+    const TShortCut sc = TzbBarPopupMenu::ShortCutOf(vk, shift);
     // A key that the focused control claims for itself (a text being typed, an edit's own keys)
     // is its own, as with any shortcut of the desktop: it is offered first, as Qt offers it.
     if (focus && focus->window() == keyForm && FocusClaimsKey(focus, *e)) return false;

@@ -532,6 +532,11 @@ TRect TzbBarControl::GetItemRect(const TzbBarItemControl* control) const {
 
 bool TzbBarControl::Wraps() const { return fDockingStyle == dsNone || fBar->MultiLine(); }
 
+bool TzbBarControl::IsLastControl(const TzbBarItemControl& control) const {
+  const auto& visible = fLinks->VisibleLinks();
+  return !visible.empty() && visible.back() == &control.Link();
+}
+
 bool TzbBarControl::MarkExists() const {
   return fBar->ShowMark &&
          (fTruncated || (fManager->PainterClass().AllowsQuickCustomizing() && fBar->AllowQuickCustomizing));
@@ -570,11 +575,13 @@ void TzbBarControl::CalcItemRects() {
     }
   };
   const auto& shown = fLinks->ShownLinks();
+  // A link the line has no room for keeps no flag of an earlier layout.
+  for (TzbBarItemLink* link : shown)
+    if (TzbBarItemControl* c = link->Control()) c->LastInLine = false;
   for (std::size_t i = 0; i < shown.size(); ++i) {
     TzbBarItemLink* link = shown[i];
     TzbBarItemControl* c = link->Control();
     if (!c) continue;
-    c->LastInLine = false;
     const int len = vertical ? c->GetHeight() : c->GetWidth();
     const int th = vertical ? c->GetWidth() : c->GetHeight();
     int sep = link->GetBeginGroup() && pos > 0 ? sepSize : 0;

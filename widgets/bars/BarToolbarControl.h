@@ -150,6 +150,7 @@ class TzbBarControl : public TCustomzbBarControl {
   // --- item layout and sizes ---
   bool Wraps() const;
   bool MarkExists() const;
+  bool IsLastControl(const TzbBarItemControl& control) const override;
   bool Truncated() const { return fTruncated; }
   void SetTruncated(bool value) { fTruncated = value; }
   void CalcItemRects();

@@ -27,6 +27,9 @@ class TzbBarWindow {
   virtual bool HoldsPressOn(const TzbBarItemControl& control) const { return false; }
   virtual bool IsActive() const { return false; }  // in menu mode (keyboard or open menu)
   virtual bool IsMenuWindow() const = 0;                 // a drop-down menu window
+  // Whether the control's link is the last visible link of a toolbar window: only that control
+  // takes its item's alignment (none in a menu).
+  virtual bool IsLastControl(const TzbBarItemControl& control) const { return false; }
   virtual bool IsDocked() const { return !IsMenuWindow(); }
   virtual void Closing() {}          // the bar is about to hide its window
   virtual void ControlsCreated() {}  // the links made the controls of a new window

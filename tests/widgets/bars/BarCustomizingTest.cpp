@@ -1647,3 +1647,40 @@ TEST_F(BarCustomizingTest, ACommandDroppedInFrontOfARightAlignedLastEntryGoesBef
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// Only the last visible entry of a toolbar takes its alignment: an entry aligned to the right in
+// the middle of the bar counts as left-aligned, so the gap in front of it takes no drop, while the
+// same alignment on the bar's last entry leaves a gap that does.
+TEST_F(BarCustomizingTest, OnlyTheLastVisibleEntryOfAToolbarTakesItsAlignment) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBar* bar = D().Toolbars[4];
+  TzbBarItemLinks& links = bar->ItemLinks();
+  ASSERT_GE(links.Count(), 3);
+  struct Case {
+    int FromEnd;  // 1: the last entry
+    bool TakesAlignment;
+  };
+  for (const Case& k : {Case{2, false}, Case{1, true}}) {
+    SCOPED_TRACE(k.FromEnd);
+    bar->Reset();
+    bar->UseRestSpace = true;
+    TzbBarItem* item = links.Items(links.Count() - k.FromEnd)->Item();
+    item->SetAlign(iaRight);
+    QApplication::processEvents();
+    TzbBarControl* window = D().WindowOf(bar);
+    TzbBarItemControl* c = D().ControlIn(window, item->Name);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->EffectiveAlign(), k.TakesAlignment ? iaRight : iaLeft);
+    const TRect r = c->Link().ItemRect;
+    ASSERT_GT(r.Left, 60);  // the alignment moved it away from the entries before it
+    const TzbBarDropPlace place = FindDropPlace(*window, Point(r.Left - 12, (r.Top + r.Bottom) / 2));
+    EXPECT_EQ(place.Control, k.TakesAlignment ? c : nullptr);
+    item->SetAlign(iaLeft);
+  }
+}
+
+}  // namespace
+}  // namespace zyn
