@@ -349,6 +349,18 @@ void TJourney::DoubleClick(const QPoint& global) {
   ADD_FAILURE() << "the programme took no double click at " << global.x() << "," << global.y();
 }
 
+bool TJourney::ClickTaken(const QPoint& global) {
+  // Right after a dialog closed, the window manager's frame of it may still stand on the X server
+  // for a moment on a busy machine and take the click. A user whose click went nowhere clicks
+  // again; so does the journey, only when none of the programme's windows took the click.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    TWindowClicks clicks;
+    Click(global);
+    if (WaitFor([&] { return clicks.Releases > 0; })) return true;
+  }
+  return false;
+}
+
 void TJourney::Click(QWidget* widget) {
   ASSERT_TRUE(widget);
   auto* box = qobject_cast<QCheckBox*>(widget);
@@ -786,7 +798,9 @@ void TJourney::SideBarClick(const std::string& frameKey) {
   if (bar.ActiveGroup() != group) {
     const TzbSideGroupViewInfo* caption = bar.ViewInfo().FindGroup(group);
     ASSERT_TRUE(caption);
-    Click(bar.mapToGlobal(Center(caption->CaptionRect)));
+    ASSERT_NO_FATAL_FAILURE(WaitShownByServer(&bar));
+    ASSERT_TRUE(ClickTaken(bar.mapToGlobal(Center(caption->CaptionRect))))
+        << "the programme took no click on the group " << group->Caption();
     ASSERT_TRUE(WaitFor([&] { return bar.ActiveGroup() == group; }))
         << "the group " << group->Caption() << " did not open";
   }
