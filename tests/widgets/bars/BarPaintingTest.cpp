@@ -586,12 +586,7 @@ TEST(SystemColourListener, HearsTheApplicationsColourChangesWhenStartedBeforeThe
         later.OnChanged = [&](TzxLookAndFeel&, TzxLookAndFeelValues v) { seen |= v; };
         Office11ColorsAddRef();
         const QPalette saved = QApplication::palette();
-        QPalette green = saved;
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-          green.setColor(group, QPalette::Button, QColor(0x30, 0x90, 0x50));
-          green.setColor(group, QPalette::Window, QColor(0x30, 0x90, 0x50));
-        }
-        QApplication::setPalette(green);
+        QApplication::setPalette(test::WithFaceColour(saved, QColor(0x30, 0x90, 0x50)));
         const bool heard = seen == LookAndFeelBit(lfvNativeStyle);
         const bool refreshed = Office11Colors().Office11DockColor1 == RGB(0x30, 0x90, 0x50);
         QApplication::setPalette(saved);
