@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -15,14 +16,24 @@ namespace {
 // every notifier.
 class TPaletteWatcher : public QObject {
  public:
-  TPaletteWatcher() {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+  TPaletteWatcher() { Attach(); }
+  // The listener may start before the application object exists (a look and feel made by a global
+  // or early in a programme); it would then never hear a colour change. Every new notifier asks
+  // again, so the watch begins as soon as an application is there.
+  void Attach() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || fWatched == app) return;
+    app->installEventFilter(this);
+    fWatched = app;
   }
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
       SystemPaletteChanged();
     return false;
   }
+
+ private:
+  QPointer<QCoreApplication> fWatched;
 };
 
 // The listener of system colour changes: exists while at least one notifier exists.
@@ -32,6 +43,7 @@ class TzxSystemPaletteChangedListener {
   // The Office 2003 colours first, then every primary notifier from the last to the first, then
   // every other notifier likewise.
   void NotifyAll();
+  void Attach() { fWatcher.Attach(); }
 
  private:
   TPaletteWatcher fWatcher;
@@ -68,6 +80,7 @@ TzxSystemPaletteChangedNotifier::TzxSystemPaletteChangedNotifier(bool primary) :
     l = std::make_unique<TzxSystemPaletteChangedListener>();
     Office11ColorsAddRef();
   }
+  l->Attach();
   (primary ? l->primary : l->others).push_back(this);
 }
 

@@ -292,12 +292,7 @@ TEST_F(Office11Windows, TheDockGradientIsKeptAsAPictureUntilItsSizeOrColoursChan
   // Other colours (a new button face): the picture kept for the same size is not used.
   dock->BackgroundCache().setPixel(5, 5, mark);
   const QPalette saved = QApplication::palette();
-  QPalette green = saved;
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    green.setColor(group, QPalette::Button, QColor(0x30, 0x90, 0x50));
-    green.setColor(group, QPalette::Window, QColor(0x30, 0x90, 0x50));
-  }
-  QApplication::setPalette(green);
+  QApplication::setPalette(test::WithFaceColour(saved, QColor(0x30, 0x90, 0x50)));
   const QImage recoloured = paint(80);
   const TColor dockColour = ColorToRGB(Office11Colors().Office11DockColor1);
   QApplication::setPalette(saved);

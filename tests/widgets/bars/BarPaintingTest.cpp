@@ -569,6 +569,34 @@ TEST_F(Painting, SystemColourChangeReachesLookAndFeelObjects) {
   EXPECT_EQ(seen, LookAndFeelBit(lfvNativeStyle));
 }
 
+// A look-and-feel object made before the application object exists (a component of a global, or
+// the first test of a programme) starts the listener of system colours; a colour change of the
+// application made later must still refresh the Office 2003 colours and reach every look and feel.
+// A child process runs it, so that no application exists at its start.
+TEST(SystemColourListener, HearsTheApplicationsColourChangesWhenStartedBeforeTheApplication) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const bool noApplicationYet = QCoreApplication::instance() == nullptr;
+        auto early = std::make_unique<TzxLookAndFeel>(nullptr);
+        test::EnsureApplication();
+        static_cast<TBuiltInThemeEngine*>(GetThemeEngine())->SetActive(false);  // the classic colours
+        TzxLookAndFeel later;
+        TzxLookAndFeelValues seen = 0;
+        later.OnChanged = [&](TzxLookAndFeel&, TzxLookAndFeelValues v) { seen |= v; };
+        Office11ColorsAddRef();
+        const QPalette saved = QApplication::palette();
+        QApplication::setPalette(test::WithFaceColour(saved, QColor(0x30, 0x90, 0x50)));
+        const bool heard = seen == LookAndFeelBit(lfvNativeStyle);
+        const bool refreshed = Office11Colors().Office11DockColor1 == RGB(0x30, 0x90, 0x50);
+        QApplication::setPalette(saved);
+        Office11ColorsRelease();
+        early.reset();
+        std::_Exit(!noApplicationYet ? 1 : !heard ? 2 : !refreshed ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // ---------------------------------------------------------------- painted looks
 
 class PaintedButtons : public Painting {

@@ -170,4 +170,13 @@ BarsFixture::BarsFixture() {
 
 BarsFixture::~BarsFixture() { manager.reset(); }
 
+QPalette WithFaceColour(const QPalette& palette, const QColor& face) {
+  QPalette p = palette;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::Button, face);
+    p.setColor(group, QPalette::Window, face);
+  }
+  return p;
+}
+
 }  // namespace zyn::test

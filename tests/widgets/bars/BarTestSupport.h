@@ -11,6 +11,7 @@
 #include "widgets/bars/LookAndFeelPainters.h"
 
 #include <QImage>
+#include <QPalette>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -117,6 +118,10 @@ QWindow* BarWindowAt(const QWidget& fallback, const QPoint& screen, QPoint& loca
 
 // A 16 x 16 test glyph: a blue square with a red diagonal on a fuchsia (transparent) background.
 QImage TestGlyph();
+
+// The palette with the button face and the window in the given colour in every colour group (a
+// new scheme of system colours).
+QPalette WithFaceColour(const QPalette& palette, const QColor& face);
 
 class BarsFixture {
  public:
