@@ -2,10 +2,10 @@
 // The journey harness: the programme's real main window, with every page registered as the
 // programme registers them at start, on a private X server with a window manager, driven as a user
 // drives it: the real pointer clicks menus, side-bar items and buttons, real keys go to the focused
-// widget, modal dialogs are answered through their buttons. Each journey runs in its own process
-// with its own empty home; the programme's folder is "Programm/" in that home (writable, as an
-// installation below the home is), and its options, data and project folders, which lie in the
-// home's XDG folders, start empty as on a fresh install.
+// widget, modal dialogs are answered through their buttons. Each journey starts the window anew in
+// an empty home (several journeys run one after the other in one process); the programme's folder
+// is "Programm/" in that home (writable, as an installation below the home is), and its options,
+// data and project folders, which lie in the home's XDG folders, start empty as on a fresh install.
 //
 // Every modal dialog that shows up is looked at: a dialog the journey expects (OnDialog) is handed
 // to its handler; any other dialog fails the journey, is recorded with its text and closed, so the
