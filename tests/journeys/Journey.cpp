@@ -349,18 +349,6 @@ void TJourney::DoubleClick(const QPoint& global) {
   ADD_FAILURE() << "the programme took no double click at " << global.x() << "," << global.y();
 }
 
-bool TJourney::ClickTaken(const QPoint& global) {
-  // Right after a dialog closed, the window manager's frame of it may still stand on the X server
-  // for a moment on a busy machine and take the click. A user whose click went nowhere clicks
-  // again; so does the journey, only when none of the programme's windows took the click.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    TWindowClicks clicks;
-    Click(global);
-    if (WaitFor([&] { return clicks.Releases > 0; })) return true;
-  }
-  return false;
-}
-
 void TJourney::Click(QWidget* widget) {
   ASSERT_TRUE(widget);
   auto* box = qobject_cast<QCheckBox*>(widget);
@@ -803,8 +791,7 @@ void TJourney::SideBarClick(const std::string& frameKey) {
     // nothing (seen under load only, cause not yet found); a user clicks the caption again, so does
     // the journey, at most three times in all.
     for (int attempt = 0; attempt < 3 && bar.ActiveGroup() != group; ++attempt) {
-      ASSERT_TRUE(ClickTaken(bar.mapToGlobal(Center(caption->CaptionRect))))
-          << "the programme took no click on the group " << group->Caption();
+      Click(bar.mapToGlobal(Center(caption->CaptionRect)));
       WaitFor([&] { return bar.ActiveGroup() == group; });
     }
     ASSERT_EQ(bar.ActiveGroup(), group) << "the group " << group->Caption() << " did not open";

@@ -90,9 +90,6 @@ class TJourney : public ::testing::Test {
   void ResizeWindow(const QSize& size, const QPoint& at = QPoint(-1, -1));
   void MoveTo(const QPoint& global);  // the pointer, without a click
   void Click(const QPoint& global);
-  // A click that one of the programme's windows takes: clicked again (at most three times) when
-  // none took it, as a user clicks again whose click went nowhere.
-  bool ClickTaken(const QPoint& global);
   void DoubleClick(const QPoint& global);
   // Two clicks in quick succession, as a hasty user clicks: the second is on its way while the
   // programme still handles the first.
