@@ -23,6 +23,7 @@
 #include "widgets/bars/SideBarItems.h"
 #include "widgets/bars/ThemeManager.h"
 #include "widgets/common/FoldPanel.h"
+#include "widgets/common/ZsSplitter.h"
 
 #include <QFont>
 #include <QFontMetrics>
