@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit and GUI tests, the
 # journeys and the fuzz targets (a fixed number of runs each, label "fuzz"), all under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; and, as two tests of the label "build", the
+# include check (every source and header compiled alone) and the programme of ./scripts/run.sh,
+# built as that script builds it and started once from an empty home (scripts/check-release-start.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
