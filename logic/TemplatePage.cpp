@@ -763,14 +763,15 @@ void TFrBasis::GiveBack(const std::vector<TToolObject>& released) {
 
 void TFrBasis::FillFunctionTree(const TZYNFunktionsListe& list, QTreeWidgetItem* under) {
   for (int i = 0; i < list.Count(); ++i)
-    if (list.GetFunction(i)->GetUsableAsSubFunction()) AddFunctionReference(*list.GetFunction(i), under);
+    if (list.GetFunction(i)->GetUsableAsSubFunction())
+      AddFunctionReference(*list.GetFunction(i), under, list.GetFunction(i)->InternalName);
 }
 
-void TFrBasis::AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under) {
+void TFrBasis::AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under, const std::string& internalName) {
   auto ref = std::make_unique<TZYNSubFunction>();
   ref->SetFunction(&tool);
   ref->Name.SetText(tool.GetFunctionName());
-  ref->InternalName = tool.InternalName;
+  ref->InternalName = internalName;
   ref->FunctionKey = tool.InternalName;
   const QString group = ToQString(tool.Info.FunctionGroup);
   // Below the given node among its children; without one, the first such node of the whole tree.
@@ -830,6 +831,16 @@ QTreeWidgetItem* TFrBasis::SlotItem(QTreeWidgetItem* item) const {
   for (; item; item = item->parent())
     if (std::holds_alternative<TFuncNode*>(Data(item))) return item;
   return nullptr;
+}
+
+int TFrBasis::Occurrence(QTreeWidgetItem* item) const {
+  QTreeWidgetItem* parent = item ? item->parent() : nullptr;
+  if (!parent) return 0;
+  const TNodeData d = Data(item);
+  int before = 0;
+  for (int i = 0; i < parent->indexOfChild(item); ++i)
+    if (Data(parent->child(i)) == d) ++before;
+  return before;
 }
 
 void TFrBasis::RefreshTool(QTreeWidgetItem* toolItem) {
@@ -929,7 +940,8 @@ bool TFrBasis::CanDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetIt
 std::string TFrBasis::ChooseSuffix(TFuncNode& slot, const TToolObject& object, bool& bind) {
   bind = true;
   std::string suffix;
-  // A state slot asks for the state whatever is dropped; a module keeps none (cleared below).
+  // A state slot asks for the state whatever is dropped; a module keeps none (cleared below), nor
+  // does a tool reference (its entry is the tool's name).
   if (slot.NodeEdit == edGetLogicState) {
     const std::string state = OnAskState ? OnAskState() : std::string();
     if (state.empty()) {
@@ -981,7 +993,7 @@ void TFrBasis::Drop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem*
     TZYNFunktionsListe* list = CurrentTools();
     const auto* level = std::get_if<TZYNEbene*>(&t);
     TZYNFunction& tool = PlaceTool(*TemplateOf(item), *list, *GUniqueNames, level ? (*level)->Name : "");
-    if (tool.GetUsableAsSubFunction()) AddFunctionReference(tool, nullptr);
+    if (tool.GetUsableAsSubFunction()) AddFunctionReference(tool, nullptr, GUniqueNames->NewName());
     QTreeWidgetItem* node = AddItem(PTV, level ? target : nullptr, tool.GetFunctionName(), &tool);
     RefreshTool(node);
     PTV->setCurrentItem(node);
@@ -1011,12 +1023,12 @@ void TFrBasis::Drop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem*
   // Binding an object or a tool reference to the slot.
   TFuncNode& slot = *std::get<TFuncNode*>(t);
   const TToolObject object = std::get<TToolObject>(d);
+  bool bind = true;
+  const std::string suffix = ChooseSuffix(slot, object, bind);
+  if (!bind) return;
   if (TZYNSubFunction* ref = ObjectAs<TZYNSubFunction>(object)) {
     BindSubFunction(slot, *ref->FunctionPtr(), *GUniqueNames);
   } else {
-    bool bind = true;
-    const std::string suffix = ChooseSuffix(slot, object, bind);
-    if (!bind) return;
     BindObject(slot, object, suffix);
     if ((slot.NodeFlags & flReserve) != 0 && (ObjectAs<TAusgang>(object) || ObjectAs<TMerker>(object))) {
       (item->parent() ? item->parent() : item->treeWidget()->invisibleRootItem())->removeChild(item);
@@ -1102,7 +1114,9 @@ void TFrBasis::Delete(QTreeWidgetItem* item) {
     TFuncNode& slot = *std::get<TFuncNode*>(Data(slotItem));
     const TToolObject object = std::get<TToolObject>(d);
     const bool reserved = (slot.NodeFlags & flReserve) != 0;
-    if (!UnbindObject(*GProjekt, slot, object)) return;
+    // The entry of the node deleted: the same object may be bound to the slot once more with
+    // another command, and that binding stays.
+    if (!UnbindObject(*GProjekt, slot, object, Occurrence(item))) return;
     const int slotIndex = toolItem->indexOfChild(slotItem);
     RefreshTool(toolItem);
     if (QTreeWidgetItem* s = toolItem->child(slotIndex)) s->setExpanded(true);
@@ -1194,7 +1208,10 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   TKanal* channel = objectPtr ? ChannelOf(*objectPtr) : nullptr;
   if (!channel) return;
   const TToolObject object = *objectPtr;
-  const std::string old = BindingSuffix(slot, object);
+  // The entry of the node clicked, not the object's first one: the same object may be bound to a
+  // command slot several times, each binding with its own command.
+  const int occurrence = Occurrence(item);
+  const std::string old = BindingSuffix(slot, object, occurrence);
   std::string suffix;
   if (slot.NodeEdit == edGetFunctionCode) {
     // A command is chosen again on input, output, flag and clock slots only.
@@ -1232,7 +1249,7 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   } else {
     return;
   }
-  RebindObject(slot, object, suffix);
+  RebindObject(slot, object, suffix, occurrence);
   Modified();
   QTreeWidgetItem* toolItem = ToolItem(slotItem);
   const int slotIndex = toolItem->indexOfChild(slotItem);

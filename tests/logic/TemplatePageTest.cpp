@@ -67,6 +67,7 @@ class TemplatePage : public test::DefaultTools {
     // The command chooser picks the command named by `command`, the range page takes `range`.
     SetLogicDialogHook([this](QDialog& d) {
       if (auto* f = qobject_cast<TFrmGetFunction*>(&d)) {
+        preselected = f->Chosen ? f->Chosen->DisplayName : "";
         f->Chosen = nullptr;
         for (int i = 0; f->List && i < f->List->Count(); ++i) {
           TEABaseFunction* c = f->List->GetFunction(i);
@@ -139,6 +140,31 @@ class TemplatePage : public test::DefaultTools {
     ADD_FAILURE() << varName;
     return nullptr;
   }
+  // "Treppenhauslicht", usable inside other tools as a light, and "Zentral Aus" with a slot that
+  // takes it, shown on the control module's tab.
+  struct TUsedTool {
+    TZYNFunction& Used;
+    TZYNFunction& User;
+    TFuncNode& Slot;
+  };
+  TUsedTool PlaceAToolAndOneThatUsesIt() {
+    page->ShowTab(0);
+    TZYNFunction& used = Place("Treppenhauslicht");
+    used.Info.CanBeSubFunc = 1;
+    used.Info.FunctionClass = "LICHT";
+    TZYNFunction& user = Place("Zentral Aus");
+    TFuncNode& slot = test::AddToolSlot(user, vtFunction);
+    page->ShowTab(0);  // the tree shows the new slot and the usable tool's reference
+    return {used, user, slot};
+  }
+  // The reference to the tool in the "Funktionen" tree.
+  QTreeWidgetItem* ReferenceNode(const TZYNFunction& tool) {
+    return Find(page->FTV, [&tool](const TFrBasis::TNodeData& d) {
+      const auto* o = std::get_if<TToolObject>(&d);
+      const TZYNSubFunction* ref = o ? ObjectAs<TZYNSubFunction>(*o) : nullptr;
+      return ref && ref->FunctionPtr() == &tool;
+    });
+  }
   // Drags the object from whichever object tree shows it onto the tool's slot.
   template <class T>
   void Bind(TZYNFunction& tool, const char* varName, T* object, std::string chooseCommand = "") {
@@ -173,6 +199,7 @@ class TemplatePage : public test::DefaultTools {
   std::unique_ptr<TFrBasis> page;
   std::vector<std::string> messages;
   std::string command;
+  std::string preselected;  // the command the chooser showed selected
   int stateDialogs = 0;  // state dialogs shown, each answered with `state` (none: closed)
   std::string state;
   std::pair<int, int> range{1, 1};
@@ -549,6 +576,47 @@ TEST_F(TemplatePage, DoubleClickChoosesTheCommandAgainAndCancelKeepsIt) {
   EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, Out(out, 4)->InternalName() + ":" + shownName("EIN"));
 }
 
+// A button bound twice to a command slot, once with EIN and once with AUS: each node is its own
+// binding. Its double click offers its own command and changes its own entry; deleting it leaves
+// the other binding.
+TEST_F(TemplatePage, TwoBindingsOfOneObjectAreChosenAgainAndDeletedEachOnItsOwn) {
+  NameEveryChannel();
+  page->ShowTab(0);
+  TZYNFunction& frei = Place("Freie Zuordnung");
+  TEingang* button = In(inp, 6);
+  Bind(frei, "QUELLEN", button, "EIN");
+  Bind(frei, "QUELLEN", button, "AUS");
+  const TEAFunctionList* list = basis.BefehlsListen.FindList(button->BefehlsListe);
+  ASSERT_NE(list, nullptr);
+  const auto named = [list](const char* display) {
+    const TEABaseFunction* c = list->FindByDisplayName(display);
+    return ":" + (c->OldName.empty() ? c->DisplayName : c->OldName);
+  };
+  const std::vector<TVarEntry>& entries = frei.FindVariable("QUELLEN")->Objects();
+  const auto nodes = [&] {
+    std::vector<QString> shown;
+    QTreeWidgetItem* slot = SlotNode(frei, "QUELLEN");
+    for (int i = 0; i < slot->childCount(); ++i) shown.push_back(slot->child(i)->text(0));
+    return shown;
+  };
+  const QString place = QStringLiteral("STM.00.INP.01.06-E6");
+  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN")), place + ToQString(named("AUS"))}));
+
+  command = "Doppelklick";
+  page->DoubleClick(SlotNode(frei, "QUELLEN")->child(1));
+  EXPECT_EQ(preselected, "AUS");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Text, button->InternalName() + named("EIN"));
+  EXPECT_EQ(entries[1].Text, button->InternalName() + named("Doppelklick"));
+  EXPECT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN")), place + ToQString(named("Doppelklick"))}));
+
+  page->Delete(SlotNode(frei, "QUELLEN")->child(1));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Text, button->InternalName() + named("EIN"));
+  EXPECT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN"))}));
+}
+
 // An object bound to an "any object" slot, and a module bound to an input slot, show their node
 // below the slot, keep their entry through a load, and can be deleted; a double click chooses no
 // command on an "any object" slot.
@@ -577,7 +645,10 @@ TEST_F(TemplatePage, AnyObjectSlotsAndModulesInOtherSlotsShowTheirBindings) {
   taster.NodeAccept->Add("ACMODULE");
   Bind(treppe, "TASTER", pir);
   ASSERT_EQ(SlotNode(treppe, "TASTER")->childCount(), 1);
-  EXPECT_TRUE(SlotNode(treppe, "TASTER")->child(0)->text(0).startsWith(QStringLiteral("STM.00.")));
+  // The module is named by its code, as in the tree it was dragged from.
+  ASSERT_NE(pir->ModulKennung, pir->ModulKlasse);
+  EXPECT_EQ(SlotNode(treppe, "TASTER")->child(0)->text(0),
+            ToQString("STM.00." + pir->ModulKennung + ".07-" + pir->DisplayName()));
   EXPECT_EQ(treppe.FindVariable("TASTER")->Objects()[0].Text, pir->InternalName());
 
   // As after a load: the objects are found again by their entries.
@@ -709,22 +780,53 @@ TEST_F(TemplatePage, AUsableToolJoinsTheFirstNodeOfItsGroupAnywhereInTheTree) {
   EXPECT_EQ(nodes[0]->childCount(), 2);
 }
 
+// A usable tool placed from a template shows in "Funktionen" as a reference of its own name, which
+// points at the tool; filled again from the tool list, the reference bears the tool's name.
+TEST_F(TemplatePage, AReferenceOfAPlacedToolGetsAUniqueNameOfItsOwn) {
+  page->ShowTab(0);
+  std::get<TZYNFunction*>(page->Data(Template("Treppenhauslicht")))->Info.CanBeSubFunc = 1;
+  TZYNFunction& placed = Place("Treppenhauslicht");
+  const auto reference = [&]() -> TZYNSubFunction* {
+    QTreeWidgetItem* node = ReferenceNode(placed);
+    return node ? ObjectAs<TZYNSubFunction>(std::get<TToolObject>(page->Data(node))) : nullptr;
+  };
+  TZYNSubFunction* dropped = reference();
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->FunctionKey, placed.InternalName);
+  EXPECT_NE(dropped->InternalName, placed.InternalName);
+  EXPECT_GE(names.IndexOf(dropped->InternalName), 0);
+  page->ShowTab(0);
+  ASSERT_NE(reference(), nullptr);
+  EXPECT_EQ(reference()->InternalName, placed.InternalName);
+}
+
+// A tool reference dropped on a slot that asks for a state is asked it too; the entry names the
+// tool alone. Without a state chosen nothing is bound.
+TEST_F(TemplatePage, AStateSlotAsksTheStateAlsoForAToolReference) {
+  const auto [used, user, slot] = PlaceAToolAndOneThatUsesIt();
+  slot.NodeEdit = edGetLogicState;
+  QTreeWidgetItem* reference = ReferenceNode(used);
+  ASSERT_NE(reference, nullptr);
+  state = "";  // the state dialog is closed without a choice
+  page->Drop(page->FTV, reference, SlotNode(user, "WERKZEUGE"));
+  EXPECT_EQ(stateDialogs, 1);
+  EXPECT_EQ(slot.NodeVar->Count(), 0);
+  state = "Aus";
+  page->Drop(page->FTV, reference, SlotNode(user, "WERKZEUGE"));
+  EXPECT_EQ(stateDialogs, 2);
+  ASSERT_EQ(slot.NodeVar->Count(), 1);
+  EXPECT_EQ(slot.NodeVar->Objects()[0].Text, used.InternalName);
+  ASSERT_EQ(SlotNode(user, "WERKZEUGE")->childCount(), 1);
+  EXPECT_EQ(SlotNode(user, "WERKZEUGE")->child(0)->text(0), QStringLiteral("Treppenhauslicht"));
+}
+
 // A tool used inside another one through the "Funktionen" tree: deleting it takes the reference
 // out of the other tool, its node and its entry.
 TEST_F(TemplatePage, DeletingAUsedToolTakesItsReferencesAlong) {
-  page->ShowTab(0);
-  TZYNFunction& used = Place("Treppenhauslicht");
-  used.Info.CanBeSubFunc = 1;
-  used.Info.FunctionClass = "LICHT";
-  TZYNFunction& user = Place("Zentral Aus");
-  TVariable& target = *test::AddToolSlot(user, vtFunction).NodeVar;
-  page->ShowTab(0);  // the tree shows the new slot and the usable tool's reference
+  const auto [used, user, slot] = PlaceAToolAndOneThatUsesIt();
+  TVariable& target = *slot.NodeVar;
 
-  QTreeWidgetItem* reference = Find(page->FTV, [&used](const TFrBasis::TNodeData& d) {
-    const auto* o = std::get_if<TToolObject>(&d);
-    const TZYNSubFunction* ref = o ? ObjectAs<TZYNSubFunction>(*o) : nullptr;
-    return ref && ref->FunctionPtr() == &used;
-  });
+  QTreeWidgetItem* reference = ReferenceNode(used);
   ASSERT_NE(reference, nullptr);
   QTreeWidgetItem* slotNode = SlotNode(user, "WERKZEUGE");
   ASSERT_TRUE(page->CanDrop(page->FTV, reference, slotNode));
