@@ -212,6 +212,18 @@ std::string AskStateDialog(QWidget* parent) {
   return FromQString(dialog.List->currentItem()->text());
 }
 
+// The "#" and value of a command's parameter after the command of a bound output, asked for in
+// the parameter form; empty for a command without parameter. Only a single value (kinds 1 to 4)
+// goes into the binding: a parameter of kind 5 and above (priority levels, lock, offset, run and
+// tip times) does not fit a 16-bit value, and the form would not even be shown for it. The
+// generation takes such a parameter from the tool's own parameter variable, which a "#" value
+// would replace, leaving the link without its priority and times.
+std::string CommandParameterSuffix(const TEABaseFunction& command) {
+  uint8_t bytes[2] = {0, 0};
+  if (command.Dialog > 4 || !EditCommandParameter(command, bytes)) return {};
+  return "#" + std::to_string(bytes[0] | (bytes[1] << 8));
+}
+
 }  // namespace
 
 // The program tree as the interpreter's tree filling sees it.
@@ -960,10 +972,7 @@ std::string TFrBasis::ChooseSuffix(TFuncNode& slot, const TToolObject& object, b
       const std::string range = InputRange();
       if (!range.empty()) suffix = "#" + range;
     } else if (TEABaseFunction* command = ChooseOutputFunction(*a, "", chosen)) {
-      suffix += chosen;
-      uint8_t bytes[2] = {0, 0};
-      if (command->Dialog >= 1 && command->Dialog <= 4 && EditCommandParameter(*command, bytes))
-        suffix += "#" + std::to_string(bytes[0] | (bytes[1] << 8));
+      suffix += chosen + CommandParameterSuffix(*command);
     } else {
       suffix += chosen;
     }
@@ -1237,10 +1246,7 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
       TEABaseFunction* command = ChooseOutputFunction(*channel, current, chosen);
       if (!command) return;
       suffix = chosen;
-      uint8_t bytes[2] = {0, 0};
-      if (ObjectAs<TAusgang>(object) && command->Dialog >= 1 && command->Dialog <= 4 &&
-          EditCommandParameter(*command, bytes))
-        suffix += "#" + std::to_string(bytes[0] | (bytes[1] << 8));
+      if (ObjectAs<TAusgang>(object)) suffix += CommandParameterSuffix(*command);
     }
   } else if (slot.NodeEdit == edGetLogicState) {
     const std::string state = OnAskState ? OnAskState() : std::string();

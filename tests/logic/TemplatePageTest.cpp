@@ -83,6 +83,7 @@ class TemplatePage : public test::DefaultTools {
         return 1;
       }
       if (auto* p = qobject_cast<TFrmParameter*>(&d)) {
+        ++parameterForms;
         TParameterForm form = p->Store();
         form.Spin[10].Value = range.first;
         form.Spin[11].Value = range.second;
@@ -200,6 +201,7 @@ class TemplatePage : public test::DefaultTools {
   std::vector<std::string> messages;
   std::string command;
   std::string preselected;  // the command the chooser showed selected
+  int parameterForms = 0;   // parameter and range forms shown
   int stateDialogs = 0;  // state dialogs shown, each answered with `state` (none: closed)
   std::string state;
   std::pair<int, int> range{1, 1};
@@ -615,6 +617,43 @@ TEST_F(TemplatePage, TwoBindingsOfOneObjectAreChosenAgainAndDeletedEachOnItsOwn)
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].Text, button->InternalName() + named("EIN"));
   EXPECT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN"))}));
+}
+
+// A command whose parameter holds more than one value (kind 5 and above: priority levels, lock,
+// times) takes it from the tool's own parameter: no form is shown, its binding carries no "#" value,
+// and the link gets the priority and times the tool sets.
+TEST_F(TemplatePage, ACommandWithAPriorityParameterTakesItFromTheTool) {
+  NameEveryChannel();
+  for (int i = 0; i < jrm->Ausgaenge().Count(); ++i) Out(jrm, i)->SetDisplayName("R" + std::to_string(i));
+  TEAFunctionList* blinds = basis.BefehlsListen.FindList(Out(jrm, 0)->BefehlsListe);
+  ASSERT_NE(blinds, nullptr);
+  TEABaseFunction* prio = blinds->FindByDisplayName(Ansi("AUF mit Priorität"));
+  ASSERT_NE(prio, nullptr);
+  prio->Dialog = 7;  // priority, offset and run time
+  page->ShowTab(0);
+  TZYNFunction& frei = Place("Freie Zuordnung");
+  frei.Script.insert(frei.Script.end() - 1, {"PARAM1 %P%", "CPARA1 7,3,1,%ZEIT%,%ZEIT%+5,"});
+  Var(frei, "P", vtRollade);
+  TVariable& zeit = Var(frei, "ZEIT", vtTimeSek);
+  zeit.Value = 25;
+  zeit.Multiplier = TReal48::FromValue(10);
+  frei.FindVariable("AUSGAENGE")->Add(std::to_string(p.ModulClassIndex(jrm->ModulKlasse)));
+  Bind(frei, "QUELLEN", In(inp, 6), "EIN");
+  parameterForms = 0;
+  Bind(frei, "ZIELE", Out(jrm, 0), Ansi("AUF mit Priorität"));
+  const std::string entry = Out(jrm, 0)->InternalName() + ":" + prio->OldName;
+  EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, entry);
+  page->DoubleClick(SlotNode(frei, "ZIELE")->child(0));  // chosen again: the same
+  EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, entry);
+  EXPECT_EQ(parameterForms, 0);
+
+  ASSERT_EQ(GenerateTools(p, basis, &report), 0) << (report.Causes.empty() ? "" : report.Causes[0]);
+  const TVerbindungsListe& links = In(inp, 6)->Verbindungen();
+  ASSERT_EQ(links.Count(), 1);
+  const TVerbindung& link = *links.GetVerbindung(0);
+  EXPECT_EQ(link.TargetParamMode(), 7);
+  EXPECT_EQ(link.Header()[330], 15);  // priority level 3
+  EXPECT_EQ(link.TargetParam(), 250);  // 25 s in tenths
 }
 
 // An object bound to an "any object" slot, and a module bound to an input slot, show their node
