@@ -159,6 +159,19 @@ TFrmVerbDetail::TFrmVerbDetail(QWidget* parent) : TCenteredDialog(parent ? paren
   connect(change, &QAction::triggered, this, &TFrmVerbDetail::ChangeCondition);
   connect(BitBtn1, &QPushButton::clicked, this, &TFrmVerbDetail::CloseClicked);
   connect(BitBtn2, &QPushButton::clicked, this, &TFrmVerbDetail::CloseClicked);
+  for (QWidget* w : std::initializer_list<QWidget*>{Edit10, Edit11, Edit1, Edit3, Edit6, ComboBox2})
+    w->installEventFilter(this);
+}
+
+bool TFrmVerbDetail::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    // The condition list shows the conditions; no key changes its entry. Tab moves on, and Enter
+    // reaches the dialog, which closes.
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return || key == Qt::Key_Enter) return false;
+    return true;
+  }
+  return TCenteredDialog::eventFilter(watched, event);
 }
 
 int TFrmVerbDetail::Execute() {

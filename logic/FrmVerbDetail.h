@@ -54,6 +54,8 @@ class TFrmVerbDetail : public TCenteredDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Keys typed into the object edits and the condition list are swallowed.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Fill(bool reload);

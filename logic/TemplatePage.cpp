@@ -212,6 +212,18 @@ std::string AskStateDialog(QWidget* parent) {
   return FromQString(dialog.List->currentItem()->text());
 }
 
+// The "#" and value of a command's parameter after the command of a bound output, asked for in
+// the parameter form; empty for a command without parameter. Only a single value (kinds 1 to 4)
+// goes into the binding: a parameter of kind 5 and above (priority levels, lock, offset, run and
+// tip times) does not fit a 16-bit value, and the form would not even be shown for it. The
+// generation takes such a parameter from the tool's own parameter variable, which a "#" value
+// would replace, leaving the link without its priority and times.
+std::string CommandParameterSuffix(const TEABaseFunction& command) {
+  uint8_t bytes[2] = {0, 0};
+  if (command.Dialog > 4 || !EditCommandParameter(command, bytes)) return {};
+  return "#" + std::to_string(bytes[0] | (bytes[1] << 8));
+}
+
 }  // namespace
 
 // The program tree as the interpreter's tree filling sees it.
@@ -763,14 +775,15 @@ void TFrBasis::GiveBack(const std::vector<TToolObject>& released) {
 
 void TFrBasis::FillFunctionTree(const TZYNFunktionsListe& list, QTreeWidgetItem* under) {
   for (int i = 0; i < list.Count(); ++i)
-    if (list.GetFunction(i)->GetUsableAsSubFunction()) AddFunctionReference(*list.GetFunction(i), under);
+    if (list.GetFunction(i)->GetUsableAsSubFunction())
+      AddFunctionReference(*list.GetFunction(i), under, list.GetFunction(i)->InternalName);
 }
 
-void TFrBasis::AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under) {
+void TFrBasis::AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under, const std::string& internalName) {
   auto ref = std::make_unique<TZYNSubFunction>();
   ref->SetFunction(&tool);
   ref->Name.SetText(tool.GetFunctionName());
-  ref->InternalName = tool.InternalName;
+  ref->InternalName = internalName;
   ref->FunctionKey = tool.InternalName;
   const QString group = ToQString(tool.Info.FunctionGroup);
   // Below the given node among its children; without one, the first such node of the whole tree.
@@ -830,6 +843,16 @@ QTreeWidgetItem* TFrBasis::SlotItem(QTreeWidgetItem* item) const {
   for (; item; item = item->parent())
     if (std::holds_alternative<TFuncNode*>(Data(item))) return item;
   return nullptr;
+}
+
+int TFrBasis::Occurrence(QTreeWidgetItem* item) const {
+  QTreeWidgetItem* parent = item ? item->parent() : nullptr;
+  if (!parent) return 0;
+  const TNodeData d = Data(item);
+  int before = 0;
+  for (int i = 0; i < parent->indexOfChild(item); ++i)
+    if (Data(parent->child(i)) == d) ++before;
+  return before;
 }
 
 void TFrBasis::RefreshTool(QTreeWidgetItem* toolItem) {
@@ -929,7 +952,8 @@ bool TFrBasis::CanDrop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetIt
 std::string TFrBasis::ChooseSuffix(TFuncNode& slot, const TToolObject& object, bool& bind) {
   bind = true;
   std::string suffix;
-  // A state slot asks for the state whatever is dropped; a module keeps none (cleared below).
+  // A state slot asks for the state whatever is dropped; a module keeps none (cleared below), nor
+  // does a tool reference (its entry is the tool's name).
   if (slot.NodeEdit == edGetLogicState) {
     const std::string state = OnAskState ? OnAskState() : std::string();
     if (state.empty()) {
@@ -948,10 +972,7 @@ std::string TFrBasis::ChooseSuffix(TFuncNode& slot, const TToolObject& object, b
       const std::string range = InputRange();
       if (!range.empty()) suffix = "#" + range;
     } else if (TEABaseFunction* command = ChooseOutputFunction(*a, "", chosen)) {
-      suffix += chosen;
-      uint8_t bytes[2] = {0, 0};
-      if (command->Dialog >= 1 && command->Dialog <= 4 && EditCommandParameter(*command, bytes))
-        suffix += "#" + std::to_string(bytes[0] | (bytes[1] << 8));
+      suffix += chosen + CommandParameterSuffix(*command);
     } else {
       suffix += chosen;
     }
@@ -981,7 +1002,7 @@ void TFrBasis::Drop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem*
     TZYNFunktionsListe* list = CurrentTools();
     const auto* level = std::get_if<TZYNEbene*>(&t);
     TZYNFunction& tool = PlaceTool(*TemplateOf(item), *list, *GUniqueNames, level ? (*level)->Name : "");
-    if (tool.GetUsableAsSubFunction()) AddFunctionReference(tool, nullptr);
+    if (tool.GetUsableAsSubFunction()) AddFunctionReference(tool, nullptr, GUniqueNames->NewName());
     QTreeWidgetItem* node = AddItem(PTV, level ? target : nullptr, tool.GetFunctionName(), &tool);
     RefreshTool(node);
     PTV->setCurrentItem(node);
@@ -1011,12 +1032,12 @@ void TFrBasis::Drop(QTreeWidget* source, QTreeWidgetItem* item, QTreeWidgetItem*
   // Binding an object or a tool reference to the slot.
   TFuncNode& slot = *std::get<TFuncNode*>(t);
   const TToolObject object = std::get<TToolObject>(d);
+  bool bind = true;
+  const std::string suffix = ChooseSuffix(slot, object, bind);
+  if (!bind) return;
   if (TZYNSubFunction* ref = ObjectAs<TZYNSubFunction>(object)) {
     BindSubFunction(slot, *ref->FunctionPtr(), *GUniqueNames);
   } else {
-    bool bind = true;
-    const std::string suffix = ChooseSuffix(slot, object, bind);
-    if (!bind) return;
     BindObject(slot, object, suffix);
     if ((slot.NodeFlags & flReserve) != 0 && (ObjectAs<TAusgang>(object) || ObjectAs<TMerker>(object))) {
       (item->parent() ? item->parent() : item->treeWidget()->invisibleRootItem())->removeChild(item);
@@ -1102,7 +1123,9 @@ void TFrBasis::Delete(QTreeWidgetItem* item) {
     TFuncNode& slot = *std::get<TFuncNode*>(Data(slotItem));
     const TToolObject object = std::get<TToolObject>(d);
     const bool reserved = (slot.NodeFlags & flReserve) != 0;
-    if (!UnbindObject(*GProjekt, slot, object)) return;
+    // The entry of the node deleted: the same object may be bound to the slot once more with
+    // another command, and that binding stays.
+    if (!UnbindObject(*GProjekt, slot, object, Occurrence(item))) return;
     const int slotIndex = toolItem->indexOfChild(slotItem);
     RefreshTool(toolItem);
     if (QTreeWidgetItem* s = toolItem->child(slotIndex)) s->setExpanded(true);
@@ -1194,7 +1217,10 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   TKanal* channel = objectPtr ? ChannelOf(*objectPtr) : nullptr;
   if (!channel) return;
   const TToolObject object = *objectPtr;
-  const std::string old = BindingSuffix(slot, object);
+  // The entry of the node clicked, not the object's first one: the same object may be bound to a
+  // command slot several times, each binding with its own command.
+  const int occurrence = Occurrence(item);
+  const std::string old = BindingSuffix(slot, object, occurrence);
   std::string suffix;
   if (slot.NodeEdit == edGetFunctionCode) {
     // A command is chosen again on input, output, flag and clock slots only.
@@ -1220,10 +1246,7 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
       TEABaseFunction* command = ChooseOutputFunction(*channel, current, chosen);
       if (!command) return;
       suffix = chosen;
-      uint8_t bytes[2] = {0, 0};
-      if (ObjectAs<TAusgang>(object) && command->Dialog >= 1 && command->Dialog <= 4 &&
-          EditCommandParameter(*command, bytes))
-        suffix += "#" + std::to_string(bytes[0] | (bytes[1] << 8));
+      if (ObjectAs<TAusgang>(object)) suffix += CommandParameterSuffix(*command);
     }
   } else if (slot.NodeEdit == edGetLogicState) {
     const std::string state = OnAskState ? OnAskState() : std::string();
@@ -1232,7 +1255,7 @@ void TFrBasis::DoubleClick(QTreeWidgetItem* item) {
   } else {
     return;
   }
-  RebindObject(slot, object, suffix);
+  RebindObject(slot, object, suffix, occurrence);
   Modified();
   QTreeWidgetItem* toolItem = ToolItem(slotItem);
   const int slotIndex = toolItem->indexOfChild(slotItem);

@@ -128,10 +128,14 @@ class TFrBasis : public QWidget, public IFrameMessage {
   void ClearTrees();
   void FillObjects(TSteuermodul& stm, bool withStmNode);
   void FillFunctionTree(const TZYNFunktionsListe& list, QTreeWidgetItem* under);
-  void AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under);
+  // A reference to the tool in the "Funktionen" tree, with the internal name given.
+  void AddFunctionReference(TZYNFunction& tool, QTreeWidgetItem* under, const std::string& internalName);
   void FillProgramTree(const TZYNFunktionsListe& list);
   QTreeWidgetItem* ToolItem(QTreeWidgetItem* item) const;
   QTreeWidgetItem* SlotItem(QTreeWidgetItem* item) const;
+  // Which of its object's entries a bound object's node shows: the number of its siblings before
+  // it that show the same object (the nodes come in the order of the slot's entries).
+  int Occurrence(QTreeWidgetItem* item) const;
   // Rebuilds the slots and bound objects below the tool's node.
   void RefreshTool(QTreeWidgetItem* toolItem);
   void RefreshAllTools();

@@ -136,10 +136,12 @@ bool EntryNode(const TZYNProjekt& p, int kind, std::string& text, bool keepPrefi
       return true;
     }
     case 4:
+      // A module is named by its code ("PIR"), as the nodes of its channels and the object tree
+      // it is dragged from name it, not by its class name.
       if (TModul* m = p.FindModul(name, &stm)) {
         if (!stm) return false;
         out.Object = m;
-        out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d-%s").c_str(), stm->Adresse(), m->ModulKlasse.c_str(),
+        out.Text = Format(NodeFormat("STM.%2.2d.%s.%2.2d-%s").c_str(), stm->Adresse(), m->ModulKennung.c_str(),
                           m->Adresse(), m->DisplayName().c_str());
         return true;
       }

@@ -50,12 +50,13 @@ void ForEachTool(TZYNProjekt& projekt, F f) {
 
 bool SameObject(const TToolObject& a, const TToolObject& b) { return !IsNone(a) && a == b; }
 
-// The index of the object's first entry in the slot's target variable, -1 when none.
-int EntryIndex(const TFuncNode& slot, const TToolObject& object) {
-  if (!slot.NodeVar) return -1;
+// The index of the object's entry number `occurrence` (0 the first) in the slot's target
+// variable, -1 when none.
+int EntryIndex(const TFuncNode& slot, const TToolObject& object, int occurrence = 0) {
+  if (!slot.NodeVar || occurrence < 0) return -1;
   const std::vector<TVarEntry>& entries = slot.NodeVar->Objects();
   for (size_t i = 0; i < entries.size(); ++i)
-    if (SameObject(entries[i].Object, object)) return static_cast<int>(i);
+    if (SameObject(entries[i].Object, object) && occurrence-- == 0) return static_cast<int>(i);
   return -1;
 }
 
@@ -249,24 +250,24 @@ void BindSubFunction(TFuncNode& slot, TZYNFunction& referenced, TUniqueNames& na
   }
 }
 
-bool UnbindObject(TZYNProjekt& projekt, TFuncNode& slot, const TToolObject& object) {
-  const int index = EntryIndex(slot, object);
+bool UnbindObject(TZYNProjekt& projekt, TFuncNode& slot, const TToolObject& object, int occurrence) {
+  const int index = EntryIndex(slot, object, occurrence);
   if (index < 0) return false;
   slot.NodeVar->Delete(index);
   if (ReservesObjects(slot) && !StillReserved(projekt, object)) Reserve(object, false);
   return true;
 }
 
-std::string BindingSuffix(const TFuncNode& slot, const TToolObject& object) {
-  const int index = EntryIndex(slot, object);
+std::string BindingSuffix(const TFuncNode& slot, const TToolObject& object, int occurrence) {
+  const int index = EntryIndex(slot, object, occurrence);
   if (index < 0) return {};
   const std::string& text = slot.NodeVar->Objects()[static_cast<size_t>(index)].Text;
   const size_t at = SuffixStart(text);
   return at == std::string::npos ? std::string() : text.substr(at);
 }
 
-bool RebindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix) {
-  const int index = EntryIndex(slot, object);
+bool RebindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix, int occurrence) {
+  const int index = EntryIndex(slot, object, occurrence);
   if (index < 0) return false;
   std::string& text = slot.NodeVar->Objects()[static_cast<size_t>(index)].Text;
   // The kind number of an "any object" slot's entry stays in front (see BindObject).

@@ -77,13 +77,16 @@ std::string BindingEntryText(const TToolObject& object, const std::string& suffi
 // by the entry (through the object-list form for a slot whose variable is no tool list).
 void BindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix);
 void BindSubFunction(TFuncNode& slot, TZYNFunction& referenced, TUniqueNames& names);
-// Removes the first entry of the object from the slot and releases its reservation when no other
+// A slot that chooses a command for each binding may hold one object several times (a button
+// with ":Ein" and with ":Aus"); `occurrence` says which of the object's entries is meant, in the
+// order of the slot's entries and of its nodes (0 the first).
+// Removes that entry of the object from the slot and releases its reservation when no other
 // slot of the project still holds the object reserved. False when the slot has no such entry.
-bool UnbindObject(TZYNProjekt& projekt, TFuncNode& slot, const TToolObject& object);
-// The suffix of the object's entry in the slot ("" when none); its place part is the rest.
-std::string BindingSuffix(const TFuncNode& slot, const TToolObject& object);
-// Replaces the suffix of the object's first entry. False when the slot has no such entry.
-bool RebindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix);
+bool UnbindObject(TZYNProjekt& projekt, TFuncNode& slot, const TToolObject& object, int occurrence = 0);
+// The suffix of that entry of the object ("" when none); its place part is the rest.
+std::string BindingSuffix(const TFuncNode& slot, const TToolObject& object, int occurrence = 0);
+// Replaces the suffix of that entry of the object. False when the slot has no such entry.
+bool RebindObject(TFuncNode& slot, const TToolObject& object, const std::string& suffix, int occurrence = 0);
 // The channel, flag or clock of an object (nullptr for modules, groups and sub-tools).
 class TKanal;
 TKanal* ChannelOf(const TToolObject& object);

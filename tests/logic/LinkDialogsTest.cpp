@@ -13,6 +13,7 @@
 #include "model/Uhr.h"
 #include "tests/logic/LinkPageFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -322,6 +323,40 @@ TEST_F(LinkDialogs, DetailsOfAnInitialisationClockOfferOnlyItsFirstEvent) {
   });
   page->LVerbindungenDblClick();
   EXPECT_TRUE(seen);
+}
+
+// The condition list of the details only shows the conditions: keys typed into it change no
+// entry; Enter still closes the dialog.
+TEST_F(LinkDialogs, DetailsSwallowTheKeysTypedIntoTheConditionList) {
+  PlainLink();
+  dialogs.push_back([this](QDialog& d) {
+    auto& b = dynamic_cast<TFrmVerknwahl&>(d);
+    b.DropCondition(Input(1));
+    b.DropCondition(Input(2));
+    b.BtnOK->click();
+    return 1;
+  });
+  page->ConvertClick();
+  dialogs.push_back([](QDialog& d) -> int {
+    auto& details = dynamic_cast<TFrmVerbDetail&>(d);
+    details.show();
+    QComboBox* conditions = details.ComboBox2;
+    EXPECT_EQ(conditions->count(), 2);
+    if (conditions->count() != 2) return 1;
+    EXPECT_EQ(conditions->currentIndex(), 0);
+    conditions->setFocus();
+    const QString second = conditions->itemText(1);
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_End, Qt::Key_PageDown}) QTest::keyClick(conditions, key);
+    QTest::keyClicks(conditions, second);
+    QTest::keyClick(conditions, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(conditions->currentIndex(), 0);
+    EXPECT_EQ(conditions->currentText(), conditions->itemText(0));
+    EXPECT_FALSE(conditions->view()->isVisible());
+    QTest::keyClick(conditions, Qt::Key_Return);
+    EXPECT_EQ(details.result(), QDialog::Accepted);
+    return 1;
+  });
+  page->LVerbindungenDblClick();
 }
 
 TEST_F(LinkDialogs, DetailsCheckParameterTexts) {

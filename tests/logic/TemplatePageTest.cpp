@@ -67,6 +67,7 @@ class TemplatePage : public test::DefaultTools {
     // The command chooser picks the command named by `command`, the range page takes `range`.
     SetLogicDialogHook([this](QDialog& d) {
       if (auto* f = qobject_cast<TFrmGetFunction*>(&d)) {
+        preselected = f->Chosen ? f->Chosen->DisplayName : "";
         f->Chosen = nullptr;
         for (int i = 0; f->List && i < f->List->Count(); ++i) {
           TEABaseFunction* c = f->List->GetFunction(i);
@@ -82,6 +83,7 @@ class TemplatePage : public test::DefaultTools {
         return 1;
       }
       if (auto* p = qobject_cast<TFrmParameter*>(&d)) {
+        ++parameterForms;
         TParameterForm form = p->Store();
         form.Spin[10].Value = range.first;
         form.Spin[11].Value = range.second;
@@ -139,6 +141,31 @@ class TemplatePage : public test::DefaultTools {
     ADD_FAILURE() << varName;
     return nullptr;
   }
+  // "Treppenhauslicht", usable inside other tools as a light, and "Zentral Aus" with a slot that
+  // takes it, shown on the control module's tab.
+  struct TUsedTool {
+    TZYNFunction& Used;
+    TZYNFunction& User;
+    TFuncNode& Slot;
+  };
+  TUsedTool PlaceAToolAndOneThatUsesIt() {
+    page->ShowTab(0);
+    TZYNFunction& used = Place("Treppenhauslicht");
+    used.Info.CanBeSubFunc = 1;
+    used.Info.FunctionClass = "LICHT";
+    TZYNFunction& user = Place("Zentral Aus");
+    TFuncNode& slot = test::AddToolSlot(user, vtFunction);
+    page->ShowTab(0);  // the tree shows the new slot and the usable tool's reference
+    return {used, user, slot};
+  }
+  // The reference to the tool in the "Funktionen" tree.
+  QTreeWidgetItem* ReferenceNode(const TZYNFunction& tool) {
+    return Find(page->FTV, [&tool](const TFrBasis::TNodeData& d) {
+      const auto* o = std::get_if<TToolObject>(&d);
+      const TZYNSubFunction* ref = o ? ObjectAs<TZYNSubFunction>(*o) : nullptr;
+      return ref && ref->FunctionPtr() == &tool;
+    });
+  }
   // Drags the object from whichever object tree shows it onto the tool's slot.
   template <class T>
   void Bind(TZYNFunction& tool, const char* varName, T* object, std::string chooseCommand = "") {
@@ -173,6 +200,8 @@ class TemplatePage : public test::DefaultTools {
   std::unique_ptr<TFrBasis> page;
   std::vector<std::string> messages;
   std::string command;
+  std::string preselected;  // the command the chooser showed selected
+  int parameterForms = 0;   // parameter and range forms shown
   int stateDialogs = 0;  // state dialogs shown, each answered with `state` (none: closed)
   std::string state;
   std::pair<int, int> range{1, 1};
@@ -549,6 +578,84 @@ TEST_F(TemplatePage, DoubleClickChoosesTheCommandAgainAndCancelKeepsIt) {
   EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, Out(out, 4)->InternalName() + ":" + shownName("EIN"));
 }
 
+// A button bound twice to a command slot, once with EIN and once with AUS: each node is its own
+// binding. Its double click offers its own command and changes its own entry; deleting it leaves
+// the other binding.
+TEST_F(TemplatePage, TwoBindingsOfOneObjectAreChosenAgainAndDeletedEachOnItsOwn) {
+  NameEveryChannel();
+  page->ShowTab(0);
+  TZYNFunction& frei = Place("Freie Zuordnung");
+  TEingang* button = In(inp, 6);
+  Bind(frei, "QUELLEN", button, "EIN");
+  Bind(frei, "QUELLEN", button, "AUS");
+  const TEAFunctionList* list = basis.BefehlsListen.FindList(button->BefehlsListe);
+  ASSERT_NE(list, nullptr);
+  const auto named = [list](const char* display) {
+    const TEABaseFunction* c = list->FindByDisplayName(display);
+    return ":" + (c->OldName.empty() ? c->DisplayName : c->OldName);
+  };
+  const std::vector<TVarEntry>& entries = frei.FindVariable("QUELLEN")->Objects();
+  const auto nodes = [&] {
+    std::vector<QString> shown;
+    QTreeWidgetItem* slot = SlotNode(frei, "QUELLEN");
+    for (int i = 0; i < slot->childCount(); ++i) shown.push_back(slot->child(i)->text(0));
+    return shown;
+  };
+  const QString place = QStringLiteral("STM.00.INP.01.06-E6");
+  ASSERT_EQ(entries.size(), 2u);
+  ASSERT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN")), place + ToQString(named("AUS"))}));
+
+  command = "Doppelklick";
+  page->DoubleClick(SlotNode(frei, "QUELLEN")->child(1));
+  EXPECT_EQ(preselected, "AUS");
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].Text, button->InternalName() + named("EIN"));
+  EXPECT_EQ(entries[1].Text, button->InternalName() + named("Doppelklick"));
+  EXPECT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN")), place + ToQString(named("Doppelklick"))}));
+
+  page->Delete(SlotNode(frei, "QUELLEN")->child(1));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Text, button->InternalName() + named("EIN"));
+  EXPECT_EQ(nodes(), (std::vector<QString>{place + ToQString(named("EIN"))}));
+}
+
+// A command whose parameter holds more than one value (kind 5 and above: priority levels, lock,
+// times) takes it from the tool's own parameter: no form is shown, its binding carries no "#" value,
+// and the link gets the priority and times the tool sets.
+TEST_F(TemplatePage, ACommandWithAPriorityParameterTakesItFromTheTool) {
+  NameEveryChannel();
+  for (int i = 0; i < jrm->Ausgaenge().Count(); ++i) Out(jrm, i)->SetDisplayName("R" + std::to_string(i));
+  TEAFunctionList* blinds = basis.BefehlsListen.FindList(Out(jrm, 0)->BefehlsListe);
+  ASSERT_NE(blinds, nullptr);
+  TEABaseFunction* prio = blinds->FindByDisplayName(Ansi("AUF mit Priorität"));
+  ASSERT_NE(prio, nullptr);
+  prio->Dialog = 7;  // priority, offset and run time
+  page->ShowTab(0);
+  TZYNFunction& frei = Place("Freie Zuordnung");
+  frei.Script.insert(frei.Script.end() - 1, {"PARAM1 %P%", "CPARA1 7,3,1,%ZEIT%,%ZEIT%+5,"});
+  Var(frei, "P", vtRollade);
+  TVariable& zeit = Var(frei, "ZEIT", vtTimeSek);
+  zeit.Value = 25;
+  zeit.Multiplier = TReal48::FromValue(10);
+  frei.FindVariable("AUSGAENGE")->Add(std::to_string(p.ModulClassIndex(jrm->ModulKlasse)));
+  Bind(frei, "QUELLEN", In(inp, 6), "EIN");
+  parameterForms = 0;
+  Bind(frei, "ZIELE", Out(jrm, 0), Ansi("AUF mit Priorität"));
+  const std::string entry = Out(jrm, 0)->InternalName() + ":" + prio->OldName;
+  EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, entry);
+  page->DoubleClick(SlotNode(frei, "ZIELE")->child(0));  // chosen again: the same
+  EXPECT_EQ(frei.FindVariable("ZIELE")->Objects()[0].Text, entry);
+  EXPECT_EQ(parameterForms, 0);
+
+  ASSERT_EQ(GenerateTools(p, basis, &report), 0) << (report.Causes.empty() ? "" : report.Causes[0]);
+  const TVerbindungsListe& links = In(inp, 6)->Verbindungen();
+  ASSERT_EQ(links.Count(), 1);
+  const TVerbindung& link = *links.GetVerbindung(0);
+  EXPECT_EQ(link.TargetParamMode(), 7);
+  EXPECT_EQ(link.Header()[330], 15);  // priority level 3
+  EXPECT_EQ(link.TargetParam(), 250);  // 25 s in tenths
+}
+
 // An object bound to an "any object" slot, and a module bound to an input slot, show their node
 // below the slot, keep their entry through a load, and can be deleted; a double click chooses no
 // command on an "any object" slot.
@@ -577,7 +684,10 @@ TEST_F(TemplatePage, AnyObjectSlotsAndModulesInOtherSlotsShowTheirBindings) {
   taster.NodeAccept->Add("ACMODULE");
   Bind(treppe, "TASTER", pir);
   ASSERT_EQ(SlotNode(treppe, "TASTER")->childCount(), 1);
-  EXPECT_TRUE(SlotNode(treppe, "TASTER")->child(0)->text(0).startsWith(QStringLiteral("STM.00.")));
+  // The module is named by its code, as in the tree it was dragged from.
+  ASSERT_NE(pir->ModulKennung, pir->ModulKlasse);
+  EXPECT_EQ(SlotNode(treppe, "TASTER")->child(0)->text(0),
+            ToQString("STM.00." + pir->ModulKennung + ".07-" + pir->DisplayName()));
   EXPECT_EQ(treppe.FindVariable("TASTER")->Objects()[0].Text, pir->InternalName());
 
   // As after a load: the objects are found again by their entries.
@@ -709,22 +819,53 @@ TEST_F(TemplatePage, AUsableToolJoinsTheFirstNodeOfItsGroupAnywhereInTheTree) {
   EXPECT_EQ(nodes[0]->childCount(), 2);
 }
 
+// A usable tool placed from a template shows in "Funktionen" as a reference of its own name, which
+// points at the tool; filled again from the tool list, the reference bears the tool's name.
+TEST_F(TemplatePage, AReferenceOfAPlacedToolGetsAUniqueNameOfItsOwn) {
+  page->ShowTab(0);
+  std::get<TZYNFunction*>(page->Data(Template("Treppenhauslicht")))->Info.CanBeSubFunc = 1;
+  TZYNFunction& placed = Place("Treppenhauslicht");
+  const auto reference = [&]() -> TZYNSubFunction* {
+    QTreeWidgetItem* node = ReferenceNode(placed);
+    return node ? ObjectAs<TZYNSubFunction>(std::get<TToolObject>(page->Data(node))) : nullptr;
+  };
+  TZYNSubFunction* dropped = reference();
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->FunctionKey, placed.InternalName);
+  EXPECT_NE(dropped->InternalName, placed.InternalName);
+  EXPECT_GE(names.IndexOf(dropped->InternalName), 0);
+  page->ShowTab(0);
+  ASSERT_NE(reference(), nullptr);
+  EXPECT_EQ(reference()->InternalName, placed.InternalName);
+}
+
+// A tool reference dropped on a slot that asks for a state is asked it too; the entry names the
+// tool alone. Without a state chosen nothing is bound.
+TEST_F(TemplatePage, AStateSlotAsksTheStateAlsoForAToolReference) {
+  const auto [used, user, slot] = PlaceAToolAndOneThatUsesIt();
+  slot.NodeEdit = edGetLogicState;
+  QTreeWidgetItem* reference = ReferenceNode(used);
+  ASSERT_NE(reference, nullptr);
+  state = "";  // the state dialog is closed without a choice
+  page->Drop(page->FTV, reference, SlotNode(user, "WERKZEUGE"));
+  EXPECT_EQ(stateDialogs, 1);
+  EXPECT_EQ(slot.NodeVar->Count(), 0);
+  state = "Aus";
+  page->Drop(page->FTV, reference, SlotNode(user, "WERKZEUGE"));
+  EXPECT_EQ(stateDialogs, 2);
+  ASSERT_EQ(slot.NodeVar->Count(), 1);
+  EXPECT_EQ(slot.NodeVar->Objects()[0].Text, used.InternalName);
+  ASSERT_EQ(SlotNode(user, "WERKZEUGE")->childCount(), 1);
+  EXPECT_EQ(SlotNode(user, "WERKZEUGE")->child(0)->text(0), QStringLiteral("Treppenhauslicht"));
+}
+
 // A tool used inside another one through the "Funktionen" tree: deleting it takes the reference
 // out of the other tool, its node and its entry.
 TEST_F(TemplatePage, DeletingAUsedToolTakesItsReferencesAlong) {
-  page->ShowTab(0);
-  TZYNFunction& used = Place("Treppenhauslicht");
-  used.Info.CanBeSubFunc = 1;
-  used.Info.FunctionClass = "LICHT";
-  TZYNFunction& user = Place("Zentral Aus");
-  TVariable& target = *test::AddToolSlot(user, vtFunction).NodeVar;
-  page->ShowTab(0);  // the tree shows the new slot and the usable tool's reference
+  const auto [used, user, slot] = PlaceAToolAndOneThatUsesIt();
+  TVariable& target = *slot.NodeVar;
 
-  QTreeWidgetItem* reference = Find(page->FTV, [&used](const TFrBasis::TNodeData& d) {
-    const auto* o = std::get_if<TToolObject>(&d);
-    const TZYNSubFunction* ref = o ? ObjectAs<TZYNSubFunction>(*o) : nullptr;
-    return ref && ref->FunctionPtr() == &used;
-  });
+  QTreeWidgetItem* reference = ReferenceNode(used);
   ASSERT_NE(reference, nullptr);
   QTreeWidgetItem* slotNode = SlotNode(user, "WERKZEUGE");
   ASSERT_TRUE(page->CanDrop(page->FTV, reference, slotNode));

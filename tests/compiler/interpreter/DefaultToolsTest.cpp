@@ -181,9 +181,9 @@ TEST_F(DefaultTools, TreeShowsLevelsToolsNodesAndBoundObjects) {
   EXPECT_EQ(libraryLines[7], Ansi("    180 Sekunden"));
 }
 
-// An object node names a module by its class name (not its three-letter code), a channel by
-// its module code; the kind number before "%" selects the search.
-TEST_F(DefaultTools, ObjectNodeShowsModulesByTheirClassName) {
+// An object node names a module by its code, as its channels are named and as the object tree
+// shows it (not by its class name); the kind number before "%" selects the search.
+TEST_F(DefaultTools, ObjectNodeShowsModulesByTheirCode) {
   TZYNFunction& tool = Tool({}, "Objekte");
   TVariable& objects = Var(tool, "OBJEKTE", vtObject);
   inp->SetDisplayName("Bewegung Flur");
@@ -202,7 +202,7 @@ TEST_F(DefaultTools, ObjectNodeShowsModulesByTheirClassName) {
   const std::vector<std::string> lines = tree.Lines();
   char addr[8];
   std::snprintf(addr, sizeof addr, "%2.2d", inp->Adresse());
-  for (const std::string& line : {"    STM.00." + inp->ModulKlasse + "." + addr + "-Bewegung Flur",
+  for (const std::string& line : {"    STM.00." + inp->ModulKennung + "." + addr + "-Bewegung Flur",
                                   "    STM.00." + inp->ModulKennung + "." + addr + ".01-Taster Flur"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
