@@ -294,17 +294,29 @@ void TFrGruppenKanal::AddNode(QTreeWidgetItem* node) {
   }
 }
 
+void TFrGruppenKanal::RemoveRow(QTreeWidgetItem* row) {
+  fWorkGroup.Members().Remove(static_cast<TGruppenObjekt*>(ItemData(row)));
+  delete row;
+  fModified = true;
+}
+
 void TFrGruppenKanal::RemoveSelected() {
-  for (QTreeWidgetItem* row : KLV->selectedItems()) {
-    fWorkGroup.Members().Remove(static_cast<TGruppenObjekt*>(ItemData(row)));
-    delete row;
-    fModified = true;
+  for (QTreeWidgetItem* row : KLV->selectedItems()) RemoveRow(row);
+}
+
+void TFrGruppenKanal::RemoveSelectedRow() {
+  // The selected row is the first selected one in the list's order.
+  for (int i = 0; i < KLV->topLevelItemCount(); ++i) {
+    if (QTreeWidgetItem* row = KLV->topLevelItem(i); row->isSelected()) {
+      RemoveRow(row);
+      return;
+    }
   }
 }
 
 bool TFrGruppenKanal::eventFilter(QObject* watched, QEvent* event) {
   if (watched == KLV && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-    RemoveSelected();
+    RemoveSelectedRow();
     return true;
   }
   return QWidget::eventFilter(watched, event);

@@ -63,7 +63,10 @@ class TFrGruppenKanal : public QWidget, public IFrameMessage {
   void AddNode(QTreeWidgetItem* node);
   // Why the group does not take the output node: the message, or empty when it takes it.
   std::string Refusal(QTreeWidgetItem* node) const;
+  // "Ausgewählte löschen": every selected row's member goes.
   void RemoveSelected();
+  // The Delete key: the selected row's member goes, the other selected rows stay.
+  void RemoveSelectedRow();
   void TakeClick();
   void BackClick();
   // The members' edits are dropped and the group data shown again.
@@ -73,6 +76,7 @@ class TFrGruppenKanal : public QWidget, public IFrameMessage {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void RemoveRow(QTreeWidgetItem* row);
   bool Listed(const std::string& adressString) const;
   void AddOutput(TModul* modul, TAusgang* output);
   TFrGruppen* fOwner;
@@ -104,6 +108,7 @@ class TFrGruppen : public TListPage<TGruppenListe, TGruppe> {
   void AddObject() override { AddGroup(); }
   void DeleteObject() override { DeleteGroup(); }
   void UpdatePage() override { UpdateToolbar(); }
+  bool StoresListWidth() const override { return false; }
   // Asks also about members edited on the channel sub-page and not yet taken.
   int AskApplyChanges() override;
   void FrameDeactivate() override;

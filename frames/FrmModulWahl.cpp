@@ -88,7 +88,10 @@ void TFrmModulWahl::GroupChanged() {
     item->setData(Qt::UserRole, QVariant::fromValue(static_cast<void*>(const_cast<TModulClass*>(c))));
   }
   if (MB->count() > 0) MB->setCurrentRow(fFilling ? std::clamp(fClassIndex, 0, MB->count() - 1) : 0);
-  if (!fFilling) fGroupIndex = MT->indexOfTopLevelItem(node);
+  if (fFilling) return;
+  // The group browsed to is the page's at once: a cancelled choice opens there next time.
+  fGroupIndex = MT->indexOfTopLevelItem(node);
+  fPageGroupIndex = fGroupIndex;
 }
 
 void TFrmModulWahl::Choose() {

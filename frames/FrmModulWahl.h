@@ -32,8 +32,8 @@ class TFrmModulWahl : public QDialog {
  private:
   void GroupChanged();
   const TModulClassList& fCatalogue;
-  // The page's remembered positions: written back only when a module is chosen (a cancelled
-  // choice keeps them); the dialog works on its own copies meanwhile.
+  // The page's remembered positions: the group is written back as soon as another is browsed to,
+  // the list position only when a module is chosen (a cancelled choice keeps it).
   int& fPageClassIndex;
   int& fPageGroupIndex;
   int fClassIndex;

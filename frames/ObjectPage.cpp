@@ -293,9 +293,12 @@ void TObjectPage::FrameActivate() {
     FStyle->setChecked(stored);
     StyleClicked(stored);
   }
-  if (auto* splitter = qobject_cast<QSplitter*>(Panel1->parentWidget())) {
-    // A width the user chose is kept; otherwise the list shows a whole node text.
-    const int stored = GetFrameTreeWidth(fName);
+  if (auto* splitter = qobject_cast<QSplitter*>(Panel1->parentWidget());
+      splitter && (StoresListWidth() || !fListSized)) {
+    fListSized = true;
+    // A width the user chose is kept; otherwise the list shows a whole node text. A page that
+    // stores no width keeps the one it has while the programme runs.
+    const int stored = StoresListWidth() ? GetFrameTreeWidth(fName) : 0;
     const int width = stored > kDefaultListWidth ? stored : std::max(stored, ListWidthForNames());
     const int total = std::max(splitter->width(), width + 200);
     splitter->setSizes({width, total - width});
@@ -324,7 +327,7 @@ void TObjectPage::FrameDeactivate() {
     ClearPage();
     ClearList();
   });
-  SetFrameTreeWidth(fName, Panel1->width());
+  if (StoresListWidth()) SetFrameTreeWidth(fName, Panel1->width());
 }
 
 int TObjectPage::AskApplyChanges() {

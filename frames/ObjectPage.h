@@ -141,6 +141,8 @@ class TObjectPage : public QWidget, public IFrameMessage {
   virtual void ClearList() = 0;
   // Pages with one tab per control module; the others edit a list of the project.
   virtual bool UsesTabs() const { return true; }
+  // Pages that keep their list's width in the options (read when entered, written when left).
+  virtual bool StoresListWidth() const { return true; }
   bool HasEditTarget() const;
   virtual int ListCount() const = 0;
   virtual TZYNBaseObject* ListItem(int index) const = 0;
@@ -235,6 +237,7 @@ class TObjectPage : public QWidget, public IFrameMessage {
   bool fUpdating = false;
   bool fModified = false;
   bool fLoadingNodes = false;  // the load is appending the nodes (see LoadNodeDigits)
+  bool fListSized = false;     // the list had its first width
   int fTabIndex = -1;
   QHBoxLayout* fToolRow = nullptr;
   QFormLayout* fDetailsForm = nullptr;

@@ -5,10 +5,51 @@
 #include "model/Modul.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
+#include "model/base/Translator.h"
+
+#include <cstdio>
+#include <vector>
 
 namespace zyn {
 
-namespace {}  // namespace
+namespace {
+
+// Fills a format's conversions in their order: "d" items (flags, width, precision) with the
+// numbers, "s" items with the texts; "%%" is a percent sign. False when the format's items are
+// not exactly the kinds given, so a translated format can never read a wrong argument.
+bool FormatItems(const std::string& format, const std::string& kinds, const std::vector<long long>& numbers,
+                 const std::vector<std::string>& texts, std::string& out) {
+  out.clear();
+  size_t item = 0, number = 0, text = 0;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format[i] != '%') {
+      out += format[i];
+      continue;
+    }
+    if (i + 1 < format.size() && format[i + 1] == '%') {
+      out += '%';
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < format.size() && std::string("-0123456789.").find(format[end]) != std::string::npos) ++end;
+    if (end >= format.size() || item >= kinds.size() || format[end] != kinds[item]) return false;
+    const std::string spec = format.substr(i, end - i);
+    char piece[512];
+    int n = -1;
+    if (kinds[item] == 'd')
+      n = std::snprintf(piece, sizeof piece, (spec + "lld").c_str(), numbers[number++]);
+    else
+      n = std::snprintf(piece, sizeof piece, (spec + "s").c_str(), texts[text++].c_str());
+    if (n < 0 || static_cast<size_t>(n) >= sizeof piece) return false;
+    out += piece;
+    ++item;
+    i = end;
+  }
+  return item == kinds.size();
+}
+
+}  // namespace
 
 int ParseNumberAfterDot(const std::string& text) {
   const size_t dot = text.find('.');
@@ -32,8 +73,11 @@ std::string FormatChannelName(const std::string& prefix, int address, int number
 std::string FormatStmChannelName(int stmAdresse, const std::string& kennung, int modulAdresse,
                                  const std::string& channelName, int digits, int channelAddress) {
   if (digits < 0 || digits > 20) return ModelTranslate("Error");
-  return ModelTranslate("STM.") + ZeroPad(stmAdresse, 2) + "." + kennung + "." + ZeroPad(modulAdresse, 2) + "." +
-         ZeroPad(channelAddress, digits) + "-" + channelName;
+  // The whole leading format passes the translation table.
+  std::string text;
+  if (!FormatItems(TranslateText("STM.%2.2d.%s.%2.2d."), "dsd", {stmAdresse, modulAdresse}, {kennung}, text))
+    return ModelTranslate("Error");
+  return text + ZeroPad(channelAddress, digits) + "-" + channelName;
 }
 
 std::string AddressDipText(int address) {

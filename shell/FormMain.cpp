@@ -189,6 +189,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   for (TzbBar* bar : Toolbars) bar->SetVisible(true);
 
   TranslateForm(this);
+  TranslateBars();
   QApplication::setApplicationDisplayName(QString());
   setWindowTitle(ToQString(GProgramTitle));
   const QIcon icon = GetMainIcon();

@@ -204,6 +204,9 @@ class TMainForm : public QWidget, public IMessageHandler {
   void BuildLayout();
   void BuildBars();
   void BuildSideBar();
+  // The loaded step's translation of what is no widget: the bar manager's items and bars, the
+  // side bar's groups and items with their hints, and the frame manager's default title.
+  void TranslateBars();
   void ApplyManagerSettings();
   void RegisterFrames(TSplash* splash);
   void HookObservers();

@@ -2,12 +2,14 @@
 // recent-files list, and the side bar with its six groups of page shortcuts.
 
 #include "model/base/Cp1252.h"
+#include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/QtText.h"
 #include "shell/BarLibraryTexts.h"
 #include "shell/CommandPictures.h"
 #include "shell/FormMain.h"
+#include "shell/FrameManager.h"
 #include "shell/RecentFiles.h"
 #include "shell/Translation.h"
 #include "widgets/bars/BarButtons.h"
@@ -15,6 +17,7 @@
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/LookAndFeels.h"
 #include "widgets/bars/BarScreen.h"
+#include "widgets/bars/Bars.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -23,6 +26,7 @@
 #include "widgets/bars/SideBarItems.h"
 #include "widgets/bars/ThemeManager.h"
 #include "widgets/common/FoldPanel.h"
+#include "widgets/common/GPanel.h"
 #include "widgets/common/ZsSplitter.h"
 
 #include <QFont>
@@ -506,6 +510,31 @@ void TMainForm::BuildSideBar() {
     RunGuarded([this, &item] { SBItemClick(item); });
   };
   bar.OnChangeActiveGroup = [this](TzbSideBar&) { SBChangeActiveGroup(); };
+}
+
+void TMainForm::TranslateBars() {
+  if (!GLanguageFile) return;
+  for (int i = 0; i < BM->GetItemCount(); ++i) {
+    TzbBarItem* item = BM->GetItem(i);
+    item->SetCaption(TranslateTrimmed(item->Caption()));
+    item->SetHint(TranslateTrimmed(item->Hint()));
+    item->SetDescription(TranslateTrimmed(item->Description()));
+  }
+  for (int i = 0; i < BM->Bars().Count(); ++i) {
+    TzbBar* bar = BM->Bars().Items(i);
+    bar->SetCaption(TranslateTrimmed(bar->Caption()));
+  }
+  for (int g = 0; g < SB->Groups().Count(); ++g) {
+    TzbSideGroup* group = SB->Groups().GetItem(g);
+    group->SetCaption(TranslateTrimmed(group->Caption()));
+    for (int i = 0; i < group->Items().Count(); ++i) {
+      TzbSideBarItem* item = group->Items().GetItem(i);
+      item->SetCaption(TranslateTrimmed(item->Caption()));
+      item->SetHint(TranslateTrimmed(item->Hint()));
+    }
+  }
+  FM->SetDefaultTitle(ToQString(TranslateTrimmed(FromQString(FM->DefaultTitle()))));
+  TP->SetCaption(FM->DefaultTitle());
 }
 
 }  // namespace zyn

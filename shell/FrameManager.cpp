@@ -1,5 +1,7 @@
 #include "shell/FrameManager.h"
 
+#include "shell/Translation.h"
+
 #include <QResizeEvent>
 
 namespace zyn {
@@ -65,6 +67,8 @@ int TFrameManager::AddFrame(TFrame* frame, const QString& title, TFramePosition 
   auto entry = std::make_unique<TFrameObject>(frame, title);
   entry->FramePosition = position;
   const int index = fFrames.Add(name, std::move(entry));
+  // The page has been built: its named components pass the translation table, once.
+  TranslateFrame(frame);
   if (OnFrameAdded) OnFrameAdded(this, frame, name);
   return index;
 }

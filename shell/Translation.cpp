@@ -1,6 +1,7 @@
 #include "shell/Translation.h"
 
 #include "model/base/Cp1252.h"
+#include "model/base/TextUtils.h"
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
@@ -107,6 +108,11 @@ void TranslateObject(QObject* object) {
   if (!object) return;
   for (const char* name : kTextProperties) TranslateProperty(object, name);
   TranslateLists(object);
+}
+
+std::string TranslateTrimmed(const std::string& text) {
+  const std::string trimmed = Trim(text);
+  return trimmed.empty() ? text : TranslateText(trimmed);
 }
 
 void TranslateForm(QWidget* form) {

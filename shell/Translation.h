@@ -22,9 +22,13 @@ using TMsgDlgButtons = unsigned;
 // A text is trimmed of blanks and control characters before it is looked up, so it is stored
 // trimmed even when the table has no entry. List lines are translated as they are.
 void TranslateObject(QObject* object);
+// A caption-like model text as a form's translation treats it: trimmed of blanks and control
+// characters, then looked up when it is not empty.
+std::string TranslateTrimmed(const std::string& text);
 // With a loaded language file: the form itself and every object it holds.
 void TranslateForm(QWidget* form);
 // With a loaded language file: every object of the frame that has a name; not the frame itself.
+// The frame manager does it for every page it registers.
 void TranslateFrame(QWidget* frame);
 
 // The translated text (model text) in a box of that kind with those buttons, centred on the active

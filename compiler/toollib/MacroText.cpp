@@ -2,6 +2,7 @@
 
 #include "compiler/toollib/FuncNode.h"
 #include "compiler/toollib/ParamDlg.h"
+#include "compiler/toollib/ToolEdit.h"
 #include "compiler/toollib/Variable.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "model/base/Cp1252.h"
@@ -190,7 +191,7 @@ void Script(TMacroWriter& w, const TZYNFunction& tool) {
   bool first = true;
   for (size_t n = 0; n < script.size(); ++n) {
     const std::string& line = script[n];
-    const bool block = line == "BLOCK";
+    const bool block = IsBlockLine(line);
     if (block) {
       const std::string next = n + 1 < script.size() && script[n + 1].size() > 3 ? script[n + 1].substr(3) : "";
       if (first || next != previous) w.Comment("Eingang: " + Quoted(next));

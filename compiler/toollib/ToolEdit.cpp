@@ -102,11 +102,13 @@ std::unique_ptr<TZYNFunction> NewTool(const std::string& today) {
   return tool;
 }
 
+bool IsBlockLine(const std::string& line) { return line.find("BLOCK") != std::string::npos; }
+
 std::vector<std::string> ScriptToMemo(const std::vector<std::string>& script) {
   std::vector<std::string> memo;
   memo.reserve(script.size());
   for (const std::string& line : script) {
-    const bool outer = line.find("BLOCK") != std::string::npos || line == "END.";
+    const bool outer = IsBlockLine(line) || line == "END.";
     memo.push_back((outer ? "\t\t" : "\t\t\t") + line);
   }
   return memo;

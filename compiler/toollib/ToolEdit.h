@@ -26,6 +26,9 @@ std::unique_ptr<TZYNFunction> NewTool(const std::string& today);
 // The script as the editor shows it: "BLOCK" and "END." lines after two tabs, the others after
 // three.
 std::vector<std::string> ScriptToMemo(const std::vector<std::string>& script);
+// A script line that begins a block of the link script: one that contains "BLOCK" ("BLOCK 1"),
+// as the interpreter reads it.
+bool IsBlockLine(const std::string& line);
 // The editor's lines as the script: upper-cased, tabs turned into blanks, trimmed (blank lines
 // stay).
 std::vector<std::string> MemoToScript(const std::vector<std::string>& memo);

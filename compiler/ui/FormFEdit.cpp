@@ -51,12 +51,18 @@ namespace {
 const char* const kLibraryFilter = "ZYN Funktionen (*.zyb);;Alle Dateien (*)";
 const char* const kMacroFilter = "Makrotext (*.zyf);;Alle Dateien (*)";
 
+// The mark of a command dragged from the command tree.
+const char* const kCommandMime = "application/x-zyn-command";
+
 // The command tree hands the command's internal name to the memo.
 class TCommandTree : public QTreeWidget {
  protected:
   QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
     auto* data = new QMimeData;
-    if (!items.isEmpty()) data->setText(items.first()->data(0, Qt::UserRole).toString());
+    if (!items.isEmpty()) {
+      data->setText(items.first()->data(0, Qt::UserRole).toString());
+      data->setData(QString::fromLatin1(kCommandMime), QByteArray());
+    }
     return data;
   }
 };
@@ -254,6 +260,7 @@ void TFrmFEdit::BuildScriptPage() {
   Memo->setObjectName(QStringLiteral("Memo"));
   Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo->setTabStopDistance(24);
+  Memo->viewport()->installEventFilter(this);
   left->addWidget(Memo, 3);
   auto* helpers = new QFormLayout;
   CBWenn = new QComboBox;
@@ -734,6 +741,21 @@ void TFrmFEdit::EditHelpText() {
 }
 
 bool TFrmFEdit::eventFilter(QObject* watched, QEvent* event) {
+  // A command from the tree goes in at the memo's caret, not where the mouse lets it go: the caret
+  // does not follow the mouse while the command is dragged over the memo.
+  if (Memo && watched == Memo->viewport() &&
+      (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop)) {
+    auto* drag = static_cast<QDropEvent*>(event);
+    if (drag->mimeData() && drag->mimeData()->hasFormat(QString::fromLatin1(kCommandMime))) {
+      if (event->type() == QEvent::Drop) {
+        Memo->insertPlainText(drag->mimeData()->text());
+        Memo->setFocus();
+      }
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
+      return true;
+    }
+  }
   if (watched == EdHelp &&
       (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
     EditHelpText();

@@ -198,8 +198,7 @@ TFrPrintVorschau::TFrPrintVorschau(QWidget* parent) : QWidget(parent) {
 }
 
 void TFrPrintVorschau::Loaded() {
-  Printer->Loaded();
-  TranslateFrame(this);
+  Printer->Loaded();  // the page's texts are translated when the frame manager registers it
 }
 
 TFrPrintVorschau::~TFrPrintVorschau() { GT->SetPreview(nullptr); }

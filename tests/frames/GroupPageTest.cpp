@@ -6,13 +6,18 @@
 #include "model/Anzeigetext.h"
 #include "model/Gruppe.h"
 #include "model/Verbindung.h"
+#include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
 #include "shell/FrameManager.h"
 #include "tests/compiler/CompilerFixture.h"
 
+#include <QApplication>
 #include <QGroupBox>
+#include <QMenu>
+#include <QSplitter>
+#include <QTimer>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeWidget>
@@ -122,7 +127,8 @@ TEST_F(PageTest, GroupMembersComeFromOutputsOfOneCommandList) {
 }
 
 // While an output is dragged over the member list, one the group does not take is refused (a module
-// always may be let go: it adds what the group takes). The Delete key removes every selected member.
+// always may be let go: it adds what the group takes). The Delete key removes the selected row's
+// member, the popup entry "Ausgewählte löschen" every selected one.
 TEST_F(PageTest, MemberListRefusesWhileDraggingAndDeleteRemovesTheSelectedRows) {
   TProjectBuilder b;
   AddOutputsOfTwoCommandLists(b, *GProjekt->Steuermodule.GetSteuermodul(0));
@@ -144,10 +150,48 @@ TEST_F(PageTest, MemberListRefusesWhileDraggingAndDeleteRemovesTheSelectedRows) 
 
   kanal->KLV->setCurrentItem(kanal->KLV->topLevelItem(1));
   for (int i = 0; i < 2; ++i) kanal->KLV->topLevelItem(i)->setSelected(true);
+  const QString second = kanal->KLV->topLevelItem(1)->text(0);
   QTest::keyClick(kanal->KLV, Qt::Key_Delete);
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 1);
+  EXPECT_EQ(kanal->KLV->topLevelItem(0)->text(0), second);
+  EXPECT_EQ(kanal->WorkGroup().Members().Count(), 1);
+  EXPECT_TRUE(kanal->Modified());
+
+  kanal->AddNode(relais);
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
+  for (int i = 0; i < 2; ++i) kanal->KLV->topLevelItem(i)->setSelected(true);
+  QTimer::singleShot(0, [] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    for (QAction* action : menu->actions())
+      if (action->text() == QString::fromUtf8("Ausgewählte löschen")) action->trigger();
+    menu->close();
+  });
+  emit kanal->KLV->customContextMenuRequested(QPoint(5, 5));
   EXPECT_EQ(kanal->KLV->topLevelItemCount(), 0);
   EXPECT_EQ(kanal->WorkGroup().Members().Count(), 0);
-  EXPECT_TRUE(kanal->Modified());
+}
+
+// The group page keeps no list width in the options: leaving it stores none, and a width stored
+// under its name is not read.
+TEST_F(PageTest, TheGroupPageStoresNoListWidth) {
+  SetFrameTreeWidth("FrGruppen", 333);
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  EXPECT_NE(page->Panel1->width(), 333);
+  SetFrameTreeWidth("FrGruppen", 150);
+  auto* splitter = qobject_cast<QSplitter*>(page->Panel1->parentWidget());
+  ASSERT_NE(splitter, nullptr);
+  const int total = splitter->sizes().at(0) + splitter->sizes().at(1);
+  splitter->setSizes({290, total - 290});
+  QApplication::processEvents();
+  const int kept = page->Panel1->width();
+  EXPECT_GT(kept, 250);
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  EXPECT_EQ(GetFrameTreeWidth("FrGruppen"), 150);
+  form->FM->SetCurrentFrame(QStringLiteral("FrGruppen"));
+  QApplication::processEvents();
+  EXPECT_EQ(page->Panel1->width(), kept);  // the width it had while the programme runs
 }
 
 // The channel sub-page edits a copy of the group's members; "Übernehmen" gives the group that

@@ -463,21 +463,26 @@ TEST_F(ModulePageTest, ChannelNamesTakeTheRestOfTheGridAndTheAutoButtonsTwoLines
   }
 }
 
-TEST_F(ModulePageTest, TheClassChoiceOffersHiddenClassesAndACancelKeepsThePositions) {
+// A cancelled choice keeps the group browsed to (the next choice opens there) and the list
+// position chosen last.
+TEST_F(ModulePageTest, TheClassChoiceOffersHiddenClassesAndACancelKeepsTheGroupBrowsed) {
   TModulClass* hidden = const_cast<TModulClass*>(Class("OUTPUT 8"));
   ASSERT_NE(hidden, nullptr);
   hidden->Hidden = true;
-  int classIndex = 0, groupIndex = 0;
+  int classIndex = 1, groupIndex = 0;
   {
     TFrmModulWahl dialog(GBasisDaten->Katalog, classIndex, groupIndex);
+    EXPECT_EQ(dialog.MB->currentRow(), 1);
     dialog.MT->setCurrentItem(dialog.MT->topLevelItem(2));
     EXPECT_EQ(dialog.MT->topLevelItem(2)->text(0), QStringLiteral("Ausgangsmodule"));
     EXPECT_EQ(dialog.MB->item(0)->text(), QStringLiteral("Schaltmodul 8fach"));
-    dialog.reject();
+    dialog.BtnCancel->click();
   }
   hidden->Hidden = false;
-  EXPECT_EQ(groupIndex, 0);
-  EXPECT_EQ(classIndex, 0);
+  EXPECT_EQ(groupIndex, 2);
+  EXPECT_EQ(classIndex, 1);
+  TFrmModulWahl again(GBasisDaten->Katalog, classIndex, groupIndex);
+  EXPECT_EQ(again.MT->currentItem(), again.MT->topLevelItem(2));
 }
 
 TEST_F(ModulePageTest, TheClassChoiceListsBaseClassesAndRemembersThePositions) {

@@ -36,6 +36,25 @@ TEST(GlobalRoutines, UnformattableNamesGiveTheTranslatedError) {
   EXPECT_EQ(FormatChannelName("AUS", 4, 2, "Licht", -1), "Error");
 }
 
+// The control-module channel name's leading format passes the language table whole; a translation
+// whose items do not fit the values gives the translated "Error".
+TEST(GlobalRoutines, TheControlModuleChannelFormatIsTranslatedWhole) {
+  test::TempFolder dir;
+  {
+    const test::TLanguageTable table(dir.File("LANGUAGE.TXML"), {{"STM.%2.2d.%s.%2.2d.", "CM%d/%s/%3.3d:"}});
+    EXPECT_EQ(FormatStmChannelName(0, "ABC", 3, "Taster", 2, 7), "CM0/ABC/003:07-Taster");
+  }
+  {
+    const test::TLanguageTable table(dir.File("LANGUAGE.TXML"),
+                                     {{"STM.%2.2d.%s.%2.2d.", "CM%s.%d"}, {"Error", "Fehler"}});
+    EXPECT_EQ(FormatStmChannelName(0, "ABC", 3, "Taster", 2, 7), "Fehler");
+  }
+  {
+    const test::TLanguageTable table(dir.File("LANGUAGE.TXML"), {{"STM.", "CM."}});  // only the whole format counts
+    EXPECT_EQ(FormatStmChannelName(0, "ABC", 3, "Taster", 2, 7), "STM.00.ABC.03.07-Taster");
+  }
+}
+
 TEST(GlobalRoutines, SplitNameValueAndNumberPrefix) {
   std::string text = "Ein: 5";
   std::string rest;

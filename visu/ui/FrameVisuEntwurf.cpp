@@ -480,8 +480,14 @@ void TFrVisuEntwurf::FillTrees() {
   for (int s = 0; s < GProjekt->Steuermodule.Count(); ++s) {
     TSteuermodul* stm = GProjekt->Steuermodule.GetSteuermodul(s);
     const QString stmName = ToQString(stm->DisplayName());
+    // A root node for every control module whose modules have inputs (outputs), used or not.
     QTreeWidgetItem* inRoot = nullptr;
     QTreeWidgetItem* outRoot = nullptr;
+    for (int m = 0; m < stm->Module.Count(); ++m) {
+      const TModul* modul = stm->Module.GetModul(m);
+      if (!inRoot && modul->Eingaenge().Count() > 0) inRoot = new QTreeWidgetItem(TVInputs, QStringList(stmName));
+      if (!outRoot && modul->Ausgaenge().Count() > 0) outRoot = new QTreeWidgetItem(TVOutputs, QStringList(stmName));
+    }
     for (int m = 0; m < stm->Module.Count(); ++m) {
       TModul* modul = stm->Module.GetModul(m);
       modul->SetSteuermodul(stm);
@@ -507,6 +513,7 @@ void TFrVisuEntwurf::FillTrees() {
         }
         if (list.UsedCount() == 0 && !(inputs && pir)) continue;
         QTreeWidgetItem*& root = inputs ? inRoot : outRoot;
+        // an "INPUT PIR" without inputs still stands in the inputs tree
         if (!root) root = new QTreeWidgetItem(inputs ? TVInputs : TVOutputs, QStringList(stmName));
         QTreeWidgetItem* group = ChildByText(root, groupName);
         QTreeWidgetItem* modNode = ObjectNode(group, modulCaption, nullptr);

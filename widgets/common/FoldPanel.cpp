@@ -179,14 +179,15 @@ void TFoldPanelClient::keyReleaseEvent(QKeyEvent* event) {
   if (!hasFocus() || !fOwner->KeyAt(event, false)) TPaneles::keyReleaseEvent(event);
 }
 
-void TFoldPanelClient::focusInEvent(QFocusEvent* event) {
-  TPaneles::focusInEvent(event);
-  if (fOwner->OnEnter) fOwner->OnEnter(fOwner);
-}
-
-void TFoldPanelClient::focusOutEvent(QFocusEvent* event) {
-  TPaneles::focusOutEvent(event);
-  if (fOwner->OnExit) fOwner->OnExit(fOwner);
+void TFoldPanel::FocusMoved(QWidget* now) {
+  // The window losing the focus to another window or programme leaves its focus where it was:
+  // no exit then, and no entry when it comes back.
+  if (!now || now->window() != window()) return;
+  const bool inside = now == this || isAncestorOf(now);
+  if (inside == fFocusInside) return;
+  fFocusInside = inside;
+  if (inside && OnEnter) OnEnter(this);
+  if (!inside && OnExit) OnExit(this);
 }
 
 void TFoldPanel::TrackAutoDrag(int kind, const QPoint& globalPos, bool leftDown) {
@@ -281,6 +282,8 @@ void TFoldPanel::dropEvent(QDropEvent* event) { DropAt(event, event->position().
 TFoldPanel::TFoldPanel(QWidget* parent) : QWidget(parent) {
   fClient = new TFoldPanelClient(this);
   fClient->setAcceptDrops(true);
+  // OnEnter and OnExit: the focus moves into or out of the panel or any control on it.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
   setAcceptDrops(true);
   fCaptionFont = QFont(QStringLiteral("Small Fonts"), 7);
   setMouseTracking(true);

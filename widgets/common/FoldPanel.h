@@ -51,8 +51,6 @@ class TFoldPanelClient : public TPaneles {
   void dropEvent(QDropEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   TFoldPanel* fOwner;
@@ -139,6 +137,7 @@ class TFoldPanel : public QWidget {
   using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
   TKeyEvent OnKeyDown, OnKeyUp;
   TKeyPressEvent OnKeyPress;
+  // The focus moved into the panel or a control on it (from elsewhere in the window), or out of it.
   TSenderEvent OnEnter, OnExit;
   // Dragging the panel itself: with dmAutomatic a press on the panel (not on the glyph) and a move
   // of at least the platform's drag distance start BeginDrag.
@@ -183,6 +182,7 @@ class TFoldPanel : public QWidget {
   void childEvent(QChildEvent* event) override;
 
  private:
+  void FocusMoved(QWidget* now);
   void Fold();
   void Unfold();
   void LoadDefaultGlyphs();
@@ -224,6 +224,7 @@ class TFoldPanel : public QWidget {
   bool fDragArmed = false;
   QPoint fDragStart;
   bool fConstructing = true;
+  bool fFocusInside = false;  // the focus is on the panel or a control on it
 };
 
 }  // namespace zyn

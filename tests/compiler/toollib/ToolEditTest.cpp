@@ -301,10 +301,12 @@ TEST(MacroText, DescribesTheWholeTool) {
   int comments = 0;
   for (const std::string& l : lines) comments += l == "\t;- Eingang: \"%TASTER% : EIN\"";
   EXPECT_EQ(comments, 1);
-  // Only a line that is exactly "BLOCK" heads a block: "BLOCK 3" is an ordinary line, no comment.
+  // A line holding "BLOCK" heads a block, as the interpreter reads it: "BLOCK 3" after two tabs,
+  // framed by the comment naming its input.
   EXPECT_EQ(LineWith(lines, "\t\tBLOCK"), "\t\tBLOCK");
-  EXPECT_EQ(LineWith(lines, "\t\t\tBLOCK 3"), "\t\t\tBLOCK 3");
-  EXPECT_EQ(LineWith(lines, "\t;- Eingang: \"%ZEIT%"), "<keine Zeile \t;- Eingang: \"%ZEIT%>");
+  EXPECT_EQ(LineWith(lines, "\t\tBLOCK 3"), "\t\tBLOCK 3");
+  EXPECT_EQ(LineWith(lines, "\t\t\tBLOCK 3"), "<keine Zeile \t\t\tBLOCK 3>");
+  EXPECT_EQ(LineWith(lines, "\t;- Eingang: \"%ZEIT%"), "\t;- Eingang: \"%ZEIT% : AUS\"");
   EXPECT_EQ(LineWith(lines, "\t\t\tTHEN"), "\t\t\tTHEN %L% : EIN");
   EXPECT_EQ(lines[lines.size() - 2], "\tEND.");
   EXPECT_EQ(lines.back(), "FUNCTION END.");

@@ -12,8 +12,14 @@
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
+#include "model/EAFunktionen.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -209,6 +215,58 @@ TEST_F(ToolEditorTest, AScriptTheLanguageAcceptsIsSavedAsItStands) {
 
 // A script whose expansion fails whenever it reaches the block is refused with the tool's name
 // and the line; the library is not saved until it is mended.
+// The "List" page writes a script line holding "BLOCK" ("BLOCK 1", as the shipped tools write it)
+// after two tabs, framed by the comment naming the block's input when that input changes.
+TEST_F(ToolEditorTest, TheMacroTextFramesEveryBlockWithItsInput) {
+  editor->SelectTool(IndexOf("Taster schaltet Licht"));
+  TZYNFunction& tool = *editor->Library().GetFunction(IndexOf("Taster schaltet Licht"));
+  tool.Script = {"BLOCK 1", "IF %TASTER% : EIN", "THEN %LICHT% : UM", "END.",
+                 "BLOCK 2", "IF %TASTER% : AUS", "THEN %LICHT% : AUS", "END."};
+  editor->PC->setCurrentWidget(editor->ListMemo);
+  const QStringList lines = editor->ListMemo->toPlainText().split(QLatin1Char('\n'));
+  const int first = int(lines.indexOf(QStringLiteral("\t\tBLOCK 1")));
+  ASSERT_GE(first, 3) << lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(lines[first - 2], QStringLiteral("\t;- Eingang: \"%TASTER% : EIN\""));
+  EXPECT_EQ(lines[first + 1], QStringLiteral("\t\t\tIF %TASTER% : EIN"));
+  const int second = int(lines.indexOf(QStringLiteral("\t\tBLOCK 2")));
+  ASSERT_GT(second, first);
+  EXPECT_EQ(lines[second - 2], QStringLiteral("\t;- Eingang: \"%TASTER% : AUS\""));
+}
+
+// A command dragged from the tree of page "Verb" goes into the memo at its caret, wherever the
+// mouse lets it go.
+TEST_F(ToolEditorTest, ACommandDroppedOnTheScriptGoesInAtTheCaret) {
+  TEAFunktionsContainer commands;
+  TEAFunctionList* list = commands.Add();
+  list->ListName = "Ausgangsfunktionen Schalter";
+  TEABaseFunction* on = list->AddFunction();
+  on->InternalName = "EIN";
+  on->DisplayName = "Ein";
+  editor = std::make_unique<TFrmFEdit>(library, file, &commands);
+  ASSERT_GT(editor->CommandTree->topLevelItemCount(), 0);
+  QTreeWidgetItem* command = editor->CommandTree->topLevelItem(0)->child(0);
+  ASSERT_NE(command, nullptr);
+  const QString name = command->data(0, Qt::UserRole).toString();
+  editor->Memo->setPlainText(QStringLiteral("erste Zeile\nzweite Zeile"));
+  QTextCursor caret = editor->Memo->textCursor();
+  caret.setPosition(5);
+  editor->Memo->setTextCursor(caret);
+  std::unique_ptr<QMimeData> data(
+      editor->CommandTree->model()->mimeData({editor->CommandTree->indexFromItem(command)}));
+  ASSERT_TRUE(data);
+  QWidget* target = editor->Memo->viewport();
+  QTextCursor released(editor->Memo->document());
+  released.setPosition(editor->Memo->document()->lastBlock().position() + 7);  // in "zweite Zeile"
+  const QPoint at = editor->Memo->cursorRect(released).center();
+  QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(target, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(target, &move);
+  QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
+  QApplication::sendEvent(target, &drop);
+  EXPECT_EQ(editor->Memo->toPlainText(), QStringLiteral("erste") + name + QStringLiteral(" Zeile\nzweite Zeile"));
+}
+
 TEST_F(ToolEditorTest, AScriptErrorIsShownWithItsLineAndTheLibraryIsNotSaved) {
   const int tool = IndexOf("Taster schaltet Licht");
   editor->SelectTool(tool);

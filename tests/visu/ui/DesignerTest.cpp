@@ -303,6 +303,36 @@ TEST_F(VisuDesignerTest, TreesListEveryModuleWithANamedChannelAndOnlyItsNamedCha
   EXPECT_EQ(cellar.Eingaenge().GetItem(0)->Steuermodul, &s);
 }
 
+// A control module whose modules have inputs and outputs, none of them used, still has its root
+// node in both trees, with nothing below it.
+TEST_F(VisuDesignerTest, AControlModuleWithOnlyUnusedChannelsKeepsItsRootNodes) {
+  auto stm = std::make_unique<TSteuermodul>();
+  stm->SetInternalName("STM2");
+  stm->SetDisplayName("Steuermodul 2");
+  stm->SetAdresse(2);
+  TSteuermodul& s = *GProjekt->Steuermodule.Add(std::move(stm));
+  for (const char* kennung : {"INP", "OUT"}) {
+    auto m = std::make_unique<TModul>();
+    m->SetInternalName(std::string(kennung) + "2");
+    m->SetDisplayName(kennung);
+    m->BasisKlasse = std::string(kennung) == "INP" ? 0 : 2;
+    m->SetAdresse(1);
+    m->ModulKennung = kennung;
+    m->ModulKlasse = kennung;
+    TModul& modul = *s.Module.Add(std::move(m));
+    if (std::string(kennung) == "INP")
+      AddChannel<TEingang>(modul, 0, " ");
+    else
+      AddChannel<TAusgang>(modul, 0, "");
+  }
+  TFrVisuEntwurf& d = Designer();
+  for (QTreeWidget* tree : {d.TVInputs, d.TVOutputs}) {
+    ASSERT_EQ(tree->topLevelItemCount(), 2) << tree->objectName().toStdString();
+    EXPECT_EQ(tree->topLevelItem(1)->text(0), "Steuermodul 2");
+    EXPECT_EQ(tree->topLevelItem(1)->childCount(), 0);
+  }
+}
+
 TEST_F(VisuDesignerTest, DesignedPagesReachTheModulesCompiledReaddressedExportedAndDeleted) {
   TFrVisuEntwurf& d = Designer();
   TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(0);

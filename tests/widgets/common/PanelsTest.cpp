@@ -162,6 +162,30 @@ TEST(FoldPanel, InnerPanelKeysReachTheFoldPanelButNotThoseOfItsChildren) {
   EXPECT_EQ(edit->text(), "b");
 }
 
+// OnEnter and OnExit follow the focus into and out of any control on the panel; moving between
+// two of its controls is neither.
+TEST(FoldPanel, EnterAndExitFollowTheFocusIntoAndOutOfItsControls) {
+  SideBarWindow w;
+  auto* outside = new QLineEdit(w.client);
+  auto* first = new QLineEdit(w.fold->Client());
+  auto* second = new QLineEdit(w.fold->Client());
+  second->move(0, 40);
+  for (QWidget* edit : {static_cast<QWidget*>(outside), static_cast<QWidget*>(first), static_cast<QWidget*>(second)})
+    edit->show();
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  outside->setFocus();
+  QApplication::processEvents();
+  std::vector<std::string> log;
+  w.fold->OnEnter = [&](QObject* s) { log.push_back(s == w.fold ? "enter" : "?"); };
+  w.fold->OnExit = [&](QObject* s) { log.push_back(s == w.fold ? "exit" : "?"); };
+  for (QLineEdit* edit : {first, second, outside, second}) {
+    edit->setFocus();
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit", "enter"}));
+}
+
 TEST(FoldPanel, InnerPanelDragEventsArriveInFoldPanelCoordinates) {
   SideBarWindow w;
   QMimeData data;
