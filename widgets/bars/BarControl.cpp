@@ -187,6 +187,46 @@ unsigned CurrentShiftState() {
   return s;
 }
 
+int VirtualKeyOfCharacter(char32_t ch) {
+  // The key that types the character on the German keyboard layout (with or without Shift or
+  // AltGr), as the desktop's virtual-key codes number them.
+  if (ch >= 'a' && ch <= 'z') return static_cast<int>(ch - 32);
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return static_cast<int>(ch);
+  struct TKeyChars {
+    int Key;
+    const char32_t* Chars;
+  };
+  static const TKeyChars kKeys[] = {
+      {0x20, U" "},        {'1', U"!"},          {'2', U"\"\u00B2"}, {'3', U"\u00A7\u00B3"}, {'4', U"$"},
+      {'5', U"%"},         {'6', U"&"},          {'7', U"/{"},        {'8', U"([" },           {'9', U")]"},
+      {'0', U"=}"},        {'Q', U"@"},          {'E', U"\u20AC"},    {'M', U"\u00B5"},
+      {0xBA, U"\u00FC\u00DC"},                   // Ü
+      {0xBB, U"+*~"},      {0xBC, U",;"},        {0xBD, U"-_"},       {0xBE, U".:"},         {0xBF, U"#'"},
+      {0xC0, U"\u00F6\u00D6"},                   // Ö
+      {0xDB, U"\u00DF?\\"},                    // ß
+      {0xDC, U"^\u00B0"}, {0xDD, U"\u00B4`"},
+      {0xDE, U"\u00E4\u00C4"},                   // Ä
+      {0xE2, U"<>|"},
+  };
+  for (const TKeyChars& k : kKeys)
+    for (const char32_t* c = k.Chars; *c; ++c)
+      if (*c == ch) return k.Key;
+  return 0;
+}
+
+char32_t CharacterOfVirtualKey(int virtualKey) {
+  // The character the key types without Shift: the first one the layout gives it above.
+  if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
+    return static_cast<char32_t>(virtualKey);
+  if (virtualKey < 0xBA || virtualKey > 0xE2) return 0;
+  static const char32_t kFirst[][2] = {{0xBA, 0x00FC}, {0xBB, '+'},    {0xBC, ','},    {0xBD, '-'},
+                                       {0xBE, '.'},    {0xBF, '#'},    {0xC0, 0x00F6}, {0xDB, 0x00DF},
+                                       {0xDC, '^'},    {0xDD, 0x00B4}, {0xDE, 0x00E4}, {0xE2, '<'}};
+  for (const auto& k : kFirst)
+    if (static_cast<int>(k[0]) == virtualKey) return k[1];
+  return 0;
+}
+
 int VirtualKeyOf(int qtKey) {
   if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)) return qtKey;
   if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return 0x70 + (qtKey - Qt::Key_F1);
@@ -194,10 +234,23 @@ int VirtualKeyOf(int qtKey) {
     case Qt::Key_Backspace:
       return 0x08;
     case Qt::Key_Tab:
+    case Qt::Key_Backtab:
       return 0x09;
+    case Qt::Key_Clear:
+      return 0x0C;
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return 0x0D;
+    case Qt::Key_Shift:
+      return 0x10;
+    case Qt::Key_Control:
+      return 0x11;
+    case Qt::Key_Alt:
+      return 0x12;
+    case Qt::Key_Pause:
+      return 0x13;
+    case Qt::Key_CapsLock:
+      return 0x14;
     case Qt::Key_Escape:
       return 0x1B;
     case Qt::Key_Space:
@@ -218,13 +271,49 @@ int VirtualKeyOf(int qtKey) {
       return 0x27;
     case Qt::Key_Down:
       return 0x28;
+    case Qt::Key_Select:
+      return 0x29;
+    case Qt::Key_Printer:
+      return 0x2A;
+    case Qt::Key_Execute:
+      return 0x2B;
+    case Qt::Key_Print:
+    case Qt::Key_SysReq:
+      return 0x2C;
     case Qt::Key_Insert:
       return 0x2D;
     case Qt::Key_Delete:
       return 0x2E;
+    case Qt::Key_Help:
+      return 0x2F;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+      return 0x5B;
+    case Qt::Key_Super_R:
+      return 0x5C;
+    case Qt::Key_Menu:
+      return 0x5D;
+    case Qt::Key_Sleep:
+      return 0x5F;
+    case Qt::Key_NumLock:
+      return 0x90;
+    case Qt::Key_ScrollLock:
+      return 0x91;
+    // The dead keys of the German layout: circumflex and the acute and grave accents.
+    case Qt::Key_Dead_Circumflex:
+      return 0xDC;
+    case Qt::Key_Dead_Acute:
+    case Qt::Key_Dead_Grave:
+      return 0xDD;
     default:
-      return 0;
+      // A key that types a character: the key of that character on the keyboard layout.
+      return qtKey > 0 && qtKey <= 0xFF ? VirtualKeyOfCharacter(static_cast<char32_t>(qtKey)) : 0;
   }
+}
+
+bool IsCharacterKey(int virtualKey) {
+  return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9') ||
+         (virtualKey >= 0xBA && virtualKey <= 0xE2);
 }
 
 // ---------------------------------------------------------------- construction
@@ -841,7 +930,7 @@ void TCustomzbBarControl::MouseLeave() {
 
 bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
   const int vk = VirtualKeyOf(key);
-  if (!((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) return false;
+  if (!IsCharacterKey(vk)) return false;
   TzbBarItemLink* start = fSelected ? &fSelected->Link() : nullptr;
   TzbBarItemLink* first = fLinks->FindAccelerator(vk, shift & ~ssAlt, start);
   if (!first || !first->Item() || !first->Item()->GetEnabled()) return true;

@@ -301,7 +301,14 @@ void SetBarCursorPos(const TPoint& p);
 
 // Shift state of the keyboard now (ssShift, ssAlt, ssCtrl).
 unsigned CurrentShiftState();
-// The virtual-key code the item model uses for a Qt key (0 when there is none).
+// The virtual-key code the item model uses for a Qt key (0 when there is none); a key that types
+// a character gives the code of that character's key on the keyboard layout.
 int VirtualKeyOf(int qtKey);
+// The code of the key that types the character (in either case), 0 when the layout has none.
+int VirtualKeyOfCharacter(char32_t ch);
+// The character a letter, digit or punctuation key types without Shift (0 for other keys).
+char32_t CharacterOfVirtualKey(int virtualKey);
+// Letters, digits and the punctuation keys: the keys an accelerator can be.
+bool IsCharacterKey(int virtualKey);
 
 }  // namespace zyn

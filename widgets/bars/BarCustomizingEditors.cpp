@@ -404,8 +404,11 @@ void ShowSubMenuEditor(TzbBarItemLinks* links) {
   TzbBarManager& m = links->Manager();
   m.SetCustomizing(true);
   if (TzbBarCustomizingForm* form = CustomizingForm(); form && &form->Manager() == &m) form->Pages->setCurrentIndex(1);
-  if (!gSubMenuEditor)
-    gSubMenuEditor = new TzbBarSubMenuEditor(CustomizingFormWindow() ? CustomizingFormWindow() : m.Form());
+  if (!gSubMenuEditor) {
+    // Owned by the window that owns the customizing form, so it stands beside that form.
+    QWidget* form = CustomizingFormWindow();
+    gSubMenuEditor = new TzbBarSubMenuEditor(form ? form->parentWidget() : m.Form());
+  }
   gSubMenuEditor->SetLinks(links);
   QApplication::processEvents();
   gSubMenuEditor->show();

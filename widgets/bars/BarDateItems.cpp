@@ -33,6 +33,26 @@ const QDate kEpoch(1899, 12, 30);
 
 QColor Qc(TColor c) { return ToQColor(c); }
 
+// The client edge of a window (2 pixels sunken) around the child placed at (2, 2).
+class TClientEdge : public QWidget {
+ public:
+  using QWidget::QWidget;
+  static constexpr int Width = 2;
+  void Hold(QWidget& child) {
+    child.setParent(this);
+    child.move(Width, Width);
+    setFixedSize(child.width() + 2 * Width, child.height() + 2 * Width);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter qp(this);
+    TCanvas dc(&qp);
+    TRect r = Rect(0, 0, width(), height());
+    dc.DrawEdge(r, EDGE_SUNKEN, BF_RECT);
+  }
+};
+
 int& FirstDay() {
   // The locale's first weekday, Qt's 1 = Monday .. 7 = Sunday, as 0 = Sunday .. 6 = Saturday.
   static int day = static_cast<int>(QLocale::system().firstDayOfWeek()) % 7;
@@ -449,7 +469,11 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   }
 }
 
-void TzbBarDateNavigator::mousePressEvent(QMouseEvent* e) {
+void TzbBarDateNavigator::mousePressEvent(QMouseEvent* e) { LeftButtonDown(e, false); }
+
+// Every left press, the second of a double click too: the buttons, the month list and the arrows
+// answer each; only choosing a date ignores the double click.
+void TzbBarDateNavigator::LeftButtonDown(QMouseEvent* e, bool doubleClick) {
   const QPoint p = e->position().toPoint();
   if (e->button() != Qt::LeftButton) return;
   if (HasButtons()) {
@@ -466,8 +490,10 @@ void TzbBarDateNavigator::mousePressEvent(QMouseEvent* e) {
     }
     if (p.y() >= height() - fButtonsRegionHeight) return;
   }
-  TzbBarCustomCalendar::mousePressEvent(e);
-  fDoubleClick = false;
+  if (!doubleClick) {
+    TzbBarCustomCalendar::mousePressEvent(e);
+    fDoubleClick = false;
+  }
   if (TitleRect().contains(p) && !LeftArrowRect().contains(p) && !RightArrowRect().contains(p)) {
     fMonthList = std::make_unique<TAMonthListBox>(*this, IncMonth(fFirstDate, -3));
     const QPoint center = mapToGlobal(TitleRect().center());
@@ -555,6 +581,7 @@ void TzbBarDateNavigator::mouseReleaseEvent(QMouseEvent* e) {
 
 void TzbBarDateNavigator::mouseDoubleClickEvent(QMouseEvent* e) {
   fDoubleClick = true;
+  LeftButtonDown(e, true);
   if (!fPopup && PosToDateTime(e->position().toPoint()).isValid())
     if (auto* dialog = qobject_cast<QDialog*>(window())) dialog->accept();
 }
@@ -819,6 +846,9 @@ void TzbBarDateCombo::ShowDateDialog() {
   nav->SetStyle(0);
   nav->setFont(dialog.font());
   nav->CalcMetrics();
+  // Style 0 draws no frame of its own: the navigator's window has the client edge.
+  auto* navWindow = new TClientEdge(&dialog);
+  navWindow->Hold(*nav);
   nav->show();
   auto* ok = new QPushButton(BarQText("OK"), &dialog);
   auto* cancel = new QPushButton(BarQText("Cancel"), &dialog);
@@ -832,9 +862,9 @@ void TzbBarDateCombo::ShowDateDialog() {
   const int bh = std::max(MulDiv(buttonsHeight, 7, 6), fm.height() + 6);
   const int m = std::max(2, buttonsHeight / 4);
   const int eh = edit->sizeHint().height();
-  dialog.setFixedSize(nav->width() + bw + 3 * m, 3 * m + eh + nav->height());
-  edit->setGeometry(m, m, nav->width(), eh);
-  nav->move(m, 2 * m + eh);
+  dialog.setFixedSize(navWindow->width() + bw + 3 * m, 3 * m + eh + navWindow->height());
+  edit->setGeometry(m, m, navWindow->width(), eh);
+  navWindow->move(m, 2 * m + eh);
   ok->setGeometry(edit->geometry().right() + 1 + m, m, bw, bh);
   cancel->setGeometry(ok->x(), m + bh + m, bw, bh);
   auto apply = [edit, nav](const QDate& d) {

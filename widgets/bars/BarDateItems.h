@@ -134,6 +134,7 @@ class TzbBarDateNavigator : public TzbBarCustomCalendar {
   void CancelMode() override;
 
  private:
+  void LeftButtonDown(QMouseEvent* e, bool doubleClick);
   QDate GridStart() const;
   TColor FlatHighlight() const;  // the selected days' colour in the flat style
   void StepMonth(int n);

@@ -4,6 +4,7 @@
 #include "platform/PopupWindows.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarControl.h"
+#include "widgets/bars/BarCustomizingFormPainters.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
@@ -576,6 +577,9 @@ void TzbBarEditControl::CreateEditWindow(QWidget& parentWidget) {
 }
 
 void TzbBarEditControl::DestroyEditWindow() {
+  // Editing ends as it does on leaving the edit: the typed text is kept under AlwaysSaveText,
+  // OnExit runs and the focus goes back.
+  if (fFocused) TzbBarEditControl::SetFocused(false);
   fFocused = false;
   if (fEdit) {
     // The edit window's last focus and key events must not reach a control that is going.
@@ -596,7 +600,7 @@ bool TzbBarEditControl::CaptionShown() const { return Parent().IsMenuWindow() ||
 
 int TzbBarEditControl::CaptionWidth() const {
   if (!CaptionShown()) return 0;
-  const int text = Parent().Canvas().TextWidth(ToQString(Edit().GetPlainCaption()));
+  const int text = Parent().Canvas().TextWidth(CaptionWithoutAccelerators(ToQString(Edit().Caption())));
   return Parent().Manager().PainterClass().GetEditCaptionWidth(*this, text);
 }
 
@@ -672,7 +676,7 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     CreateEditWindow(*parentWidget);  // the edit window comes with the first editing
     fFocused = true;
     Active = true;
-    fEdit->setFont(parentWidget->font());
+    fEdit->setFont(w->GetFontHandle());  // the bar window's font, its own one included
     fEdit->setMaxLength(Edit().MaxLength() > 0 ? Edit().MaxLength() : std::numeric_limits<int>::max());
     fEdit->setReadOnly(Edit().ReadOnly || Edit().HideEditor());
     PlaceEditor();
@@ -693,7 +697,7 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
   else if (m.Form())
     m.Form()->setFocus(Qt::OtherFocusReason);
   fEnding = false;
-  if (m.AlwaysSaveText && !byEscape) {
+  if (m.AlwaysSaveText && !byEscape && !Edit().IsDestroying()) {
     // The item's OnChange may free this control (the customizing popup closes on a new name).
     TzxObjectLink* self = AddObjectLink(this);
     Edit().SetText(text);

@@ -41,9 +41,8 @@ namespace {
 QKeySequence SequenceOfShortCut(TShortCut sc) {
   const int vk = sc & 0xFF;
   if (!vk) return QKeySequence();
-  int key = 0;
-  for (int k = Qt::Key_Space; k <= Qt::Key_AsciiTilde && !key; ++k)
-    if (VirtualKeyOf(k) == vk) key = k;
+  // A character key by the character it types without Shift ("+", not "*"), the others by name.
+  int key = static_cast<int>(QChar(CharacterOfVirtualKey(vk)).toUpper().unicode());
   for (int k = Qt::Key_Escape; k <= Qt::Key_F35 && !key; ++k)
     if (VirtualKeyOf(k) == vk) key = k;
   if (!key) return QKeySequence();

@@ -98,8 +98,8 @@ QString ShortCutToText(TShortCut shortCut) {
   if (shortCut == 0) return QString();
   const int vk = shortCut & 0xFF;
   QString name;
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-    name = QChar(vk);
+  if (const char32_t ch = CharacterOfVirtualKey(vk))
+    name = QChar(ch).toUpper();  // a letter, a digit or a punctuation key ("Ü", "+", "ß")
   else if (vk >= 0x70 && vk <= 0x87)
     name = QStringLiteral("F%1").arg(vk - 0x70 + 1);
   else {
@@ -148,6 +148,9 @@ QString ShortCutToText(TShortCut shortCut) {
         break;
       case 0x2E:
         name = QStringLiteral("Entf");
+        break;
+      case 0x13:
+        name = QStringLiteral("Pause");
         break;
       default:
         return QString();

@@ -1,6 +1,8 @@
 #include "widgets/bars/BarItemLinks.h"
 
+#include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
+#include "widgets/bars/BarControl.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarItem.h"
@@ -258,11 +260,10 @@ bool TzbBarItemLink::IsAccelerator(int key, unsigned shift) const {
   const char lower = AnsiLower(c);
   if (lower != c) shift &= ~ssShift;
   c = lower;
-  if (c >= '0' && c <= '9') return key == c && shift == 0;
-  // The keyboard layout gives the upper-case letter's key code without shift for a lower-case letter.
-  const unsigned char u = static_cast<unsigned char>(c);
-  const int vk = (u >= 'a' && u <= 'z') ? u - 32 : u;
-  return key == vk && shift == 0;
+  // The key of the character on the keyboard layout ("&Über": the Ü key), without Shift for a
+  // lower-case letter.
+  const int vk = VirtualKeyOfCharacter(ToQString(std::string(1, c)).at(0).unicode());
+  return vk != 0 && key == vk && shift == 0;
 }
 
 bool TzbBarItemLink::ContainsItem(const TzbBarItem& item) const {

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -32,6 +33,10 @@ class TzbBarPopupMenu {
   TzbBarPopupMenu(const TzbBarPopupMenu&) = delete;
   TzbBarPopupMenu& operator=(const TzbBarPopupMenu&) = delete;
 
+  // The component name by which a copied popup-menu link finds the menu on its own form.
+  std::string Name;
+  // The window the menu was made for (nil without one, or once it has gone).
+  QWidget* Owner() const { return fOwner.data(); }
   // Nil once the manager has gone before the menu.
   TzbBarManager* BarManager() const { return fManager; }
   // Nil is ignored; another manager takes the links with it (the menu leaves the old manager's

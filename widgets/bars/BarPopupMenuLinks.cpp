@@ -1,5 +1,6 @@
 #include "widgets/bars/BarPopupMenuLinks.h"
 
+#include "model/base/TextUtils.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPopupMenu.h"
@@ -23,9 +24,22 @@ void TzbBarPopupMenuLink::Assign(const TzbBarPopupMenuLink& source) {
     control = form->objectName() == name ? form : form->findChild<QWidget*>(name);
   }
   SetControl(control);
-  TzbBarPopupMenu* menu = source.PopupMenu();
-  SetPopupMenu(menu && menu->BarManager() == fManager ? menu : nullptr);
+  SetPopupMenu(PopupMenuOfForm(source.PopupMenu(), form));
   ProcessChildren = source.ProcessChildren;
+}
+
+TzbBarPopupMenu* TzbBarPopupMenuLink::PopupMenuOfForm(TzbBarPopupMenu* source, const QWidget* form) {
+  // The popup menu of the same name among those made for the form (whichever manager they use);
+  // an unnamed menu only when it is itself one of them.
+  if (!source || !form) return nullptr;
+  auto ofForm = [form](const TzbBarPopupMenu* menu) { return menu->Owner() && menu->Owner()->window() == form; };
+  if (source->Name.empty()) return ofForm(source) ? source : nullptr;
+  for (int i = 0; i < TzbBarManagerList::Count(); ++i) {
+    const TzbBarManager& m = *TzbBarManagerList::Items(i);
+    for (int k = 0; k < m.PopupMenuCount(); ++k)
+      if (TzbBarPopupMenu* menu = m.PopupMenus(k); ofForm(menu) && AnsiSameText(menu->Name, source->Name)) return menu;
+  }
+  return nullptr;
 }
 
 bool TzbBarPopupMenuLink::IsShortCut(TShortCut shortCut) {

@@ -36,8 +36,8 @@ class TzbBarPopupMenuLink {
   bool ProcessChildren = true;
   TzbBarPopupMenuLinkActionEvent OnAction;
   // Takes the source's control and popup menu as this manager's form has them: the control of
-  // the same object name on the form (the form itself when it has that name), the popup menu when
-  // it belongs to this manager (else none); ProcessChildren is copied.
+  // the same object name on the form (the form itself when it has that name), the popup menu of
+  // the same name among the form's popup menus (else none); ProcessChildren is copied.
   void Assign(const TzbBarPopupMenuLink& source);
 
   bool IsShortCut(TShortCut shortCut);
@@ -47,6 +47,7 @@ class TzbBarPopupMenuLink {
   bool Popup(QWidget* window, QPoint point);
 
  private:
+  static TzbBarPopupMenu* PopupMenuOfForm(TzbBarPopupMenu* source, const QWidget* form);
   TzbBarManager* fManager;
   QPointer<QWidget> fControl;
   TzbBarPopupMenu* fPopupMenu = nullptr;

@@ -626,8 +626,9 @@ void TzbBarSubMenuControl::KeepOwnerSelected() {
 }
 
 void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
-  // Every move ends a running opening animation first, also one of the resting pointer that the
-  // menu then ignores (the window system reports one when the growing menu reaches the pointer).
+  // A move the menu ignores anyway (the pointer where it was last seen, or customizing) leaves a
+  // running opening animation alone: a menu unfolding under the resting pointer keeps unfolding.
+  if (fAnimating && IgnoreMouseMove(ClientToScreen(p))) return;
   WaitForAnimation();
   if (TearOffMouseMove(p)) return;
   if (fManager->Customizing() && CustomizingMouseMove(*this, p)) return;

@@ -816,7 +816,7 @@ QWidget* TzbBarTreeViewCombo::GetDropDownWindow() {
 
 void TzbBarTreeViewCombo::PrepareDropDown() {
   TzbBarTreeView& tree = Tree();
-  tree.setFont(BarManager().BarFont());
+  tree.setFont(ListFont());  // the font of the bar window the tree drops from
   fPopup->Resize(fDropDownWidth, fDropDownHeight);
   if (FullExpand) tree.ExpandFully();
   const QSignalBlocker block(&tree);

@@ -918,16 +918,17 @@ void TzxOffice11LookAndFeelPainter::PaintHeaderBorder(TPainterCanvas& canvas, co
   TCanvas& dc = *canvas.Canvas;
   if (borders & zxBordTop) FillRectWithColor(dc, Rect(r.Left, r.Top, r.Right, r.Top + 1), t);
   if (borders & zxBordBottom) FillRectWithColor(dc, Rect(r.Left, r.Bottom - 1, r.Right, r.Bottom), d);
+  // The columns run between the end pixels: the T pixels at their top stay T.
   if (borders & zxBordLeft) {
     dc.SetPixel(r.Left, r.Top + 1, t);
     if (neighbors & zxBordLeft) {
       dc.SetPixel(r.Left, r.Top + 2, t);
       dc.SetPixel(r.Left, r.Bottom - 3, MixColors(t, s, 25));
       dc.SetPixel(r.Left, r.Bottom - 2, s);
-      FillRectWithColor(dc, Rect(r.Left, r.Top + 2, r.Left + 1, r.Bottom - 3), l);
+      FillRectWithColor(dc, Rect(r.Left, r.Top + 3, r.Left + 1, r.Bottom - 3), l);
     } else {
       dc.SetPixel(r.Left, r.Bottom - 2, s);
-      FillRectWithColor(dc, Rect(r.Left, r.Top + 1, r.Left + 1, r.Bottom - 2), l);
+      FillRectWithColor(dc, Rect(r.Left, r.Top + 2, r.Left + 1, r.Bottom - 2), l);
     }
   }
   if (borders & zxBordRight) {
@@ -936,7 +937,7 @@ void TzxOffice11LookAndFeelPainter::PaintHeaderBorder(TPainterCanvas& canvas, co
       dc.SetPixel(r.Right - 1, r.Top + 2, t);
       dc.SetPixel(r.Right - 1, r.Bottom - 3, MixColors(t, s, 25));
       dc.SetPixel(r.Right - 1, r.Bottom - 2, s);
-      FillRectWithColor(dc, Rect(r.Right - 1, r.Top + 2, r.Right, r.Bottom - 3), d);
+      FillRectWithColor(dc, Rect(r.Right - 1, r.Top + 3, r.Right, r.Bottom - 3), d);
     } else {
       dc.SetPixel(r.Right - 1, r.Top, MixColors(t, d, 50));
       dc.SetPixel(r.Right - 1, r.Bottom - 2, MixColors(s, d, 50));

@@ -199,10 +199,11 @@ void TZCLCustomControl::Change() {
 
 void TZCLCustomControl::Paint(TCanvas& canvas) {
   FillBackground(canvas, Rect(0, 0, width(), height()), EffectiveColor());
-  // A flat control shows its flat border until it is entered; while it has the focus, the hot one.
+  // A flat control shows its flat border until it is entered; while it has the focus (a flat one or
+  // one with a face controller), the hot one.
   if (ShowsFlatLook())
     PaintFlatBorder(canvas);
-  else if (fFlat && hasFocus())
+  else if ((fFlat || fFaceController) && hasFocus())
     PaintHotBorder(canvas);
 }
 
@@ -366,10 +367,11 @@ void TZCLCustomBevelPanel::PaintFrame(TCanvas& canvas) {
 
 void TZCLCustomBevelPanel::Paint(TCanvas& canvas) {
   FillBackground(canvas, Rect(0, 0, width(), height()), EffectiveColor());
-  // A flat panel: the flat border, the hot one while the pointer is over it or it has the focus.
+  // A flat panel: the flat border, the hot one while the pointer is over it or it has the focus;
+  // a panel with a face controller shows the hot one while it has the focus as well.
   if (ShowsFlatLook())
     PaintFlatBorder(canvas);
-  else if (Flat() && (IsHot() || hasFocus()))
+  else if ((Flat() && IsHot()) || ((Flat() || FaceController()) && hasFocus()))
     PaintHotBorder(canvas);
   else
     PaintFrame(canvas);

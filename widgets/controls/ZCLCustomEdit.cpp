@@ -414,7 +414,8 @@ void TZCLCustomEdit::AfterChange() {
   TZCLBaseEdit::AfterChange();
   if (FAutoComplete && FAutoComplete->Enabled() && (FAutoComplete->Mode() & amPopup) && !FCompleting && !FUndoing)
     FAutoComplete->UpdatePopup(this, FText);
-  if (!TextCompletionActive() || FCompleting || !FTyping) return;
+  // After every change by the user (typing, deleting, pasting), not while undoing one.
+  if (!TextCompletionActive() || FCompleting || FUndoing) return;
   const QString typed = FText;
   const QString entry = FAutoComplete->FindCompletion(typed);
   if (entry.size() <= typed.size()) return;

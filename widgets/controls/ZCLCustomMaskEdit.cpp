@@ -7,6 +7,7 @@
 #include <QTime>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -375,10 +376,15 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       return FCurrencySettings.Format(std::llround(value * 10000.0));
     case mdFixed:
     case mdNumber: {
-      const int decimals = FDecimals;
-      QString s = QString::number(value, 'f', decimals);
+      // The shortest text of the value, its decimals cut (never rounded) or padded with "0"s.
+      const int decimals = std::max(FDecimals, 0);
+      const QString s = QString::number(value, 'f', QLocale::FloatingPointShortest);
       QString intPart = s.section(QLatin1Char('.'), 0, 0);
-      const QString frac = s.contains(QLatin1Char('.')) ? s.section(QLatin1Char('.'), 1) : QString();
+      QString frac = s.contains(QLatin1Char('.')) ? s.section(QLatin1Char('.'), 1) : QString();
+      if (frac.size() > decimals)
+        frac.truncate(decimals);
+      else
+        frac += QString(decimals - frac.size(), QLatin1Char('0'));
       if (FDataType != mdFixed) {
         const bool negative = intPart.startsWith(QLatin1Char('-'));
         QString digits = negative ? intPart.mid(1) : intPart;
@@ -902,7 +908,7 @@ void TZCLCustomMaskEdit::ReformatFloat() {
   if (body.isEmpty() || body == QLatin1String("-")) return;
   QString cut = body;
   const int sep = static_cast<int>(cut.indexOf(FDecimalSeparator));
-  if (FDataType == mdFixed && sep >= 0 && cut.size() - sep - 1 > FDecimals) cut.truncate(sep + 1 + FDecimals);
+  if (sep >= 0 && cut.size() - sep - 1 > FDecimals) cut.truncate(sep + 1 + FDecimals);
   bool ok = true;
   QString plain = cut;
   plain.remove(FThousandSeparator);

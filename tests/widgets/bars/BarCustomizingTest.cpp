@@ -592,6 +592,9 @@ TEST_F(BarCustomizingTest, TheSubMenuEditorHoldsAMenuOpenForDrops) {
   EXPECT_EQ(CustomizingForm()->Pages->currentIndex(), 1);  // the commands page
   TzbBarSubMenuEditor* editor = SubMenuEditor();
   ASSERT_NE(editor, nullptr);
+  // A window of its own beside the customizing form: both belong to the form the bars are on.
+  EXPECT_EQ(editor->parentWidget(), CustomizingForm()->parentWidget());
+  EXPECT_EQ(editor->parentWidget(), M().Form());
   editor->move(200, 470);
   QApplication::processEvents();
   TzbBarSubMenuControl* menu = editor->Menu();

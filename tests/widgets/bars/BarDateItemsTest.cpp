@@ -202,6 +202,31 @@ TEST_F(DateNavigator, MouseChoosesDaysButtonsAndMonths) {
   nav.hide();
 }
 
+// A quick second press counts as a press as well: on an arrow it steps a second month, on the
+// title it opens the month list again; a double click chooses no date.
+TEST_F(DateNavigator, TheSecondPressOfADoubleClickStepsAndOpensAsTheFirst) {
+  Show(QDate(2024, 4, 10));
+  nav.show();
+  const int before = chosen;
+  // Through the window system: press, release, then the second press comes as a double click.
+  QTest::mouseDClick(nav.windowHandle(), Qt::LeftButton, {}, nav.RightArrowRect().center());
+  EXPECT_EQ(nav.FirstDate(), QDate(2024, 6, 1));
+  QTest::mouseDClick(nav.windowHandle(), Qt::LeftButton, {}, nav.LeftArrowRect().center());
+  EXPECT_EQ(nav.FirstDate(), QDate(2024, 4, 1));
+  EXPECT_EQ(nav.SelStart(), QDate(2024, 4, 10));
+  // On the title: the first click's list is gone with its release, the second press opens one.
+  const QPointF title(nav.TitleRect().center());
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick}) {
+    QMouseEvent e(type, title, nav.mapToGlobal(title), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&nav, &e);
+    EXPECT_EQ(nav.MonthList() != nullptr, type != QEvent::MouseButtonRelease) << type;
+  }
+  nav.ResetTransientState();
+  EXPECT_EQ(chosen, before);  // a double click chooses no date
+  nav.hide();
+}
+
 // The month area starts below the header, one pixel lower in style 0 (whose header ends in a dark
 // line); the title that opens the month list is the header's strip between the arrows, inside its
 // edges.
@@ -509,7 +534,25 @@ TEST_F(DateCombo, TheDialogSetsTheTypedDate) {
     edit->setText(QStringLiteral("24.12.2024"));
     return true;
   };
+  // The dialog's navigator has the sunken client edge of its window around it.
+  QImage edge;
+  QRect navAt;
+  TzbBarDateCombo::RunDialog = [&](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>();
+    shown = FromQString(edit->text());
+    edit->setText(QStringLiteral("24.12.2024"));
+    for (QWidget* w : d.findChildren<QWidget*>())
+      if (const auto* nav = dynamic_cast<TzbBarDateNavigator*>(w)) navAt = QRect(nav->mapTo(&d, QPoint(0, 0)), nav->size());
+    edge = d.grab().toImage();
+    return true;
+  };
   combo->DirectClick();
+  ASSERT_FALSE(edge.isNull());
+  const int y = navAt.center().y();
+  EXPECT_EQ(FromQColor(edge.pixelColor(navAt.left() - 2, y)), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(FromQColor(edge.pixelColor(navAt.left() - 1, y)), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(FromQColor(edge.pixelColor(navAt.right() + 2, y)), ColorToRGB(clBtnHighlight));
+  EXPECT_EQ(FromQColor(edge.pixelColor(navAt.right() + 1, y)), ColorToRGB(cl3DLight));
   EXPECT_EQ(shown, combo->Text().empty() ? shown : DateToText(D(2024, 7, 1), true));
   EXPECT_EQ(combo->Date(), D(2024, 12, 24));
   TzbBarDateCombo::RunDialog = [](QDialog&) { return false; };  // Cancel keeps the date

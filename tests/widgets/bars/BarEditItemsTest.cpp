@@ -219,6 +219,46 @@ TEST_F(BarEditItems, LeavingWithoutEnterStoresOnlyWithAlwaysSaveText) {
   }
 }
 
+// An edit whose control goes while it is being edited (its link hidden) ends the editing as
+// leaving it does: the typed text is kept with AlwaysSaveText, OnExit runs, the focus goes back.
+TEST_F(BarEditItems, AControlThatGoesWhileEditingEndsTheEditing) {
+  demo.Manager->AlwaysSaveText = true;
+  edit->SetText("alt");
+  int exits = 0;
+  edit->OnExit = [&](TzbBarItem&) { ++exits; };
+  QWidget* before = demo.Manager->Form()->focusWidget();
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  QTest::keyClicks(c->Editor(), "neu");
+  c->Link().SetVisible(false);
+  ASSERT_EQ(Control("Suche"), nullptr);
+  EXPECT_EQ(edit->Text(), "neu");
+  EXPECT_EQ(exits, 1);
+  QWidget* after = demo.Manager->Form()->focusWidget();
+  EXPECT_TRUE(after == (before ? before : demo.Manager->Form()) || after == nullptr)
+      << (after ? after->metaObject()->className() : "");
+  EXPECT_FALSE(after && after->property("zbInPlaceEdit").toBool());
+}
+
+// The edit window writes in the bar window's font (a bar's own font included); the caption is
+// measured as it is drawn, without its accelerator marks only.
+TEST_F(BarEditItems, TheEditWindowTakesTheBarsFontAndTheCaptionKeepsItsDots) {
+  QFont own = demo.Manager->BarFont();
+  own.setPixelSize(own.pixelSize() > 0 ? own.pixelSize() + 7 : 19);
+  bar->SetFont(own);
+  ASSERT_NE(own, demo.Manager->BarFont());
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  EXPECT_EQ(c->Editor()->font(), own);
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);
+  edit->SetShowCaption(true);
+  edit->SetCaption("&Suchen && Finden...");
+  c = Control("Suche");
+  ASSERT_NE(c, nullptr);
+  const int text = c->Parent().Canvas().TextWidth(QStringLiteral("Suchen & Finden..."));
+  EXPECT_EQ(c->CaptionWidth(), demo.Manager->PainterClass().GetEditCaptionWidth(*c, text));
+}
+
 // The mouse passing over another entry neither ends the editing nor loses the typed text, also
 // when the text is only kept on Enter.
 TEST_F(BarEditItems, TheMouseOverAnotherEntryKeepsTheEditBeingEdited) {

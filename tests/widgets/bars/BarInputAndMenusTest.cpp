@@ -4,6 +4,7 @@
 // button's menu by its arrow.
 
 #include "BarDemoWindow.h"
+#include "model/base/Cp1252.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarEditItems.h"
@@ -65,6 +66,38 @@ TEST_F(BarInputAndMenus, WhileAMouseButtonIsHeldTheKeysStartNothingOnTheBars) {
   Release(onForm);
   Key(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(Events, (Names{"OnClickItem:Speichern1", "OnClick:Speichern1"}));
+}
+
+// Shortcuts take any key and accelerators any character of the keyboard: Strg++ and Pause run
+// their commands, Alt+Ü opens the menu of "&Übersicht"; the menus name those keys.
+TEST_F(BarInputAndMenus, ShortcutsAndAcceleratorsOfPunctuationPauseAndUmlauts) {
+  Item("Speichern1")->SetEnabled(true);
+  struct TCase {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    TShortCut ShortCut;
+    const char* Text;
+  } cases[] = {{Qt::Key_Plus, Qt::ControlModifier, static_cast<TShortCut>(0xBB | scCtrl), "Strg++"},
+               {Qt::Key_Minus, Qt::ControlModifier, static_cast<TShortCut>(0xBD | scCtrl), "Strg+-"},
+               {Qt::Key_Pause, Qt::NoModifier, static_cast<TShortCut>(0x13), "Pause"},
+               {Qt::Key_Asterisk, Qt::ShiftModifier, static_cast<TShortCut>(0xBB | scShift), "Umschalt++"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    Item("Speichern1")->SetShortCut(c.ShortCut);
+    EXPECT_EQ(ShortCutToText(c.ShortCut), QString::fromUtf8(c.Text));
+    Events.clear();
+    Key(c.Key, c.Modifiers);
+    EXPECT_EQ(Events, (Names{"OnClickItem:Speichern1", "OnClick:Speichern1"}));
+  }
+  Item("Hilfe1")->SetCaption(Ansi("&Übersicht"));
+  QApplication::processEvents();
+  Key(Qt::Key_Udiaeresis, Qt::AltModifier);
+  QApplication::processEvents();
+  EXPECT_NE(MenuOf("Hilfe1"), nullptr);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(ChainClosed());
 }
 
 // An edit reached by Alt and its accelerator does not start editing at once: its toolbar enters the
@@ -173,10 +206,9 @@ TEST(BarCustomizingMenus, AMenuThatClosesHandsTheSelectionBackToItsEntry) {
   QApplication::processEvents();
 }
 
-// Every move ends the unfolding menu's animation first, also a move to the point where the menu saw
-// the pointer last (the window system reports one when the growing menu reaches the resting
-// pointer): the menu is shown whole at once.
-TEST_F(BarInputAndMenus, AMoveEvenToTheSamePointEndsTheUnfoldingMenusAnimation) {
+// A move to the point where the unfolding menu saw the pointer last changes nothing and leaves the
+// animation running; a move elsewhere waits for its end, and the menu is shown whole.
+TEST_F(BarInputAndMenus, AMoveToTheSamePointLeavesTheUnfoldingMenuAnimating) {
   using M = TzbBarSubMenuControl;
   struct TInterval {
     TInterval() { M::AnimationInterval = 60000; }  // the frames wait for the test
@@ -203,6 +235,8 @@ TEST_F(BarInputAndMenus, AMoveEvenToTheSamePointEndsTheUnfoldingMenusAnimation) 
     QApplication::sendEvent(menu->Widget(), &move);
   };
   moveTo(onNeu);
+  EXPECT_TRUE(menu->Animating());
+  moveTo(onNeu + QPoint(0, 1));
   EXPECT_FALSE(menu->Animating());
   EXPECT_TRUE(menu->IsShadowVisible());
   Manager->MenuAnimations = maNone;

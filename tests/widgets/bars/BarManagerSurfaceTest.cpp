@@ -179,25 +179,39 @@ TEST_F(BarManagerSurface, AnotherMainMenuBarRelaysBothWindowsAtOnce) {
   EXPECT_EQ(WindowOf(hilfe)->Widget()->width(), dockWidth);
 }
 
-// A popup-menu link copied from another form's link takes the control of the same name on this
-// form, and the popup menu only when it is this manager's.
-TEST_F(BarManagerSurface, AssignedPopupMenuLinkFindsItsControlByName) {
+// A popup-menu link copied from another form's link takes the control and the popup menu of the
+// same names on this form.
+TEST_F(BarManagerSurface, AssignedPopupMenuLinkFindsItsControlAndMenuByName) {
   AddContextMenu();
+  ContextMenu->Name = "Kontextmenue";
   QWidget otherForm;
   otherForm.setObjectName("NotizForm");
   auto* namesake = new QWidget(&otherForm);
   namesake->setObjectName("Notizfeld");
   TzbBarManager other(&otherForm);
+  TzbBarPopupMenu otherMenu(&otherForm);
+  otherMenu.Name = "KONTEXTMENUE";
+  ASSERT_EQ(otherMenu.BarManager(), &other);
   TzbBarPopupMenuLink* foreign = other.PopupMenuLinks().Add();
   foreign->SetControl(namesake);
   foreign->ProcessChildren = false;
-  foreign->SetPopupMenu(ContextMenu.get());  // not the other manager's menu
+  foreign->SetPopupMenu(&otherMenu);
 
   TzbBarPopupMenuLink* copy = Manager->PopupMenuLinks().Add();
   copy->Assign(*foreign);
   EXPECT_EQ(copy->Control(), NotePanel);
   EXPECT_FALSE(copy->ProcessChildren);
-  EXPECT_EQ(copy->PopupMenu(), ContextMenu.get());
+  EXPECT_EQ(copy->PopupMenu(), ContextMenu.get());  // this form's menu of that name
+  otherMenu.Name = "Anderes";
+  copy->Assign(*foreign);
+  EXPECT_EQ(copy->PopupMenu(), nullptr) << "no popup menu of that name here";
+  otherMenu.Name.clear();
+  copy->Assign(*foreign);
+  EXPECT_EQ(copy->PopupMenu(), nullptr) << "an unnamed menu of another form";
+  foreign->SetPopupMenu(ContextMenu.get());
+  ContextMenu->Name.clear();
+  copy->Assign(*foreign);
+  EXPECT_EQ(copy->PopupMenu(), ContextMenu.get()) << "an unnamed menu of this form";
   namesake->setObjectName("Anderes");
   copy->Assign(*foreign);
   EXPECT_EQ(copy->Control(), nullptr) << "no control of that name here";

@@ -92,6 +92,21 @@ TEST_F(TreeCombo, PropertiesAndFindingNodes) {
   EXPECT_EQ(c.CurrentNode(), nullptr);
 }
 
+// The open tree writes in the font of the bar window it drops from: a bar with a font of its own
+// passes it on, as it does to a plain combo's list.
+TEST_F(TreeCombo, TheOpenTreeTakesTheFontOfItsBar) {
+  combo->AddNode(nullptr, "Keller");
+  QFont own = demo.Manager->BarFont();
+  own.setPixelSize(own.pixelSize() > 0 ? own.pixelSize() + 9 : 21);
+  bar->SetFont(own);
+  ASSERT_TRUE(bar->UseOwnFont());
+  ASSERT_NE(own, demo.Manager->BarFont());
+  TzbBarComboControl* c = Open();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(combo->Tree().font(), own);
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);
+}
+
 TEST_F(TreeCombo, ValueByCodeFiresOneChange) {
   EXPECT_EQ(combo->Text(), "Flur");
   ASSERT_NE(combo->CurrentNode(), nullptr);

@@ -12,6 +12,8 @@
 #include <QFont>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace zyn {
 namespace {
 
@@ -309,6 +311,25 @@ TEST(LookAndFeelPartColours, TabBordersGroupedButtonsAndTheOffice11HeaderColours
   EXPECT_EQ(o.HeaderLineLightColor(), colours.Office11SeparatorLightColor);
   EXPECT_EQ(o.HeaderTopLineColor(), MixColors(colours.Office11ToolbarColor1, colours.Office11ToolbarColor2, 50));
   EXPECT_EQ(o.TabBorderColor(), o.HeaderLineDarkColor());
+  // The header border: the top-line pixels at the top of the side columns stay in that colour,
+  // the columns fill the rows between the end pixels.
+  struct TSide {
+    unsigned Neighbors;
+    int X;
+    TColor Column;
+    std::vector<int> TopRows;
+    int FirstColumnRow;
+  } sides[] = {{zxBordLeft, 10, o.HeaderLineLightColor(), {6, 7}, 8},
+               {0, 10, o.HeaderLineLightColor(), {6}, 7},
+               {zxBordRight, 29, o.HeaderLineDarkColor(), {6, 7}, 8}};
+  for (const TSide& side : sides) {
+    SCOPED_TRACE(side.Neighbors);
+    image.fill(Qt::white);
+    o.PaintHeaderBorder(c, Rect(10, 5, 30, 25), side.Neighbors, zxBordAll);
+    for (int y : side.TopRows) EXPECT_EQ(ColorAt(image, side.X, y), ColorToRGB(o.HeaderTopLineColor())) << y;
+    EXPECT_EQ(ColorAt(image, side.X, side.FirstColumnRow), ColorToRGB(side.Column));
+    EXPECT_EQ(ColorAt(image, side.X, 20), ColorToRGB(side.Column));
+  }
 }
 
 // With the classic look the native painter draws as the Standard painter; with the visual style

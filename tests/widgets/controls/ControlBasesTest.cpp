@@ -96,6 +96,28 @@ TEST_F(ControlBases, AFlatEditShowsOneButtonFaceFrameUntilItHasTheFocus) {
   EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
 }
 
+// An edit with a face controller shows the hot border while it has the focus, a flat one or not;
+// once the focus leaves, its own frame again.
+TEST_F(ControlBases, AnEditWithAFaceControllerShowsTheHotBorderWhileEntered) {
+  TClassicLook classic;
+  TZCLFaceController fc;
+  edit->SetFaceController(&fc);
+  edit->SetCtl3D(true);
+  ShowActive(window);
+  Focus(other);
+  QImage shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnShadow));  // the sunken client edge
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(cl3DDkShadow));
+  Focus(edit);
+  shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnShadow));
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clBtnFace));  // the hot border's face line
+  Focus(other);
+  shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(cl3DDkShadow));
+  edit->SetFaceController(nullptr);
+}
+
 // With CustomButtonParentCtlXP the custom buttons take the edit's CtlXP, then and later; without
 // it they keep their own.
 TEST_F(ControlBases, CustomButtonsFollowTheEditsCtlXPWhenTheyTakeTheParents) {

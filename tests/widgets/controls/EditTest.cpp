@@ -475,8 +475,19 @@ TEST_F(EditTest, TextCompletionSelectsTheCompletedRestAndAddsUnknownTexts) {
   EXPECT_EQ(fEdit->Text(), QStringLiteral("Projekte"));
   EXPECT_EQ(fEdit->CaretPos(), 5);
   EXPECT_EQ(fEdit->SelText(), QStringLiteral("ekte"));
-  Key(fEdit, Qt::Key_Backspace);  // takes the completed rest and the typed "j"
-  EXPECT_EQ(fEdit->Text(), QStringLiteral("Pro"));
+  // Backspace takes the completed rest and the typed "j": the shorter "Pro" is completed again.
+  Key(fEdit, Qt::Key_Backspace);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("Projekte"));
+  EXPECT_EQ(fEdit->CaretPos(), 4);
+  EXPECT_EQ(fEdit->SelText(), QStringLiteral("jekte"));
+  fEdit->SetSelStart(1);
+  fEdit->SetSelLength(8);
+  Key(fEdit, Qt::Key_Delete);  // nothing left to complete
+  EXPECT_EQ(fEdit->Text(), QString());
+  Type(fEdit, QStringLiteral("Prog"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("Programme"));
+  Key(fEdit, Qt::Key_Backspace);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("Projekte"));  // "Pro": the first entry again
   fEdit->SetText(QStringLiteral("Vorlagen"));
   Key(fEdit, Qt::Key_Return);
   EXPECT_EQ(list.Item(0)->Items.size(), 3);

@@ -125,6 +125,36 @@ TEST_F(MaskEditTest, NumberGroupsThousandsAndFloatReadsOtherBases) {
   EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 5.5);
 }
 
+// Fixed and number texts keep as many decimals as asked: a surplus is cut away, never rounded up,
+// whether the value is written or typed.
+TEST_F(MaskEditTest, FixedAndNumberCutSurplusDecimals) {
+  const QChar t = fEdit->ThousandSeparator(), d = fEdit->DecimalSeparator();
+  for (const TZCLMaskDataType type : {mdFixed, mdNumber}) {
+    SCOPED_TRACE(type);
+    fEdit->SetDataType(mdInteger);
+    fEdit->SetDataType(type);
+    fEdit->SetDecimals(2);
+    const QString thousands = type == mdNumber ? QString(t) : QString();
+    fEdit->WriteValue(1234.5678);
+    EXPECT_EQ(fEdit->Text(), QStringLiteral("1") + thousands + "234" + d + "56");
+    fEdit->WriteValue(-0.999);
+    EXPECT_EQ(fEdit->Text(), QStringLiteral("-0") + d + "99");
+    fEdit->WriteValue(7);
+    EXPECT_EQ(fEdit->Text(), QStringLiteral("7") + d + "00");
+    fEdit->SetCaretPos(5);  // behind the last decimal
+    Type(fEdit, QStringLiteral("9"));
+    EXPECT_EQ(fEdit->Text(), QStringLiteral("7") + d + "00");
+    fEdit->SetCaretPos(4);
+    Type(fEdit, QStringLiteral("9"));  // "7,090": the last 0 goes
+    EXPECT_EQ(fEdit->Text(), QStringLiteral("7") + d + "09");
+    fEdit->SetCaretPos(3);
+    Type(fEdit, QStringLiteral("8"));  // "7,809"
+    EXPECT_EQ(fEdit->Text(), QStringLiteral("7") + d + "80");
+    EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 7.8);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
 TEST_F(MaskEditTest, SuffixIsKeptAndNotTypedInto) {
   fEdit->SetDataType(mdInteger);
   fEdit->SetSuffix(QStringLiteral(" ms"));
