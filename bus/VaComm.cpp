@@ -105,6 +105,9 @@ TVaCustomComm::~TVaCustomComm() {
   fCloseDelay = 0;
   OnClose = nullptr;
   Close();
+  // A handler that closed the port on one of its own threads left them to end after it: they are
+  // waited for here (or let go when this runs on one of them), never destroyed while joinable.
+  ReleaseStoppedThreads();
 }
 
 void TVaCustomComm::Loaded() {
@@ -473,13 +476,17 @@ void TVaCustomComm::StopThreads() {
   // Closed by a handler on one of the port's own threads, which cannot wait for itself: the threads
   // end once the handler returns. The next open or the destructor waits for them; a port destroyed
   // inside the handler lets them go, and they end without touching it again.
-  if (fDestroying) {
-    fAlive->store(false);
-    if (fWriter.joinable()) fWriter.get_id() == self ? fWriter.detach() : fWriter.join();
-    if (fThread.joinable()) fThread.get_id() == self ? fThread.detach() : fThread.join();
-    if (fWakeFd >= 0) ::close(fWakeFd);
-    fWakeFd = -1;
-  }
+  if (fDestroying) ReleaseStoppedThreads();
+}
+
+void TVaCustomComm::ReleaseStoppedThreads() {
+  const auto self = std::this_thread::get_id();
+  if (fWriter.joinable() && fWriter.get_id() == self) fAlive->store(false);
+  if (fThread.joinable() && fThread.get_id() == self) fAlive->store(false);
+  if (fWriter.joinable()) fWriter.get_id() == self ? fWriter.detach() : fWriter.join();
+  if (fThread.joinable()) fThread.get_id() == self ? fThread.detach() : fThread.join();
+  if (fWakeFd >= 0) ::close(fWakeFd);
+  fWakeFd = -1;
 }
 
 void TVaCustomComm::JoinStoppedThreads() {

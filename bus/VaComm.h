@@ -453,6 +453,8 @@ class TVaCustomComm : public TVaComponent {
   void StopThreads();
   // Waits for the threads a handler on them stopped (the port was closed from its own thread).
   void JoinStoppedThreads();
+  // The port goes: waits for stopped threads, lets go the one this runs on (it then ends untouched).
+  void ReleaseStoppedThreads();
   // Dispatch of the event thread: bytes waiting, then the other events of the mask.
   void HandleRxChar();
   void HandleEvents(unsigned mask);

@@ -185,6 +185,30 @@ TEST_F(VaCommSettings, AHandlerMayCloseOrDestroyThePortItRunsOn) {
   raw->Open();
   ASSERT_EQ(write(master, "B", 1), 1);
   EXPECT_TRUE(Eventually([&] { return destroyed.load(); }));
+
+  // A port its handler closed, then destroyed without opening again: from the user's thread, and
+  // from the handler itself after its close. The stopped threads are waited for or let go.
+  for (const bool inHandler : {false, true}) {
+    SCOPED_TRACE(inHandler ? "destroyed in the handler after its close" : "destroyed after the handler");
+    std::atomic<bool> done{false};
+    auto closed = std::make_unique<TVaComm>();
+    TVaComm* p = closed.get();
+    p->SetDeviceName(ptsname(master));
+    p->SetCloseDelay(0);
+    p->OnRxChar = [&, p, inHandler](int) {
+      p->Close();
+      if (inHandler) closed.reset();
+      done = true;
+    };
+    p->Open();
+    ASSERT_EQ(write(master, "C", 1), 1);
+    ASSERT_TRUE(Eventually([&] { return done.load(); }));
+    if (!inHandler) {
+      EXPECT_FALSE(closed->IsOpen());
+      closed.reset();
+    }
+    EXPECT_EQ(closed, nullptr);
+  }
 }
 
 // Assign copies every field of the characters and of the flow control and tells the owner once.

@@ -14,6 +14,7 @@
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarToolbarControl.h"
+#include "widgets/bars/PaintUtils.h"
 #include "widgets/bars/Bars.h"
 
 #include <QApplication>
@@ -339,6 +340,7 @@ TzbBarDragAndDrop::TzbBarDragAndDrop(TzbBarManager& manager, TzbBarItem* item, T
 }
 
 TzbBarDragAndDrop::~TzbBarDragAndDrop() {
+  ResetObjectLinks(this);
   if (fFilterId) TAppEventFilter::RemoveHandler(fFilterId);
   // Later: the drag may end inside the watch's own event filter.
   qApp->removeEventFilter(fCaptureWatch);
@@ -499,6 +501,19 @@ void DrawDropMark(TCustomzbBarControl& window, QPainter& painter) {
   painter.restore();
 }
 
+namespace {
+// Runs code that may end the drag (a sub-menu's OnPopup that frees the dragged item, the bar or the
+// manager): true when the drag is still there afterwards.
+template <typename F>
+bool DragSurvives(const TzbBarDragAndDrop* drag, F&& code) {
+  TzxObjectLink* self = AddObjectLink(drag);
+  code();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  return kept;
+}
+}  // namespace
+
 void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDropPlace& place) {
   TzbBarItemLink* placeLink = place.Control ? &place.Control->Link() : nullptr;
   const bool changed = target != fMarkWindow || placeLink != fMarkLink || !Mark().Control ||
@@ -515,10 +530,8 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
     TzbBarItemControl* c = place.Control;
     if (c->HasSubMenu() || (target->SelectedControl() && target->SelectedControl()->HasSubMenu())) {
       TzbBarItemLinks* sub = c->HasSubMenu() ? SubItemLinksOf(c->Item()) : nullptr;
-      if (!sub || fItem->CanBePlacedIn(*sub))
-        target->HotTrackItem(c);
-      else
-        target->HotTrackItem(nullptr);
+      TzbBarItemControl* hot = !sub || fItem->CanBePlacedIn(*sub) ? c : nullptr;
+      if (!DragSurvives(this, [&] { target->HotTrackItem(hot); })) return;
     } else {
       // Any other control under the drag becomes the selected one (it shows the frame); the
       // selection stays when the drag is cancelled.
@@ -544,7 +557,7 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   // Over the sub-menu editor its menu opens; the editor itself takes no drop.
   if (TzbBarSubMenuEditor* editor = SubMenuEditor();
       editor && editor->isVisible() && editor->frameGeometry().contains(ToQPoint(screen))) {
-    editor->OpenMenu();
+    if (!DragSurvives(this, [&] { editor->OpenMenu(); })) return;
     SetCursor(crzbBarDragNoDrop);
     fTarget = nullptr;
     UpdateMark(nullptr, TzbBarDropPlace{});
@@ -588,7 +601,7 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
 void TzbBarDragAndDrop::SetCopyMode(bool ctrlDown) {
   if (fFinished || ctrlDown == fCopy) return;
   fCopy = ctrlDown;
-  MoveTo(fLast);
+  if (!DragSurvives(this, [&] { MoveTo(fLast); })) return;
   ShowMark(CanDropAtMark());
 }
 

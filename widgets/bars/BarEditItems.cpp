@@ -953,9 +953,14 @@ void TzbBarComboControl::DropDownChanged(bool open) {
 
 void TzbBarComboControl::ShowEntry(int index) {
   fCurrentIndex = index;
+  // OnCurChange may free this control (a handler that hides the combo), also from the text set (the
+  // flat look reports that change at once): nothing of it is read then.
+  TzxObjectLink* self = AddObjectLink(this);
   SetText(index >= 0 ? Combo().Items()[index] : std::string());
-  Combo().CurChange();
-  if (Editor()) Editor()->selectAll();
+  if (self->Target) Combo().CurChange();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (kept && Editor()) Editor()->selectAll();
 }
 
 bool TzbBarComboControl::EditKeyDown(QKeyEvent& e) {
@@ -1007,8 +1012,12 @@ void TzbBarComboControl::StoreText() {
 }
 
 void TzbBarComboControl::EditTextChanged() {
+  // OnCurChange may free this control: the list is then not followed.
+  TzxObjectLink* self = AddObjectLink(this);
   TzbBarEditControl::EditTextChanged();
-  if (!fSettingText) SyncSelection();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (kept && !fSettingText) SyncSelection();
 }
 
 void TzbBarComboControl::SyncSelection() {
@@ -1031,8 +1040,10 @@ void TzbBarComboControl::SyncSelection() {
 void TzbBarComboControl::ListRowChanged(int row) {
   if (row < 0 || row >= static_cast<int>(Combo().Items().size())) return;
   fCurrentIndex = row;
+  TzxObjectLink* self = AddObjectLink(this);  // as in ShowEntry
   SetText(Combo().Items()[row]);
-  Combo().CurChange();
+  if (self->Target) Combo().CurChange();
+  RemoveObjectLink(self);
 }
 
 TzbBarComboControl* ComboControlOf(const TzbBarItem& item, bool dropped) {

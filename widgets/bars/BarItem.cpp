@@ -266,18 +266,22 @@ void TzbBarItem::Click() {
 void TzbBarItem::DirectClick() {
   if (!GetEnabled()) return;
   // Nothing a click handler throws leaves here: the manager's handler or the application's
-  // exception handler shows it.
+  // exception handler shows it. The manager's OnClickItem may free the item: its own click then
+  // does not run, and nothing of it is read.
+  TzbBarManager* manager = fManager;
+  TzxObjectLink* self = AddObjectLink(this);
   try {
-    fManager->DoClickItem(*this);
-    DoClick();
+    manager->DoClickItem(*this);
+    if (self->Target) DoClick();
   } catch (const std::exception& e) {
-    if (fManager->OnException)
-      fManager->OnException(e);
+    if (manager->OnException)
+      manager->OnException(e);
     else
       ApplicationHandleException(std::current_exception());
   } catch (...) {
     ApplicationHandleException(std::current_exception());
   }
+  RemoveObjectLink(self);
 }
 
 void TzbBarItem::DoClick() {

@@ -3,6 +3,7 @@
 #include "model/base/Cp1252.h"
 #include "platform/QtText.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QFontMetrics>
 
@@ -55,7 +56,12 @@ void TzbBarMRUListItem::DirectClick() {
   const int clicked = ItemIndex;
   const std::string clickedText =
       clicked >= 0 && clicked < static_cast<int>(Items.size()) ? Items[clicked] : std::string();
+  // A click handler may free the item: the entry is then not removed, nothing of the item is read.
+  TzxObjectLink* self = AddObjectLink(static_cast<TzbBarItem*>(this));
   TzbBarListItem::DirectClick();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (!kept) return;
   TzbBarItemLink* cur = CurItemLink();
   if (cur && cur->Item() == this) return;
   if (fManager->IsCustomizing()) return;

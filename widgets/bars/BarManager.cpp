@@ -133,7 +133,8 @@ TzbBarManager::~TzbBarManager() {
 
 void TzbBarManager::FreeItem(TzbBarItem* item) {
   const int index = IndexOfItem(item);
-  if (index < 0) return;
+  // An item already going (its OnDestroy frees it again) is freed once, by the call under way.
+  if (index < 0 || item->IsDestroying()) return;
   const bool listed = fCustomizing && item->Category() >= 0;
   SubMenuEditorItemGone(item);
   CustomizingItemGone(item);
@@ -141,6 +142,7 @@ void TzbBarManager::FreeItem(TzbBarItem* item) {
   for (auto& g : fGroups) g->Remove(item);
   // The index may have moved while the links went (an OnDestroy handler may free other items).
   const int now = IndexOfItem(item);
+  if (now < 0) return;
   std::unique_ptr<TzbBarItem> owned = std::move(fItems[now]);
   fItems.erase(fItems.begin() + now);
   owned.reset();

@@ -4,6 +4,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPopupMenu.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -11,6 +12,20 @@
 #include <algorithm>
 
 namespace zyn {
+
+TzbBarPopupMenuLink::~TzbBarPopupMenuLink() { ResetObjectLinks(this); }
+
+namespace {
+// Runs the link's OnAction; false when the handler freed the link.
+bool LinkSurvivesAction(TzbBarPopupMenuLink& link, const TzbBarPopupMenuLinkActionEvent& action, int& x, int& y,
+                        bool byMouse, bool& allow) {
+  TzxObjectLink* self = AddObjectLink(&link);
+  action(link, x, y, byMouse, allow);
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  return kept;
+}
+}  // namespace
 
 void TzbBarPopupMenuLink::SetControl(QWidget* control) {
   fControl = control && control->window() == fManager->Form() ? control : nullptr;
@@ -46,7 +61,7 @@ bool TzbBarPopupMenuLink::IsShortCut(TShortCut shortCut) {
   bool allow = fPopupMenu != nullptr;
   if (OnAction) {
     int x = -1, y = -1;
-    OnAction(*this, x, y, false, allow);
+    if (!LinkSurvivesAction(*this, OnAction, x, y, false, allow)) return false;
   }
   return allow && fPopupMenu && fPopupMenu->IsShortCut(shortCut);
 }
@@ -69,7 +84,10 @@ bool TzbBarPopupMenuLink::Popup(QWidget* window, QPoint point) {
   }
   bool allow = fPopupMenu != nullptr;
   int x = inControl.x(), y = inControl.y();
-  if (OnAction) OnAction(*this, x, y, byMouse, allow);
+  // OnAction may free this link, the control or the window: none of them is touched then.
+  const QPointer<QWidget> controlKept(control), windowKept(window);
+  if (OnAction && !LinkSurvivesAction(*this, OnAction, x, y, byMouse, allow)) return false;
+  if (!controlKept || !windowKept) return false;
   if (!allow || !fPopupMenu) return allow;
   if (window->isEnabled()) window->setFocus(Qt::PopupFocusReason);
   const QPoint screen = control->mapToGlobal(QPoint(x, y));
@@ -93,15 +111,25 @@ void TzbBarPopupMenuLinks::MenuRemoved(const TzbBarPopupMenu* menu) {
 
 bool TzbBarPopupMenuLinks::FirstOf(QWidget* control, const std::function<bool(TzbBarPopupMenuLink&)>& ask) {
   if (!control) return false;
-  // The list may change while a menu is open: the links are taken before they are asked.
-  std::vector<TzbBarPopupMenuLink*> links;
-  for (const auto& item : fItems) links.push_back(item.get());
-  for (TzbBarPopupMenuLink* link : links)
-    if (link->Control() == control && ask(*link)) return true;
-  for (QWidget* parent = control->parentWidget(); parent; parent = parent->parentWidget())
-    for (TzbBarPopupMenuLink* link : links)
-      if (link->ProcessChildren && link->Control() == parent && ask(*link)) return true;
-  return false;
+  // The list may change while a menu is open, and an OnAction may free any link or a control: the
+  // links are taken before they are asked and followed through weak links, the controls through
+  // guarded pointers.
+  std::vector<TzxObjectLink*> links;
+  for (const auto& item : fItems) links.push_back(AddObjectLink(item.get()));
+  const auto askFor = [&](QWidget* at, bool parent) {
+    for (TzxObjectLink* weak : links) {
+      auto* link = static_cast<TzbBarPopupMenuLink*>(const_cast<void*>(weak->Target));
+      if (link && (!parent || link->ProcessChildren) && link->Control() == at && ask(*link)) return true;
+    }
+    return false;
+  };
+  const QPointer<QWidget> asked(control);
+  bool answered = askFor(control, false);
+  for (QPointer<QWidget> parent = asked ? asked->parentWidget() : nullptr; !answered && parent;
+       parent = parent ? parent->parentWidget() : nullptr)
+    answered = askFor(parent, true);
+  for (TzxObjectLink* weak : links) RemoveObjectLink(weak);
+  return answered;
 }
 
 bool TzbBarPopupMenuLinks::IsShortCut(QWidget* control, TShortCut shortCut) {

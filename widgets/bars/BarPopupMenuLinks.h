@@ -27,6 +27,10 @@ using TzbBarPopupMenuLinkActionEvent =
 class TzbBarPopupMenuLink {
  public:
   explicit TzbBarPopupMenuLink(TzbBarManager& manager) : fManager(&manager) {}
+  // Clears the weak links to it (AddObjectLink): an OnAction may free links still being asked.
+  ~TzbBarPopupMenuLink();
+  TzbBarPopupMenuLink(const TzbBarPopupMenuLink&) = delete;
+  TzbBarPopupMenuLink& operator=(const TzbBarPopupMenuLink&) = delete;
 
   QWidget* Control() const { return fControl.data(); }
   // A control that is not on the manager's form is not stored.

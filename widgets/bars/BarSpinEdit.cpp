@@ -5,6 +5,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -239,11 +240,20 @@ void TzbBarSpinEditControl::BeforeClick(bool byMouse) {
   TzbBarSpinEditButton button = sbNone;
   TCustomzbBarControl* w = Window();
   if (byMouse && w) button = HitTest(w->ScreenToClient(BarCursorPos()));
+  // The focus (OnEnter) and the first step (OnCurChange, OnButtonClick) may free this control: no
+  // repeat is started for a freed one.
+  TzxObjectLink* self = AddObjectLink(this);
   TzbBarEditControl::BeforeClick(byMouse);
-  if (button == sbNone || !Focused() || fPressed != sbNone) return;
-  if (w->Widget()) w->Widget()->installEventFilter(fFilter.get());
-  Press(button);
-  Spin().Spin(button);
+  if (self->Target && button != sbNone && Focused() && fPressed == sbNone) {
+    if (w->Widget()) w->Widget()->installEventFilter(fFilter.get());
+    Press(button);
+    Spin().Spin(button);
+  } else {
+    button = sbNone;
+  }
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  if (!kept || button == sbNone) return;
   fDelay.start(std::max(100, QApplication::styleHints()->mouseDoubleClickInterval() - 100), fFilter.get());
 }
 
@@ -259,6 +269,8 @@ void TzbBarSpinEditControl::TimerTick(int timerId) {
     fRepeat.start(100, fFilter.get());
   } else if (timerId == fRepeat.timerId()) {
     ++fRepeatTicks;
+    // A step's handler may free this control (and the watcher whose timer runs this): it is the last
+    // thing done here.
     if (fPressedLook && fPressed != sbNone) Spin().Spin(fPressed);
   }
 }

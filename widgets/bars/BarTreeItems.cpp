@@ -335,8 +335,12 @@ void TzbBarTreeView::keyPressEvent(QKeyEvent* e) {
 
 void TzbBarTreeView::mouseDoubleClickEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
+  // The double click expands or collapses the node first: a handler of that may free the node (or
+  // the combo), which is followed through its model index.
   TTreeNode* node = NodeOnItemArea(p);
+  const QPersistentModelIndex index = node ? indexFromItem(node) : QModelIndex();
   QTreeWidget::mouseDoubleClickEvent(e);
+  node = index.isValid() ? itemFromIndex(index) : nullptr;
   if (node && fCombo && fCombo->ChooseByDblClick && e->button() == Qt::LeftButton) {
     setCurrentItem(node);
     ChooseSelected();

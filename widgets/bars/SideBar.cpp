@@ -1,6 +1,7 @@
 #include "widgets/bars/SideBar.h"
 
 #include "platform/QtText.h"
+#include "widgets/bars/PaintUtils.h"
 #include "widgets/bars/SideBarAnimation.h"
 #include "widgets/bars/SideBarDragObject.h"
 #include "widgets/bars/SideBarGroup.h"
@@ -524,7 +525,19 @@ TzbSideBarItem* TzbSideBar::DropItem(TzbSideBarDragObject& drag, bool copy) {
     result->SetIndex(std::min(index, items.Count() - 1));
   }
   SetDropTarget(nullptr, dpNone);
-  if (OnDragDropItem) OnDragDropItem(drag, dragged, result, copy);
+  if (OnDragDropItem) {
+    // The handler may free the new item, the dragged one or this side bar: what it freed is not
+    // touched afterwards.
+    const QPointer<TzbSideBar> self(this);
+    TzxObjectLink* resultLink = AddObjectLink(result);
+    TzxObjectLink* draggedLink = AddObjectLink(dragged);
+    OnDragDropItem(drag, dragged, result, copy);
+    result = static_cast<TzbSideBarItem*>(const_cast<void*>(resultLink->Target));
+    dragged = static_cast<TzbSideBarItem*>(const_cast<void*>(draggedLink->Target));
+    RemoveObjectLink(resultLink);
+    RemoveObjectLink(draggedLink);
+    if (!self) return nullptr;
+  }
   if (result) SelectItem(result);
   if (result && dragged && result != dragged && !copy) {
     dragged->Collection().Remove(dragged);  // a move to another group or side bar
@@ -939,8 +952,10 @@ void TzbSideBar::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
   if (event->button() != Qt::LeftButton || fEditor) return;
   if (fDragObject) {
+    // The drop's and the drag's handlers may free this side bar.
+    const QPointer<TzbSideBar> alive(this);
     EndItemDrag(event->globalPosition().toPoint(), event->modifiers());
-    fPressedItem = nullptr;
+    if (alive) fPressedItem = nullptr;
     return;
   }
   const TPoint p = FromQPoint(event->position().toPoint());

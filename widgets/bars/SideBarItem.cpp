@@ -1,5 +1,6 @@
 #include "widgets/bars/SideBarItem.h"
 
+#include "widgets/bars/PaintUtils.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarItems.h"
@@ -11,7 +12,8 @@ namespace zyn {
 
 TzbSideBarItem::TzbSideBarItem(TzbSideBarItems& collection) : fCollection(&collection) {}
 
-TzbSideBarItem::~TzbSideBarItem() = default;
+// The weak links to the item (AddObjectLink) answer nil from now on.
+TzbSideBarItem::~TzbSideBarItem() { ResetObjectLinks(this); }
 
 TzbSideGroup& TzbSideBarItem::Group() const { return fCollection->Group(); }
 

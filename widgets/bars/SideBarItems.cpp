@@ -4,6 +4,8 @@
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarItem.h"
 
+#include <algorithm>
+
 namespace zyn {
 
 TzbSideBarItems::TzbSideBarItems(TzbSideGroup& group) : fGroup(&group) {}
@@ -12,7 +14,20 @@ TzbSideBarItems::~TzbSideBarItems() { DestroyAll(); }
 
 void TzbSideBarItems::DestroyAll() {
   fUpdateCount = 1;
-  while (!fItems.empty()) Delete(Count() - 1);
+  DeleteAll();
+}
+
+bool TzbSideBarItems::IsRemoving(const TzbSideBarItem* item) const {
+  return std::find(fRemoving.begin(), fRemoving.end(), item) != fRemoving.end();
+}
+
+void TzbSideBarItems::DeleteAll() {
+  for (;;) {
+    int index = Count() - 1;
+    while (index >= 0 && IsRemoving(fItems[static_cast<std::size_t>(index)].get())) --index;
+    if (index < 0) return;
+    Delete(index);
+  }
 }
 
 TzbSideBar& TzbSideBarItems::SideBar() const { return fGroup->SideBar(); }
@@ -48,11 +63,17 @@ std::unique_ptr<TzbSideBarItem> TzbSideBarItems::Take(int index) {
 
 void TzbSideBarItems::Delete(int index) {
   TzbSideBarItem* item = GetItem(index);
+  // An item whose OnDeleteItem removes it again goes once, by the removal under way.
+  if (IsRemoving(item)) return;
   TzbSideBar& bar = SideBar();
+  fRemoving.push_back(item);
   bar.ItemRemoving(*item);
+  std::erase(fRemoving, item);
   // The items of a group that ends are not laid out one by one: the group's removal lays out once.
   const bool laidOut = !bar.IsDestroying() && !fGroup->IsDestroying() && bar.IsItemLaidOut(item);
-  std::unique_ptr<TzbSideBarItem> owned = Take(IndexOf(item));
+  const int now = IndexOf(item);  // the handler may have removed other items
+  if (now < 0) return;
+  std::unique_ptr<TzbSideBarItem> owned = Take(now);
   owned.reset();
   bar.ItemRemoved(item, laidOut);
   Update();
@@ -65,7 +86,7 @@ void TzbSideBarItems::Remove(TzbSideBarItem* item) {
 
 void TzbSideBarItems::Clear() {
   BeginUpdate();
-  while (!fItems.empty()) Delete(Count() - 1);
+  DeleteAll();
   EndUpdate();
 }
 

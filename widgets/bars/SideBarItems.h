@@ -44,9 +44,13 @@ class TzbSideBarItems {
  private:
   void Update();
   std::unique_ptr<TzbSideBarItem> Take(int index);
+  bool IsRemoving(const TzbSideBarItem* item) const;
+  // Deletes the items from the last, but those whose removal is already under way.
+  void DeleteAll();
 
   TzbSideGroup* fGroup;
   std::vector<std::unique_ptr<TzbSideBarItem>> fItems;
+  std::vector<const TzbSideBarItem*> fRemoving;  // items whose OnDeleteItem runs
   int fUpdateCount = 0;
 };
 

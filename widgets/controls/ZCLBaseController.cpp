@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLBaseController.h"
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace zyn {
@@ -26,20 +28,18 @@ void TZCLBaseController::UnregisterLink(TZCLChangeLink* link) {
 }
 
 void TZCLBaseController::Changed() {
-  if (IsLoading()) return;
-  // The inherited change event honours the update lock.
-  bool fired = false;
-  const TZCLNotifyEvent saved = OnChange;
-  OnChange = [&](QObject* sender) {
-    fired = true;
-    if (saved) saved(sender);
-  };
+  if (IsLoading() || IsUpdating()) return;
+  // The inherited change event honours the update lock (tested above); OnChange stays the user's
+  // handler throughout, so one that throws leaves nothing of this call behind. A handler may free
+  // the controller or take links off: neither is touched afterwards.
+  const QPointer<TZCLBaseController> self(this);
   TZCLCustomComponent::Changed();
-  OnChange = saved;
-  if (!fired) return;
   const std::vector<TZCLChangeLink*> links = fLinks;
-  for (TZCLChangeLink* link : links)
+  for (TZCLChangeLink* link : links) {
+    if (!self) return;
+    if (std::find(fLinks.begin(), fLinks.end(), link) == fLinks.end()) continue;
     if (link->OnChange) link->OnChange(this);
+  }
 }
 
 }  // namespace zyn

@@ -726,7 +726,9 @@ bool TZCLCustomMaskEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers) {
       }
       const int keep = key == Qt::Key_Backspace && FSelLength == 0 ? FCaretPos - 1 : FCaretPos;
       QString text = FText;
-      for (int i = start; i < start + length && i <= text.size(); ++i) text[i - 1] = tmpl[i - 1];
+      // Positions of the template return to it; characters beyond the template (a text set longer
+      // than the mask) have no template character and stay, as the suffix does.
+      for (int i = start; i < start + length && i <= text.size() && i <= tmpl.size(); ++i) text[i - 1] = tmpl[i - 1];
       if (text != FText) {
         FSelStart = 1;
         FSelLength = static_cast<int>(FText.size());

@@ -184,6 +184,10 @@ void TZCLImageListItem::ReadBody(TZCLByteReader& r, std::uint8_t flags) {
   QImage mask;
   if (fMasked && !mask.loadFromData(ReadDataBlock(r), "BMP"))
     throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
+  // The strip holds the images side by side: a count it has no room for (whose width may not even
+  // fit a number) marks damaged data, not an image list.
+  if (static_cast<std::int64_t>(count) * fWidth > images.width())
+    throw EListData(FromQString(QStringLiteral("Bitmap ist ungültig")));
   AddBitmap(images.convertToFormat(QImage::Format_RGB32).copy(0, 0, count * fWidth, fHeight));
   if (mask.isNull()) return;
   // The stored mask replaces the one taken from the transparent colours.

@@ -245,7 +245,10 @@ void TZCLBaseGraphicButton::mousePressEvent(QMouseEvent* event) {
     next = bstPushed;
   SetState(next);
   if (FRepeatedClick) {
+    // The click handler may delete the button: no timer is started for a deleted one.
+    const QPointer<TZCLBaseGraphicButton> self(this);
     Click();
+    if (!self) return;
     fRepeatTimer =
         std::make_unique<TZCLTimer>(FRepeatingDelay, [this](QObject*) { RepeatTick(); }, true, FUseGlobalTimer);
   }
@@ -283,9 +286,10 @@ void TZCLBaseGraphicButton::mouseReleaseEvent(QMouseEvent* event) {
   } else {
     SetState(FPressed ? bstDown : bstUp);
   }
+  // The pointer is evaluated again: the click may have moved, hidden or deleted the button.
+  const QPointer<TZCLBaseGraphicButton> self(this);
   if (inside && !FRepeatedClick) Click();
-  // The pointer is evaluated again: the click may have moved or hidden the button.
-  if (!isEnabled()) return;
+  if (!self || !isEnabled()) return;
   const bool over = rect().contains(mapFromGlobal(QCursor::pos())) && underMouse();
   fReevaluating = true;
   if (FPressed)

@@ -948,6 +948,40 @@ TEST_F(BarCustomizingTest, ACommandFreedWhileItIsDraggedEndsTheDrag) {
   EXPECT_EQ(Names(Hilfe()->ItemLinks()), std::vector<std::string>{"Inhalt1"});
 }
 
+// A drag over a menu entry opens its menu; the menu's OnPopup frees the dragged command, which ends
+// the drag inside the move or inside the Ctrl key's change to copying. Nothing of the ended drag is
+// read afterwards (ASan), and nothing is dropped.
+TEST_F(BarCustomizingTest, AnOnPopupThatFreesTheDraggedCommandEndsTheMoveOrCopyKey) {
+  ASSERT_NE(Start(), nullptr);
+  int popups = 0;
+  for (const bool byCtrl : {false, true}) {
+    SCOPED_TRACE(byCtrl ? "Ctrl" : "a move");
+    const char* entry = byCtrl ? "Einstellungen1" : "Hilfe1";  // a menu not opened before
+    static_cast<TzbBarSubItem*>(D().Item(entry))->OnPopup = [&](TzbBarItem&) {
+      ++popups;
+      if (TzbBarItem* dragged = D().Item("Hilfe2")) M().FreeItem(dragged);
+    };
+    const QPoint over = D().CenterOf(*D().MenuBarEntry(entry));
+    auto* dragged = M().CreateItem<TzbBarButton>();
+    dragged->Name = "Hilfe2";
+    dragged->SetCaption("Hilfe zum Programm");
+    popups = 0;
+    const TPoint grab = byCtrl ? Point(over.x(), over.y()) : Point(0, 0);
+    ASSERT_NE(TzbBarDragAndDrop::Begin(M(), dragged, nullptr, grab), nullptr);
+    if (byCtrl)
+      D().KeyPress(Qt::Key_Control, Qt::ControlModifier);
+    else
+      D().Move(over);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+    EXPECT_EQ(D().Item("Hilfe2"), nullptr);
+    if (byCtrl) D().KeyRelease(Qt::Key_Control);
+    D().Release(over);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(BarCustomizingTest, AToolbarWithoutLinksTakesItsFirstLinkAnywhereInItsClientArea) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* hilfe = Hilfe();

@@ -9,6 +9,7 @@
 #include "widgets/bars/BarButtons.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -499,6 +500,40 @@ TEST_F(BarEditItems, AChangeHandlerThatFreesTheControlEndsEnterAndTab) {
     QApplication::processEvents();
     EXPECT_EQ(edit->Text(), "neu");
     EXPECT_EQ(Control("Suche"), nullptr);
+    EXPECT_NE(demo.WindowOf(bar), nullptr);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
+}
+
+// An OnCurChange that hides the combo frees its control while it is edited: by typing, by the Down
+// key and by the wheel (both show the next entry); nothing of the freed control is read (ASan).
+TEST_F(BarEditItems, ACurChangeHandlerThatFreesTheComboEndsTheTypingKeyOrWheel) {
+  combo->SetItems({"Liste", "Baum", "Details"});
+  combo->OnCurChange = [this](TzbBarItem&) {
+    ++curChanges;
+    combo->SetVisible(ivNever);
+  };
+  for (const char* how : {"typing", "down", "wheel"}) {
+    SCOPED_TRACE(how);
+    combo->SetItemIndex(-1);
+    combo->SetVisible(ivAlways);
+    QApplication::processEvents();
+    TzbBarEditControl* c = StartEditing("Ansicht");
+    ASSERT_TRUE(c && c->Focused());
+    curChanges = 0;
+    QPointer<QLineEdit> editor = c->Editor();
+    if (std::string(how) == "typing") {
+      QTest::keyClick(editor, Qt::Key_X);
+    } else if (std::string(how) == "down") {
+      QTest::keyClick(editor, Qt::Key_Down);
+    } else {
+      QWheelEvent down(QPointF(3, 3), editor->mapToGlobal(QPointF(3, 3)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                       Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(editor, &down);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(curChanges, 1);
+    EXPECT_EQ(Control("Ansicht"), nullptr);
     EXPECT_NE(demo.WindowOf(bar), nullptr);
     if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
   }

@@ -388,6 +388,61 @@ TEST_F(BarItemKinds, AClosedDropDownMenuLeavesItsBarNotOpenedByAClick) {
   QApplication::processEvents();
 }
 
+// Handlers that free the item they run for, each through the demo form: the manager's OnClickItem
+// frees a toolbar button, a recent-files entry's OnClick frees the list, an OnDestroy frees its own
+// item again. The click or the free ends without reading the freed item (ASan), and the item goes
+// once.
+TEST_F(BarItemKinds, HandlersThatFreeTheirOwnItemEndWithoutIt) {
+  {
+    SCOPED_TRACE("OnClickItem");
+    int ownClicks = 0;
+    Item("Neu1")->OnClick = [&](TzbBarItem&) { ++ownClicks; };
+    const auto saved = Manager->OnClickItem;
+    Manager->OnClickItem = [](TzbBarManager& m, TzbBarItem& item) {
+      if (item.Name == "Neu1") m.FreeItem(&item);
+    };
+    TzbBarItemControl* neu = ControlIn(WindowOf(Toolbars[0]), "Neu1");
+    ASSERT_NE(neu, nullptr);
+    ClickControl(*neu);
+    QApplication::processEvents();
+    EXPECT_EQ(Item("Neu1"), nullptr);
+    EXPECT_EQ(ownClicks, 0);
+    Manager->OnClickItem = saved;
+  }
+  {
+    SCOPED_TRACE("a recent-files entry");
+    TzbBar* bar = AddRecentFilesBar();
+    auto* mru = static_cast<TzbBarMRUListItem*>(Item("MRU"));
+    mru->RemoveItemOnClick = true;
+    int clicks = 0;
+    mru->OnClick = [&](TzbBarItem& item) {
+      ++clicks;
+      Manager->FreeItem(&item);
+    };
+    ClickControl(*ControlIn(WindowOf(bar), "MRU"));
+    QApplication::processEvents();
+    TzbBarSubMenuControl* menu = MenuOf("MRU");
+    ASSERT_NE(menu, nullptr);
+    ClickControl(*menu->ItemLinks().ShownLinks()[1]->Control());
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Item("MRU"), nullptr);
+    EXPECT_EQ(ControlIn(WindowOf(bar), "MRU"), nullptr);
+  }
+  {
+    SCOPED_TRACE("OnDestroy");
+    int destroyed = 0;
+    Item("Speichern1")->OnDestroy = [&](TzbBarItem& item) {
+      ++destroyed;
+      Manager->FreeItem(&item);
+    };
+    Manager->FreeItem(Item("Speichern1"));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(Item("Speichern1"), nullptr);
+    EXPECT_EQ(ControlIn(WindowOf(Toolbars[0]), "Speichern1"), nullptr);
+  }
+}
+
 TEST_F(BarItemKinds, ARecentFilesListOnAToolbarOpensItsEntries) {
   TzbBar* bar = AddRecentFilesBar();
   TzbBarItemControl* mru = ControlIn(WindowOf(bar), "MRU");

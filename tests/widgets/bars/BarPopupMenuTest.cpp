@@ -11,10 +11,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zyn {
@@ -207,6 +209,61 @@ TEST_F(BarPopupMenu, PopupMenuLinksOpenTheMenuForAControlAndItsChildren) {
   EXPECT_EQ(opened, 3) << "the edit is not served without ProcessChildren";
   delete panel;
   EXPECT_EQ(link->Control(), nullptr);
+}
+
+// An OnAction may free a popup-menu link still to be asked, or its own: a right click, the context
+// key or a key asked as a shortcut goes on over the links still there, reading no freed one (ASan).
+// (The context key asks the links once more when no menu opened.)
+TEST_F(BarPopupMenu, AnOnActionThatFreesLinksLeavesTheRestAsked) {
+  demo.Form.show();
+  QApplication::processEvents();
+  auto* panel = new QWidget(demo.Client);
+  panel->setGeometry(0, 0, 160, 60);
+  auto* edit = new QLineEdit(panel);
+  edit->setGeometry(10, 10, 120, 24);
+  panel->show();
+  QApplication::setActiveWindow(&demo.Form);
+  edit->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+  int opened = 0;
+  popup.OnPopup = [&](TzbBarPopupMenu&) { ++opened; };
+  TzbBarPopupMenuLinks& links = demo.Manager->PopupMenuLinks();
+  const std::pair<const char*, bool> cases[] = {
+      {"right click", false}, {"shortcut", false}, {"shortcut", true}, {"Shift+F10", true}};
+  for (const auto& [how, itself] : cases) {
+    SCOPED_TRACE(std::string(how) + (itself ? ", the link frees itself" : ", a later link is freed"));
+    TzbBarPopupMenuLink* first = links.Add();
+    TzbBarPopupMenuLink* second = links.Add();
+    std::vector<std::string> asked;
+    for (TzbBarPopupMenuLink* link : {first, second}) {
+      link->SetControl(panel);
+      link->SetPopupMenu(&popup);
+    }
+    TzbBarPopupMenuLink* freed = itself ? first : second;
+    first->OnAction = [&links, &asked, freed](TzbBarPopupMenuLink&, int&, int&, bool, bool& allow) {
+      asked.push_back("first");
+      allow = false;
+      links.Delete(freed);  // the last thing the handler does
+    };
+    second->OnAction = [&asked](TzbBarPopupMenuLink&, int&, int&, bool, bool& allow) {
+      asked.push_back("second");
+      allow = false;
+    };
+    const std::string h = how;
+    if (h == "right click")
+      demo.Click(edit->mapToGlobal(QPoint(20, 12)), Qt::RightButton);
+    else if (h == "Shift+F10")
+      demo.Key(Qt::Key_F10, Qt::ShiftModifier);
+    else
+      demo.Key(Qt::Key_F7, Qt::ControlModifier);
+    const std::size_t expected = itself ? 2 : 1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked.size() >= expected; }));
+    if (h == "Shift+F10") asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    EXPECT_EQ(asked, itself ? (std::vector<std::string>{"first", "second"}) : std::vector<std::string>{"first"});
+    EXPECT_EQ(opened, 0);
+    links.Delete(itself ? second : first);
+  }
 }
 
 // A key that the focused control claims for itself (it accepts the key's shortcut override, as a

@@ -197,6 +197,35 @@ TEST_F(SpinEdit, ButtonsHeldWithTheMouseRepeatAndTheWheelSteps) {
   EXPECT_TRUE(IsRectEmpty(Control()->ButtonsRect()));
 }
 
+// A button handler that hides the spin edit frees its control: on the press's first step, and on a
+// step of the repeat while the button is held. Nothing of the freed control is read (ASan), and no
+// repeat goes on without it.
+TEST_F(SpinEdit, AButtonHandlerThatFreesTheControlEndsThePressOrTheRepeat) {
+  for (const std::size_t freeingStep : {1u, 3u}) {
+    SCOPED_TRACE(freeingStep);
+    spin->SetVisible(ivAlways);
+    QApplication::processEvents();
+    TzbBarSpinEditControl* c = Control();
+    ASSERT_NE(c, nullptr);
+    buttons.clear();
+    spin->OnButtonClick = [&](TzbBarSpinEdit&, TzbBarSpinEditButton b) {
+      buttons.push_back(b);
+      if (buttons.size() == freeingStep) spin->SetVisible(ivNever);
+    };
+    const QPoint at = ButtonPoint(*c, true);
+    demo.Press(at);
+    if (freeingStep > 1) {
+      ASSERT_TRUE(c->Repeating());
+      ASSERT_TRUE(QTest::qWaitFor([&] { return buttons.size() >= freeingStep; }));
+    }
+    EXPECT_EQ(Control(), nullptr);
+    demo.Release(at);
+    QApplication::processEvents();
+    EXPECT_EQ(buttons.size(), freeingStep);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
+}
+
 // In a drop-down menu the spin edit shows its caption, its buttons step the number and Enter
 // stores it and closes the menu.
 TEST_F(SpinEdit, WorksInADropDownMenu) {

@@ -247,6 +247,38 @@ TEST_F(TreeCombo, AChangeHandlerThatFreesTheComboEndsTheTreesClickOrKey) {
   }
 }
 
+// The tree's own double-click handling runs the handlers of the tree first; one that frees the
+// double-clicked node leaves nothing to choose, and the freed node is not read (ASan).
+TEST_F(TreeCombo, AHandlerThatFreesTheDoubleClickedNodeChoosesNothing) {
+  combo->ChooseByDblClick = true;
+  const std::string before = combo->Text();
+  ASSERT_NE(Open(), nullptr);
+  TzbBarTreeView& tree = combo->Tree();
+  // The handler of the press that the double click's own handling makes frees the node.
+  struct TDoubleClickSeen : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonDblClick) seen = true;
+      return false;
+    }
+  } watch;
+  tree.viewport()->installEventFilter(&watch);
+  int freed = 0;
+  QObject::connect(&tree, &QTreeWidget::itemPressed, &tree, [&](QTreeWidgetItem* node) {
+    if (!watch.seen || freed > 0) return;
+    ++freed;
+    delete node;
+  });
+  TTreeNode* upper = combo->FindNode("Obergeschoss");
+  ASSERT_NE(upper, nullptr);
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, tree.visualItemRect(upper).center());
+  QApplication::processEvents();
+  EXPECT_EQ(freed, 1);
+  EXPECT_EQ(combo->FindNode("Obergeschoss"), nullptr);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(combo->Text(), before);
+}
+
 TEST_F(TreeCombo, CloseButtonAndSizeGrip) {
   ASSERT_NE(Open(), nullptr);
   TzbBarTreeViewPopup& popup = combo->Popup();

@@ -605,6 +605,74 @@ TEST_F(SideBarDrag, CtrlCopiesAndAPlainDropOnAnotherSideBarMoves) {
   EXPECT_FALSE(left->IsDragging());
 }
 
+// Handlers of a drop that free what the drop stands on: the new item, the dragged item or the side
+// bar taking it (OnDragDropItem), the side bar the drag started from (OnEndDrag), and an
+// OnDeleteItem of the moved item that removes it again and another item. The drop ends without
+// reading what went (ASan), and every item goes once.
+TEST_F(SideBarDrag, DropHandlersThatFreeWhatTheDropStandsOn) {
+  QPointer<TzbSideBar> source = left, target = right;
+  const auto dragA1 = [&](Qt::KeyboardModifiers modifiers) {
+    Drag(source, source->Groups()[0]->Items()[1], target, ItemCentre(*target, *target->Groups()[0]->Items()[0]),
+         modifiers);
+  };
+  {
+    SCOPED_TRACE("the new item");
+    right->OnDragDropItem = [](TzbSideBarDragObject&, TzbSideBarItem*, TzbSideBarItem* made, bool) {
+      made->Collection().Remove(made);
+    };
+    dragA1(Qt::ControlModifier);
+    EXPECT_EQ(Captions(left, 0), "A0 A1 A2 ");
+    EXPECT_EQ(Captions(right, 0), "A0 A1 A2 ");
+    EXPECT_EQ(right->SelectedItem(), nullptr);
+  }
+  {
+    SCOPED_TRACE("the dragged item");
+    right->OnDragDropItem = [](TzbSideBarDragObject&, TzbSideBarItem* dragged, TzbSideBarItem*, bool) {
+      dragged->Collection().Remove(dragged);
+    };
+    dragA1(Qt::NoModifier);
+    EXPECT_EQ(Captions(left, 0), "A0 A2 ");
+    EXPECT_EQ(Captions(right, 0), "A1 A0 A1 A2 ");
+  }
+  {
+    SCOPED_TRACE("an OnDeleteItem that removes the moved item again and another one");
+    right->OnDragDropItem = nullptr;
+    std::vector<std::string> deleted;
+    left->OnDeleteItem = [&](TzbSideBar&, TzbSideBarItem& item) {
+      deleted.push_back(item.Caption());
+      TzbSideBarItems& items = item.Collection();
+      items.Remove(&item);
+      if (items.Count() > 1) items.Remove(items[items.Count() - 1] == &item ? items[0] : items[items.Count() - 1]);
+    };
+    dragA1(Qt::NoModifier);  // moves A2
+    EXPECT_EQ(deleted, (std::vector<std::string>{"A2", "A0"}));
+    EXPECT_EQ(Captions(left, 0), "");
+    EXPECT_EQ(Captions(right, 0), "A2 A1 A0 A1 A2 ");
+    left->OnDeleteItem = nullptr;
+    left->Groups()[0]->Items().Add()->SetCaption("N0");
+    left->Groups()[0]->Items().Add()->SetCaption("N1");
+  }
+  {
+    SCOPED_TRACE("the side bar taking the drop");
+    right->OnDragDropItem = [&](TzbSideBarDragObject&, TzbSideBarItem*, TzbSideBarItem*, bool) { delete target.data(); };
+    dragA1(Qt::NoModifier);
+    EXPECT_TRUE(target.isNull());
+    EXPECT_FALSE(left->IsDragging());
+    EXPECT_EQ(Captions(left, 0), "N0 N1 ");
+  }
+  {
+    SCOPED_TRACE("the side bar the drag started from");
+    int ended = 0;
+    left->OnEndDrag = [&](TzbSideBar&, TzbSideBar*, const TPoint&) {
+      ++ended;
+      delete source.data();
+    };
+    Drag(source, source->Groups()[0]->Items()[0], source, ItemCentre(*source, *source->Groups()[0]->Items()[1]));
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(source.isNull());
+  }
+}
+
 TEST_F(SideBarDrag, DraggingOverACaptionOpensThatGroup) {
   TzbSideBarItem* a0 = left->Groups()[0]->Items()[0];
   const QPoint from = ItemCentre(*left, *a0);

@@ -53,6 +53,36 @@ TEST(ImageList, StripAndTheImageInterface) {
   EXPECT_EQ(copy.Item(0)->Image(4).pixel(3, 2), item->Image(4).pixel(3, 2));
 }
 
+// A damaged image list whose count of images does not fit its strip (count * width even beyond a
+// number) is refused, and the list loaded into keeps what it had.
+TEST(ImageList, ACountTheStripHasNoRoomForIsRefused) {
+  EnsureApp();
+  TZCLImageList list;
+  auto* item = list.Item(list.AddItem());
+  item->AddBitmap(Strip(2, 16, 16));
+  const QByteArray data = list.SaveToStream(false);
+  // height, width, alloc-by, masked flag, then the count (little endian).
+  QByteArray sizes;
+  for (const std::uint32_t v : {16u, 16u, static_cast<std::uint32_t>(item->AllocBy())})
+    for (int b = 0; b < 4; ++b) sizes += static_cast<char>((v >> (8 * b)) & 0xFF);
+  sizes += '\0';
+  sizes += QByteArray("\x02\x00\x00\x00", 4);
+  const int at = static_cast<int>(data.indexOf(sizes));
+  ASSERT_GE(at, 0);
+  for (const std::uint32_t count : {3u, 0x10000001u, 0x08000001u}) {
+    SCOPED_TRACE(count);
+    QByteArray damaged = data;
+    for (int b = 0; b < 4; ++b) damaged[at + 13 + b] = static_cast<char>((count >> (8 * b)) & 0xFF);
+    TZCLImageList target;
+    target.Item(target.AddItem())->AddBitmap(Strip(1, 16, 16));
+    EXPECT_THROW(target.LoadFromStream(damaged, false), EListData);
+    EXPECT_EQ(target.GetImageCount(0), 1);
+  }
+  TZCLImageList copy;
+  copy.LoadFromStream(data, false);
+  EXPECT_EQ(copy.GetImageCount(0), 2);
+}
+
 TEST(ImageList, TooManyImages) {
   EnsureApp();
   TZCLImageListItem item;

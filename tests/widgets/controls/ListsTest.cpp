@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace zyn {
 namespace {
 
@@ -185,6 +187,42 @@ TEST(Lists, ChangeLinksHearTheController) {
   TZCLWaveList copy;
   copy.Assign(list);
   EXPECT_EQ(copy.Count(), 3);
+}
+
+// A change handler that throws leaves the controller's OnChange as it was: the next change runs the
+// handler once more and the links hear it. A link's handler may take another link off or free the
+// controller: the rest is not touched (AddressSanitizer reports any read).
+TEST(Lists, ChangeHandlersThatThrowOrFreeLeaveTheControllerSound) {
+  auto list = std::make_unique<TZCLWaveList>();
+  TZCLChangeLink first, last;
+  auto second = std::make_unique<TZCLChangeLink>();
+  int handled = 0, heardFirst = 0, heardLast = 0;
+  bool throws = true;
+  list->OnChange = [&](QObject*) {
+    ++handled;
+    if (throws) throw std::runtime_error("Änderung abgelehnt");
+  };
+  first.OnChange = [&](QObject*) {
+    ++heardFirst;
+    second.reset();
+  };
+  second->OnChange = [&](QObject*) { ADD_FAILURE() << "a link taken off hears nothing"; };
+  last.OnChange = [&](QObject*) {
+    ++heardLast;
+    list.reset();
+  };
+  list->RegisterLink(&first);
+  list->RegisterLink(second.get());
+  list->RegisterLink(&last);
+  EXPECT_THROW(list->AddItem(), std::runtime_error);
+  EXPECT_EQ(handled, 1);
+  throws = false;
+  list->Changed();
+  EXPECT_EQ(handled, 2);
+  EXPECT_EQ(heardFirst, 1);
+  EXPECT_EQ(heardLast, 1);
+  EXPECT_EQ(list, nullptr);
+  EXPECT_EQ(first.Sender(), nullptr);
 }
 
 TEST(Lists, BitmapBlocksOfEachPixelFormat) {

@@ -460,6 +460,24 @@ TEST_F(MaskEditTest, ACutThatNoLongerFitsTheMaskIsTakenBack) {
   EXPECT_EQ(fEdit->Text(), QStringLiteral("134"));
 }
 
+// Backspace and Delete over characters beyond a custom mask's template (a text set longer than the
+// mask) read no template character that is not there: those characters stay, Backspace steps back.
+TEST_F(MaskEditTest, BackspaceAndDeleteBeyondTheMasksTemplate) {
+  fEdit->SetDataType(mdCustomMask);
+  fEdit->SetMask(QStringLiteral("00"));
+  const QString text = QStringLiteral("12345678901234567890123456789012345678901234567890");
+  fEdit->SetText(text);
+  ASSERT_EQ(fEdit->Text(), text);
+  fEdit->SetCaretPos(51);
+  Key(fEdit, Qt::Key_Backspace);
+  EXPECT_EQ(fEdit->Text(), text);
+  EXPECT_EQ(fEdit->CaretPos(), 50);
+  fEdit->SetCaretPos(40);
+  Key(fEdit, Qt::Key_Delete);
+  EXPECT_EQ(fEdit->Text(), text);
+  EXPECT_EQ(fEdit->CaretPos(), 40);
+}
+
 TEST_F(DateTyping, WheelStepsTheFieldAndEnterCanValidate) {
   QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                  Qt::NoScrollPhase, false);

@@ -258,6 +258,25 @@ TEST_F(SpeedButtonTest, DropDownMenuActionMayDeleteTheButton) {
   EXPECT_FALSE(menu.isVisible());
 }
 
+// A click handler that deletes its button, on the release and on the press of a repeating one:
+// the button reads nothing of itself afterwards (AddressSanitizer reports any read).
+TEST_F(SpeedButtonTest, AClickHandlerMayDeleteTheButton) {
+  for (const bool repeating : {false, true}) {
+    SCOPED_TRACE(repeating ? "repeating, on the press" : "on the release");
+    QPointer<TZCLSpeedButton> button = fButtons[repeating ? 1 : 0];
+    button->SetRepeatedClick(repeating);
+    int clicks = 0;
+    button->OnClick = [&](QObject*) {
+      ++clicks;
+      delete button.data();
+    };
+    Mouse(button, QEvent::MouseButtonPress, QPoint(5, 5));
+    if (button) Mouse(button, QEvent::MouseButtonRelease, QPoint(5, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(button);
+  }
+}
+
 // The caption is drawn in the font's colour, in EnterColor while hot when the hot colour change
 // and hot tracking are on.
 TEST_F(SpeedButtonTest, CaptionTakesTheFontColourOrTheEnterColourWhileHot) {
