@@ -21,4 +21,6 @@ fi
 # The tests spend much of their time waiting for the simulated bus, timers and the X server: three
 # test processes per core finish sooner than one, and no test depends on having a core to itself
 # (none asserts a wall-clock time; scripts/test-under-load.sh runs this command on a busy machine).
-exec ctest --preset dev -j "$((jobs * 3))"
+# The two tests of the label "build" (the include check and the release programme) build at the
+# lowest priority beside the others and take two places more.
+exec ctest --preset dev -j "$((jobs * 3 + 2))"
