@@ -171,9 +171,10 @@ void TFrUhren::BoxChanged(TWeekdayBox* box, bool on) {
   TUhr* clock = SelectedItem();
   if (Updating() || !clock) return;
   (on ? clock->EinTage : clock->AusTage) = box->DayMask();
-  if (IsValidTimeText(box->Time())) {
+  // Only a complete time is stored; leaving an incomplete one reports it and resets it to 00:00.
+  if (const QString time = box->Edit()->ValidTime(); !time.isEmpty()) {
     try {
-      on ? clock->SetEinZeit(FromQString(box->Time())) : clock->SetAusZeit(FromQString(box->Time()));
+      on ? clock->SetEinZeit(FromQString(time)) : clock->SetAusZeit(FromQString(time));
     } catch (const std::exception&) {
     }
   }
@@ -270,9 +271,10 @@ void TFrTagesUhren::TimeEdited(TTimeEdit* edit, bool on) {
   TUhr* clock = SelectedItem();
   if (Updating() || !clock) return;
   // Only a complete time is stored; leaving an incomplete one reports it.
-  if (!IsValidTimeText(edit->Text())) return;
+  const QString time = edit->ValidTime();
+  if (time.isEmpty()) return;
   try {
-    on ? clock->SetEinZeit(FromQString(edit->Text())) : clock->SetAusZeit(FromQString(edit->Text()));
+    on ? clock->SetEinZeit(FromQString(time)) : clock->SetAusZeit(FromQString(time));
   } catch (const std::exception&) {
     return;
   }

@@ -51,6 +51,7 @@ void TKennlinienEditor::SetKennlinie(TZYNKennlinie* curve) {
   fKennlinie = curve;
   if (curve) Margins.SetCaption(ToQString(curve->DisplayName));
   fPoints = NoSetPoints();
+  fBlank = curve && IsBlankCurve(curve->Werte);
   update();
 }
 
@@ -67,13 +68,14 @@ void TKennlinienEditor::SetCrossHair(bool on) {
 }
 
 void TKennlinienEditor::Interpolate() {
-  if (fKennlinie) InterpolateCurve(fPoints, fKennlinie->Werte);
+  if (fKennlinie) InterpolateCurve(fPoints, fKennlinie->Werte, fBlank);
   update();
 }
 
 void TKennlinienEditor::Clear() {
   if (fKennlinie) fKennlinie->Werte.fill(0);
   fPoints = NoSetPoints();
+  fBlank = fKennlinie != nullptr;
   update();
 }
 

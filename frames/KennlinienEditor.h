@@ -80,7 +80,8 @@ class TKennlinienEditor : public QFrame {
   bool CrossHair() const { return fCrossHair; }
   void SetCrossHair(bool on);
 
-  // Fills the curve between the set points.
+  // Fills the curve between the set points; behind the last one only a curve that was blank when
+  // shown or cleared takes the point's value.
   virtual void Interpolate();
   // All 256 bytes of the shown curve 0, no set points.
   void Clear();
@@ -106,6 +107,9 @@ class TKennlinienEditor : public QFrame {
   void MouseMoved(int x, int y, Qt::KeyboardModifiers shift);
 
   TZYNKennlinie* fKennlinie = nullptr;
+  // The curve was blank (all 0) when it was shown or cleared: its bytes behind the last set point
+  // follow that point. A curve drawn before keeps them.
+  bool fBlank = false;
   QColor fColor = Qt::white;
   bool fCrossHair = false;
   TSetPoints fPoints = NoSetPoints();

@@ -579,10 +579,7 @@ bool TMainForm::CloseProjectForPage() {
 
 int TMainForm::CloseProject(bool leavePage) {
   if (!GProjekt) return 1;
-  if (FM->CurrentFrameObject()) {
-    if (auto* page = dynamic_cast<IFrameMessage*>(FM->CurrentFrameObject()->Frame()))
-      if (page->AskApplyChanges() == 2) return 2;  // the page keeps its edits and the project stays
-  }
+  if (FM->AskCurrentFrame() == 2) return 2;  // the page keeps its edits and the project stays
   int answer = 1;
   if (GProjekt->Modified) {
     answer = TranslatedMessageDlg(TranslateText(Ansi("Das Projekt wurde geändert.")) + "\r" +

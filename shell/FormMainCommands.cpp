@@ -90,9 +90,7 @@ void TMainForm::SaveCommand() {
     SaveAsCommand();  // a project without a file name asks for one
     return;
   }
-  if (FM->CurrentFrameObject())
-    if (auto* page = dynamic_cast<IFrameMessage*>(FM->CurrentFrameObject()->Frame()))
-      if (page->AskApplyChanges() == 2) return;
+  if (FM->AskCurrentFrame() == 2) return;
   TOwnFileSave result;
   {
     TWaitCursor wait;

@@ -1,6 +1,7 @@
 #include "shell/FrameManager.h"
 
 #include "shell/Translation.h"
+#include "widgets/common/InPlaceEditors.h"
 
 #include <QResizeEvent>
 
@@ -89,14 +90,20 @@ void TFrameManager::LeaveFrame(TFrameObject* entry) {
   fCurrentFrame.clear();
 }
 
+int TFrameManager::AskCurrentFrame() {
+  if (!fCurrentObject) return 6;
+  CommitInPlaceEditors(fCurrentObject->Frame());
+  // A page without the contract has nothing pending.
+  auto* page = dynamic_cast<IFrameMessage*>(fCurrentObject->Frame());
+  return page ? page->AskApplyChanges() : 6;
+}
+
 void TFrameManager::SetCurrentFrame(const QString& name) {
   // Only the current name in its own spelling is no switch; another spelling of it leaves the page
   // and enters it again under the new spelling.
   if (name == fCurrentFrame) return;
   if (fCurrentObject) {
-    // A page without the contract has nothing pending; it is left like any other.
-    auto* page = dynamic_cast<IFrameMessage*>(fCurrentObject->Frame());
-    if (page && page->AskApplyChanges() == 2) return;
+    if (AskCurrentFrame() == 2) return;
     LeaveFrame(fCurrentObject);
   }
   const int index = fFrames.IndexOf(name);

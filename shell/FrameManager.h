@@ -91,6 +91,11 @@ class TFrameManager : public QFrame {
   // case ignored) leaves the page and enters it again, and CurrentFrame keeps the caller's spelling.
   void SetCurrentFrame(const QString& name);
   TFrameObject* CurrentFrameObject() const { return fCurrentObject; }
+  // Asks the current page whether its pending edits are applied (6 yes, 7 no, 2 cancel: the page
+  // stays; 6 without a page). A text still typed into an in-place editor of the page's grids, trees
+  // and lists is taken first, as Return takes it: every save, close, build and page switch asks
+  // here, so none of them reads the project without that text.
+  int AskCurrentFrame();
 
   void SaveFrame() { fSavedFrame = fCurrentFrame; }
   void RestoreFrame();

@@ -12,7 +12,13 @@ TSetPoints NoSetPoints() {
   return p;
 }
 
-void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve) {
+bool IsBlankCurve(const std::array<uint8_t, 256>& curve) {
+  for (const uint8_t v : curve)
+    if (v != 0) return false;
+  return true;
+}
+
+void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve, bool fillTail) {
   int a = 0;
   for (int i = 1; i <= 255; ++i) {
     if (points[static_cast<size_t>(a)] == -1 || points[static_cast<size_t>(i)] == -1) continue;
@@ -21,9 +27,10 @@ void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve)
     for (int j = a; j <= i; ++j) curve[static_cast<size_t>(j)] = static_cast<uint8_t>(RoundEven((j - a) * slope) + pa);
     a = i;
   }
-  // Behind the last set point the curve holds its value: a new curve would otherwise fall back to 0
-  // there (the dimmer off at the top positions).
-  if (points[0] == -1) return;
+  // Behind the last set point a blank curve holds the point's value: a new curve would otherwise fall
+  // back to 0 there (the dimmer off at the top positions). A drawn curve keeps its bytes there, so
+  // reshaping its start leaves the rest as the user had it.
+  if (!fillTail || points[0] == -1) return;
   for (int j = a + 1; j <= 255; ++j) curve[static_cast<size_t>(j)] = static_cast<uint8_t>(points[static_cast<size_t>(a)]);
 }
 

@@ -15,9 +15,12 @@ using TSetPoints = std::array<int, 256>;
 TSetPoints NoSetPoints();
 
 // Rebuilds the curve as straight segments from position 0 through every set point in order
-// (halves rounded to the even neighbour). Bytes behind the last set point take its value; without
-// a set point at position 0 nothing changes.
-void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve);
+// (halves rounded to the even neighbour). Bytes behind the last set point keep their values, or take
+// the point's value with fillTail (a blank curve being drawn); without a set point at position 0
+// nothing changes.
+void InterpolateCurve(const TSetPoints& points, std::array<uint8_t, 256>& curve, bool fillTail);
+// True when all 256 bytes of the curve are 0: a new or cleared curve, nothing drawn yet.
+bool IsBlankCurve(const std::array<uint8_t, 256>& curve);
 
 struct TChartGeometry {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;

@@ -129,6 +129,37 @@ TEST_F(CurvePageTest, EditSaveAndReload) {
   EXPECT_TRUE(page->BtnOK->isEnabled());
 }
 
+// Reshaping the start of a curve drawn before keeps the rest as it was; a new or cleared curve
+// still holds the last point's value up to the end.
+TEST_F(CurvePageTest, ReshapingPartOfACurveKeepsTheRest) {
+  page->BtnAdd->click();
+  page->BtnAdd->click();
+  TZYNKennlinie* curve = GKennlinien->Items(standard);
+  page->KTV->setCurrentItem(page->KTV->topLevelItem(standard));
+  ASSERT_EQ(page->KE->Kennlinie(), curve);
+  ClickAt(0, 0);
+  ClickAt(128, 128);
+  EXPECT_EQ(curve->Werte[255], curve->Werte[128]);  // new: the tail follows the last point
+  ClickAt(255, 255);
+  const auto drawn = curve->Werte;
+  EXPECT_EQ(drawn[200], 200);
+  // Shown again later: a new set of points over the drawn curve.
+  page->KTV->setCurrentItem(page->KTV->topLevelItem(standard + 1));
+  page->KTV->setCurrentItem(page->KTV->topLevelItem(standard));
+  ASSERT_EQ(page->KE->Kennlinie(), curve);
+  ClickAt(0, 40);
+  ClickAt(50, 40);
+  EXPECT_EQ(curve->Werte[0], 40);
+  EXPECT_EQ(curve->Werte[50], 40);
+  for (int j = 51; j < 256; ++j) ASSERT_EQ(curve->Werte[static_cast<size_t>(j)], drawn[static_cast<size_t>(j)]) << j;
+  // "Löschen" blanks it: the tail follows the last point again.
+  page->BtnDel2->click();
+  ClickAt(0, 0);
+  ClickAt(100, 60);
+  EXPECT_EQ(curve->Werte[255], curve->Werte[100]);
+  EXPECT_NE(curve->Werte[100], 0);
+}
+
 // A double click as the window system delivers it: a click, then the second press, the double
 // click and the release.
 void DoubleClick(QWidget* widget, QPoint at) {

@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <fstream>
 #include <iterator>
@@ -156,6 +157,48 @@ TEST_F(PageTest, FlagPageCancelInTheQuestionKeepsPageAndProjectOnPageChangeSaveA
   EXPECT_TRUE(form->isVisible());
   keptEverything();
   EXPECT_TRUE(answers.empty());  // each of the four asked the question
+}
+
+// A flag's name typed in the tree's in-place editor, the editor still open: saving, switching the
+// page and closing the project each take the typed name first, so the apply question comes and the
+// project gets the name.
+TEST_F(PageTest, AFlagNameStillTypedInTheTreeIsTakenBySaveSwitchAndClose) {
+  struct Case {
+    const char* command;
+    const char* name;
+  };
+  for (const Case& c : {Case{"save", "Ferienbetrieb"}, Case{"switch", "Gaestemodus"}, Case{"close", "Putzlicht"}}) {
+    SCOPED_TRACE(c.command);
+    auto* page = ShowPage<TFrMerker>("FrMerker");
+    ASSERT_NE(page, nullptr);
+    const std::string file = GProjekt->FileName;
+    QTreeWidgetItem* node = page->MTV->topLevelItem(0);
+    page->MTV->setCurrentItem(node);
+    page->MTV->setFocus();
+    QTest::keyClick(page->MTV, Qt::Key_F2);
+    QLineEdit* editor = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (editor = qobject_cast<QLineEdit*>(QApplication::focusWidget())) != nullptr; }))
+        << "F2 opens no editor";
+    ASSERT_TRUE(page->MTV->viewport()->isAncestorOf(editor));
+    editor->selectAll();
+    QTest::keyClicks(editor, QString::fromLatin1(c.name));
+    answers = {IDYES, IDYES};
+    shown.clear();
+    if (std::string(c.command) == "save") form->SaveCommand();
+    if (std::string(c.command) == "switch") form->FM->SetCurrentFrame(QStringLiteral("FrStmBearb"));
+    if (std::string(c.command) == "close") ASSERT_NE(form->CloseProject(), 2);
+    ASSERT_FALSE(shown.empty()) << "nothing was asked; " << node->text(0).toStdString();
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("Die Merker wurden geändert."))) << shown[0].toStdString();
+    if (std::string(c.command) == "switch") {
+      const TMerkerListe& flags = GProjekt->Steuermodule.GetSteuermodul(0)->Merker;
+      bool found = false;
+      for (int i = 0; i < flags.Count(); ++i) found = found || flags.GetItem(i)->DisplayName() == c.name;
+      EXPECT_TRUE(found) << "the project lacks the typed name";
+    } else {
+      EXPECT_NE(FileBytes(file).find(c.name), std::string::npos) << "the saved file lacks the typed name";
+    }
+    if (!GProjekt) break;  // closed: the last case
+  }
 }
 
 }  // namespace

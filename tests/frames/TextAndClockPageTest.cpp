@@ -192,6 +192,49 @@ TEST_F(PageTest, AnImpossibleTimeInADayBoxIsReportedWhenOKIsClicked) {
   }
 }
 
+// A minute with one digit typed is incomplete on every clock page: "12:3" is reported when the field
+// is left and reset to 00:00, and never stored as 12:30.
+TEST_F(PageTest, AnIncompleteTimeIsReportedAndResetNotCompleted) {
+  struct Case {
+    const char* page;
+    int address;
+    const char* edit;  // the time edit's name, or the day box holding it
+    bool on;
+  };
+  for (const Case& c : {Case{"FrTagesUhren", 0, "ETAus", false}, Case{"FrWochenUhren", 1, "EWEin", true},
+                        Case{"FrJRMUhren", 2, "EJAus", false}}) {
+    SCOPED_TRACE(c.page);
+    auto* page = dynamic_cast<TFrUhren*>(ShowFrame(c.page));
+    ASSERT_NE(page, nullptr);
+    TUhr* live = GProjekt->Steuermodule.GetSteuermodul(0)->Uhren.FindByAddress(c.address);
+    ASSERT_NE(live, nullptr);
+    auto* edit = page->findChild<TTimeEdit*>(QString::fromLatin1(c.edit));
+    if (!edit) edit = page->findChild<TWeekdayBox*>(QString::fromLatin1(c.edit))->Edit();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("123"));
+    ASSERT_EQ(edit->Text(), QStringLiteral("12:3 "));
+    shown.clear();
+    QTest::keyClick(edit, Qt::Key_Tab);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], QString::fromUtf8("12:3  ist keine gültige Uhrzeit!"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("00:00"));
+    QTest::mouseClick(page->BtnOK, Qt::LeftButton);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(c.on ? live->EinZeit() : live->AusZeit(), "00:00");
+    // Two typed digits are a time.
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("1235"));
+    QTest::keyClick(edit, Qt::Key_Tab);
+    QTest::mouseClick(page->BtnOK, Qt::LeftButton);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(c.on ? live->EinZeit() : live->AusZeit(), "12:35");
+    form->FM->SetCurrentFrame(QString());
+  }
+}
+
 TEST_F(PageTest, ClockPagesShowTheirKindAndShareTheNumbers) {
   auto* daily = ShowPage<TFrTagesUhren>("FrTagesUhren");
   ASSERT_NE(daily, nullptr);

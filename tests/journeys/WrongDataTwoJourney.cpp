@@ -2,15 +2,18 @@
 // unter" with a new number leaves the old project its record in "Projekte.dbf" and gives the new
 // one its own (read by python3-dbfread); a channel whose name holds an "ß" dragged onto the
 // display's screen becomes a text without it, with the message a typed "ß" gives; Ctrl+S while a
-// visualisation page's name is typed saves the new name.
+// visualisation page's name is typed saves the new name; Ctrl+S while a channel name is typed in the
+// module page's grid saves that name.
 
 #include "display/Daten.h"
 #include "display/Zeichensatz.h"
+#include "frames/FrModulBearb.h"
 #include "frames/FrProjektDateien.h"
 #include "frames/core/ProjectTables.h"
 #include "tests/journeys/DesignerJourney.h"
 #include "tests/journeys/IndependentReaders.h"
 #include "tests/support/Files.h"
+#include "tests/support/ProjectFileNames.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/VisuPageFrame.h"
 
@@ -19,9 +22,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -118,6 +123,53 @@ TEST_F(WrongDataTwo, CtrlSWhileAVisualisationPageIsRenamedSavesTheNewName) {
   EXPECT_NE(ReadWholeFile(project).find("Keller"), std::string::npos) << "the saved file lacks the new name";
   EXPECT_TRUE(WaitFor([&] { return pages->item(row)->text() == QStringLiteral("Keller"); }))
       << pages->item(row)->text().toStdString();
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// "Neues Projekt" with an output module whose first output is named "Flur", applied and saved; the
+// second output's cell double-clicked, "Treppe" typed and Ctrl+S pressed before Return: the module
+// page asks whether its changes are taken ("Ja"), and the file saved, read by the tests' own reader
+// of its records, holds the output "Treppe" beside "Flur".
+TEST_F(WrongDataTwo, CtrlSWhileAChannelNameIsTypedInTheModuleGridSavesTheName) {
+  StartProgram();
+  const std::string project = NewProject(QStringLiteral("Kanal-1"), QStringLiteral("Haus"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_NO_FATAL_FAILURE(ResizeWindow(QSize(1240, 940)));
+  SideBarClick("FrModulBearb");
+  ASSERT_TRUE(WaitForPage("FrModulBearb"));
+  ASSERT_GE(AddModuleWithNames(QStringLiteral("Ausgangsmodule"), QStringLiteral("Ausgänge"), {QStringLiteral("Flur")}),
+            0);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
+  auto* page = dynamic_cast<TFrModulBearb*>(Main().FM->GetFrame(QStringLiteral("FrModulBearb")));
+  ASSERT_NE(page, nullptr);
+  TMKGrid* grid = page->AV;
+  QTableWidgetItem* cell = grid->item(2, 2);
+  ASSERT_NE(cell, nullptr);
+  const QString before = grid->Cells(2, 2);
+  ASSERT_NE(before, QStringLiteral("Treppe"));
+  DoubleClick(grid->viewport()->mapToGlobal(grid->visualItemRect(cell).center()));
+  ASSERT_TRUE(WaitFor([&] {
+    QWidget* focus = QApplication::focusWidget();
+    return focus && grid->viewport()->isAncestorOf(focus);
+  })) << "the channel's cell did not open for typing";
+  Keys({QStringLiteral("ctrl+a")});
+  Type(QStringLiteral("Treppe"));
+  ASSERT_TRUE(WaitForKeyHandled(Qt::Key_E));
+  const auto savedAt = fs::last_write_time(project);
+  Answer(QStringLiteral("Die Moduldaten wurden geändert."), QStringLiteral("Ja"));
+  Keys({QStringLiteral("ctrl+s")});
+  ASSERT_TRUE(WaitFor([&] { return fs::last_write_time(project) != savedAt; }, 20000)) << "Ctrl+S did not save";
+  EXPECT_TRUE(WaitForDialogsHandled()) << "the module page did not ask for the typed name";
+  std::vector<TNamedRecord> records;
+  ASSERT_NO_THROW(records = ReadProjectFileNames(project));
+  std::vector<std::string> outputs;
+  for (const TNamedRecord& r : records)
+    if (r.Kind == "Ausgang") outputs.push_back(r.DisplayName);
+  EXPECT_NE(std::find(outputs.begin(), outputs.end(), "Flur"), outputs.end());
+  EXPECT_NE(std::find(outputs.begin(), outputs.end(), "Treppe"), outputs.end()) << "the saved file lacks the typed name";
+  EXPECT_EQ(grid->Cells(2, 2), QStringLiteral("Treppe"));
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }

@@ -35,7 +35,6 @@
 #include "widgets/common/ScrollingTree.h"
 #include "widgets/common/TabRows.h"
 
-#include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDragMoveEvent>
@@ -43,7 +42,6 @@
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
@@ -445,21 +443,6 @@ void TFrVisuEntwurf::FrameActivate() {
   if (handler) handler->UnlockUserInterface();
   FillPageList();
   if (PageList->count() > 0) PageList->setCurrentRow(0);
-}
-
-int TFrVisuEntwurf::AskApplyChanges() {
-  // The page list's in-place editor takes the typed name as Return does: committed to the item
-  // (which renames the page) and closed. Left open, it committed only after the save, which then
-  // wrote the old name.
-  // The open editor is the list's viewport's edit that is not hidden (a closed one waits hidden
-  // for its deletion).
-  QAbstractItemDelegate* delegate = PageList->itemDelegate();
-  for (QLineEdit* editor : PageList->viewport()->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly)) {
-    if (editor->isHidden()) continue;
-    emit delegate->commitData(editor);
-    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
-  }
-  return 6;
 }
 
 void TFrVisuEntwurf::FrameDeactivate() {

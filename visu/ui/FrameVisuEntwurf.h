@@ -47,9 +47,9 @@ class TFrVisuEntwurf : public QWidget, public IFrameMessage, public IVisuPageHos
 
   void FrameActivate() override;
   void FrameDeactivate() override;
-  // Nothing waits to be applied; a page name still being typed in the page list is taken first, so
-  // that a save that follows (Ctrl+S while typing it) has the new name.
-  int AskApplyChanges() override;
+  // Nothing waits to be applied (a page name still being typed in the page list is taken by the
+  // frame manager before it asks, as for every page).
+  int AskApplyChanges() override { return 6; }
 
   QLabel* LeftHeader;
   QTabWidget* LeftTabs;

@@ -196,8 +196,11 @@ void TFrVisuProjekt::FrameActivate() {
   CBConnectFrame->setChecked(d.UseConnectFrame);
   CBUserFrame->setChecked(d.UseUserFrame);
   fFilling = false;
+  // Filling marks the page modified, but the menu box's rule (ticking the other three) answers the
+  // user's click only: replayed after the fill, it would show and store ticks the project does not
+  // hold. The boxes show the project's four values.
   for (size_t i = 0; i < before.size(); ++i)
-    if (choices[i]->isChecked() != before[i]) Changed(choices[i]);
+    if (choices[i]->isChecked() != before[i]) fModified = true;
   const bool noPages = visu.PageCount() == 0;
   GBPages->setEnabled(noPages);
   GBSize->setEnabled(noPages);

@@ -7,9 +7,11 @@
 
 namespace zyn {
 
-// True when the text is a time of day "h:mm" or "hh:mm" (hours 0 to 23, minutes 0 to 59); blanks
-// around either number are ignored.
+// True when the text is a time of day "h:mm" or "hh:mm" (hours 0 to 23, minutes 0 to 59); the hour
+// may be padded by blanks, the minutes are two digits.
 bool IsValidTimeText(const QString& text);
+// The valid time text as "hh:mm" with two digits each; empty for a text that is no valid time.
+QString NormalTimeText(const QString& text);
 
 class TTimeEdit : public TMaskEdit {
   Q_OBJECT
@@ -20,6 +22,8 @@ class TTimeEdit : public TMaskEdit {
   QString Text() const { return displayText(); }
   void SetText(const QString& text);
 
+  // The time as "hh:mm" when every digit the mask asks for is typed and the time is valid, else empty.
+  QString ValidTime() const;
   // Checks the text; an invalid one takes the focus back and fires OnValidateError.
   bool ValidateEdit();
 

@@ -20,27 +20,31 @@ TEST(CurveRules, SegmentsThroughTheSetPoints) {
   TSetPoints p = NoSetPoints();
   p[0] = 0;
   p[255] = 255;
-  InterpolateCurve(p, curve);
+  InterpolateCurve(p, curve, false);
   for (int j = 0; j < 256; ++j) ASSERT_EQ(curve[static_cast<size_t>(j)], j);
 
   curve.fill(7);
   p = NoSetPoints();
   p[0] = 0;
   p[100] = 50;
-  InterpolateCurve(p, curve);
+  InterpolateCurve(p, curve, false);
   const uint8_t expected[] = {0, 0, 1, 2, 2, 2};  // halves to the even neighbour
   for (int j = 0; j < 6; ++j) EXPECT_EQ(curve[static_cast<size_t>(j)], expected[j]) << j;
   EXPECT_EQ(curve[100], 50);
-  EXPECT_EQ(curve[101], 50);  // behind the last point the curve holds its value
+  EXPECT_EQ(curve[101], 7);  // behind the last point a drawn curve keeps its bytes
+  EXPECT_EQ(curve[255], 7);
+  InterpolateCurve(p, curve, true);
+  EXPECT_EQ(curve[101], 50);  // a blank curve holds the last point's value there
   EXPECT_EQ(curve[255], 50);
 
   curve.fill(9);
   p = NoSetPoints();
   p[100] = 200;  // no point at 0: nothing changes
-  InterpolateCurve(p, curve);
+  InterpolateCurve(p, curve, true);
   EXPECT_EQ(curve[50], 9);
+  EXPECT_EQ(curve[200], 9);
   p[0] = 0;
-  InterpolateCurve(p, curve);
+  InterpolateCurve(p, curve, true);
   EXPECT_EQ(curve[50], 100);
 }
 

@@ -1264,21 +1264,35 @@ TEST_F(VisuDesignerTest, SettingsPageAppliesOnlyWithOkAndLocksSizeOncePagesExist
   EXPECT_TRUE(page.GBType->isEnabled());
 }
 
-// The menu page box ticks the three other page boxes when it becomes ticked, also when the page
-// is filled from settings that have the menu page alone.
-TEST_F(VisuDesignerTest, SettingsPageTicksThePagesTheMenuPageLeadsTo) {
+// The page shows the four page settings the project holds: settings with the menu page alone show
+// and keep the menu page alone, also after "OK"; the menu box ticks the other three only when the
+// user ticks it.
+TEST_F(VisuDesignerTest, SettingsPageShowsAndKeepsThePageSettingsOfTheProject) {
   Visu().VisuDaten.UseMenuFrame = true;
+  Visu().VisuDaten.UseConnectFrame = true;
   TFrVisuProjekt page;
   page.FrameActivate();
+  EXPECT_TRUE(page.CBMenuFrame->isChecked());
+  EXPECT_FALSE(page.CBAnmeldeFrame->isChecked());
+  EXPECT_TRUE(page.CBConnectFrame->isChecked());
+  EXPECT_FALSE(page.CBUserFrame->isChecked());
+  EXPECT_TRUE(page.BtnOK->isEnabled());  // filling changed states: that counts as a change
+  page.BtnOK->click();
+  EXPECT_TRUE(Visu().VisuDaten.UseMenuFrame);
+  EXPECT_FALSE(Visu().VisuDaten.UseLoginFrame);
+  EXPECT_TRUE(Visu().VisuDaten.UseConnectFrame);
+  EXPECT_FALSE(Visu().VisuDaten.UseUserFrame);
+  EXPECT_FALSE(GProjekt->Modified);
+  // The user's tick of the menu box ticks the other three.
+  page.CBMenuFrame->setEnabled(true);
+  page.CBMenuFrame->click();
+  page.CBMenuFrame->click();
   for (QCheckBox* box : {page.CBMenuFrame, page.CBAnmeldeFrame, page.CBConnectFrame, page.CBUserFrame})
     EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
   page.BtnOK->click();
   EXPECT_TRUE(Visu().VisuDaten.UseLoginFrame);
-  EXPECT_TRUE(Visu().VisuDaten.UseConnectFrame);
   EXPECT_TRUE(Visu().VisuDaten.UseUserFrame);
-  // Filled again from the same settings, nothing changes state.
-  page.FrameActivate();
-  EXPECT_TRUE(page.CBUserFrame->isChecked());
+  EXPECT_TRUE(GProjekt->Modified);
 }
 
 TEST_F(VisuDesignerTest, UsersPageEditsTheProjectsListAndMarksTheProject) {

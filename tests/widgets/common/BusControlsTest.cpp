@@ -224,7 +224,8 @@ TEST_F(BusControls, TimeEditValidation) {
     const char* text;
     bool valid;
   } cases[] = {{"00:00", true}, {"23:59", true},  {"25:00", false}, {"12:60", false},
-               {" 9:05", true}, {"  :  ", false}, {"12", false}};
+               {" 9:05", true}, {"  :  ", false}, {"12", false},   {"12:3 ", false},
+               {"12: 3", false}, {"9 :05", true}};
   for (const Case& c : cases) EXPECT_EQ(IsValidTimeText(c.text), c.valid) << c.text;
 
   TTimeEdit edit;
