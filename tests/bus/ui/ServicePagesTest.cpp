@@ -404,6 +404,25 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_EQ(absent->Present, TModulState::msUndefined);
 }
 
+// A second scan shows every module undefined (black) from before the control module is asked:
+// while the status request waits for the answer, the list holds none of the first scan's colours.
+TEST_F(ServicePagesTest, ModuleScanShowsEveryModuleUndefinedWhileTheControlModuleIsAsked) {
+  TFrModulcheck page;
+  page.PauseMs = 0;
+  page.FrameActivate();
+  page.BSClick();
+  ASSERT_EQ(page.MB->item(0)->foreground().color(), QColor(0, 0, 255));
+  ASSERT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
+  DelayAnswers(100);  // the status request waits a while for its answer
+  std::vector<std::string> whileAsked;
+  ASSERT_TRUE(WhileTheLinkIsOpen([&] { page.BSClick(); }, [&] {
+    for (int i = 0; i < page.MB->count(); ++i) whileAsked.push_back(page.MB->item(i)->foreground().color().name().toStdString());
+  }));
+  EXPECT_EQ(whileAsked, std::vector<std::string>(3, "#000000"));
+  EXPECT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(ServicePagesTest, ModuleScanAbortedAfterTheFirstModule) {
   TFrModulcheck page;
   page.PauseMs = 20;
