@@ -52,17 +52,11 @@ std::optional<uint32_t> ImageLengthOf(const std::vector<uint8_t>& program) {
   return length;
 }
 
-void LoadProgramFile(const std::string& fileName, std::vector<uint8_t>& program) {
+std::vector<uint8_t> LoadProgramFile(const std::string& fileName, std::vector<uint8_t>& program) {
   program.resize(kProgramAreaSize);
-  TFileReadStream file(fileName);
-  std::vector<uint8_t> bytes(kProgramAreaSize);
-  size_t count = 0;
-  while (count < bytes.size()) {
-    const size_t n = file.Read(bytes.data() + count, bytes.size() - count);
-    if (n == 0) break;
-    count += n;
-  }
-  std::copy_n(bytes.begin(), count, program.begin());
+  std::vector<uint8_t> bytes = ReadFileBytes(fileName);
+  std::copy_n(bytes.begin(), std::min(bytes.size(), program.size()), program.begin());
+  return bytes;
 }
 
 void SaveProgramFile(const std::string& fileName, const std::vector<uint8_t>& program) {

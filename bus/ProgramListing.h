@@ -42,8 +42,9 @@ std::string ListingResultText(TListingResult result);
 std::optional<uint32_t> ImageLengthOf(const std::vector<uint8_t>& program);
 
 // Reads the first 32768 bytes of the file into program; a shorter file leaves the rest of the
-// buffer as it was. EReadError (German, naming the file) when it cannot be read.
-void LoadProgramFile(const std::string& fileName, std::vector<uint8_t>& program);
+// buffer as it was. Returns the whole file (a project's program file holds one image per control
+// module). EReadError (German, naming the file) when it cannot be read.
+std::vector<uint8_t> LoadProgramFile(const std::string& fileName, std::vector<uint8_t>& program);
 // Replaces the file safely by the 32768 bytes. EWriteError when it cannot be written.
 void SaveProgramFile(const std::string& fileName, const std::vector<uint8_t>& program);
 

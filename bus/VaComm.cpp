@@ -388,10 +388,16 @@ void TVaCustomComm::ApplyDcb() {
       back.HardwareFlow != static_cast<bool>(tio.c_cflag & CRTSCTS) || back.XonXoffOut != flow.XonXoffOut() ||
       back.XonXoffIn != flow.XonXoffIn())
     throw EVaCommError(Format("Error writing dcb (%d), %s", EIO));
-  // DTR under program control: on when enabled.
+  // DTR and RTS under program control: on when enabled, off when disabled. A line without modem
+  // control (a pseudo-terminal) refuses both, which is no error. RTS in handshake is the
+  // terminal's hardware flow above; toggling RTS around each write has no terminal setting.
   if (flow.ControlDtr() != TVaControlDtr::dtrHandshake) {
     int bits = TIOCM_DTR;
     ::ioctl(fd, flow.ControlDtr() == TVaControlDtr::dtrEnabled ? TIOCMBIS : TIOCMBIC, &bits);
+  }
+  if (flow.ControlRts() == TVaControlRts::rtsDisabled || flow.ControlRts() == TVaControlRts::rtsEnabled) {
+    int bits = TIOCM_RTS;
+    ::ioctl(fd, flow.ControlRts() == TVaControlRts::rtsEnabled ? TIOCMBIS : TIOCMBIC, &bits);
   }
 }
 

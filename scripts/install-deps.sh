@@ -21,6 +21,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # independent readers of the files we write
   libxml2-utils unzip poppler-utils qpdf python3 python3-dbfread python3-aiosmtpd libdbd-xbase-perl
+  # the serial port's modem-line requests, seen by strace (a pseudo-terminal has no modem lines)
+  strace
   # GUI tests and screenshots
   xvfb xauth xdotool libxcb1-dev
   # the German keyboard of the journeys' X session (setxkbmap)

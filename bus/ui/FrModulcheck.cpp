@@ -87,6 +87,10 @@ void TFrModulcheck::BSClick() {
     LA->setText(TranslatedText("Fortschritt:"));
     std::vector<TModul*> modules;
     for (int i = 0; i < MB->count(); ++i) modules.push_back(ItemObject<TModul>(MB->item(i)));
+    // The last scan's colours go before the control module is asked: while it answers, no module
+    // shows a state this scan has not found.
+    for (TModul* m : modules) m->Present = TModulState::msUndefined;
+    Repaint();
     TLinkSession link(ZYNCom);
     PB->setMaximum(static_cast<int>(modules.size()));
     PB->setValue(0);

@@ -153,9 +153,17 @@ void TFrSTMListing::ShowResult(TListingResult result) {
 std::string TFrSTMListing::AskFile(bool save) {
   if (ChooseFile) return ChooseFile(save);
   const QString filter = BusText("ZYN Binärprogramm (*.prg)");
-  const QString name =
-      save ? QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter)
-           : QFileDialog::getOpenFileName(this, BusText("Steuermodulprogramm laden"), ProjectFolder(), filter);
+  QString name;
+  if (save) {
+    name = QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter);
+  } else {
+    // A name typed without an extension opens the program file of that name.
+    QFileDialog dialog(this, BusText("Steuermodulprogramm laden"), ProjectFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("prg"));
+    if (dialog.exec() == QDialog::Accepted) name = dialog.selectedFiles().value(0);
+  }
   if (name.isEmpty()) return {};
   // The file gets the extension the load dialog's filter shows; a dot in a folder does not count.
   return save ? WithDefaultExtension(name.toStdString(), "prg") : name.toStdString();
@@ -218,10 +226,12 @@ void TFrSTMListing::BtnLoadClick() {
   BeginBusWork();
   const TAtEnd end([this] { EndBusWork(); });
   std::vector<uint8_t> program = fProgram;
-  LoadProgramFile(file, program);
+  const std::vector<uint8_t> contents = LoadProgramFile(file, program);
   fProgram = program;
   fLoaded = true;
-  MPHE->SetData(fProgram, kProgramAreaAddress);
+  // The view shows the file as it is: a project's program file with every image, a short file
+  // with its own bytes; the first image is the program written back.
+  MPHE->SetData(contents, kProgramAreaAddress);
 }
 
 void TFrSTMListing::BtnTransferClick() {

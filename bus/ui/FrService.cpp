@@ -111,6 +111,9 @@ TOldServiceTest::TOldServiceTest(const char* name, TChannelKind kind, QWidget* p
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox2 = new TChoiceList(split);
   ListBox2->setObjectName(QStringLiteral("ListBox2"));
+  // Presence colours and a rising edge's red stay on the selection.
+  KeepColoursWhenSelected(ListBox1);
+  KeepColoursWhenSelected(ListBox2);
   split->addWidget(ListBox1);
   split->addWidget(ListBox2);
   split->setSizes({250, 450});
@@ -151,6 +154,16 @@ void TOldServiceTest::ScanModules() {
     ListBox1->clear();
     ListBox2->clear();
     TSteuermodul* stm = CurrentStm();
+    // Also when the scan ends by an exception: the progress gives way to the hint, the device check
+    // is off again, the list shows what was found and the tabs take clicks.
+    const TAtEnd restore([&] {
+      Label3->hide();
+      PB->hide();
+      Label5->show();
+      ZYNCom.SetChkDeviceType(false);
+      ColourByPresence(ListBox1, fKind == TChannelKind::Inputs, true);
+      if (TC) TC->setEnabled(true);
+    });
     if (stm) {
       ZYNCom.SetA_Steuermodul(static_cast<uint8_t>(stm->Adresse()));
       ZYNCom.SetChkDeviceType(true);
@@ -173,13 +186,8 @@ void TOldServiceTest::ScanModules() {
       silent = !r.Answered;
       // Why, asked before the link closes: the device missing or gone, or the module silent.
       if (silent) why = ZYNCom.NoAnswerText(stm->Adresse());
-      Label3->hide();
-      PB->hide();
-      Label5->show();
       ZYNCom.SetChkDeviceType(false);
     }
-    ColourByPresence(ListBox1, fKind == TChannelKind::Inputs);
-    if (TC) TC->setEnabled(true);
   });
   SetHostEnabled(true);
   ListBox1->setCurrentRow(ListBox1->count() > 0 ? 0 : -1);
@@ -352,7 +360,9 @@ void TFrOldServiceEingang::ShowLog(bool cleared, int added) {
     bool rising = false;
     const std::string text = TInputLog::DisplayText(lines[i], fModul, translate, &rising);
     auto* item = new QListWidgetItem(ToQString(text));
+    // A rising edge's red stays when the line is selected (the newest line is), blue turns white.
     item->setForeground(rising ? QColor(255, 0, 0) : QColor(0, 0, 255));
+    item->setData(kKeepsColourRole, rising);
     ListBox2->addItem(item);
   }
   ListBox2->setCurrentRow(ListBox2->count() - 1);

@@ -144,8 +144,11 @@ void TFrmSTMTimeCheck::showEvent(QShowEvent* event) {
 void TFrmSTMTimeCheck::FormShow() {
   PC->SetA_Steuermodul(0);
   PC->OpenLink();
-  Refresh();
+  // The timer first: a "Schließen" kept during the first read stops it again.
   Timer1->start();
+  // The first read is bus work like every tick's: a click on another module while it waits for
+  // its answer is not taken.
+  Read([this] { Refresh(); });
 }
 
 void TFrmSTMTimeCheck::done(int result) {

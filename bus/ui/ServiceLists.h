@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QListWidget>
+#include <QStyledItemDelegate>
 
 namespace zyn {
 
@@ -33,15 +34,47 @@ inline QColor PresenceColor(TModulState state) {
   }
 }
 
-// Colours every item of the list by its module's presence.
-inline void ColourByPresence(QListWidget* list, bool missingOnly = false) {
+// An item with this role set keeps its own colour when it is selected; the others are drawn white
+// on the selection.
+constexpr int kKeepsColourRole = Qt::UserRole + 1;
+
+// Draws a selected item that keeps its colour (a missing module's red, a present one's blue, a
+// rising edge's red) in that colour on the selection.
+class TKeepColourDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!index.data(kKeepsColourRole).toBool()) return;
+    const QVariant foreground = index.data(Qt::ForegroundRole);
+    if (!foreground.isValid()) return;
+    const QColor colour = foreground.value<QBrush>().color();
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      option->palette.setColor(group, QPalette::HighlightedText, colour);
+  }
+};
+
+// The list draws its items through TKeepColourDelegate.
+inline void KeepColoursWhenSelected(QListWidget* list) { list->setItemDelegate(new TKeepColourDelegate(list)); }
+
+// Gives the item its colour; with keep, a colour other than black stays when it is selected.
+inline void SetItemColour(QListWidgetItem* item, const QColor& colour, bool keep) {
+  item->setForeground(colour);
+  item->setData(kKeepsColourRole, keep && colour != QColor(0, 0, 0));
+}
+
+// Colours every item of the list by its module's presence. missingOnly: present black, the others
+// red. keepWhenSelected: red and blue stay on the selection (black turns white).
+inline void ColourByPresence(QListWidget* list, bool missingOnly = false, bool keepWhenSelected = false) {
   for (int i = 0; i < list->count(); ++i) {
     QListWidgetItem* item = list->item(i);
     const TModul* m = ItemObject<TModul>(item);
     if (!m) continue;
     TModulState s = m->Present;
     if (missingOnly) s = s == TModulState::msPresent ? TModulState::msUndefined : TModulState::msMissing;
-    item->setForeground(PresenceColor(s));
+    SetItemColour(item, PresenceColor(s), keepWhenSelected);
   }
 }
 

@@ -179,7 +179,9 @@ void TSimulation::Outputs(const char* variable, int state, TUhr& clock, int cloc
     const TPlace p = PlaceOfOutput(c, *out);
     int onMinutes = 0, offMinutes = 0;
     DelayMinutes(entry.Text, onMinutes, offMinutes);
-    TRueckmeldung* feedback = p.Modul->Rueckmeldungen().GetRueckmeldung(out->Adresse());
+    // The output's own feedback channel is the one with its channel number, not the one at that
+    // list position: a class numbers its outputs and feedback channels from 1.
+    TRueckmeldung* feedback = p.Modul->FindRueckmeldung(out->Adresse());
     if (!feedback) throw EZYNError(Ansi("Zum Ausgang \"") + out->DisplayName() + Ansi("\" gibt es keine Rückmeldung."));
 
     auto on = std::make_unique<TVerbindung>(true);

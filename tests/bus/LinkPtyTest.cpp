@@ -13,10 +13,14 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <mutex>
+#include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -82,6 +86,78 @@ TEST(ZYNComm, ADeviceThatIsNoSerialPortIsNamedAndItsRequestsEndAtOnce) {
     EXPECT_TRUE(errors.empty());  // no time-out passed
     EXPECT_EQ(comm.NoAnswerText(0), comm.OpenErrorText());
   }
+}
+
+// The modem-line requests this process makes to the kernel, as strace sees them: strace is
+// attached to the process from construction to Stop(). A pseudo-terminal has no modem lines and
+// refuses them, but the request itself is what the port does to the line.
+class TModemLineTrace {
+ public:
+  TModemLineTrace() {
+    const std::string pid = std::to_string(::getpid());
+    std::vector<std::string> args = {"strace", "-q", "-e", "trace=ioctl", "-o", fLog.File("ioctl.log"), "-p", pid};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    fStarted = ::posix_spawnp(&fTracer, "strace", nullptr, nullptr, argv.data(), environ) == 0;
+    // Attached once the kernel names a tracer of this process.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (fStarted && !Traced() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ~TModemLineTrace() { Stop(); }
+  bool Attached() const { return fStarted && Traced(); }
+  // Detaches strace; the RTS requests in order: "on" (TIOCMBIS) or "off" (TIOCMBIC).
+  std::vector<std::string> Stop() {
+    if (fStarted) {
+      ::kill(fTracer, SIGINT);
+      int status = 0;
+      ::waitpid(fTracer, &status, 0);
+      fStarted = false;
+    }
+    std::vector<std::string> rts;
+    std::ifstream log(fLog.File("ioctl.log"));
+    for (std::string line; std::getline(log, line);) {
+      if (line.find("TIOCM_RTS") == std::string::npos) continue;
+      if (line.find("TIOCMBIS") != std::string::npos) rts.push_back("on");
+      if (line.find("TIOCMBIC") != std::string::npos) rts.push_back("off");
+    }
+    return rts;
+  }
+
+ private:
+  static bool Traced() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("TracerPid:", 0) == 0) return std::stoi(line.substr(10)) != 0;
+    return false;
+  }
+  test::TempFolder fLog{"rtstrace"};
+  pid_t fTracer = -1;
+  bool fStarted = false;
+};
+
+// ControlRts sets the RTS line as ControlDtr sets DTR: low when disabled, high when enabled, when
+// the port opens and whenever the setting changes on the open port; in handshake the terminal's
+// hardware flow has the line, and the port leaves it alone.
+TEST(VaComm, ControlRtsSetsTheRtsLine) {
+  const int master = OpenPtyMaster();
+  ASSERT_GE(master, 0);
+  TVaComm port;
+  port.SetDeviceName(ptsname(master));
+  port.SetCloseDelay(0);
+  TModemLineTrace trace;
+  ASSERT_TRUE(trace.Attached()) << "strace could not be attached to the test";
+  port.FlowControl().SetControlRts(TVaControlRts::rtsEnabled);
+  port.Open();
+  port.FlowControl().SetControlRts(TVaControlRts::rtsDisabled);
+  port.FlowControl().SetControlRts(TVaControlRts::rtsHandshake);
+  port.Close();
+  port.FlowControl().SetControlRts(TVaControlRts::rtsDisabled);
+  port.Open();
+  port.Close();
+  EXPECT_EQ(trace.Stop(), (std::vector<std::string>{"on", "off", "off"}));
+  close(master);
 }
 
 TEST(VaComm, WriteGivesUpAfterItsTimeLimitWhenNobodyReads) {

@@ -1,8 +1,12 @@
 // The progress pages of "Projekt erstellen": a build of the sample project reports every link on
 // the program build page, and showing a page again starts empty.
 
+#include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/Variable.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "frames/FrCompile.h"
 #include "model/Merker.h"
+#include "model/base/Cp1252.h"
 #include "model/Modul.h"
 #include "model/Uhr.h"
 #include "model/Verbindung.h"
@@ -128,6 +132,50 @@ TEST_F(PageTest, TheClosingLineCountsEveryLinkBuiltOnce) {
   EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge Binärcode für Verknüpfung: ")).size(), 1);
   EXPECT_EQ(verb->Label1->text(), QStringLiteral("4 Verbindungen erzeugt"));
   EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", 5 Verbindungen erstellt."))) << lines.last().toStdString();
+}
+
+// A presence simulation on a module whose class numbers its outputs and feedback channels from 1
+// (as the module-class editor numbers them): each output's off-delay starts at the feedback channel
+// with its own number, and the build reports no failing tool.
+TEST_F(PageTest, PresenceSimulationTakesTheFeedbackWithTheOutputsNumber) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TProjectBuilder b;
+  b.NamePrefix = "SIM";
+  TModul& lights = b.AddModul(s0, 2, 6, "OUT", 0, 5, 3, {}, {1, 2}, {1, 2}, "OUTPUT 8");
+  TModul* in = nullptr;
+  for (int i = 0; i < s0.Module.Count(); ++i)
+    if (s0.Module.GetModul(i)->ModulKennung == "INP") in = s0.Module.GetModul(i);
+  ASSERT_TRUE(in);
+  const TZYNFunction* library = GSystemTools->FindByName(Ansi("Anwesenheitssimulation"));
+  ASSERT_TRUE(library);
+  auto placed = std::make_unique<TZYNFunction>();
+  placed->CopyFrom(*library);
+  placed->InternalName = "SIMTOOL";
+  TZYNFunction& sim = *s0.Tools.Add("SIMTOOL", std::move(placed));
+  const auto bind = [&sim](const char* name, auto* object, const std::string& suffix = "") {
+    sim.FindVariable(name)->Add(object->InternalName() + suffix, TToolObject(object));
+  };
+  bind("UHR", s0.Uhren.FindByAddress(0));
+  bind("EINGANG", in->Eingaenge().GetItem(2));
+  bind("AUSGANG", lights.Ausgaenge().GetItem(0), "#15-30");
+  bind("AUSGANGA", lights.Ausgaenge().GetItem(1), "#5-10");
+
+  ASSERT_TRUE(form->CompileOnly());
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  auto* verb = dynamic_cast<TFrCompVerb*>(form->FM->GetFrame(QStringLiteral("FrCompVerb")));
+  ASSERT_TRUE(verb);
+  ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
+  const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
+  // The off-delay of output n starts at feedback channel n and switches output n off after its
+  // minutes.
+  for (const auto& [channel, seconds] : {std::pair{1, 1800}, std::pair{2, 600}}) {
+    const QString source = QStringLiteral("STM.00.OUT.06.%1.").arg(channel, 2, 10, QLatin1Char('0'));
+    const QString target = QStringLiteral("--->  STM.00.OUT.06.%1.").arg(channel, 2, 10, QLatin1Char('0'));
+    const QStringList offDelay =
+        lines.filter(QStringLiteral("Erzeuge Binärcode für Verknüpfung: ") + source).filter(target);
+    ASSERT_EQ(offDelay.size(), 1) << channel << ": " << verb->Memo1->toPlainText().toStdString();
+    EXPECT_TRUE(offDelay.front().endsWith(QStringLiteral(":%1").arg(seconds))) << offDelay.front().toStdString();
+  }
 }
 
 TEST_F(PageTest, ProgramBuildPageGathersLinksBetweenScreenUpdates) {

@@ -32,6 +32,8 @@
 #include <QTimer>
 #include <QCoreApplication>
 #include <QLayout>
+#include <QMessageBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -40,6 +42,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <fstream>
 #include <stdexcept>
 
 namespace zyn::test {
@@ -755,6 +758,74 @@ TEST_F(BusPages, FileDialogsOpenInTheProjectsFolder) {
   EXPECT_EQ(DialogFolder([&] { listing.AskFile(false); }), projectFolder);
   TFrSTMMonitor monitor;
   EXPECT_EQ(DialogFolder([&] { monitor.BtnSave->click(); }), projectFolder);
+}
+
+// Answers the file dialog that open() shows by typing the name into it and pressing Return, as a
+// user does; a box the dialog raises over itself (a file it cannot find) is closed and the dialog
+// left. Returns whether the dialog took the name.
+bool TypeIntoFileDialog(const QString& typed, const std::function<void()>& open) {
+  QTimer poll;
+  bool typedIn = false, refused = false;
+  QElapsedTimer since;
+  since.start();
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      refused = true;
+      box->reject();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (refused || !edit || since.elapsed() > 10000) {
+        dialog->reject();
+      } else if (!typedIn) {
+        typedIn = true;
+        // Typed from the event loop: a box the Return raises runs while this poll goes on.
+        QMetaObject::invokeMethod(
+            edit,
+            [edit, typed] {
+              edit->setFocus();
+              QTest::keyClicks(edit, typed);
+              QTest::keyClick(edit, Qt::Key_Return);
+            },
+            Qt::QueuedConnection);
+      }
+    } else if (typedIn || since.elapsed() > 10000) {
+      poll.stop();
+    }
+  });
+  poll.start(10);
+  open();
+  poll.stop();
+  return typedIn && !refused;
+}
+
+// The listing shows a loaded file as it is: a project's program file with both images, a short
+// file with its own bytes. The load dialog opens the program file named without its extension.
+TEST_F(BusPages, ListingLoadsTheProgramFileTypedWithoutExtensionAndShowsItWhole) {
+  std::vector<uint8_t> images(2 * 32768);
+  for (size_t i = 0; i < images.size(); ++i) images[i] = static_cast<uint8_t>(i * 7 + i / 32768);
+  std::vector<uint8_t> shortFile(40);
+  for (size_t i = 0; i < shortFile.size(); ++i) shortFile[i] = static_cast<uint8_t>(0xA0 + i);
+  const auto write = [&](const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(folder.File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                              static_cast<std::streamsize>(bytes.size()));
+  };
+  write("Zweihaus.prg", images);
+  write("kurz.prg", shortFile);
+  TFrSTMListing page;
+  page.FrameActivate();
+  page.SelectFirstTab();
+
+  ASSERT_TRUE(TypeIntoFileDialog(QStringLiteral("Zweihaus.prg"), [&] { page.BtnLoad->click(); }));
+  EXPECT_EQ(page.MPHE->Data(), images);
+  EXPECT_EQ(page.MPHE->RowCount(), 4096);
+  EXPECT_TRUE(page.BtnTransfer->isEnabled());
+
+  ASSERT_TRUE(TypeIntoFileDialog(QStringLiteral("kurz"), [&] { page.BtnLoad->click(); }));
+  EXPECT_EQ(page.MPHE->Data(), shortFile);
+  EXPECT_EQ(page.MPHE->RowCount(), 3);
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+
 }
 
 TEST_F(BusPages, InformationPageReadsTheModuleOfTheChosenTab) {

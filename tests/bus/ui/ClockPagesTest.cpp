@@ -363,6 +363,32 @@ TEST_F(ClockPagesTest, TimeCheckShowsTheModuleClockAndEmptiesForASilentModule) {
   EXPECT_FALSE(dialog.Link().Active());
 }
 
+// The first read when the dialog comes is bus work like every later one: a click on another
+// module while it waits for its answer is not taken, and the dialog shows module 0's clock.
+TEST_F(ClockPagesTest, TimeCheckTakesNoClickOnAnotherModuleDuringItsFirstRead) {
+  Sim([](auto& s) {
+    s.Faults().DelayMs = 40;
+    s.ControlModule(1).Minute = 33;
+  });
+  TFrmSTMTimeCheck dialog;
+  bool clicked = false;
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (clicked || !dialog.Link().Active()) return;
+    clicked = true;
+    QTest::mouseClick(dialog.STMGroup->button(1), Qt::LeftButton);
+  });
+  during.start(1);
+  dialog.show();
+  during.stop();
+  ASSERT_TRUE(clicked) << "the click came while the first read waited";
+  EXPECT_TRUE(dialog.STMGroup->button(0)->isChecked());
+  EXPECT_EQ(dialog.Link().A_Steuermodul(), 0);
+  EXPECT_EQ(dialog.STMTime->text().toStdString(), "12:00");
+  dialog.accept();
+  EXPECT_FALSE(dialog.Link().Active());
+}
+
 TEST_F(ClockPagesTest, SelfTestRestoresTheProgramAndTheInformationBlock) {
   Sim([](auto& s) {
     auto& mem = s.ControlModule(0).Memory;

@@ -127,6 +127,20 @@ class ServicePagesTest : public test::AppTest {
   static void ClickRow(QListWidget* list, int row) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
   }
+  // The pixels of a row as the list draws it that are near the colour (the text's ink).
+  static int InkOf(QListWidget* list, int row, const QColor& colour) {
+    const QImage image = list->viewport()->grab().toImage();
+    const QRect rect = list->visualItemRect(list->item(row)) & image.rect();
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) {
+        const QColor p = image.pixelColor(x, y);
+        if (std::abs(p.red() - colour.red()) <= 60 && std::abs(p.green() - colour.green()) <= 60 &&
+            std::abs(p.blue() - colour.blue()) <= 60)
+          ++count;
+      }
+    return count;
+  }
   static QStringList Texts(QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i) texts << list->item(i)->text();
@@ -181,6 +195,28 @@ TEST_F(ServicePagesTest, OutputTestSwitchesASimulatedOutput) {
   EXPECT_EQ(page->ListBox1->count(), 0);
 }
 
+// A selected module keeps its presence colour: a missing one red, a present one blue in the
+// output test; in the input test a present module (black) is written white on the selection.
+TEST_F(ServicePagesTest, SelectedModulesKeepTheirPresenceColour) {
+  TFrService host;
+  ASSERT_TRUE(ShowHost(host));
+  host.AnBtnClick();
+  QListWidget* modules = host.Ausgang->ListBox1;
+  ASSERT_EQ(Texts(modules), (QStringList{"MFM.02-Flur", "OUT.09-Keller"}));
+  for (const auto& [row, colour] : {std::pair{0, QColor(0, 0, 255)}, std::pair{1, QColor(255, 0, 0)}}) {
+    modules->setCurrentRow(row);
+    EXPECT_TRUE(modules->item(row)->isSelected());
+    EXPECT_GT(InkOf(modules, row, colour), 10) << "row " << row;
+  }
+  host.AbBtnClick();
+  modules = host.Eingang->ListBox1;
+  ASSERT_EQ(Texts(modules), (QStringList{"INP.03-Taster", "MFM.02-Flur"}));
+  modules->setCurrentRow(1);
+  EXPECT_EQ(InkOf(modules, 1, QColor(0, 0, 0)), 0);
+  EXPECT_GT(InkOf(modules, 1, QColor(255, 255, 255)), 10);
+  host.FrameDeactivate();
+}
+
 // The page narrower than it stands in the main window at its smallest size (about 450 pixels):
 // both buttons of its bar are in sight, none in the bar's overflow menu; the check box gives way.
 TEST_F(ServicePagesTest, BothTestButtonsAreInSightAtTheDefaultWidth) {
@@ -229,6 +265,12 @@ TEST_F(ServicePagesTest, InputTestLogsASimulatedInputChange) {
   QListWidgetItem* line = risingLine();
   ASSERT_NE(line, nullptr) << "no rising edge was logged";
   EXPECT_EQ(line->foreground().color(), QColor(255, 0, 0));
+  // Selected (as the newest line is), the rising edge is still written in red.
+  host.resize(700, 500);
+  host.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+  page->ListBox2->setCurrentItem(line);
+  EXPECT_GT(InkOf(page->ListBox2, page->ListBox2->row(line), QColor(255, 0, 0)), 10);
   EXPECT_TRUE(page->Button2->isEnabled());
   EXPECT_FALSE(page->Button3->isEnabled());
   EXPECT_FALSE(GPortOpen);
@@ -402,6 +444,25 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_TRUE(messages[0].contains(QString::fromStdString("Steuermodul 0 nicht gefunden an " + path)))
       << messages[0].toStdString();
   EXPECT_EQ(absent->Present, TModulState::msUndefined);
+}
+
+// A second scan shows every module undefined (black) from before the control module is asked:
+// while the status request waits for the answer, the list holds none of the first scan's colours.
+TEST_F(ServicePagesTest, ModuleScanShowsEveryModuleUndefinedWhileTheControlModuleIsAsked) {
+  TFrModulcheck page;
+  page.PauseMs = 0;
+  page.FrameActivate();
+  page.BSClick();
+  ASSERT_EQ(page.MB->item(0)->foreground().color(), QColor(0, 0, 255));
+  ASSERT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
+  DelayAnswers(100);  // the status request waits a while for its answer
+  std::vector<std::string> whileAsked;
+  ASSERT_TRUE(WhileTheLinkIsOpen([&] { page.BSClick(); }, [&] {
+    for (int i = 0; i < page.MB->count(); ++i) whileAsked.push_back(page.MB->item(i)->foreground().color().name().toStdString());
+  }));
+  EXPECT_EQ(whileAsked, std::vector<std::string>(3, "#000000"));
+  EXPECT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(ServicePagesTest, ModuleScanAbortedAfterTheFirstModule) {
