@@ -100,7 +100,7 @@ start_programme() {
   pid=$!
 }
 
-main_title="^ZYN Systemsoftware"
+main_title="ZYN Systemsoftware"
 wizard_title="^ZYN Einrichtungsassistent$"
 
 # 1. The first start, with the wizard open.
