@@ -36,7 +36,7 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashACompressedOneIsOv
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return TrashedContents().size() == 1; }));
-  EXPECT_EQ(TrashedContents(), std::vector<std::string>{first});
+  EXPECT_TRUE(TrashedContents() == std::vector<std::string>{first}) << "the trash holds other bytes";
   const std::string second = ReadWholeFile(project);
 
   // Ctrl+S ten times without a change: each save replaces the file; the trash takes the saved
@@ -52,7 +52,8 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashACompressedOneIsOv
   std::sort(kept.begin(), kept.end());
   std::vector<std::string> expected{first, second};
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(kept, expected) << kept.size() << " files in the trash";
+  // Compared whole, not printed: each is a project's bytes.
+  EXPECT_TRUE(kept == expected) << kept.size() << " files in the trash, not the two versions";
 
   // Saved as a compressed project, changed and saved over its file: it is overwritten, the trash
   // gets nothing of it.
