@@ -147,11 +147,16 @@ uint8_t TZYNCompiler::ClockCondition(TVerbindung& link, const uint8_t* entry) {
 void TZYNCompiler::CompileCombination(TVerbindung& link) {
   if (link.Kind() != 1 && link.Kind() != 2) return;
   fContext.Report(1, &link);
-  link.SortLogic();
+  // The image holds the conditions in their sorted order; the project keeps the order the user
+  // entered them in (the documentation prints the first after "WENN", the others after the
+  // combining word), so a copy is sorted.
+  TVerbindung sorted(link.IsGenerated());
+  sorted.CopyRecordFrom(link);
+  sorted.SortLogic();
   std::vector<uint8_t> code;
   std::vector<TUsedOutput> used;
   for (int i = 0; i < kLogicEntryCount; ++i) {
-    const TLogicEntry e = link.Logic(i);
+    const TLogicEntry e = sorted.Logic(i);
     if (Trim(e.LogicCode()).empty()) continue;
     const int type = e.LogicType();
     uint8_t second = 0;

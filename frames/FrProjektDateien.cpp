@@ -341,8 +341,10 @@ std::string TFrSaveAs::TargetFile(std::string* refusal) const {
   const std::string typed = FN->text().trimmed().toStdString();
   const size_t slash = typed.find_last_of('/');
   std::string name = slash == std::string::npos ? typed : typed.substr(slash + 1);
-  // Whatever extension was typed gives way to the chosen type's; a leading dot belongs to the name.
-  if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  // Only a project extension typed (".zpf", ".zcf") gives way to the chosen type's. Any other dot
+  // belongs to the name: "Haus v1.5" is saved as "Haus v1.5.zpf", not as "Haus v1.zpf", which
+  // "Haus v1.6" would then offer to write over.
+  name = WithoutProjectExtension(name);
   if (name.empty() || name == "*") return std::string();
   std::string folder = Chooser->Folder();
   if (slash != std::string::npos) {

@@ -9,6 +9,7 @@
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
 #include "model/base/FileNames.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
 #include "platform/WaitCursor.h"
@@ -142,16 +143,23 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
                                         PageText("ZYN Steuermodul") + " (*.stm)")
         .toStdString();
   };
-  ConverterLibrary = QCoreApplication::applicationDirPath().toStdString() + "/libzynconvert.so";
+  // Beside the programme's file as the start named it (TGlobalSetup::ProgramPath).
+  const std::string programFile = StartedProgramFile();
+  ConverterLibrary =
+      (programFile.empty() ? QCoreApplication::applicationDirPath().toStdString() + "/" : ExtractFilePath(programFile)) +
+      "libzynconvert.so";
   OnChooseImportFile = [this](const std::string& folder, int& filter) {
+    // The version 1.x choice only where the converter is installed: this system does not contain
+    // it, and a control-module file needs none.
     const QString project = PageText("ZYN Projekt Version V1.x ") + " (*.prj)";
-    const QString filters = PageText("ZYN Steuermodul") + " (*.stm);;" + project;
-    QString chosen;
-    const QString file =
-        QFileDialog::getOpenFileName(this, PageText("Steuermodul importieren"), QString::fromStdString(folder), filters,
-                                     &chosen);
-    filter = chosen == project ? 2 : 1;
-    return file.toStdString();
+    QString filters = PageText("ZYN Steuermodul") + " (*.stm)";
+    if (ConverterPresent()) filters += ";;" + project;
+    QFileDialog dialog(this, PageText("Steuermodul importieren"), QString::fromStdString(folder), filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("stm"));
+    if (dialog.exec() != QDialog::Accepted) return std::string();
+    filter = dialog.selectedNameFilter() == project ? 2 : 1;
+    return dialog.selectedFiles().value(0).toStdString();
   };
 }
 
@@ -216,12 +224,14 @@ void TFrStmBearb::UpdatePage() {
   if (!BtnExport) return;
   const TSteuermodul* stm = SelectedStm();
   BtnExport->setEnabled(stm != nullptr);
-  // The import needs the converter library, for control-module files too. It replaces the selected
-  // control module: only an empty one (display texts do not count), and the hint says so while it
-  // is grey.
+  // A control-module file imports without the converter library, which this system does not
+  // contain: were the button tied to the converter (as for the projects of version 1.x, which need
+  // it), an exported control module could never come back. Only the version 1.x choice of the open
+  // dialog needs the converter. The import replaces the selected control module: only an empty one
+  // (display texts do not count), and the hint says so while it is grey.
   const bool empty = stm != nullptr && stm->Module.Count() == 0 && stm->Merker.Count() == 0 &&
                      stm->Uhren.Count() == 0 && stm->Gruppen.Count() == 0;
-  BtnImport->setEnabled(empty && ConverterPresent());
+  BtnImport->setEnabled(empty);
   std::string hint = ModelTranslate("Steuermodul oder V1.x\r\nProjekt importieren");
   if (stm && !empty)
     hint += "\r\n" + ModelTranslate("Importiert wird nur in ein leeres Steuermodul: wählen Sie zuerst ein "

@@ -129,12 +129,16 @@ int TVerbindungsListe::FindDuplicate(TVerbindung* link) {
     if (!LinkEndpointsEqual(*p, *link)) continue;
     bool duplicate = true;
     if (link->Kind() == 1 || link->Kind() == 2) {
-      link->SortLogic();
-      p->SortLogic();
-      duplicate = link->GetLogicCount() == p->GetLogicCount();
+      // Conditions compare in their sorted order; the links keep the order they were entered in.
+      TVerbindung mine(false), theirs(false);
+      mine.CopyRecordFrom(*link);
+      theirs.CopyRecordFrom(*p);
+      mine.SortLogic();
+      theirs.SortLogic();
+      duplicate = mine.GetLogicCount() == theirs.GetLogicCount();
       for (int e = 0; e < kLogicEntryCount && duplicate; ++e) {
         for (int b = 0; b < 5 && duplicate; ++b) {
-          if (link->Logic(e).Bytes()[b] != p->Logic(e).Bytes()[b]) duplicate = false;
+          if (mine.Logic(e).Bytes()[b] != theirs.Logic(e).Bytes()[b]) duplicate = false;
         }
       }
       if (duplicate && link->Kind() == 2) duplicate = ElseEndpointsEqual(*p, *link);
@@ -343,6 +347,7 @@ int TVerbindungsListe::ModulDeleted(int stm, int baseClass, int logicType, int a
   for (int i = Count() - 1; i >= 0; --i) {
     TVerbindung* link = fEntries[static_cast<size_t>(i)].link.get();
     if (IsLogicLink(*link)) {
+      int removed = 0;
       for (int n = 0; n < kLogicEntryCount; ++n) {
         const TLogicEntry e = link->Logic(n);
         if (e.StmNummer() != stm || e.ModulAdresse() != address) continue;
@@ -351,20 +356,18 @@ int TVerbindungsListe::ModulDeleted(int stm, int baseClass, int logicType, int a
         const bool input = type >= 1 && type <= 16 && type == logicType;
         if (output || input) {
           ++count;
+          ++removed;
           link->RemoveLogicEntry(link->GetLogicEntryText(n));
         }
       }
       if (link->GetLogicCount() > 0) {
         link->SortLogic();
-      } else if (FindDuplicate(link) >= 0) {
+      } else if (removed > 0) {
+        // One rule with a deleted flag or clock: a logic link whose last condition went with the
+        // module goes too, rather than switch its target on every event as a plain link. The
+        // delete question names it among the links that go.
         fEntries.erase(fEntries.begin() + i);
         continue;
-      } else {
-        // A plain link has no else target: left in place, the next read would see the else
-        // target's code and make the link a logic link again, without conditions and with an else
-        // target that may lie on this very module.
-        link->ClearElseTarget();
-        link->SetKind(0);
       }
     }
     if (link->Kind() == 2 && EndpointIs(link->ElseTarget(), baseClass, stm) &&

@@ -65,8 +65,6 @@ std::vector<TLinkState> StatesAfter(const TVerbindungsListe& source, const std::
   return states;
 }
 
-bool IsLogic(int kind) { return kind == 1 || kind == 2; }
-
 template <class F>
 void ForEachLinkList(const TZYNProjekt& projekt, F f) {
   for (int s = 0; s < projekt.Steuermodule.Count(); ++s) {
@@ -108,9 +106,6 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
       if (!a.Present) {
         ++c.LinksDeleted;
         c.DeletedTexts.push_back(text());
-      } else if (IsLogic(b.Kind) && !IsLogic(a.Kind)) {
-        ++c.Unconditional;
-        c.UnconditionalTexts.push_back(text());
       } else if (a.Conditions < b.Conditions) {
         ++c.ConditionsLost;
         c.ConditionTexts.push_back(text());
@@ -172,7 +167,6 @@ std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith,
     name(texts);
   };
   line(c.ConditionsLost, "Ohne diese Bedingung bleiben:", c.ConditionTexts);
-  line(c.Unconditional, "Ohne Bedingung schalten künftig:", c.UnconditionalTexts);
   line(c.ElseLost, "Ohne SONST- Ziel bleiben:", c.ElseTexts);
   return lines;
 }

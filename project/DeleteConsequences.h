@@ -28,16 +28,13 @@ struct TDeleteConsequences {
   int OwnLinks = 0;        // links programmed on the object itself
   int LinksDeleted = 0;    // other links that go: aimed at the object, or left without a condition
   int ConditionsLost = 0;  // links that keep their other conditions and lose the object's
-  int Unconditional = 0;   // logic links that lose their last condition and switch without one
   int ElseLost = 0;        // links that lose their else target (SONST)
   int Groups = 0;          // groups that lose members on the module
   int Variables = 0;       // display variables bound to the module
-  // The display texts of the links counted in LinksDeleted, ConditionsLost, Unconditional and
-  // ElseLost, in project order: the question names them.
-  std::vector<std::string> DeletedTexts, ConditionTexts, UnconditionalTexts, ElseTexts;
-  int Count() const {
-    return OwnLinks + LinksDeleted + ConditionsLost + Unconditional + ElseLost + Groups + Variables;
-  }
+  // The display texts of the links counted in LinksDeleted, ConditionsLost and ElseLost, in
+  // project order: the question names them.
+  std::vector<std::string> DeletedTexts, ConditionTexts, ElseTexts;
+  int Count() const { return OwnLinks + LinksDeleted + ConditionsLost + ElseLost + Groups + Variables; }
 };
 
 // What deleting `object` does to the project once the objects in `pending` are gone as well:

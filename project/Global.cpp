@@ -49,6 +49,7 @@ namespace fs = std::filesystem;
 
 bool gInitialised = false;
 std::string gOptionFileName;
+std::string gProgramFile;
 // False while the options file is damaged and no copy of it could be kept: it is not written over.
 bool gOptionFileWritable = true;
 std::string gDefaultSystemData;  // the installed defaults the system data folder was seeded from
@@ -155,6 +156,8 @@ void InitGlobalTexts() {
 
 const std::string& OptionFileName() { return gOptionFileName; }
 
+const std::string& StartedProgramFile() { return gProgramFile; }
+
 std::string FileDialogFolder() {
   std::error_code ec;
   if (GProjekt && !GProjekt->FileName.empty()) {
@@ -237,6 +240,7 @@ void InitGlobals(const TGlobalSetup& setup) {
   GOptionFile = std::make_unique<TZYNOptionFile>(UserDataFolder());
 
   // 4, 5: the options file; its defaults on the first run, saved at once.
+  gProgramFile = setup.ProgramPath;
   gOptionFileName = OptionFilePath(setup.ProgramPath);
   ForceDirectories(ExtractFilePath(gOptionFileName));
   gOptionFileWritable = true;
@@ -245,8 +249,14 @@ void InitGlobals(const TGlobalSetup& setup) {
   try {
     // A damaged file was read over the defaults (FirstRun set); one without a copy is never written.
     if (gOptionFileWritable) GOptionFile->ApplyFirstRun(gOptionFileName);
-  } catch (const std::exception&) {
-    // The defaults stay applied in memory; the file is written again at the end of the run.
+  } catch (const std::exception& e) {
+    // The defaults stay applied in memory; the file is tried again at the end of the run. The user
+    // learns now that the settings will not last (a folder where the file belongs, a folder that
+    // cannot be written): else the set-up wizard would come back at every start unexplained.
+    Report(setup,
+           T("Die Optionsdatei kann nicht geschrieben werden:") + "\n" + e.what() + "\n" +
+               T("Die Einstellungen gelten nur bis zum Ende dieser Sitzung."),
+           TStartMessageButton::OK);
   }
 
   // Every data folder the options name exists before anything is read or written there.
@@ -329,6 +339,7 @@ void FreeGlobals() {
   GProgramTag.clear();
   GVersionText.clear();
   gOptionFileName.clear();
+  gProgramFile.clear();
   gDefaultSystemData.clear();
   gInitialised = false;
 }

@@ -73,6 +73,9 @@ void FreeGlobals();
 void InitGlobalTexts();
 // The options file of the running programme ("" before InitGlobals).
 const std::string& OptionFileName();
+// The programme's own file as the start named it (TGlobalSetup::ProgramPath; "" before
+// InitGlobals): what it installs beside itself is looked for in its folder.
+const std::string& StartedProgramFile();
 // Writes GOptionFile to the options file. EWriteError (German, naming the file) when it cannot be
 // written, or when it is a damaged file of which no copy could be kept: that file is never written
 // over (the message at start said so).

@@ -283,14 +283,17 @@ void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TS
   bool trashed = false;
   WriteFileAtomic(name, produce, [&] {
     if (OnSaveStep) OnSaveStep(1);
-    // The previous file goes to the trash on every such save; a trash that cannot take it does
-    // not stop the save.
+    // The previous file goes to the trash on every such save (unless the trash holds it already);
+    // a trash that cannot take it does not stop the save.
     if (trashOld && existed) trashed = CopyToRecycleBin(name);
     if (OnSaveStep) OnSaveStep(2);
   });
   if (OnSaveStep) OnSaveStep(3);
   NoteFileOnDisk(name);
   if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
+  // The failure of the trash is not swallowed in silence: the user was told that every save keeps
+  // the previous version there, so a save that could not keep it says so (and has saved).
+  if (trashOld && existed && !trashed && OnOldVersionNotKept) OnOldVersionNotKept(name);
 }
 
 bool TZYNProjekt::StatFileOnDisk(const std::string& name, TFileOnDisk& stamp) {

@@ -91,6 +91,9 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // Called after a save that moved the previous version of the file (UTF-8 name) to the trash,
   // once the new file is in place; the user interface says so once (TellOldVersionTrashed).
   std::function<void(const std::string& fileName)> OnOldVersionTrashed;
+  // Called after a save that could not put the previous version of the file (UTF-8 name) into
+  // the trash, once the new file is in place; the user interface says so (TellOldVersionNotKept).
+  std::function<void(const std::string& fileName)> OnOldVersionNotKept;
   // Asks before a save writes over its own file that another programme changed since this project
   // read or wrote it (German model text naming the file): 6 overwrite, 7 save under another name,
   // 2 cancel. No question means overwrite.
@@ -244,7 +247,7 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   void ReadProjectStream(TReader& reader);
   // The safe save of a project file: the contents written by `produce` replace the file only when
   // they are complete on disk; with trashOld a copy of the former file goes to the trash first
-  // (a failure there is swallowed).
+  // (a failure there does not stop the save; OnOldVersionNotKept tells of it).
   void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);
   void WriteStream(TStream& stream, size_t buffer) const;
   template <class F>

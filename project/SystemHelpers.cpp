@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -78,15 +79,17 @@ std::string ReserveTrashName(const fs::path& trash, const fs::path& original) {
   return {};
 }
 
-// Removes the oldest trash entries of the same original file until at most `keep` remain.
-void LimitTrashCopies(const fs::path& trash, const fs::path& original, int keep) {
+struct TTrashEntry {
+  std::string Date;
+  fs::file_time_type Made;  // of the info file: orders entries of the same second
+  std::string Name;
+};
+
+// The trash entries of one original file, oldest first.
+std::vector<TTrashEntry> TrashEntriesOf(const fs::path& trash, const fs::path& original) {
   std::error_code ec;
   const std::string wanted = "Path=" + PercentEncode(original.string());
-  struct TEntry {
-    std::string Date;
-    std::string Name;
-  };
-  std::vector<TEntry> entries;
+  std::vector<TTrashEntry> entries;
   for (fs::directory_iterator it(trash / "info", ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path info = it->path();
     if (info.extension() != ".trashinfo") continue;
@@ -96,18 +99,52 @@ void LimitTrashCopies(const fs::path& trash, const fs::path& original, int keep)
       if (line.rfind("Path=", 0) == 0) path = line;
       if (line.rfind("DeletionDate=", 0) == 0) date = line.substr(13);
     }
-    if (path == wanted) entries.push_back({date, info.stem().string()});
+    std::error_code timeError;
+    if (path == wanted) entries.push_back({date, fs::last_write_time(info, timeError), info.stem().string()});
   }
-  if (static_cast<int>(entries.size()) <= keep) return;
-  std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
+  std::sort(entries.begin(), entries.end(), [](const TTrashEntry& a, const TTrashEntry& b) {
     return a.Date != b.Date                 ? a.Date < b.Date
+           : a.Made != b.Made               ? a.Made < b.Made
            : a.Name.size() != b.Name.size() ? a.Name.size() < b.Name.size()
                                             : a.Name < b.Name;
   });
+  return entries;
+}
+
+// Removes the oldest trash entries of the same original file until at most `keep` remain.
+void LimitTrashCopies(const fs::path& trash, const fs::path& original, int keep) {
+  const std::vector<TTrashEntry> entries = TrashEntriesOf(trash, original);
+  if (static_cast<int>(entries.size()) <= keep) return;
+  std::error_code ec;
   for (size_t i = 0; i + keep < entries.size(); ++i) {
     fs::remove(trash / "files" / entries[i].Name, ec);
     fs::remove(trash / "info" / (entries[i].Name + ".trashinfo"), ec);
   }
+}
+
+// Whether two files hold the same bytes: the same file (a second name of it) at once, else
+// compared piece by piece.
+bool SameContents(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;
+  const auto size = fs::file_size(a, ec);
+  if (ec || size != fs::file_size(b, ec) || ec) return false;
+  std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+  if (!x || !y) return false;
+  std::vector<char> p(1 << 16), q(1 << 16);
+  while (x && y) {
+    x.read(p.data(), static_cast<std::streamsize>(p.size()));
+    y.read(q.data(), static_cast<std::streamsize>(q.size()));
+    if (x.gcount() != y.gcount() || std::memcmp(p.data(), q.data(), static_cast<size_t>(x.gcount())) != 0)
+      return false;
+  }
+  return x.eof() && y.eof();
+}
+
+// Whether the newest copy of the file in the trash holds what the file holds now.
+bool NewestCopyIsTheSame(const fs::path& trash, const fs::path& original) {
+  const std::vector<TTrashEntry> entries = TrashEntriesOf(trash, original);
+  return !entries.empty() && SameContents(trash / "files" / entries.back().Name, original);
 }
 
 bool ToTrash(const std::string& fileName, bool keepOriginal) {
@@ -117,6 +154,9 @@ bool ToTrash(const std::string& fileName, bool keepOriginal) {
     if (ec || !fs::is_regular_file(original, ec)) return false;
     const fs::path trash = TrashFolder();
     if (trash.empty()) return false;
+    // The version the trash holds already as its newest copy of the file (a save without a
+    // change, one cut short after the copy) adds no copy that would push an older one out.
+    if (keepOriginal && NewestCopyIsTheSame(trash, original)) return true;
     LimitTrashCopies(trash, original, kTrashCopiesPerFile - 1);
     const std::string name = ReserveTrashName(trash, original);
     if (name.empty()) return false;
@@ -148,6 +188,8 @@ bool ToTrash(const std::string& fileName, bool keepOriginal) {
 bool DeleteToRecycleBin(const std::string& fileName) { return ToTrash(fileName, false); }
 
 bool CopyToRecycleBin(const std::string& fileName) { return ToTrash(fileName, true); }
+
+std::string RecycleBinFolder() { return TrashFolder().string(); }
 
 int RemoveLeftSaveCopies(const std::string& projectFile) {
   int removed = RemoveStaleTempFiles(projectFile);

@@ -15,9 +15,13 @@ bool DeleteToRecycleBin(const std::string& fileName);
 // failure. Where the trash lies on the file's file system it gets a second name (hard link) of the
 // same data, so a file that is only ever replaced by renaming a new one over it (as every save
 // does) leaves its old version there whole; elsewhere a copy is made.
-// The trash keeps at most kTrashCopiesPerFile copies of one file: the oldest give way.
+// The trash keeps at most kTrashCopiesPerFile copies of one file: the oldest give way. When the
+// newest copy there already holds the file's present contents, none is added (true): saving the
+// same version again never pushes the older versions out.
 bool CopyToRecycleBin(const std::string& fileName);
 constexpr int kTrashCopiesPerFile = 10;
+// The trash folder the two functions above use ("" without a home folder).
+std::string RecycleBinFolder();
 
 // Removes what an interrupted save left beside a project file: the temporary files of a process
 // that no longer runs, and the copy ".~zyn" with its temporary files that earlier builds wrote.

@@ -25,6 +25,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <set>
+
 namespace zyn {
 namespace {
 
@@ -180,6 +182,18 @@ void TellOldVersionTrashed(const std::string& fileName) {
                        mtInformation, mbOK);
 }
 
+void TellOldVersionNotKept(const std::string& fileName) {
+  // Once per run and file: a trash that cannot take one version will not take the next either.
+  static std::set<std::string> told;
+  if (!told.insert(fileName).second) return;
+  const std::string trash = RecycleBinFolder();
+  std::string text = TranslateText(Ansi("Die vorige Fassung von \"")) + Utf8ToAnsi(fileName) +
+                     TranslateText(Ansi("\" konnte nicht in den Papierkorb gelegt werden"));
+  if (!trash.empty()) text += " (\"" + Utf8ToAnsi(trash) + "\")";
+  text += TranslateText(Ansi(". Das Projekt wurde gespeichert; die vorige Fassung ist nicht erhalten geblieben."));
+  TranslatedMessageDlg(text, mtWarning, mbOK);
+}
+
 void TellRefusedCharacter(const QString& character) {
   // The character itself is no model text: it goes into the translated text as it is.
   const QString text = ToQString(TranslateText(
@@ -202,6 +216,7 @@ void ConnectProjectDialogs(TZYNProjekt& projekt) {
   projekt.OnQuestion = AskProjectQuestion;
   projekt.OnChangedOnDisk = AskOverwriteChangedFile;
   projekt.OnOldVersionTrashed = TellOldVersionTrashed;
+  projekt.OnOldVersionNotKept = TellOldVersionNotKept;
 }
 
 int TranslatedChoiceDlg(const std::string& text, const std::string& yesText, const std::string& noText,

@@ -48,6 +48,9 @@ int AskOverwriteChangedFile(const std::string& text);
 // Said once, at the first save that moved the previous version of a project file (UTF-8 name) to
 // the trash: where it went and how many versions stay there. The options record that it was said.
 void TellOldVersionTrashed(const std::string& fileName);
+// Warns that a save could not put the previous version of the file into the trash (once per run
+// and file).
+void TellOldVersionNotKept(const std::string& fileName);
 // Connects the project's questions and its notice of a trashed version to the boxes above.
 void ConnectProjectDialogs(TZYNProjekt& projekt);
 // A warning with three buttons: yesText (answers 6), noText (answers 7) and "Abbrechen" (2); the

@@ -102,6 +102,12 @@ long InsertRecord(TDbfTable& table, std::vector<std::string> values) {
   return table.Insert(values);
 }
 
+std::string WithoutProjectExtension(const std::string& name) {
+  if (name.size() <= 4) return name;
+  const std::string_view ext = std::string_view(name).substr(name.size() - 4);
+  return SameText(ext, ".zpf") || SameText(ext, ".zcf") ? name.substr(0, name.size() - 4) : name;
+}
+
 std::string ProjectFileStem(const std::string& number) {
   std::string stem;
   for (const char c : number) {
@@ -109,9 +115,9 @@ std::string ProjectFileStem(const std::string& number) {
     if (u < 32 || u == 127 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos) continue;
     stem += c;
   }
-  // The number's extension, from its last dot on, gives way to the project file's.
-  if (const size_t dot = stem.find_last_of('.'); dot != std::string::npos) stem.resize(dot);
-  stem = Trim(stem);
+  // Only a project extension in the number gives way to the project file's; any other dot belongs
+  // to the number ("Haus v1.5" is not cut to "Haus v1", where "Haus v1.6" would meet it).
+  stem = Trim(WithoutProjectExtension(stem));
   while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
   return stem;
 }

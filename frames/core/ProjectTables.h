@@ -67,9 +67,12 @@ long NextRecordIndex(const TDbfTable& table);
 // Appends the record with its INDEX filled in; the record number.
 long InsertRecord(TDbfTable& table, std::vector<std::string> values);
 
+// The name without a project file's extension (".zpf" or ".zcf", in any case) at its end; any
+// other dot belongs to the name.
+std::string WithoutProjectExtension(const std::string& name);
 // The file name a project number gives: characters that no file name may hold (/ \ : * ? " < >
-// | and control characters) removed, surrounding blanks and trailing dots dropped, then ".zpf"
-// appended. "" when nothing is left.
+// | and control characters) removed, a project extension, surrounding blanks and trailing dots
+// dropped, then ".zpf" appended. "" when nothing is left.
 std::string ProjectFileStem(const std::string& number);
 std::string ProjectFileName(const std::string& projectPath, const std::string& number);
 

@@ -401,7 +401,7 @@ void TXMLCollection::SetPropertyXML(const TXMLProperty& p, TXMLCollectionItem& i
 }
 
 void TXMLCollection::MergeFromXML(std::string_view text, std::vector<std::string>& unreadable,
-                                  const std::string& prefix) {
+                                  const std::string& prefix, std::vector<std::string>* absent) {
   const std::string element = RequireItemClass().ElementName();
   const std::string openTag = "<" + element + ">";
   const std::string closeTag = "</" + element + ">";
@@ -415,7 +415,7 @@ void TXMLCollection::MergeFromXML(std::string_view text, std::vector<std::string
     const std::string_view block =
         close == std::string_view::npos ? text.substr(open) : text.substr(open, close - open);
     TXMLCollectionItem* item = index < Count() ? fItems[static_cast<size_t>(index)].get() : Add();
-    MergeItemFromXML(*item, block, unreadable, prefix);
+    MergeItemFromXML(*item, block, close != std::string_view::npos, unreadable, prefix, absent);
     if (close == std::string_view::npos) {
       ++index;
       break;
@@ -452,12 +452,14 @@ void TXMLCollection::NameProperty(const TXMLProperty& p, TXMLCollectionItem& ite
     nested.NameAllProperties(*nested.fItems[static_cast<size_t>(i)], names, prefix + p.Name + ".");
 }
 
-void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view block,
-                                      std::vector<std::string>& unreadable, const std::string& prefix) const {
+void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, bool whole,
+                                      std::vector<std::string>& unreadable, const std::string& prefix,
+                                      std::vector<std::string>* absent) const {
   const TXMLItemClass& cls = RequireItemClass();
   const auto miss = [&unreadable, &prefix](const std::string& name) { NameOnce(unreadable, prefix + name); };
   // Every property the block does not hold whole keeps what it was, and is named as well: a
-  // value cut off by the end of the text, and every value after it, is no value read.
+  // value cut off by the end of the text, and every value after it, is no value read; a property
+  // that a whole block lacks is named apart.
   std::vector<const TXMLProperty*> seen;
   size_t pos = block.find('>');
   pos = pos == std::string_view::npos ? block.size() : pos + 1;
@@ -477,11 +479,14 @@ void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view
       seen.push_back(p);
       p->Nested(item).MergeFromXML(
           end == std::string_view::npos ? block.substr(gt + 1) : block.substr(gt + 1, end - gt - 1), unreadable,
-          prefix + p->Name + ".");
+          prefix + p->Name + ".", absent);
       continue;
     }
-    if (end == std::string_view::npos) continue;  // the value is cut off
     seen.push_back(p);
+    if (end == std::string_view::npos) {  // the value is cut off, or its closing tag is missing
+      miss(p->Name);
+      continue;
+    }
     const std::string value = XMLDecode(block.substr(gt + 1, end - gt - 1));
     // A name that is no value of the enumeration (a yes/no that is neither) is not read either.
     if (p->Kind == TXMLPropKind::Enumeration &&
@@ -496,8 +501,12 @@ void TXMLCollection::MergeItemFromXML(TXMLCollectionItem& item, std::string_view
       miss(p->Name);
     }
   }
+  // What a whole item's text does not hold was never written (a file older than the property):
+  // that is no damage. What a cut item lacks may have been cut off.
+  std::vector<std::string> notNamed;
+  std::vector<std::string>& lacking = !whole ? unreadable : absent ? *absent : notNamed;
   for (const TXMLProperty& p : cls.Properties())
-    if (std::find(seen.begin(), seen.end(), &p) == seen.end()) NameProperty(p, item, unreadable, prefix);
+    if (std::find(seen.begin(), seen.end(), &p) == seen.end()) NameProperty(p, item, lacking, prefix);
 }
 
 bool TXMLCollection::HoldsWholeElement(std::string_view text) const {

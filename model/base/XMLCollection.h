@@ -266,12 +266,16 @@ class TXMLCollection {
   void LoadFromXML(std::string_view text);
   // Reads the text over the items there are (the text's n-th item onto the n-th item, further
   // ones added) and keeps every value that reads. Every property that keeps what it was is named
-  // in `unreadable` (once, after `prefix`): a value that cannot be parsed or is no name of its
+  // (once, after `prefix`). In `unreadable`: a value that cannot be parsed or is no name of its
   // enumeration (a yes/no that is neither), one cut off by the end of the text (an item cut short
-  // is read as far as it goes), one the item's text does not hold, and every property of the items
-  // the text does not reach. A nested collection's properties are named after the collection's
-  // name and a dot ("Path.SystemPath"); a nested collection without items by its own name.
-  void MergeFromXML(std::string_view text, std::vector<std::string>& unreadable, const std::string& prefix = {});
+  // is read as far as it goes, and what it lacks counts as cut off), and every property of the
+  // items the text does not reach. A property that an item's whole text (its closing tag there)
+  // does not hold is no damage: a file written before the property existed lacks it; it is named
+  // in `absent` when that is given. A nested collection's properties are named after the
+  // collection's name and a dot ("Path.SystemPath"); a nested collection without items by its own
+  // name.
+  void MergeFromXML(std::string_view text, std::vector<std::string>& unreadable, const std::string& prefix = {},
+                    std::vector<std::string>* absent = nullptr);
   // False when the file does not exist or cannot be read or parsed (the items read until then
   // stay); true otherwise.
   virtual bool LoadFromFile(const std::string& fileName);
@@ -308,8 +312,9 @@ class TXMLCollection {
   virtual void FileLoaded() {}
 
  private:
-  void MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, std::vector<std::string>& unreadable,
-                        const std::string& prefix) const;
+  void MergeItemFromXML(TXMLCollectionItem& item, std::string_view block, bool whole,
+                        std::vector<std::string>& unreadable, const std::string& prefix,
+                        std::vector<std::string>* absent) const;
   void NameAllProperties(TXMLCollectionItem& item, std::vector<std::string>& names, const std::string& prefix) const;
   void NameProperty(const TXMLProperty& p, TXMLCollectionItem& item, std::vector<std::string>& names,
                     const std::string& prefix) const;

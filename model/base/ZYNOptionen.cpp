@@ -442,15 +442,16 @@ void TZYNOptionFile::FileLoaded() {
 TXMLCollection::TFileState TZYNOptionFile::LoadOptionFile(const std::string& fileName) {
   const TFileState state = LoadCheckedFile(fileName);
   if (state != TFileState::Whole) return state;
-  // A value the file does not hold, or a yes/no that is neither, would take no default but a
-  // blank (off, 0, empty): such a file counts as damaged, so that the value gets its default and
-  // is named like a value that cannot be parsed.
+  // A yes/no that is neither would be read as off: such a file counts as damaged, so that the
+  // value gets its default and is named like a value that cannot be parsed. A key that the whole
+  // file does not hold is no damage (a file written before the key existed): it keeps the value a
+  // fresh options item has, without a word.
   try {
     const std::vector<uint8_t> bytes = ReadFileBytes(fileName);
     TZYNOptionFile probe(fProgramFolder);
-    std::vector<std::string> missing;
-    probe.MergeFromXML(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), missing);
-    return missing.empty() ? TFileState::Whole : TFileState::Damaged;
+    std::vector<std::string> unreadable;
+    probe.MergeFromXML(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), unreadable);
+    return unreadable.empty() ? TFileState::Whole : TFileState::Damaged;
   } catch (const std::exception&) {
     return TFileState::Damaged;
   }

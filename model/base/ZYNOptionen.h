@@ -256,13 +256,15 @@ class TZYNOptionFile : public TXMLCollectionOf<TZYNOptionen> {
   // the file at once. Returns whether that happened; EWriteError when the file cannot be written
   // (the defaults stay applied in memory).
   bool ApplyFirstRun(const std::string& fileName);
-  // Loads the options file like LoadCheckedFile; a file that reads but lacks a value, or holds a
-  // yes/no that is neither, is Damaged too (its values are then read by LoadReadableValues).
+  // Loads the options file like LoadCheckedFile; a file that holds a yes/no that is neither is
+  // Damaged too (its values are then read by LoadReadableValues). A key the whole file lacks is no
+  // damage: it keeps the value of a fresh options item.
   TFileState LoadOptionFile(const std::string& fileName);
   // Reads a damaged options file value by value over the defaults (FirstRun set, the defaults
-  // applied): every value that reads is kept; one that cannot be read, is cut off, lies after the
-  // cut or is missing keeps its default. Answers the names of those values ("Path.SystemPath",
-  // MergeFromXML); EReadError when the file cannot be read at all.
+  // applied): every value that reads is kept; one that cannot be read, is cut off or lies after
+  // the cut keeps its default, and so does a key that a whole item of the file lacks. Answers the
+  // names of the values that could not be read ("Path.SystemPath", MergeFromXML), not those of
+  // the keys lacking; EReadError when the file cannot be read at all.
   std::vector<std::string> LoadReadableValues(const std::string& fileName);
   // The names of all values of an options file, in the form LoadReadableValues answers them.
   static std::vector<std::string> AllValueNames();

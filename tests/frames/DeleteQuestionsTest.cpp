@@ -186,9 +186,9 @@ TEST_F(DeleteQuestionTest, TheSecondFlagDeletedOnThePageCountsWhatTheFirstLeft) 
   EXPECT_EQ(saved->Steuermodule.GetSteuermodul(0)->Merker.Count(), 1);  // flag 5 "Licht"
 }
 
-// A logic link whose only condition is an output of the module: deleting the module makes it a
-// plain link that switches without a condition, and the question says so beside the link that goes.
-TEST_F(DeleteQuestionTest, AModulesLastConditionGoneTheQuestionSaysTheLinkSwitchesWithoutOne) {
+// A logic link whose only condition is an output of the module goes with the module, as with a
+// deleted flag: the question names it among the links that go.
+TEST_F(DeleteQuestionTest, AModulesLastConditionGoneTheLinkGoesAndTheQuestionNamesIt) {
   TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
   TModul& in = *s0.Module.FindModul("INP", 1);
   TVerbindung& link = LinkFromInput(*in.Eingaenge().GetItem(2), in, 0, 1, 1);
@@ -199,14 +199,14 @@ TEST_F(DeleteQuestionTest, AModulesLastConditionGoneTheQuestionSaysTheLinkSwitch
   page->MTV->setCurrentItem(NodeStarting(page->MTV, QStringLiteral("OUT.05")));
   const QString named = Named(link);
   const QString question = DeleteWith(page, IDYES);
-  EXPECT_TRUE(question.startsWith(QStringLiteral("Mit dem Modul gehen: 1 Verbindung\n    "))) << question.toStdString();
-  EXPECT_TRUE(question.endsWith(QString::fromUtf8("\nOhne Bedingung schalten künftig: 1 Verbindung") + named +
-                                QString::fromUtf8("\nSoll das Modul \"Relais Keller\" wirklich gelöscht werden")))
+  EXPECT_TRUE(question.startsWith(QStringLiteral("Mit dem Modul gehen: 2 Verbindungen\n    "))) << question.toStdString();
+  EXPECT_TRUE(question.contains(named + QStringLiteral("\n"))) << question.toStdString();
+  EXPECT_FALSE(question.contains(QStringLiteral("Ohne Bedingung"))) << question.toStdString();
+  EXPECT_TRUE(question.endsWith(QString::fromUtf8("\nSoll das Modul \"Relais Keller\" wirklich gelöscht werden")))
       << question.toStdString();
   page->BtnOK->click();
   auto saved = SaveAndReload();
-  ASSERT_EQ(ThirdInputLinks(*saved).Count(), 1);
-  EXPECT_EQ(ThirdInputLinks(*saved).GetVerbindung(0)->Kind(), 0);
+  EXPECT_EQ(ThirdInputLinks(*saved).Count(), 0);
 }
 
 // The input module owns two links, one aimed at the output module. Whichever of the two is deleted

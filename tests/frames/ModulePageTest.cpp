@@ -227,11 +227,11 @@ TEST_F(ModulePageTest, DeletingAModuleThatLinksUseRemovesThoseLinksOnApply) {
   EXPECT_EQ(in->Eingaenge().GetItem(0)->Verbindungen().Count(), 1);  // aimed at a flag
 }
 
-// A logic link whose only condition is an output of the module deleted becomes a plain link, and
-// a plain link has no else target: its else target on that module goes with the condition. Kept,
-// the next open made the link a logic link again, with no condition and an else target on a
-// module that no longer exists, and the build compiled it.
-TEST_F(ModulePageTest, ALinkLeftWithoutConditionsByADeletedModuleKeepsNoElseTargetAfterReopening) {
+// A logic link whose only condition is an output of the module deleted goes with the module, as
+// after a deleted flag or clock: neither a plain link that switches on every event nor, after the
+// next open, a logic link without a condition and with an else target on a module that no longer
+// exists.
+TEST_F(ModulePageTest, ALinkLeftWithoutConditionsByADeletedModuleGoesWithIt) {
   TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
   TModul& in = *s0.Module.FindModul("INP", 1);
   TModul& out = *s0.Module.FindModul("OUT", 5);
@@ -251,27 +251,19 @@ TEST_F(ModulePageTest, ALinkLeftWithoutConditionsByADeletedModuleKeepsNoElseTarg
   page->BtnOK->click();
   ASSERT_EQ(s0.Module.FindModul("OUT", 5), nullptr);
 
-  // Saved, opened again and saved again: the records reader finds a plain link to the flag with
-  // neither condition nor else target in both files.
+  // Saved, opened again and saved again: the records reader finds no link from input 2.
   const auto checkFile = [](const std::string& file) {
     SCOPED_TRACE(file);
-    std::vector<TLinkRecord> fromInput2;
+    int fromInput2 = 0;
     for (const TLinkRecord& l : ReadProjectFileLinks(file))
-      if (l.Stm == 0 && l.Source.ObjType == 0 && l.Source.Kanal == 2) fromInput2.push_back(l);
-    ASSERT_EQ(fromInput2.size(), 1u);
-    EXPECT_EQ(fromInput2[0].Kind, 0);
-    EXPECT_EQ(fromInput2[0].Target, (TLinkEnd{kObjMerker, 0, 0, 1}));
-    EXPECT_EQ(fromInput2[0].ElseCode, "");
-    EXPECT_EQ(fromInput2[0].Else, TLinkEnd{});
-    EXPECT_TRUE(fromInput2[0].Conditions.empty());
+      fromInput2 += l.Stm == 0 && l.Source.ObjType == 0 && l.Source.Kanal == 2;
+    EXPECT_EQ(fromInput2, 0);
   };
   auto reopened = SaveAndReload();
   checkFile(PageTestHome() + "saved.zpf");
-  const TVerbindungsListe& links =
-      reopened->Steuermodule.GetSteuermodul(0)->Module.FindModul("INP", 1)->Eingaenge().GetItem(2)->Verbindungen();
-  ASSERT_EQ(links.Count(), 1);
-  EXPECT_EQ(links.GetVerbindung(0)->Kind(), 0);
-  EXPECT_FALSE(links.GetVerbindung(0)->ElseTarget().Present());
+  EXPECT_EQ(
+      reopened->Steuermodule.GetSteuermodul(0)->Module.FindModul("INP", 1)->Eingaenge().GetItem(2)->Verbindungen().Count(),
+      0);
   const std::string again = PageTestHome() + "again.zpf";
   ASSERT_TRUE(reopened->SaveProjectFile(again, false));
   checkFile(again);

@@ -106,7 +106,7 @@ class ProjectFilePagesTest : public PageTest {
 TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIdentical) {
   NewProject("2004.01", "Bürohaus");
   ASSERT_TRUE(GProjekt);
-  EXPECT_EQ(GProjekt->FileName, Projects() + "2004.zpf");  // the number's extension gives way
+  EXPECT_EQ(GProjekt->FileName, Projects() + "2004.01.zpf");  // the number's dot belongs to it
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Adresse(), 0);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->DisplayName(), "Steuermodul 0");
@@ -129,7 +129,7 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "kopie");
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrStmBearb"));  // back to the page before
   // The user was told of the new number; the project table keeps the old number's record for the
-  // file 2004.zpf and gives the new number a copy of its own.
+  // file 2004.01.zpf and gives the new number a copy of its own.
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QStringLiteral("Die Projektnummer ändert sich mit dem Dateinamen von \"2004.01\" in "
                                      "\"kopie\".\nSoll die eindeutige Projektkennung geändert werden?"));
@@ -312,8 +312,8 @@ TEST_F(ProjectFilePagesTest, FailedOrDeclinedSaveAsKeepsTheOldName) {
   }
 }
 
-// Any typed extension gives way to the type's (the part from the last dot on);
-// a typed folder counts relative to the folder shown, one that does not exist is refused naming it.
+// A typed project extension (".zpf", ".zcf") gives way to the type's, any other dot belongs to the
+// name; a typed folder counts relative to the folder shown, one that does not exist is refused naming it.
 TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   NewProject("4712", "Berger");
   ASSERT_TRUE(GProjekt);
@@ -330,11 +330,12 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
   std::filesystem::create_directories(Projects() + "sub");
   std::filesystem::create_directories(dir.Path() + "anderer");
   const std::vector<TCase> cases = {
-      {"Plan.txt", 0, Projects() + "Plan.zpf"},
+      {"Plan.txt", 0, Projects() + "Plan.txt.zpf"},
+      {"Haus Berger v1.5", 0, Projects() + "Haus Berger v1.5.zpf"},
       {"Haus Berger v1.5.zpf", 1, Projects() + "Haus Berger v1.5.zcf"},
       {"Haus.Berger.ZPF", 1, Projects() + "Haus.Berger.zcf"},
       {"sub/x", 0, Projects() + "sub/x.zpf"},
-      {"../../anderer/y.1", 0, dir.Path() + "anderer/y.zpf"},
+      {"../../anderer/y.1", 0, dir.Path() + "anderer/y.1.zpf"},
       {dir.Path() + "anderer/z", 1, dir.Path() + "anderer/z.zcf"},
       {"../projekte/w", 0, Projects() + "w.zpf"},
   };
@@ -344,7 +345,8 @@ TEST_F(ProjectFilePagesTest, SaveAsKeepsTheTypedNameAndFolder) {
     EXPECT_TRUE(std::filesystem::exists(c.expected)) << c.typed;
   }
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "w");
-  EXPECT_FALSE(std::filesystem::exists(Projects() + "Plan.txt.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "Plan.zpf"));
+  EXPECT_FALSE(std::filesystem::exists(Projects() + "Haus Berger v1.zpf"));
   EXPECT_FALSE(std::filesystem::exists(Projects() + "x.zpf"));
 
   // A folder that does not exist: refused with its name, nothing written, the name kept.
@@ -389,8 +391,6 @@ TEST_F(ProjectFilePagesTest, FilePagesStartInTheProjectsFolderOrTheOneLastUsed) 
     return std::string();
   };
   stm->BtnExport->click();
-  stm->ConverterLibrary = ZYN_FAKE_CONVERTER;  // the import needs the converter library
-  stm->UpdatePage();
   ASSERT_TRUE(stm->BtnImport->isEnabled());
   answers = {IDYES};  // the import's warning
   stm->BtnImport->click();
@@ -718,13 +718,13 @@ TEST_F(ProjectFilePagesTest, DeclinedOverwriteCreatesNoProjectAndPostsNoRecord) 
   EXPECT_EQ(page->DBNavigator1->Count(), 1);
 }
 
-// Numbers and names that share a file ("2004.01" and "2004.02" both give 2004.zpf) never replace
+// Numbers and names that share a file ("2004" and "2004.zpf" both give 2004.zpf) never replace
 // it unasked: the new page and the save-as page ask for either type; No leaves the file as it was.
 TEST_F(ProjectFilePagesTest, ASharedFileNameIsNeverReplacedUnasked) {
-  NewProject("2004.01", "Halle");
+  NewProject("2004", "Halle");
   ASSERT_TRUE(GProjekt);
   EXPECT_EQ(GProjekt->FileName, Projects() + "2004.zpf");
-  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "2004.01");
+  EXPECT_EQ(GProjekt->ProjektDaten.ProjektNummer, "2004");
   const std::string first = ReadWholeFile(Projects() + "2004.zpf");
   GProjekt->Modified = false;
   form->CloseProject();
@@ -732,7 +732,7 @@ TEST_F(ProjectFilePagesTest, ASharedFileNameIsNeverReplacedUnasked) {
 
   answers = {7};
   shown.clear();
-  auto* page = NewProject("2004.02", "Lager");
+  auto* page = NewProject("2004.zpf", "Lager");
   EXPECT_FALSE(GProjekt);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QString::fromStdString(Projects() + "2004.zpf"))) << shown[0].toStdString();
@@ -748,7 +748,7 @@ TEST_F(ProjectFilePagesTest, ASharedFileNameIsNeverReplacedUnasked) {
     WriteWholeFile(Projects() + "2004.zcf", "alter Inhalt");
     const std::string before = ReadWholeFile(target);
     shown.clear();
-    SaveAs("2004.02", type, {7, 7});  // no new GUID, no overwrite
+    SaveAs(type == 0 ? "2004.ZCF" : "2004", type, {7, 7});  // no new GUID, no overwrite
     EXPECT_EQ(ReadWholeFile(target), before);
     EXPECT_EQ(GProjekt->FileName, Projects() + "4715.zpf");
     ASSERT_EQ(shown.size(), 2u);

@@ -41,12 +41,6 @@ std::vector<std::string> LinkTexts(TSteuermodul& stm) {
   return texts;
 }
 
-// The converter library of the installation, as the import needs it.
-void InstallConverter(TFrStmBearb& page) {
-  page.ConverterLibrary = ZYN_FAKE_CONVERTER;
-  page.UpdatePage();
-}
-
 // The open dialog of the import answered with the control-module file.
 void ChooseControlModuleFile(TFrStmBearb& page, const std::string& file) {
   page.OnChooseImportFile = [file](const std::string&, int& filter) {
@@ -136,13 +130,10 @@ TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
   page->OnChooseExportFile = [&](const std::string&) { return PageTestHome() + "stm0"; };
   page->BtnExport->click();
   ASSERT_TRUE(FileExists(file));
-  // A new, empty control module takes the import, once the converter library is there: without it
-  // the import stays disabled, for control-module files too.
+  // A new, empty control module takes the import.
   page->BtnAdd->click();
+  EXPECT_TRUE(page->BtnImport->isEnabled());  // a control-module file needs no converter library
   EXPECT_FALSE(page->ConverterPresent());
-  EXPECT_FALSE(page->BtnImport->isEnabled());
-  InstallConverter(*page);
-  EXPECT_TRUE(page->BtnImport->isEnabled());
   const QString importHint = QStringLiteral("Steuermodul oder V1.x\nProjekt importieren");
   EXPECT_EQ(page->BtnImport->toolTip(), importHint);
   page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
@@ -249,7 +240,6 @@ TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
   };
 
   // Into the project it came from, as control module 2.
-  InstallConverter(*page);
   page->BtnAdd->click();
   page->MTV->setCurrentItem(page->MTV->topLevelItem(2));
   ChooseControlModuleFile(*page, exported);
@@ -271,7 +261,6 @@ TEST_F(PageTest, ImportedLinkConditionsNameTheImportedObjects) {
   form->NotifyProjectState(2, 1);
   page = ShowPage<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(page, nullptr);
-  InstallConverter(*page);
   page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   ASSERT_TRUE(page->BtnImport->isEnabled());
   ChooseControlModuleFile(*page, exported);
@@ -323,7 +312,8 @@ TEST_F(PageTest, ADamagedImportFileIsRefusedAndTheProjectStaysByteIdentical) {
   const std::vector<uint8_t> spoilt =
       WithLastValueSpoilt(ReadFileBytes(whole), *GProjekt->Steuermodule.GetSteuermodul(0)->Module.GetModul(0));
   page->BtnAdd->click();
-  InstallConverter(*page);
+  page->ConverterLibrary = ZYN_FAKE_CONVERTER;
+  page->UpdatePage();
   const std::vector<uint8_t> before = GProjekt->StreamBytes();
   for (const auto& [name, bytes] : {std::pair{"cut.stm", cut}, std::pair{"spoilt.stm", spoilt}}) {
     const std::string file = PageTestHome() + name;
@@ -358,7 +348,6 @@ class StmImportTest : public PageTest {
     ASSERT_NE(page, nullptr);
     page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
     ASSERT_TRUE(page->ExportTo(file));
-    InstallConverter(*page);
   }
   TFrStmBearb* page = nullptr;
   const std::string file = PageTestHome() + "stm0.stm";

@@ -1,10 +1,18 @@
 // A control module imported from a ".stm" file is watched like every other: the maintainer imports
 // one through the control-module page (no converter of version-1.x projects installed), deletes
 // one of its modules and renumbers its flag on the object pages, builds and saves. The saved file's
-// links and the built image name only objects that exist, at their new numbers.
+// links and the built image name only objects that exist, at their new numbers. The import works
+// without the converter, and the build leaves the order of a link's conditions as entered.
 
 #include "frames/FrStmBearb.h"
+#include "model/Modul.h"
+#include "model/ModulListe.h"
+#include "model/VerbindungsListe.h"
+#include "project/Global.h"
+#include "project/Projekt.h"
+#include "project/Steuermodul.h"
 #include "tests/journeys/Journey.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProgramImage.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZsStatusBar.h"
@@ -15,6 +23,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace zyn::test {
@@ -59,11 +68,11 @@ TEST_F(Faults, AnImportedControlModuleFollowsADeletedModuleAndARenumberedFlag) {
   ASSERT_TRUE(WaitForPage("FrStmBearb"));
   auto* stmPage = PageAs<TFrStmBearb>("FrStmBearb");
   ASSERT_NE(stmPage, nullptr);
-  // The installation's converter library lies beside the programme: the import offers control-module
-  // files and version-1.x projects.
+  // This installation has no converter of version-1.x projects (none lies beside the programme):
+  // the import offers control-module files only, and imports them.
   const QStringList offered = ExportAndImportControlModule(exported);
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(offered.join('|').contains(QStringLiteral("V1.x"))) << offered.join('|').toStdString();
+  EXPECT_EQ(offered, QStringList{QStringLiteral("ZYN Steuermodul (*.stm)")}) << offered.join('|').toStdString();
   ASSERT_EQ(stmPage->MTV->topLevelItemCount(), 2);
 
   // The module page: "Licht" of the imported control module deleted, applied.
@@ -158,6 +167,110 @@ TEST_F(Faults, AnImportedControlModuleFollowsADeletedModuleAndARenumberedFlag) {
     if (renumbered == 1 && other == 0) ++matching;
   }
   EXPECT_EQ(matching, 1) << "the push button's list does not set flag 7 where control module 0 sets flag 5";
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// The control module's own file comes back without the converter of version-1.x projects, which
+// the installed programme does not hold: the open dialog offers control-module files only and
+// takes a name typed without its extension; a control module that is not empty keeps the import
+// grey, and its hint says why.
+TEST_F(Faults, AnExportedControlModuleComesBackWithoutAConverter) {
+  StartProgram();
+  const std::string project = OpenFixtureProject("Importhaus.zpf");
+  ASSERT_FALSE(HasFatalFailure());
+  const auto modulesIn = [&project] {
+    const std::vector<TNamedRecord> records = ReadProjectFileNames(project);
+    return static_cast<int>(
+        std::count_if(records.begin(), records.end(), [](const TNamedRecord& r) { return r.Kind == "Modul"; }));
+  };
+  const int modules = modulesIn();
+  ASSERT_GT(modules, 0);
+  const std::string exported = DataFolder() + "Haus.stm";
+  MenuCommand({"Bearbeiten1", "Steuermodule1"});
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  auto* page = PageAs<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  const QStringList offered = ExportAndImportControlModule(exported);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_EQ(offered, QStringList{QStringLiteral("ZYN Steuermodul (*.stm)")}) << offered.join('|').toStdString();
+  ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
+  // The imported control module is selected and holds modules: the import is grey and says why.
+  EXPECT_FALSE(page->BtnImport->isEnabled());
+  EXPECT_TRUE(page->BtnImport->toolTip().contains(QStringLiteral("nur in ein leeres Steuermodul")))
+      << page->BtnImport->toolTip().toStdString();
+
+  // A third control module takes the same file, its name typed without ".stm".
+  Click(page->BtnAdd);
+  ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() == 3; }));
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(page->MTV, page->MTV->topLevelItem(2)));
+  ASSERT_TRUE(WaitFor([&] { return page->BtnImport->isEnabled(); })) << "the import stays disabled";
+  Answer(QStringLiteral("Beta- Status"), QStringLiteral("Ja"));
+  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), DataFolder() + "Haus");
+  Answer(QStringLiteral("durch das importierte Steuermodul ersetzen"), QStringLiteral("Ja"));
+  Click(page->BtnImport);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  if (page->BtnOK->isEnabled()) ASSERT_NO_FATAL_FAILURE(ApplyPage("FrStmBearb"));
+  MenuCommand({"Datei1", "Speichern1"});
+  int saved = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    try {
+      saved = modulesIn();
+    } catch (const std::exception&) {
+      saved = 0;
+    }
+    return saved == 3 * modules;
+  }, 20000)) << saved << " modules saved, not " << 3 * modules;
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// "Projekt erstellen" leaves the conditions of the logical links in the order they were entered:
+// the image takes them sorted, the saved project as it had them. "Bedingungshaus" with its first
+// link's conditions entered the other way round: the clock, the flag, the push button.
+TEST_F(Faults, TheBuildKeepsTheOrderOfALinksConditionsInTheSavedProject) {
+  StartGlobals();
+  const std::string project = CopyFixtureProject("Bedingungshaus.zpf");
+  {
+    TZYNProjekt entered;
+    entered.BasisDaten = GBasisDaten.get();
+    entered.LoadProjectFile(project);
+    // The link that asks three conditions: "Taster 1" -> "Licht 1".
+    TVerbindung* link = nullptr;
+    const TModulListe& modules = entered.Steuermodule.GetSteuermodul(0)->Module;
+    for (int m = 0; m < modules.Count() && !link; ++m)
+      for (int c = 0; c < modules.GetModul(m)->Eingaenge().Count() && !link; ++c) {
+        const TVerbindungsListe& links = modules.GetModul(m)->Eingaenge().GetItem(c)->Verbindungen();
+        for (int l = 0; l < links.Count() && !link; ++l)
+          if (links.GetVerbindung(l)->GetLogicCount() == 3) link = links.GetVerbindung(l);
+      }
+    ASSERT_NE(link, nullptr);
+    std::swap_ranges(link->Logic(0).Bytes(), link->Logic(0).Bytes() + kLogicEntrySize, link->Logic(2).Bytes());
+    ASSERT_TRUE(entered.SaveProjectFile(project, false));
+  }
+  StartProgram();
+  MenuCommand({"Datei1", "ffnen1"});
+  ASSERT_TRUE(WaitForPage("FrOpen"));
+  ASSERT_NO_FATAL_FAILURE(OpenOnOpenPage("Bedingungshaus.zpf"));
+  const auto conditions = [](const std::vector<TLinkRecord>& links) {
+    std::vector<std::vector<TConditionRecord>> all;
+    for (const TLinkRecord& l : links) all.push_back(l.Conditions);
+    return all;
+  };
+  const std::vector<std::vector<TConditionRecord>> before = conditions(Links(project));
+  const auto entered = std::find_if(before.begin(), before.end(), [](const auto& c) { return c.size() == 3; });
+  ASSERT_NE(entered, before.end());
+  ASSERT_EQ((*entered)[0].Code, "UHR");
+  ASSERT_EQ((*entered)[2].Code, "INP");
+
+  ToolbarCommand("Erstellen");
+  ASSERT_TRUE(WaitFor([&] { return Main().StatusBar1->Panel(0)->Text().startsWith(QStringLiteral("Das Projekt wurde erstellt")); }, 60000))
+      << Main().StatusBar1->Panel(0)->Text().toStdString();
+  const unsigned long long opened = FileInode(project);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return FileInode(project) != opened; }, 20000)) << "not saved";
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_EQ(conditions(Links(project)), before);
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }

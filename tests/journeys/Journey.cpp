@@ -233,6 +233,15 @@ void TJourney::TearDown() {
 
 std::string TJourney::ProgramFolder() { return TestHome() + "Programm/"; }
 std::string TJourney::OptionsFile() { return OptionFilePath(ProgramFolder() + "zyn"); }
+
+void TJourney::InstallConverter() {
+  const std::filesystem::path built = QCoreApplication::applicationDirPath().toStdString() + "/libzynconvert.so";
+  std::filesystem::create_directories(ProgramFolder());
+  std::error_code ec;
+  std::filesystem::copy_file(built, ProgramFolder() + "libzynconvert.so",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  ASSERT_FALSE(ec) << "the test converter " << built << " could not be installed: " << ec.message();
+}
 std::string TJourney::DataFolder() { return UserDataFolder() + "data/"; }
 
 void TJourney::StartGlobals() {

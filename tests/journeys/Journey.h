@@ -64,6 +64,9 @@ class TJourney : public ::testing::Test {
   // --- the programme ---
   // The programme's folder ("<home>/Programm/"); the programme writes nothing there.
   static std::string ProgramFolder();
+  // Installs the converter of version-1.x projects ("libzynconvert.so", the test converter the
+  // build places beside the journeys' binary) in the programme's folder, before the start.
+  static void InstallConverter();
   // The options file "zyn.xml" in the user's configuration folder.
   static std::string OptionsFile();
   // The folder of the default data folders ("system/", "projects/", "database/", ...) in the

@@ -1,12 +1,14 @@
 // Wrong data and false successes met through the window: an options file cut short or holding a
 // yes/no that is neither (each value that took its default named, the defaults shown on the pages,
-// the file kept and rewritten whole), a damaged options file that cannot be copied (never written
-// over), "Neues Projekt" with the number of an existing project (Enter keeps the project and the
+// the file kept and rewritten whole), an older options file lacking keys (read without a word), a
+// folder where the options file belongs (told at start), a damaged options file that cannot be
+// copied (never written over), "Neues Projekt" with the number of an existing project (Enter keeps the project and the
 // page keeps what was typed), and a file far too large to be a project (refused by its size).
 // The ends are read by xmllint and by the files' bytes.
 
 #include "frames/FrOptionen.h"
 #include "frames/FrProjektDateien.h"
+#include "model/base/ZYNOptionen.h"
 #include "tests/journeys/Journey.h"
 #include "tests/support/Files.h"
 
@@ -84,7 +86,7 @@ TEST_F(OptionsFaults, ACutOptionsFileNamesEveryValueThatTookItsDefault) {
   EXPECT_EQ(StoredOption("FirstRun"), "True");
 }
 
-TEST_F(OptionsFaults, AYesNoOptionTheFileLacksOrCannotReadTakesItsDefault) {
+TEST_F(OptionsFaults, AYesNoOptionTheFileCannotReadTakesItsDefaultAndOneItLacksIsNotNamed) {
   StartProgram();
   EndProgram();
   std::string xml = OptionsWith({{"ShowHint", "vielleicht"}, {"Firma1", "Elektro Rasch"}});
@@ -94,7 +96,7 @@ TEST_F(OptionsFaults, AYesNoOptionTheFileLacksOrCannotReadTakesItsDefault) {
   ASSERT_TRUE(WriteWholeFile(OptionsFile(), xml));
 
   const QString said = StartWithDamagedOptions();
-  EXPECT_TRUE(said.contains(QStringLiteral("ConfirmDelete"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("ConfirmDelete"))) << said.toStdString();
   EXPECT_TRUE(said.contains(QStringLiteral("ShowHint"))) << said.toStdString();
   EXPECT_FALSE(said.contains(QStringLiteral("Firma1"))) << said.toStdString();
 
@@ -111,6 +113,54 @@ TEST_F(OptionsFaults, AYesNoOptionTheFileLacksOrCannotReadTakesItsDefault) {
   EXPECT_EQ(StoredOption("ConfirmDelete"), "True");
   EXPECT_EQ(StoredOption("ShowHint"), "True");
   EXPECT_EQ(StoredOption("Firma1"), "Elektro Rasch");
+}
+
+// An options file written before "TrashNotice", "SupportAddress" and "DevicePath" existed is read
+// without a word: no message, no copy; what it holds is kept, the keys it lacks have the values of
+// a fresh options item.
+TEST_F(OptionsFaults, AnOptionsFileFromBeforeNewKeysIsReadWithoutAWord) {
+  StartProgram();
+  EndProgram();
+  std::string xml = OptionsWith({{"Firma1", "Elektro Rasch"}, {"MaxTimeout", "250"}});
+  for (const std::string key : {"TrashNotice", "SupportAddress", "DevicePath"}) {
+    const size_t open = xml.find("<" + key + ">");
+    ASSERT_NE(open, std::string::npos) << key;
+    xml.erase(open, xml.find("</" + key + ">") + key.size() + 3 - open);
+  }
+  ASSERT_TRUE(WriteWholeFile(OptionsFile(), xml));
+
+  StartProgram();  // a message at start would be a dialog nobody expected
+  ASSERT_TRUE(WaitForDialogsHandled());
+  MenuCommand({"Einstellungen1", "Basisdaten1"});
+  ASSERT_TRUE(WaitForPage("FrBasisDaten"));
+  auto* company = dynamic_cast<TFrBasisDaten*>(Main().FM->GetFrame(QStringLiteral("FrBasisDaten")));
+  ASSERT_TRUE(company);
+  EXPECT_EQ(company->B1->text(), QStringLiteral("Elektro Rasch"));
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+  EXPECT_FALSE(fs::exists(DamagedCopy()));
+  EXPECT_EQ(StoredOption("Firma1"), "Elektro Rasch");
+  EXPECT_EQ(StoredOption("MaxTimeout"), "250");
+  EXPECT_EQ(StoredOption("SupportAddress"), TInternetItem::DefaultSupportAddress());
+}
+
+// A folder where the options file belongs: the start says that the settings cannot be stored,
+// naming the file, instead of letting the set-up wizard come back at every start unexplained.
+TEST_F(OptionsFaults, AFolderWhereTheOptionsFileBelongsIsToldAtStart) {
+  fs::create_directories(OptionsFile());
+  QString said;
+  OnDialog(QStringLiteral("Optionsdatei"), [&](QWidget* box) {
+    said = DialogText(box);
+    ClickButton(box, QStringLiteral("OK"));
+  });
+  StartProgram();
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(said.contains(QString::fromStdString(OptionsFile()))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Ordner"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("nur bis zum Ende dieser Sitzung"))) << said.toStdString();
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+  EXPECT_TRUE(fs::is_directory(OptionsFile()));
 }
 
 TEST_F(OptionsFaults, ADamagedOptionsFileThatCannotBeCopiedIsNotWrittenOver) {

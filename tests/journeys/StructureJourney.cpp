@@ -196,6 +196,8 @@ TEST_F(Structure, AGroupsFirstModuleDeletedTheGroupGoesOnTakingChannels) {
 // images; the imported one is the very image of control module 0 (its flag links name its own
 // address, none jumps into control module 0).
 TEST_F(Structure, AControlModuleImportedAtAnotherAddressBuildsWithItsOwnLinks) {
+  // The installer put the converter of version-1.x projects beside the programme.
+  ASSERT_NO_FATAL_FAILURE(InstallConverter());
   StartProgram();
   const std::string project = OpenFixtureProject("Importhaus.zpf");
   ASSERT_FALSE(HasFatalFailure());

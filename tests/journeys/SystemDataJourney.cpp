@@ -1,7 +1,7 @@
 // The system data and the files a user keeps: a damaged user library met in the function editor,
-// a project saved while the trash cannot take its previous version, a dotted name typed in "Speichern
-// unter", and an options file with one bad value read back on the options pages. The files' bytes
-// are compared before and after.
+// a project saved while the trash cannot take its previous version (told once), a dotted name typed
+// in "Speichern unter" (kept whole), and an options file with one bad value read back on the
+// options pages. The files' bytes are compared before and after.
 
 #include "compiler/ui/FormFEdit.h"
 #include "frames/BusDeviceBox.h"
@@ -90,7 +90,7 @@ TEST_F(SystemData, TheEditorKeepsADamagedLibraryAndAnEmptyOneIsWrittenOnlyWhenCo
   EXPECT_LT(ReadWholeFile(library).size(), damaged.size());
 }
 
-TEST_F(SystemData, ASaveTheTrashCannotTakeStillSavesAndATypedExtensionGivesWay) {
+TEST_F(SystemData, ASaveTheTrashCannotTakeSaysSoOnceAndADotTypedStaysInTheName) {
   StartProgram();
   const std::string project = NewProject(QStringLiteral("Haus"), QStringLiteral("Haus Berger"));
   ASSERT_FALSE(HasFatalFailure());
@@ -106,14 +106,26 @@ TEST_F(SystemData, ASaveTheTrashCannotTakeStillSavesAndATypedExtensionGivesWay) 
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
   ASSERT_NO_FATAL_FAILURE(AddInputAndOutputModule());
 
-  // "Speichern" writes the project without a question (a dialog would be one nobody expected).
+  // "Speichern" writes the project, then says that its previous version could not be kept.
+  QString said;
+  OnDialog(QStringLiteral("konnte nicht in den Papierkorb"), [&](QWidget* box) {
+    said = DialogText(box);
+    ClickButton(box, QStringLiteral("OK"));
+  });
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(project) != saved; }));
   ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(said.contains(QString::fromStdString(project))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("gespeichert"))) << said.toStdString();
   EXPECT_EQ(ModulesIn(project), 2);
+  // Said once for the file: a second save writes without a word (a dialog would be one nobody
+  // expected).
+  const unsigned long long first = FileInode(project);
+  MenuCommand({"Datei1", "Speichern1"});
+  ASSERT_TRUE(WaitFor([&] { return FileInode(project) != first; }));
+  ASSERT_TRUE(WaitForDialogsHandled());
 
-  // "Speichern unter" with a name that holds a dot of its own: the part from it on gives way to
-  // the type's extension.
+  // "Speichern unter" with a name that holds a dot of its own: the dot belongs to the name.
   fs::remove(trash / "files");
   Answer(QStringLiteral("eindeutige Projektkennung"), QStringLiteral("Nein"));
   MenuCommand({"Datei1", "Speichernunter1"});
@@ -124,15 +136,15 @@ TEST_F(SystemData, ASaveTheTrashCannotTakeStillSavesAndATypedExtensionGivesWay) 
   Keys({"ctrl+a"});
   Type(QStringLiteral("Haus Berger v1.5"));
   Click(page->Button1);
-  ASSERT_TRUE(WaitFor([&] { return Main().windowTitle().contains(QStringLiteral("Haus Berger v1.zpf")); }))
+  ASSERT_TRUE(WaitFor([&] { return Main().windowTitle().contains(QStringLiteral("Haus Berger v1.5.zpf")); }))
       << Main().windowTitle().toStdString();
   ASSERT_TRUE(WaitForDialogsHandled());
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
   const fs::path folder = fs::path(project).parent_path();
-  ASSERT_TRUE(fs::exists(folder / "Haus Berger v1.zpf"));
-  EXPECT_FALSE(fs::exists(folder / "Haus Berger v1.5.zpf"));
-  EXPECT_EQ(ModulesIn((folder / "Haus Berger v1.zpf").string()), 2);
+  ASSERT_TRUE(fs::exists(folder / "Haus Berger v1.5.zpf"));
+  EXPECT_FALSE(fs::exists(folder / "Haus Berger v1.zpf"));
+  EXPECT_EQ(ModulesIn((folder / "Haus Berger v1.5.zpf").string()), 2);
 }
 
 TEST_F(SystemData, OneBadValueInTheOptionsFileCostsOnlyThatValue) {

@@ -243,8 +243,7 @@ TEST_F(LinkMaintenance, ModuleDeleted) {
   for (const char* id : {"L1", "L5", "L6", "L8", "L10"}) expected.erase(id);  // targets on the module
   expected["L7"].Logic(1).Clear();  // output condition (type 19) goes, the flag stays
   Sorted("L7");
-  expected["L12"].Logic(0).Clear();      // input-type condition (type 5) goes
-  expected["L12"].header[0] = 0;         // no condition left, no equal link: a plain link
+  expected.erase("L12");                 // its only condition (type 5) went: the link goes too
   expected["L13"].Else().SetObjType(0);  // else target on the module dropped
   expected["L13"].Else().SetModulAdresse(0);
   expected["L13"].Else().SetKanalNummer(0);
@@ -279,10 +278,11 @@ TEST_F(LinkMaintenance, ModuleMovingAcrossAddress15KeepsItsConditionsFindable) {
   RenumberInLinks(stm->Lists(), project, 0, bcAusgangsModule, LogicTypeOfModul(2, 20), 20, 7);
   EXPECT_EQ(l12->Logic(0).LogicType(), 5);
   RenumberInLinks(stm->Lists(), project, 0, bcAusgangsModule, LogicTypeOfModul(2, 7), 7, 20);
-  // Deleting the module at its new address finds the condition by the type of that address.
+  // Deleting the module at its new address finds the condition by the type of that address: the
+  // link, left without a condition, goes.
   RemoveModulFromLinks(stm->Lists(), project, 0, bcAusgangsModule, LogicTypeOfModul(2, 20), 20);
-  EXPECT_EQ(l12->GetLogicCount(), 0);
-  EXPECT_EQ(l12->Kind(), 0);
+  for (int i = 0; i < source->Verbindungen().Count(); ++i)
+    EXPECT_NE(source->Verbindungen().GetVerbindung(i)->InternalName, "L12");
 }
 
 TEST_F(LinkMaintenance, FlagRenumberedOnlyInItsControlModule) {

@@ -416,7 +416,11 @@ TEST(VerbindungsListe, FindDuplicateComparesKindEndpointsAndConditions) {
   list.Add(std::move(second));
   EXPECT_EQ(list.FindDuplicate(probe), 0);
   EXPECT_TRUE(probe->Duplicate);
-  probe->Logic(1).SetLogicState(0);
+  // The comparison leaves both links' conditions where they were entered.
+  EXPECT_EQ(probe->Logic(7).LogicCode(), "TAS");
+  EXPECT_EQ(probe->Logic(9).LogicCode(), "MRK");
+  EXPECT_EQ(list.GetVerbindung(0)->Logic(0).LogicCode(), "MRK");
+  probe->Logic(9).SetLogicState(0);
   probe->Duplicate = false;
   EXPECT_EQ(list.FindDuplicate(probe), -1);
   EXPECT_FALSE(probe->Duplicate);

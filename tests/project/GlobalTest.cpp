@@ -51,6 +51,17 @@ TGlobalSetup SetupIn(const fs::path& dir, std::vector<std::string>& messages) {
   return setup;
 }
 
+// The options file's text without the elements of these keys (each must be there).
+std::string WithoutKeys(std::string xml, std::initializer_list<const char*> keys) {
+  for (const std::string key : keys) {
+    const size_t open = xml.find("<" + key + ">");
+    const size_t close = xml.find("</" + key + ">", open);
+    EXPECT_TRUE(open != std::string::npos && close != std::string::npos) << key;
+    if (open != std::string::npos && close != std::string::npos) xml.erase(open, close + key.size() + 3 - open);
+  }
+  return xml;
+}
+
 // A test's temporary folder with the user's folders and an empty folder of default system data.
 struct DefaultsFolder {
   explicit DefaultsFolder(const char* name)
@@ -300,10 +311,10 @@ TEST(Global, ACutOptionsFileNamesEveryValueThatTookItsDefault) {
   FreeGlobals();
 }
 
-// A yes/no option that the file lacks or that is neither yes nor no takes its default, not "off":
-// the file counts as damaged, is kept as a copy and the message names the option, as for a bad
-// number.
-TEST(Global, AMissingOrUnreadableYesNoOptionTakesItsDefaultAndIsNamed) {
+// A yes/no option that is neither yes nor no takes its default, not "off": the file counts as
+// damaged, is kept as a copy and the message names the option, as for a bad number. A key the file
+// lacks beside it is not named.
+TEST(Global, AnUnreadableYesNoOptionTakesItsDefaultAndIsNamed) {
   const test::TempFolder folder("global_yes_no");
   const fs::path dir = folder.Dir();
   std::vector<std::string> messages;
@@ -312,14 +323,8 @@ TEST(Global, AMissingOrUnreadableYesNoOptionTakesItsDefaultAndIsNamed) {
   InitGlobals(setup);
   GOptionFile->Optionen().BasisDaten->First().Firma1 = "Elektro Rasch";
   FreeGlobals();
-  const std::string good = test::ReadWholeFile(user.Options);
-  const auto without = [&good](const std::string& key) {
-    std::string xml = good;
-    const size_t open = xml.find("<" + key + ">");
-    const size_t close = xml.find("</" + key + ">");
-    xml.erase(open, close + key.size() + 3 - open);
-    return xml;
-  };
+  // A file written before "TrashNotice" existed.
+  const std::string good = WithoutKeys(test::ReadWholeFile(user.Options), {"TrashNotice"});
   const auto replaced = [&good](const std::string& key, const std::string& value) {
     std::string xml = good;
     const size_t open = xml.find("<" + key + ">") + key.size() + 2;
@@ -332,7 +337,6 @@ TEST(Global, AMissingOrUnreadableYesNoOptionTakesItsDefaultAndIsNamed) {
     const char* named;
     int option;
   } cases[] = {
-      {"ConfirmDelete missing", without("ConfirmDelete"), "ConfirmDelete", boConfirmDelete},
       {"ShowHint neither yes nor no", replaced("ShowHint", "vielleicht"), "ShowHint", boShowHint},
       {"SaveTrash empty", replaced("SaveTrash", ""), "SaveTrash", boSaveTrash},
   };
@@ -346,11 +350,47 @@ TEST(Global, AMissingOrUnreadableYesNoOptionTakesItsDefaultAndIsNamed) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(std::string("Optionen: ") + c.named), std::string::npos) << messages[0];
     EXPECT_EQ(messages[0].find("Firma1"), std::string::npos) << messages[0];
+    EXPECT_EQ(messages[0].find("TrashNotice"), std::string::npos) << messages[0];
     EXPECT_TRUE(GetBoolOption(c.option));  // its default, on
     EXPECT_EQ(GOptionFile->Optionen().BasisDaten->First().Firma1, "Elektro Rasch");
     EXPECT_EQ(test::ReadWholeFile(user.Options.string() + ".besch\xC3\xA4" "digt"), c.xml);
     FreeGlobals();
   }
+}
+
+// A whole options file written before keys existed is no damaged file: no message, no copy; each
+// value it holds is read, each key it lacks has the value of a fresh options item (the maker's
+// support address, no serial device of its own, the trash not yet told of).
+TEST(Global, AKeyTheOptionsFileLacksKeepsItsFreshValueWithoutAWord) {
+  const test::TempFolder folder("global_older_options");
+  const fs::path dir = folder.Dir();
+  std::vector<std::string> messages;
+  const UserFolders user(dir);
+  const TGlobalSetup setup = SetupIn(dir, messages);
+  InitGlobals(setup);
+  TZYNOptionen& o = GOptionFile->Optionen();
+  o.BasisDaten->First().Firma1 = "Elektro Rasch";
+  o.Internet->First().SupportAddress = "hilfe@rasch.de";
+  o.SerialPort->First().DevicePath = "/dev/ttyUSB3";
+  o.Optionen->First().TrashNotice = true;
+  o.SerialPort->First().MaxTimeout = 250;
+  FreeGlobals();
+  const std::string older =
+      WithoutKeys(test::ReadWholeFile(user.Options), {"TrashNotice", "SupportAddress", "DevicePath"});
+  ASSERT_TRUE(test::WriteWholeFile(user.Options, older));
+
+  messages.clear();
+  InitGlobals(setup);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_FALSE(fs::exists(user.Options.string() + ".besch\xC3\xA4" "digt"));
+  const TZYNOptionen& read = GOptionFile->Optionen();
+  EXPECT_EQ(read.BasisDaten->First().Firma1, "Elektro Rasch");
+  EXPECT_EQ(read.SerialPort->First().MaxTimeout, 250);
+  EXPECT_EQ(read.Internet->First().SupportAddress, TInternetItem::DefaultSupportAddress());
+  EXPECT_EQ(read.SerialPort->First().DevicePath, "");
+  EXPECT_FALSE(read.Optionen->First().TrashNotice);
+  EXPECT_EQ(test::ReadWholeFile(user.Options), older);  // nothing written at start
+  FreeGlobals();
 }
 
 // Without a copy of the damaged options file, the file is never written over: not at start (also

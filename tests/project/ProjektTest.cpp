@@ -431,10 +431,11 @@ TEST_F(ProjektTest, TheTrashKeepsABoundedNumberOfCopies) {
   EXPECT_EQ(files, kTrashCopiesPerFile);
 }
 
-// A plain save puts the previous file into the trash every time, also when the project did not
-// change, as the same data (a second name of it on the same file system); a trash that cannot
-// take it does not stop the save and asks nothing. A compressed save overwrites its file: nothing
-// goes to the trash and nothing is asked.
+// A plain save puts the previous file into the trash, as the same data (a second name of it on the
+// same file system), unless the newest copy there holds it already: saves without a change and a
+// save cut short after its copy add one copy in all. A trash that cannot take it does not stop the
+// save, asks nothing and is told of after the save. A compressed save overwrites its file: nothing
+// goes to the trash and nothing is asked or told.
 TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites) {
   const fs::path trash = dir / "xdg" / "Trash";
   auto copies = [&] {
@@ -452,20 +453,40 @@ TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites
     auto save = [&] { return zipped ? p.SaveZippedProjectFile(file) : p.SaveProjectFile(file, false); };
     int asked = 0;
     p.OnQuestion = [&](const std::string&) { return ++asked, 7; };
+    std::vector<std::string> notKept;
+    p.OnOldVersionNotKept = [&](const std::string& name) { notKept.push_back(name); };
     ASSERT_TRUE(save());
     const std::vector<uint8_t> first = ReadFileBytes(file);
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());  // unchanged
     EXPECT_EQ(ReadFileBytes(file), first);
-    EXPECT_EQ(copies(), zipped ? 0 : 3);
+    EXPECT_EQ(copies(), zipped ? 0 : 1);
     if (!zipped) {
       const fs::path kept = trash / "files" / fs::path(file).filename();
       EXPECT_EQ(ReadFileBytes(kept.string()), first);
       struct stat inTrash {};
       ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
       EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
+      // A changed save replaces the version the trash holds already: no copy. The next change is
+      // cut short after its copy to the trash (the file stays as it was): that copy is the one the
+      // save after it would make, which adds none.
+      p.ProjektDaten.ProjektName = "Gekürzt";
+      ASSERT_TRUE(save());
+      EXPECT_EQ(copies(), 1);
+      const std::vector<uint8_t> shortened = ReadFileBytes(file);
+      p.ProjektDaten.ProjektName = "Abgebrochen";
+      p.OnSaveStep = [](int step) {
+        if (step == 2) throw EWriteError("abgebrochen");
+      };
+      EXPECT_THROW(save(), EWriteError);
+      p.OnSaveStep = nullptr;
+      EXPECT_EQ(ReadFileBytes(file), shortened);
+      EXPECT_EQ(copies(), 2);
+      ASSERT_TRUE(save());
+      EXPECT_EQ(copies(), 2);
     }
+    EXPECT_TRUE(notKept.empty());
 
     // The trash cannot be written (a file where its folder of files belongs): saved all the same.
     fs::remove_all(trash);
@@ -476,6 +497,7 @@ TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites
     EXPECT_EQ(ReadFileBytes(file), zipped ? p.ZippedBytes() : p.StreamBytes());
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
     EXPECT_EQ(asked, 0);
+    EXPECT_EQ(notKept, zipped ? std::vector<std::string>{} : std::vector<std::string>{file});
     fs::remove(trash / "files");
   }
 

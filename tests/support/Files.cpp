@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 namespace zyn::test {
 
@@ -37,6 +38,19 @@ fs::path DesktopTrashFolder() {
   if (xdg && *xdg) return fs::path(xdg) / "Trash";
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : "") / ".local" / "share" / "Trash";
+}
+
+std::vector<std::string> TrashedContents() {
+  std::vector<std::string> contents;
+  std::error_code ec;
+  for (fs::directory_iterator it(DesktopTrashFolder() / "files", ec), end; !ec && it != end; it.increment(ec))
+    contents.push_back(ReadWholeFile(it->path()));
+  return contents;
+}
+
+unsigned long long FileInode(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0;
 }
 
 std::string ReadWholeFile(const fs::path& path) {

@@ -36,6 +36,11 @@ void RemoveFolder(const std::filesystem::path& dir);
 std::string ReadWholeFile(const std::filesystem::path& path);
 // The desktop trash the programme uses: $XDG_DATA_HOME/Trash, else ~/.local/share/Trash.
 std::filesystem::path DesktopTrashFolder();
+// The files in the desktop trash's folder of files, each with its bytes.
+std::vector<std::string> TrashedContents();
+// The file's inode number (0 when it is not there): a save that replaces the file changes it,
+// whether the bytes changed or not.
+unsigned long long FileInode(const std::filesystem::path& path);
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path);
 // Writes the bytes as they stand; false when the file cannot be written.
 bool WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);

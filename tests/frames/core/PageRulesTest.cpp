@@ -95,11 +95,14 @@ TEST(CurveRules, ReferencesOfTheDimmers) {
 
 TEST(ProjectTables, FileNameOfAProjectNumber) {
   EXPECT_EQ(ProjectFileName("/p/", "4711"), "/p/4711.zpf");
-  // The part from the last dot on is the number's extension and gives way to ".zpf".
-  EXPECT_EQ(ProjectFileName("/p/", "2004.01"), "/p/2004.zpf");
-  EXPECT_EQ(ProjectFileName("/p/", "A.1.2"), "/p/A.1.zpf");
+  // Only a project extension gives way to ".zpf"; any other dot belongs to the number.
+  EXPECT_EQ(ProjectFileName("/p/", "2004.01"), "/p/2004.01.zpf");
+  EXPECT_EQ(ProjectFileName("/p/", "Haus v1.5"), "/p/Haus v1.5.zpf");
+  EXPECT_EQ(ProjectFileName("/p/", "4711.zpf"), "/p/4711.zpf");
+  EXPECT_EQ(ProjectFileName("/p/", "4711.ZCF"), "/p/4711.zpf");
   EXPECT_EQ(ProjectFileName("/p/", "a/b:c*?\"<>|\x01"), "/p/abc.zpf");
-  EXPECT_EQ(ProjectFileName("/p/", "../x"), "");  // only dots left: no name, never a step up
+  EXPECT_EQ(ProjectFileName("/p/", "../x"), "/p/..x.zpf");  // the slash goes: never a step up
+  EXPECT_EQ(ProjectFileName("/p/", "../"), "");             // only dots left: no name
   EXPECT_EQ(ProjectFileName("/p/", " Haus 3. "), "/p/Haus 3.zpf");
   EXPECT_EQ(ProjectFileName("/p/", "///"), "");
   EXPECT_EQ(ProjectFileName("/p/", Ansi("Müller")), "/p/" + Ansi("Müller") + ".zpf");

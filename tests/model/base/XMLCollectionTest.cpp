@@ -397,10 +397,11 @@ TEST(XMLCollection, MalformedNumberEndsTheLoadKeepingTheItemsReadWhole) {
 }
 
 // The merge of a damaged text keeps every value that reads, over the items there are: a bad
-// number, a yes/no that is neither, a value cut off by the end of the text, one an item does not
-// hold and every property of an item the text does not reach leave their properties as they were
-// and are named once (a nested collection's after its name, one without items by its name); a
-// nested collection and an item cut short are read as far as they go.
+// number, a yes/no that is neither, a value cut off by the end of the text, everything an item cut
+// short lacks and every property of an item the text does not reach leave their properties as
+// they were and are named once as unreadable (a nested collection's after its name, one without
+// items by its name); a nested collection and an item cut short are read as far as they go. What
+// a whole item does not hold is no damage: it is named apart.
 TEST(XMLCollection, MergeKeepsEveryValueThatReadsAndNamesTheOthers) {
   TTestListe list;
   TTestItem& first = *list.Add();
@@ -408,11 +409,11 @@ TEST(XMLCollection, MergeKeepsEveryValueThatReadsAndNamesTheOthers) {
   first.Aktiv = true;
   list.Add();
   list.Add()->zahl = 3;  // not reached by the text
-  std::vector<std::string> unreadable;
+  std::vector<std::string> unreadable, absent;
   list.MergeFromXML(
       "<TestItem><zahl>5</zahl><Anzahl>x1</Anzahl><Text>bleibt</Text><Aktiv>vielleicht</Aktiv></TestItem>"
       "<TestItem><Blaetter><TestLeaf><Name>A</Name><Wert>zwei</Wert></TestLeaf><TestLeaf><Name>B</Na",
-      unreadable);
+      unreadable, {}, &absent);
   ASSERT_EQ(list.Count(), 3);
   EXPECT_EQ(list.Items(0)->zahl, 5);
   EXPECT_EQ(list.Items(0)->Anzahl, 7);  // not read: as it was
@@ -423,9 +424,11 @@ TEST(XMLCollection, MergeKeepsEveryValueThatReadsAndNamesTheOthers) {
   EXPECT_EQ(list.Items(1)->Blaetter->Items(0)->Wert, 0);
   EXPECT_EQ(list.Items(1)->Blaetter->Items(1)->Name, "");  // cut off
   EXPECT_EQ(list.Items(2)->zahl, 3);
-  EXPECT_EQ(unreadable, (std::vector<std::string>{"Anzahl", "Aktiv", "Blaetter", "Faktor", "Farbe", "Gross",
-                                                   "TextLang", "Zeichen", "Blaetter.Wert", "Blaetter.Name", "Text",
-                                                   "zahl"}));
+  EXPECT_EQ(unreadable, (std::vector<std::string>{"Anzahl", "Aktiv", "Blaetter.Wert", "Blaetter.Name", "Faktor",
+                                                   "Farbe", "Gross", "Text", "TextLang", "zahl", "Zeichen",
+                                                   "Blaetter"}));
+  // The first item is whole: what it does not hold was never written.
+  EXPECT_EQ(absent, (std::vector<std::string>{"Blaetter", "Faktor", "Farbe", "Gross", "TextLang", "Zeichen"}));
 }
 
 TEST(XMLCollection, MissingFileLeavesTheCollection) {
