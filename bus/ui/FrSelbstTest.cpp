@@ -104,7 +104,6 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   BtnStop->setEnabled(false);
   bar->addWidget(BtnStart);
   bar->addWidget(BtnRestore);
-  bar->addWidget(BtnStop);
   bar->addStretch(1);
   FStyle = MakeStyleBox(this, kSelfTestName);
   bar->addWidget(new TBusDeviceLabel(this));
@@ -127,6 +126,11 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   Memo1->setReadOnly(true);
   Memo1->setFont(QFont(QStringLiteral("Monospace")));
   outer->addWidget(Memo1, 1);
+  // Below the log that counts the wait down: the top row keeps its buttons whole.
+  auto* stopRow = new QHBoxLayout;
+  stopRow->addStretch(1);
+  stopRow->addWidget(BtnStop);
+  outer->addLayout(stopRow);
   // The questions and the file dialog come first, without the hourglass; the bus work shows it.
   connect(BtnStart, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { Start(); }, {}, false); });
   connect(BtnRestore, &QToolButton::clicked, this,
