@@ -228,20 +228,46 @@ std::string SetClockHint(TZYNComm& comm) {
   return comm.TranslateText(Ansi("Bitte stellen Sie sie unter \"Übertragen\" > \"Uhrzeit übertragen\"."));
 }
 
-bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log) {
-  const TPcClock& clock = PcClock();
+bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log,
+                        const std::function<bool(int secondsLeft)>& countdown) {
+  const TPcClock& base = PcClock();
   const uint8_t module = comm.A_Steuermodul();
   std::array<bool, 4> chosen{};
   if (module < 4) chosen[module] = true;
+  const auto notSet = [&comm] {
+    return comm.TranslateText(Ansi("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.")) +
+           " " + SetClockHint(comm);
+  };
+  // The port went away: no minute is waited for that could not be sent.
+  if (comm.Exchange().Lost()) {
+    if (log) log(notSet() + " " + comm.Exchange().LostText());
+    return false;
+  }
   if (log) log(comm.TranslateText(Ansi("Die Uhr des Steuermoduls wird zur nächsten vollen Minute auf die Zeit des PCs "
                                        "gestellt.")));
+  const auto fullMinute = NextFullMinute(base.Now());
+  bool stopped = false;
+  TPcClock clock = base;
+  clock.Wait = [&](int ms) {
+    if (comm.Exchange().Lost()) return false;
+    if (countdown) {
+      const auto left = std::chrono::ceil<std::chrono::seconds>(fullMinute - base.Now()).count();
+      if (!countdown(static_cast<int>(std::max<long long>(left, 0)))) {
+        stopped = true;
+        return false;
+      }
+    }
+    return base.Wait(ms);
+  };
   TZYNDateTime pc;
-  const auto done = SetModuleClocksAtFullMinute(comm, chosen, clock, NextFullMinute(clock.Now()), &pc);
+  const auto done = SetModuleClocksAtFullMinute(comm, chosen, clock, fullMinute, &pc);
   const bool ok = done && module < 4 && (*done)[module];
   std::string text =
-      ok ? comm.TranslateText(Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: %s"))
-         : comm.TranslateText(Ansi("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.")) +
-               " " + SetClockHint(comm);
+      ok ? comm.TranslateText(Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt: %s")) : notSet();
+  if (!ok && stopped)
+    text = comm.TranslateText(Ansi("Das Warten auf die volle Minute wurde abgebrochen.")) + " " + text;
+  else if (!ok && comm.Exchange().Lost())
+    text += " " + comm.Exchange().LostText();
   const size_t at = text.find("%s");
   if (at != std::string::npos) text.replace(at, 2, FormatClockDate(pc) + " " + FormatClockTime(pc).substr(0, 5));
   if (log) log(text);

@@ -77,8 +77,12 @@ std::string SetClockHint(TZYNComm& comm);
 // Sets the clock of the link's module (0 to 3) back to the PC's local time after a test that
 // changed it, at the next full minute (SetModuleClocksAtFullMinute through PcClock), and logs
 // the wait and the outcome as German lines (Windows-1252). False when the module did not confirm
-// or the wait was stopped; the line then says so and asks the user to set the clock.
-bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log);
+// or the wait was stopped; the line then says so and asks the user to set the clock. While it waits
+// for the full minute, countdown (when given) hears the seconds left, at least once a second, and
+// stops the wait by returning false ("Abbruch"). A port that is gone (before or during the wait)
+// ends it at once: nothing waits for a minute that cannot be sent.
+bool RestoreModuleClock(TZYNComm& comm, const std::function<void(const std::string&)>& log,
+                        const std::function<bool(int secondsLeft)>& countdown = {});
 
 // --- clock test ---
 

@@ -5,6 +5,8 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
 
+#include <utility>
+
 namespace zyn {
 
 TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& settings,
@@ -44,9 +46,16 @@ TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& setti
     // Each module's step is one text of its own, translated whole.
     static const char* const kSteps[] = {"Speicher von STM.00 löschen", "Speicher von STM.01 löschen",
                                          "Speicher von STM.02 löschen", "Speicher von STM.03 löschen"};
-    step(TranslateText(Ansi(kSteps[m])), m + 1);
+    const std::string erasing = TranslateText(Ansi(kSteps[m]));
+    step(erasing, m + 1);
     comm.SetA_Steuermodul(static_cast<uint8_t>(m));
     comm.EnterServiceMode();
+    // A lost erase request costs the erase's whole wait: the step says what the programme waits for.
+    struct TWaitingShown {
+      TZYNComm& comm;
+      std::function<void(const std::string&)> previous;
+      ~TWaitingShown() { comm.OnWaiting = std::move(previous); }
+    } shown{comm, std::exchange(comm.OnWaiting, [&](const std::string& text) { step(erasing + "\n" + text, m + 1); })};
     result.Erased[static_cast<size_t>(m)] = comm.EraseProgramMemory();
   }
   step({}, 0);

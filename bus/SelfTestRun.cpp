@@ -364,6 +364,15 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   report.Passed = RunSelfTest(comm, testLog, options, shown);
   log = head;
   log.insert(log.end(), testLog.begin(), testLog.end());
+  // From here on every line is shown as it comes: the restore and the clock take their time.
+  const auto changed = [&session] {
+    if (session.OnLogChanged) session.OnLogChanged();
+  };
+  const auto add = [&](const std::string& line) {
+    log.push_back(line);
+    changed();
+  };
+  changed();
   comm.WriteModuleText(session.ProgramTag, true);
   if (session.OnPhase) session.OnPhase(true);
   std::string restoreFailure;
@@ -372,15 +381,15 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   if (report.BackupMade) {
     report.Restored = RestoreProgram(comm, backup, session.RestoreText);
     if (report.Restored) {
-      log.push_back(tr("Programm des Steuermoduls zurückgespielt:") + " " + std::to_string(backup.Length) + " " +
-                    tr("Bytes ab $4000"));
+      add(tr("Programm des Steuermoduls zurückgespielt:") + " " + std::to_string(backup.Length) + " " +
+          tr("Bytes ab $4000"));
       // The module holds the program again: the file is a copy like any other.
       if (!session.BackupPath.empty()) {
         backup.OnlyGoodCopy = false;
-        if (const std::string error = backup.SaveToFile(session.BackupPath); !error.empty()) log.push_back(error);
+        if (const std::string error = backup.SaveToFile(session.BackupPath); !error.empty()) add(error);
       }
     } else {
-      log.push_back(tr("Das Programm konnte nicht in das Steuermodul zurückgespielt werden."));
+      add(tr("Das Programm konnte nicht in das Steuermodul zurückgespielt werden."));
       report.Message = notRestored;
       restoreFailure = tr("Selbsttest beendet, aber das Steuermodul hat sein Programm nicht zurück:") + " " +
                        tr("Sie müssen das Projekt neu übertragen!");
@@ -399,14 +408,38 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   }
   if (session.OnPhaseEnd) session.OnPhaseEnd();
   // The test set the clock to 31.12.1999 23:59: it goes back to the PC's time, or the user is told.
-  report.ClockRestored = RestoreModuleClock(comm, [&log](const std::string& line) { log.push_back(line); });
+  // The wait for the full minute shows in the log: one line counting the seconds down, replaced by
+  // the outcome.
+  bool counting = false;
+  int shownLeft = -1;
+  report.ClockRestored = RestoreModuleClock(
+      comm,
+      [&](const std::string& line) {
+        if (counting) log.pop_back();
+        counting = false;
+        add(line);
+      },
+      [&](int left) {
+        if (left != shownLeft) {
+          shownLeft = left;
+          std::string line = tr("Noch %d s bis zur vollen Minute.");
+          if (const size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, std::to_string(left));
+          if (counting)
+            log.back() = line;
+          else
+            log.push_back(line);
+          counting = true;
+          changed();
+        }
+        return session.OnClockWait ? session.OnClockWait(left) : true;
+      });
   if (!report.ClockRestored) {
     const std::string clock =
         tr("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.") + "\n" + SetClockHint(comm);
     report.Message = report.Message.empty() ? clock : report.Message + "\n" + clock;
   }
   // A module left without its program is not released: the log ends with the failure.
-  if (!restoreFailure.empty()) log.push_back(restoreFailure);
+  if (!restoreFailure.empty()) add(restoreFailure);
   report.OfferPowerOnRelease = !report.BackupMade || report.Restored;
   return report;
 }

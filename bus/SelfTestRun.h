@@ -108,6 +108,11 @@ struct TSelfTestSession {
   std::string RestoreText;  // module text written with the restored program
   std::function<void(bool restoring)> OnPhase;
   std::function<void()> OnPhaseEnd;
+  // The log grew or changed after the test's own steps (restore, clock, the countdown line): the
+  // page shows it at once, not only when the run has ended.
+  std::function<void()> OnLogChanged;
+  // While the module clock waits for the full minute: the seconds left; false stops the wait.
+  std::function<bool(int secondsLeft)> OnClockWait;
 };
 
 struct TSelfTestReport {

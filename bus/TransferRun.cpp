@@ -119,6 +119,7 @@ void TTransferRun::Mark(int adresse, TMemory state, const std::string& reason) {
   TModuleMemory& m = fMemory[adresse];
   // Changed stays changed until the new image is verified.
   if (m.State == TMemory::Changed && state == TMemory::Stopped) return;
+  if (state != TMemory::StopSent) m.Answered = true;
   m.State = state;
   if (!reason.empty()) m.Reason = reason;
 }
@@ -126,7 +127,8 @@ void TTransferRun::Mark(int adresse, TMemory state, const std::string& reason) {
 std::vector<int> TTransferRun::LeftOff() const {
   std::vector<int> off;
   for (const auto& [adresse, m] : fMemory)
-    if (m.State != TMemory::Untouched && std::find(fSwitchedOn.begin(), fSwitchedOn.end(), adresse) == fSwitchedOn.end())
+    if (m.State != TMemory::Untouched && (m.State != TMemory::StopSent || m.Answered) &&
+        std::find(fSwitchedOn.begin(), fSwitchedOn.end(), adresse) == fSwitchedOn.end())
       off.push_back(adresse);
   return off;
 }
@@ -138,7 +140,11 @@ void TTransferRun::Failure(const std::string& text, const std::string& second) {
   if (!second.empty()) Log(second, 2, true);
   // A module that answered after the wait: said, with where the wait is set.
   if (fComm.Active())
-    if (const std::string late = fComm.LateAnswerText(); !late.empty()) Log(late, 2, false);
+    if (const std::string late = fComm.LateAnswerText(); !late.empty()) {
+      Log(late, 2, false);
+      // The module is there: a stop it got may have been carried out.
+      fMemory[fComm.A_Steuermodul()].Answered = true;
+    }
   Field(TTransferField::Status, Tr("Es sind Fehler aufgetreten!"));
   ++fErrors;
 }
@@ -175,20 +181,23 @@ bool TTransferRun::OpenLink() {
 
 namespace {
 
-// The link's messages go to the run's log while it runs; the page's handler comes back after.
+// The link's messages (OnMessage, or another handler of its texts) go to the run's log while it
+// runs; the page's handler comes back after.
 class TMessageRoute {
  public:
-  TMessageRoute(TZYNComm& comm, std::function<void(const std::string&)> route)
-      : fComm(comm), fPrevious(std::move(comm.OnMessage)) {
-    comm.OnMessage = std::move(route);
+  using THandler = std::function<void(const std::string&)>;
+  TMessageRoute(TZYNComm& comm, THandler route, THandler TZYNComm::*handler = &TZYNComm::OnMessage)
+      : fComm(comm), fHandler(handler), fPrevious(std::move(comm.*handler)) {
+    comm.*handler = std::move(route);
   }
-  ~TMessageRoute() { fComm.OnMessage = std::move(fPrevious); }
+  ~TMessageRoute() { fComm.*fHandler = std::move(fPrevious); }
   TMessageRoute(const TMessageRoute&) = delete;
   TMessageRoute& operator=(const TMessageRoute&) = delete;
 
  private:
   TZYNComm& fComm;
-  std::function<void(const std::string&)> fPrevious;
+  THandler TZYNComm::*fHandler;
+  THandler fPrevious;
 };
 
 }  // namespace
@@ -201,16 +210,19 @@ std::optional<std::string> TTransferRun::ProbeModule(int adresse, bool quick) {
   }
   std::optional<std::string> version;
   fProbeProblem.clear();
+  fProbePortProblem = false;
   fComm.OpenLink();
   Field(TTransferField::Target, "STM " + std::to_string(adresse) + LinkKindText());
   if (fComm.Active() && fComm.ProbeModule(static_cast<uint8_t>(adresse)))
     version = fComm.ReadModuleFirmwareVersion(static_cast<uint8_t>(adresse));
   else if (fComm.Active() && !fComm.Exchange().Lost())
     fProbeProblem = Tr("nicht gefunden");
-  else
+  else {
     // A port that cannot be opened or went away is no missing module: its message names the
     // device, so that nobody looks for the fault at the module.
     fProbeProblem = fComm.NoAnswerText(adresse);
+    fProbePortProblem = true;
+  }
   fComm.CloseLink();
   fComm.ApplySerialSettings(Settings.Serial);
   return version;
@@ -222,6 +234,7 @@ bool TTransferRun::Run(int selected) {
   fCancelled = false;
   fComm.SetCancel(false);
   fSwitchedOn.clear();
+  fNotConfirmedOn.clear();
   fMemory.clear();
   fLostCounted = false;
   fStopped = false;
@@ -229,6 +242,8 @@ bool TTransferRun::Run(int selected) {
   const bool all = selected < 0;
   if (!all && selected >= static_cast<int>(targets.size())) return false;
   const TMessageRoute route(fComm, [this](const std::string& text) { LinkMessage(text); });
+  // A long wait of a command (the erase) is told in the log while it goes on.
+  const TMessageRoute waiting(fComm, [this](const std::string& text) { Log(text, 1); }, &TZYNComm::OnWaiting);
 
   // The log of the run starts empty; what the save and the compile report stays in it.
   fView.ClearLog();
@@ -298,16 +313,17 @@ bool TTransferRun::Run(int selected) {
     }
   }
 
+  std::vector<int> modules;  // the control modules of this run
+  for (size_t i = 0; i < targets.size(); ++i)
+    if (!targets[i].IsDisplay() && (all || static_cast<int>(i) == selected)) modules.push_back(targets[i].Adresse);
+
   // 5. The link.
   if (!OpenLink()) {
+    TellModuleStates(modules);
     FinalMessages();
     fView.UnlockUserInterface();
     return false;
   }
-
-  std::vector<int> modules;  // the control modules of this run
-  for (size_t i = 0; i < targets.size(); ++i)
-    if (!targets[i].IsDisplay() && (all || static_cast<int>(i) == selected)) modules.push_back(targets[i].Adresse);
   try {
     if (!all) {
       const TTransferTarget& t = targets[static_cast<size_t>(selected)];
@@ -320,10 +336,14 @@ bool TTransferRun::Run(int selected) {
       }
       SwitchOnKnownGood(modules, Settings.PauseMs);
     } else {
-      // Every control module stops before any is programmed.
+      // Every control module stops before any is programmed. A stop telegram without its answer
+      // may still have been carried out (a slow line, an answer lost on the way back): a module that
+      // answers at all in the run, late too, is switched on again at the end, and the end names the
+      // state of every one.
       for (const int a : modules) {
         if (fCancelled || PortLost()) break;
         fComm.SetA_Steuermodul(static_cast<uint8_t>(a));
+        Mark(a, TMemory::StopSent);
         if (fComm.EnterServiceMode()) Mark(a, TMemory::Stopped);
       }
       for (const TTransferTarget& t : targets) {
@@ -363,6 +383,7 @@ bool TTransferRun::Run(int selected) {
                   : Tr("Es wurde kein Steuermodul eingeschaltet."),
         2, true);
   }
+  TellModuleStates(modules);
   // Unless cancelled (or the port went away), the installation gets its time to initialise: also
   // after a display alone or a module that did not answer.
   if (!fCancelled && !PortLost()) {
@@ -376,22 +397,72 @@ bool TTransferRun::Run(int selected) {
   return fErrors == 0 && !fCancelled;
 }
 
+void TTransferRun::TellModuleStates(const std::vector<int>& modules) {
+  // Whatever failed, the end of a run names the state of each of its control modules: none is left
+  // halted without a word.
+  if (modules.empty()) return;
+  const bool lost = PortLost();
+  std::string unsure;
+  Log(Tr("Zustand der Steuermodule:"), 0, true);
+  for (const int a : modules) {
+    const TModuleMemory& m = fMemory[a];
+    const bool on = std::find(fSwitchedOn.begin(), fSwitchedOn.end(), a) != fSwitchedOn.end();
+    const bool unconfirmed = std::find(fNotConfirmedOn.begin(), fNotConfirmedOn.end(), a) != fNotConfirmedOn.end();
+    if (on)
+      Log(WithNumber(m.State == TMemory::Verified ? Tr("Steuermodul %d läuft mit seinem neuen Programm.")
+                                                  : Tr("Steuermodul %d läuft wieder, mit seinem bisherigen Programm."),
+                     a),
+          0, true);
+    else if (m.State == TMemory::Untouched)
+      Log(WithNumber(Tr("Steuermodul %d wurde nicht angehalten und läuft weiter wie bisher."), a), 0, true);
+    else if (m.State == TMemory::StopSent && !m.Answered) {
+      const std::string line = WithNumber(Tr("Steuermodul %d hat nicht geantwortet; sein Zustand ist unbekannt."), a);
+      Log(line, 2, true);
+      unsure += (unsure.empty() ? "" : " ") + line;
+    }
+    else if (m.State == TMemory::Changed)
+      Log(WithNumber(Tr("Steuermodul %d bleibt abgeschaltet:"), a) + " " + m.Reason, 2, true);
+    else if (lost)
+      Log(WithNumber(Tr("Steuermodul %d bleibt abgeschaltet: die Schnittstelle ist nicht mehr erreichbar."), a), 2,
+          true);
+    else if (unconfirmed || !fCancelled) {
+      // A stop sent may have been carried out although no answer said so (a slow line): the
+      // module may be halted, and the user checks it.
+      const std::string line =
+          WithNumber(Tr("Steuermodul %d bleibt möglicherweise abgeschaltet: es hat das Einschalten nicht bestätigt."), a);
+      Log(line + " " + Tr("Prüfen Sie seinen Zustand mit \"STM- Status aktualisieren\"."), 2, true);
+      unsure += (unsure.empty() ? "" : " ") + line;
+    } else {
+      Log(WithNumber(Tr("Steuermodul %d bleibt abgeschaltet: die Übertragung wurde abgebrochen."), a), 2, true);
+    }
+  }
+  if (!unsure.empty() && !lost) {
+    // The status line names the modules whose state is unknown beside those that stay off.
+    std::string status = fStatusOff.empty() ? unsure : fStatusOff + " " + unsure;
+    Field(TTransferField::Status, status);
+  }
+}
+
 bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseMs,
                                      const std::vector<TTransferTarget>* tabs) {
   std::vector<int> good;
   std::string offText;
+  fStatusOff.clear();
   for (const int a : modules) {
     const TModuleMemory& m = fMemory[a];
-    if (m.State == TMemory::Stopped || m.State == TMemory::Verified) good.push_back(a);
+    // A module that answered only late is asked too: the stop it did not confirm in time may have
+    // been carried out.
+    if (m.State == TMemory::Stopped || m.State == TMemory::Verified || (m.State == TMemory::StopSent && m.Answered))
+      good.push_back(a);
   }
   if (PortLost()) {
     // Nothing can be sent any more: the modules the run stopped stay as they are, each named with
     // what it holds.
     for (const int a : modules) {
       const TModuleMemory& m = fMemory[a];
-      if (m.State == TMemory::Untouched) continue;
+      if (m.State == TMemory::Untouched || (m.State == TMemory::StopSent && !m.Answered)) continue;
       std::string line = WithNumber(Tr("Das Steuermodul %d konnte nicht wieder eingeschaltet werden."), a);
-      if (m.State == TMemory::Stopped)
+      if (m.State == TMemory::Stopped || m.State == TMemory::StopSent)
         line += " " + Tr("Es bleibt angehalten, mit seinem bisherigen Programm.");
       else if (m.State == TMemory::Verified)
         line += " " + Tr("Es bleibt angehalten, mit seinem neuen Programm.");
@@ -433,6 +504,7 @@ bool TTransferRun::SwitchOnKnownGood(const std::vector<int>& modules, int pauseM
     offText += (offText.empty() ? "" : " ") + WithNumber(Tr("Steuermodul %d bleibt abgeschaltet:"), a) + " " + m.Reason;
   }
   if (!offText.empty()) Field(TTransferField::Status, offText);
+  fStatusOff = offText;
   return any;
 }
 
@@ -597,6 +669,7 @@ bool TTransferRun::SwitchOn(int adresse) {
   Log(WithNumber(Tr("Steuerung STM.%2.2d wird eingeschaltet"), adresse));
   if (!SwitchOnByFirmware(fComm, fFirmwareNumber)) {
     Failure(WithNumber(Tr("Das Steuermodul %d hat das Einschalten nicht bestätigt."), adresse));
+    fNotConfirmedOn.push_back(adresse);
     return false;
   }
   fSwitchedOn.push_back(adresse);
@@ -632,7 +705,8 @@ void TTransferRun::StartWaitPhase(bool hint) {
     Pause(Settings.TickMs);
     fView.SetProgress(position, maximum, Percent(position, maximum));
   }
-  fView.SetProgress(0, maximum, Percent(0, maximum));
+  // The wait done, the bar stays full ("100.00 %"): back at 0 % it looked as if the run had not
+  // got anywhere. A cancelled wait leaves it where it stopped.
   FinalMessages();
   // The modules switched on run their new programs, also after errors elsewhere: their power-on
   // states still wait for the release.

@@ -177,6 +177,8 @@ class TTransferRun {
   // and repetitions of Settings.Serial.
   std::optional<std::string> ProbeModule(int adresse, bool quick = true);
   const std::string& ProbeProblem() const { return fProbeProblem; }
+  // The last probe failed at the port (not opened or gone), not at the module.
+  bool ProbePortProblem() const { return fProbePortProblem; }
 
   void RequestCancel();
   bool Cancelled() const { return fCancelled; }
@@ -217,11 +219,15 @@ class TTransferRun {
   bool PortLost();
   void LinkMessage(const std::string& text);
   // Marks what the run did to a module's memory; a worse state is never taken back.
-  enum class TMemory { Untouched, Stopped, Changed, Verified };
+  // StopSent: the stop telegram of "Alles übertragen" went out without its answer; the module may
+  // have carried it out all the same.
+  enum class TMemory { Untouched, StopSent, Stopped, Changed, Verified };
   void Mark(int adresse, TMemory state, const std::string& reason = {});
   // Switches on every stopped module of the run whose memory is known good; names the others.
   // With tabs ("Alles übertragen": the targets, each a tab) the bar's maximum is the number of
   // tabs - 2 and its position the tab of the module switched on; else it counts the modules.
+  // The state of each control module of the run, one log line each, at the end of every run.
+  void TellModuleStates(const std::vector<int>& modules);
   bool SwitchOnKnownGood(const std::vector<int>& modules, int pauseMs,
                          const std::vector<TTransferTarget>* tabs = nullptr);
 
@@ -233,14 +239,18 @@ class TTransferRun {
   bool fCompiled = false;
   int fFirmwareNumber = 0;
   std::vector<int> fSwitchedOn;
+  std::vector<int> fNotConfirmedOn;  // asked to switch on, without an answer that it did
+  std::string fStatusOff;            // the status line's text of the modules left off
   struct TModuleMemory {
     TMemory State = TMemory::Untouched;
     std::string Reason;  // why it stays off
+    bool Answered = false;  // it answered in this run, in time or late: it is there
   };
   std::map<int, TModuleMemory> fMemory;
   bool fLostCounted = false;
   bool fStopped = false;  // a step ended the whole run (a file of the system data is missing)
   std::string fProbeProblem;
+  bool fProbePortProblem = false;
 };
 
 }  // namespace zyn

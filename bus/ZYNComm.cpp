@@ -64,6 +64,9 @@ TZYNComm::TZYNComm()
   hooks.Debug = [this](const std::string& text) { Debug(text); };
   hooks.Translate = [this](const std::string& text) { return TranslateText(text); };
   hooks.Sending = [this] { return fSending.load(); };
+  hooks.LongWait = [this](const TZYNLongWait& wait) {
+    if (OnWaiting) OnWaiting(LongWaitText(wait));
+  };
 }
 
 TZYNComm::~TZYNComm() {
@@ -235,6 +238,40 @@ std::string TZYNComm::LateAnswerText() {
                                    "\"Übertragung\" bei \"Max. Wartezeit für Quittung auf ein Telegramm\" ein."))
               : TranslateText(Ansi("Diese Wartezeit ist für den Befehl fest vorgegeben; prüfen Sie das Steuermodul "
                                    "und die Leitung."));
+  return text;
+}
+
+std::string TZYNComm::LongWaitText(const TZYNLongWait& wait) {
+  const int unit = wait.Station & 0x0F;
+  auto put = [](std::string& text, const char* mark, const std::string& value) {
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 2, value);
+  };
+  std::string who = unit < 4 ? TranslateText(Ansi("Steuermodul %d")) : TranslateText(Ansi("Display %d"));
+  put(who, "%d", std::to_string(unit < 4 ? unit : 7 - unit));
+  std::string what;
+  switch (wait.Command) {
+    case 0x0F: what = "das Löschen des Programmspeichers"; break;
+    case 0x0D: what = "den Test des parallelen EEProms"; break;
+    case 0x0E: what = "die Prüfung des parallelen EEProms auf Dateninhalt $00"; break;
+    case 0x0A: what = "den Test des seriellen EEProms"; break;
+    case 0x0B: what = "die Prüfung des seriellen EEProms auf Dateninhalt $00"; break;
+    default: what = "sein Telegramm"; break;
+  }
+  std::string text = TranslateText(
+      Ansi("Das Programm wartet auf die Antwort von %w an %s auf %c: bis zu %t s, für diesen Befehl fest "
+           "vorgegeben (länger als die \"Max. Wartezeit für Quittung auf ein Telegramm\" von %l ms)."));
+  put(text, "%w", who);
+  put(text, "%s", Utf8ToAnsi(DeviceText()));
+  put(text, "%c", TranslateText(Ansi(what.c_str())));
+  put(text, "%t", std::to_string((wait.Timeout + 999) / 1000));
+  put(text, "%l", std::to_string(wait.LinkTimeout));
+  if (wait.Repeat > 0) {
+    std::string again = TranslateText(
+        Ansi("Wiederholung %r von %n (\"Anzahl Wiederholungen bis zum Abbruch der Übertragung\")."));
+    put(again, "%r", std::to_string(wait.Repeat));
+    put(again, "%n", std::to_string(wait.Repeats));
+    text += " " + again;
+  }
   return text;
 }
 

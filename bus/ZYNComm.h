@@ -144,6 +144,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // German line (Windows-1252) that it answered late, with the wait and, for the link's own
   // time-out, where it is set; empty when none came (AwaitLateAnswer of the exchange).
   std::string LateAnswerText();
+  // What the programme waits for when a command's fixed wait (the erase's ten seconds) goes on
+  // past the link's own: the module and device, the command, the wait and where the link's own wait
+  // is set, and the repetition (German, Windows-1252).
+  std::string LongWaitText(const TZYNLongWait& wait);
   // The device the link opens (/dev/ttyUSB0, /dev/ttyS1 for port 2), UTF-8.
   std::string DeviceText() const;
   // Why the control module at that address did not answer, as a German message (Windows-1252):
@@ -165,6 +169,9 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   std::function<void(TZYNCommError error, int info)> OnError;
   std::function<void(bool& canCancel)> OnCancel;
   std::function<std::string(const std::string& text)> OnTranslate;
+  // A command's fixed long wait goes on past the link's own wait without its answer: the German
+  // line of LongWaitText, to show while the programme waits (user-interface thread).
+  std::function<void(const std::string& text)> OnWaiting;
   // A German message for the user (error boxes, "Überlauf!", a lost port); user-interface thread.
   std::function<void(const std::string& text)> OnMessage;
   // Frames discarded because they answer no pending request, and other details for a trace.

@@ -378,6 +378,7 @@ int TZYNExchange::SendOnce() {
   fPending.LastSend = Clock::now();
   // The time-out runs from the end of the write, also after a failed one.
   fPending.Deadline = fPending.LastSend + std::chrono::milliseconds(fPending.Timeout);
+  fPending.LongWaitTold = false;
   return written;
 }
 
@@ -449,9 +450,29 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
   const int limit = fPending.Request.Repeats < 0 ? fSettings.SendRepeat : fPending.Request.Repeats;
   auto over = [this] { return fPending.Answered || fLost || !fPending.Active; };
   auto ended = [this, &over] { return over() || fPending.RepeatNow; };
+  const uint16_t linkTimeout = fSettings.CurrentTimeout;
   while (!over()) {
+    // A command with a fixed wait longer than the link's own (the erase's ten seconds) is told
+    // once the link's own wait has passed without its answer: the user sees what the programme
+    // waits for, not a window that seems to hang.
+    auto until = fPending.Deadline;
+    const bool tell = Hooks.LongWait && !fPending.LongWaitTold && fPending.Timeout > linkTimeout;
+    if (tell) until = std::min(until, fPending.LastSend + std::chrono::milliseconds(linkTimeout));
     // A spoilt answer to every send so far: the repetition is due now.
-    const bool woken = TBusWait::WaitUntil(fCond, lock, fPending.Deadline, ended);
+    const bool woken = TBusWait::WaitUntil(fCond, lock, until, ended);
+    if (!woken && tell && Clock::now() < fPending.Deadline) {
+      fPending.LongWaitTold = true;
+      const TZYNLongWait wait{fPending.Request.Station,
+                              fPending.Request.Bytes.empty() ? uint8_t{0} : fPending.Request.Bytes[0],
+                              fPending.Timeout,
+                              linkTimeout,
+                              fPending.Repeats,
+                              limit};
+      lock.unlock();
+      Swallow([&] { Hooks.LongWait(wait); });
+      lock.lock();
+      continue;
+    }
     if (woken && !fPending.RepeatNow) break;
     if (!woken) ++fWaited.Timeouts;
     fPending.RepeatNow = false;

@@ -122,6 +122,17 @@ struct TZYNExchangeSettings {
   int Baudrate = 19200;
 };
 
+// A send of a command with a fixed wait longer than the link's own, still without its answer when
+// the link's own wait has passed.
+struct TZYNLongWait {
+  uint8_t Station = 0;
+  uint8_t Command = 0;
+  uint16_t Timeout = 0;      // the command's wait of each send, ms
+  uint16_t LinkTimeout = 0;  // the link's own wait (the options' "Max. Wartezeit"), ms
+  int Repeat = 0;            // repetitions sent before this send
+  int Repeats = 0;           // repetitions at most
+};
+
 // An answer that came after its request had given up waiting.
 struct TZYNLateAnswer {
   uint8_t Station = 0;
@@ -144,6 +155,8 @@ class TZYNExchange {
     std::function<void(const std::string& text)> Debug;    // either thread
     std::function<std::string(const std::string& text)> Translate;
     std::function<bool()> Sending;  // the user interface marks a send in progress
+    // A command's long wait goes on after the link's own wait passed (user-interface thread).
+    std::function<void(const TZYNLongWait& wait)> LongWait;
   };
 
   explicit TZYNExchange(TVaComm& port);
@@ -240,6 +253,7 @@ class TZYNExchange {
     int Extra = 0;  // answers to its repetitions that came before it finished
     int Damaged = 0;  // damaged, cut or foreign frames taken as the answers of its sends
     bool RepeatNow = false;  // every send got its answer damaged: nothing more is coming
+    bool LongWaitTold = false;  // this send's long wait was told (Hooks.LongWait)
     int Repeats = 0;
     bool Active = false;
     bool Answered = false;

@@ -9,6 +9,7 @@
 #include "model/VerbindungsListe.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
+#include "visu/VisuProject.h"
 
 #include <map>
 #include <memory>
@@ -121,14 +122,16 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
       const TSteuermodul& stm = *projekt.Steuermodule.GetSteuermodul(s);
       for (int g = 0; g < stm.Gruppen.Count(); ++g) {
         const TGruppe& gruppe = *stm.Gruppen.GetGruppe(g);
+        int members = 0;
         for (int m = 0; m < gruppe.Members().Count(); ++m)
-          if (gruppe.GetGruppenObjekt(m)->Modul == name) {
-            ++c.Groups;
-            break;
-          }
+          if (gruppe.GetGruppenObjekt(m)->Modul == name) ++members;
+        if (members > 0) ++c.Groups;
+        c.GroupMembers += members;
       }
     }
     if (projekt.DisplayObserver) c.Variables = projekt.DisplayObserver->CountEntries(name);
+    // The visualisation controls bound to the module (by its module byte) lose their binding.
+    c.VisuControls = projekt.VisuProject().CountModuleControls(object.Stm, object.Kind * 32 + object.Number);
   }
   return c;
 }
@@ -144,7 +147,6 @@ std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith,
     goes += counted(n, one, many);
   };
   part(c.LinksDeleted + (ownLinksApart ? 0 : c.OwnLinks), "Verbindung", "Verbindungen");
-  part(c.Groups, "Gruppe", "Gruppen");
   part(c.Variables, "Displayvariable", "Displayvariablen");
   std::string lines;
   // The links themselves, indented below their line: the first ten, then how many more.
@@ -161,6 +163,14 @@ std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith,
     lines += ModelTranslate(goesWith) + " " + goes + "\r";
     name(c.DeletedTexts);
   }
+  // What the module's groups and visualisation controls lose, each on a line of its own.
+  if (c.Groups > 0)
+    lines += counted(c.Groups, "Gruppe verliert", "Gruppen verlieren") + " " +
+             counted(c.GroupMembers, "Mitglied", "Mitglieder") + "\r";
+  if (c.VisuControls > 0)
+    lines += counted(c.VisuControls, "Visualisierungselement verliert seine Bindung an das Modul",
+                     "Visualisierungselemente verlieren ihre Bindung an das Modul") +
+             "\r";
   const auto line = [&](int n, const char* text, const std::vector<std::string>& texts) {
     if (n == 0) return;
     lines += ModelTranslate(text) + " " + counted(n, "Verbindung", "Verbindungen") + "\r";

@@ -1,7 +1,7 @@
 #pragma once
 // What deleting an object of a control module will do to the project, found before it is done:
 // the links that go with it, the links that lose one of their conditions or their else target,
-// and for a module the group members and display variables bound to it. The programme's own link
+// and for a module the group members, display variables and visualisation controls bound to it. The programme's own link
 // maintenance runs on copies of the project's links, so the delete question names exactly what
 // the deletion does when the page's changes are applied.
 
@@ -30,11 +30,13 @@ struct TDeleteConsequences {
   int ConditionsLost = 0;  // links that keep their other conditions and lose the object's
   int ElseLost = 0;        // links that lose their else target (SONST)
   int Groups = 0;          // groups that lose members on the module
+  int GroupMembers = 0;    // the members they lose, together
   int Variables = 0;       // display variables bound to the module
+  int VisuControls = 0;    // visualisation controls that lose their binding to the module
   // The display texts of the links counted in LinksDeleted, ConditionsLost and ElseLost, in
   // project order: the question names them.
   std::vector<std::string> DeletedTexts, ConditionTexts, ElseTexts;
-  int Count() const { return OwnLinks + LinksDeleted + ConditionsLost + ElseLost + Groups + Variables; }
+  int Count() const { return OwnLinks + LinksDeleted + ConditionsLost + ElseLost + Groups + Variables + VisuControls; }
 };
 
 // What deleting `object` does to the project once the objects in `pending` are gone as well:

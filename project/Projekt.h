@@ -76,6 +76,7 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
 
   TDisplayProjekt& DisplayProjekt() { return *fDisplay; }
   TVisuProject& VisuProject() { return *fVisu; }
+  const TVisuProject& VisuProject() const { return *fVisu; }
 
   // Not owned: the base data answer the command look-ups; the display observer hears of module
   // changes. Either may be absent.

@@ -211,6 +211,17 @@ int TVisuPage::ModuleDeleted(int32_t steuermodul, int32_t modul) {
       [&](TComponentRecord& rec) { return EditBindings(rec.Properties, steuermodul, modul, unbind, nullptr); });
 }
 
+int TVisuPage::CountModuleControls(int32_t steuermodul, int32_t modul) {
+  int controls = 0;
+  const auto keep = [](std::vector<TPropertyRecord>&, const std::string&) { return false; };
+  EditControlRecords([&](TComponentRecord& rec) {
+    std::vector<TPropertyRecord> copy = rec.Properties;  // counted on a copy: nothing changes
+    if (EditBindings(copy, steuermodul, modul, keep, nullptr) > 0) ++controls;
+    return 0;
+  });
+  return controls;
+}
+
 int TVisuPage::ChannelRenamed(int32_t steuermodul, int32_t modul, int32_t kanal, const std::string& newName) {
   int changed = 0;
   const auto rename = [&](std::vector<TPropertyRecord>& props, const std::string& prefix) {

@@ -59,6 +59,9 @@ class TVisuPage {
   // module -1, their texts emptied), telegrams to it send nothing (type vtNone), summary channels
   // of it are removed. Returns the number of bindings dropped.
   int ModuleDeleted(int32_t steuermodul, int32_t modul);
+  // The controls that ModuleDeleted would unbind (one with several bindings to the module counts
+  // once), counted without changing anything.
+  int CountModuleControls(int32_t steuermodul, int32_t modul);
 
   // The channel (control module, module byte, channel number) was renamed: every text naming a
   // binding to it ("STM.00.OUT.05.03" CR channel name) names the new name. Returns the number of

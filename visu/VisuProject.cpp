@@ -136,6 +136,12 @@ void TVisuProject::ModuleDeleted(int32_t steuermodul, int32_t modul) {
   }
 }
 
+int TVisuProject::CountModuleControls(int32_t steuermodul, int32_t modul) const {
+  int controls = 0;
+  for (const auto& page : fPages) controls += page->CountModuleControls(steuermodul, modul);
+  return controls;
+}
+
 bool TVisuProject::ChannelRenamed(const std::string& internalName, const std::string& newName) {
   bool changed = false;
   for (int32_t i = 0; i < DispatcherList.Count(); ++i) {

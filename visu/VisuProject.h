@@ -95,6 +95,8 @@ class TVisuProject : public IVisuLinkSource {
   // The module (module byte) of the control module is deleted: the controls bound to it become
   // unbound (TVisuPage::ModuleDeleted) and its channel entries leave the list.
   void ModuleDeleted(int32_t steuermodul, int32_t modul);
+  // The controls of every page that ModuleDeleted would unbind.
+  int CountModuleControls(int32_t steuermodul, int32_t modul) const;
 
   // The channel (flag, clock) with that internal name was renamed: its entries of the channel
   // list and the texts of the controls bound to it take the new name. True when anything changed.

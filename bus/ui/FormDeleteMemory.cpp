@@ -51,6 +51,8 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
   outer->addWidget(GB);
   LA = new QLabel(this);
   LA->setObjectName(QStringLiteral("LA"));
+  // A step may say at length what the programme waits for.
+  LA->setWordWrap(true);
   outer->addWidget(LA);
   PB = new QProgressBar(this);
   PB->setObjectName(QStringLiteral("PB"));

@@ -102,7 +102,8 @@ void TFrDimmerKennlinie::BtnStartClick() {
       LB->scrollToBottom();
     };
     TransferDimmerCurves(ZYNCom, *stm, *GKennlinien, events);
-    DPB->setValue(0);
+    // Both bars stay where the transfer ended (full after the last curve): back at 0 % they looked
+    // as if nothing had been sent.
   });
   TC->setEnabled(true);
   fRunning = false;

@@ -113,7 +113,10 @@ void TFrJRMPrio::TBClick() {
     // Why, asked before the link closes: the device missing or gone, or the module silent.
     if (!r.Answered) why = ZYNCom.NoAnswerText(ZYNCom.A_Steuermodul());
   });
-  PB->setValue(0);
+  // Done, the bar stays full (the steps are output pairs, fewer than its maximum when a module has
+  // fewer than eight outputs); else where the release stopped. Back at 0 % it looked as if nothing
+  // had been sent.
+  if (r.Answered && r.Silent.empty()) PB->setValue(PB->maximum());
   MB->setCurrentRow(0);
   ML->clear();
   KL->clear();

@@ -109,7 +109,8 @@ void TFrModulcheck::BSClick() {
           Repaint();
         });
     Repaint();
-    PB->setValue(0);
+    // The bar stays where the scan ended (full after the last module): back at 0 % it looked as if
+    // the scan had never run.
     if (!r.Answered) {
       LA->setText(TranslatedText("Fortschritt:"));
       // The cause as the transfer page names it: the port, the lost link or the silent module.

@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTabBar>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,6 +98,10 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   BtnRestore = new QToolButton(this);
   BtnRestore->setObjectName(QStringLiteral("BtnRestore"));
   BtnRestore->setText(ClockText("Sicherung zurückspielen"));
+  BtnStop = new QToolButton(this);
+  BtnStop->setObjectName(QStringLiteral("BtnStop"));
+  BtnStop->setText(ClockText("Abbruch"));
+  BtnStop->setEnabled(false);
   bar->addWidget(BtnStart);
   bar->addWidget(BtnRestore);
   bar->addStretch(1);
@@ -121,10 +126,19 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   Memo1->setReadOnly(true);
   Memo1->setFont(QFont(QStringLiteral("Monospace")));
   outer->addWidget(Memo1, 1);
+  // Below the log that counts the wait down: the top row keeps its buttons whole.
+  auto* stopRow = new QHBoxLayout;
+  stopRow->addStretch(1);
+  stopRow->addWidget(BtnStop);
+  outer->addLayout(stopRow);
   // The questions and the file dialog come first, without the hourglass; the bus work shows it.
   connect(BtnStart, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { Start(); }, {}, false); });
   connect(BtnRestore, &QToolButton::clicked, this,
           [this] { RunBusWork(this, [this] { RestoreFromFile(); }, {}, false); });
+  connect(BtnStop, &QToolButton::clicked, this, [this] {
+    fStopWait = true;
+    BtnStop->setEnabled(false);
+  });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) {
     if (index != 0 && TC->count() > 0)
       TCChanging();
@@ -209,7 +223,9 @@ void TFrSelbstTest::Start() {
              FromQString(ClockText("Das Programm wird vorher in die Datei \"%1\" gesichert.")
                              .arg(QString::fromStdString(backupPath)));
   if (TranslatedMessageDlg(question, mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
-  const TBusWork lock(this);
+  // "Abbruch" stays usable: it stops the wait for the full minute.
+  const TBusWork lock(this, {BtnStop});
+  fStopWait = false;
   // However the run ends (an exception of the link too), the port is closed and the page usable.
   HoldPage(true);
   const TAtEnd end([this] { HoldPage(false); });
@@ -230,6 +246,17 @@ void TFrSelbstTest::Start() {
     session.RestoreText = " " + TranslateText("ZORV ZYN V") + '\xFF';
     session.OnPhase = [this](bool restoring) { fProgress->ShowPhase(restoring); };
     session.OnPhaseEnd = [this] { fProgress->hide(); };
+    // After the test's steps every line shows as it comes; the wait for the full minute counts down
+    // in the log, and "Abbruch" stops it.
+    session.OnLogChanged = [this, &log] {
+      Memo1->setPlainText(JoinLines(log));
+      Memo1->moveCursor(QTextCursor::End);
+      QApplication::processEvents();
+    };
+    session.OnClockWait = [this](int) {
+      if (!fStopWait) BtnStop->setEnabled(true);
+      return !fStopWait;
+    };
     TSelfTestProgress progress;
     progress.OnStep = [this, &log](const std::string&, int, int) {
       Memo1->setPlainText(JoinLines(log));
@@ -243,6 +270,7 @@ void TFrSelbstTest::Start() {
   } catch (const std::exception& e) {
     report.Message = e.what();
   }
+  BtnStop->setEnabled(false);
   Memo1->setPlainText(JoinLines(log));
   PC->OnProgress = nullptr;
   fProgress.reset();
@@ -259,6 +287,7 @@ void TFrSelbstTest::HoldPage(bool held) {
     PC->CloseLink();
   }
   TC->setEnabled(!held);
+  BtnStop->setEnabled(false);
   BtnStart->setEnabled(!held);
   BtnRestore->setEnabled(!held);
 }

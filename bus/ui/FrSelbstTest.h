@@ -54,6 +54,8 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
 
   QToolButton* BtnStart = nullptr;
   QToolButton* BtnRestore = nullptr;
+  // Usable while the test waits for the full minute to set the module clock: stops that wait.
+  QToolButton* BtnStop = nullptr;
   QCheckBox* FStyle = nullptr;
   QTabBar* TC = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
@@ -83,6 +85,7 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
   std::unique_ptr<TZYNComm> PC;
   std::unique_ptr<TFrmBackupProgress> fProgress;
   bool fRefusing = false;
+  bool fStopWait = false;  // "Abbruch" during the wait for the full minute
 };
 
 }  // namespace zyn

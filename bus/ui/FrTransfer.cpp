@@ -160,6 +160,13 @@ void TFrTransfer::BuildForm() {
   auto* stateLayout = new QGridLayout(state);
   TERR = ValueLabel(state, "TERR", BusText("keine Übertragungsfehler"));
   LERR = ValueLabel(state, "LERR", BusText("kein Fehler"));
+  // The status and the last message may be long (why the port cannot be used, which modules stay
+  // off): wrapped, as high as their lines.
+  for (QLabel* label : {TERR, LERR}) {
+    label->setWordWrap(true);
+    label->setMinimumWidth(0);
+    label->setSizePolicy(versionPolicy);
+  }
   PROGR = new QProgressBar(state);
   PROGR->setObjectName(QStringLiteral("PROGR"));
   PROGR->setTextVisible(false);
@@ -241,6 +248,7 @@ void TFrTransfer::ClearStatus() {
   Memo1->clear();
   TERR->setText(BusText("keine Übertragungsfehler"));
   LERR->setText(BusText("kein Fehler"));
+  fPortProblemShown = false;
 }
 
 int TFrTransfer::AskApplyChanges() { return BtnOK->isEnabled() || fOwnPageChange ? 6 : 2; }
@@ -369,7 +377,22 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
         run->ProbeModule(fTargets[static_cast<size_t>(target)].Adresse, quick);
     if (run != fRun) return;
     if (fProbeAgain) continue;  // the answer of a module no longer chosen, or over another device
-    STMV->setText(version ? ToQString(*version) : ToQString(run->ProbeProblem()));
+    if (run->ProbePortProblem()) {
+      // A port that cannot be used is a transfer problem, told in the status group; the version
+      // field says only that the module could not be asked.
+      STMV->setText(BusText("unbekannt: die Schnittstelle ist nicht bereit"));
+      TERR->setText(BusText("Es sind Fehler aufgetreten!"));
+      LERR->setText(ToQString(run->ProbeProblem()));
+      fPortProblemShown = true;
+    } else {
+      STMV->setText(version ? ToQString(*version) : ToQString(run->ProbeProblem()));
+      // The port works again: the problem it had is no longer the status.
+      if (fPortProblemShown) {
+        TERR->setText(BusText("keine Übertragungsfehler"));
+        LERR->setText(BusText("kein Fehler"));
+        fPortProblemShown = false;
+      }
+    }
     BtnGo->setEnabled(version.has_value());
     BtnPOR->setEnabled(version.has_value());
     BtnStop->setEnabled(false);

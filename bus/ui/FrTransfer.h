@@ -131,6 +131,8 @@ class TFrTransfer : public QWidget, public IFrameMessage, public IFrameRefresh, 
   // or the device changed meanwhile, so that its answer is not the one to show.
   bool fProbing = false;
   bool fProbeAgain = false;
+  // The status group shows a port problem of the last question to module 0..3.
+  bool fPortProblemShown = false;
 };
 
 }  // namespace zyn

@@ -12,6 +12,9 @@
 #include "platform/QtText.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
+#include "model/Gruppe.h"
+#include "visu/VisuPage.h"
+#include "visu/VisuProject.h"
 #include "tests/compiler/CompilerFixture.h"
 
 #include <QToolButton>
@@ -207,6 +210,53 @@ TEST_F(DeleteQuestionTest, AModulesLastConditionGoneTheLinkGoesAndTheQuestionNam
   page->BtnOK->click();
   auto saved = SaveAndReload();
   EXPECT_EQ(ThirdInputLinks(*saved).Count(), 0);
+}
+
+// The output module "Relais Keller" (OUT.05, module byte 69) is bound to five visualisation
+// controls and gives two members to the group "Alle Relais": the question names the controls that
+// lose their binding and the members the group loses; "Ja" and OK do that.
+TEST_F(DeleteQuestionTest, AModulesQuestionNamesTheVisualisationControlsAndTheGroupMembersThatGo) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul& out = *s0.Module.FindModul("OUT", 5);
+  TGruppe& group = *s0.Gruppen.GetGruppe(0);
+  for (int k = 0; k < 2; ++k) {
+    auto member = std::make_unique<TGruppenObjekt>();
+    member->SetInternalName("GRPM" + std::to_string(k));
+    member->Kanal = out.Ausgaenge().GetItem(k)->InternalName();
+    member->Modul = out.InternalName();
+    member->Steuermodul = s0.InternalName();
+    group.Members().Add(std::move(member));
+  }
+  TComponentRecord page;
+  page.ClassName = "TVisuDesignFrame";
+  for (int i = 0; i < 5; ++i) {
+    TComponentRecord led;
+    led.ClassName = "TVisuRoundLED";
+    led.Name = "LED" + std::to_string(i);
+    led.SetProperty("VisuData.Steuermodul", TFilerValue::Integer(0));
+    led.SetProperty("VisuData.Modul", TFilerValue::Integer(out.BusKey()));
+    page.Children.push_back(led);
+  }
+  TComponentRecord other;  // bound to another module: it stays
+  other.ClassName = "TVisuRoundLED";
+  other.Name = "Other";
+  other.SetProperty("VisuData.Steuermodul", TFilerValue::Integer(0));
+  other.SetProperty("VisuData.Modul", TFilerValue::Integer(out.BusKey() + 1));
+  page.Children.push_back(other);
+  GProjekt->VisuProject().AddPage(std::make_unique<TVisuPage>(page));
+  ASSERT_EQ(out.BusKey(), 69);
+
+  auto* modules = ShowPage<TFrModulBearb>("FrModulBearb");
+  ASSERT_NE(modules, nullptr);
+  modules->MTV->setCurrentItem(NodeStarting(modules->MTV, QStringLiteral("OUT.05")));
+  const QString question = DeleteWith(modules, IDYES);
+  EXPECT_TRUE(question.contains(QStringLiteral("\n1 Gruppe verliert 2 Mitglieder\n"))) << question.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("\n5 Visualisierungselemente verlieren ihre Bindung an das Modul\n")))
+      << question.toStdString();
+  modules->BtnOK->click();
+  EXPECT_EQ(GProjekt->VisuProject().CountModuleControls(0, 69), 0);
+  EXPECT_EQ(GProjekt->VisuProject().CountModuleControls(0, 70), 1);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Gruppen.GetGruppe(0)->Members().Count(), 0);
 }
 
 // The input module owns two links, one aimed at the output module. Whichever of the two is deleted

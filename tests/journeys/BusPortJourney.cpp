@@ -158,8 +158,11 @@ TEST_F(BusPort, BackFromTheOptionsPageTheTransferPageAsksTheModuleWithTheNewDevi
   SetDevice(missing);
   ASSERT_TRUE(WaitForPage("FrTransfer"));
   const QString named = QStringLiteral("Die Schnittstelle %1 wurde nicht gefunden.").arg(QString::fromStdString(missing));
-  EXPECT_TRUE(WaitFor([&] { return transfer->STMV->text().startsWith(named); }))
-      << "the module was not asked: " << transfer->STMV->text().toStdString();
+  // The port's problem is told in " Übertragungsstatus ", not in "Version Steuermodul:".
+  EXPECT_TRUE(WaitFor([&] { return transfer->LERR->text().startsWith(named); }))
+      << "the module was not asked: " << transfer->LERR->text().toStdString();
+  EXPECT_EQ(transfer->TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
+  EXPECT_FALSE(transfer->STMV->text().contains(QString::fromStdString(missing))) << transfer->STMV->text().toStdString();
   EXPECT_FALSE(transfer->BtnGo->isEnabled()) << "\"Übertragen\" offered for a module that cannot be reached";
   EXPECT_FALSE(transfer->BtnPOR->isEnabled());
   // The simulator's device again: back on the page, the page asks the module there by itself (its
@@ -170,7 +173,7 @@ TEST_F(BusPort, BackFromTheOptionsPageTheTransferPageAsksTheModuleWithTheNewDevi
   SetDevice(sim.Terminal());
   ASSERT_TRUE(WaitForPage("FrTransfer"));
   EXPECT_TRUE(WaitFor([&] { return !transfer->STMV->text().isEmpty(); })) << "the module was not asked";
-  EXPECT_FALSE(transfer->STMV->text().startsWith(named)) << "the module was asked on the missing device";
+  EXPECT_FALSE(transfer->LERR->text().startsWith(named)) << "the module was asked on the missing device";
   EXPECT_TRUE(WaitFor([&] { return !sim.Frames(" PC", before).empty(); }))
       << "no telegram reached the simulator's device: " << transfer->STMV->text().toStdString();
   AskWithRefresh(*transfer);

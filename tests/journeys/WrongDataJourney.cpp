@@ -157,7 +157,8 @@ TEST_F(WrongData, DeletingAModuleOthersUseNamesWhatGoesAndTheFileKeepsNoneOfIt) 
   });
   Click(modules->BtnDelete);
   ASSERT_TRUE(WaitForDialogsHandled()) << "no question before the module went";
-  EXPECT_TRUE(asked.contains(QStringLiteral("1 Verbindung, 1 Gruppe"))) << asked.toStdString();
+  EXPECT_TRUE(asked.contains(QStringLiteral("Mit dem Modul gehen: 1 Verbindung"))) << asked.toStdString();
+  EXPECT_TRUE(asked.contains(QStringLiteral("1 Gruppe verliert 1 Mitglied"))) << asked.toStdString();
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrModulBearb"));
 
   MenuCommand({"Datei1", "Speichern1"});

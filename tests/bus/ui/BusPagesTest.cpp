@@ -178,6 +178,44 @@ TEST_F(BusPages, TransferPageSendsEverythingAndShowsTheResult) {
   EXPECT_EQ(page.AskApplyChanges(), 6);
 }
 
+// A slow line: every answer of the modules comes 400 ms late, the page waits 100 ms twice. The
+// modules carry out the stop telegrams all the same. Whatever failed, the end of "Alles
+// übertragen" names the state of each control module: one called running was switched on (the
+// simulator runs it), and every other one is named in the status line, not only "Es sind Fehler
+// aufgetreten!".
+TEST_F(BusPages, ASlowLineEndsWithTheStateOfEachControlModule) {
+  auto& serial = GOptionFile->Optionen().SerialPort->First();
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_TRUE(page.BtnGo->isEnabled());
+  serial.MaxTimeout = 100;
+  serial.MaxRepeat = 2;
+  Sim([](sim::TSTMSimulator& s) {
+    s.Faults().DelayMs = 400;
+    s.Faults().Delayed = -1;
+  });
+  page.TC->setCurrentIndex(5);  // "Alles übertragen"
+  page.BtnGo->click();
+  // The telegrams still queued at the simulator are answered at once from here on.
+  Sim([](sim::TSTMSimulator& s) { s.Faults() = {}; });
+  const QString log = page.Memo1->toPlainText();
+  const qsizetype summary = log.lastIndexOf(QStringLiteral("Zustand der Steuermodule:"));
+  ASSERT_GE(summary, 0) << log.toStdString();
+  const QStringList lines = log.mid(summary).split(QLatin1Char('\n'));
+  for (int a = 0; a < 4; ++a) {
+    const QString prefix = QStringLiteral("Steuermodul %1 ").arg(a);
+    const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); });
+    ASSERT_NE(line, lines.end()) << "module " << a << " unnamed: " << log.toStdString();
+    if (line->startsWith(prefix + QStringLiteral("läuft"))) {
+      Sim([a](sim::TSTMSimulator& s) { EXPECT_TRUE(s.ControlModule(a).Running) << a; });
+    } else {
+      EXPECT_TRUE(page.TERR->text().contains(prefix))
+          << "module " << a << " (" << line->toStdString() << ") not in the status line: " << page.TERR->text().toStdString();
+    }
+  }
+}
+
 // "Abbruch" is the page's cancel button: Escape, pressed while the run sends the first module's
 // blocks, stops the transfer; the modules after it are not programmed.
 TEST_F(BusPages, EscapeStopsARunningTransfer) {
@@ -238,9 +276,12 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   device = "/dev/zyn-no-such-port";
   page.FrameActivate();
   EXPECT_FALSE(page.BtnGo->isEnabled()) << "offered before the module was asked";
+  // The port's message is a transfer problem: the status group tells it, not the version field.
   EXPECT_TRUE(QTest::qWaitFor(
-      [&] { return page.STMV->text().startsWith(QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port")); }, 5000))
-      << "the page did not ask the module: " << page.STMV->text().toStdString();
+      [&] { return page.LERR->text().startsWith(QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port")); }, 5000))
+      << "the page did not ask the module: " << page.LERR->text().toStdString();
+  EXPECT_EQ(page.TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
+  EXPECT_FALSE(page.STMV->text().contains(QStringLiteral("/dev/zyn-no-such-port"))) << page.STMV->text().toStdString();
   EXPECT_FALSE(page.BtnGo->isEnabled());
   EXPECT_FALSE(page.BtnPOR->isEnabled());
   page.FrameDeactivate();
@@ -255,6 +296,7 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   page.FrameActivate();
   page.TC->setCurrentIndex(0);
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.BtnGo->isEnabled(); }, 5000)) << page.STMV->text().toStdString();
+  EXPECT_EQ(page.TERR->text(), QStringLiteral("keine Übertragungsfehler"));
   EXPECT_GT(asked(), before) << "the module was not asked again";
   EXPECT_TRUE(page.STMV->text().startsWith(QStringLiteral("V"))) << page.STMV->text().toStdString();
   page.BtnGo->click();
@@ -262,6 +304,9 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   EXPECT_TRUE(log.contains(QStringLiteral("Übertragung erfolgreich beendet"))) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("Eingangsmodule initialisieren"))) << "switched off in the options";
   EXPECT_EQ(page.PROGR->maximum(), 8) << "the wait phase: the option's ticks + 1";
+  // Done: the bar stays full, not back at 0 %.
+  EXPECT_EQ(page.PROGR->value(), 8);
+  EXPECT_EQ(page.PERC->text(), QStringLiteral("100.00 %"));
   // Changed while the page is shown: the power-on release waits as long as the options say now.
   SetIntOption(ioPorWaitTime, 4);
   page.BtnPOR->click();
@@ -510,22 +555,23 @@ TEST_F(BusPages, TransferPageFollowsTheDeviceWhileItIsShown) {
   // Changed elsewhere (the options page, the wizard) while the page stays: it shows and uses it.
   GOptionFile->Optionen().SerialPort->First().DevicePath = "/dev/zyn-no-such-port";
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.CPL->text() == QStringLiteral("/dev/zyn-no-such-port"); }, 5000));
+  // The port's message stands in the status group ("Übertragungsstatus" says there are errors),
+  // not in "Version Steuermodul:".
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
-        return page.STMV->text().startsWith(
+        return page.LERR->text().startsWith(
             QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port wurde nicht gefunden. Prüfen Sie, ob der Adapter"));
       },
       5000))
-      << page.STMV->text().toStdString();
-  // The whole message is in sight in a window of the programme's size: wrapped beside the
-  // buttons, never under them.
+      << page.LERR->text().toStdString();
+  EXPECT_EQ(page.TERR->text(), QStringLiteral("Es sind Fehler aufgetreten!"));
+  EXPECT_FALSE(page.STMV->text().contains(QStringLiteral("Schnittstelle /dev"))) << page.STMV->text().toStdString();
+  // The whole message is in sight in a window of the programme's size: wrapped, never cut.
   page.resize(900, 700);
   QCoreApplication::processEvents();
   page.layout()->activate();
-  const QRect text = page.STMV->geometry(), button = page.BtnPOR->geometry();
-  EXPECT_LE(text.right(), button.left()) << text.right() << " " << button.left();
-  EXPECT_GE(page.STMV->height(), page.STMV->heightForWidth(page.STMV->width()));
-  EXPECT_GE(page.STMV->heightForWidth(page.STMV->width()), 2 * page.STMV->fontMetrics().height());
+  EXPECT_GE(page.LERR->height(), page.LERR->heightForWidth(page.LERR->width()));
+  EXPECT_GE(page.LERR->heightForWidth(page.LERR->width()), 2 * page.LERR->fontMetrics().height());
   // ZYN_BUS_DEVICE wins over the options.
   setenv("ZYN_BUS_DEVICE", port.Path().c_str(), 1);
   EXPECT_TRUE(QTest::qWaitFor([&] { return page.CPL->text().toStdString() == port.Path(); }, 5000));
@@ -563,9 +609,11 @@ TEST_F(BusPages, TransferPageLogsFailuresInRedAndAsksBeforeOneModuleOfSeveral) {
     const std::string fromEnvironment = environment ? environment : "";
     unsetenv("ZYN_BUS_DEVICE");
     device = "/dev/zyn-no-such-port";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return page.TERR->text() == QStringLiteral("keine Übertragungsfehler"); }, 5000))
-        << page.TERR->text().toStdString();
-    EXPECT_EQ(page.LERR->text(), QStringLiteral("kein Fehler"));
+    // What is said now is the new port's problem, not the run's errors on the earlier one.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return page.LERR->text().startsWith(QStringLiteral("Die Schnittstelle /dev/zyn-no-such-port")); }, 5000))
+        << page.LERR->text().toStdString();
+    EXPECT_FALSE(page.Memo1->toPlainText().contains(QStringLiteral("Keine Antwort vom Steuermodul")));
     device = before;
     if (!fromEnvironment.empty()) setenv("ZYN_BUS_DEVICE", fromEnvironment.c_str(), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return page.CPL->text().toStdString() == port.Path(); }, 5000));
@@ -984,6 +1032,41 @@ TEST_F(BusPages, ServicePagesWaitForALateModuleWhateverTheTransfersTimeOut) {
   TFrmDeleteSTMMemory dialog;
   EXPECT_PRED2(once, telegrams(300, -1, [&] { dialog.BL->click(); }), 4u) << "one status request to each module";
   EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
+  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+}
+
+// Module 0 is silent to its erase request once: while the programme waits the erase's ten seconds
+// for the answer, the dialog says so, naming the module, the device, the wait and the setting of
+// the link's own wait; the repetition is answered and the module erased.
+TEST_F(BusPages, TheEraseDialogSaysWhatItWaitsForWhenAnEraseRequestIsLost) {
+  TFrmDeleteSTMMemory dialog;
+  dialog.CSTM[0]->setChecked(true);
+  Sim([](sim::TSTMSimulator& s) {
+    s.ControlModule(0).Memory[0x6000] = 0;
+    s.Faults().After = 6;  // the four probes and the two stop telegrams
+    s.Faults().Deaf = 1;   // the erase request
+  });
+  std::vector<QString> shown;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+    if (shown.empty() || shown.back() != dialog.LA->text()) shown.push_back(dialog.LA->text());
+  });
+  watch.start();
+  const int timeoutsBefore = dialog.Link().Exchange().Waited().Timeouts;
+  dialog.BL->click();
+  watch.stop();
+  const auto waiting = std::find_if(shown.begin(), shown.end(), [this](const QString& t) {
+    return t.contains(QStringLiteral("Das Programm wartet auf die Antwort von Steuermodul 0 an ") +
+                      QString::fromStdString(port.Path()) + QStringLiteral(" auf das Löschen des Programmspeichers"));
+  });
+  ASSERT_NE(waiting, shown.end()) << "nothing said what the dialog waits for";
+  EXPECT_TRUE(waiting->startsWith(QStringLiteral("Speicher von STM.00 löschen\n"))) << waiting->toStdString();
+  EXPECT_TRUE(waiting->contains(QStringLiteral("bis zu 10 s"))) << waiting->toStdString();
+  EXPECT_TRUE(waiting->contains(QStringLiteral("\"Max. Wartezeit für Quittung auf ein Telegramm\""))) << waiting->toStdString();
+  // One send waited out its time: the lost erase request; its repetition erased the module.
+  EXPECT_EQ(dialog.Link().Exchange().Waited().Timeouts - timeoutsBefore, 1);
+  Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0xFF); });
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
 }
 

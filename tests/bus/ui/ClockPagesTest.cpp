@@ -642,6 +642,69 @@ TEST_F(ClockPagesTest, SelfTestBoxesDuringTheRestoreAreNotHiddenByTheProgressWin
   EXPECT_FALSE(page.Link().Active());
 }
 
+// After "Test … ohne Fehler beendet" the page waits for the full minute to set the module clock
+// back: the log shows the test's end and a line counting the seconds down meanwhile, and "Abbruch"
+// (a real click, while the rest of the window is held) stops the wait; the log and the box then say
+// that the clock was not set.
+TEST_F(ClockPagesTest, SelfTestCountsTheWaitForTheFullMinuteDownAndAbbruchStopsIt) {
+  test::TFakePcClock clock(test::LocalTimePoint(2026, 12, 10, 12, 0, 30));
+  Sim([](auto& s) {
+    auto& mem = s.ControlModule(0).Memory;
+    mem[0x4000] = 0x00, mem[0x4001] = 0x40;
+  });
+  TFrSelbstTest page;
+  page.show();
+  page.FrameActivate();
+  std::vector<QString> countdown;
+  bool endShown = false;
+  QObject::connect(page.Memo1, &QPlainTextEdit::textChanged, &page, [&] {
+    const QString text = page.Memo1->toPlainText();
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.isEmpty() || !lines.back().startsWith(QStringLiteral("Noch "))) return;
+    if (countdown.empty() || countdown.back() != lines.back()) countdown.push_back(lines.back());
+    endShown = endShown || text.contains(QStringLiteral("ohne Fehler beendet"));
+    if (countdown.size() == 3 && page.BtnStop->isEnabled()) QTest::mouseClick(page.BtnStop, Qt::LeftButton);
+  });
+  answers = {IDYES, IDOK, IDNO};  // the confirmation, the clock not set, no power-on release
+  page.BtnStart->click();
+  ASSERT_GE(countdown.size(), 3u) << "the wait for the full minute did not show";
+  EXPECT_EQ(countdown[0], QStringLiteral("Noch 30 s bis zur vollen Minute."));
+  EXPECT_EQ(countdown[1], QStringLiteral("Noch 29 s bis zur vollen Minute."));
+  EXPECT_TRUE(endShown) << "the test's end was not in sight while the page waited";
+  EXPECT_EQ(countdown.size(), 3u) << "\"Abbruch\" did not stop the wait";
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Das Warten auf die volle Minute wurde abgebrochen."))) << log.toStdString();
+  EXPECT_FALSE(log.contains(QStringLiteral("Noch "))) << "the countdown line stayed: " << log.toStdString();
+  EXPECT_LT(clock.Waited(), std::chrono::seconds(30));
+  EXPECT_TRUE(ShownContains("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden."));
+  EXPECT_FALSE(page.BtnStop->isEnabled());
+  EXPECT_TRUE(page.BtnStart->isEnabled());
+}
+
+// The adapter is pulled during the test (at its erase step): the rest ends at once. No send waits
+// out a time-out on the dead link and no wait for the full minute follows; the log's last lines
+// name the lost port.
+TEST_F(ClockPagesTest, SelfTestEndsAtOnceOnALostPort) {
+  test::TFakePcClock clock(test::LocalTimePoint(2026, 12, 10, 12, 0, 10));
+  Sim([](auto& s) {
+    auto& mem = s.ControlModule(0).Memory;
+    mem[0x4000] = 0x00, mem[0x4001] = 0x40;
+    s.AddFrameCommand({true, {0xC0, 0xFE, 0x00, 0x0F}, 1, "hangup"});
+  });
+  TFrSelbstTest page;
+  page.FrameActivate();
+  const int timeoutsBefore = page.Link().Exchange().Waited().Timeouts;
+  answers = {IDYES};
+  page.BtnStart->click();
+  EXPECT_EQ(page.Link().Exchange().Waited().Timeouts - timeoutsBefore, 0) << "a send waited on the dead link";
+  EXPECT_EQ(clock.Waited(), std::chrono::milliseconds(0)) << "the page waited for the full minute";
+  const QString log = page.Memo1->toPlainText();
+  EXPECT_TRUE(log.contains(QStringLiteral("Die Uhr des Steuermoduls konnte nicht auf die Zeit des PCs gestellt werden.")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QString::fromStdString(path))) << "the lost port is not named: " << log.toStdString();
+  EXPECT_TRUE(page.BtnStart->isEnabled());
+}
+
 TEST_F(ClockPagesTest, FlagViewerShowsTheModuleFlagsAndFollowsChanges) {
   Sim([](auto& s) {
     s.ControlModule(0).Flags.fill(1);

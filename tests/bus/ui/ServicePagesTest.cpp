@@ -428,6 +428,9 @@ TEST_F(ServicePagesTest, ModuleScanFindsExactlyTheSimulatedModules) {
   EXPECT_EQ(page.MB->item(2)->foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(page.MB->item(0)->foreground().color(), QColor(0, 0, 255));
   EXPECT_EQ(page.LA->text(), "Es wurden 1 Module nicht gefunden.");
+  // Done: the bar stays full, not back at 0 %.
+  EXPECT_EQ(page.PB->value(), 3);
+  EXPECT_EQ(page.PB->maximum(), 3);
   EXPECT_TRUE(page.BS->isEnabled());
   EXPECT_FALSE(page.BA->isEnabled());
   // A silent control module: the error box with its one Cancel button, and every module stays
@@ -689,7 +692,10 @@ TEST_F(ServicePagesTest, DimmerCurvesArriveAsSent) {
     EXPECT_TRUE(std::equal(curve->Werte.begin(), curve->Werte.end(), block.begin() + 16)) << output;
   }
   EXPECT_TRUE(page.BtnStart->isEnabled());
-  EXPECT_EQ(page.DPB->value(), 0);
+  // Done: both bars stay full, not back at 0 %.
+  EXPECT_EQ(page.GPB->value(), page.GPB->maximum());
+  EXPECT_EQ(page.DPB->value(), page.DPB->maximum());
+  EXPECT_GT(page.DPB->value(), 0);
   // The second output's curve is not in the list: one error, counted in the same words.
   dimmer->DimmerDaten.RightKennlinie = 7;
   page.BtnStartClick();
@@ -719,7 +725,6 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   EXPECT_FALSE(messages[0].contains("Sued"));
   EXPECT_EQ(page.Result->text(), "Die Prioritäten wurden nicht bei allen Modulen aufgehoben.");
   EXPECT_TRUE(page.TB->isEnabled());
-  EXPECT_EQ(page.PB->value(), 0);
   // Every module there: the result line says what was done.
   {
     auto lock = sim.Lock();
@@ -729,6 +734,9 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   page.TBClick();
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   EXPECT_EQ(page.Result->text(), "Die Prioritäten von 3 Ausgangspaaren wurden aufgehoben.");
+  // Done: the bar stays full, not back at 0 %.
+  EXPECT_GT(page.PB->value(), 0);
+  EXPECT_EQ(page.PB->value(), page.PB->maximum());
 }
 
 TEST_F(ServicePagesTest, MonitorShowsStateTelegramsThroughNoise) {
