@@ -77,6 +77,13 @@ std::optional<TZYNDateTime> ParseClockDate(const std::string& text) {
 }
 
 bool ParseClockTime(const std::string& text, TZYNDateTime& dt) {
+  // The time field's mask requires both digits of the minutes and seconds and the last digit of
+  // the hour: a position left blank there ("12:3 :00") is an incomplete time, not 12:03 (its
+  // blank must not become a digit the user never typed). Only the hour may stand after blanks.
+  const size_t firstSep = text.find(':');
+  if (firstSep == std::string::npos) return false;
+  const std::string hour = text.substr(0, firstSep);
+  if (hour.find_last_not_of(' ') != hour.size() - 1 || text.find(' ', firstSep) != std::string::npos) return false;
   const auto parts = SplitNumbers(text, ':', 2, 3);
   if (!parts) return false;
   const int h = (*parts)[0], m = (*parts)[1], s = parts->size() > 2 ? (*parts)[2] : 0;

@@ -36,6 +36,11 @@ TEST(ClockDates, ImpossibleDatesAndTimesAreRefused) {
   EXPECT_FALSE(ParseClockTime("24:00:00", dt));
   EXPECT_FALSE(ParseClockTime("12:60", dt));
   EXPECT_EQ(dt.Hour, 7);
+  // A position of the field left blank is no time: neither 12:03 nor 12:30.
+  for (const char* incomplete : {"12:3 :00", "12: 3:00", "12:30: 5", "1 :30:00", "  :30:00", "12:30"})
+    EXPECT_EQ(ParseClockTime(incomplete, dt), std::string(incomplete) == "12:30") << incomplete;
+  EXPECT_TRUE(ParseClockTime(" 9:05:00", dt));
+  EXPECT_EQ(dt.Hour * 100 + dt.Minute, 905);
 }
 
 TEST(ClockDates, EdgeStartIsOneMinuteBeforeTheEdge) {

@@ -259,7 +259,9 @@ TEST_F(BarPopupMenu, AnOnActionThatFreesLinksLeavesTheRestAsked) {
       demo.Key(Qt::Key_F7, Qt::ControlModifier);
     const std::size_t expected = itself ? 2 : 1;
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked.size() >= expected; }));
-    if (h == "Shift+F10") asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    // From the keyboard every key down is offered to the links, the modifier held first (Ctrl,
+    // Shift) as well as the key itself: a link may be asked more than once in a row.
+    if (h != "right click") asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
     EXPECT_EQ(asked, itself ? (std::vector<std::string>{"first", "second"}) : std::vector<std::string>{"first"});
     EXPECT_EQ(opened, 0);
     links.Delete(itself ? second : first);
