@@ -67,7 +67,9 @@ bool TProjectTransferSource::Compile(std::string& programFileProblem) {
 
 TModuleImage TProjectTransferSource::ModuleImage(int adresse) const {
   TModuleImage image;
-  const TBinData* data = fCompile ? fCompile->Driver().Image(adresse) : nullptr;
+  // The program of the control module at that address, as this run's build left it.
+  const TSteuermodul* stm = fCompile ? fProjekt.Steuermodule.FindByAddress(adresse) : nullptr;
+  const TBinData* data = stm ? stm->Programm.get() : nullptr;
   if (data == nullptr) return image;
   image.Bytes.assign(data->Bytes(), data->Bytes() + kImageSize);
   image.Length = static_cast<uint32_t>(data->ImageLength());

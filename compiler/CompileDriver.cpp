@@ -52,6 +52,8 @@ TStmImages TCompileDriver::ImageTable() const {
 void TCompileDriver::PrepareImages() {
   for (auto& image : fImages) image.reset();
   fDcf77Mask = 0xFFFF;
+  // The programs of the last build no longer hold once the project is built again.
+  for (int i = 0; i < fProjekt.Steuermodule.Count(); ++i) fProjekt.Steuermodule.GetSteuermodul(i)->Programm.reset();
   for (int i = 0; i < fProjekt.Steuermodule.Count(); ++i) {
     const TSteuermodul& stm = *fProjekt.Steuermodule.GetSteuermodul(i);
     const int a = stm.Adresse();
@@ -62,7 +64,7 @@ void TCompileDriver::PrepareImages() {
     if (fImages[static_cast<size_t>(a)]) {
       throw ECompileError(Ansi("Die Adresse ") + std::to_string(a) + Ansi(" ist mehreren Steuermodulen zugeordnet."));
     }
-    fImages[static_cast<size_t>(a)] = std::make_unique<TBinData>(a);
+    fImages[static_cast<size_t>(a)] = std::make_shared<TBinData>(a);
     if (!stm.DCF77) fDcf77Mask = static_cast<uint16_t>(fDcf77Mask & ~(1u << a));
   }
 }
@@ -76,6 +78,10 @@ void TCompileDriver::CompileProject(bool removeGenerated, ICompileProgress* prog
     Run(context);
     fLinksBuilt = context.LinksBuilt;
     fCompiled = true;
+    for (int i = 0; i < fProjekt.Steuermodule.Count(); ++i) {
+      TSteuermodul& stm = *fProjekt.Steuermodule.GetSteuermodul(i);
+      stm.Programm = fImages[static_cast<size_t>(stm.Adresse())];
+    }
   } catch (...) {
     if (removeGenerated) RemoveGeneratedLinks();
     throw;
@@ -279,7 +285,7 @@ std::vector<uint8_t> TCompileDriver::ProgramBytes() const {
   if (!fCompiled) throw notBuilt();
   std::vector<uint8_t> bytes;
   for (int i = 0; i < fProjekt.Steuermodule.Count(); ++i) {
-    const TBinData* image = Image(fProjekt.Steuermodule.GetSteuermodul(i)->Adresse());
+    const TBinData* image = fProjekt.Steuermodule.GetSteuermodul(i)->Programm.get();
     if (image == nullptr) throw notBuilt();
     bytes.insert(bytes.end(), image->Bytes(), image->Bytes() + kImageSize);
   }

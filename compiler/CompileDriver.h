@@ -70,9 +70,12 @@ class TCompileDriver {
   // generated links included, each once).
   int LinksBuilt() const { return fLinksBuilt; }
   // The image of the control module with that address after the last run; nullptr for none.
-  // Every run makes new images: a pointer is valid until the next run.
+  // Every run makes new images: a pointer is valid until the next run. A completed run hands each
+  // control module its image as its `Programm`; a run that fails leaves every control module
+  // without one.
   const TBinData* Image(int stmAdresse) const;
-  // The images of all control modules in the order of the project's list, 32768 bytes each.
+  // The programs (`Programm`) of all control modules in the order of the project's list, 32768
+  // bytes each; ECompileError before a completed run or for a control module without one.
   std::vector<uint8_t> ProgramBytes() const;
   // Writes ProgramBytes to the file (replaced as a whole); ECompileError before a completed run.
   void ExportPrograms(const std::string& fileName) const;
@@ -91,7 +94,7 @@ class TCompileDriver {
   TStmImages ImageTable() const;
 
   TZYNProjekt& fProjekt;
-  std::array<std::unique_ptr<TBinData>, 4> fImages;
+  std::array<std::shared_ptr<TBinData>, 4> fImages;
   uint16_t fDcf77Mask = 0xFFFF;
   bool fCompiled = false;
   int fLinksBuilt = 0;

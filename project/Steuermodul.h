@@ -11,12 +11,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace zyn {
 
 class IModelLookup;
 class IToolLookup;
+class TBinData;
 
 constexpr int kMaxModuleTable = 64;
 
@@ -52,6 +54,12 @@ class TSteuermodul : public TZYNBaseObject {
   TTextListe Texte;
   TGruppenListe Gruppen;
   TZYNFunktionsListe Tools;  // the tools placed in this control module
+  // The compiled program image of the last build of the project: what the transfer sends and the
+  // program file holds. None before the first build and after a build that failed. The compiler
+  // makes it (its type lies above this layer) and the build that made it shares it, so that
+  // neither the control module nor the build keeps a pointer into an image the other freed. Not
+  // copied with the control module.
+  std::shared_ptr<const TBinData> Programm;
 
   // The compiler's module table: count byte, then one key byte per module.
   std::array<uint8_t, 1 + kMaxModuleTable> ModuleTable{};
@@ -60,8 +68,8 @@ class TSteuermodul : public TZYNBaseObject {
   int AusgangsCount() const;
   TStmListen Listen();
 
-  // Base data, remarks, DCF77, address and deep copies of the lists; no tools, no links kept by
-  // the lists' own CopyFrom rules.
+  // Base data, remarks, DCF77, address and deep copies of the lists; no tools, no program image, no
+  // links kept by the lists' own CopyFrom rules.
   void CopyFrom(const TSteuermodul& source);
   void UpdateFrom(const TSteuermodul& source) { UpdateFrom(source, nullptr, nullptr, nullptr, nullptr, nullptr); }
   void UpdateFrom(const TSteuermodul& source, TCustomObserver* modulObserver, TCustomObserver* merkerObserver,

@@ -2,9 +2,11 @@
 // that does not compile.
 
 #include "MainWindowFixture.h"
+#include "compiler/Bindata.h"
 #include "compiler/CompileDriver.h"
 #include "model/base/Streams.h"
 #include "project/Global.h"
+#include "tests/support/ProgramImage.h"
 #include "widgets/bars/BarItem.h"
 
 #include <QApplication>
@@ -42,6 +44,41 @@ TEST_F(MainWindowTest, CompileOnlyWritesTheProgramFileOfTheProject) {
   EXPECT_TRUE(std::equal(written.begin(), written.begin() + 64, expected.begin()));
   // The link from the input was compiled and removed again from the open project.
   EXPECT_EQ(GProjekt->Steuermodule.Count(), 1);
+  GProjekt->Modified = false;
+  EXPECT_TRUE(form.close());
+}
+
+// After "Projekt erstellen" every control module holds its program: the image the program file
+// holds for it. A build that fails leaves no control module with a program.
+TEST_F(MainWindowTest, CompileGivesEveryControlModuleItsProgram) {
+  const std::string file = SaveTwoModuleProject("programm.zpf");
+  const std::string prg = TCompileDriver::ProgramFileName(file);
+  TMainForm form(file);
+  form.show();
+  ASSERT_NE(GProjekt, nullptr);
+  TSteuermodulListe& list = GProjekt->Steuermodule;
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.GetSteuermodul(0)->Programm, nullptr);
+  ASSERT_TRUE(form.CompileOnly());
+  EXPECT_EQ(TProgramImage::ReadProgramFile(prg).size(), 2u);  // the file's images are whole
+  const std::vector<uint8_t> written = ReadFileBytes(prg);
+  ASSERT_EQ(written.size(), 2u * kImageSize);
+  for (int i = 0; i < 2; ++i) {
+    const TSteuermodul& stm = *list.GetSteuermodul(i);
+    ASSERT_NE(stm.Programm, nullptr) << stm.DisplayName();
+    EXPECT_EQ(stm.Programm->StmNummer(), stm.Adresse());
+    EXPECT_TRUE(std::equal(stm.Programm->Bytes(), stm.Programm->Bytes() + kImageSize,
+                           written.begin() + std::ptrdiff_t(i) * std::ptrdiff_t(kImageSize)))
+        << stm.DisplayName();
+  }
+  // Two control modules at one address do not build: neither keeps the program of the last build.
+  list.GetSteuermodul(1)->SetAdresse(0);
+  EXPECT_FALSE(form.CompileOnly());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].indexOf(QStringLiteral("mehreren Steuermodulen")), -1) << shown[0].toStdString();
+  EXPECT_EQ(list.GetSteuermodul(0)->Programm, nullptr);
+  EXPECT_EQ(list.GetSteuermodul(1)->Programm, nullptr);
+  list.GetSteuermodul(1)->SetAdresse(1);
   GProjekt->Modified = false;
   EXPECT_TRUE(form.close());
 }

@@ -2,6 +2,7 @@
 // the run reports, and that a module is switched on only with its whole image verified.
 
 #include "bus/ProgramListing.h"
+#include "compiler/Bindata.h"
 #include "compiler/CompileError.h"
 #include "compiler/CompileInterfaces.h"
 #include "model/base/Cp1252.h"
@@ -20,6 +21,11 @@ TEST_F(TransferFixture, AllModulesAndTheDisplayHoldTheirImagesAndRun) {
   ASSERT_EQ(ProgramFile().size(), 4u * 32768);
   for (int a = 0; a < 4; ++a) {
     EXPECT_TRUE(ModuleHoldsImage(a, FileImage(a))) << "module " << a;
+    // what the module received is its control module's program
+    const TSteuermodul* stm = projekt().Steuermodule.FindByAddress(a);
+    ASSERT_TRUE(stm && stm->Programm) << "module " << a;
+    EXPECT_TRUE(ModuleHoldsImage(a, std::vector<uint8_t>(stm->Programm->Bytes(), stm->Programm->Bytes() + kImageSize)))
+        << "module " << a;
     EXPECT_EQ(Restarts(a), 1) << "module " << a;
     // The listing takes the program file's images for what they are.
     EXPECT_EQ(ImageLengthOf(FileImage(a)), source->ModuleImage(a).Length);

@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSettings>
 
 #include <algorithm>
@@ -114,6 +115,61 @@ int SmartCompareTexts(const QString& a, const QString& b, TAutoSortStyle style, 
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
+namespace {
+// Where an item keeps its overlay index (see also the roles of the sub-item count, the check
+// state, the data and the indent, UserRole + 1 to + 4).
+constexpr int kOverlayRole = Qt::UserRole + 5;
+}  // namespace
+
+TEnhItemDelegate::TEnhItemDelegate(TCustomEnhListView* view) : QStyledItemDelegate(view), fView(view) {}
+
+void TEnhItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (index.column() != 0 || option->icon.isNull()) return;
+  const QVariant overlay = index.data(kOverlayRole);
+  if (!overlay.isValid()) return;
+  const QSize size = option->decorationSize.isValid() ? option->decorationSize : QSize(16, 16);
+  const QPixmap picture = fView->SmallPicture(option->icon, overlay.toInt(), size, QIcon::Normal);
+  if (!picture.isNull()) option->icon = QIcon(picture);
+}
+
+int TCustomEnhListView::ItemOverlayIndex(const QTreeWidgetItem* item) {
+  if (!item) return -1;
+  const QVariant overlay = item->data(0, kOverlayRole);
+  return overlay.isValid() ? overlay.toInt() : -1;
+}
+
+void TCustomEnhListView::SetItemOverlayIndex(QTreeWidgetItem* item, int overlay) {
+  if (!item) return;
+  if (overlay < 0 || overlay >= kOverlayCount)
+    item->setData(0, kOverlayRole, QVariant());
+  else
+    item->setData(0, kOverlayRole, overlay);
+}
+
+const QImage& TCustomEnhListView::OverlayPicture(int overlay) const {
+  static const QImage none;
+  return overlay >= 0 && overlay < kOverlayCount ? fOverlayPictures[size_t(overlay)] : none;
+}
+
+void TCustomEnhListView::SetOverlayPicture(int overlay, const QImage& picture) {
+  if (overlay < 0 || overlay >= kOverlayCount) return;
+  fOverlayPictures[size_t(overlay)] = picture;
+  viewport()->update();
+}
+
+QPixmap TCustomEnhListView::SmallPicture(const QIcon& icon, int overlay, const QSize& size, QIcon::Mode mode) const {
+  if (icon.isNull()) return QPixmap();
+  QPixmap picture = icon.pixmap(size, mode);
+  const QImage& over = OverlayPicture(overlay);
+  if (over.isNull() || picture.isNull()) return picture;
+  // the overlay is drawn in the same mode as the picture under it
+  const QPixmap top = QIcon(QPixmap::fromImage(over)).pixmap(over.size(), mode);
+  QPainter painter(&picture);
+  painter.drawPixmap(0, 0, top);
+  return picture;
+}
+
 TEnhListHeader::TEnhListHeader(TCustomEnhListView* view) : QHeaderView(Qt::Horizontal, view), fView(view) {}
 
 void TEnhListHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
@@ -131,6 +187,7 @@ void TEnhListHeader::paintSection(QPainter* painter, const QRect& rect, int logi
 
 TCustomEnhListView::TCustomEnhListView(QWidget* parent) : QTreeWidget(parent) {
   setHeader(new TEnhListHeader(this));
+  setItemDelegate(new TEnhItemDelegate(this));
   setRootIsDecorated(false);
   setUniformRowHeights(true);
   setAllColumnsShowFocus(true);
@@ -464,7 +521,7 @@ void TCustomEnhListView::DefaultDrawItem(TCanvas& canvas, int index, const TRect
                                statePicture);
   if (!icon.isNull()) {
     const QIcon::Mode mode = focused && (state & (odSelected | odFocused)) ? QIcon::Selected : QIcon::Normal;
-    const QPixmap picture = icon.pixmap(iconSize, mode);
+    const QPixmap picture = SmallPicture(icon, ItemOverlayIndex(item), iconSize, mode);
     canvas.Painter().drawPixmap(stateRight + 2, rect.Top + (rect.Height() - picture.height()) / 2, picture);
   }
   for (int p = 0; p < columnCount(); ++p) {

@@ -9,8 +9,10 @@
 
 #include <QHeaderView>
 #include <QLocale>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -61,6 +63,16 @@ class TEnhListHeader : public QHeaderView {
   TCustomEnhListView* fView;
 };
 
+// The item drawing of the list view: an item's small image shows its overlay picture.
+class TEnhItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit TEnhItemDelegate(TCustomEnhListView* view);
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  TCustomEnhListView* fView;
+};
+
 class TCustomEnhListView : public QTreeWidget {
   Q_OBJECT
  public:
@@ -80,6 +92,17 @@ class TCustomEnhListView : public QTreeWidget {
     if (item) PrepareItem(item, index);
     return item;
   }
+  // The overlay index of an item: -1 for none, else 0 to 3, the overlay picture drawn over the
+  // item's small image.
+  static int ItemOverlayIndex(const QTreeWidgetItem* item);
+  static void SetItemOverlayIndex(QTreeWidgetItem* item, int overlay);
+  // The four overlay pictures of the small images (overlay indexes 0 to 3; a null picture draws nothing).
+  static constexpr int kOverlayCount = 4;
+  const QImage& OverlayPicture(int overlay) const;
+  void SetOverlayPicture(int overlay, const QImage& picture);
+  // A small image in the given mode with the picture of an overlay index drawn over it at its top
+  // left corner; a null pixmap for no small image (then no overlay either).
+  QPixmap SmallPicture(const QIcon& icon, int overlay, const QSize& size, QIcon::Mode mode) const;
   // The text of an item in a column (empty for a missing sub-item).
   static QString CellText(const QTreeWidgetItem* item, int column);
   void SetCellText(QTreeWidgetItem* item, int column, const QString& text);
@@ -261,6 +284,7 @@ class TCustomEnhListView : public QTreeWidget {
   TLVHDrawItemEvent fOnDrawHeader;
   bool fHeaderOwnerDraw = false;
   QImage fArrowUp, fArrowDown;
+  std::array<QImage, kOverlayCount> fOverlayPictures;
   bool fMovingItems = false;  // the view itself puts items back in a new order
 };
 

@@ -23,11 +23,11 @@ constexpr std::array<unsigned, 13> kFlags = {1, 2, 4, 8, 16, 32, 64, 128, 256, 1
 
 // Grid lines between the cells of a view with lvxGridLines; the pictures of sub-items only with
 // lvxSubItemImages.
-class GridLineDelegate : public QStyledItemDelegate {
+class GridLineDelegate : public TEnhItemDelegate {
  public:
-  explicit GridLineDelegate(TCustomExtListView* view) : QStyledItemDelegate(view), fView(view) {}
+  explicit GridLineDelegate(TCustomExtListView* view) : TEnhItemDelegate(view), fView(view) {}
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    QStyledItemDelegate::initStyleOption(option, index);
+    TEnhItemDelegate::initStyleOption(option, index);
     if (index.column() > 0 && !fView->HasStyle(lvxSubItemImages)) {
       option->features &= ~QStyleOptionViewItem::HasDecoration;
       option->icon = QIcon();
@@ -40,7 +40,7 @@ class GridLineDelegate : public QStyledItemDelegate {
     const bool hot = !index.parent().isValid() && index.row() == fView->HotItem();
     if ((hot && fView->HasStyle(lvxUnderlineHot)) || (!hot && fView->HasStyle(lvxUnderlineCold)))
       shown.font.setUnderline(true);
-    QStyledItemDelegate::paint(painter, shown, index);
+    TEnhItemDelegate::paint(painter, shown, index);
     if (!fView->HasStyle(lvxGridLines)) return;
     painter->save();
     painter->setPen(option.palette.color(QPalette::Midlight));
@@ -291,6 +291,8 @@ void TCustomExtListView::FillVirtualItem(QTreeWidgetItem* item, int index) const
     item->setIcon(0, QIcon(QPixmap::fromImage(fSmallImages[size_t(info.Image)])));
   else
     item->setIcon(0, QIcon());
+  // the owner's overlay (1 to 4, 0 for none) is asked once the callback mask holds its bits
+  SetItemOverlayIndex(item, (fCallbackMask & lvisOverlayMask) ? info.OverlayImage - 1 : -1);
   item->setData(0, Qt::UserRole + 3, QVariant::fromValue<qlonglong>(info.Param));
   item->setData(0, Qt::UserRole + 4, info.Indent);
   for (int k = 1; k < columnCount(); ++k) item->setText(k, ItemInfo(index, k, lvifText).Text);

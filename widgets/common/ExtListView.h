@@ -52,7 +52,7 @@ using TLVVMMaskItems = unsigned;
 struct TLVVMItemInfo {
   TLVVMMaskItems Mask = 0;
   int Image = -1;
-  int OverlayImage = 0;
+  int OverlayImage = 0;  // the item's overlay picture + 1 (0: none)
   int StateImage = 0;
   qintptr Param = 0;
   unsigned State = 0;
@@ -172,8 +172,8 @@ class TCustomExtListView : public TCustomEnhListView {
   TLVItemCheckedEvent OnItemChecked;
   TLVInfoTipEvent OnInfoTip;
   TSenderEvent OnItemActivate;
-  // Virtual mode: the item's caption (subItem 0) with its image, data and indent, or the text of a
-  // sub-item; info.Mask tells what is asked.
+  // Virtual mode: the item's caption (subItem 0) with its image, overlay, data and indent, or the
+  // text of a sub-item; info.Mask tells what is asked.
   TLVVMGetItemInfoEvent OnVMGetItemInfo;
   TLVVMCacheHintEvent OnVMCacheHint;
   // Found starts as -1; the handler sets the index of the matching item.

@@ -815,6 +815,98 @@ TEST_F(ListView, StateImagesShowTheCheckStatesOfOwnerDrawnRows) {
   EXPECT_FALSE(view->ItemChecked(1));
 }
 
+// The four overlay pictures, each a 6 x 6 corner of its own colour on a clear 16 x 16 picture.
+const QColor kOverlayColours[4] = {QColor(255, 0, 0), QColor(0, 0, 255), QColor(255, 255, 0), QColor(255, 0, 255)};
+void SetOverlayCorners(TCustomEnhListView& view) {
+  for (int o = 0; o < 4; ++o) {
+    QImage corner(16, 16, QImage::Format_ARGB32);
+    corner.fill(Qt::transparent);
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 6; ++x) corner.setPixelColor(x, y, kOverlayColours[o]);
+    view.SetOverlayPicture(o, corner);
+  }
+}
+
+// No item selected or current: every picture is drawn in its own colours.
+void UnselectAll(TCustomEnhListView& view) {
+  view.clearSelection();
+  view.setCurrentItem(nullptr);
+}
+
+// The overlay colours a row shows (as indexes 0 to 3), and whether its green picture shows.
+std::pair<std::vector<int>, bool> RowPictures(TCustomEnhListView& view, int row) {
+  const QImage shot = view.viewport()->grab(view.visualItemRect(view.Item(row))).toImage();
+  std::vector<int> overlays;
+  for (int o = 0; o < 4; ++o)
+    if (Span(shot, kOverlayColours[o]).first >= 0) overlays.push_back(o);
+  return {overlays, Span(shot, QColor(Qt::green)).first >= 0};
+}
+
+// Owner-drawn rows draw an item's overlay picture (overlay index 0 to 3) over its small image, at
+// the picture's top left corner; an item without an overlay, an overlay without a picture or an
+// item without a small image shows none.
+TEST_F(ListView, OwnerDrawnRowsDrawTheOverlayOverTheSmallImage) {
+  view->SetStyle(lvOwnerDrawFixed);
+  view->resize(300, 300);
+  for (int i = view->ItemCount(); i < 6; ++i) view->AddItem(QString::number(i));
+  SetOverlayCorners(*view);
+  view->SetOverlayPicture(3, QImage());  // overlay 3 has no picture
+  const QIcon green(QPixmap::fromImage(Solid(16, 16, Qt::green)));
+  const int overlayOf[6] = {0, 1, 2, 3, -1, 1};
+  for (int i = 0; i < 6; ++i) {
+    if (i != 5) view->Item(i)->setIcon(0, green);  // item 5 has no small image
+    TCustomEnhListView::SetItemOverlayIndex(view->Item(i), overlayOf[i]);
+    EXPECT_EQ(TCustomEnhListView::ItemOverlayIndex(view->Item(i)), overlayOf[i]);
+  }
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  UnselectAll(*view);
+  const std::vector<std::pair<std::vector<int>, bool>> expected = {
+      {{0}, true}, {{1}, true}, {{2}, true}, {{}, true}, {{}, true}, {{}, false}};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(RowPictures(*view, i), expected[size_t(i)]) << "row " << i;
+  // the corner lies over the picture's top left corner, 2 pixels into the row
+  const QRect row0 = view->visualItemRect(view->Item(0));
+  const QImage shot = view->viewport()->grab(row0).toImage();
+  const int top = (row0.height() - 16) / 2;
+  EXPECT_EQ(shot.pixelColor(2, top), kOverlayColours[0]);
+  EXPECT_EQ(shot.pixelColor(7, top + 5), kOverlayColours[0]);
+  EXPECT_EQ(shot.pixelColor(8, top + 6), QColor(Qt::green));
+  // a changed overlay index shows at once
+  TCustomEnhListView::SetItemOverlayIndex(view->Item(4), 2);
+  EXPECT_EQ(RowPictures(*view, 4), (std::pair<std::vector<int>, bool>{{2}, true}));
+  TCustomEnhListView::SetItemOverlayIndex(view->Item(0), -1);
+  EXPECT_EQ(RowPictures(*view, 0), (std::pair<std::vector<int>, bool>{{}, true}));
+}
+
+// A virtual list draws the overlay that OnVMGetItemInfo answers (OverlayImage 1 to 4 for the
+// overlay pictures 0 to 3, 0 for none) over the item's small image.
+TEST_F(ListView, VirtualListDrawsTheOverlayItsOwnerAnswers) {
+  view->SetSmallImages({Solid(16, 16, Qt::green)});
+  SetOverlayCorners(*view);
+  view->SetVirtualMode(true);
+  int overlayShift = 0;
+  view->OnVMGetItemInfo = [&](QObject*, int item, int sub, TLVVMItemInfo& info) {
+    if (sub != 0) return;
+    EXPECT_EQ(info.OverlayImage, 0);  // asked with no overlay
+    info.Text = QString::number(item);
+    info.Image = 0;
+    info.OverlayImage = (item + overlayShift) % 5;
+  };
+  view->SetVirtualItemCount(5);
+  view->resize(300, 300);
+  view->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+  UnselectAll(*view);
+  EXPECT_EQ(RowPictures(*view, 0), (std::pair<std::vector<int>, bool>{{}, true}));
+  for (int i = 1; i < 5; ++i)
+    EXPECT_EQ(RowPictures(*view, i), (std::pair<std::vector<int>, bool>{{i - 1}, true})) << "row " << i;
+  EXPECT_EQ(TCustomEnhListView::ItemOverlayIndex(view->Item(3)), 2);
+  // the owner's next answer shows at the next painting
+  overlayShift = 1;
+  EXPECT_EQ(RowPictures(*view, 0), (std::pair<std::vector<int>, bool>{{0}, true}));
+  EXPECT_EQ(RowPictures(*view, 4), (std::pair<std::vector<int>, bool>{{}, true}));
+}
+
 TEST_F(ListView, HotTrackSelectsUnlessRefusedAndMarqueeCanBeRefused) {
   view->SetExtendedStyles(Lvx(lvxTrackSelect) | Lvx(lvxFullRowSelect));
   view->resize(300, 200);
