@@ -66,13 +66,23 @@ TEST_F(GroupMembers, AnOutputTheGroupRefusesIsNotLetGoAndDeleteRemovesTheSelecte
   ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 2; })) << "the group did not take Flur 2";
   EXPECT_TRUE(Unexpected().empty()) << Unexpected().front().toStdString();
 
-  // Both members selected (a click, then Shift+Up) and the Delete key: both go.
+  // Both members selected (a click, then Shift+Up): the Delete key takes the selected row's member
+  // only, the popup's "Ausgewählte löschen" every selected one.
   ClickTreeItem(channels.KLV, channels.KLV->topLevelItem(1));
   Keys({QStringLiteral("shift+Up")});
   ASSERT_TRUE(WaitFor([&] { return channels.KLV->selectedItems().size() == 2; })) << "the rows were not selected";
   Key(QStringLiteral("Delete"));
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 1; }))
+      << channels.KLV->topLevelItemCount() << " members left after Delete";
+  ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("Flur 1")));
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 2; })) << "the group did not take Flur 1 again";
+  ClickTreeItem(channels.KLV, channels.KLV->topLevelItem(1));
+  Keys({QStringLiteral("shift+Up")});
+  ASSERT_TRUE(WaitFor([&] { return channels.KLV->selectedItems().size() == 2; })) << "the rows were not selected";
+  OnMenu(QStringLiteral("Ausgewählte löschen"));
+  RightClick(channels.KLV->viewport(), channels.KLV->visualItemRect(channels.KLV->topLevelItem(0)).center());
   ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 0; }))
-      << channels.KLV->topLevelItemCount() << " members left";
+      << channels.KLV->topLevelItemCount() << " members left after \"Ausgewählte löschen\"";
 
   ASSERT_NO_FATAL_FAILURE(drag(QStringLiteral("Flur 3")));
   ASSERT_TRUE(WaitFor([&] { return channels.KLV->topLevelItemCount() == 1; })) << "the group did not take Flur 3";
