@@ -301,13 +301,19 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
     if (!control) control = receiver;
     if (!control->isEnabled()) return false;
     TzbBarPopupMenuLinks& links = fManager->PopupMenuLinks();
-    return press ? links.Popup(control, control, at) : links.Covers(control);
+    return press ? links.Covers(control) : links.Popup(control, control, at);
   });
-  // Bars made visible before the screen existed get their windows now.
-  for (int i = 0; i < manager.Bars().Count(); ++i) {
+  // Bars made visible before the screen existed waited for it: they get their windows now, from the
+  // last to the first. Their docks take them by their rows (the rows up to a bar's own one wait for
+  // their bars), so the first of bars that stand at the same place in a row comes first in it.
+  const bool wasLoading = manager.Bars().Loading;
+  manager.Bars().Loading = true;
+  for (int i = manager.Bars().Count() - 1; i >= 0; --i) {
     TzbBar* bar = manager.Bars().Items(i);
     if (bar->Visible() && !bar->GetBarControl()) bar->ItemLinks().CreateBarControl();
   }
+  manager.Bars().Loading = wasLoading;
+  for (int i = 0; i < manager.GetDockControlCount(); ++i) manager.GetDockControl(i)->UpdateDock();
   LayoutForm();
 }
 
