@@ -288,7 +288,7 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) return KeyEvent(receiver, e);
     if (MouseEvent(receiver, e)) return true;
     // The right button on an enabled control of the form that a popup-menu link covers: the menu
-    // opens where the desktop opens context menus (the press here; the release then goes nowhere).
+    // opens with the release; the press goes nowhere (the control opens no menu of its own).
     const bool press = e->type() == QEvent::MouseButtonPress;
     if ((!press && e->type() != QEvent::MouseButtonRelease) || !receiver || !fForm ||
         receiver->window() != fForm.data())
@@ -667,8 +667,12 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
         if (w->Widget() && w->Widget()->isVisible() && PtInRect(w->WindowRect(), p)) return true;
       return false;
     };
-    // A right or middle button released outside the open menus is swallowed.
-    if (e->button() != Qt::LeftButton) return !inChain(head);
+    // A right or middle button released outside the open menus is swallowed, unless it is over an
+    // item control of a bar window (another bar's, docked or floating).
+    if (e->button() != Qt::LeftButton) {
+      const TCustomzbBarControl* bar = TCustomzbBarControl::AtScreenPoint(p);
+      return !inChain(head) && !(bar && bar->ControlAt(bar->ScreenToClient(p)));
+    }
     // A left button released outside the chain, not over an item control, closes a bar in menu
     // mode or a menu opened from another bar window (not a popup menu of its own, nor while a drag
     // runs or the bars are customized), until the point lies in the chain. The quick-customization
