@@ -301,7 +301,10 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
     if (!control) control = receiver;
     if (!control->isEnabled()) return false;
     TzbBarPopupMenuLinks& links = fManager->PopupMenuLinks();
-    return press ? links.Covers(control) : links.Popup(control, control, at);
+    // The release goes where its press went, also when the link's OnAction refuses the menu.
+    if (press || !links.Covers(control)) return press && links.Covers(control);
+    links.Popup(control, control, at);
+    return true;
   });
   // Bars made visible before the screen existed waited for it: they get their windows now, from the
   // last to the first. Their docks take them by their rows (the rows up to a bar's own one wait for
