@@ -288,7 +288,7 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
     if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) return KeyEvent(receiver, e);
     if (MouseEvent(receiver, e)) return true;
     // The right button on an enabled control of the form that a popup-menu link covers: the menu
-    // opens where the desktop opens context menus (the press here; the release then goes nowhere).
+    // opens with the release; the press goes nowhere (the control opens no menu of its own).
     const bool press = e->type() == QEvent::MouseButtonPress;
     if ((!press && e->type() != QEvent::MouseButtonRelease) || !receiver || !fForm ||
         receiver->window() != fForm.data())
@@ -301,13 +301,22 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
     if (!control) control = receiver;
     if (!control->isEnabled()) return false;
     TzbBarPopupMenuLinks& links = fManager->PopupMenuLinks();
-    return press ? links.Popup(control, control, at) : links.Covers(control);
+    // The release goes where its press went, also when the link's OnAction refuses the menu.
+    if (press || !links.Covers(control)) return press && links.Covers(control);
+    links.Popup(control, control, at);
+    return true;
   });
-  // Bars made visible before the screen existed get their windows now.
-  for (int i = 0; i < manager.Bars().Count(); ++i) {
+  // Bars made visible before the screen existed waited for it: they get their windows now, from the
+  // last to the first. Their docks take them by their rows (the rows up to a bar's own one wait for
+  // their bars), so the first of bars that stand at the same place in a row comes first in it.
+  const bool wasLoading = manager.Bars().Loading;
+  manager.Bars().Loading = true;
+  for (int i = manager.Bars().Count() - 1; i >= 0; --i) {
     TzbBar* bar = manager.Bars().Items(i);
     if (bar->Visible() && !bar->GetBarControl()) bar->ItemLinks().CreateBarControl();
   }
+  manager.Bars().Loading = wasLoading;
+  for (int i = 0; i < manager.GetDockControlCount(); ++i) manager.GetDockControl(i)->UpdateDock();
   LayoutForm();
 }
 
@@ -661,8 +670,12 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
         if (w->Widget() && w->Widget()->isVisible() && PtInRect(w->WindowRect(), p)) return true;
       return false;
     };
-    // A right or middle button released outside the open menus is swallowed.
-    if (e->button() != Qt::LeftButton) return !inChain(head);
+    // A right or middle button released outside the open menus is swallowed, unless it is over an
+    // item control of a bar window (another bar's, docked or floating).
+    if (e->button() != Qt::LeftButton) {
+      const TCustomzbBarControl* bar = TCustomzbBarControl::AtScreenPoint(p);
+      return !inChain(head) && !(bar && bar->ControlAt(bar->ScreenToClient(p)));
+    }
     // A left button released outside the chain, not over an item control, closes a bar in menu
     // mode or a menu opened from another bar window (not a popup menu of its own, nor while a drag
     // runs or the bars are customized), until the point lies in the chain. The quick-customization

@@ -46,6 +46,27 @@ class BarDocking : public ::testing::Test, public BarDemoWindow {
   }
 };
 
+TEST_F(BarDocking, BarsWaitingForTheScreenKeepTheirRowsAndTheirOrderWhereTheirPlacesTie) {
+  // Without the screen the bars stay visible and wait for it; "Bearbeiten" now stands where
+  // "Dateimenü" stands.
+  Screen.reset();
+  Toolbars[1]->SetDockedLeft(Toolbars[0]->DockedLeft());
+  Screen = std::make_unique<TzbBarScreen>(*Manager);
+  Screen->SetClientWidget(Client);
+  Screen->LayoutForm();
+  QApplication::processEvents();
+  TzbDockControl* top = Screen->Dock(dsTop);
+  ASSERT_EQ(top->RowCount(), 2);
+  ASSERT_EQ(top->CountInRow(0), 1);
+  EXPECT_EQ(top->WindowAt(0, 0), WindowOf(MainMenu));
+  ASSERT_EQ(top->CountInRow(1), static_cast<int>(Toolbars.size()));
+  for (int i = 0; i < top->CountInRow(1); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(top->WindowAt(1, i), WindowOf(Toolbars[i]));
+  }
+  EXPECT_LT(WindowOf(Toolbars[0])->Widget()->x(), WindowOf(Toolbars[1])->Widget()->x());
+}
+
 TEST_F(BarDocking, AToolbarDraggedByItsGripFloatsAndDocksAtTheBottomAfterTheDockingDelay) {
   TzbDockControl* top = Screen->Dock(dsTop);
   const int topBefore = top->GetRowsSize();

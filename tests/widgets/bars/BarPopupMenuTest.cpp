@@ -163,7 +163,9 @@ TEST_F(BarPopupMenu, PopupMenuLinksOpenTheMenuForAControlAndItsChildren) {
     });
   };
   const QPoint onEdit = edit->mapToGlobal(QPoint(20, 12));
-  demo.Click(onEdit, Qt::RightButton);
+  demo.Press(onEdit, Qt::RightButton);
+  EXPECT_EQ(opened, 0) << "the menu waits for the release";
+  demo.Release(onEdit, Qt::RightButton);
   EXPECT_EQ(opened, 1) << "right click";
   demo.Key(Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_EQ(opened, 2) << "Shift+F10";

@@ -225,6 +225,36 @@ TEST_F(BarWindows, ClickingTheOpenEntryAgainClosesItsMenu) {
   EXPECT_TRUE(ChainClosed());
 }
 
+// A right or middle button pressed in an open menu and released over a button of another bar is
+// not swallowed: it is delivered (to the window of the press, as the platform delivers it, which
+// hands it to the bar under the pointer). The menu stays open.
+TEST_F(BarWindows, ARightOrMiddleReleaseOverAnotherBarsButtonIsDelivered) {
+  struct TReleaseCounter : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::MouseButtonRelease) ++Count;
+      return false;
+    }
+  } releases;
+  TzbBarControl* toolbar = WindowOf(Toolbars[3]);  // "Hilfe", right of the menu
+  toolbar->Widget()->installEventFilter(&releases);
+  OpenProjekt();
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  menu->Widget()->installEventFilter(&releases);
+  const QPoint inMenu = CenterOf(*InMenu("Datei1", "Neu1"));
+  const QPoint onButton = CenterOf(*ControlIn(toolbar, "Inhalt1"));
+  ASSERT_FALSE(PtInRect(menu->WindowRect(), FromQPoint(onButton)));
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(button);
+    const int before = releases.Count;
+    Press(inMenu, button);
+    Release(onButton, button);
+    EXPECT_EQ(releases.Count, before + 1);
+    EXPECT_EQ(MenuOf("Datei1"), menu);
+  }
+}
+
 TEST_F(BarWindows, DisabledEntriesIgnoreClicksAndTheMenuStaysOpen) {
   OpenProjekt();
   TzbBarItemControl* speichern = InMenu("Datei1", "Speichern1");
