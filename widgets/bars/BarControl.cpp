@@ -669,7 +669,7 @@ void TCustomzbBarControl::DestroyItemControls() {
   fClosing = true;
   fSelected = nullptr;
   fCaptured = nullptr;
-  for (int i = 0; i < fLinks->Count(); ++i) fLinks->Items(i)->DestroyControl();
+  fLinks->DestroyControls();
   fClosing = was;
 }
 

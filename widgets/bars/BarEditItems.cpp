@@ -31,7 +31,19 @@ namespace zyn {
 namespace {
 
 
-// The edit window's keys, focus changes and text changes go to its control.
+// Runs a handler of the control's item; false when it freed the control (and this filter with it).
+template <typename F>
+bool ControlSurvives(const TzbBarEditControl& control, F&& handler) {
+  TzxObjectLink* self = AddObjectLink(&control);
+  handler();
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  return kept;
+}
+
+// The edit window's keys, focus changes and text changes go to its control. A handler that frees
+// the item (or hides it) frees the control and this filter: the event ends there, nothing of
+// either is read.
 class TEditFilter : public QObject {
  public:
   explicit TEditFilter(TzbBarEditControl& control) : fControl(control) {}
@@ -41,11 +53,11 @@ class TEditFilter : public QObject {
       case QEvent::KeyPress: {
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
-        item.KeyDown(key, ShiftOf(e->modifiers()));
+        if (!ControlSurvives(fControl, [&] { item.KeyDown(key, ShiftOf(e->modifiers())); })) return true;
         if (key == 0) return true;
         if (!e->text().isEmpty() && item.OnKeyPress) {
           QChar c = e->text().at(0);
-          item.KeyPress(c);
+          if (!ControlSurvives(fControl, [&] { item.KeyPress(c); })) return true;
           if (c.isNull()) return true;
           if (c != e->text().at(0)) {
             QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
@@ -58,7 +70,7 @@ class TEditFilter : public QObject {
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
         item.KeyUp(key, ShiftOf(e->modifiers()));
-        return key == 0;
+        return key == 0;  // (nothing of the control is read after the handler)
       }
       case QEvent::Wheel: {
         const int dy = static_cast<QWheelEvent*>(event)->angleDelta().y();
@@ -68,8 +80,7 @@ class TEditFilter : public QObject {
         item.DoEnter();
         return false;
       case QEvent::FocusOut:
-        item.DoExit();
-        if (fControl.Focused()) fControl.FocusLost();
+        if (ControlSurvives(fControl, [&] { item.DoExit(); }) && fControl.Focused()) fControl.FocusLost();
         return false;
       case QEvent::MouseButtonPress:
       case QEvent::MouseButtonDblClick: {
@@ -645,7 +656,10 @@ void TzbBarEditControl::PlaceEditor() {
 }
 
 void TzbBarEditControl::Changed(TzbControlChange change) {
-  if (change == TzbControlChange::Enabled && !Enabled() && fFocused) SetFocused(false);
+  // Ending the editing runs OnExit, which may free this control.
+  if (change == TzbControlChange::Enabled && !Enabled() && fFocused &&
+      !ControlSurvives(*this, [this] { SetFocused(false); }))
+    return;
   TzbBarItemControl::Changed(change);
 }
 
@@ -692,19 +706,26 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
   Active = false;
   const std::string text = GetText();
   if (fEdit) fEdit->hide();
+  // Handing the focus back runs the item's OnExit (the edit window loses the focus), which may free
+  // the item or this control; while the control is being destroyed only the item's link tells.
+  TzxObjectLink* self = AddObjectLink(this);
+  TzxObjectLink* item = AddObjectLink(static_cast<const TzbBarItem*>(&Edit()));
   if (fSavedFocus && fSavedFocus->isVisible())
     fSavedFocus->setFocus(Qt::OtherFocusReason);
   else if (m.Form())
     m.Form()->setFocus(Qt::OtherFocusReason);
-  fEnding = false;
-  if (m.AlwaysSaveText && !byEscape && !Edit().IsDestroying()) {
-    // The item's OnChange may free this control (the customizing popup closes on a new name).
-    TzxObjectLink* self = AddObjectLink(this);
-    Edit().SetText(text);
-    const bool kept = self->Target != nullptr;
-    RemoveObjectLink(self);
-    if (!kept) return;
+  bool kept = self->Target && item->Target;
+  RemoveObjectLink(item);
+  if (kept) {
+    fEnding = false;
+    if (m.AlwaysSaveText && !byEscape && !Edit().IsDestroying()) {
+      // The item's OnChange may free this control (the customizing popup closes on a new name).
+      Edit().SetText(text);
+      kept = self->Target != nullptr;
+    }
   }
+  RemoveObjectLink(self);
+  if (!kept) return;
   Parent().RepaintControl(*this);
 }
 
@@ -732,7 +753,7 @@ void TzbBarEditControl::BeforeClick(bool) {
 }
 
 void TzbBarEditControl::ControlInactivate(bool force) {
-  SetFocused(false);
+  if (!ControlSurvives(*this, [this] { SetFocused(false); })) return;  // freed by OnExit or OnChange
   TzbBarItemControl::ControlInactivate(force);
 }
 
@@ -770,8 +791,9 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
     return true;
   }
   if (key == Qt::Key_Escape) {
-    SetFocused(false, true);
-    if (w && TCustomzbBarControl::IsBarControlAlive(w)) w->SelectItem(this);
+    // OnExit may free this control: then nothing is selected.
+    const bool kept = ControlSurvives(*this, [this] { SetFocused(false, true); });
+    if (kept && w && TCustomzbBarControl::IsBarControlAlive(w)) w->SelectItem(this);
     return true;
   }
   return false;

@@ -290,7 +290,9 @@ void TzbBarItemLink::DestroyControl() {
   if (w.SelectedControl() == fControl.get()) w.DeselectControl();
   w.ControlGoes(*fControl);
   fOwner->Manager().ForgetSelectedItem(fControl.get());
-  fControl.reset();
+  // The control going ends its editing, which runs the item's handlers: they may free this link,
+  // so the control is released from it first and nothing of the link is read after.
+  std::unique_ptr<TzbBarItemControl> going = std::move(fControl);
 }
 
 void TzbBarItemLink::Changed() {
@@ -335,6 +337,7 @@ TzbBarItemLinks::TzbBarItemLinks(TzbBarManager& manager, TOwnerKind kind, TzbBar
     : fManager(&manager), fKind(kind), fBar(bar), fItem(item) {}
 
 TzbBarItemLinks::~TzbBarItemLinks() {
+  ResetObjectLinks(this);
   fWindow.reset();
   Clear();
 }
@@ -656,14 +659,28 @@ void TzbBarItemLinks::CreateBarControl() {
   fWindow->ControlsCreated();
 }
 
+bool TzbBarItemLinks::DestroyControls() {
+  // A control being edited ends its editing as it goes (OnExit, OnChange under AlwaysSaveText): a
+  // handler may free or add links of this list, or free the list, so the list is searched anew
+  // after each control.
+  TzxObjectLink* self = AddObjectLink(this);
+  for (;;) {
+    auto shown = std::find_if(fLinks.begin(), fLinks.end(), [](const auto& l) { return l->Control() != nullptr; });
+    if (shown == fLinks.end()) break;
+    (*shown)->DestroyControl();
+    if (!self->Target) break;
+  }
+  const bool kept = self->Target != nullptr;
+  RemoveObjectLink(self);
+  return kept;
+}
+
 void TzbBarItemLinks::DestroyBarControl() {
-  for (const auto& l : fLinks) l->DestroyControl();
-  fWindow.reset();
+  if (DestroyControls()) fWindow.reset();
 }
 
 void TzbBarItemLinks::SetExternalBarControl(TzbBarWindow* window) {
-  if (!window)
-    for (const auto& l : fLinks) l->DestroyControl();
+  if (!window && !DestroyControls()) return;
   fExternalWindow = window;
 }
 

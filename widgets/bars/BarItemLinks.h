@@ -163,6 +163,8 @@ class TzbBarItemLinks {
   TzbBarWindow* BarControl() const { return fWindow ? fWindow.get() : fExternalWindow; }
   void CreateBarControl();
   void DestroyBarControl();
+  // Destroys the controls of the links; false when a handler run by it freed this list.
+  bool DestroyControls();
   // A window owned elsewhere (a menu window opened for a sub-item) shows these links.
   void SetExternalBarControl(TzbBarWindow* window);
   TzbBarWindow* ExternalBarControl() const { return fExternalWindow; }

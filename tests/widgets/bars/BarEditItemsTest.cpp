@@ -539,6 +539,82 @@ TEST_F(BarEditItems, ACurChangeHandlerThatFreesTheComboEndsTheTypingKeyOrWheel) 
   }
 }
 
+// A key or exit handler that frees its own item frees the control being edited and its edit
+// window's filter: the key or the leaving ends there, the bar stays (ASan).
+TEST_F(BarEditItems, AKeyOrExitHandlerThatFreesItsItemEndsTheKeyOrTheLeaving) {
+  for (const char* how : {"OnKeyDown", "OnKeyPress", "OnExit by another widget", "OnExit by Esc", "OnExit by Enter"}) {
+    SCOPED_TRACE(how);
+    auto* own = demo.Manager->CreateItem<TzbBarEdit>();
+    own->Name = "Frei";
+    own->SetCaption("Frei");
+    bar->ItemLinks().Insert(0)->SetItem(own);
+    QApplication::processEvents();
+    demo.Screen->LayoutForm();
+    int runs = 0;
+    auto freeIt = [&] {
+      ++runs;
+      demo.Manager->FreeItem(own);
+    };
+    const std::string kind = how;
+    if (kind == "OnKeyDown") own->OnKeyDown = [&](TzbBarItem&, int&, unsigned) { freeIt(); };
+    if (kind == "OnKeyPress") own->OnKeyPress = [&](TzbBarItem&, QChar&) { freeIt(); };
+    if (kind.rfind("OnExit", 0) == 0) own->OnExit = [&](TzbBarItem&) { freeIt(); };
+    TzbBarEditControl* c = StartEditing("Frei");
+    ASSERT_TRUE(c && c->Focused());
+    QPointer<QLineEdit> editor = c->Editor();
+    if (kind == "OnExit by another widget") {
+      demo.Manager->Form()->setFocus(Qt::OtherFocusReason);
+    } else {
+      QTest::keyClick(editor, kind == "OnExit by Esc" ? Qt::Key_Escape : kind == "OnExit by Enter" ? Qt::Key_Return : Qt::Key_A);
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(demo.Item("Frei"), nullptr);
+    EXPECT_NE(demo.WindowOf(bar), nullptr);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
+}
+
+// A control being edited when its bar's window goes without closing first (as when the form's
+// screen goes) ends its editing on the way (OnExit runs); a handler that then frees another item's link, or the item itself, changes the links whose controls are
+// going: each goes once, the others after it too (ASan).
+TEST_F(BarEditItems, AnExitHandlerMayFreeLinksWhileTheBarsControlsGo) {
+  for (bool ownItem : {false, true}) {
+    SCOPED_TRACE(ownItem);
+    demo.Manager->AlwaysSaveText = true;
+    int exits = 0;
+    TzbBarEdit* going = edit;
+    edit->OnExit = [&, ownItem](TzbBarItem&) {
+      ++exits;
+      if (ownItem) {
+        demo.Manager->FreeItem(going);
+      } else {
+        for (int i = 0; i < bar->ItemLinks().Count(); ++i)
+          if (bar->ItemLinks().Items(i)->Item() == combo) bar->ItemLinks().Delete(bar->ItemLinks().Items(i));
+      }
+    };
+    TzbBarEditControl* c = StartEditing("Suche");
+    ASSERT_TRUE(c && c->Focused());
+    QTest::keyClicks(c->Editor(), "neu");
+    bar->ItemLinks().DestroyBarControl();
+    QApplication::processEvents();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(bar->ItemLinks().BarControl(), nullptr);
+    for (int i = 0; i < bar->ItemLinks().Count(); ++i) EXPECT_EQ(bar->ItemLinks().Items(i)->Control(), nullptr);
+    if (ownItem) {
+      EXPECT_EQ(demo.Item("Suche"), nullptr);
+      EXPECT_EQ(bar->ItemLinks().Count(), 0);
+    } else {
+      EXPECT_EQ(edit->Text(), "neu");  // kept as on leaving
+      EXPECT_EQ(bar->ItemLinks().Count(), 1);
+      edit->OnExit = nullptr;
+      bar->SetVisible(false);  // the bar gets its window again
+      bar->SetVisible(true);
+      QApplication::processEvents();
+    }
+  }
+}
+
 // A click on an entry of the open list: the menus close first, then the entry becomes the index
 // and OnChange runs; a handler that hides the combo frees its control, on a toolbar as in a menu
 // (ASan). Enter on an entry stepped to ends there as well.
