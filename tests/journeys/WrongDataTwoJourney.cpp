@@ -16,6 +16,7 @@
 #include "tests/support/ProjectFileNames.h"
 #include "visu/ui/FrameVisuEntwurf.h"
 #include "visu/ui/VisuPageFrame.h"
+#include "widgets/common/Mkgrid.h"
 
 #include <QApplication>
 #include <QLineEdit>
