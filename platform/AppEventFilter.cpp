@@ -66,7 +66,12 @@ void FollowKeyboard(const QEvent* event) {
 // object is asked only through its virtual meta object, never through an inline member such as
 // isWindowType(), whose out-of-line copy carries the check whatever this function's attribute says.
 __attribute__((no_sanitize("vptr"))) bool TFilterObject::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ApplicationDeactivate) KeysDown().clear();
+  // The keys held are known from their presses and releases. A release that reaches no window of
+  // the programme (the window of the press closed by that press, the focus for a moment on the
+  // window manager's frame) would leave its key "held" for good, and Alt alone would no longer
+  // enter the menu: what was held is forgotten when the programme or one of its windows is
+  // activated, as the keyboard's focus then starts anew.
+  if (event->type() == QEvent::ApplicationDeactivate || event->type() == QEvent::WindowActivate) KeysDown().clear();
   // Input reaches the top-level window first and is passed on to the widgets from there; taking it
   // at the window sees every event exactly once.
   if (!IsInputEvent(event) || !watched->metaObject()->inherits(&QWindow::staticMetaObject)) return false;
