@@ -34,13 +34,13 @@ bool FormatItems(const std::string& format, const std::string& kinds, const std:
     size_t end = i + 1;
     while (end < format.size() && std::string("-0123456789.").find(format[end]) != std::string::npos) ++end;
     if (end >= format.size() || item >= kinds.size() || format[end] != kinds[item]) return false;
-    const std::string spec = format.substr(i, end - i);
+    const std::string conversion = format.substr(i, end - i);
     char piece[512];
     int n = -1;
     if (kinds[item] == 'd')
-      n = std::snprintf(piece, sizeof piece, (spec + "lld").c_str(), numbers[number++]);
+      n = std::snprintf(piece, sizeof piece, (conversion + "lld").c_str(), numbers[number++]);
     else
-      n = std::snprintf(piece, sizeof piece, (spec + "s").c_str(), texts[text++].c_str());
+      n = std::snprintf(piece, sizeof piece, (conversion + "s").c_str(), texts[text++].c_str());
     if (n < 0 || static_cast<size_t>(n) >= sizeof piece) return false;
     out += piece;
     ++item;

@@ -103,7 +103,7 @@ class TModemLineTrace {
     // Attached once the kernel names a tracer of this process.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (fStarted && !Traced() && std::chrono::steady_clock::now() < deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::yield();
   }
   ~TModemLineTrace() { Stop(); }
   bool Attached() const { return fStarted && Traced(); }
