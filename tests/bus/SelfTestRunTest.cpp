@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <functional>
 #include <random>
 
@@ -87,11 +88,22 @@ TEST_F(SelfTestRunTest, BackupAndRestoreLeaveTheMemoryByteIdentical) {
   EXPECT_TRUE(report.ClockRestored);
   EXPECT_EQ(log.back().rfind(Ansi("Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt"), 0), 0u) << log.back();
   {
-    const TZYNDateTime pc = LocalDateTime(std::chrono::system_clock::now());
-    auto lock = sim.Lock();
-    const auto& m = sim.ControlModule(0);
-    EXPECT_EQ(m.Year, pc.Year - 2000);
-    EXPECT_LE(std::abs((pc.Hour * 60 + pc.Minute) - (m.Hour * 60 + m.Minute)), 1);
+    // The module's date and time as a local time, against the PC's now: a run across midnight or
+    // the turn of the year compares whole times, not the minute of the day.
+    std::tm set{};
+    {
+      auto lock = sim.Lock();
+      const auto& m = sim.ControlModule(0);
+      set.tm_year = m.Year + 100;
+      set.tm_mon = m.Month - 1;
+      set.tm_mday = m.Day;
+      set.tm_hour = m.Hour;
+      set.tm_min = m.Minute;
+      set.tm_isdst = -1;
+    }
+    const std::time_t module = std::mktime(&set);
+    const std::time_t now = std::time(nullptr);
+    EXPECT_LE(std::abs(static_cast<long long>(now - module)), 120) << "module clock " << std::asctime(&set);
   }
   // The backup file holds the same program.
   TSelfTestBackup file;

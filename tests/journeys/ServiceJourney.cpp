@@ -43,9 +43,8 @@ class Service : public Bus {
     localtime_r(&t, &local);
     return "weekday " + std::to_string(local.tm_wday) + " " + ClockText(t);
   }
-  // The local time of today's date (of now) at the hour and minute, days later (or earlier).
-  static std::time_t Today(int hour, int minute, int days = 0) {
-    const std::time_t now = std::time(nullptr);
+  // The local time of the date of `now` at the hour and minute, days later (or earlier).
+  static std::time_t Today(int hour, int minute, int days = 0, std::time_t now = std::time(nullptr)) {
     std::tm local{};
     localtime_r(&now, &local);
     local.tm_mday += days;
@@ -96,10 +95,14 @@ TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
   std::string during;
   When([&] { return page->Running() && page->USLB->count() == 2; }, [&] { during = sim.Clock(0); },
        "the module's clock read during the wait");
+  // The page takes the date of the moment it starts; a run across midnight may start on either day.
+  const std::time_t started = std::time(nullptr);
   Click(page->Button3);
   ASSERT_TRUE(WaitForSteps(20000));
-  const std::time_t dayBefore = Today(23, 59, -1);
-  EXPECT_TRUE(during.starts_with(SimClock(dayBefore))) << during << ", expected " << SimClock(dayBefore);
+  const std::time_t dayBefore = Today(23, 59, -1, started);
+  const std::time_t dayBeforeNow = Today(23, 59, -1);
+  EXPECT_TRUE(during.starts_with(SimClock(dayBefore)) || during.starts_with(SimClock(dayBeforeNow)))
+      << during << ", expected " << SimClock(dayBefore);
   ASSERT_TRUE(WaitFor([&] { return !page->Running(); }, 120000)) << "the test did not end";
   const QStringList done = LogLines(*page->USLB);
   const QString atFullMinute =
@@ -125,11 +128,14 @@ TEST_F(Service, TheClockTestPutsTheModuleBeforeEachEdgeAndLogsIt) {
          Click(page->Button1);
        },
        "the module's clock read, then \"Abbruch\"");
+  const std::time_t cancelStarted = std::time(nullptr);
   Click(page->Button3);
   ASSERT_TRUE(WaitForSteps(20000));
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return !page->Running(); })) << "the cancelled test did not end";
-  EXPECT_TRUE(during.starts_with(SimClock(Today(6, 14)))) << during << ", expected " << SimClock(Today(6, 14));
+  EXPECT_TRUE(during.starts_with(SimClock(Today(6, 14, 0, cancelStarted))) ||
+              during.starts_with(SimClock(Today(6, 14))))
+      << during << ", expected " << SimClock(Today(6, 14, 0, cancelStarted));
   const QStringList cancelled = LogLines(*page->USLB).mid(earlier);
   ASSERT_GE(cancelled.size(), 5) << cancelled.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(cancelled.mid(0, 4), (QStringList{QStringLiteral("Nachtlicht : Ausschalten"),

@@ -50,6 +50,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -197,11 +198,11 @@ TEST_F(ClockPagesTest, SetClockFindsTheModulesAndGivesTheChosenOnesThePcTime) {
   page.BtnTrans->click();
   const TZYNDateTime after = LocalDateTime(std::chrono::system_clock::now());
   const auto m0 = Module(0);
-  EXPECT_TRUE((m0.Hour == before.Hour && m0.Minute == before.Minute) ||
-              (m0.Hour == after.Hour && m0.Minute == after.Minute));
-  EXPECT_EQ(m0.Day, after.Day);
-  EXPECT_EQ(m0.Month, after.Month);
-  EXPECT_EQ(m0.Year, after.Year - 2000);
+  const auto same = [&](const TZYNDateTime& pc) {
+    return m0.Hour == pc.Hour && m0.Minute == pc.Minute && m0.Day == pc.Day && m0.Month == pc.Month &&
+           m0.Year == pc.Year - 2000;
+  };
+  EXPECT_TRUE(same(before) || same(after)) << "the module got the PC's date and time";
   EXPECT_EQ(Module(1).Hour, 12) << "an unchecked module keeps its time";
   EXPECT_TRUE(shown.empty());
   page.FrameDeactivate();
@@ -796,7 +797,9 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesWithThePortOpenOnlyForTheTelegrams) 
   EXPECT_FALSE(page.Button1->isEnabled()) << "the test is over";
   const TZYNDateTime pc = LocalDateTime(std::chrono::system_clock::now());
   const auto m = Module(0);
-  EXPECT_LE(std::abs((pc.Hour * 60 + pc.Minute) - (m.Hour * 60 + m.Minute)), 1) << "the module clock is the PC's again";
+  // Minutes of the day apart, around midnight too (23:59 and 00:00 are one minute apart).
+  const int apart = std::abs((pc.Hour * 60 + pc.Minute) - (m.Hour * 60 + m.Minute));
+  EXPECT_LE(std::min(apart, 24 * 60 - apart), 1) << "the module clock is the PC's again";
   EXPECT_TRUE(page.USLB->item(0)->text().startsWith(QStringLiteral("005: Die Uhr des Steuermoduls wurde auf die Zeit des PCs gestellt")))
       << page.USLB->item(0)->text().toStdString();
   EXPECT_EQ(page.USLB->item(1)->text(),
