@@ -7,7 +7,7 @@
 #   scripts/test-under-load.sh [-n RUNS] [--cold] [--cores LIST]
 #
 #   -n RUNS       runs in a row (3)
-#   --cold        each run starts from nothing: build/dev and build/fuzz are removed first and the
+#   --cold        each run starts from nothing: build/dev, build/fuzz and build/release are removed first and the
 #                 compiler cache is not used (CCACHE_DISABLE=1), as in a fresh clone
 #   --cores LIST  the cores of the test command, for taskset (0,1); one busy loop runs on each of
 #                 the others
@@ -67,7 +67,7 @@ load() { cut -d' ' -f1-3 /proc/loadavg; }
 failed=0
 for ((run = 1; run <= runs; run++)); do
   if [ "$cold" -eq 1 ]; then
-    rm -rf build/dev build/fuzz
+    rm -rf build/dev build/fuzz build/release
   fi
   started=$(date +%s)
   status=0
