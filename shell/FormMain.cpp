@@ -120,6 +120,7 @@ const std::vector<TFrameRegistration>& MainFrameTable() {
       {"FrVisuCreateRT", "Visualisierung Laufzeitumgebung erstellen", {}},
       {"FrVisuProjekt", "Visualisierungsprojekt bearbeiten", {}},
       {"FrEditSTMUhren", "Schaltuhren im STM ändern", {}},
+      // The bus monitor's title: "Monitor", not the misspelt "Moditor" this row once carried.
       {"FrSTMMonitor", "Monitor für STM- BUS", {}},
       {"FrmEditSTMMerker", "STM- Merker bearbeiten", {}},
   };
