@@ -1,5 +1,6 @@
 #include "print/ui/GmPreview.h"
 
+#include "print/GmTypes.h"
 #include "print/ui/GmThumbnails.h"
 #include "widgets/bars/Components.h"
 
@@ -204,7 +205,7 @@ void TGmPreview::PaintSelection(QPainter& painter) {
   const double f = Zoom() / 100.0;
   const QRect b = fSelected->BoundsRect(96);
   const QRect page = fPaper->PageRect();
-  const int grow = static_cast<int>(std::lround(f * 10));
+  const int grow = static_cast<int>(GmRound(f * 10));
   QRectF r(page.left() + b.left() * f - 1, page.top() + b.top() * f - 1, b.width() * f + 1, b.height() * f + 1);
   r.adjust(-grow, -grow, grow + 1, grow + 1);
   painter.setBrush(Qt::NoBrush);
@@ -324,8 +325,9 @@ std::pair<double, double> TGmPreview::ScrollPercent() const {
 }
 
 void TGmPreview::ScrollToPercent(double vertical, double horizontal) {
-  verticalScrollBar()->setValue(static_cast<int>(std::lround(verticalScrollBar()->maximum() * vertical / 100)));
-  horizontalScrollBar()->setValue(static_cast<int>(std::lround(horizontalScrollBar()->maximum() * horizontal / 100)));
+  // Halfway to the even pixel, as every rounding of the print library.
+  verticalScrollBar()->setValue(static_cast<int>(GmRound(verticalScrollBar()->maximum() * vertical / 100)));
+  horizontalScrollBar()->setValue(static_cast<int>(GmRound(horizontalScrollBar()->maximum() * horizontal / 100)));
 }
 
 void TGmPreview::BeginUpdate() {

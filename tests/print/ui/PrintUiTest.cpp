@@ -246,6 +246,16 @@ TEST_F(PrintUi, PreviewZoomNavigationAndScrollPosition) {
   preview.SetZoom(200);
   QApplication::processEvents();
   EXPECT_NEAR(preview.ScrollPercent().first, 50, 1);
+  // A position exactly halfway between two pixels goes to the even one, as every rounding of the
+  // library does: half of an odd range.
+  for (int zoom = 100; zoom < 140 && preview.verticalScrollBar()->maximum() % 2 == 0; ++zoom) {
+    preview.SetZoom(zoom);
+    QApplication::processEvents();
+  }
+  const int range = preview.verticalScrollBar()->maximum();
+  ASSERT_EQ(range % 2, 1) << "no zoom gave an odd scroll range";
+  preview.ScrollToPercent(50, 0);
+  EXPECT_EQ(preview.verticalScrollBar()->value(), (range / 2) % 2 == 0 ? range / 2 : range / 2 + 1) << range;
   // Navigation past either end changes nothing and reports nothing.
   int changes = 0;
   preview.OnPageChanged = [&] { ++changes; };
