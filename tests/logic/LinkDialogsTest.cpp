@@ -147,8 +147,8 @@ TEST_F(LinkDialogs, DialogsShownOverTheMainWindowLayTheirControlsOut) {
   EXPECT_TRUE(dialogs.empty());
 }
 
-// The details dialog and the condition builder stand in the middle of the main window, also when
-// the page or another dialog opened them; cancelling the builder the details opened still marks
+// The details dialog, the condition builder and its command choice stand in the middle of the main
+// window, also when the page or another dialog opened them; cancelling the builder the details opened still marks
 // the project changed.
 TEST_F(LinkDialogs, LinkDialogsStandOverTheMainWindowAndTheBuilderMarksTheProject) {
   TVerbindung* link = PlainLink();
@@ -172,6 +172,13 @@ TEST_F(LinkDialogs, LinkDialogsStandOverTheMainWindowAndTheBuilderMarksTheProjec
     centred(d);
     dialogs.insert(dialogs.begin(), [&](QDialog& builder) {
       centred(builder);
+      // Moved aside, the builder still opens its command choice over the main window.
+      builder.move(form->pos());
+      dialogs.insert(dialogs.begin(), [&](QDialog& choice) {
+        centred(choice);
+        return 2;
+      });
+      dynamic_cast<TFrmVerknwahl&>(builder).DropElse(Stm(0).Merker.FindByAddress(0));
       return 2;
     });
     dynamic_cast<TFrmVerbDetail&>(d).SpeedButton1->click();
@@ -186,7 +193,7 @@ TEST_F(LinkDialogs, LinkDialogsStandOverTheMainWindowAndTheBuilderMarksTheProjec
   });
   SelectOutputs("OUT", {1});
   page->BtnLogisch->click();
-  EXPECT_EQ(placed, (std::vector<QString>{"FrmVerbDetail", "FrmVerknwahl", "FrmVerknwahl"}));
+  EXPECT_EQ(placed, (std::vector<QString>{"FrmVerbDetail", "FrmVerknwahl", "FrmGetFunction", "FrmVerknwahl"}));
   EXPECT_TRUE(dialogs.empty());
 }
 
