@@ -5,10 +5,15 @@
 
 namespace zyn {
 
+QWidget* CentringWindow(QWidget* fallback) {
+  if (QWidget* main = MainFormWidget(); main && main->isVisible()) return main;
+  return fallback;
+}
+
 void TCenteredDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   FitTitle(this);
-  if (parentWidget()) CenterFormOnControl(this, parentWidget());
+  if (QWidget* over = CentringWindow(parentWidget())) CenterFormOnControl(this, over);
 }
 
 }  // namespace zyn

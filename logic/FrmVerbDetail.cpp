@@ -381,8 +381,9 @@ void TFrmVerbDetail::ChangeCondition() {
                          mbOK);
     return;
   }
-  if (builder.Execute() != 2) SetModified();
+  builder.Execute();
   Fill(true);
+  SetModified();
 }
 
 }  // namespace zyn

@@ -1,5 +1,6 @@
 #include "logic/LogicDialogs.h"
 
+#include "logic/CenteredDialog.h"
 #include "model/EAFunktionen.h"
 #include "platform/AppHint.h"
 #include "platform/QtText.h"
@@ -114,7 +115,7 @@ void TFrmGetFunction::Fill() {
 }
 
 void TFrmGetFunction::showEvent(QShowEvent* event) {
-  if (parentWidget()) CenterFormOnControl(this, parentWidget());
+  if (QWidget* over = CentringWindow(parentWidget())) CenterFormOnControl(this, over);
   Fill();
   QDialog::showEvent(event);
 }

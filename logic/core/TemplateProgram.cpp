@@ -115,13 +115,12 @@ TZYNFunction& PlaceTool(const TZYNFunction& templ, TZYNFunktionsListe& list, TUn
 }
 
 std::unique_ptr<TZYNEbene> NewLevel(const std::string& name, TUniqueNames& names) {
-  const std::string trimmed = Trim(name);
-  if (trimmed.empty()) return nullptr;
+  if (Trim(name).empty()) return nullptr;
   // The level keeps the internal name the registry gave it: the time of day as text (TimeToStr)
   // would give two levels made within one second the same name, and the registry would later be
   // handed back a name it never gave out.
   auto level = std::make_unique<TZYNEbene>(&names);
-  level->Name = trimmed.substr(0, 255);
+  level->Name = name.substr(0, 255);  // as entered: a name of blanks only is refused
   return level;
 }
 

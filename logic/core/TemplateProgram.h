@@ -39,7 +39,7 @@ TZYNFunction& PlaceTool(const TZYNFunction& templ, TZYNFunktionsListe& list, TUn
                         const std::string& level = {});
 
 // A new level; its internal name is a unique name of the registry. nullptr for a name that is
-// blank after trimming.
+// blank after trimming; the level keeps the name as entered.
 std::unique_ptr<TZYNEbene> NewLevel(const std::string& name, TUniqueNames& names);
 
 // Moves the tool into the level (empty: out of every level).

@@ -147,6 +147,56 @@ TEST_F(LinkDialogs, DialogsShownOverTheMainWindowLayTheirControlsOut) {
   EXPECT_TRUE(dialogs.empty());
 }
 
+// The details dialog, the condition builder and its command choice stand in the middle of the main
+// window, also when the page or another dialog opened them; cancelling the builder the details opened still marks
+// the project changed.
+TEST_F(LinkDialogs, LinkDialogsStandOverTheMainWindowAndTheBuilderMarksTheProject) {
+  TVerbindung* link = PlainLink();
+  ASSERT_NE(link, nullptr);
+  link->SetKind(1);
+  SetCondition(*link, 0, 1, 0, 1, 1, 1, "INP", Input(1)->InternalName());
+  // A main window larger than the builder.
+  form->setGeometry(20, 30, 1100, 760);
+  QApplication::processEvents();
+  std::vector<QString> placed;
+  auto centred = [&](QDialog& d) {
+    d.show();
+    QApplication::processEvents();
+    const QPoint middle(form->x() + (form->width() - d.width()) / 2, form->y() + (form->height() - d.height()) / 2);
+    EXPECT_EQ(d.pos(), middle) << d.objectName().toStdString();
+    placed.push_back(d.objectName());
+  };
+  // Opened by the page: the details, from them the builder, which is cancelled.
+  GProjekt->Modified = false;
+  dialogs.push_back([&](QDialog& d) {
+    centred(d);
+    dialogs.insert(dialogs.begin(), [&](QDialog& builder) {
+      centred(builder);
+      // Moved aside, the builder still opens its command choice over the main window.
+      builder.move(form->pos());
+      dialogs.insert(dialogs.begin(), [&](QDialog& choice) {
+        centred(choice);
+        return 2;
+      });
+      dynamic_cast<TFrmVerknwahl&>(builder).DropElse(Stm(0).Merker.FindByAddress(0));
+      return 2;
+    });
+    dynamic_cast<TFrmVerbDetail&>(d).SpeedButton1->click();
+    return 1;
+  });
+  page->LVerbindungenDblClick();
+  EXPECT_TRUE(GProjekt->Modified);
+  // The builder opened by the page for a new logical link.
+  dialogs.push_back([&](QDialog& d) {
+    centred(d);
+    return 2;
+  });
+  SelectOutputs("OUT", {1});
+  page->BtnLogisch->click();
+  EXPECT_EQ(placed, (std::vector<QString>{"FrmVerbDetail", "FrmVerknwahl", "FrmGetFunction", "FrmVerknwahl"}));
+  EXPECT_TRUE(dialogs.empty());
+}
+
 TEST_F(LinkDialogs, BuilderTakesAtMostFiftyConditions) {
   AddFlags(10, 62);
   PlainLink();

@@ -512,6 +512,41 @@ TEST_F(TemplatePage, LevelsTakeToolsAndAreOnlyDeletedEmpty) {
   EXPECT_EQ(page->PTV->topLevelItemCount(), 0);
 }
 
+// "Neue Root- Ebene" and "Umbenennen" take the name as typed in their dialogs, blanks included; a
+// name of blanks only makes no level.
+TEST_F(TemplatePage, LevelNamesAreTakenAsTyped) {
+  page->ShowTab(0);
+  QString typed;
+  SetLogicDialogHook([&typed](QDialog& d) {
+    if (auto* input = qobject_cast<TFrmInput*>(&d)) {
+      input->Edit1->setText(typed);
+      return 1;
+    }
+    if (auto* rename = qobject_cast<TFrmRename*>(&d)) {
+      rename->Edit2->setText(typed);
+      return 1;
+    }
+    return 2;
+  });
+  typed = QStringLiteral("   ");
+  page->SpeedButton2->click();
+  EXPECT_EQ(page->PTV->topLevelItemCount(), 0);
+  typed = QStringLiteral(" Flur  ");
+  page->SpeedButton2->click();
+  ASSERT_EQ(page->PTV->topLevelItemCount(), 1);
+  QTreeWidgetItem* level = page->PTV->topLevelItem(0);
+  EXPECT_EQ(level->text(0), typed);
+  TZYNFunction& tool = Place("Zentral Aus", level);
+  EXPECT_EQ(tool.Info.Ebene.Text(), " Flur  ");
+  typed = QStringLiteral("Diele ");
+  page->Rename(level);
+  EXPECT_EQ(level->text(0), typed);
+  EXPECT_EQ(tool.Info.Ebene.Text(), "Diele ");
+  typed = QStringLiteral(" Alles aus");
+  page->Rename(ToolNode(tool));
+  EXPECT_EQ(tool.GetFunctionName(), " Alles aus");
+}
+
 // A parameter's value node opens the slot's dialog; the value confirmed is what the tool
 // generates with. Cancelling changes nothing; a value node of a slot without dialog does nothing.
 TEST_F(TemplatePage, ParameterValueIsEditedInTheSlotsDialog) {

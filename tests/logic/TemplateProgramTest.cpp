@@ -266,7 +266,7 @@ TEST_F(TemplateProgram, LevelsGetUniqueInternalNamesAndToolsFollowARename) {
   std::unique_ptr<TZYNEbene> a = NewLevel("  Flur ", names);
   std::unique_ptr<TZYNEbene> b = NewLevel("Flur", names);
   ASSERT_TRUE(a && b);
-  EXPECT_EQ(a->Name, "Flur");
+  EXPECT_EQ(a->Name, "  Flur ");
   EXPECT_NE(a->InternalName, b->InternalName);
   EXPECT_EQ(NewLevel("   ", names), nullptr);
 
