@@ -851,10 +851,10 @@ void TZCLCustomMaskEdit::StepDateField(int step) {
   if (f.IsDay()) {
     next = date.addDays(step);
   } else if (f.IsMonth()) {
-    const int month = (date.month() - 1 + step + 12) % 12 + 1;
-    next = QDate(date.year(), month, std::min(date.day(), QDate(date.year(), month, 1).daysInMonth()));
+    // The month wraps within its year; a day the new month lacks (31 January up) is no date.
+    next = QDate(date.year(), (date.month() - 1 + step + 12) % 12 + 1, date.day());
   } else {
-    next = date.addYears(step);
+    next = QDate(date.year() + step, date.month(), date.day());  // 29 February a year on is no date
   }
   if (!next.isValid()) {
     ValidationError();

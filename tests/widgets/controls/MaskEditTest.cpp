@@ -638,3 +638,39 @@ TEST_F(MaskEditTest, LoadingEndsWithMendedTexts) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// Up and Down on the month or the year build the date as it stands: a day the new month or year
+// does not have is no date; it is reported and the text stays. The day field steps whole days.
+TEST_F(DateTyping, AStepToADayTheMonthOrYearLacksIsReportedAndLeavesTheText) {
+  struct Case {
+    const char* text;
+    int field;  // 0 day, 1 month, 2 year
+    int key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"31.01.2026", 1, Qt::Key_Up, "31.01.2026"},    {"31.03.2026", 1, Qt::Key_Down, "31.03.2026"},
+      {"29.02.2028", 2, Qt::Key_Up, "29.02.2028"},    {"29.02.2028", 2, Qt::Key_Down, "29.02.2028"},
+      {"30.12.2026", 1, Qt::Key_Up, "30.01.2026"},    {"28.02.2028", 2, Qt::Key_Up, "28.02.2029"},
+      {"31.01.2026", 0, Qt::Key_Up, "01.02.2026"},    {"01.03.2028", 0, Qt::Key_Down, "29.02.2028"},
+  };
+  const QString fieldText[] = {QStringLiteral("DD"), QStringLiteral("MM"), QStringLiteral("YYYY")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " field " + std::to_string(c.field));
+    fEdit->SetText(QString::fromLatin1(c.text));
+    fEdit->SetCaretPos(1);
+    for (int i = 0; i < c.field; ++i) Key(fEdit, Qt::Key_Right);
+    fErrors = 0;
+    Key(fEdit, c.key);
+    const QString expected = QString::fromLatin1(c.expected);
+    EXPECT_EQ(fEdit->Text(), expected);
+    EXPECT_EQ(fErrors, expected == QString::fromLatin1(c.text) ? 1 : 0);
+    EXPECT_EQ(fEdit->SelText().size(), fieldText[c.field].size());  // the field stays selected
+  }
+}
+
+}  // namespace
+}  // namespace zyn
