@@ -579,12 +579,14 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
     case mdCustomMask: {
       // A mask is typed over: the application-wide input mode turns to overwrite.
       ZCLApplication().SetInsertMode(false);
+      // A selection is cut to its first character, which the typed one replaces.
+      const int at = FSelLength > 0 ? FSelStart : caret;
       const auto positions = ParseMask(FMask);
-      if (caret > static_cast<int>(positions.size())) return;
-      const MaskPosition& p = positions[caret - 1];
-      if (p.literal ? ch != p.cls : !(ch == FPlaceholder || FitsPosition(p.cls, ch, caret))) return;
-      FSelStart = caret;
-      FSelLength = caret <= FText.size() ? 1 : 0;
+      if (at > static_cast<int>(positions.size())) return;
+      const MaskPosition& p = positions[at - 1];
+      if (p.literal ? ch != p.cls : !(ch == FPlaceholder || FitsPosition(p.cls, ch, at))) return;
+      FSelStart = at;
+      FSelLength = at <= FText.size() ? 1 : 0;
       FTyping = true;
       ReplaceSelection(QString(ch));
       FTyping = false;

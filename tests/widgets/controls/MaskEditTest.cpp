@@ -672,5 +672,30 @@ TEST_F(DateTyping, AStepToADayTheMonthOrYearLacksIsReportedAndLeavesTheText) {
   }
 }
 
+// Typing over a selection in a mask writes the selection's first position; the rest of the
+// selection keeps its characters.
+TEST_F(MaskEditTest, TypingOverAMaskSelectionWritesItsFirstPosition) {
+  fEdit->SetDataType(mdCustomMask);
+  fEdit->SetMask(QStringLiteral("000\\-000"));
+  fEdit->SetText(QStringLiteral("123-456"));
+  fEdit->SetCaretPos(1);
+  Key(fEdit, Qt::Key_End, Qt::ShiftModifier);  // all selected, the caret at the end
+  ASSERT_EQ(fEdit->SelLength(), 7);
+  Type(fEdit, QStringLiteral("7"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("723-456"));
+  EXPECT_EQ(fEdit->CaretPos(), 2);
+  fEdit->SetCaretPos(5);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Type(fEdit, QStringLiteral("9"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("723-956"));
+  EXPECT_EQ(fEdit->CaretPos(), 6);
+  fEdit->SetCaretPos(2);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Type(fEdit, QStringLiteral("x"));  // the first position takes a digit only
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("723-956"));
+}
+
 }  // namespace
 }  // namespace zyn
