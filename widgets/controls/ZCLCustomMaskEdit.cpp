@@ -160,7 +160,15 @@ QString TZCLCustomMaskEdit::TextWithoutSuffix() const {
 bool TZCLCustomMaskEdit::CaretInSuffix() const {
   const QString suffix = SuffixOf();
   if (suffix.isEmpty() || !FText.endsWith(suffix)) return false;
-  return FCaretPos > FText.size() - suffix.size();
+  // The caret right behind the number stands before the suffix, as for Backspace and Delete.
+  return FCaretPos > FText.size() - suffix.size() + 1;
+}
+
+void TZCLCustomMaskEdit::KeepSuffixOutOfSelection() {
+  const QString suffix = SuffixOf();
+  if (suffix.isEmpty() || !FText.endsWith(suffix)) return;
+  const int bodyEnd = static_cast<int>(FText.size() - suffix.size());
+  if (FSelLength > 0 && FSelStart + FSelLength - 1 > bodyEnd) FSelLength = std::max(0, bodyEnd + 1 - FSelStart);
 }
 
 void TZCLCustomMaskEdit::SetBase(int value) {
@@ -515,6 +523,7 @@ void TZCLCustomMaskEdit::WriteValue(double value) {
 void TZCLCustomMaskEdit::KeyPress(QChar ch) {
   if (!MayEdit()) return;
   if (CaretInSuffix()) return;
+  KeepSuffixOutOfSelection();
   if (OnKeyPress) OnKeyPress(this, ch);
   if (ch.isNull() || ch.unicode() < 32) return;
   const QString body = TextWithoutSuffix();
@@ -709,10 +718,10 @@ bool TZCLCustomMaskEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers) {
   // the key go on to the form (its default button), a failed one keeps it in the edit.
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FEnterValidates) return !CheckOnExit();
   if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+    KeepSuffixOutOfSelection();
     const QString suffix = SuffixOf();
     if (!suffix.isEmpty() && FText.endsWith(suffix)) {
       const int bodyEnd = static_cast<int>(FText.size() - suffix.size());
-      if (FSelLength > 0 && FSelStart + FSelLength - 1 > bodyEnd) FSelLength = std::max(0, bodyEnd + 1 - FSelStart);
       if (key == Qt::Key_Delete && FSelLength == 0 && FCaretPos > bodyEnd) return true;
       if (key == Qt::Key_Backspace && FSelLength == 0 && FCaretPos > bodyEnd + 1) return true;
     }

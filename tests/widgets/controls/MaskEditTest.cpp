@@ -697,5 +697,33 @@ TEST_F(MaskEditTest, TypingOverAMaskSelectionWritesItsFirstPosition) {
   EXPECT_EQ(fEdit->Text(), QStringLiteral("723-956"));
 }
 
+// Typing stops inside the suffix, not at its edge: right behind the digits a digit is typed and
+// the key-press event runs, as Backspace deletes there.
+TEST_F(MaskEditTest, TypingRightBehindTheNumberIsNotInsideTheSuffix) {
+  fEdit->SetDataType(mdInteger);
+  fEdit->SetSuffix(QStringLiteral(" ms"));
+  int pressed = 0;
+  fEdit->OnKeyPress = [&](QObject*, QChar&) { ++pressed; };
+  for (int caret = 4; caret <= 7; ++caret) {
+    SCOPED_TRACE(caret);
+    fEdit->WriteValue(250);
+    fEdit->SetCaretPos(caret);
+    pressed = 0;
+    Type(fEdit, QStringLiteral("1"));
+    EXPECT_EQ(fEdit->Text(), caret == 4 ? QStringLiteral("2501 ms") : QStringLiteral("250 ms"));
+    EXPECT_EQ(pressed, caret == 4 ? 1 : 0);
+  }
+  fEdit->SetCaretPos(4);
+  Key(fEdit, Qt::Key_Backspace);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("25 ms"));
+  // A selection from the suffix back to the number is typed over up to the suffix only.
+  fEdit->SetCaretPos(4);
+  Key(fEdit, Qt::Key_Left, Qt::ShiftModifier);
+  Key(fEdit, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(fEdit->SelText(), QStringLiteral("5 "));
+  Type(fEdit, QStringLiteral("7"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("27 ms"));
+}
+
 }  // namespace
 }  // namespace zyn
