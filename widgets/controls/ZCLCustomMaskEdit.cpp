@@ -632,18 +632,20 @@ QString TZCLCustomMaskEdit::FilterText(const QString& source) {
       for (QChar c : s)
         if (!IsBaseDigit(c)) return QString();
       return s;
-    case mdFloat:
-    case mdFixed:
-    case mdNumber: {
+    case mdFloat: {
+      // A separator or "-" is refused when the text keeps one beside the insertion. The range
+      // the insertion replaces (the selection, or the character overwritten) does not count: a
+      // separator overwritten by one stays single. One standing right at the caret in insert
+      // mode counts, as inserting beside it would make a second one that no reading takes.
+      // (Fixed and number take any text and write it again in their own form after the change.)
+      const QString rest = body.left(FSelStart - 1) + body.mid(FSelStart - 1 + FSelLength);
       for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('-')) {
-          if (i != 0 || FSelStart > 1) return QString();
-          if (body.startsWith(QLatin1Char('-')) && !(FSelLength > 0 && FSelStart == 1)) return QString();
+          if (i != 0 || FSelStart > 1 || rest.contains(QLatin1Char('-'))) return QString();
         } else if (c == FDecimalSeparator) {
-          const QString rest = body.left(FSelStart - 1) + body.mid(FSelStart - 1 + FSelLength);
           if (rest.contains(FDecimalSeparator)) return QString();
-        } else if (!IsBaseDigit(c) && !(FDataType == mdNumber && c == FThousandSeparator)) {
+        } else if (!IsBaseDigit(c)) {
           return QString();
         }
       }

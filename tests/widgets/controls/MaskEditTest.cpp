@@ -697,6 +697,67 @@ TEST_F(MaskEditTest, TypingOverAMaskSelectionWritesItsFirstPosition) {
   EXPECT_EQ(fEdit->Text(), QStringLiteral("723-956"));
 }
 
+// The float filter: one separator and one leading "-" at most. A separator or "-" that the
+// insertion replaces (a selection over it, or overwriting it) does not count.
+TEST_F(MaskEditTest, PastingIntoAFloatKeepsOneSeparatorAndOneSign) {
+  const QString d = QString(fEdit->DecimalSeparator());
+  struct Case {
+    QString text;
+    int selStart, selLength;
+    bool overwrite;
+    QString pasted, expected;
+  };
+  const std::vector<Case> cases = {
+      {"3" + d + "5", 2, 0, false, d, "3" + d + "5"},               // beside the separator
+      {"3" + d + "5", 3, 0, false, "2" + d, "3" + d + "5"},         // behind it
+      {"3" + d + "5", 4, 0, false, "25", "3" + d + "525"},          // digits only
+      {"3" + d + "5", 2, 0, true, d + "7", "3" + d + "75"},         // overwriting the separator
+      {"3" + d + "5", 1, 3, false, "-1" + d + "5", "-1" + d + "5"},  // over the whole text
+      {"-3" + d + "5", 1, 0, false, "-2", "-3" + d + "5"},          // a second sign
+      {"-3" + d + "5", 1, 1, false, "-2", "-23" + d + "5"},         // over the sign
+      {"3" + d + "5", 2, 0, false, "-", "3" + d + "5"},             // a sign inside
+      {"3" + d + "5", 1, 0, false, "1-2", "3" + d + "5"},
+      {"3" + d + "5", 1, 0, false, "x", "3" + d + "5"},
+  };
+  fEdit->SetDataType(mdFloat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.text + " <- " + c.pasted).toStdString());
+    fEdit->SetText(c.text);
+    fEdit->SetCaretPos(c.selStart + c.selLength);
+    fEdit->SetSelStart(c.selStart);
+    fEdit->SetSelLength(c.selLength);
+    ZCLApplication().SetInsertMode(!c.overwrite);
+    QApplication::clipboard()->setText(c.pasted);
+    fEdit->PasteFromClipboard();
+    ZCLApplication().SetInsertMode(true);
+    EXPECT_EQ(fEdit->Text(), c.expected);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
+// Fixed and number texts take what is pasted and write it again in their own form: a grouped
+// number pasted into a fixed text is read without its thousands separators, surplus decimals are
+// cut.
+TEST_F(MaskEditTest, APasteIntoFixedOrNumberIsWrittenInItsOwnForm) {
+  const QChar t = fEdit->ThousandSeparator(), d = fEdit->DecimalSeparator();
+  fEdit->SetDataType(mdFixed);
+  fEdit->SetDecimals(2);
+  fEdit->WriteValue(7);
+  fEdit->SelectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1") + t + "234" + d + "5");
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("1234") + d + "50");
+  fEdit->SetDataType(mdNumber);
+  fEdit->SetDecimals(2);
+  fEdit->WriteValue(7);
+  fEdit->SetCaretPos(1);
+  QApplication::clipboard()->setText(QStringLiteral("12") + d + "345");  // the "7,00" behind is surplus
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("12") + d + "34");
+  EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 12.34);
+  EXPECT_EQ(fErrors, 0);
+}
+
 // Typing stops inside the suffix, not at its edge: right behind the digits a digit is typed and
 // the key-press event runs, as Backspace deletes there.
 TEST_F(MaskEditTest, TypingRightBehindTheNumberIsNotInsideTheSuffix) {
