@@ -368,6 +368,9 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       const double ip = std::trunc(value);
       QString s = toBase(static_cast<qint64>(ip));
       if (value < 0 && ip == 0) s.prepend(QLatin1Char('-'));
+      // The fraction is written digit by digit in the base (multiplied by the base, the whole
+      // part taken off), as the reading sums digit / base^position: 0.5 is "0.8" in base 16. Its
+      // decimal digits written as one number in the base would read back as another value.
       double frac = std::fabs(value - ip);
       if (frac > 0) {
         s += FDecimalSeparator;
@@ -394,6 +397,8 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       else
         frac += QString(decimals - frac.size(), QLatin1Char('0'));
       if (FDataType != mdFixed) {
+        // The groups are counted over the digits alone: a "-" counted with them would stand
+        // apart as a group of its own ("-,123,456").
         const bool negative = intPart.startsWith(QLatin1Char('-'));
         QString digits = negative ? intPart.mid(1) : intPart;
         for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, FThousandSeparator);

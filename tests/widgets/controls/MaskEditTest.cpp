@@ -786,5 +786,19 @@ TEST_F(MaskEditTest, TypingRightBehindTheNumberIsNotInsideTheSuffix) {
   EXPECT_EQ(fEdit->Text(), QStringLiteral("27 ms"));
 }
 
+// A float in another base writes its fraction digit by digit in that base and reads it back.
+TEST_F(MaskEditTest, AFloatInAnotherBaseWritesItsFractionInThatBase) {
+  const QString d = QString(fEdit->DecimalSeparator());
+  fEdit->SetDataType(mdFloat);
+  fEdit->SetBase(16);
+  for (const auto& [value, text] : std::vector<std::pair<double, QString>>{
+           {0.5, "0" + d + "8"}, {-2.25, "-2" + d + "4"}, {255.0625, "FF" + d + "1"}, {-0.75, "-0" + d + "C"}}) {
+    fEdit->WriteValue(value);
+    EXPECT_EQ(fEdit->Text(), text);
+    EXPECT_DOUBLE_EQ(fEdit->AsFloat(), value);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
 }  // namespace
 }  // namespace zyn
