@@ -160,7 +160,15 @@ QString TZCLCustomMaskEdit::TextWithoutSuffix() const {
 bool TZCLCustomMaskEdit::CaretInSuffix() const {
   const QString suffix = SuffixOf();
   if (suffix.isEmpty() || !FText.endsWith(suffix)) return false;
-  return FCaretPos > FText.size() - suffix.size();
+  // The caret right behind the number stands before the suffix, as for Backspace and Delete.
+  return FCaretPos > FText.size() - suffix.size() + 1;
+}
+
+void TZCLCustomMaskEdit::KeepSuffixOutOfSelection() {
+  const QString suffix = SuffixOf();
+  if (suffix.isEmpty() || !FText.endsWith(suffix)) return;
+  const int bodyEnd = static_cast<int>(FText.size() - suffix.size());
+  if (FSelLength > 0 && FSelStart + FSelLength - 1 > bodyEnd) FSelLength = std::max(0, bodyEnd + 1 - FSelStart);
 }
 
 void TZCLCustomMaskEdit::SetBase(int value) {
@@ -360,6 +368,9 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       const double ip = std::trunc(value);
       QString s = toBase(static_cast<qint64>(ip));
       if (value < 0 && ip == 0) s.prepend(QLatin1Char('-'));
+      // The fraction is written digit by digit in the base (multiplied by the base, the whole
+      // part taken off), as the reading sums digit / base^position: 0.5 is "0.8" in base 16. Its
+      // decimal digits written as one number in the base would read back as another value.
       double frac = std::fabs(value - ip);
       if (frac > 0) {
         s += FDecimalSeparator;
@@ -386,6 +397,8 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       else
         frac += QString(decimals - frac.size(), QLatin1Char('0'));
       if (FDataType != mdFixed) {
+        // The groups are counted over the digits alone: a "-" counted with them would stand
+        // apart as a group of its own ("-,123,456").
         const bool negative = intPart.startsWith(QLatin1Char('-'));
         QString digits = negative ? intPart.mid(1) : intPart;
         for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(i, FThousandSeparator);
@@ -515,6 +528,7 @@ void TZCLCustomMaskEdit::WriteValue(double value) {
 void TZCLCustomMaskEdit::KeyPress(QChar ch) {
   if (!MayEdit()) return;
   if (CaretInSuffix()) return;
+  KeepSuffixOutOfSelection();
   if (OnKeyPress) OnKeyPress(this, ch);
   if (ch.isNull() || ch.unicode() < 32) return;
   const QString body = TextWithoutSuffix();
@@ -579,12 +593,14 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
     case mdCustomMask: {
       // A mask is typed over: the application-wide input mode turns to overwrite.
       ZCLApplication().SetInsertMode(false);
+      // A selection is cut to its first character, which the typed one replaces.
+      const int at = FSelLength > 0 ? FSelStart : caret;
       const auto positions = ParseMask(FMask);
-      if (caret > static_cast<int>(positions.size())) return;
-      const MaskPosition& p = positions[caret - 1];
-      if (p.literal ? ch != p.cls : !(ch == FPlaceholder || FitsPosition(p.cls, ch, caret))) return;
-      FSelStart = caret;
-      FSelLength = caret <= FText.size() ? 1 : 0;
+      if (at > static_cast<int>(positions.size())) return;
+      const MaskPosition& p = positions[at - 1];
+      if (p.literal ? ch != p.cls : !(ch == FPlaceholder || FitsPosition(p.cls, ch, at))) return;
+      FSelStart = at;
+      FSelLength = at <= FText.size() ? 1 : 0;
       FTyping = true;
       ReplaceSelection(QString(ch));
       FTyping = false;
@@ -621,18 +637,20 @@ QString TZCLCustomMaskEdit::FilterText(const QString& source) {
       for (QChar c : s)
         if (!IsBaseDigit(c)) return QString();
       return s;
-    case mdFloat:
-    case mdFixed:
-    case mdNumber: {
+    case mdFloat: {
+      // A separator or "-" is refused when the text keeps one beside the insertion. The range
+      // the insertion replaces (the selection, or the character overwritten) does not count: a
+      // separator overwritten by one stays single. One standing right at the caret in insert
+      // mode counts, as inserting beside it would make a second one that no reading takes.
+      // (Fixed and number take any text and write it again in their own form after the change.)
+      const QString rest = body.left(FSelStart - 1) + body.mid(FSelStart - 1 + FSelLength);
       for (int i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == QLatin1Char('-')) {
-          if (i != 0 || FSelStart > 1) return QString();
-          if (body.startsWith(QLatin1Char('-')) && !(FSelLength > 0 && FSelStart == 1)) return QString();
+          if (i != 0 || FSelStart > 1 || rest.contains(QLatin1Char('-'))) return QString();
         } else if (c == FDecimalSeparator) {
-          const QString rest = body.left(FSelStart - 1) + body.mid(FSelStart - 1 + FSelLength);
           if (rest.contains(FDecimalSeparator)) return QString();
-        } else if (!IsBaseDigit(c) && !(FDataType == mdNumber && c == FThousandSeparator)) {
+        } else if (!IsBaseDigit(c)) {
           return QString();
         }
       }
@@ -707,10 +725,10 @@ bool TZCLCustomMaskEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers) {
   // the key go on to the form (its default button), a failed one keeps it in the edit.
   if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FEnterValidates) return !CheckOnExit();
   if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
+    KeepSuffixOutOfSelection();
     const QString suffix = SuffixOf();
     if (!suffix.isEmpty() && FText.endsWith(suffix)) {
       const int bodyEnd = static_cast<int>(FText.size() - suffix.size());
-      if (FSelLength > 0 && FSelStart + FSelLength - 1 > bodyEnd) FSelLength = std::max(0, bodyEnd + 1 - FSelStart);
       if (key == Qt::Key_Delete && FSelLength == 0 && FCaretPos > bodyEnd) return true;
       if (key == Qt::Key_Backspace && FSelLength == 0 && FCaretPos > bodyEnd + 1) return true;
     }
@@ -851,10 +869,10 @@ void TZCLCustomMaskEdit::StepDateField(int step) {
   if (f.IsDay()) {
     next = date.addDays(step);
   } else if (f.IsMonth()) {
-    const int month = (date.month() - 1 + step + 12) % 12 + 1;
-    next = QDate(date.year(), month, std::min(date.day(), QDate(date.year(), month, 1).daysInMonth()));
+    // The month wraps within its year; a day the new month lacks (31 January up) is no date.
+    next = QDate(date.year(), (date.month() - 1 + step + 12) % 12 + 1, date.day());
   } else {
-    next = date.addYears(step);
+    next = QDate(date.year() + step, date.month(), date.day());  // 29 February a year on is no date
   }
   if (!next.isValid()) {
     ValidationError();

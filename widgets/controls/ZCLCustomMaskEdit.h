@@ -98,6 +98,8 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   virtual void ValidationError();
   bool HasSuffix() const { return FDataType <= mdNumber && !FSuffix.isEmpty(); }
   bool CaretInSuffix() const;
+  // A selection reaching into the suffix ends before it, so that the suffix stays.
+  void KeepSuffixOutOfSelection();
   bool IsBaseDigit(QChar c) const;
   qint64 ParseInteger(const QString& text, bool* ok) const;
   // The text without its suffix read as a whole number of the base (integer and unsigned types);

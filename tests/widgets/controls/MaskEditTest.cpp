@@ -638,3 +638,167 @@ TEST_F(MaskEditTest, LoadingEndsWithMendedTexts) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// Up and Down on the month or the year build the date as it stands: a day the new month or year
+// does not have is no date; it is reported and the text stays. The day field steps whole days.
+TEST_F(DateTyping, AStepToADayTheMonthOrYearLacksIsReportedAndLeavesTheText) {
+  struct Case {
+    const char* text;
+    int field;  // 0 day, 1 month, 2 year
+    int key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"31.01.2026", 1, Qt::Key_Up, "31.01.2026"},    {"31.03.2026", 1, Qt::Key_Down, "31.03.2026"},
+      {"29.02.2028", 2, Qt::Key_Up, "29.02.2028"},    {"29.02.2028", 2, Qt::Key_Down, "29.02.2028"},
+      {"30.12.2026", 1, Qt::Key_Up, "30.01.2026"},    {"28.02.2028", 2, Qt::Key_Up, "28.02.2029"},
+      {"31.01.2026", 0, Qt::Key_Up, "01.02.2026"},    {"01.03.2028", 0, Qt::Key_Down, "29.02.2028"},
+  };
+  const QString fieldText[] = {QStringLiteral("DD"), QStringLiteral("MM"), QStringLiteral("YYYY")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " field " + std::to_string(c.field));
+    fEdit->SetText(QString::fromLatin1(c.text));
+    fEdit->SetCaretPos(1);
+    for (int i = 0; i < c.field; ++i) Key(fEdit, Qt::Key_Right);
+    fErrors = 0;
+    Key(fEdit, c.key);
+    const QString expected = QString::fromLatin1(c.expected);
+    EXPECT_EQ(fEdit->Text(), expected);
+    EXPECT_EQ(fErrors, expected == QString::fromLatin1(c.text) ? 1 : 0);
+    EXPECT_EQ(fEdit->SelText().size(), fieldText[c.field].size());  // the field stays selected
+  }
+}
+
+// Typing over a selection in a mask writes the selection's first position; the rest of the
+// selection keeps its characters.
+TEST_F(MaskEditTest, TypingOverAMaskSelectionWritesItsFirstPosition) {
+  fEdit->SetDataType(mdCustomMask);
+  fEdit->SetMask(QStringLiteral("000\\-000"));
+  fEdit->SetText(QStringLiteral("123-456"));
+  fEdit->SetCaretPos(1);
+  Key(fEdit, Qt::Key_End, Qt::ShiftModifier);  // all selected, the caret at the end
+  ASSERT_EQ(fEdit->SelLength(), 7);
+  Type(fEdit, QStringLiteral("7"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("723-456"));
+  EXPECT_EQ(fEdit->CaretPos(), 2);
+  fEdit->SetCaretPos(5);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Type(fEdit, QStringLiteral("9"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("723-956"));
+  EXPECT_EQ(fEdit->CaretPos(), 6);
+  fEdit->SetCaretPos(2);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Key(fEdit, Qt::Key_Right, Qt::ShiftModifier);
+  Type(fEdit, QStringLiteral("x"));  // the first position takes a digit only
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("723-956"));
+}
+
+// The float filter: one separator and one leading "-" at most. A separator or "-" that the
+// insertion replaces (a selection over it, or overwriting it) does not count.
+TEST_F(MaskEditTest, PastingIntoAFloatKeepsOneSeparatorAndOneSign) {
+  const QString d = QString(fEdit->DecimalSeparator());
+  struct Case {
+    QString text;
+    int selStart, selLength;
+    bool overwrite;
+    QString pasted, expected;
+  };
+  const std::vector<Case> cases = {
+      {"3" + d + "5", 2, 0, false, d, "3" + d + "5"},               // beside the separator
+      {"3" + d + "5", 3, 0, false, "2" + d, "3" + d + "5"},         // behind it
+      {"3" + d + "5", 4, 0, false, "25", "3" + d + "525"},          // digits only
+      {"3" + d + "5", 2, 0, true, d + "7", "3" + d + "75"},         // overwriting the separator
+      {"3" + d + "5", 1, 3, false, "-1" + d + "5", "-1" + d + "5"},  // over the whole text
+      {"-3" + d + "5", 1, 0, false, "-2", "-3" + d + "5"},          // a second sign
+      {"-3" + d + "5", 1, 1, false, "-2", "-23" + d + "5"},         // over the sign
+      {"3" + d + "5", 2, 0, false, "-", "3" + d + "5"},             // a sign inside
+      {"3" + d + "5", 1, 0, false, "1-2", "3" + d + "5"},
+      {"3" + d + "5", 1, 0, false, "x", "3" + d + "5"},
+  };
+  fEdit->SetDataType(mdFloat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.text + " <- " + c.pasted).toStdString());
+    fEdit->SetText(c.text);
+    fEdit->SetCaretPos(c.selStart + c.selLength);
+    fEdit->SetSelStart(c.selStart);
+    fEdit->SetSelLength(c.selLength);
+    ZCLApplication().SetInsertMode(!c.overwrite);
+    QApplication::clipboard()->setText(c.pasted);
+    fEdit->PasteFromClipboard();
+    ZCLApplication().SetInsertMode(true);
+    EXPECT_EQ(fEdit->Text(), c.expected);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
+// Fixed and number texts take what is pasted and write it again in their own form: a grouped
+// number pasted into a fixed text is read without its thousands separators, surplus decimals are
+// cut.
+TEST_F(MaskEditTest, APasteIntoFixedOrNumberIsWrittenInItsOwnForm) {
+  const QChar t = fEdit->ThousandSeparator(), d = fEdit->DecimalSeparator();
+  fEdit->SetDataType(mdFixed);
+  fEdit->SetDecimals(2);
+  fEdit->WriteValue(7);
+  fEdit->SelectAll();
+  QApplication::clipboard()->setText(QStringLiteral("1") + t + "234" + d + "5");
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("1234") + d + "50");
+  fEdit->SetDataType(mdNumber);
+  fEdit->SetDecimals(2);
+  fEdit->WriteValue(7);
+  fEdit->SetCaretPos(1);
+  QApplication::clipboard()->setText(QStringLiteral("12") + d + "345");  // the "7,00" behind is surplus
+  fEdit->PasteFromClipboard();
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("12") + d + "34");
+  EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 12.34);
+  EXPECT_EQ(fErrors, 0);
+}
+
+// Typing stops inside the suffix, not at its edge: right behind the digits a digit is typed and
+// the key-press event runs, as Backspace deletes there.
+TEST_F(MaskEditTest, TypingRightBehindTheNumberIsNotInsideTheSuffix) {
+  fEdit->SetDataType(mdInteger);
+  fEdit->SetSuffix(QStringLiteral(" ms"));
+  int pressed = 0;
+  fEdit->OnKeyPress = [&](QObject*, QChar&) { ++pressed; };
+  for (int caret = 4; caret <= 7; ++caret) {
+    SCOPED_TRACE(caret);
+    fEdit->WriteValue(250);
+    fEdit->SetCaretPos(caret);
+    pressed = 0;
+    Type(fEdit, QStringLiteral("1"));
+    EXPECT_EQ(fEdit->Text(), caret == 4 ? QStringLiteral("2501 ms") : QStringLiteral("250 ms"));
+    EXPECT_EQ(pressed, caret == 4 ? 1 : 0);
+  }
+  fEdit->SetCaretPos(4);
+  Key(fEdit, Qt::Key_Backspace);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("25 ms"));
+  // A selection from the suffix back to the number is typed over up to the suffix only.
+  fEdit->SetCaretPos(4);
+  Key(fEdit, Qt::Key_Left, Qt::ShiftModifier);
+  Key(fEdit, Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(fEdit->SelText(), QStringLiteral("5 "));
+  Type(fEdit, QStringLiteral("7"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("27 ms"));
+}
+
+// A float in another base writes its fraction digit by digit in that base and reads it back.
+TEST_F(MaskEditTest, AFloatInAnotherBaseWritesItsFractionInThatBase) {
+  const QString d = QString(fEdit->DecimalSeparator());
+  fEdit->SetDataType(mdFloat);
+  fEdit->SetBase(16);
+  for (const auto& [value, text] : std::vector<std::pair<double, QString>>{
+           {0.5, "0" + d + "8"}, {-2.25, "-2" + d + "4"}, {255.0625, "FF" + d + "1"}, {-0.75, "-0" + d + "C"}}) {
+    fEdit->WriteValue(value);
+    EXPECT_EQ(fEdit->Text(), text);
+    EXPECT_DOUBLE_EQ(fEdit->AsFloat(), value);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
+}  // namespace
+}  // namespace zyn
