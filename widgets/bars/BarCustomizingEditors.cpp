@@ -177,7 +177,8 @@ class TGroupItemsDelegate : public QStyledItemDelegate {
     }
     const bool selected = option.state & QStyle::State_Selected;
     const bool member = index.data(roleMember).toBool();
-    p->fillRect(r, ToQColor(ColorToRGB(selected ? clHighlight : clWindow)));
+    // An entry already in the group stays grey on the window colour, picked or not.
+    p->fillRect(r, ToQColor(ColorToRGB(selected && !member ? clHighlight : clWindow)));
     const QColor textColor = ToQColor(ColorToRGB(member ? clBtnFace : selected ? clHighlightText : clWindowText));
     p->setPen(textColor);
     // An item freed while the editor is open shows no name.

@@ -88,12 +88,15 @@ void TzbBarCustomizingFormPainter::DrawDownArrow(TCanvas& dc, const TRect& r, TC
 }
 
 void TzbBarCustomizingFormPainter::DrawArrow(TCanvas& dc, int x, int y, bool) const {
-  // In the current text colour: rows 1, 2, 3, 3, 2 and 1 pixels wide.
-  dc.Brush = SolidBrush(dc.Font.Color);
-  for (int row = 0; row < ArrowHeight; ++row) {
-    const int width = std::min(row, ArrowHeight - 1 - row) + 1;
-    dc.FillRect(Rect(x, y + row, x + width, y + row + 1));
-  }
+  // In the current text colour, outline and inside: rows 1, 2, 3, 4, 3, 2 and 1 pixels wide.
+  const TColor color = dc.Font.Color;
+  const TPen pen = dc.Pen;
+  const TBrush brush = dc.Brush;
+  dc.Pen = TPen{color, 1, psSolid};
+  dc.Brush = SolidBrush(color);
+  dc.Polygon({{x, y}, {x, y + ArrowHeight}, {x + ArrowWidth, y + ArrowWidth}});
+  dc.Pen = pen;
+  dc.Brush = brush;
 }
 
 TColor TzbBarCustomizingFormPainter::GetBackgroundColor(bool selected, const TzbBarItem*) const {

@@ -20,7 +20,7 @@ class TzbBarCustomizingFormPainter {
   virtual ~TzbBarCustomizingFormPainter() = default;
   static const TzbBarCustomizingFormPainter& Instance();
 
-  // A filled triangle pointing right, 6 pixels high and 3 wide, its top corner at (x, y).
+  // A filled triangle pointing right with the corners (x, y), (x, y + 6) and (x + 3, y + 3).
   virtual void DrawArrow(TCanvas& dc, int x, int y, bool selected) const;
   // The background of an entry; item may be nil (the list below its last entry).
   virtual TColor GetBackgroundColor(bool selected, const TzbBarItem* item) const;

@@ -167,6 +167,71 @@ TEST_F(BarCustomizingEditors, TheGroupItemsEditorOffersOtherGroupsAndTheCategori
   EXPECT_TRUE(picked.empty());
 }
 
+// An entry already in the edited group stays grey on the window colour, picked or not; the other
+// entries show the highlight when picked. A bar item's divider line follows the pick.
+TEST_F(BarCustomizingEditors, AnEntryAlreadyInTheGroupIsGreyOnTheWindowColourPickedOrNot) {
+  TzbBarButton* neu = Button("Neu", "&Neu", 0);
+  Button("Oeffnen", Utf8ToAnsi("&Öffnen"), 0);
+  TzbBarButton* inhalt = Button("Inhalt", "&Inhalt", 1);
+  Button("Info", "&Info", 1);
+  TzbBarGroup* edited = manager->CreateGroup();
+  edited->SetName("Dateigruppe");
+  TzbBarGroup* inner = manager->CreateGroup();
+  inner->SetName("Innen");
+  TzbBarGroup* other = manager->CreateGroup();
+  other->SetName("Alles");
+  edited->Add(neu);
+  edited->Add(inhalt);
+  edited->Add(inner);
+  const QColor window = ToQColor(ColorToRGB(clWindow)), face = ToQColor(ColorToRGB(clBtnFace)),
+               highlight = ToQColor(ColorToRGB(clHighlight)), highlightText = ToQColor(ColorToRGB(clHighlightText)),
+               windowText = ToQColor(ColorToRGB(clWindowText));
+  ASSERT_NE(window, highlight);
+  ASSERT_NE(face, window);
+  OnDialog<TfrmAddGroupItems>([&](TfrmAddGroupItems& ed) {
+    QListWidget* list = ed.lbGroupItems;
+    std::vector<QString> texts;
+    for (int i = 0; i < list->count(); ++i) texts.push_back(list->item(i)->text());
+    ASSERT_EQ(texts, (std::vector<QString>{QStringLiteral("~< Groups >"), QStringLiteral("Innen"),
+                                           QStringLiteral("Alles"), QStringLiteral("~Datei"), QStringLiteral("&Neu"),
+                                           QStringLiteral("&Öffnen"), QStringLiteral("~Hilfe"),
+                                           QStringLiteral("&Inhalt"), QStringLiteral("&Info")}));
+    struct TCase {
+      int Row;
+      bool Picked, Member, Item;
+    };
+    const TCase cases[] = {
+        {1, true, true, false}, {2, true, false, false}, {4, true, true, true},
+        {5, true, false, true}, {7, false, true, true},  {8, false, false, true},
+    };
+    for (const TCase& c : cases) list->item(c.Row)->setSelected(c.Picked);
+    const QImage shot = list->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    auto at = [&](int x, int y) { return shot.pixelColor(qRound(x * ratio), qRound(y * ratio)); };
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(c.Row);
+      const QRect r = list->visualItemRect(list->item(c.Row));
+      const QColor background = c.Picked && !c.Member ? highlight : window;
+      EXPECT_EQ(at(r.left() + 1, r.center().y()), background);
+      EXPECT_EQ(at(r.right() - 1, r.top()), background);
+      // The text: grey for a member, never the highlight anywhere in a member's row.
+      bool grey = false, highlighted = false;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+          grey = grey || at(x, y) == face;
+          highlighted = highlighted || at(x, y) == highlight;
+        }
+      EXPECT_EQ(grey, c.Member);
+      EXPECT_EQ(highlighted, c.Picked && !c.Member);
+      // A bar item's divider line at the middle: the highlight text colour when picked.
+      if (c.Item) EXPECT_EQ(at(r.left() + r.width() / 2, r.center().y()), c.Picked ? highlightText : windowText);
+    }
+    ed.btnCancel->click();
+  });
+  std::vector<TzbBarGroupPick> picked;
+  EXPECT_FALSE(ShowAddGroupItems(*edited, picked));
+}
+
 // An item and a group freed while the group items editor is open (a new item may take the freed
 // address): their entries show no name and are not picked; the others still are (ASan).
 TEST_F(BarCustomizingEditors, AnItemOrGroupFreedWhileTheGroupItemsEditorIsOpenIsNeitherShownNorPicked) {

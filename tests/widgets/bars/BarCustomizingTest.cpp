@@ -1489,13 +1489,33 @@ QImage CommandEntryImage(const TzbBarManager& m, const TzbBarItem& item, int wid
 
 QRgb Rgb(TColor c) { return ToQColor(ColorToRGB(c)).rgb(); }
 
-// The rows of column x in which the image has the colour.
-std::vector<int> RowsOfColor(const QImage& image, int x, QRgb color) {
-  std::vector<int> rows;
-  for (int y = 0; y < image.height(); ++y)
-    if (image.pixel(x, y) == color) rows.push_back(y);
+// The rows (entry's first and last row left out: a frame may lie there) with pixels of the colour in
+// the columns x - 1 .. x + 5, each with the first such column relative to x and the number of them.
+struct TArrowRow {
+  int Row, Start, Width;
+  bool operator==(const TArrowRow&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const TArrowRow& r) {
+  return os << "{row " << r.Row << ", start " << r.Start << ", width " << r.Width << "}";
+}
+std::vector<TArrowRow> ArrowRows(const QImage& image, int x, QRgb color) {
+  std::vector<TArrowRow> rows;
+  for (int y = 1; y < image.height() - 1; ++y) {
+    TArrowRow row{y, 0, 0};
+    for (int c = x - 1; c <= x + 5; ++c)
+      if (image.pixel(c, y) == color) {
+        if (row.Width == 0) row.Start = c - x;
+        ++row.Width;
+      }
+    if (row.Width > 0) rows.push_back(row);
+  }
   return rows;
 }
+
+// The arrow of an entry that opens a menu at x, entry top + 7: the filled triangle with the corners
+// (x, y), (x, y + 6) and (x + 3, y + 3).
+const std::vector<TArrowRow> kMenuArrow = {{7, 0, 1},  {8, 0, 2},  {9, 0, 3}, {10, 0, 4},
+                                           {11, 0, 3}, {12, 0, 2}, {13, 0, 1}};
 
 class CommandEntries : public BarCustomizingTest {
  protected:
@@ -1515,7 +1535,7 @@ class CommandEntries : public BarCustomizingTest {
 
 // The entries of the category "Darstellung" in the Standard, XP and Flat looks (per look a column
 // of plain entries and one of current entries), and the pixels that make each look: the arrow of
-// an entry that opens a menu (6 pixels high, its widest row 3 pixels at entry top + 9), the 13-pixel
+// an entry that opens a menu (7 pixels high, its widest row 4 pixels at entry top + 10), the 13-pixel
 // arrow part of the drop-down button, no arrow for the list item in parentheses, the text colour
 // (the arrow is drawn in it), and where the focus rectangle goes.
 TEST_F(CommandEntries, GoldenEntriesInTheStandardXPAndFlatLooks) {
@@ -1556,22 +1576,16 @@ TEST_F(CommandEntries, GoldenEntriesInTheStandardXPAndFlatLooks) {
     for (bool current : {false, true}) {
       SCOPED_TRACE(current ? "current" : "plain");
       const QRgb text = Rgb(current ? look.CurrentText : look.PlainText);
-      // Arrow height: rows 7 .. 12 of the arrow's column, nothing above or below.
+      // The arrow: seven rows, 4 pixels wide in the middle one, pointing right.
       const QImage sub = CommandEntryImage(M(), *D().Item("Darstellung1"), w, current);
-      EXPECT_EQ(RowsOfColor(sub, arrowX, text), (std::vector<int>{7, 8, 9, 10, 11, 12}));
-      // Arrow width: 3 pixels in its widest rows, pointing right.
-      for (int x = arrowX; x < arrowX + 3; ++x) EXPECT_EQ(sub.pixel(x, 9), text) << x;
-      EXPECT_NE(sub.pixel(arrowX + 3, 9), text);
-      EXPECT_NE(sub.pixel(arrowX + 1, 7), text);
+      EXPECT_EQ(ArrowRows(sub, arrowX, text), kMenuArrow);
       // The list item shown in parentheses has no arrow.
       const QImage container = CommandEntryImage(M(), *D().Item("Fenster"), w, current);
-      EXPECT_TRUE(RowsOfColor(container, arrowX, text).empty());
+      EXPECT_TRUE(ArrowRows(container, arrowX, text).empty());
       // The drop-down button: its arrow in the 13-pixel arrow part, framed at its left edge.
       // (Rows 0 and h - 1 are the part's frame.)
       const QImage drop = CommandEntryImage(M(), *D().Item("Rueckgaengig"), w, current);
-      std::vector<int> dropRows = RowsOfColor(drop, arrowX, text);
-      std::erase_if(dropRows, [h](int y) { return y == 0 || y == h - 1; });
-      EXPECT_EQ(dropRows, (std::vector<int>{7, 8, 9, 10, 11, 12}));
+      EXPECT_EQ(ArrowRows(drop, arrowX, text), kMenuArrow);
       if (!current) {
         EXPECT_EQ(drop.pixel(w - 13, h / 2), Rgb(look.ArrowPartEdge));
         EXPECT_EQ(drop.pixel(w - 14, h / 2), Rgb(look.Plain));
@@ -1618,8 +1632,8 @@ TEST_F(CommandEntries, FlatLookOnAWhiteFaceWritesTheCurrentEntryInTheFaceColour)
   const QImage current = CommandEntryImage(M(), *D().Item("Darstellung1"), w, true);
   const QImage plain = CommandEntryImage(M(), *D().Item("Darstellung1"), w, false);
   QApplication::setPalette(saved);
-  EXPECT_EQ(RowsOfColor(current, w - 9, qRgb(255, 255, 255)), (std::vector<int>{7, 8, 9, 10, 11, 12}));
-  EXPECT_EQ(RowsOfColor(plain, w - 9, Rgb(clBtnText)), (std::vector<int>{7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(ArrowRows(current, w - 9, qRgb(255, 255, 255)), kMenuArrow);
+  EXPECT_EQ(ArrowRows(plain, w - 9, Rgb(clBtnText)), kMenuArrow);
   // The caption: white text, no pixel of the text colour.
   const QRect caption(current.height() + 6, 3, 60, current.height() - 6);
   bool whiteText = false, darkText = false;
