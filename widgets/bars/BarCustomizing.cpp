@@ -366,7 +366,7 @@ bool TzbBarDragAndDrop::FilterInput(void* event) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Control) {
         SetCopyMode(e->type() == QEvent::KeyPress);
-      } else if (k->key() == Qt::Key_Escape && e->type() == QEvent::KeyPress) {
+      } else if (k->key() == Qt::Key_Escape) {
         Cancel();
       }
       return true;

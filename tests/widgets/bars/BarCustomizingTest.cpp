@@ -754,6 +754,12 @@ TEST_F(BarCustomizingTest, MovingCopyingDeletingAndCancellingLinks) {
   D().KeyPress(Qt::Key_Escape);
   EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
   EXPECT_EQ(datei->ItemLinks().Count(), 6);
+  // ... and so does its release alone (the press went elsewhere before the drag began).
+  drag = begin("Speichern1");
+  drag->MoveTo(Point(off.x(), off.y()));
+  D().KeyRelease(Qt::Key_Escape);
+  EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+  EXPECT_EQ(datei->ItemLinks().Count(), 6);
   // Without Ctrl off every bar: the link goes.
   drag = begin("Speichern1");
   drag->MoveTo(Point(off.x(), off.y()));
