@@ -588,7 +588,9 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   }
   TzbBarDropPlace place;
   if (target) place = FindDropPlace(*target, target->ScreenToClient(screen));
-  if (!target || (!place.Control && !target->ItemLinks().ShownLinks().empty()))
+  // Without a drop control only a bar without any links takes the drop (one whose links are all
+  // hidden does not), so the cursor tells the same.
+  if (!target || (!place.Control && target->ItemLinks().Count() > 0))
     SetCursor(crzbBarDragNoDrop);
   else if (!fCopy && fLink)
     SetCursor(crzbBarDrag);

@@ -988,18 +988,31 @@ TEST_F(BarCustomizingTest, AnOnPopupThatFreesTheDraggedCommandEndsTheMoveOrCopyK
   }
 }
 
+// A toolbar without links takes its first link anywhere in its client area; one whose links are
+// all hidden shows nothing to drop at there, so the drag shows the no-drop cursor and drops nothing.
 TEST_F(BarCustomizingTest, AToolbarWithoutLinksTakesItsFirstLinkAnywhereInItsClientArea) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* hilfe = Hilfe();
-  hilfe->ItemLinks().Clear();
-  hilfe->GetBarControl()->RebuildLayout();
-  QApplication::processEvents();
-  TzbBarControl* w = D().WindowOf(hilfe);
-  ASSERT_NE(w, nullptr);
-  const TRect c = w->ClientRect();
-  const TPoint p = w->ClientToScreen(Point(c.Left + c.Width() / 2, c.Top + c.Height() / 2));
-  DragCommand("Beenden1", QPoint(p.X, p.Y));
-  EXPECT_EQ(Names(hilfe->ItemLinks()), std::vector<std::string>{"Beenden1"});
+  struct TCase {
+    bool hidden;  // the link is kept, hidden; else the bar has no links
+    int cursor;
+    std::vector<std::string> after;
+  };
+  for (const TCase& t : {TCase{true, crzbBarDragNoDrop, {"Inhalt1"}}, TCase{false, crzbBarDragCopy, {"Beenden1"}}}) {
+    if (t.hidden)
+      hilfe->ItemLinks().Items(0)->SetVisible(false);
+    else
+      hilfe->ItemLinks().Clear();
+    hilfe->GetBarControl()->RebuildLayout();
+    QApplication::processEvents();
+    TzbBarControl* w = D().WindowOf(hilfe);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ItemLinks().ShownLinks().empty());
+    const TRect c = w->ClientRect();
+    const TPoint p = w->ClientToScreen(Point(c.Left + c.Width() / 2, c.Top + c.Height() / 2));
+    DragCommand("Beenden1", QPoint(p.X, p.Y), [&] { EXPECT_EQ(TzbBarDragAndDrop::Current()->Cursor(), t.cursor); });
+    EXPECT_EQ(Names(hilfe->ItemLinks()), t.after) << t.hidden;
+  }
 }
 
 TEST_F(BarCustomizingTest, TheControlUnderTheDragIsSelectedAndStaysSelectedWhenTheDragIsCancelled) {
