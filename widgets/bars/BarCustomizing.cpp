@@ -529,9 +529,7 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
     // would contain the dragged item).
     TzbBarItemControl* c = place.Control;
     if (c->HasSubMenu() || (target->SelectedControl() && target->SelectedControl()->HasSubMenu())) {
-      TzbBarItemLinks* sub = c->HasSubMenu() ? SubItemLinksOf(c->Item()) : nullptr;
-      TzbBarItemControl* hot = !sub || fItem->CanBePlacedIn(*sub) ? c : nullptr;
-      if (!DragSurvives(this, [&] { target->HotTrackItem(hot); })) return;
+      if (!DragSurvives(this, [&] { target->HotTrackItem(c); })) return;
     } else {
       // Any other control under the drag becomes the selected one (it shows the frame); the
       // selection stays when the drag is cancelled.

@@ -549,6 +549,27 @@ TEST_F(BarCustomizingTest, AMenuDroppedIntoItsOwnMenuChangesNothing) {
   EXPECT_EQ(Names(ProjektLinks()), before);
 }
 
+// A menu dragged over its own entry on the main menu bar selects the entry but leaves its menu
+// closed (it cannot go into itself); over another menu's entry that menu opens.
+TEST_F(BarCustomizingTest, AMenuDraggedOverItsOwnEntrySelectsItWithoutOpeningIt) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* menuBar = D().WindowOf(D().MainMenu);
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Datei1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  TzbBarItemControl* projekt = D().MenuBarEntry("Datei1");
+  QPoint q = At(*projekt, 0.25);
+  drag->MoveTo(Point(q.x(), q.y()));
+  EXPECT_EQ(menuBar->SelectedControl(), projekt);
+  EXPECT_EQ(drag->Mark().Control, projekt);
+  EXPECT_EQ(D().MenuOf("Datei1"), nullptr);
+  TzbBarItemControl* komponenten = D().MenuBarEntry("Bearbeiten1");
+  q = At(*komponenten, 0.25);
+  drag->MoveTo(Point(q.x(), q.y()));
+  EXPECT_EQ(menuBar->SelectedControl(), komponenten);
+  EXPECT_NE(D().MenuOf("Bearbeiten1"), nullptr);
+  drag->Cancel();
+}
+
 TEST_F(BarCustomizingTest, ANewToolbarWithACommandIsKeptOverARestart) {
   TzbBarCustomizingForm* form = Start();
   ASSERT_NE(form, nullptr);
