@@ -802,8 +802,13 @@ void TCustomzbBarControl::HotTrackItem(TzbBarItemControl* control) {
   }
   if (control) control->SelectedByMouse = true;
   SetSelectedControl(control);
-  if (!IsBarControlAlive(this)) return;
-  if (fSelected) fSelected->ControlActivate(false);
+  if (!IsBarControlAlive(this) || !fSelected) return;
+  // A customizing drag selects a sub-item that may not take the dragged item (it would contain
+  // itself) but leaves its menu closed.
+  if (const TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Current(); drag && fSelected->HasSubMenu())
+    if (const TzbBarItemLinks* sub = SubItemLinksOf(fSelected->Item()); sub && !drag->Item()->CanBePlacedIn(*sub))
+      return;
+  fSelected->ControlActivate(false);
 }
 
 // ---------------------------------------------------------------- mouse

@@ -366,7 +366,7 @@ bool TzbBarDragAndDrop::FilterInput(void* event) {
       auto* k = static_cast<QKeyEvent*>(e);
       if (k->key() == Qt::Key_Control) {
         SetCopyMode(e->type() == QEvent::KeyPress);
-      } else if (k->key() == Qt::Key_Escape && e->type() == QEvent::KeyPress) {
+      } else if (k->key() == Qt::Key_Escape) {
         Cancel();
       }
       return true;
@@ -529,9 +529,7 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
     // would contain the dragged item).
     TzbBarItemControl* c = place.Control;
     if (c->HasSubMenu() || (target->SelectedControl() && target->SelectedControl()->HasSubMenu())) {
-      TzbBarItemLinks* sub = c->HasSubMenu() ? SubItemLinksOf(c->Item()) : nullptr;
-      TzbBarItemControl* hot = !sub || fItem->CanBePlacedIn(*sub) ? c : nullptr;
-      if (!DragSurvives(this, [&] { target->HotTrackItem(hot); })) return;
+      if (!DragSurvives(this, [&] { target->HotTrackItem(c); })) return;
     } else {
       // Any other control under the drag becomes the selected one (it shows the frame); the
       // selection stays when the drag is cancelled.
@@ -588,7 +586,9 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   }
   TzbBarDropPlace place;
   if (target) place = FindDropPlace(*target, target->ScreenToClient(screen));
-  if (!target || (!place.Control && !target->ItemLinks().ShownLinks().empty()))
+  // Without a drop control only a bar without any links takes the drop (one whose links are all
+  // hidden does not), so the cursor tells the same.
+  if (!target || (!place.Control && target->ItemLinks().Count() > 0))
     SetCursor(crzbBarDragNoDrop);
   else if (!fCopy && fLink)
     SetCursor(crzbBarDrag);

@@ -536,8 +536,14 @@ void TzbBarItemLinks::ApplyLoadedState(bool applyVisible) {
 }
 
 void TzbBarItemLinks::AssignUsage(const TzbBarItemLinks& source) {
-  for (int i = 0; i < Count() && i < source.Count(); ++i)
-    fLinks[i]->fMostRecentlyUsed = source.fLinks[i]->fMostRecentlyUsed;
+  std::vector<bool> flags;
+  for (const auto& l : source.fLinks) flags.push_back(l->fMostRecentlyUsed);
+  AssignUsage(flags);
+}
+
+void TzbBarItemLinks::AssignUsage(const std::vector<bool>& mostRecentlyUsed) {
+  for (int i = 0; i < Count() && i < static_cast<int>(mostRecentlyUsed.size()); ++i)
+    fLinks[i]->fMostRecentlyUsed = mostRecentlyUsed[i];
   ApplyLoadedState(false);
   CompactRecentList();
 }

@@ -144,6 +144,9 @@ class TzbBarItemLinks {
   int RecentLimit() const { return fRecentLimit; }
   void ApplyLoadedState(bool applyVisible);
   void AssignUsage(const TzbBarItemLinks& source);
+  // The same with the source's MostRecentlyUsed flags given index by index (a kept state of the
+  // links instead of a collection).
+  void AssignUsage(const std::vector<bool>& mostRecentlyUsed);
   void CompactRecentList();
   void MoveInRecentList(TzbBarItemLink* link, int index);
 

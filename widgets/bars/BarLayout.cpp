@@ -187,6 +187,7 @@ void WriteLinks(const TzbBarItemLinks& links, TzbBarLayoutStore& store, const TN
     if (ud & UserDefineBit(udPaintStyle)) store.Write(ln, "UserPaintStyle", std::to_string(link->UserPaintStyle()));
     if (ud & UserDefineBit(udWidth)) store.Write(ln, "UserWidth", std::to_string(link->UserWidth()));
     if (barLinks) store.Write(ln, "Visible", BoolText(link->Visible()));
+    if (store.KeepsDesignState()) store.Write(ln, "MostRecentlyUsed", BoolText(link->MostRecentlyUsed()));
     if (usage) {
       store.Write(ln, "UseCount", std::to_string(link->UseCount));
       store.Write(ln, "RecentIndex", std::to_string(link->RecentIndex()));
@@ -277,6 +278,7 @@ void ReadLinks(TzbBarItemLinks& links, const TReader& r, const TNode& node, bool
     count = 0;  // the strict form: a missing count reads as no links
   }
   const bool usage = m.CanUseRecentItems() && links.UseRecentItems;
+  std::vector<bool> mostRecentlyUsed;  // the kept state's flags of the links made, in their order
   for (int n = 0; n < count; ++n) {
     TNode ln = node;
     ln.push_back("ItemLink" + std::to_string(n));
@@ -292,6 +294,8 @@ void ReadLinks(TzbBarItemLinks& links, const TReader& r, const TNode& node, bool
       links.Delete(link);  // a sub-item that would contain itself
       continue;
     }
+    const auto flag = r.Store().Read(ln, "MostRecentlyUsed");
+    mostRecentlyUsed.push_back(!flag || *flag != "0");
     try {
       link->SetBeginGroup(r.Bool(ln, "BeginGroup", false));
       const unsigned ud = static_cast<unsigned>(r.Int(ln, "UserDefine", 0, 0, 255)) & 0x0F;
@@ -317,6 +321,8 @@ void ReadLinks(TzbBarItemLinks& links, const TReader& r, const TNode& node, bool
     }
   }
   links.ApplyLoadedState(true);
+  // A reset: the links take the usage flags the form gave them.
+  if (r.Store().KeepsDesignState()) links.AssignUsage(mostRecentlyUsed);
 }
 
 // A full reset: the bar takes back every property the form gave it (as the kept state holds it).
@@ -467,8 +473,10 @@ void ReadSubItemLinksBelow(TzbBarItemLinks& links, const TReader& r, std::vector
   }
 }
 
-// Usage data only: use counts and recent places of links whose stored item matches.
+// Usage data only: the usage flags index by index, and use counts and recent places of links whose
+// stored item matches.
 void ReadUsage(TzbBarItemLinks& links, const TReader& r, const TNode& node) {
+  std::vector<bool> mostRecentlyUsed;
   for (int n = 0; n < links.Count(); ++n) {
     TzbBarItemLink* link = links.Items(n);
     TNode ln = node;
@@ -477,9 +485,11 @@ void ReadUsage(TzbBarItemLinks& links, const TReader& r, const TNode& node) {
     const bool same = link->Item() && name && SameText(*name, link->Item()->Name);
     link->LoadedUseCount = same ? r.Int(ln, "UseCount", 0, 0, INT32_MAX) : 0;
     link->LoadedRecentIndex = same ? r.Int(ln, "RecentIndex", -1, -1, kMaxStoredLinks) : -1;
+    // A link beyond the kept ones keeps its flag.
+    const auto flag = r.Store().Read(ln, "MostRecentlyUsed");
+    mostRecentlyUsed.push_back(flag ? *flag != "0" : link->MostRecentlyUsed());
   }
-  links.ApplyLoadedState(false);
-  links.CompactRecentList();
+  links.AssignUsage(mostRecentlyUsed);
 }
 
 }  // namespace

@@ -808,6 +808,10 @@ void TzbBarControl::CalcWrappedSize(TzbBarDockingStyle style, int length, TzbSiz
     }
   }
   longest = std::max(longest, lineLen);
+  // The mark zone taken off the length above is added back: the result is the whole client length,
+  // and the layout keeps the zone free at the end. Without it a docked multi-line bar with a mark
+  // would push its last item out of the size it was given, and a floating bar with a mark would
+  // shrink by the zone at each sizing.
   const int resultAlong = std::max(minAlong, longest + (MarkExists() ? kMarkZone : 0));
   size = vertical ? TzbSize{resultAcross, resultAlong} : TzbSize{resultAlong, resultAcross};
   CalcItemRects();

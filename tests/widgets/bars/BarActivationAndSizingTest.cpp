@@ -319,6 +319,25 @@ TEST_F(BarSizing, SizingLaysTheLinksOut) {
   EXPECT_EQ(links.RecentLimit(), limit);
 }
 
+// The size a wrapped toolbar with a mark asks for holds the mark zone after its items: a floating
+// bar sized to its own answer keeps its size and its lines.
+TEST_F(BarSizing, AWrappedBarWithAMarkKeepsTheMarkZoneInItsSize) {
+  TzbBar* bar = Toolbars[4];  // "Programmiermenü", with its mark
+  DoubleClick(GripOf(bar));
+  TzbBarControl* w = WindowOf(bar);
+  ASSERT_TRUE(w && w->IsFloating());
+  ASSERT_TRUE(w->MarkExists());
+  // The first group (three buttons) in one line, the last group in the next.
+  int group = 0;
+  for (int i = 0; i < 3; ++i) group += bar->ItemLinks().Items(i)->Control()->GetWidth();
+  const TzbSize first = w->GetSizeForWidth(dsNone, group + 11);
+  EXPECT_EQ(first.Width, group + 11);
+  TzbSize size = first;
+  for (int i = 0; i < 3; ++i) size = w->GetSizeForWidth(dsNone, size.Width);
+  EXPECT_EQ(size.Width, first.Width);
+  EXPECT_EQ(size.Height, first.Height);
+}
+
 TEST_F(BarSizing, CalcWrappedSizeStartsTheGroupAfterASplitGroupOnANewLine) {
   // "Programmiermenü": the group of three buttons, then the group of "Einschaltbedingungen".
   TzbBar* bar = Toolbars[4];

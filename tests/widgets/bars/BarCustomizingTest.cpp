@@ -549,6 +549,27 @@ TEST_F(BarCustomizingTest, AMenuDroppedIntoItsOwnMenuChangesNothing) {
   EXPECT_EQ(Names(ProjektLinks()), before);
 }
 
+// A menu dragged over its own entry on the main menu bar selects the entry but leaves its menu
+// closed (it cannot go into itself); over another menu's entry that menu opens.
+TEST_F(BarCustomizingTest, AMenuDraggedOverItsOwnEntrySelectsItWithoutOpeningIt) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* menuBar = D().WindowOf(D().MainMenu);
+  TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Begin(M(), D().Item("Datei1"), nullptr, Point(0, 0));
+  ASSERT_NE(drag, nullptr);
+  TzbBarItemControl* projekt = D().MenuBarEntry("Datei1");
+  QPoint q = At(*projekt, 0.25);
+  drag->MoveTo(Point(q.x(), q.y()));
+  EXPECT_EQ(menuBar->SelectedControl(), projekt);
+  EXPECT_EQ(drag->Mark().Control, projekt);
+  EXPECT_EQ(D().MenuOf("Datei1"), nullptr);
+  TzbBarItemControl* komponenten = D().MenuBarEntry("Bearbeiten1");
+  q = At(*komponenten, 0.25);
+  drag->MoveTo(Point(q.x(), q.y()));
+  EXPECT_EQ(menuBar->SelectedControl(), komponenten);
+  EXPECT_NE(D().MenuOf("Bearbeiten1"), nullptr);
+  drag->Cancel();
+}
+
 TEST_F(BarCustomizingTest, ANewToolbarWithACommandIsKeptOverARestart) {
   TzbBarCustomizingForm* form = Start();
   ASSERT_NE(form, nullptr);
@@ -752,6 +773,12 @@ TEST_F(BarCustomizingTest, MovingCopyingDeletingAndCancellingLinks) {
   drag = begin("Speichern1");
   drag->MoveTo(Point(off.x(), off.y()));
   D().KeyPress(Qt::Key_Escape);
+  EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+  EXPECT_EQ(datei->ItemLinks().Count(), 6);
+  // ... and so does its release alone (the press went elsewhere before the drag began).
+  drag = begin("Speichern1");
+  drag->MoveTo(Point(off.x(), off.y()));
+  D().KeyRelease(Qt::Key_Escape);
   EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
   EXPECT_EQ(datei->ItemLinks().Count(), 6);
   // Without Ctrl off every bar: the link goes.
@@ -982,18 +1009,31 @@ TEST_F(BarCustomizingTest, AnOnPopupThatFreesTheDraggedCommandEndsTheMoveOrCopyK
   }
 }
 
+// A toolbar without links takes its first link anywhere in its client area; one whose links are
+// all hidden shows nothing to drop at there, so the drag shows the no-drop cursor and drops nothing.
 TEST_F(BarCustomizingTest, AToolbarWithoutLinksTakesItsFirstLinkAnywhereInItsClientArea) {
   ASSERT_NE(Start(), nullptr);
   TzbBar* hilfe = Hilfe();
-  hilfe->ItemLinks().Clear();
-  hilfe->GetBarControl()->RebuildLayout();
-  QApplication::processEvents();
-  TzbBarControl* w = D().WindowOf(hilfe);
-  ASSERT_NE(w, nullptr);
-  const TRect c = w->ClientRect();
-  const TPoint p = w->ClientToScreen(Point(c.Left + c.Width() / 2, c.Top + c.Height() / 2));
-  DragCommand("Beenden1", QPoint(p.X, p.Y));
-  EXPECT_EQ(Names(hilfe->ItemLinks()), std::vector<std::string>{"Beenden1"});
+  struct TCase {
+    bool hidden;  // the link is kept, hidden; else the bar has no links
+    int cursor;
+    std::vector<std::string> after;
+  };
+  for (const TCase& t : {TCase{true, crzbBarDragNoDrop, {"Inhalt1"}}, TCase{false, crzbBarDragCopy, {"Beenden1"}}}) {
+    if (t.hidden)
+      hilfe->ItemLinks().Items(0)->SetVisible(false);
+    else
+      hilfe->ItemLinks().Clear();
+    hilfe->GetBarControl()->RebuildLayout();
+    QApplication::processEvents();
+    TzbBarControl* w = D().WindowOf(hilfe);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ItemLinks().ShownLinks().empty());
+    const TRect c = w->ClientRect();
+    const TPoint p = w->ClientToScreen(Point(c.Left + c.Width() / 2, c.Top + c.Height() / 2));
+    DragCommand("Beenden1", QPoint(p.X, p.Y), [&] { EXPECT_EQ(TzbBarDragAndDrop::Current()->Cursor(), t.cursor); });
+    EXPECT_EQ(Names(hilfe->ItemLinks()), t.after) << t.hidden;
+  }
 }
 
 TEST_F(BarCustomizingTest, TheControlUnderTheDragIsSelectedAndStaysSelectedWhenTheDragIsCancelled) {

@@ -146,6 +146,56 @@ TEST_F(BarLayout, DamagedLayoutsFallBackToTheFormsOwn) {
   EXPECT_TRUE(ItemNames(demo.Toolbars[3]->ItemLinks()).empty());  // its only link named no item
 }
 
+// The demo form built with "Beenden" of its "&Projekt" menu and the main menu's "&Hilfe" not among
+// the recently used links: after the user marked them as recently used, a reset of the main menu bar
+// and the reset of the usage data each give them back the form's own marking, and the personalized
+// menu hides "Beenden" again.
+TEST_F(BarLayout, ResetsGiveTheLinksBackTheRecentUseTheFormGaveThem) {
+  BarDemoWindow demo;
+  TzbBarManager& m = *demo.Manager;
+  m.MenusShowRecentItemsFirst = true;
+  const TzbBarItemLinks& projekt = *SubItemLinksOf(*demo.Item("Datei1"));
+  const TzbBarItemLinks& menuBar = demo.MainMenu->ItemLinks();
+  // The links are asked for each time: a reset builds them anew.
+  auto beenden = [&] { return projekt.Items(projekt.Count() - 1); };
+  auto hilfe = [&] { return menuBar.Items(menuBar.Count() - 1); };
+  ASSERT_EQ(beenden()->Item()->Name, "Beenden1");
+  ASSERT_EQ(hilfe()->Item()->Name, "Hilfe1");
+  beenden()->SetMostRecentlyUsed(false);
+  hilfe()->SetMostRecentlyUsed(false);
+  m.Loaded();  // the form's Loaded step takes the links as built
+  auto beendenShown = [&] {
+    TCustomzbBarControl::MenusExpanded() = false;
+    demo.ClickControl(*demo.MenuBarEntry("Datei1"));
+    TzbBarSubMenuControl* menu = demo.MenuOf("Datei1");
+    EXPECT_NE(menu, nullptr);
+    const bool shown = menu && demo.ControlIn(menu, "Beenden1");
+    demo.Key(Qt::Key_Escape);
+    demo.Key(Qt::Key_Escape);
+    return shown;
+  };
+  auto markUsed = [&] {
+    beenden()->SetMostRecentlyUsed(true);
+    hilfe()->SetMostRecentlyUsed(true);
+    EXPECT_TRUE(beendenShown());
+  };
+  EXPECT_FALSE(beendenShown());
+
+  markUsed();
+  demo.MainMenu->Reset();
+  EXPECT_FALSE(beenden()->MostRecentlyUsed());
+  EXPECT_FALSE(hilfe()->MostRecentlyUsed());
+  EXPECT_FALSE(beendenShown());
+
+  markUsed();
+  SetMessageDlgHook([](const QString&, const QString&, unsigned) { return IDYES; });
+  m.ResetUsageData();
+  SetMessageDlgHook({});
+  EXPECT_FALSE(beenden()->MostRecentlyUsed());
+  EXPECT_FALSE(hilfe()->MostRecentlyUsed());
+  EXPECT_FALSE(beendenShown());
+}
+
 TEST_F(BarLayout, SavingReplacesOnlyTheLayoutsOwnSections) {
   {
     TzbBarIniFile ini(file);
