@@ -59,7 +59,8 @@ TzbBarItemLink::~TzbBarItemLink() {
   for (TzbBarItemLink* derived : fDerivedLinks) derived->SourceLink = nullptr;
   ResetObjectLinks(this);
   CustomizingLinkGone(this);
-  if (fControl) fOwner->Manager().ForgetSelectedItem(fControl.get());
+  // The control was selected in its window's manager (a merged menu's window belongs to the form's).
+  if (fControl) fControl->Parent().Manager().ForgetSelectedItem(fControl.get());
 }
 
 void TzbBarItemLink::SetSourceLink(TzbBarItemLink* source) {
@@ -289,7 +290,7 @@ void TzbBarItemLink::DestroyControl() {
   TzbBarWindow& w = fControl->Parent();
   if (w.SelectedControl() == fControl.get()) w.DeselectControl();
   w.ControlGoes(*fControl);
-  fOwner->Manager().ForgetSelectedItem(fControl.get());
+  w.Manager().ForgetSelectedItem(fControl.get());
   // The control going ends its editing, which runs the item's handlers: they may free this link,
   // so the control is released from it first and nothing of the link is read after.
   std::unique_ptr<TzbBarItemControl> going = std::move(fControl);
@@ -652,8 +653,14 @@ void TzbBarItemLinks::ClearItemRects() {
 }
 
 void TzbBarItemLinks::CreateBarControl() {
-  if (BarControl() || !fManager->WindowFactory) return;
-  fWindow = fManager->WindowFactory(*this);
+  if (BarControl()) return;
+  // A drop-down menu belongs to the manager of the link through which its sub-item is open: a
+  // merged child's menu opened from the form's bar takes the form's look.
+  TzbBarManager* manager = fManager;
+  if (fKind == okSubItem && fItem)
+    if (TzbBarItemLink* opener = fItem->CurItemLink()) manager = &opener->Collection().Manager();
+  if (!manager->WindowFactory) return;
+  fWindow = manager->WindowFactory(*this);
   if (!fWindow) return;
   for (TzbBarItemLink* l : fShown) l->CreateControl();
   fWindow->ControlsCreated();
