@@ -166,7 +166,6 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // while the menu is open.
   void ExpandContainers();
   void CollapseContainers();
-  bool IsExpandedContainer(const TzbBarItemLink* link) const;
   int fDropArrowWidth = 11, fExpandHeight = 0, fGlyphReference = 19;
   TPoint fRequested;
   bool fFlippedLeft = false, fFlippedUp = false;
@@ -179,6 +178,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   struct TExpanded {
     TzbBarItemLink* Link;
     int Index;
+    int Recent;  // the recent place of a link taken out of the links while expanded; -1 when it stayed
   };
   std::vector<TExpanded> fExpanded;
   bool fExpanding = false;

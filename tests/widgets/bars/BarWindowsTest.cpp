@@ -590,6 +590,48 @@ TEST_F(BarWindows, TheRecentFilesListShowsItsEntriesInPlaceAndReportsTheClickedO
 namespace zyn {
 namespace {
 
+// While the list's entries stand in its place, the list's own link is out of the menu's links: it
+// answers no accelerator. Closed, the menu has it back at its place, its recent place too.
+TEST_F(BarWindows, AnExpandedListAnswersNoAcceleratorAndComesBackWhenTheMenuCloses) {
+  auto* mru = static_cast<TzbBarMRUListItem*>(Item("MRU"));
+  mru->SetCaption("&Liste");
+  TzbBarItemLinks& links = *SubItemLinksOf(*Item("NOpen"));
+  TzbBarItemLink* own = links.Items(0);
+  ASSERT_EQ(own->Item(), mru);
+  links.Items(1)->UseLink(true);  // "Zuletzt1" first in the recent list
+  const std::vector<TzbBarItemLink*> recent = links.RecentList();
+  OpenProjekt();
+  ClickControl(*InMenu("Datei1", "NOpen"));
+  TzbBarSubMenuControl* menu = MenuOf("NOpen");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(links.IndexOf(own), -1);
+  EXPECT_EQ(links.FindAccelerator('L', 0, nullptr), nullptr);
+  Events.clear();
+  Key(Qt::Key_L);
+  EXPECT_TRUE(Events.empty());
+  EXPECT_EQ(MenuOf("NOpen"), menu);
+  EXPECT_EQ(mru->ItemIndex, -1);
+  // The entries still run.
+  Key(Qt::Key_2);
+  EXPECT_EQ(mru->ItemIndex, 1);
+  EXPECT_TRUE(ChainClosed());
+  ASSERT_EQ(links.Count(), 2);
+  EXPECT_EQ(links.Items(0), own);
+  EXPECT_EQ(links.RecentList(), recent);
+  // The list freed while its entries stand in its place takes its link along (the menu closes
+  // without reading it).
+  OpenProjekt();
+  ClickControl(*InMenu("Datei1", "NOpen"));
+  ASSERT_NE(MenuOf("NOpen"), nullptr);
+  Manager->FreeItem(mru);
+  QApplication::processEvents();
+  ASSERT_NE(TCustomzbBarControl::ActiveBarControl(), nullptr);
+  TCustomzbBarControl::ActiveBarControl()->HideAll();
+  EXPECT_EQ(MenuOf("NOpen"), nullptr);
+  for (int i = 0; i < links.Count(); ++i) EXPECT_NE(links.Items(i)->Item()->Name, "MRU");
+  EXPECT_EQ(links.Items(links.Count() - 1)->Item()->Name, "Zuletzt1");
+}
+
 TEST_F(BarWindows, ARightClickOutsideTheOpenMenusClosesThem) {
   OpenProjekt();
   ASSERT_NE(MenuOf("Datei1"), nullptr);
