@@ -294,6 +294,11 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   UpdateFont();  // the window it was opened from is known now
   SetActive(true);
   DestroyItemControls();
+  ShowPlaced(AnimationAllowed);
+  PlayBarSound(0);
+}
+
+void TzbBarSubMenuControl::ShowPlaced(bool animate) {
   ExpandContainers();
   CreateItemControls();
   ApplyRecentLimit();
@@ -302,7 +307,7 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   Place();
   Invalidate();
   const TzbBarMenuAnimations animation = ChooseAnimation();
-  if ((animation == maUnfold || animation == maSlide) && AnimationAllowed && !fLinks->VisibleLinks().empty() &&
+  if ((animation == maUnfold || animation == maSlide) && animate && !fLinks->VisibleLinks().empty() &&
       !fManager->IsCustomizing())
     StartAnimation(animation);
   else if (animation == maFade)
@@ -310,7 +315,6 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   fWidget->show();
   UpdateShadow();
   if (ShowsExpandButton() && fManager->ShowFullMenusAfterDelay) StartExpandTimer(ExpandDelay);
-  PlayBarSound(0);
 }
 
 // ---------------------------------------------------------------- personalized menus
@@ -368,7 +372,7 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
     QObject::connect(timer, &QTimer::timeout, [self]() {
       if (!IsBarControlAlive(self)) return;
       if (!self->fExpandHotOnly) {
-        if (!self->ChildMenu) self->Expand();
+        self->Expand();  // also while a sub-menu is open: it closes as the menu is made anew
         return;
       }
       // Restarted by a selection change: the expand button only offers itself.
@@ -384,18 +388,19 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
 void TzbBarSubMenuControl::Expand() {
   if (fExpandTimer) static_cast<QTimer*>(fExpandTimer)->stop();
   fExpandHot = false;
-  if (!ShowsExpandButton()) return;
+  if (!ShowsExpandButton() || !fWidget) return;
   WaitForAnimation();
   MenusExpanded() = true;
-  fLinks->SetRecentLimit(-1);
-  CreateItemControls();
-  Place();
-  Invalidate();
-  // The menu shown again with all its links unfolds or slides out as a menu that opens.
-  if (const TzbBarMenuAnimations animation = ChooseAnimation();
-      (animation == maUnfold || animation == maSlide) && !fLinks->VisibleLinks().empty() && !fManager->IsCustomizing())
-    StartAnimation(animation);
-  UpdateShadow();
+  // The menu is made anew in place: its sub-menu closes, its entries are created again for all its
+  // links, and it is placed at its requested position and shown again (unfolding or sliding out as
+  // a menu that opens). The selected link stays selected.
+  CloseChildMenu();
+  if (!IsBarControlAlive(this)) return;
+  TzbBarItemLink* selected = fSelected ? &fSelected->Link() : nullptr;
+  DestroyItemControls();
+  CollapseContainers();
+  ShowPlaced(true);
+  if (selected && fLinks->IndexOf(selected) >= 0 && selected->Control()) SelectItem(selected->Control());
 }
 
 void TzbBarSubMenuControl::RebuildLayout() {

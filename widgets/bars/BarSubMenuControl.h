@@ -166,6 +166,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // while the menu is open.
   void ExpandContainers();
   void CollapseContainers();
+  // Lays the entries out for the links shown now, places the window at its requested position and
+  // shows it (animated when allowed); the delay that expands a personalized menu starts.
+  void ShowPlaced(bool animate);
   int fDropArrowWidth = 11, fExpandHeight = 0, fGlyphReference = 19;
   TPoint fRequested;
   bool fFlippedLeft = false, fFlippedUp = false;

@@ -1042,6 +1042,45 @@ TEST_F(PersonalizedMenus, AnotherSelectionRestartsTheDelayWhichThenOnlyOffersThe
   Key(Qt::Key_Escape);
 }
 
+// Resting on the expand button expands the menu also while one of its sub-menus is open (opened
+// meanwhile with the keys): the menu is made anew with all its entries (the sub-menu closes with
+// it) at its place.
+TEST_F(PersonalizedMenus, RestingOnTheExpandButtonExpandsTheMenuAlsoWhileASubMenuIsOpen) {
+  TzbBarItemLinks& links = *SubItemLinksOf(*Item("Datei1"));
+  for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
+  for (int n = 0; n < 10; ++n) {
+    links.Items(0)->UseLink(true);  // "Neu1"
+    links.Items(2)->UseLink(true);  // "NOpen"
+  }
+  const int saved = TzbBarSubMenuControl::ExpandDelay;
+  TzbBarSubMenuControl::ExpandDelay = 600000;  // only the expand button expands here
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_TRUE(menu && menu->ShowsExpandButton());
+  const TRect placed = menu->WindowRect();
+  const TRect button = menu->ExpandButtonRect();
+  const TPoint at = menu->ClientToScreen(Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  Move(QPoint(at.X, at.Y));
+  ASSERT_TRUE(menu->ExpandButtonHot());
+  // With the pointer resting there the keys select "NOpen" and open its menu.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(menu->SelectedControl(), ControlIn(menu, "NOpen"));
+  Key(Qt::Key_Right);
+  ASSERT_NE(MenuOf("NOpen"), nullptr);
+  ASSERT_FALSE(TCustomzbBarControl::MenusExpanded());
+  EXPECT_TRUE(QTest::qWaitFor([] { return TCustomzbBarControl::MenusExpanded(); }, 3000));
+  TzbBarSubMenuControl::ExpandDelay = saved;
+  ASSERT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_EQ(menu->ItemLinks().ShownLinks().size(), menu->ItemLinks().VisibleLinks().size());
+  EXPECT_FALSE(menu->ShowsExpandButton());
+  EXPECT_EQ(MenuOf("NOpen"), nullptr);
+  EXPECT_EQ(menu->WindowRect().TopLeft(), placed.TopLeft());
+  EXPECT_NE(ControlIn(menu, "Beenden1"), nullptr);
+  EXPECT_TRUE(menu->Widget()->isVisible());
+  menu->HideAll();
+}
+
 TEST_F(PersonalizedMenus, TheAcceleratorOfAHiddenEntryShowsTheWholeMenuAndRunsIt) {
   TzbBarItemLinks& links = SubItemLinksOf(*Item("Datei1"))[0];
   for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
