@@ -54,7 +54,10 @@ bool ShowBarHelpAt(TzbBarManager& manager, const TPoint& screenPoint) {
   if (!w || &w->Manager() != &manager || w->IsMenuWindow()) return false;
   TzbBarItemControl* c = w->ControlAt(w->ScreenToClient(screenPoint));
   if (!c || !c->Enabled()) return false;
-  Deliver(manager, RequestFor(*c, manager.Form()));
+  // An entry without help asks for none: the key stays the form's.
+  const TzbBarHelpRequest request = RequestFor(*c, manager.Form());
+  if (request.HelpContext == 0) return false;
+  Deliver(manager, request);
   return true;
 }
 

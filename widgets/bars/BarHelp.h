@@ -24,7 +24,7 @@ struct TzbBarHelpRequest {
 // of the found entry is asked for. Always takes the key.
 void ShowActiveBarHelp(TCustomzbBarControl& head);
 // F1 over a bar window without open menu: the help of the item under the point; false when there
-// is no enabled item control of this manager's windows there.
+// is no enabled item control of this manager's windows there, or its item has no help.
 bool ShowBarHelpAt(TzbBarManager& manager, const TPoint& screenPoint);
 // The help button of the customizing form: the manager's own help context (nothing when 0) goes
 // to the form as F1 help does, the tip below the button (position, screen).

@@ -32,7 +32,14 @@ bool ControlAlive(TCustomzbBarControl* window, const TzbBarItemControl* control)
   return false;
 }
 
-bool ItemAlive(TzbBarManager& m, const TzbBarItem* item) { return m.IndexOfItem(item) >= 0; }
+// Whether a live manager still holds the item (the pointer is not dereferenced). A merged child's
+// item shows on the bars and menus of the form's manager, so the window's manager need not be the
+// item's: every live manager is asked.
+bool ItemAlive(const TzbBarItem* item) {
+  for (int i = 0; i < TzbBarManagerList::Count(); ++i)
+    if (TzbBarManagerList::Items(i)->IndexOfItem(item) >= 0) return true;
+  return false;
+}
 
 TzbBarButton* AsButton(TzbBarItem& item) {
   return item.InheritsFrom(TzbBarButton::kClassName) ? static_cast<TzbBarButton*>(&item) : nullptr;
@@ -195,7 +202,6 @@ void TzbBarItemControl::Click(bool byMouse) {
 void TzbBarItemControl::DoClick() {
   TzbBarWindow& parent = Parent();
   TCustomzbBarControl* w = BarWindowOf(*this);
-  TzbBarManager& m = parent.Manager();
   TzbBarItem* item = &Item();
   TzbBarItemLink* src = &SourceLink();
   TzbBarItemLink* own = &Link();
@@ -218,10 +224,10 @@ void TzbBarItemControl::DoClick() {
   }
   const bool kept = SurvivesHandler(*this, w, [&] {
     if (closes) parent.HideAll();
-    if (clicks && ItemAlive(m, item)) {
+    if (clicks && ItemAlive(item)) {
       item->ClickItemLink = src;
       item->DirectClick();
-      if (ItemAlive(m, item)) item->ClickItemLink = nullptr;
+      if (ItemAlive(item)) item->ClickItemLink = nullptr;
     }
   });
   if (pressedHere && kept) Pressed = false;
@@ -609,7 +615,7 @@ void TzbBarSubItemControl::OpenMenu() {
     if (!ControlAlive(w, this)) return;
   }
   item.DirectClick();
-  if (!ControlAlive(w, this) || !ItemAlive(m, &item)) return;
+  if (!ControlAlive(w, this) || !ItemAlive(&item)) return;
   if (w->ChildMenu && w->ChildMenu->OwnerControl != this) {
     TzbBarSubMenuControl* other = w->ChildMenu;
     if (other->OwnerControl)
@@ -632,9 +638,8 @@ void TzbBarSubItemControl::OpenMenu() {
     // The sub-item's side strip: BarSize wide, painted by its OnPaintBar.
     auto* si = static_cast<TCustomzbBarSubItem*>(&item);
     menu->SideStrip = si->BarSize();
-    TzbBarManager* manager = &m;
-    menu->OnPaintSideStrip = [manager, si](TCanvas& canvas, const TRect& r) {
-      if (ItemAlive(*manager, si)) si->DoPaintBar(canvas, r);
+    menu->OnPaintSideStrip = [si](TCanvas& canvas, const TRect& r) {
+      if (ItemAlive(si)) si->DoPaintBar(canvas, r);
     };
   }
   const TRect r = w->GetItemRect(this);
@@ -739,9 +744,8 @@ void TzbBarContainerItemControl::MenuOpening() {
 void TzbBarContainerItemControl::MenuCreated(TzbBarSubMenuControl& menu) {
   auto* container = dynamic_cast<TCustomzbBarContainerItem*>(&Item());
   if (!container || Parent().IsMenuWindow()) return;
-  TzbBarManager* manager = &Parent().Manager();
-  menu.OnCloseUp = [manager, container] {
-    if (!ItemAlive(*manager, container)) return;
+  menu.OnCloseUp = [container] {
+    if (!ItemAlive(container)) return;
     container->DeleteListedItemLinks(container->ItemLinks(), 0);
     container->NeedsClear = true;
   };

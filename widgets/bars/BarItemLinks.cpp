@@ -59,7 +59,8 @@ TzbBarItemLink::~TzbBarItemLink() {
   for (TzbBarItemLink* derived : fDerivedLinks) derived->SourceLink = nullptr;
   ResetObjectLinks(this);
   CustomizingLinkGone(this);
-  if (fControl) fOwner->Manager().ForgetSelectedItem(fControl.get());
+  // The control was selected in its window's manager (a merged menu's window belongs to the form's).
+  if (fControl) fControl->Parent().Manager().ForgetSelectedItem(fControl.get());
 }
 
 void TzbBarItemLink::SetSourceLink(TzbBarItemLink* source) {
@@ -289,7 +290,7 @@ void TzbBarItemLink::DestroyControl() {
   TzbBarWindow& w = fControl->Parent();
   if (w.SelectedControl() == fControl.get()) w.DeselectControl();
   w.ControlGoes(*fControl);
-  fOwner->Manager().ForgetSelectedItem(fControl.get());
+  w.Manager().ForgetSelectedItem(fControl.get());
   // The control going ends its editing, which runs the item's handlers: they may free this link,
   // so the control is released from it first and nothing of the link is read after.
   std::unique_ptr<TzbBarItemControl> going = std::move(fControl);
@@ -356,9 +357,30 @@ TzbBarItemLink* TzbBarItemLinks::Insert(int index) {
   return raw;
 }
 
+namespace {
+
+template <class TOwned>
+auto FindOwned(TOwned& links, const TzbBarItemLink* link) {
+  return std::find_if(links.begin(), links.end(), [link](const auto& l) { return l.get() == link; });
+}
+
+}  // namespace
+
 void TzbBarItemLinks::Delete(TzbBarItemLink* link) {
   const int index = IndexOf(link);
-  if (index < 0) return;
+  if (index < 0) {
+    // A link taken out while its container's entries stand in its place goes with its item.
+    const auto out = FindOwned(fTakenOut, link);
+    if (out == fTakenOut.end()) return;
+    link->DestroyControl();
+    if (TzbBarItem* item = link->fItem) {
+      auto& l = item->fLinks;
+      l.erase(std::remove(l.begin(), l.end(), link), l.end());
+    }
+    std::unique_ptr<TzbBarItemLink> owned = std::move(*out);
+    fTakenOut.erase(out);
+    return;
+  }
   if (!fManager->IsDestroying() && fManager->OnItemLinkDelete) fManager->OnItemLinkDelete(*fManager, *link);
   // The link dragged away in customizing leaves its group separator where it was: the next visible
   // link takes over its group start, or gives up its own when the dragged link was the first.
@@ -389,6 +411,7 @@ void TzbBarItemLinks::Delete(TzbBarItemLink* link) {
 
 void TzbBarItemLinks::Clear() {
   fClearing = true;
+  while (!fTakenOut.empty()) Delete(fTakenOut.back().get());
   while (!fLinks.empty()) Delete(fLinks.back().get());
   fClearing = false;
   fAvailable.clear();
@@ -406,6 +429,33 @@ int TzbBarItemLinks::IndexOf(const TzbBarItemLink* link) const {
   for (int i = 0; i < Count(); ++i)
     if (fLinks[i].get() == link) return i;
   return -1;
+}
+
+int TzbBarItemLinks::TakeOut(TzbBarItemLink* link) {
+  const int index = IndexOf(link);
+  if (index < 0) return -1;
+  link->DestroyControl();
+  const auto at = std::find(fRecent.begin(), fRecent.end(), link);
+  const int recent = static_cast<int>(at - fRecent.begin());
+  if (at != fRecent.end()) fRecent.erase(at);
+  fTakenOut.push_back(std::move(fLinks[index]));
+  fLinks.erase(fLinks.begin() + index);
+  Update();
+  return recent;
+}
+
+bool TzbBarItemLinks::PutBack(TzbBarItemLink* link, int index, int recentIndex) {
+  const auto out = FindOwned(fTakenOut, link);
+  if (out == fTakenOut.end()) return false;
+  fLinks.insert(fLinks.begin() + std::clamp(index, 0, Count()), std::move(*out));
+  fTakenOut.erase(out);
+  fRecent.insert(fRecent.begin() + std::clamp(recentIndex, 0, static_cast<int>(fRecent.size())), link);
+  Update();
+  return true;
+}
+
+bool TzbBarItemLinks::IsTakenOut(const TzbBarItemLink* link) const {
+  return FindOwned(fTakenOut, link) != fTakenOut.end();
 }
 
 void TzbBarItemLinks::Move(int curIndex, int newIndex) {
@@ -658,8 +708,14 @@ void TzbBarItemLinks::ClearItemRects() {
 }
 
 void TzbBarItemLinks::CreateBarControl() {
-  if (BarControl() || !fManager->WindowFactory) return;
-  fWindow = fManager->WindowFactory(*this);
+  if (BarControl()) return;
+  // A drop-down menu belongs to the manager of the link through which its sub-item is open: a
+  // merged child's menu opened from the form's bar takes the form's look.
+  TzbBarManager* manager = fManager;
+  if (fKind == okSubItem && fItem)
+    if (TzbBarItemLink* opener = fItem->CurItemLink()) manager = &opener->Collection().Manager();
+  if (!manager->WindowFactory) return;
+  fWindow = manager->WindowFactory(*this);
   if (!fWindow) return;
   for (TzbBarItemLink* l : fShown) l->CreateControl();
   fWindow->ControlsCreated();

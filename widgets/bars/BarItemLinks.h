@@ -150,6 +150,14 @@ class TzbBarItemLinks {
   void CompactRecentList();
   void MoveInRecentList(TzbBarItemLink* link, int index);
 
+  // A container's own link leaves the links while a menu shows the container's entries in its
+  // place: TakeOut returns its recent place (-1 when the link is not here); PutBack returns it to
+  // its index and recent place (false when it is gone meanwhile). A link taken out is still owned
+  // here: freeing its item or the collection frees it.
+  int TakeOut(TzbBarItemLink* link);
+  bool PutBack(TzbBarItemLink* link, int index, int recentIndex);
+  bool IsTakenOut(const TzbBarItemLink* link) const;
+
   // Keyboard.
   bool IsShortCut(TShortCut shortCut);
   TzbBarItemLink* FindAccelerator(int key, unsigned shift, TzbBarItemLink* startLink) const;
@@ -185,6 +193,7 @@ class TzbBarItemLinks {
   TzbBar* fBar;
   TzbBarItem* fItem;
   std::vector<std::unique_ptr<TzbBarItemLink>> fLinks;
+  std::vector<std::unique_ptr<TzbBarItemLink>> fTakenOut;
   std::vector<TzbBarItemLink*> fAvailable, fVisible, fShown, fRecent;
   int fRecentLimit = -1;
   int fSavedRecentLimit = -1;

@@ -586,7 +586,10 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
   if (fManager->IsCustomizing() || fManager->Designing) return false;
 
   const unsigned shift = ShiftOf(e->modifiers());
-  if (down && ownForm && key == Qt::Key_F1 && shift == 0 && ShowBarHelpAt(*fManager, BarCursorPos())) return true;
+  // F1 is a help request at the pointer's own place: over an entry of a bar window it asks for that
+  // entry's help; over any other window it is that window's key.
+  if (down && ownForm && key == Qt::Key_F1 && shift == 0 && ShowBarHelpAt(*fManager, FromQPoint(QCursor::pos())))
+    return true;
   if (down) {
     if (key == Qt::Key_Alt) {
       k.AltPending = true;

@@ -107,8 +107,14 @@ void TzbBarSubMenuControl::ExpandContainers() {
     seen.push_back(item);
     const int before = fLinks->Count();
     container->AddListedItemLinks(*fLinks, i + 1, link, first);
-    fExpanded.push_back({link, i});
-    i += fLinks->Count() - before;
+    const int added = fLinks->Count() - before;
+    // A container with a fixed group start (every one but the in-place sub-item) leaves the links
+    // while its entries stand in its place, so it answers no accelerator; the walk goes on at its
+    // place.
+    int recent = -1;
+    if (container->HasFixedBeginGroup()) recent = fLinks->TakeOut(link);
+    fExpanded.push_back({link, i, recent});
+    i += recent >= 0 ? added - 1 : added;
   }
   fExpanding = false;
 }
@@ -120,22 +126,18 @@ void TzbBarSubMenuControl::CollapseContainers() {
   fExpanded.clear();
   for (auto it = expanded.rbegin(); it != expanded.rend(); ++it) {
     TzbBarItemLink* link = it->Link;
-    if (fLinks->IndexOf(link) != it->Index || !link->Item()) continue;
-    static_cast<TCustomzbBarContainerItem*>(link->Item())->DeleteListedItemLinks(*fLinks, it->Index + 1);
+    const bool takenOut = it->Recent >= 0;
+    // A link freed meanwhile (with its item) is neither back nor in the links.
+    if (takenOut ? !fLinks->IsTakenOut(link) : fLinks->IndexOf(link) != it->Index) continue;
+    if (!link->Item()) continue;
+    static_cast<TCustomzbBarContainerItem*>(link->Item())
+        ->DeleteListedItemLinks(*fLinks, it->Index + (takenOut ? 0 : 1));
+    if (takenOut) fLinks->PutBack(link, it->Index, it->Recent);
   }
   for (const TExpanded& e : expanded)
     if (fLinks->IndexOf(e.Link) >= 0 && e.Link->Item())
       static_cast<TCustomzbBarContainerItem*>(e.Link->Item())->NeedsClear = true;
   fExpanding = false;
-}
-
-bool TzbBarSubMenuControl::IsExpandedContainer(const TzbBarItemLink* link) const {
-  // A container without a fixed group start (the in-place sub-item) keeps its own entry above
-  // its listed links.
-  for (const TExpanded& e : fExpanded)
-    if (e.Link == link)
-      return !link->Item() || static_cast<const TCustomzbBarContainerItem*>(link->Item())->HasFixedBeginGroup();
-  return false;
 }
 
 void TzbBarSubMenuControl::PostRecalculate() {
@@ -161,7 +163,6 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     TzbBarItemLink* link = shown[i];
     TzbBarItemControl* c = link->Control();
     if (!c) continue;
-    if (IsExpandedContainer(link)) continue;  // its entries stand in its place
     const bool nonRecent =
         RecentMode() && MenusExpanded() && fRecentCount >= 0 && link->RecentIndex() >= fRecentCount;
     // A block of less used entries (or the first entry after one) starts one pixel lower where the
@@ -184,9 +185,7 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     std::vector<TzbBarItemLink*> laid;
     for (std::size_t i = static_cast<std::size_t>(std::max(0, fTopIndex)); i < shown.size(); ++i)
       if (!IsRectEmpty(shown[i]->ItemRect)) laid.push_back(shown[i]);
-    std::size_t remaining = 0;
-    for (std::size_t i = static_cast<std::size_t>(std::max(0, fTopIndex)); i < shown.size(); ++i)
-      if (!IsExpandedContainer(shown[i])) ++remaining;
+    const std::size_t remaining = shown.size() - std::min(shown.size(), static_cast<std::size_t>(std::max(0, fTopIndex)));
     fUpShown = fTopIndex > 0 && !laid.empty();
     fDownShown = laid.size() < remaining && !laid.empty();
     fUpRect = fDownRect = TRect{};
@@ -295,6 +294,11 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   UpdateFont();  // the window it was opened from is known now
   SetActive(true);
   DestroyItemControls();
+  ShowPlaced(AnimationAllowed);
+  PlayBarSound(0);
+}
+
+void TzbBarSubMenuControl::ShowPlaced(bool animate) {
   ExpandContainers();
   CreateItemControls();
   ApplyRecentLimit();
@@ -303,7 +307,7 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   Place();
   Invalidate();
   const TzbBarMenuAnimations animation = ChooseAnimation();
-  if ((animation == maUnfold || animation == maSlide) && AnimationAllowed && !fLinks->VisibleLinks().empty() &&
+  if ((animation == maUnfold || animation == maSlide) && animate && !fLinks->VisibleLinks().empty() &&
       !fManager->IsCustomizing())
     StartAnimation(animation);
   else if (animation == maFade)
@@ -311,7 +315,6 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   fWidget->show();
   UpdateShadow();
   if (ShowsExpandButton() && fManager->ShowFullMenusAfterDelay) StartExpandTimer(ExpandDelay);
-  PlayBarSound(0);
 }
 
 // ---------------------------------------------------------------- personalized menus
@@ -369,7 +372,7 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
     QObject::connect(timer, &QTimer::timeout, [self]() {
       if (!IsBarControlAlive(self)) return;
       if (!self->fExpandHotOnly) {
-        if (!self->ChildMenu) self->Expand();
+        self->Expand();  // also while a sub-menu is open: it closes as the menu is made anew
         return;
       }
       // Restarted by a selection change: the expand button only offers itself.
@@ -385,18 +388,19 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
 void TzbBarSubMenuControl::Expand() {
   if (fExpandTimer) static_cast<QTimer*>(fExpandTimer)->stop();
   fExpandHot = false;
-  if (!ShowsExpandButton()) return;
+  if (!ShowsExpandButton() || !fWidget) return;
   WaitForAnimation();
   MenusExpanded() = true;
-  fLinks->SetRecentLimit(-1);
-  CreateItemControls();
-  Place();
-  Invalidate();
-  // The menu shown again with all its links unfolds or slides out as a menu that opens.
-  if (const TzbBarMenuAnimations animation = ChooseAnimation();
-      (animation == maUnfold || animation == maSlide) && !fLinks->VisibleLinks().empty() && !fManager->IsCustomizing())
-    StartAnimation(animation);
-  UpdateShadow();
+  // The menu is made anew in place: its sub-menu closes, its entries are created again for all its
+  // links, and it is placed at its requested position and shown again (unfolding or sliding out as
+  // a menu that opens). The selected link stays selected.
+  CloseChildMenu();
+  if (!IsBarControlAlive(this)) return;
+  TzbBarItemLink* selected = fSelected ? &fSelected->Link() : nullptr;
+  DestroyItemControls();
+  CollapseContainers();
+  ShowPlaced(true);
+  if (selected && fLinks->IndexOf(selected) >= 0 && selected->Control()) SelectItem(selected->Control());
 }
 
 void TzbBarSubMenuControl::RebuildLayout() {

@@ -166,7 +166,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // while the menu is open.
   void ExpandContainers();
   void CollapseContainers();
-  bool IsExpandedContainer(const TzbBarItemLink* link) const;
+  // Lays the entries out for the links shown now, places the window at its requested position and
+  // shows it (animated when allowed); the delay that expands a personalized menu starts.
+  void ShowPlaced(bool animate);
   int fDropArrowWidth = 11, fExpandHeight = 0, fGlyphReference = 19;
   TPoint fRequested;
   bool fFlippedLeft = false, fFlippedUp = false;
@@ -179,6 +181,7 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   struct TExpanded {
     TzbBarItemLink* Link;
     int Index;
+    int Recent;  // the recent place of a link taken out of the links while expanded; -1 when it stayed
   };
   std::vector<TExpanded> fExpanded;
   bool fExpanding = false;

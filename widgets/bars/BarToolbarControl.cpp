@@ -1129,7 +1129,15 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       w->raise();
       Shadow().PlaceBelowOwner();
     }
-  if (fManager->Customizing() && CustomizingMouseDown(*this, p, button == mbRight)) return;
+  if (fManager->Customizing()) {
+    // A left press on an entry of a bar that is not in menu mode enters menu mode with that entry
+    // first; the customizing (selection, frame, drag) follows.
+    if (button == mbLeft && !fActive && !IgnoreNextButtonUp && ClickableAt(p)) {
+      EnterMenuMode(ControlAt(p));
+      if (!IsBarControlAlive(this)) return;
+    }
+    if (CustomizingMouseDown(*this, p, button == mbRight)) return;
+  }
   const TRect in = ClientInsets();
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);
   if (button == mbRight) {

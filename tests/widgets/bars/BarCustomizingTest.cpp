@@ -405,6 +405,43 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   EXPECT_EQ(D().Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
 }
 
+// While customizing, a press on a bar that is not in menu mode puts it into menu mode with the
+// pressed entry selected; a press on another bar takes the menu mode over and clears the first
+// bar's selection.
+TEST_F(BarCustomizingTest, APressWhileCustomizingPutsTheBarIntoMenuModeWithTheEntry) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* dateimenu = D().WindowOf(D().Toolbars[0]);
+  TzbBarItemControl* neu = D().ControlIn(dateimenu, "Neu1");
+  ASSERT_NE(neu, nullptr);
+  ASSERT_FALSE(dateimenu->IsActive());
+  D().ClickControl(*neu);
+  EXPECT_TRUE(dateimenu->IsActive());
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), dateimenu);
+  EXPECT_EQ(dateimenu->SelectedControl(), neu);
+  EXPECT_EQ(CustomizingSelectedLink(), &neu->Link());
+  EXPECT_TRUE(D().Events.empty());
+
+  TzbBarControl* hilfe = D().WindowOf(Hilfe());
+  TzbBarItemControl* other = hilfe->ItemLinks().ShownLinks().front()->Control();
+  ASSERT_NE(other, nullptr);
+  D().ClickControl(*other);
+  EXPECT_TRUE(hilfe->IsActive());
+  EXPECT_EQ(hilfe->SelectedControl(), other);
+  EXPECT_FALSE(dateimenu->IsActive());
+  EXPECT_EQ(dateimenu->SelectedControl(), nullptr);
+  EXPECT_EQ(CustomizingSelectedLink(), &other->Link());
+
+  // A sub-item of the menu bar opens its menu with the press as before, and closes it with the next.
+  TzbBarItemControl* datei = D().MenuBarEntry("Datei1");
+  D().ClickControl(*datei);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl() ? TCustomzbBarControl::ActiveBarControl()->ParentBar : nullptr,
+            D().WindowOf(D().MainMenu));
+  EXPECT_NE(D().MenuOf("Datei1"), nullptr);
+  D().ClickControl(*D().MenuBarEntry("Datei1"));
+  EXPECT_EQ(D().MenuOf("Datei1"), nullptr);
+  EXPECT_TRUE(D().WindowOf(D().MainMenu)->IsActive());
+}
+
 TEST_F(BarCustomizingTest, ACommandDraggedOverAMenuEntryOpensTheMenuAndDropsIntoIt) {
   TzbCommandsListBox* list = ShowCommand("Beenden1");
   ASSERT_NE(list, nullptr);

@@ -5,6 +5,8 @@
 #include "widgets/bars/BarItemLinks.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -82,6 +84,42 @@ TEST_F(BarHelp, F1OverAToolbarButtonWithoutOpenMenuAsksForThatItemsHelpAsAPopupO
   MoveToControl(*ControlIn(WindowOf(Toolbars[0]), "ffnen1"));
   Key(Qt::Key_F1);
   EXPECT_TRUE(Events.empty());
+}
+
+// F1 is a help request at the pointer's own place: over another window it is that window's key,
+// also when the bars last saw the pointer over an entry with help; over an entry without help the
+// key stays the form's as well.
+TEST_F(BarHelp, F1OverAnotherWindowOrAnEntryWithoutHelpReachesTheFocusedWindow) {
+  AddContextMenu();
+  NoteEdit->setFocus();
+  QApplication::processEvents();
+  struct TF1Counter : QObject {
+    int Count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) ++Count;
+      return false;
+    }
+  } counter;
+  NoteEdit->installEventFilter(&counter);
+  TzbBarItemControl* neu = ControlIn(WindowOf(Toolbars[0]), "Neu1");
+  ASSERT_NE(neu, nullptr);
+  MoveToControl(*neu);
+  // The pointer goes on from the button to the edit: the bars only hear that it left them.
+  Move(NoteEdit->mapToGlobal(NoteEdit->rect().center()));
+  Events.clear();
+  Key(Qt::Key_F1);
+  EXPECT_TRUE(Events.empty());
+  EXPECT_EQ(counter.Count, 1);
+  MoveToControl(*ControlIn(WindowOf(Toolbars[0]), "ffnen1"));  // no help
+  Key(Qt::Key_F1);
+  EXPECT_TRUE(Events.empty());
+  EXPECT_EQ(counter.Count, 2);
+  // Over the entry with help the key is the entry's.
+  MoveToControl(*neu);
+  Key(Qt::Key_F1);
+  EXPECT_EQ(Events, (Names{"OnHelp:101"}));
+  EXPECT_EQ(counter.Count, 2);
+  NoteEdit->removeEventFilter(&counter);
 }
 
 }  // namespace

@@ -658,3 +658,54 @@ TEST_F(BarMdi, TheClassicCloseButtonIsFlatOnlyWhenItStandsAlone) {
 
 }  // namespace
 }  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// A child's menu opened from the form's bar takes the look of the form's manager (the manager of
+// the link through which it opens); opened from the child's own bar it keeps the child's look.
+TEST_F(BarMdi, AMergedMenuOpensInTheLookOfTheBarItOpensFrom) {
+  Manager->SetStyle(bmsFlat);
+  ChildForms[1]->Manager->SetStyle(bmsStandard);
+  QApplication::processEvents();
+  TzbBarItem* bearbeiten = ChildForms[1]->Manager->GetItemByName("Bearbeiten2");
+  TzbBarItemLinks* links = SubItemLinksOf(*bearbeiten);
+  auto openFrom = [&](TzbBarControl& bar) -> TCustomzbBarControl* {
+    for (TzbBarItemLink* link : bar.ItemLinks().ShownLinks())
+      if (link->Item() == bearbeiten) {
+        const TRect r = bar.GetItemRect(link->Control());
+        Click(ScreenPointOf(bar, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2)));
+        return dynamic_cast<TCustomzbBarControl*>(links->BarControl());
+      }
+    return nullptr;
+  };
+
+  Maximize(1);
+  TCustomzbBarControl* merged = openFrom(*MenuBarWindow());
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(&merged->Manager(), Manager.get());
+  // Its entries are laid out and painted by the form's painter: the flat look's menu entries.
+  ASSERT_NE(links->Items(0)->Control(), nullptr);
+  EXPECT_EQ(&links->Items(0)->Control()->Parent().Manager(), Manager.get());
+  // Its entries run the child's items.
+  auto* window = static_cast<TCustomzbBarControl*>(merged);
+  const TRect r = window->GetItemRect(links->Items(0)->Control());
+  const TPoint p = window->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  Events.clear();
+  Click(QPoint(p.X, p.Y));
+  EXPECT_EQ(Events, (Names{"OnClick:Ausschneiden2"}));
+  ASSERT_EQ(links->BarControl(), nullptr);
+
+  // Restored, the child's own bar opens the same menu in the child's look.
+  Children[1]->showNormal();
+  QApplication::processEvents();
+  auto* own = dynamic_cast<TzbBarControl*>(ChildForms[1]->MainMenu->GetBarControl());
+  ASSERT_NE(own, nullptr);
+  TCustomzbBarControl* menu = openFrom(*own);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(&menu->Manager(), ChildForms[1]->Manager.get());
+  menu->HideAll();
+}
+
+}  // namespace
+}  // namespace zyn

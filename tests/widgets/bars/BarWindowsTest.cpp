@@ -590,6 +590,48 @@ TEST_F(BarWindows, TheRecentFilesListShowsItsEntriesInPlaceAndReportsTheClickedO
 namespace zyn {
 namespace {
 
+// While the list's entries stand in its place, the list's own link is out of the menu's links: it
+// answers no accelerator. Closed, the menu has it back at its place, its recent place too.
+TEST_F(BarWindows, AnExpandedListAnswersNoAcceleratorAndComesBackWhenTheMenuCloses) {
+  auto* mru = static_cast<TzbBarMRUListItem*>(Item("MRU"));
+  mru->SetCaption("&Liste");
+  TzbBarItemLinks& links = *SubItemLinksOf(*Item("NOpen"));
+  TzbBarItemLink* own = links.Items(0);
+  ASSERT_EQ(own->Item(), mru);
+  links.Items(1)->UseLink(true);  // "Zuletzt1" first in the recent list
+  const std::vector<TzbBarItemLink*> recent = links.RecentList();
+  OpenProjekt();
+  ClickControl(*InMenu("Datei1", "NOpen"));
+  TzbBarSubMenuControl* menu = MenuOf("NOpen");
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(links.IndexOf(own), -1);
+  EXPECT_EQ(links.FindAccelerator('L', 0, nullptr), nullptr);
+  Events.clear();
+  Key(Qt::Key_L);
+  EXPECT_TRUE(Events.empty());
+  EXPECT_EQ(MenuOf("NOpen"), menu);
+  EXPECT_EQ(mru->ItemIndex, -1);
+  // The entries still run.
+  Key(Qt::Key_2);
+  EXPECT_EQ(mru->ItemIndex, 1);
+  EXPECT_TRUE(ChainClosed());
+  ASSERT_EQ(links.Count(), 2);
+  EXPECT_EQ(links.Items(0), own);
+  EXPECT_EQ(links.RecentList(), recent);
+  // The list freed while its entries stand in its place takes its link along (the menu closes
+  // without reading it).
+  OpenProjekt();
+  ClickControl(*InMenu("Datei1", "NOpen"));
+  ASSERT_NE(MenuOf("NOpen"), nullptr);
+  Manager->FreeItem(mru);
+  QApplication::processEvents();
+  ASSERT_NE(TCustomzbBarControl::ActiveBarControl(), nullptr);
+  TCustomzbBarControl::ActiveBarControl()->HideAll();
+  EXPECT_EQ(MenuOf("NOpen"), nullptr);
+  for (int i = 0; i < links.Count(); ++i) EXPECT_NE(links.Items(i)->Item()->Name, "MRU");
+  EXPECT_EQ(links.Items(links.Count() - 1)->Item()->Name, "Zuletzt1");
+}
+
 TEST_F(BarWindows, ARightClickOutsideTheOpenMenusClosesThem) {
   OpenProjekt();
   ASSERT_NE(MenuOf("Datei1"), nullptr);
@@ -998,6 +1040,45 @@ TEST_F(PersonalizedMenus, AnotherSelectionRestartsTheDelayWhichThenOnlyOffersThe
   TzbBarSubMenuControl::ExpandDelay = saved;
   Key(Qt::Key_Escape);
   Key(Qt::Key_Escape);
+}
+
+// Resting on the expand button expands the menu also while one of its sub-menus is open (opened
+// meanwhile with the keys): the menu is made anew with all its entries (the sub-menu closes with
+// it) at its place.
+TEST_F(PersonalizedMenus, RestingOnTheExpandButtonExpandsTheMenuAlsoWhileASubMenuIsOpen) {
+  TzbBarItemLinks& links = *SubItemLinksOf(*Item("Datei1"));
+  for (int i = 0; i < links.Count(); ++i) links.Items(i)->UseCount = 0;
+  for (int n = 0; n < 10; ++n) {
+    links.Items(0)->UseLink(true);  // "Neu1"
+    links.Items(2)->UseLink(true);  // "NOpen"
+  }
+  const int saved = TzbBarSubMenuControl::ExpandDelay;
+  TzbBarSubMenuControl::ExpandDelay = 600000;  // only the expand button expands here
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_TRUE(menu && menu->ShowsExpandButton());
+  const TRect placed = menu->WindowRect();
+  const TRect button = menu->ExpandButtonRect();
+  const TPoint at = menu->ClientToScreen(Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+  Move(QPoint(at.X, at.Y));
+  ASSERT_TRUE(menu->ExpandButtonHot());
+  // With the pointer resting there the keys select "NOpen" and open its menu.
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(menu->SelectedControl(), ControlIn(menu, "NOpen"));
+  Key(Qt::Key_Right);
+  ASSERT_NE(MenuOf("NOpen"), nullptr);
+  ASSERT_FALSE(TCustomzbBarControl::MenusExpanded());
+  EXPECT_TRUE(QTest::qWaitFor([] { return TCustomzbBarControl::MenusExpanded(); }, 3000));
+  TzbBarSubMenuControl::ExpandDelay = saved;
+  ASSERT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_EQ(menu->ItemLinks().ShownLinks().size(), menu->ItemLinks().VisibleLinks().size());
+  EXPECT_FALSE(menu->ShowsExpandButton());
+  EXPECT_EQ(MenuOf("NOpen"), nullptr);
+  EXPECT_EQ(menu->WindowRect().TopLeft(), placed.TopLeft());
+  EXPECT_NE(ControlIn(menu, "Beenden1"), nullptr);
+  EXPECT_TRUE(menu->Widget()->isVisible());
+  menu->HideAll();
 }
 
 TEST_F(PersonalizedMenus, TheAcceleratorOfAHiddenEntryShowsTheWholeMenuAndRunsIt) {
