@@ -925,10 +925,6 @@ bool TCustomzbBarComboControl::EditKeyDown(QKeyEvent& e) {
       return true;
     }
   }
-  if (key == Qt::Key_Escape && fDroppedDown) {
-    SetDroppedDown(false);
-    return true;
-  }
   return TzbBarEditControl::EditKeyDown(e);
 }
 

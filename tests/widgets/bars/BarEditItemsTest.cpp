@@ -185,6 +185,7 @@ TEST_F(BarEditItems, RowsAreMeasuredInTheFontTheDrawHandlerLeftOnTheListCanvas) 
   ASSERT_TRUE(c->DroppedDown());
   EXPECT_EQ(list->height(), 4 + 3 * QFontMetrics(large).height());
   QTest::keyClick(c->Editor(), Qt::Key_Escape);
+  combo->OnDrawItem = nullptr;  // the form draws the entry again when it goes
 }
 
 // Dropping to the right of an item (in menus): a list that does not fit on the right and has more
@@ -414,9 +415,9 @@ TEST_F(BarEditItems, ClosedComboStepsThroughItsEntriesAndReadOnlyNeverDrops) {
   combo->ReadOnly = false;
   QTest::keyClick(c->Editor(), Qt::Key_F4);
   EXPECT_TRUE(c->DroppedDown());
-  QTest::keyClick(c->Editor(), Qt::Key_Escape);  // closes the list, editing goes on
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);  // closes the list and ends the editing
   EXPECT_FALSE(c->DroppedDown());
-  EXPECT_TRUE(c->Focused());
+  EXPECT_FALSE(c->Focused());
 }
 
 // The plain combo kind drops down the window its event gives; keys other than Tab, Enter and Esc
@@ -769,6 +770,29 @@ TEST_F(BarEditItems, OnAToolbarEscReselectsAndTheSystemKeysAndTheRightButtonGoTo
   demo.Key(Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_FALSE(c->Focused());
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+}
+
+// Esc while the combo's list is open ends the editing as Esc does with the list closed: the list
+// closes with it, the typed text is not kept and the combo stays selected.
+TEST_F(BarEditItems, EscWithTheListOpenEndsTheEditing) {
+  demo.Manager->AlwaysSaveText = true;
+  combo->SetItemIndex(1);
+  auto* c = dynamic_cast<TzbBarComboControl*>(StartEditing("Ansicht"));
+  ASSERT_TRUE(c && c->Focused());
+  int closed = 0;
+  combo->OnCloseUp = [&](TzbBarItem&) { ++closed; };
+  demo.Key(Qt::Key_F4);
+  ASSERT_TRUE(c->DroppedDown());
+  demo.Key(Qt::Key_D);
+  EXPECT_EQ(c->Editor()->text(), QStringLiteral("d"));
+  demo.Key(Qt::Key_Escape);
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(combo->ListBox()->isVisible());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(c->Focused());
+  EXPECT_EQ(combo->Text(), "Baum");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(demo.WindowOf(bar)->SelectedControl(), c);
 }
 
 }  // namespace
