@@ -791,8 +791,10 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
     return true;
   }
   if (key == Qt::Key_Escape) {
-    // OnExit may free this control: then nothing is selected.
-    const bool kept = ControlSurvives(*this, [this] { SetFocused(false, true); });
+    // Esc held together with Ctrl or Alt ends the editing as leaving it does (the text is kept
+    // under AlwaysSaveText). OnExit may free this control: then nothing is selected.
+    const bool byEscape = !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool kept = ControlSurvives(*this, [this, byEscape] { SetFocused(false, byEscape); });
     if (kept && w && TCustomzbBarControl::IsBarControlAlive(w)) w->SelectItem(this);
     return true;
   }

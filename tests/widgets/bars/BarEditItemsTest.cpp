@@ -795,6 +795,32 @@ TEST_F(BarEditItems, EscWithTheListOpenEndsTheEditing) {
   EXPECT_EQ(demo.WindowOf(bar)->SelectedControl(), c);
 }
 
+// Esc together with Ctrl or Alt ends the editing as leaving it does: with AlwaysSaveText the typed
+// text is kept. Esc alone never keeps it.
+TEST_F(BarEditItems, EscWithCtrlOrAltKeepsTheTextUnderAlwaysSaveText) {
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    bool Always;
+    const char* Kept;
+  } cases[] = {{Qt::NoModifier, true, "alt"},
+               {Qt::ControlModifier, true, "neu"},
+               {Qt::AltModifier, true, "neu"},
+               {Qt::ControlModifier, false, "alt"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.Modifiers.toInt() << " " << k.Always);
+    demo.Manager->AlwaysSaveText = k.Always;
+    edit->SetText("alt");
+    TzbBarEditControl* c = StartEditing("Suche");
+    ASSERT_TRUE(c && c->Focused());
+    for (int key : {Qt::Key_N, Qt::Key_E, Qt::Key_U}) demo.Key(key);
+    ASSERT_EQ(c->Editor()->text(), QStringLiteral("neu"));
+    demo.Key(Qt::Key_Escape, k.Modifiers);
+    EXPECT_FALSE(c->Focused());
+    EXPECT_EQ(edit->Text(), k.Kept);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
+}
+
 }  // namespace
 }  // namespace zyn
 
