@@ -689,6 +689,7 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     if (!fSavedFocus || !fSavedFocus->isVisible()) fSavedFocus = m.Form();
     CreateEditWindow(*parentWidget);  // the edit window comes with the first editing
     fFocused = true;
+    SystemKeysDown = 0;
     Active = true;
     fEdit->setFont(w->GetFontHandle());  // the bar window's font, its own one included
     fEdit->setMaxLength(Edit().MaxLength() > 0 ? Edit().MaxLength() : std::numeric_limits<int>::max());

@@ -148,7 +148,9 @@ class TzbBarItemLinks {
   void MoveInRecentList(TzbBarItemLink* link, int index);
 
   // Keyboard.
+  // The enabled item with the shortcut runs: true. FindShortCut only names it (nil without one).
   bool IsShortCut(TShortCut shortCut);
+  TzbBarItem* FindShortCut(TShortCut shortCut) const;
   TzbBarItemLink* FindAccelerator(int key, unsigned shift, TzbBarItemLink* startLink) const;
   int GetFitCount() const;
   TzbBarItemLink* FirstSelectable() const;

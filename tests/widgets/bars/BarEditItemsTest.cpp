@@ -772,6 +772,65 @@ TEST_F(BarEditItems, OnAToolbarEscReselectsAndTheSystemKeysAndTheRightButtonGoTo
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
 }
 
+// Keys typed at the form while a combo is edited: Alt+Down and Alt+Up open and close its list, and
+// the editing goes on.
+TEST_F(BarEditItems, AltDownAndAltUpToggleTheListOfTheComboBeingEdited) {
+  auto* c = dynamic_cast<TzbBarComboControl*>(StartEditing("Ansicht"));
+  ASSERT_TRUE(c && c->Focused());
+  demo.Key(Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(c->Focused());
+  ASSERT_TRUE(c->DroppedDown());
+  EXPECT_TRUE(combo->ListBox()->isVisible());
+  demo.Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(c->Focused());
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(combo->ListBox()->isVisible());
+  demo.Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(c->DroppedDown());
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), demo.WindowOf(bar));  // no menu mode of the menu bar
+}
+
+// While an edit is edited, Alt with a key goes to the bars only when an item's shortcut or a menu
+// accelerator answers it; Alt alone enters the menu bar; the release of an Alt that was pressed
+// before the editing began goes nowhere.
+TEST_F(BarEditItems, WhileEditingOnlyTheAltKeysOfTheBarsEndTheEditing) {
+  auto* shortCut = demo.Manager->CreateItem<TzbBarButton>();
+  shortCut->Name = "Markieren";
+  shortCut->SetCaption("Markieren");
+  shortCut->SetShortCut(static_cast<TShortCut>('W' | scAlt));
+  int clicks = 0;
+  shortCut->OnClick = [&](TzbBarItem&) { ++clicks; };
+  demo.Toolbars[0]->ItemLinks().Add()->SetItem(shortCut);
+  QApplication::processEvents();
+
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  demo.Key(Qt::Key_Q, Qt::AltModifier);  // no shortcut, no accelerator
+  EXPECT_TRUE(c->Focused());
+  EXPECT_EQ(demo.MenuOf("Datei1"), nullptr);
+  c->Editor()->clear();
+  demo.Key(Qt::Key_X);
+  EXPECT_TRUE(c->Focused());
+  EXPECT_EQ(c->Editor()->text(), QStringLiteral("x"));
+  demo.Key(Qt::Key_W, Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(c->Focused());
+
+  demo.KeyPress(Qt::Key_Alt);
+  c = StartEditing("Suche");
+  ASSERT_TRUE(c->Focused());
+  demo.KeyRelease(Qt::Key_Alt);
+  EXPECT_TRUE(c->Focused());
+  EXPECT_NE(TCustomzbBarControl::ActiveBarControl(), demo.WindowOf(demo.MainMenu));
+
+  demo.Key(Qt::Key_Alt);
+  EXPECT_FALSE(c->Focused());
+  TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head, demo.WindowOf(demo.MainMenu));
+  head->HideAll();
+}
+
 // Esc while the combo's list is open ends the editing as Esc does with the list closed: the list
 // closes with it, the typed text is not kept and the combo stays selected.
 TEST_F(BarEditItems, EscWithTheListOpenEndsTheEditing) {
