@@ -308,8 +308,9 @@ void TzbDockControl::InsertBar(TzbBarControl& window, const TPoint& screenPoint,
   }
   if (!apply) return;
   UpdateDock();
-  // The place the layout gave the window is where the bar wants to be from now on.
-  if (fManager->IsLoading()) return;
+  // The place the layout gave the window is where the bar wants to be from now on; not while the
+  // bars are loading, when no layout ran and the stored place stays the wished one.
+  if (fManager->Bars().Loading || fManager->IsLoading()) return;
   for (TRow& r : fRows)
     for (TzbDockCol& c : r.Cols)
       if (c.Window == &window) c.Desired = Point(window.LayoutLeft, window.LayoutTop);

@@ -689,6 +689,7 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
     if (!fSavedFocus || !fSavedFocus->isVisible()) fSavedFocus = m.Form();
     CreateEditWindow(*parentWidget);  // the edit window comes with the first editing
     fFocused = true;
+    SystemKeysDown = 0;
     Active = true;
     fEdit->setFont(w->GetFontHandle());  // the bar window's font, its own one included
     fEdit->setMaxLength(Edit().MaxLength() > 0 ? Edit().MaxLength() : std::numeric_limits<int>::max());
@@ -791,8 +792,10 @@ bool TzbBarEditControl::EditKeyDown(QKeyEvent& e) {
     return true;
   }
   if (key == Qt::Key_Escape) {
-    // OnExit may free this control: then nothing is selected.
-    const bool kept = ControlSurvives(*this, [this] { SetFocused(false, true); });
+    // Esc held together with Ctrl or Alt ends the editing as leaving it does (the text is kept
+    // under AlwaysSaveText). OnExit may free this control: then nothing is selected.
+    const bool byEscape = !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool kept = ControlSurvives(*this, [this, byEscape] { SetFocused(false, byEscape); });
     if (kept && w && TCustomzbBarControl::IsBarControlAlive(w)) w->SelectItem(this);
     return true;
   }
@@ -924,10 +927,6 @@ bool TCustomzbBarComboControl::EditKeyDown(QKeyEvent& e) {
       QApplication::sendEvent(window, &copy);
       return true;
     }
-  }
-  if (key == Qt::Key_Escape && fDroppedDown) {
-    SetDroppedDown(false);
-    return true;
   }
   return TzbBarEditControl::EditKeyDown(e);
 }

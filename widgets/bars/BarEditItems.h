@@ -258,6 +258,8 @@ class TzbBarEditControl : public TzbBarItemControl {
 
   bool Focused() const { return fFocused; }
   QLineEdit* Editor() const { return fEdit.data(); }
+  // The system keys (with Alt, Alt itself, F10) gone down and not yet up since the editing began.
+  int SystemKeysDown = 0;
   TRect EditRect() const { return fEditRect; }
   // The edit rectangle when enabled (no width when the editor is hidden), else empty.
   TRect GetEditRect() const;

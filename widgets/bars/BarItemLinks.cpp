@@ -604,21 +604,26 @@ void TzbBarItemLinks::CompactRecentList() {
 }
 
 bool TzbBarItemLinks::IsShortCut(TShortCut shortCut) {
-  if (shortCut == 0) return false;
-  const std::vector<TzbBarItemLink*> links = fAvailable;
-  for (TzbBarItemLink* l : links) {
+  TzbBarItem* item = FindShortCut(shortCut);
+  if (item) item->Click();
+  return item != nullptr;
+}
+
+TzbBarItem* TzbBarItemLinks::FindShortCut(TShortCut shortCut) const {
+  if (shortCut == 0) return nullptr;
+  for (TzbBarItemLink* l : fAvailable) {
     TzbBarItem* item = l->fItem;
     if (!item || !item->GetEnabled()) continue;
     if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) {
-      if (sub->IsShortCut(shortCut)) return true;
+      if (TzbBarItem* found = sub->FindShortCut(shortCut)) return found;
     } else if (item->CanClicked() && item->ShortCut() == shortCut) {
-      item->Click();
-      return true;
-    } else if (TzbBarItemLinks* menu = DropDownLinksOf(*item); menu && menu != this && menu->IsShortCut(shortCut)) {
-      return true;  // the drop-down menu of a split button searched its links
+      return item;
+    } else if (TzbBarItemLinks* menu = DropDownLinksOf(*item); menu && menu != this) {
+      // the drop-down menu of a split button searches its links
+      if (TzbBarItem* found = menu->FindShortCut(shortCut)) return found;
     }
   }
-  return false;
+  return nullptr;
 }
 
 TzbBarItemLink* TzbBarItemLinks::FindAccelerator(int key, unsigned shift, TzbBarItemLink* startLink) const {

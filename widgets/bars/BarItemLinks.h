@@ -159,7 +159,9 @@ class TzbBarItemLinks {
   bool IsTakenOut(const TzbBarItemLink* link) const;
 
   // Keyboard.
+  // The enabled item with the shortcut runs: true. FindShortCut only names it (nil without one).
   bool IsShortCut(TShortCut shortCut);
+  TzbBarItem* FindShortCut(TShortCut shortCut) const;
   TzbBarItemLink* FindAccelerator(int key, unsigned shift, TzbBarItemLink* startLink) const;
   int GetFitCount() const;
   TzbBarItemLink* FirstSelectable() const;

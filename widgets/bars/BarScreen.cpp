@@ -186,16 +186,23 @@ bool FocusClaimsKey(QWidget* focus, const QKeyEvent& key) {
   return offer.isAccepted();
 }
 
-// An item shortcut on the manager's main menu bar or one of its shown bars runs the item.
-bool ShortCutOnBars(TzbBarManager& m, TShortCut sc) {
+// The item whose shortcut this is, on the manager's main menu bar or one of its shown bars.
+TzbBarItem* ShortCutItemOnBars(TzbBarManager& m, TShortCut sc) {
   TzbBar* menuBar = m.MainMenuBar();
-  if (menuBar && menuBar->ItemLinks().IsShortCut(sc)) return true;
+  if (TzbBarItem* item = menuBar ? menuBar->ItemLinks().FindShortCut(sc) : nullptr) return item;
   for (int i = 0; i < m.Bars().Count(); ++i) {
     TzbBar* bar = m.Bars().Items(i);
     if (bar == menuBar || !bar->Visible() || !bar->GetBarControl()) continue;
-    if (bar->ItemLinks().IsShortCut(sc)) return true;
+    if (TzbBarItem* item = bar->ItemLinks().FindShortCut(sc)) return item;
   }
-  return false;
+  return nullptr;
+}
+
+// An item shortcut on the manager's main menu bar or one of its shown bars runs the item.
+bool ShortCutOnBars(TzbBarManager& m, TShortCut sc) {
+  TzbBarItem* item = ShortCutItemOnBars(m, sc);
+  if (item) item->Click();
+  return item != nullptr;
 }
 
 // The link with the accelerator on the manager's shown main menu bar, else on its shown bars.
@@ -209,6 +216,14 @@ TzbBarItemLink* AcceleratorOnBars(TzbBarManager& m, int vk, unsigned plain) {
     link = bar->ItemLinks().FindAccelerator(vk, plain, nullptr);
   }
   return link;
+}
+
+// The control whose edit window this is, among the controls of the bar window.
+TzbBarEditControl* EditControlOf(const TCustomzbBarControl& window, const QWidget* editor) {
+  const TzbBarItemLinks& links = window.ItemLinks();
+  for (int i = 0; i < links.Count(); ++i)
+    if (auto* c = dynamic_cast<TzbBarEditControl*>(links.Items(i)->Control()); c && c->Editor() == editor) return c;
+  return nullptr;
 }
 
 }  // namespace
@@ -490,19 +505,36 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
   TKeyState& k = Keys();
   if (key == 0 || key == Qt::Key_unknown) return false;
   if (TzbBarControl::WindowButtonHeld()) return true;  // a window button of the menu bar is held down
-  // The in-place edit window of an edit or combo item takes its own keys; the system keys (with
-  // Alt, the Alt key itself, F10) close the menu chain, which ends the editing, and go on as keys
-  // of the form (Shift+F10 goes nowhere).
+  // The in-place edit window of an edit or combo item takes its own keys. Of the system keys (with
+  // Alt, the Alt key itself, F10), a key held with Alt goes to the bars only when an item's shortcut
+  // or a menu accelerator answers it, else it is the edit's (Alt+Up/Down open a combo's list); Alt
+  // alone and F10 close the menu chain, which ends the editing, and go on as keys of the form
+  // (Shift+F10 goes nowhere). The system keys going down while editing are counted: a key-up
+  // without its press (an Alt pressed before the editing began) goes nowhere.
   if (QWidget* edit = QApplication::focusWidget(); edit && edit->property("zbInPlaceEdit").toBool() && edit->isVisible()) {
     const bool system = key == Qt::Key_Alt || key == Qt::Key_F10 || (e->modifiers() & Qt::AltModifier);
     TCustomzbBarControl* edited = TCustomzbBarControl::FromWidget(edit->parentWidget());
     if (!edited || &edited->Manager() != fManager || !fForm) return false;
     if (!system) return false;
+    TzbBarEditControl* control = EditControlOf(*edited, edit);
+    int noCount = 0;
+    int& pressed = control ? control->SystemKeysDown : noCount;
+    if (down) {
+      ++pressed;
+    } else {
+      if (pressed == 0) return true;
+      --pressed;
+    }
     if (key == Qt::Key_Alt && down) {
       k.AltPending = true;  // an Alt going down never reaches the edit window
       return true;
     }
-    if (!down && key != Qt::Key_Alt) return false;  // its press went to the form already
+    if (key == Qt::Key_Alt ? !k.AltPending : !down) return false;  // Alt after another key; a release
+    if (key != Qt::Key_Alt && (e->modifiers() & Qt::AltModifier)) {
+      k.AltPending = false;
+      if (!KeyAnswersBars(key, ShiftOf(e->modifiers()))) return false;
+    }
+    pressed = 0;
     const bool altUp = key == Qt::Key_Alt && k.AltPending;
     edited->HideAll();
     if (!TzbBarManagerList::Contains(fManager)) return true;
@@ -645,6 +677,18 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
   if (!enter || !window) return false;
   window->EnterMenuMode(nullptr);
   return true;
+}
+
+bool TzbBarScreen::KeyAnswersBars(int key, unsigned shift) const {
+  const int vk = VirtualKeyOf(key);
+  if (!vk) return false;
+  const TShortCut sc = TzbBarPopupMenu::ShortCutOf(vk, shift);
+  TzbBarManager* managers[2] = {ActiveMdiChildManager(*fManager), fManager};
+  for (TzbBarManager* m : managers)
+    if (m && ShortCutItemOnBars(*m, sc)) return true;
+  for (TzbBarManager* m : managers)
+    if (m && AcceleratorOnBars(*m, vk, shift & ~ssAlt)) return true;
+  return false;
 }
 
 TzbBarManager* TzbBarScreen::KeysOfAnotherFormFirstManager(QWidget* form) const {

@@ -81,6 +81,9 @@ class TzbBarScreen {
   // else this one) when this screen's manager is the main form's and takes keys of other forms
   // (AllowCallFromAnotherForm); nil when the key is not this screen's.
   TzbBarManager* KeysOfAnotherFormFirstManager(QWidget* form) const;
+  // Whether an item's shortcut or a menu accelerator of the form's bars answers the key (nothing
+  // runs).
+  bool KeyAnswersBars(int key, unsigned shift) const;
   bool DragEvent(QEvent* event);
   TzbDockControl* FindDockAtPoint(const TPoint& cursor, const TzbBar& bar) const;
   bool SizeEvent(QEvent* event);

@@ -185,6 +185,7 @@ TEST_F(BarEditItems, RowsAreMeasuredInTheFontTheDrawHandlerLeftOnTheListCanvas) 
   ASSERT_TRUE(c->DroppedDown());
   EXPECT_EQ(list->height(), 4 + 3 * QFontMetrics(large).height());
   QTest::keyClick(c->Editor(), Qt::Key_Escape);
+  combo->OnDrawItem = nullptr;  // the form draws the entry again when it goes
 }
 
 // Dropping to the right of an item (in menus): a list that does not fit on the right and has more
@@ -414,9 +415,9 @@ TEST_F(BarEditItems, ClosedComboStepsThroughItsEntriesAndReadOnlyNeverDrops) {
   combo->ReadOnly = false;
   QTest::keyClick(c->Editor(), Qt::Key_F4);
   EXPECT_TRUE(c->DroppedDown());
-  QTest::keyClick(c->Editor(), Qt::Key_Escape);  // closes the list, editing goes on
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);  // closes the list and ends the editing
   EXPECT_FALSE(c->DroppedDown());
-  EXPECT_TRUE(c->Focused());
+  EXPECT_FALSE(c->Focused());
 }
 
 // The plain combo kind drops down the window its event gives; keys other than Tab, Enter and Esc
@@ -769,6 +770,114 @@ TEST_F(BarEditItems, OnAToolbarEscReselectsAndTheSystemKeysAndTheRightButtonGoTo
   demo.Key(Qt::Key_F10, Qt::ShiftModifier);
   EXPECT_FALSE(c->Focused());
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+}
+
+// Keys typed at the form while a combo is edited: Alt+Down and Alt+Up open and close its list, and
+// the editing goes on.
+TEST_F(BarEditItems, AltDownAndAltUpToggleTheListOfTheComboBeingEdited) {
+  auto* c = dynamic_cast<TzbBarComboControl*>(StartEditing("Ansicht"));
+  ASSERT_TRUE(c && c->Focused());
+  demo.Key(Qt::Key_Down, Qt::AltModifier);
+  EXPECT_TRUE(c->Focused());
+  ASSERT_TRUE(c->DroppedDown());
+  EXPECT_TRUE(combo->ListBox()->isVisible());
+  demo.Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(c->Focused());
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(combo->ListBox()->isVisible());
+  demo.Key(Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(c->DroppedDown());
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), demo.WindowOf(bar));  // no menu mode of the menu bar
+}
+
+// While an edit is edited, Alt with a key goes to the bars only when an item's shortcut or a menu
+// accelerator answers it; Alt alone enters the menu bar; the release of an Alt that was pressed
+// before the editing began goes nowhere.
+TEST_F(BarEditItems, WhileEditingOnlyTheAltKeysOfTheBarsEndTheEditing) {
+  auto* shortCut = demo.Manager->CreateItem<TzbBarButton>();
+  shortCut->Name = "Markieren";
+  shortCut->SetCaption("Markieren");
+  shortCut->SetShortCut(static_cast<TShortCut>('W' | scAlt));
+  int clicks = 0;
+  shortCut->OnClick = [&](TzbBarItem&) { ++clicks; };
+  demo.Toolbars[0]->ItemLinks().Add()->SetItem(shortCut);
+  QApplication::processEvents();
+
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  demo.Key(Qt::Key_Q, Qt::AltModifier);  // no shortcut, no accelerator
+  EXPECT_TRUE(c->Focused());
+  EXPECT_EQ(demo.MenuOf("Datei1"), nullptr);
+  c->Editor()->clear();
+  demo.Key(Qt::Key_X);
+  EXPECT_TRUE(c->Focused());
+  EXPECT_EQ(c->Editor()->text(), QStringLiteral("x"));
+  demo.Key(Qt::Key_W, Qt::AltModifier);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(c->Focused());
+
+  demo.KeyPress(Qt::Key_Alt);
+  c = StartEditing("Suche");
+  ASSERT_TRUE(c->Focused());
+  demo.KeyRelease(Qt::Key_Alt);
+  EXPECT_TRUE(c->Focused());
+  EXPECT_NE(TCustomzbBarControl::ActiveBarControl(), demo.WindowOf(demo.MainMenu));
+
+  demo.Key(Qt::Key_Alt);
+  EXPECT_FALSE(c->Focused());
+  TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
+  ASSERT_NE(head, nullptr);
+  EXPECT_EQ(head, demo.WindowOf(demo.MainMenu));
+  head->HideAll();
+}
+
+// Esc while the combo's list is open ends the editing as Esc does with the list closed: the list
+// closes with it, the typed text is not kept and the combo stays selected.
+TEST_F(BarEditItems, EscWithTheListOpenEndsTheEditing) {
+  demo.Manager->AlwaysSaveText = true;
+  combo->SetItemIndex(1);
+  auto* c = dynamic_cast<TzbBarComboControl*>(StartEditing("Ansicht"));
+  ASSERT_TRUE(c && c->Focused());
+  int closed = 0;
+  combo->OnCloseUp = [&](TzbBarItem&) { ++closed; };
+  demo.Key(Qt::Key_F4);
+  ASSERT_TRUE(c->DroppedDown());
+  demo.Key(Qt::Key_D);
+  EXPECT_EQ(c->Editor()->text(), QStringLiteral("d"));
+  demo.Key(Qt::Key_Escape);
+  EXPECT_FALSE(c->DroppedDown());
+  EXPECT_FALSE(combo->ListBox()->isVisible());
+  EXPECT_EQ(closed, 1);
+  EXPECT_FALSE(c->Focused());
+  EXPECT_EQ(combo->Text(), "Baum");
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(demo.WindowOf(bar)->SelectedControl(), c);
+}
+
+// Esc together with Ctrl or Alt ends the editing as leaving it does: with AlwaysSaveText the typed
+// text is kept. Esc alone never keeps it.
+TEST_F(BarEditItems, EscWithCtrlOrAltKeepsTheTextUnderAlwaysSaveText) {
+  const struct {
+    Qt::KeyboardModifiers Modifiers;
+    bool Always;
+    const char* Kept;
+  } cases[] = {{Qt::NoModifier, true, "alt"},
+               {Qt::ControlModifier, true, "neu"},
+               {Qt::AltModifier, true, "neu"},
+               {Qt::ControlModifier, false, "alt"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.Modifiers.toInt() << " " << k.Always);
+    demo.Manager->AlwaysSaveText = k.Always;
+    edit->SetText("alt");
+    TzbBarEditControl* c = StartEditing("Suche");
+    ASSERT_TRUE(c && c->Focused());
+    for (int key : {Qt::Key_N, Qt::Key_E, Qt::Key_U}) demo.Key(key);
+    ASSERT_EQ(c->Editor()->text(), QStringLiteral("neu"));
+    demo.Key(Qt::Key_Escape, k.Modifiers);
+    EXPECT_FALSE(c->Focused());
+    EXPECT_EQ(edit->Text(), k.Kept);
+    if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl()) head->HideAll();
+  }
 }
 
 }  // namespace

@@ -33,6 +33,15 @@ std::vector<std::string> ItemNames(const TzbBarItemLinks& links) {
   return names;
 }
 
+// A stored bar's place in the top dock: its row, its start in the row and whether it is shown.
+void StoreDockedPlace(TzbBarIniFile& ini, int bar, int row, int left, bool visible) {
+  const std::string section = kPrefix + "Bar" + std::to_string(bar);
+  ini.WriteString(section, "Row", std::to_string(row));
+  ini.WriteString(section, "DockedLeft", std::to_string(left));
+  ini.WriteString(section, "OneOnRow", "0");
+  ini.WriteString(section, "Visible", visible ? "1" : "0");
+}
+
 class BarLayout : public ::testing::Test {
  protected:
   TempFolder folder{"barlayout"};
@@ -84,13 +93,7 @@ TEST_F(BarLayout, RowsStoredOutOfBarOrderComeBackRowForRow) {
     const struct {
       int bar, row, left;
     } places[] = {{1, 3, 0}, {2, 2, 200}, {3, 3, 300}, {4, 2, 0}, {5, 3, 150}, {6, 2, 400}};
-    for (const auto& p : places) {
-      const std::string section = kPrefix + "Bar" + std::to_string(p.bar);
-      ini.WriteString(section, "Row", std::to_string(p.row));
-      ini.WriteString(section, "DockedLeft", std::to_string(p.left));
-      ini.WriteString(section, "OneOnRow", "0");
-      ini.WriteString(section, "Visible", "1");
-    }
+    for (const auto& p : places) StoreDockedPlace(ini, p.bar, p.row, p.left, true);
     ini.SaveToFile(file);
   }
   BarDemoWindow demo(file);
@@ -110,6 +113,33 @@ TEST_F(BarLayout, RowsStoredOutOfBarOrderComeBackRowForRow) {
                                               demo.Toolbars[2]->Caption()}));
   EXPECT_EQ(demo.Toolbars[1]->Row(), 1);
   EXPECT_EQ(demo.Toolbars[2]->Row(), 2);
+}
+
+// Two toolbars stored in one row with room between them: they come back at their stored places,
+// the gap kept, and keep those places as their wished ones when the form is laid out again.
+TEST_F(BarLayout, AStoredGapBetweenToolbarsComesBack) {
+  { BarDemoWindow demo(file); }
+  {
+    TzbBarIniFile ini(file);
+    for (int bar = 3; bar <= 5; ++bar) StoreDockedPlace(ini, bar, 1, 0, false);
+    // "Dateimenü" and the toolbar after it, with room between them.
+    StoreDockedPlace(ini, 1, 1, 40, true);
+    StoreDockedPlace(ini, 2, 1, 330, true);
+    ini.SaveToFile(file);
+  }
+  BarDemoWindow demo(file);
+  TzbDockControl* top = demo.Screen->Dock(dsTop);
+  ASSERT_EQ(top->RowCount(), 2);
+  ASSERT_EQ(top->CountInRow(1), 2);
+  EXPECT_EQ(top->WindowAt(1, 0)->Bar(), demo.Toolbars[0]);
+  EXPECT_EQ(top->WindowAt(1, 0)->LayoutLeft, 40);
+  EXPECT_EQ(top->WindowAt(1, 1)->LayoutLeft, 330);
+  // A wider form lays the row out again from the wished places.
+  demo.Form.resize(demo.Form.width() + 40, demo.Form.height());
+  demo.Screen->LayoutForm();
+  for (int i = 0; i < demo.Manager->GetDockControlCount(); ++i) demo.Manager->GetDockControl(i)->UpdateDock();
+  EXPECT_EQ(top->WindowAt(1, 0)->LayoutLeft, 40);
+  EXPECT_EQ(top->WindowAt(1, 1)->LayoutLeft, 330);
 }
 
 TEST_F(BarLayout, DamagedLayoutsFallBackToTheFormsOwn) {
