@@ -761,11 +761,13 @@ TRect DrawBitmapRect(TCanvas& canvas, const TRect& target, const QImage& bitmap,
 
 TRect DrawBitmapClipped(TCanvas& canvas, const TRect& target, const QImage& bitmap, unsigned flags, TColor color,
                         std::uint32_t clipOffset, const QImage& mask) {
-  TRect clip = target;
-  OffsetRect(clip, static_cast<std::int16_t>(clipOffset & 0xFFFF), static_cast<std::int16_t>(clipOffset >> 16));
   QPainter& p = canvas.Painter();
   p.save();
-  p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+  if (flags & bdfClip) {
+    TRect clip = target;
+    OffsetRect(clip, static_cast<std::int16_t>(clipOffset & 0xFFFF), static_cast<std::int16_t>(clipOffset >> 16));
+    p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+  }
   const TRect placed = DrawBitmapRect(canvas, target, bitmap, flags & ~bdfClip, color, mask);
   p.restore();
   return placed;
