@@ -519,6 +519,19 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, TColor color, unsigned flags, in
   DrawButtonFrame(canvas, hot, 0, color, flags, state, style, r);
 }
 
+namespace {
+
+// The frame's content lies 3 pixels inside; a focused button shows its focus rectangle there.
+void ShrinkToContentWithFocus(TCanvas& canvas, unsigned flags, TRect& r) {
+  InflateRect(r, -3, -3);
+  if (flags & bfFocused) {
+    canvas.Font.Color = clBlack;
+    canvas.DrawFocusRect(r);
+  }
+}
+
+}  // namespace
+
 void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsigned flags, int state,
                      TZCLUserButtonStyle style, TRect& r) {
   TThemeEngine* engine = GetThemeEngine();
@@ -540,11 +553,7 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsi
         break;
     }
     engine->DrawThemeBackground(theme, canvas, part, themeState, r);
-    InflateRect(r, -3, -3);
-    if (flags & bfFocused) {
-      canvas.Font.Color = clBlack;
-      canvas.DrawFocusRect(r);
-    }
+    ShrinkToContentWithFocus(canvas, flags, r);
     return;
   }
   if (style == ubsOffice || style == ubsOfficeTransp) {
@@ -566,11 +575,7 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsi
     }
     canvas.Brush = oldBrush;
     canvas.Pen = oldPen;
-    if (flags & bfFocused) {
-      TRect f = r;
-      InflateRect(f, -3, -3);
-      canvas.DrawFocusRect(f);
-    }
+    ShrinkToContentWithFocus(canvas, flags, r);
     if (pressed) OffsetRect(r, 1, 1);
     return;
   }

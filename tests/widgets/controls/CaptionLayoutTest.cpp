@@ -150,7 +150,8 @@ TEST(Layout, MeasureTextGrowsByTheCaptionDepthAndTheInflation) {
   MeasureText(canvas, QStringLiteral("Wert"), &fx, 0, 0, false, false);
   EXPECT_EQ(fx.PosX(), 0);
   fx.SetAngle(90);
-  const int textWidth = canvas.TextWidth(QStringLiteral("Wert")), textHeight = canvas.TextHeight(QStringLiteral("Wert"));
+  const int textWidth = canvas.TextWidth(QStringLiteral("Wert")),
+            textHeight = canvas.TextHeight(QStringLiteral("Wert"));
   for (const int inflate : {0, 1}) {
     SCOPED_TRACE(inflate);
     const TRect turned = MeasureText(canvas, QStringLiteral("Wert"), &fx, 0, inflate, false, false);
