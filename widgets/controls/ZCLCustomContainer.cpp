@@ -93,9 +93,9 @@ void TZCLListItem::WriteToStream(TZCLByteWriter& w) const {
   const std::uint8_t flags = GetFlags();
   w.U8(flags);
   if (flags & 2) {
-    const QByteArray text = fDescription.left(255).toLatin1();
+    const std::string text = FromQString(fDescription).substr(0, 255);
     w.U8(static_cast<std::uint8_t>(text.size()));
-    w.Bytes(text);
+    w.Bytes(QByteArray::fromStdString(text));
   }
   if (flags & 4) w.Le32(fIdent);
   WriteBody(w);
@@ -104,7 +104,7 @@ void TZCLListItem::WriteToStream(TZCLByteWriter& w) const {
 void TZCLListItem::ReadFromStream(TZCLByteReader& r) {
   const std::uint8_t flags = r.U8();
   fCompressed = flags & 1;
-  fDescription = (flags & 2) ? QString::fromLatin1(r.Bytes(r.U8())) : QString();
+  fDescription = (flags & 2) ? ToQString(r.Bytes(r.U8()).toStdString()) : QString();
   fIdent = (flags & 4) ? static_cast<std::uint16_t>(r.Le32()) : 0;
   ReadBody(r, flags);
 }

@@ -181,6 +181,12 @@ TRect MeasureText(TCanvas& canvas, const QString& source, TZCL3DCaption* caption
                   bool prefix, bool multiLine, TRect r) {
   auto* fx = dynamic_cast<TZCLFxCaption*>(caption);
   const int depth = caption ? caption->Depth() : 0;
+  // Both the turned and the plain box end grown by the inflation on the right and the bottom.
+  const auto inflated = [inflate](TRect box) {
+    box.Right += 2 * (inflate + 1);
+    box.Bottom += 2 * (inflate + 1);
+    return box;
+  };
   if (fx && fx->Angle() != 0) {
     const int extra = canvas.CharacterExtra;
     canvas.CharacterExtra = fx->Tracing();
@@ -192,7 +198,7 @@ TRect MeasureText(TCanvas& canvas, const QString& source, TZCL3DCaption* caption
     const int back = RotationPullBack(*fx);
     fx->SetPos(0, static_cast<int>(std::lround(cx - (w / 2) * std::cos(theta) - (h / 2) * std::sin(theta))) - back);
     fx->SetPos(1, static_cast<int>(std::lround((w / 2) * std::sin(theta) + cy - (h / 2) * std::cos(theta))) - back);
-    return box;
+    return inflated(box);
   }
   if (fx) {
     fx->SetPos(0, 0);
@@ -207,8 +213,7 @@ TRect MeasureText(TCanvas& canvas, const QString& source, TZCL3DCaption* caption
   if (caption) canvas.CharacterExtra = caption->Tracing();
   canvas.DrawText(text, m, format);
   canvas.CharacterExtra = extra;
-  m = Rect(0, 0, m.Width() + depth + 2 * (inflate + 1), m.Height() + depth + 2 * (inflate + 1));
-  return m;
+  return inflated(Rect(0, 0, m.Width() + depth, m.Height() + depth));
 }
 
 TZCLGlyphTextResult DrawGlyphText(TCanvas& canvas, const QString& text, TZCL3DCaption* caption, unsigned format,

@@ -519,6 +519,19 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, TColor color, unsigned flags, in
   DrawButtonFrame(canvas, hot, 0, color, flags, state, style, r);
 }
 
+namespace {
+
+// The frame's content lies 3 pixels inside; a focused button shows its focus rectangle there.
+void ShrinkToContentWithFocus(TCanvas& canvas, unsigned flags, TRect& r) {
+  InflateRect(r, -3, -3);
+  if (flags & bfFocused) {
+    canvas.Font.Color = clBlack;
+    canvas.DrawFocusRect(r);
+  }
+}
+
+}  // namespace
+
 void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsigned flags, int state,
                      TZCLUserButtonStyle style, TRect& r) {
   TThemeEngine* engine = GetThemeEngine();
@@ -540,11 +553,7 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsi
         break;
     }
     engine->DrawThemeBackground(theme, canvas, part, themeState, r);
-    InflateRect(r, -3, -3);
-    if (flags & bfFocused) {
-      canvas.Font.Color = clBlack;
-      canvas.DrawFocusRect(r);
-    }
+    ShrinkToContentWithFocus(canvas, flags, r);
     return;
   }
   if (style == ubsOffice || style == ubsOfficeTransp) {
@@ -566,11 +575,7 @@ void DrawButtonFrame(TCanvas& canvas, bool hot, HTHEME theme, TColor color, unsi
     }
     canvas.Brush = oldBrush;
     canvas.Pen = oldPen;
-    if (flags & bfFocused) {
-      TRect f = r;
-      InflateRect(f, -3, -3);
-      canvas.DrawFocusRect(f);
-    }
+    ShrinkToContentWithFocus(canvas, flags, r);
     if (pressed) OffsetRect(r, 1, 1);
     return;
   }
@@ -761,11 +766,13 @@ TRect DrawBitmapRect(TCanvas& canvas, const TRect& target, const QImage& bitmap,
 
 TRect DrawBitmapClipped(TCanvas& canvas, const TRect& target, const QImage& bitmap, unsigned flags, TColor color,
                         std::uint32_t clipOffset, const QImage& mask) {
-  TRect clip = target;
-  OffsetRect(clip, static_cast<std::int16_t>(clipOffset & 0xFFFF), static_cast<std::int16_t>(clipOffset >> 16));
   QPainter& p = canvas.Painter();
   p.save();
-  p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+  if (flags & bdfClip) {
+    TRect clip = target;
+    OffsetRect(clip, static_cast<std::int16_t>(clipOffset & 0xFFFF), static_cast<std::int16_t>(clipOffset >> 16));
+    p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+  }
   const TRect placed = DrawBitmapRect(canvas, target, bitmap, flags & ~bdfClip, color, mask);
   p.restore();
   return placed;

@@ -18,7 +18,7 @@ void TZCLStringListItem::Assign(const TZCLListItem& other) {
 void TZCLStringListItem::WriteBody(TZCLByteWriter& w) const {
   if (Items.isEmpty()) return;
   QByteArray text;
-  for (const QString& line : Items) text += line.toLatin1() + "\r\n";
+  for (const QString& line : Items) text += QByteArray::fromStdString(FromQString(line)) + "\r\n";
   WriteDataBlock(w, text);
 }
 
@@ -26,7 +26,7 @@ void TZCLStringListItem::ReadBody(TZCLByteReader& r, std::uint8_t flags) {
   Items.clear();
   if (!(flags & 8)) return;
   const QByteArray text = ReadDataBlock(r);
-  QString all = QString::fromLatin1(text);
+  QString all = ToQString(text.toStdString());
   if (all.endsWith(QLatin1String("\r\n"))) all.chop(2);
   Items = all.split(QStringLiteral("\r\n"));
 }

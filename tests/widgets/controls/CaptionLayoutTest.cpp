@@ -143,15 +143,24 @@ TEST(Layout, MeasureTextGrowsByTheCaptionDepthAndTheInflation) {
   // An empty text is measured as one blank.
   const TRect blank = MeasureText(canvas, QString(), nullptr, 0, 0, false, false);
   EXPECT_EQ(blank.Width(), canvas.TextWidth(QStringLiteral(" ")) + 2);
-  // A rotated caption measures the turned box and sets its origin; 360 degrees is no rotation.
+  // A rotated caption measures the turned box and sets its origin; 360 degrees is no rotation. The
+  // turned box grows by the inflation as the plain one does; the origin stays with the text.
   TZCLFxCaption fx;
   fx.SetPos(0, 7);
   MeasureText(canvas, QStringLiteral("Wert"), &fx, 0, 0, false, false);
   EXPECT_EQ(fx.PosX(), 0);
   fx.SetAngle(90);
-  const TRect turned = MeasureText(canvas, QStringLiteral("Wert"), &fx, 0, 0, false, false);
-  EXPECT_EQ(turned.Width(), canvas.TextHeight(QStringLiteral("Wert")));
-  EXPECT_EQ(turned.Height(), canvas.TextWidth(QStringLiteral("Wert")));
+  const int textWidth = canvas.TextWidth(QStringLiteral("Wert")),
+            textHeight = canvas.TextHeight(QStringLiteral("Wert"));
+  for (const int inflate : {0, 1}) {
+    SCOPED_TRACE(inflate);
+    const TRect turned = MeasureText(canvas, QStringLiteral("Wert"), &fx, 0, inflate, false, false);
+    EXPECT_EQ(turned.TopLeft(), (TPoint{0, 0}));
+    EXPECT_EQ(turned.Width(), textHeight + 2 * (inflate + 1));
+    EXPECT_EQ(turned.Height(), textWidth + 2 * (inflate + 1));
+    EXPECT_EQ(fx.PosX(), 0);
+    EXPECT_EQ(fx.PosY(), textWidth);
+  }
 }
 
 // A white 120 x 40 picture and a canvas on it with a 12-pixel black font.
@@ -259,10 +268,15 @@ TEST(Graph, BitmapPlacementAndButtonStyles) {
   DrawBitmapRect(canvas, Rect(0, 0, 35, 35), bitmap, bdfTile, clNone);
   EXPECT_EQ(FromQColor(image.pixelColor(34, 34)), clRed);
   EXPECT_EQ(FromQColor(image.pixelColor(35, 35)), clWhite);  // clipped to the rectangle
-  // Clipped to the target moved 5 pixels right: the left 5 columns stay untouched.
+  // With flag 1 clipped to the target moved 5 pixels right: the left 5 columns stay untouched; without it
+  // the offset clips nothing.
+  image.fill(Qt::white);
+  DrawBitmapClipped(canvas, Rect(0, 0, 10, 10), bitmap, bdfClip, clNone, 5u);
+  EXPECT_EQ(FromQColor(image.pixelColor(2, 2)), clWhite);
+  EXPECT_EQ(FromQColor(image.pixelColor(7, 2)), clRed);
   image.fill(Qt::white);
   DrawBitmapClipped(canvas, Rect(0, 0, 10, 10), bitmap, 0, clNone, 5u);
-  EXPECT_EQ(FromQColor(image.pixelColor(2, 2)), clWhite);
+  EXPECT_EQ(FromQColor(image.pixelColor(2, 2)), clRed);
   EXPECT_EQ(FromQColor(image.pixelColor(7, 2)), clRed);
   TZCLUserButtonStyle style = ubsWin31;
   bool themed = false;

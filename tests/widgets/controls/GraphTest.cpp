@@ -272,6 +272,44 @@ TEST_F(GraphTest, ThemedButtonFrameIsTheThemesPicture) {
   engine->CloseThemeData(button);
 }
 
+// Without visual styles the Office styles paint their own fill; the content rectangle they hand back lies
+// 3 pixels inside, as under visual styles, and one pixel further right and down while pressed. The focus
+// rectangle is that inner rectangle before the move.
+TEST_F(GraphTest, OfficeFrameWithoutVisualStylesShrinksItsContent) {
+  struct Case {
+    TZCLUserButtonStyle style;
+    bool hot;
+    int state;
+    TRect content;
+  };
+  const Case cases[] = {
+      {ubsOffice, false, bstUp, Rect(3, 3, 27, 17)},
+      {ubsOffice, true, bstHot, Rect(3, 3, 27, 17)},
+      {ubsOffice, true, bstDown, Rect(4, 4, 28, 18)},
+      {ubsOffice, false, bstPushed, Rect(4, 4, 28, 18)},
+      {ubsOfficeTransp, false, bstDropped, Rect(4, 4, 28, 18)},
+      {ubsOfficeTransp, false, bstDisabledDown, Rect(4, 4, 28, 18)},
+      {ubsOfficeTransp, false, bstDisabled, Rect(3, 3, 27, 17)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.style << " state " << c.state);
+    fImage.fill(Qt::white);
+    TRect r = Rect(0, 0, 30, 20);
+    {
+      TCanvas canvas(&fImage);
+      DrawButtonFrame(canvas, c.hot, 0, clWhite, bfFocused, c.state, c.style, r);
+    }
+    EXPECT_EQ(r, c.content);
+    const TColor fill = c.hot ? (c.state == bstDown ? TColor(0xE0A88D) : TColor(0xEFD3C6))
+                              : (c.state == bstUp || c.state == bstDisabled ? clWhite : TColor(0xF7DFD6));
+    EXPECT_EQ(At(5, 5), fill);
+    // The focus rectangle's inverted dots on the inner rectangle.
+    EXPECT_EQ(At(5, 3), fill ^ 0xFFFFFF);
+    EXPECT_EQ(At(26, 16), fill ^ 0xFFFFFF);
+    EXPECT_EQ(At(27, 17), fill);
+  }
+}
+
 TEST(ButtonThemeState, ByStyleStateAndFlags) {
   struct Case {
     TZCLUserButtonStyle style;

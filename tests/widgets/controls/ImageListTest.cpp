@@ -136,11 +136,18 @@ TEST(ImageList, BothListsAnswerTheImageInterface) {
   // The point of GetPixelAt counts from the image's left edge in the strip.
   EXPECT_EQ(lists[0]->GetPixelAt(TPoint{3, 2}, 0, 1), FromQColor(QColor(qRgb(10, 3, 2))));
   EXPECT_EQ(lists[0]->GetPixelAt(TPoint{3, 2}, 0, 5), 0xFFFFFF);
-  // DrawExt draws only inside the rectangle moved by the clip offset (x low, y high word).
-  target.fill(Qt::white);
-  lists[1]->DrawExt(canvas, Rect(0, 0, 10, 8), 0, 0, (4u << 16) | 5u, 0, 0);
-  EXPECT_EQ(FromQColor(target.pixelColor(2, 2)), clWhite);   // left of and above the clip
-  EXPECT_EQ(FromQColor(target.pixelColor(6, 5)), clRed);     // inside both
+  // DrawExt with flag 1 draws only inside the rectangle moved by the clip offset (x low, y high word);
+  // without the flag the offset clips nothing.
+  for (const TZCLCustomImageList* list : lists) {
+    const int image = list == lists[0] ? 1 : 0;
+    target.fill(Qt::white);
+    list->DrawExt(canvas, Rect(0, 0, 10, 8), 0, image, (4u << 16) | 5u, bdfClip, 0);
+    EXPECT_EQ(FromQColor(target.pixelColor(2, 2)), clWhite);  // left of and above the clip
+    EXPECT_NE(FromQColor(target.pixelColor(6, 5)), clWhite);  // inside both
+    target.fill(Qt::white);
+    list->DrawExt(canvas, Rect(0, 0, 10, 8), 0, image, (4u << 16) | 5u, 0, 0);
+    EXPECT_NE(FromQColor(target.pixelColor(2, 2)), clWhite);
+  }
   // The canvas of a list paints into its strip; the palette of a true-colour strip is empty.
   if (auto strip = images.GetCanvas(0)) {
     strip->Brush.Color = clBlue;

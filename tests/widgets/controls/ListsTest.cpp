@@ -68,6 +68,32 @@ TEST(Lists, ItemHeaderFlagsAndDescriptionLimit) {
   EXPECT_EQ(copy.Item(named)->Items, (QStringList{"eins", "zwei"}));
 }
 
+TEST(Lists, DescriptionsAndStringsAreWindows1252) {
+  // "€", the typographic quotes and the umlauts have their Windows-1252 bytes on the stream and read back
+  // unchanged; a description of 255 such characters is still cut at 255 bytes.
+  const QString euro = QStringLiteral("Preis 5 \u20AC \u201EFlur\u201C \u00E4");
+  const QByteArray euroBytes = QByteArray("Preis 5 \x80 \x84") + "Flur\x93 \xE4";
+  TZCLStringList list;
+  const int item = list.AddItem();
+  list.Item(item)->SetDescription(euro);
+  list.Item(item)->Items = QStringList{euro, QStringLiteral("\u2013 Stra\u00DFe")};
+  const QByteArray data = list.SaveToStream(false);
+  EXPECT_EQ(data.mid(6, euroBytes.size()), euroBytes);
+  EXPECT_TRUE(data.contains(euroBytes + "\r\n\x96 Stra\xDF" + QByteArray("e\r\n")));
+  TZCLStringList copy;
+  copy.LoadFromStream(data, false);
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_EQ(copy.Item(0)->Description(), euro);
+  EXPECT_EQ(copy.Item(0)->Items, (QStringList{euro, QStringLiteral("\u2013 Stra\u00DFe")}));
+
+  list.Item(item)->SetDescription(QString(300, QChar(0x20AC)));
+  const QByteArray cut = list.SaveToStream(false);
+  EXPECT_EQ(static_cast<unsigned char>(cut[5]), 255);
+  EXPECT_EQ(cut.mid(6, 255), QByteArray(255, '\x80'));
+  copy.LoadFromStream(cut, false);
+  EXPECT_EQ(copy.Item(0)->Description(), QString(255, QChar(0x20AC)));
+}
+
 TEST(Lists, ListFileOfTwoBitmapsHasItsOffsetTable) {
   zyn::test::EnsureApp();
   TZCLBitmapList list;
