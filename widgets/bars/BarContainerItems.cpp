@@ -489,7 +489,6 @@ void TzbBarInPlaceSubItemControl::DoClick() {
     return;
   }
   TzbBarInPlaceSubItem* item = &InPlace();
-  TzbBarManager& m = Parent().Manager();
   item->ClickItemLink = &SourceLink();
   // The click handler may free the item; a new item taking its address is not taken for it.
   TzxObjectLink* alive = AddObjectLink(static_cast<TzbBarItem*>(item));
