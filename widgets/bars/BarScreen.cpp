@@ -129,10 +129,17 @@ class TFormFilter : public QObject {
         fScreen->LayoutForm();
         fScreen->ShowFloatingBars(true);
         break;
-      case QEvent::Hide:
-        TzbBarControl::CancelWindowButtons(fScreen->Manager());
+      case QEvent::Hide: {
+        TzbBarManager& m = fScreen->Manager();
+        TzbBarControl::CancelWindowButtons(m);
+        // A hidden form keeps none of its menus open, wherever the pointer is (the pointer's rule
+        // is for a change of the activation only).
+        if (TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
+            head && &head->Manager() == &m && !m.IsCustomizing())
+          head->HideAll();
         fScreen->ShowFloatingBars(false);
         break;
+      }
       case QEvent::WindowActivate:
         if (TakesWindowActivation(fScreen->Manager().Form())) {
           fScreen->Manager().SetFormActive(true);

@@ -752,6 +752,9 @@ TEST_F(BarWindows, MenusCloseWhenTheApplicationLosesTheActivation) {
 
 TEST_F(BarWindows, HidingTheFormClosesItsOpenMenus) {
   ASSERT_NE(OpenProjekt(), nullptr);
+  // Also with the pointer resting on the open menu.
+  const TRect menu = MenuOf("Datei1")->WindowRect();
+  QCursor::setPos(menu.Left + menu.Width() / 2, menu.Top + menu.Height() / 2);
   Form.hide();
   EXPECT_EQ(MenuOf("Datei1"), nullptr);
   EXPECT_TRUE(ChainClosed());
