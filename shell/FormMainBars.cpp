@@ -390,8 +390,9 @@ void TMainForm::BuildBars() {
     add(MainMenu->ItemLinks(), sub, std::string(menu.Name) == "Hilfe1");
   }
 
-  // Each toolbar starts where the one before it ends: a button is 23 pixels wide, a group
-  // separator 6, and a bar adds its frame and grip.
+  // Each toolbar starts where the one before it ends: a button is 22 pixels wide, a group
+  // separator 6, and a bar adds 10 for its frame and grip (the XP look's sizes; where a look makes
+  // them wider, the row puts a bar right behind the one before).
   int left = 0;
   for (const TToolbarDef& def : ToolbarDefs()) {
     TzbBar* bar = m.Bars().Add();
@@ -399,8 +400,8 @@ void TMainForm::BuildBars() {
     bar->ShowMark = false;
     bar->SetRow(1);
     bar->SetDockedLeft(left);
-    int width = 14;
-    for (const char* name : def.Items) width += std::string(name) == "|" ? 6 : 23;
+    int width = 10;
+    for (const char* name : def.Items) width += std::string(name) == "|" ? 6 : 22;
     left += width;
     bar->SetDockingStyle(dsTop);
     bool group = false;

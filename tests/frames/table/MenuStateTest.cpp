@@ -1,8 +1,8 @@
 // The enabling rules of the main window's commands, row by row for the shapes a project can have,
 // with every page of the programme registered: what a project without control modules, with
 // inputs but no outputs, with both, or with a display enables, what a command that is not allowed
-// yet (F off) keeps disabled, the support request that a blank mail server hides, and a side-bar
-// click on the page already shown.
+// yet (F off) keeps disabled, the support request that a blank mail server hides, a side-bar
+// click on the page already shown, and the toolbars standing one behind the other.
 
 #include "app/ProgramStart.h"
 #include "bus/ui/FrTransfer.h"
@@ -17,6 +17,8 @@
 #include "shell/FrameManager.h"
 #include "tests/frames/PageFixture.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarToolbarControl.h"
+#include "widgets/bars/Bars.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -176,6 +178,20 @@ TEST_F(MenuStateTest, TheEntryOfThePageShownDoesNotRefreshIt) {
   EXPECT_EQ(page->TC->currentIndex(), 1);
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrTransfer"));
   EXPECT_TRUE(shown.empty());
+}
+
+// The five toolbars share the row below the menu bar, each starting where the one before it ends.
+TEST_F(MenuStateTest, TheToolbarsStandOneBehindTheOther) {
+  ASSERT_EQ(form->Toolbars.size(), 5u);
+  int end = 0;
+  for (TzbBar* bar : form->Toolbars) {
+    SCOPED_TRACE(bar->Caption());
+    auto* w = dynamic_cast<TzbBarControl*>(bar->GetBarControl());
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(bar->Row(), 1);
+    EXPECT_EQ(w->LayoutLeft, end);
+    end = w->LayoutLeft + w->LayoutWidth;
+  }
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(MoreFields, ColorByCodeAndByKeysFiresOneChange) {
   EXPECT_TRUE(events.empty());
   TzbBarComboControl* c = Open("Farbe");
   ASSERT_NE(c, nullptr);
-  QTest::keyClick(c->Editor(), Qt::Key_F4);  // closes the list, editing goes on (Esc would end it)
+  QTest::keyClick(c->Editor(), Qt::Key_F4);  // closes the list, editing goes on
   EXPECT_FALSE(c->DroppedDown());
   ASSERT_TRUE(c->Focused());
   QTest::keyClick(c->Editor(), Qt::Key_Down);
