@@ -1287,6 +1287,8 @@ void TFrBasis::Rename(QTreeWidgetItem* item) {
   else
     return;
   std::string name = old;
+  // A name of blanks only is refused as it is for a new level: nothing visible would name the
+  // tool or level in the trees and the printed documentation.
   if (!OnAskRename || !OnAskRename(old, name) || Trim(name).empty() || name == old) return;
   if (const auto* tool = std::get_if<TZYNFunction*>(&d)) {
     (*tool)->SetName(name);

@@ -253,6 +253,8 @@ bool WriteConditions(TVerbindung& link, const TSteuermodul& stm, const std::vect
         e.SetLogicCode(ModelTranslate("MRK"));
         break;
       case TLinkObjectKind::Anzeigetext:
+        // A display-text condition the link already held is written back whole: OK keeps what
+        // the user did not touch (the builder adds no new ones, and the module skips them).
         e.SetKanalNummer(static_cast<const TAnzeigetext&>(*object).Adresse());
         e.SetLogicCode(ModelTranslate("TXT"));
         break;
