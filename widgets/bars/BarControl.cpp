@@ -2,6 +2,7 @@
 
 #include "platform/PopupWindows.h"
 #include "platform/QtText.h"
+#include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarHint.h"
