@@ -184,6 +184,8 @@ TEST_F(BarLayout, ResetsGiveTheLinksBackTheRecentUseTheFormGaveThem) {
   BarDemoWindow demo;
   TzbBarManager& m = *demo.Manager;
   m.MenusShowRecentItemsFirst = true;
+  // A menu shown longer than the expand delay (a busy machine) would show all its entries.
+  m.ShowFullMenusAfterDelay = false;
   const TzbBarItemLinks& projekt = *SubItemLinksOf(*demo.Item("Datei1"));
   const TzbBarItemLinks& menuBar = demo.MainMenu->ItemLinks();
   // The links are asked for each time: a reset builds them anew.
