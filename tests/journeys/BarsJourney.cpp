@@ -60,8 +60,11 @@ TEST_F(Bars, TheArrowKeysReachTheDisabledEntriesOfAMenuWhichRunNothing) {
   Key(QStringLiteral("Return"));
   ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Return));
   EXPECT_EQ(projekt->ItemLinks().BarControl(), menu);
-  Keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
-  ASSERT_TRUE(WaitFor([&] { return projekt->ItemLinks().BarControl() == nullptr && !TzbBarControl::MenuModeBar(); }));
+  // The first Esc closes the menu, the second, once the user saw it close, leaves the menu bar.
+  Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(WaitFor([&] { return projekt->ItemLinks().BarControl() == nullptr; })) << "Esc left the menu open";
+  Key(QStringLiteral("Escape"));
+  ASSERT_TRUE(WaitFor([] { return !TzbBarControl::MenuModeBar(); })) << Screenshot("bars_menu_mode_left");
 }
 
 // The side bar's ground, below the active group's items, shades across the bar from the button
