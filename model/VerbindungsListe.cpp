@@ -129,7 +129,9 @@ int TVerbindungsListe::FindDuplicate(TVerbindung* link) {
     if (!LinkEndpointsEqual(*p, *link)) continue;
     bool duplicate = true;
     if (link->Kind() == 1 || link->Kind() == 2) {
-      // Conditions compare in their sorted order; the links keep the order they were entered in.
+      // Conditions compare in their sorted order, sorted on copies: the duplicate check changes no
+      // link. Sorting the links themselves would reorder the conditions the user entered, in the
+      // saved project and in the printed documentation, each time a project is built.
       TVerbindung mine(false), theirs(false);
       mine.CopyRecordFrom(*link);
       theirs.CopyRecordFrom(*p);
