@@ -379,7 +379,7 @@ TFrBasis::TFrBasis(QWidget* parent) : QWidget(parent) {
   HintPanel = new TFourthHintPanel(right);
   HintPanel->setObjectName(QStringLiteral("HintPanel"));
   HintPanel->setMinimumHeight(44);
-  SetHint({});
+  ClearHint();
   rightLayout->addWidget(HintPanel);
   layout->addWidget(body, 1);
 
@@ -434,7 +434,7 @@ void TFrBasis::FillTemplateTrees() {
   const bool hintOfTemplate = VTV->currentItem() || UVTV->currentItem();
   FillTemplates(VTV, GSystemTools.get());
   FillTemplates(UVTV, GUserTools.get());
-  if (hintOfTemplate && (FPage->currentWidget() == VTV || FPage->currentWidget() == UVTV)) SetHint({});
+  if (hintOfTemplate && (FPage->currentWidget() == VTV || FPage->currentWidget() == UVTV)) ClearHint();
   UpdateSheets();
 }
 
@@ -453,8 +453,8 @@ void TFrBasis::ExpandWithDescendants(QTreeWidgetItem* item) {
   for (int i = 0; i < item->childCount(); ++i) ExpandWithDescendants(item->child(i));
 }
 
-void TFrBasis::SetHint(const std::string& ansiText) {
-  HintPanel->Options().SetPanelImage(ansiText.empty() ? piCustom : piInformation);
+void TFrBasis::SetHint(const std::string& ansiText, TFourthHintPanelImage picture) {
+  HintPanel->Options().SetPanelImage(picture);
   HintPanel->SetCaption(ToQString(ansiText));
 }
 
@@ -650,7 +650,9 @@ void TFrBasis::ShowTab(int index) {
   } else {
     for (int s = 0; s < GProjekt->Steuermodule.Count(); ++s)
       FillObjects(*GProjekt->Steuermodule.GetSteuermodul(s), true);
-    QTreeWidgetItem* across = AddItem(FTV, nullptr, T("Übergreifend"), {});
+    // The node stands for the project-wide tool list: it is no category, so a tool group of the
+    // same name gets a node of its own, and deleting that group's last tool leaves this node.
+    QTreeWidgetItem* across = AddItem(FTV, nullptr, T("Übergreifend"), &GProjekt->Tools);
     FillFunctionTree(GProjekt->Tools, across);
     FillProgramTree(GProjekt->Tools);
     for (int s = 0; s < GProjekt->Steuermodule.Count(); ++s) {
@@ -662,7 +664,7 @@ void TFrBasis::ShowTab(int index) {
   HPanel->setText(PageText(kSheets[0]));
   UpdateSheets();
   UpdateCheckButton();
-  SetHint({});
+  ClearHint();
 }
 
 void TFrBasis::FillObjects(TSteuermodul& stm, bool withStmNode) {
@@ -895,21 +897,24 @@ void TFrBasis::RefillObjectTrees() {
 void TFrBasis::ShowHint(QTreeWidgetItem* item) {
   if (fClearing) return;
   if (!item) {
-    SetHint({});
+    ClearHint();
     return;
   }
   const TNodeData d = Data(item);
   if (item->treeWidget() == VTV || item->treeWidget() == UVTV) {
-    const TZYNFunction* tool = TemplateOf(item);
-    SetHint(tool ? StripLineBreaks(tool->Info.FunctionHelp) : std::string());
+    // A template shows its help text with the information picture, also when it has none.
+    if (const TZYNFunction* tool = TemplateOf(item))
+      SetHint(StripLineBreaks(tool->Info.FunctionHelp), piInformation);
+    else
+      ClearHint();
     return;
   }
   if (const auto* level = std::get_if<TZYNEbene*>(&d)) {
-    SetHint(T("Funktionsebene:") + " " + (*level)->Name);
+    SetHint(T("Funktionsebene:") + " " + (*level)->Name, piInformation);
     return;
   }
   if (QTreeWidgetItem* tool = ToolItem(item))
-    SetHint(StripLineBreaks(std::get<TZYNFunction*>(Data(tool))->Info.FunctionHelp));
+    SetHint(StripLineBreaks(std::get<TZYNFunction*>(Data(tool))->Info.FunctionHelp), piInformation);
 }
 
 void TFrBasis::TestTool(QTreeWidgetItem* item) {

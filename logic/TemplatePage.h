@@ -6,6 +6,7 @@
 
 #include "compiler/interpreter/ToolTree.h"
 #include "shell/FrameManager.h"
+#include "widgets/common/FthHint.h"
 
 #include <QWidget>
 
@@ -27,7 +28,6 @@ class QTreeWidgetItem;
 
 namespace zyn {
 
-class TFourthHintPanel;
 class TMerkerListe;
 class TSteuermodul;
 class TZYNFunktionsListe;
@@ -39,9 +39,10 @@ class TzsSplitter;
 class TFrBasis : public QWidget, public IFrameMessage {
   Q_OBJECT
  public:
-  // What a node stands for.
+  // What a node stands for (a tool list: the project-wide one, the node "Übergreifend" of
+  // "Funktionen").
   using TNodeData = std::variant<std::monostate, TZYNEbene*, TZYNFunction*, TFuncNode*, TVariable*, TToolObject,
-                                 TSteuermodul*, TMerkerListe*>;
+                                 TSteuermodul*, TMerkerListe*, TZYNFunktionsListe*>;
 
   explicit TFrBasis(QWidget* parent = nullptr);
   ~TFrBasis() override;
@@ -146,8 +147,10 @@ class TFrBasis : public QWidget, public IFrameMessage {
   void UpdateSheets();
   void UpdatePictures();
   void SetSheetStyle(bool multiLine, bool buttons);
-  // The hint panel's text with the information picture; an empty text clears it (no picture).
-  void SetHint(const std::string& ansiText);
+  // The hint panel's text with its picture: the information picture for a tool's or a level's
+  // text (also an empty one), no picture where the panel is cleared.
+  void SetHint(const std::string& ansiText, TFourthHintPanelImage picture);
+  void ClearHint() { SetHint({}, piCustom); }
   void UpdateCheckButton();
   void ShowHint(QTreeWidgetItem* item);
   void TestTool(QTreeWidgetItem* item);

@@ -854,6 +854,53 @@ TEST_F(TemplatePage, AUsableToolJoinsTheFirstNodeOfItsGroupAnywhereInTheTree) {
   EXPECT_EQ(nodes[0]->childCount(), 2);
 }
 
+// The "Übergreifend" node of "Funktionen" stands for the project-wide tool list and is drawn as
+// such, not as a category: a tool group of that name gets a category node of its own, which goes
+// with the group's last tool while the list's node stays.
+TEST_F(TemplatePage, TheProjectWideNodeOfTheFunctionsIsNoCategory) {
+  page->ShowTab(page->TC->count() - 1);
+  const auto listNode = [&] {
+    return Find(page->FTV, [&](const TFrBasis::TNodeData& d) { return d == TFrBasis::TNodeData(&p.Tools); });
+  };
+  QTreeWidgetItem* projectWide = listNode();
+  ASSERT_NE(projectWide, nullptr);
+  EXPECT_EQ(projectWide->parent(), nullptr);
+  EXPECT_EQ(projectWide->text(0), QString::fromUtf8("Übergreifend"));
+  EXPECT_FALSE(projectWide->font(0).bold());
+
+  auto* library = std::get<TZYNFunction*>(page->Data(Template("Treppenhauslicht")));
+  library->Info.CanBeSubFunc = 1;
+  library->Info.FunctionGroup = Ansi("Übergreifend");
+  TZYNFunction& placed = Place("Treppenhauslicht");
+  QTreeWidgetItem* reference = ReferenceNode(placed);
+  ASSERT_NE(reference, nullptr);
+  QTreeWidgetItem* category = reference->parent();
+  ASSERT_NE(category, nullptr);
+  EXPECT_NE(category, projectWide);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(page->Data(category)));
+  EXPECT_TRUE(category->font(0).bold());
+
+  page->Delete(ToolNode(placed));
+  EXPECT_EQ(ReferenceNode(placed), nullptr);
+  EXPECT_EQ(listNode(), projectWide);
+  for (QTreeWidgetItemIterator it(page->FTV); *it; ++it)
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(page->Data(*it)))
+        << "category left: " << (*it)->text(0).toStdString();
+}
+
+// A template without a help text shows the empty text with the information picture, as one with
+// a text does; only a category node clears the panel.
+TEST_F(TemplatePage, ATemplateWithoutHelpTextShowsTheInformationPicture) {
+  ASSERT_EQ(page->HintPanel->Options().PanelImage(), piCustom);  // cleared with the tab
+  QTreeWidgetItem* item = Template("Treppenhauslicht");
+  std::get<TZYNFunction*>(page->Data(item))->Info.FunctionHelp.clear();
+  page->VTV->setCurrentItem(item);
+  EXPECT_TRUE(page->HintPanel->Caption().isEmpty());
+  EXPECT_EQ(page->HintPanel->Options().PanelImage(), piInformation);
+  page->VTV->setCurrentItem(item->parent());  // its category
+  EXPECT_EQ(page->HintPanel->Options().PanelImage(), piCustom);
+}
+
 // A usable tool placed from a template shows in "Funktionen" as a reference of its own name, which
 // points at the tool; filled again from the tool list, the reference bears the tool's name.
 TEST_F(TemplatePage, AReferenceOfAPlacedToolGetsAUniqueNameOfItsOwn) {
