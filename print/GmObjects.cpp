@@ -4,6 +4,8 @@
 #include "print/GmFontMapper.h"
 #include "print/GmPageList.h"
 
+#include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QPicture>
 #include <QPolygon>
@@ -49,6 +51,35 @@ std::string ExpandTabs(const std::string& text) {
     }
   }
   return out;
+}
+
+// A picture in a bitmap pixel format: 1 two colours, 2 the sixteen standard colours, 3 an
+// 8-bit palette, 4 15 bits, 5 16 bits, 6 24 bits, 7 32 bits; 0 (the device's) and any other
+// number leave it as it is.
+QImage WithPixelFormat(const QImage& image, int pixelFormat) {
+  static const QList<QRgb> kSixteenColours = {
+      qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+      qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+      qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+      qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255)};
+  switch (pixelFormat) {
+    case 1:
+      return image.convertToFormat(QImage::Format_Mono);
+    case 2:
+      return image.convertToFormat(QImage::Format_Indexed8, kSixteenColours);
+    case 3:
+      return image.convertToFormat(QImage::Format_Indexed8);
+    case 4:
+      return image.convertToFormat(QImage::Format_RGB555);
+    case 5:
+      return image.convertToFormat(QImage::Format_RGB16);
+    case 6:
+      return image.convertToFormat(QImage::Format_RGB888);
+    case 7:
+      return image.convertToFormat(QImage::Format_RGB32);
+    default:
+      return image;
+  }
 }
 
 }  // namespace
@@ -348,10 +379,10 @@ void TGmGraphicObject::Draw(QPainter& painter, const TGmDrawContext& ctx) {
     painter.drawPicture(0, 0, pic);
     return;
   }
+  // A bitmap or JPEG picture goes to paper in the object's pixel format (for a JPEG picture the
+  // 8-bit one unless the object was given another), to screens as it is.
   QImage img = fGraphic->ToImage();
-  if (IsPrinterCanvas(painter) && fPixelFormat <= 3 && !img.isNull() && img.depth() > 8 &&
-      fGraphic->Kind() == TGmGraphicKind::Bitmap)
-    img = img.convertToFormat(QImage::Format_Indexed8);
+  if (IsPrinterCanvas(painter) && !img.isNull()) img = WithPixelFormat(img, fPixelFormat);
   StretchBitmap(painter, r, img, fCopyMode);
 }
 

@@ -3,15 +3,23 @@
 
 #include "PrintTestSupport.h"
 #include "print/GmCanvas.h"
+#include "print/GmJpeg.h"
+#include "print/GmObjects.h"
 #include "print/GmOutput.h"
 #include "print/GmPageList.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QRegularExpression>
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace zyn {
@@ -139,6 +147,80 @@ TEST_F(PdfOutput, RecordedPagesReplayWithEmbeddedFontsAndTextsInPlace) {
   for (int i = 1; i <= 5; ++i)
     EXPECT_NE(pageTexts[static_cast<size_t>(i - 1)].find("Seite " + std::to_string(i) + " von 5"), std::string::npos)
         << pageTexts[static_cast<size_t>(i - 1)];
+}
+
+// The number of colours of the one picture in the PDF file, as pdfimages extracts it; -1 when
+// the file does not hold exactly one.
+int PictureColours(const std::string& pdf, const std::string& prefix) {
+  test::RunCommand("pdfimages -png '" + pdf + "' '" + prefix + "'");
+  const QFileInfo where(QString::fromStdString(prefix));
+  const QStringList files = QDir(where.path()).entryList({where.fileName() + "-*.png"}, QDir::Files);
+  if (files.size() != 1) return -1;
+  const QImage image(where.path() + "/" + files.first());
+  std::set<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  return static_cast<int>(colours.size());
+}
+
+// A bitmap or JPEG picture goes to paper in its object's pixel format (1 two colours, 2 the
+// sixteen standard colours, 3 a palette, 6 and 7 every colour), a JPEG picture in the 8-bit
+// format it is recorded with; on screen it keeps its colours. The page is drawn on a PDF writer
+// that embeds pictures without loss, the picture read back by pdfimages.
+TEST_F(PdfOutput, PicturesGoToPaperInTheirObjectsPixelFormat) {
+  QImage gradient(96, 64, QImage::Format_RGB32);  // 6144 colours
+  for (int y = 0; y < gradient.height(); ++y)
+    for (int x = 0; x < gradient.width(); ++x) gradient.setPixel(x, y, qRgb(x * 255 / 96, y * 255 / 64, 128));
+  struct {
+    const char* Name;
+    bool Jpeg;
+    int PixelFormat;  // -1: as recorded
+    int AtLeast, AtMost;
+  } const cases[] = {
+      {"JPEG as recorded", true, -1, 2, 256},
+      {"JPEG 1", true, 1, 2, 2},
+      {"Bitmap 1", false, 1, 2, 2},
+      {"Bitmap 2", false, 2, 3, 16},
+      {"Bitmap 3", false, 3, 17, 256},
+      {"JPEG 6", true, 6, 1000, INT_MAX},
+      {"Bitmap as recorded", false, -1, 6144, 6144},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.Name);
+    TGmPageList list;
+    list.AddPage();
+    TGmPicture picture;
+    picture.Kind = k.Jpeg ? TGmPicture::Jpeg : TGmPicture::Bitmap;
+    picture.Image = gradient;
+    if (k.Jpeg) picture.JpegBytes = EncodeJpeg(gradient);
+    auto* object = static_cast<TGmGraphicObject*>(list.Canvas().StretchDraw(picture, gmMillimeters, 20, 20, 116, 84));
+    ASSERT_NE(object, nullptr);
+    if (k.PixelFormat >= 0) {  // as read back from a page stream with that format
+      TGmValueList values;
+      object->SaveToValueList(values);
+      values.WriteInteger("PF", k.PixelFormat);
+      object->LoadFromValueList(values);
+    }
+    ASSERT_EQ(object->PixelFormat(), k.PixelFormat >= 0 ? k.PixelFormat : k.Jpeg ? 3 : 7);
+
+    const std::string pdf = Path((std::string(k.Name) + ".pdf").c_str());
+    {
+      QPdfWriter writer(QString::fromStdString(pdf));
+      writer.setResolution(300);
+      QPainter painter(&writer);
+      painter.setRenderHint(QPainter::LosslessImageRendering);
+      list.GetPage(1)->Draw(painter, 300, 300, false);
+    }
+    const int colours = PictureColours(pdf, Path(k.Name));
+    EXPECT_GE(colours, k.AtLeast);
+    EXPECT_LE(colours, k.AtMost);
+
+    const QImage screen = RenderPage(*list.GetPage(1), 96, true);
+    std::set<QRgb> shown;
+    for (int y = 80; y < 300; ++y)
+      for (int x = 80; x < 430; ++x) shown.insert(screen.pixel(x, y));
+    EXPECT_GT(shown.size(), 256u) << "on screen the picture keeps its colours";
+  }
 }
 
 TEST_F(PdfOutput, AWriteThatFailsNamesTheFileAndLeavesNothing) {
