@@ -285,7 +285,7 @@ void TzbBarDateNavigator::CalcMetrics() {
   fButtonsOffset = fontSize / 2;
   fButtonsHeight = MulDiv(fontSize, 5, 2);
   fButtonsRegionHeight = fontSize * 3 / 4 + fButtonsHeight + fButtonsOffset;
-  const int frame = style == 0 ? 0 : 2;
+  const int frame = 2 * FrameWidth();
   const int w = frame + 2 * fSideWidth + 7 * fColWidth;
   int h = frame + fHeaderHeight + fDaysOfWeekHeight + 6 * fRowHeight + 1 + (style == 0 ? 1 : 0);
   if (HasButtons()) h += fButtonsRegionHeight;
@@ -319,51 +319,76 @@ void TzbBarDateNavigator::CheckFirstDate() {
   if (fSelStart > GetLastVisibleDate()) SetFirstDate(fSelStart);
 }
 
-QRect TzbBarDateNavigator::HeaderRect() const { return QRect(0, 0, width(), fHeaderHeight); }
+int TzbBarDateNavigator::FrameWidth() const {
+  // Style 0 has no frame of its own; style 1 a raised 3-D edge, style 2 a single flat line.
+  const int style = GetStyle();
+  return style == 0 ? 0 : style == 1 ? 2 : 1;
+}
+
+// The client area: the navigator less its frame on each side. Every rectangle below is measured in
+// it (W x H its size) and answered in the navigator's own coordinates, so the frame covers none of it.
+QRect TzbBarDateNavigator::ClientRect() const {
+  const int f = FrameWidth();
+  return rect().adjusted(f, f, -f, -f);
+}
+
+QRect TzbBarDateNavigator::HeaderRect() const {
+  const QRect c = ClientRect();
+  return QRect(c.left(), c.top(), c.width(), fHeaderHeight);
+}
 
 QRect TzbBarDateNavigator::LeftArrowRect() const {
-  return QRect(QPoint(1, 1), QPoint(fColWidth - 2, fHeaderHeight - 2));
+  const QRect c = ClientRect();
+  return QRect(c.topLeft() + QPoint(1, 1), c.topLeft() + QPoint(fColWidth - 2, fHeaderHeight - 2));
 }
 
 QRect TzbBarDateNavigator::RightArrowRect() const {
+  const QRect c = ClientRect();
   const int b = GetStyle() == 0 ? 1 : 0;
-  return QRect(QPoint(width() - fColWidth, 1), QPoint(width() - b - 2, fHeaderHeight - 2));
+  return QRect(c.topLeft() + QPoint(c.width() - fColWidth, 1),
+               c.topLeft() + QPoint(c.width() - b - 2, fHeaderHeight - 2));
 }
 
 QRect TzbBarDateNavigator::TitleRect() const {
+  const QRect c = ClientRect();
   const int b = GetStyle() == 0 ? 1 : 0;
   // Between the arrows, ending just above the month area (bottom and right exclusive here).
   const int bottom = MonthTop() - b - 1;
-  return QRect(QPoint(fColWidth, bottom - fHeaderHeight + 2), QPoint(width() - b - fColWidth - 1, bottom - 1));
+  return QRect(QPoint(c.left() + fColWidth, bottom - fHeaderHeight + 2),
+               QPoint(c.right() - b - fColWidth, bottom - 1));
 }
 
-int TzbBarDateNavigator::MonthTop() const { return (GetStyle() == 0 ? 1 : 0) + fHeaderHeight; }
+int TzbBarDateNavigator::MonthTop() const { return ClientRect().top() + (GetStyle() == 0 ? 1 : 0) + fHeaderHeight; }
 
 QRect TzbBarDateNavigator::DayRect(int column, int row) const {
-  return QRect(fSideWidth + column * fColWidth, MonthTop() + fDaysOfWeekHeight + row * fRowHeight, fColWidth,
-               fRowHeight);
+  return QRect(ClientRect().left() + fSideWidth + column * fColWidth,
+               MonthTop() + fDaysOfWeekHeight + row * fRowHeight, fColWidth, fRowHeight);
 }
+
+int TzbBarDateNavigator::ButtonsRegionTop() const { return ClientRect().bottom() + 1 - fButtonsRegionHeight; }
 
 QRect TzbBarDateNavigator::TodayButtonRect() const {
   if (!HasButtons() || !ShowTodayButton) return {};
-  const int top = height() + fButtonsOffset - fButtonsRegionHeight;
-  if (!ShowClearButton) return QRect((width() - fTodayWidth) / 2, top, fTodayWidth, fButtonsHeight);
-  const int gap = (width() - fTodayWidth - fClearWidth) / 3;
-  return QRect(gap, top, fTodayWidth, fButtonsHeight);
+  const QRect c = ClientRect();
+  const int top = ButtonsRegionTop() + fButtonsOffset;
+  if (!ShowClearButton) return QRect(c.left() + (c.width() - fTodayWidth) / 2, top, fTodayWidth, fButtonsHeight);
+  const int gap = (c.width() - fTodayWidth - fClearWidth) / 3;
+  return QRect(c.left() + gap, top, fTodayWidth, fButtonsHeight);
 }
 
 QRect TzbBarDateNavigator::ClearButtonRect() const {
   if (!HasButtons() || !ShowClearButton) return {};
-  const int top = height() + fButtonsOffset - fButtonsRegionHeight;
-  if (!ShowTodayButton) return QRect((width() - fClearWidth) / 2, top, fClearWidth, fButtonsHeight);
-  const int gap = (width() - fTodayWidth - fClearWidth) / 3;
-  return QRect(width() - gap - fClearWidth, top, fClearWidth, fButtonsHeight);
+  const QRect c = ClientRect();
+  const int top = ButtonsRegionTop() + fButtonsOffset;
+  if (!ShowTodayButton) return QRect(c.left() + (c.width() - fClearWidth) / 2, top, fClearWidth, fButtonsHeight);
+  const int gap = (c.width() - fTodayWidth - fClearWidth) / 3;
+  return QRect(c.right() + 1 - gap - fClearWidth, top, fClearWidth, fButtonsHeight);
 }
 
 QDate TzbBarDateNavigator::PosToDateTime(const QPoint& p) const {
   const QRect grid = DayRect(0, 0).united(DayRect(6, 5));
   if (!grid.contains(p)) return QDate();
-  const int column = (p.x() - fSideWidth) / fColWidth, row = (p.y() - grid.top()) / fRowHeight;
+  const int column = (p.x() - grid.left()) / fColWidth, row = (p.y() - grid.top()) / fRowHeight;
   return GridStart().addDays(7 * row + column);
 }
 
@@ -386,8 +411,8 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   TCanvas dc(&qp);
   dc.Font.Font = font();
   const int style = GetStyle();
-  const QRect client = rect();
-  qp.fillRect(client, Qc(clWindow));
+  const QRect client = ClientRect();
+  qp.fillRect(rect(), Qc(clWindow));
   // Header with title and arrows.
   const QRect header = HeaderRect();
   const TColor headerColor = fCombo ? fCombo->BarManager().PainterClass().GetCalendarHeaderColor() : clBtnFace;
@@ -414,7 +439,7 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   if (ah % 2 == 0) --ah;
   const int cy = header.center().y();
   for (int side : {0, 1}) {
-    const int apex = side == 0 ? fSideWidth - 1 : width() - fSideWidth;
+    const int apex = side == 0 ? client.left() + fSideWidth - 1 : client.right() + 1 - fSideWidth;
     const int base = side == 0 ? apex + ah / 2 + 1 : apex - ah / 2 - 1;
     const QPoint tri[3] = {QPoint(apex, cy), QPoint(base, cy - ah / 2), QPoint(base, cy + ah / 2)};
     qp.drawPolygon(tri, 3);
@@ -424,12 +449,12 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
   qp.setPen(Qc(clWindowText));
   for (int c = 0; c < 7; ++c) {
     const int qtDay = (FirstDay() + c + 6) % 7 + 1;  // Qt: 1 = Monday
-    const QRect cell(fSideWidth + c * fColWidth, MonthTop(), fColWidth - 3, fDaysOfWeekHeight - 1);
+    const QRect cell(client.left() + fSideWidth + c * fColWidth, MonthTop(), fColWidth - 3, fDaysOfWeekHeight - 1);
     qp.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, locale.dayName(qtDay, QLocale::ShortFormat).left(1));
   }
   qp.setPen(Qc(clBtnShadow));
   const int line = MonthTop() + fDaysOfWeekHeight - 1;
-  qp.drawLine(fSideWidth, line, width() - fSideWidth - 1, line);
+  qp.drawLine(client.left() + fSideWidth, line, client.right() - fSideWidth, line);
   // Days.
   const QDate start = GridStart(), today = QDate::currentDate(), selA = GetRealFirstDate(), selB = GetRealLastDate();
   for (int r = 0; r < 6; ++r)
@@ -452,20 +477,21 @@ void TzbBarDateNavigator::paintEvent(QPaintEvent*) {
     }
   if (HasButtons()) {
     qp.setPen(Qc(clBtnShadow));
-    const int y = height() - fButtonsRegionHeight;
-    qp.drawLine(fSideWidth, y, width() - fSideWidth - 1, y);
+    const int y = ButtonsRegionTop();
+    qp.drawLine(client.left() + fSideWidth, y, client.right() - fSideWidth, y);
     const TzbBarItemControlPainter& p =
         fCombo ? fCombo->BarManager().PainterClass() : TzbBarItemControlPainter::Instance();
     if (ShowTodayButton) p.DrawTextButton(dc, fTodayActive && fTodayPressed, TodayText(), FromQRect(TodayButtonRect()));
     if (ShowClearButton) p.DrawTextButton(dc, fClearActive && fClearPressed, ClearText(), FromQRect(ClearButtonRect()));
   }
+  // The frame around the client area.
   if (style == 1) {
-    TRect frame = FromQRect(client);
+    TRect frame = FromQRect(rect());
     dc.DrawEdge(frame, EDGE_RAISED, BF_RECT);
   } else if (style == 2) {
     qp.setPen(Qc(clBtnShadow));
     qp.setBrush(Qt::NoBrush);
-    qp.drawRect(client.adjusted(0, 0, -1, -1));
+    qp.drawRect(rect().adjusted(0, 0, -1, -1));
   }
 }
 
@@ -488,7 +514,7 @@ void TzbBarDateNavigator::LeftButtonDown(QMouseEvent* e, bool doubleClick) {
       update();
       return;
     }
-    if (p.y() >= height() - fButtonsRegionHeight) return;
+    if (p.y() >= ButtonsRegionTop()) return;
   }
   if (!doubleClick) {
     TzbBarCustomCalendar::mousePressEvent(e);
@@ -534,7 +560,7 @@ void TzbBarDateNavigator::mouseMoveEvent(QMouseEvent* e) {
     }
     return;
   }
-  if (!rect().contains(p)) {
+  if (!ClientRect().contains(p)) {
     SetSelStart(fDragDate);
     return;
   }
@@ -573,7 +599,7 @@ void TzbBarDateNavigator::mouseReleaseEvent(QMouseEvent* e) {
     fDoubleClick = false;
     return;
   }
-  if (rect().contains(p) && (onButton || PosToDateTime(p).isValid()))
+  if (ClientRect().contains(p) && (onButton || PosToDateTime(p).isValid()))
     DoDateChanged();
   else if (!onButton)
     SetSelStart(fDragDate);

@@ -104,7 +104,10 @@ class TzbBarDateNavigator : public TzbBarCustomCalendar {
   bool ShowClearButton = true;
   bool IsPopup() const { return fPopup; }
   void CalcMetrics();  // after a font or style change; resizes the navigator
-  // Geometry in client coordinates.
+  // The frame's width on each side and the client area inside it; the geometry below is laid out in
+  // the client area and answered in the navigator's coordinates.
+  int FrameWidth() const;
+  QRect ClientRect() const;
   QRect HeaderRect() const;
   QRect LeftArrowRect() const;
   QRect RightArrowRect() const;
@@ -112,6 +115,7 @@ class TzbBarDateNavigator : public TzbBarCustomCalendar {
   QRect DayRect(int column, int row) const;
   // The top of the month area (weekday row and days): below the header, one more in style 0.
   int MonthTop() const;
+  int ButtonsRegionTop() const;  // the top of the strip that holds "Today" and "Clear"
   QRect TodayButtonRect() const;
   QRect ClearButtonRect() const;
   bool HasButtons() const { return fPopup && (ShowTodayButton || ShowClearButton); }

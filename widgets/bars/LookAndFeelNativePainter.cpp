@@ -130,13 +130,6 @@ void TzxWinXPLookAndFeelPainter::PaintButtonFace(TPainterCanvas& canvas, const T
   Desktop().drawControl(QStyle::CE_PushButtonBevel, &option, &TStylePainter(canvas).Get());
 }
 
-void TzxWinXPLookAndFeelPainter::PaintButtonBorder(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const {
-  if (Themed(totButton))
-    PaintButtonFace(canvas, r, state);
-  else
-    TzxStandardLookAndFeelPainter::PaintButtonBorder(canvas, r, state);
-}
-
 void TzxWinXPLookAndFeelPainter::PaintButton(TPainterCanvas& canvas, const TRect& r, const QString& caption,
                                              TzxButtonState state, bool withBorder, TColor color,
                                              TColor textColor) const {
@@ -234,10 +227,6 @@ void TzxWinXPLookAndFeelPainter::PaintHeader(TPainterCanvas& canvas, const TRect
 void TzxWinXPLookAndFeelPainter::PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
                                                     unsigned sides, TColor background,
                                                     const TzxPainterText& text) const {
-  if (!Themed(totHeader)) {
-    TzxStandardLookAndFeelPainter::PaintHeaderSection(canvas, r, state, sides, background, text);
-    return;
-  }
   canvas.SetBrushColor(clBtnFace);
   canvas.FillRect(r);
   TRect textBounds = r;
@@ -253,17 +242,25 @@ void TzxWinXPLookAndFeelPainter::PaintTab(TPainterCanvas& canvas, const TRect& r
     return;
   }
   // Widened by 2 at each end without a neighbour; the selected tab one pixel longer towards the
-  // pane, the others one pixel short of it.
+  // pane, the others drawn as long as the tab and clipped one pixel short of the pane.
   TRect r = rect;
   const bool selected = tab.State == zxbsPressed;
+  TRect clip = r;  // all that the style draws around the tab, less the side towards the pane
+  InflateRect(clip, 64, 64);
   if (tab.Vertical) {
     if (!tab.LeftNeighbor) r.Top -= 2;
     if (!tab.RightNeighbor) r.Bottom += 2;
-    r.Right += selected ? 1 : -1;
+    if (selected)
+      r.Right += 1;
+    else
+      clip.Right = r.Right - 1;
   } else {
     if (!tab.LeftNeighbor) r.Left -= 2;
     if (!tab.RightNeighbor) r.Right += 2;
-    r.Bottom += selected ? 1 : -1;
+    if (selected)
+      r.Bottom += 1;
+    else
+      clip.Bottom = r.Bottom - 1;
   }
   QStyleOptionTab option;
   Prepare(option, r, selected ? zxbsNormal : tab.State);
@@ -273,7 +270,12 @@ void TzxWinXPLookAndFeelPainter::PaintTab(TPainterCanvas& canvas, const TRect& r
                     : tab.LeftNeighbor                    ? QStyleOptionTab::End
                     : tab.RightNeighbor                   ? QStyleOptionTab::Beginning
                                                           : QStyleOptionTab::OnlyOneTab;
-  Desktop().drawControl(QStyle::CE_TabBarTabShape, &option, &TStylePainter(canvas).Get());
+  {
+    TStylePainter guard(canvas);
+    QPainter& p = guard.Get();
+    if (!selected) p.setClipRect(ToQRect(clip), Qt::IntersectClip);
+    Desktop().drawControl(QStyle::CE_TabBarTabShape, &option, &p);
+  }
   TRect text = r;
   if (selected) {
     if (tab.Vertical)
@@ -300,10 +302,13 @@ void TzxWinXPLookAndFeelPainter::PaintTabsRoot(TPainterCanvas& canvas, const TRe
     TzxStandardLookAndFeelPainter::PaintTabsRoot(canvas, r, vertical, sides);
     return;
   }
-  // The pane's frame, drawn larger and clipped so that only the given sides show.
+  // The pane's frame, drawn larger and clipped to the rectangle: a horizontal row's pane runs on
+  // below it, a vertical row's to its right.
   TRect frame = r;
-  if (!(sides & zxBordBottom) && !vertical) frame.Bottom += 10;
-  if (!(sides & zxBordRight) && vertical) frame.Right += 10;
+  if (vertical)
+    frame.Right += 10;
+  else
+    frame.Bottom += 10;
   QStyleOptionTabWidgetFrame option;
   Prepare(option, frame, zxbsNormal);
   option.shape = vertical ? QTabBar::RoundedWest : QTabBar::RoundedNorth;
@@ -428,12 +433,7 @@ TRect TzxWinXPLookAndFeelPainter::ButtonGroupBorders(int count, int index) const
 void TzxWinXPLookAndFeelPainter::PaintArrowHeader(TPainterCanvas& canvas, const TRect& r, int arrowIndent, int arrows,
                                                   const TPainterBackground& background, unsigned neighbors,
                                                   const QString& text, const TzxCustomDraw& customDraw) const {
-  if (!Themed(totHeader)) {
-    TzxStandardLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text,
-                                                    customDraw);
-    return;
-  }
-  // The themed header, then the arrows.
+  // The header (the style's, or the Standard one with the classic look), then the arrows.
   TzxCustomLookAndFeelPainter::PaintArrowHeader(canvas, r, arrowIndent, arrows, background, neighbors, text,
                                                 customDraw);
 }
@@ -608,8 +608,8 @@ int TzxWinXPLookAndFeelPainter::HeaderBorderWidth() const {
   return (label.left() + label.top()) / 2;
 }
 
-int TzxWinXPLookAndFeelPainter::HeaderSectionBorderWidth(TzxButtonState state) const {
-  return Themed(totHeader) ? HeaderBorderWidth() : TzxStandardLookAndFeelPainter::HeaderSectionBorderWidth(state);
+int TzxWinXPLookAndFeelPainter::HeaderSectionBorderWidth(TzxButtonState) const {
+  return HeaderBorderWidth();
 }
 
 int TzxWinXPLookAndFeelPainter::FooterCellBorderWidth() const {

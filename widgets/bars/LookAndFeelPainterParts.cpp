@@ -388,12 +388,12 @@ unsigned TzxUltraFlatLookAndFeelPainter::HeaderSides(unsigned neighbors) const {
   return sides;
 }
 
-void TzxUltraFlatLookAndFeelPainter::PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state,
-                                                        unsigned sides, TColor background,
-                                                        const TzxPainterText& text) const {
+void TzxUltraFlatLookAndFeelPainter::PaintHeaderSectionContent(TPainterCanvas& canvas, const TRect& content,
+                                                               TzxButtonState state, TColor background,
+                                                               const TzxPainterText& text) const {
   const bool face = state == zxbsHot || state == zxbsPressed || state == zxbsDisabled;
-  TzxCustomLookAndFeelPainter::PaintHeaderSection(canvas, r, state, sides, face ? ButtonFaceColor(state) : background,
-                                                  text);
+  TzxCustomLookAndFeelPainter::PaintHeaderSectionContent(canvas, content, state,
+                                                         face ? ButtonFaceColor(state) : background, text);
 }
 
 QPoint TzxUltraFlatLookAndFeelPainter::SmallButtonExtent(int n) const {

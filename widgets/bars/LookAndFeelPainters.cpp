@@ -501,12 +501,21 @@ void TzxStandardLookAndFeelPainter::PaintScrollBarPart(TPainterCanvas& canvas, b
   switch (part) {
     case zxsbpLineUp:
     case zxsbpLineDown: {
-      canvas.SetBrushColor(clBtnFace);
-      canvas.FillRect(r);
-      TRect a = r;
-      InflateRect(a, -3, -3);
-      PaintScrollArrow(canvas, a, ArrowOf(part, horizontal), state);
+      // The system's scroll arrow: inactive when disabled, flat and one pixel right and down when
+      // pressed; then the two rings of the button over its edge.
+      static const unsigned kArrows[] = {DFCS_SCROLLUP, DFCS_SCROLLDOWN, DFCS_SCROLLLEFT, DFCS_SCROLLRIGHT};
       const bool pressed = state == zxbsPressed;
+      unsigned flags = kArrows[ArrowOf(part, horizontal)];
+      if (state == zxbsDisabled) flags |= DFCS_INACTIVE;
+      if (pressed) flags |= DFCS_FLAT;
+      TRect arrow = r;
+      if (pressed) OffsetRect(arrow, 1, 1);
+      // The moved arrow stays inside the part: nothing spills onto the neighbouring part.
+      QPainter& painter = canvas.Canvas->Painter();
+      painter.save();
+      painter.setClipRect(ToQRect(r), Qt::IntersectClip);
+      canvas.Canvas->DrawFrameControl(arrow, DFC_SCROLL, flags);
+      painter.restore();
       canvas.DrawComplexFrame(r, pressed ? clBtnShadow : clBtnFace, pressed ? clBtnShadow : cl3DDkShadow);
       InflateRect(r, -1, -1);
       canvas.DrawComplexFrame(r, pressed ? clBtnFace : clBtnHighlight, pressed ? clBtnFace : clBtnShadow);

@@ -383,8 +383,9 @@ class TzxUltraFlatLookAndFeelPainter : public TzxCustomLookAndFeelPainter {
                        unsigned borders, TzxButtonState state, TColor background, const TzxPainterText& text,
                        const TzxCustomDraw& customDraw = {}, bool lastInRow = false) const override;
   unsigned HeaderSides(unsigned neighbors) const override;
-  void PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state, unsigned sides,
-                          TColor background, const TzxPainterText& text) const override;
+  // A hot, pressed or disabled section is filled with the button face of its state.
+  void PaintHeaderSectionContent(TPainterCanvas& canvas, const TRect& content, TzxButtonState state,
+                                 TColor background, const TzxPainterText& text) const override;
   QPoint SmallButtonExtent(int n) const override;
   unsigned FooterSides() const override { return zxBordRight | zxBordBottom; }
   int FooterCellSpacing() const override { return 2; }
@@ -457,7 +458,6 @@ class TzxWinXPLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
   void PaintButton(TPainterCanvas& canvas, const TRect& r, const QString& caption, TzxButtonState state,
                    bool withBorder, TColor color = clDefault, TColor textColor = clDefault) const override;
   void PaintButtonFace(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
-  void PaintButtonBorder(TPainterCanvas& canvas, const TRect& r, TzxButtonState state) const override;
   TColor ButtonFaceColor(TzxButtonState state) const override;
   TColor ButtonSignColor(TzxButtonState state) const override;
   bool ButtonHotTracking() const override { return true; }
@@ -471,6 +471,7 @@ class TzxWinXPLookAndFeelPainter : public TzxStandardLookAndFeelPainter {
                    unsigned borders, TzxButtonState state, TColor background, const TzxPainterText& text,
                    const TzxCustomDraw& customDraw = {}, bool lastInRow = false) const override;
   void PaintHeaderPressed(TPainterCanvas&, const TRect&) const override {}
+  // The section filled with the button face, then the header (the style's, or the Standard one).
   void PaintHeaderSection(TPainterCanvas& canvas, const TRect& r, TzxButtonState state, unsigned sides,
                           TColor background, const TzxPainterText& text) const override;
   void PaintSortArrow(TPainterCanvas& canvas, const TRect& r, bool ascending) const override {

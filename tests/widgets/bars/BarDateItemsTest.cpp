@@ -227,26 +227,56 @@ TEST_F(DateNavigator, TheSecondPressOfADoubleClickStepsAndOpensAsTheFirst) {
   nav.hide();
 }
 
-// The month area starts below the header, one pixel lower in style 0 (whose header ends in a dark
-// line); the title that opens the month list is the header's strip between the arrows, inside its
-// edges.
-TEST_F(DateNavigator, TheMonthAreaAndTheTitleFollowTheStyle) {
+// The navigator is its client area with the frame around it (none in style 0, the raised 3-D edge
+// of 2 pixels in style 1, one flat line in style 2). In the client area, W x H: the header on top,
+// the arrows' boxes at its ends, the month area below the header (one pixel lower in style 0, whose
+// header ends in a dark line), the title strip between the arrows, the day grid centred between
+// the side margins and the buttons near the bottom; no part of the frame lies over any of them.
+TEST_F(DateNavigator, TheFrameSurroundsTheClientAreaThatHoldsTheParts) {
   nav.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  const QFontMetrics fm(nav.font());
+  const int col = 3 * fm.horizontalAdvance(QLatin1Char('0')), side = 2 * fm.horizontalAdvance(QLatin1Char('0'));
+  const int buttonsOffset = 8 / 2, buttonsHeight = MulDiv(8, 5, 2), region = 8 * 3 / 4 + buttonsHeight + buttonsOffset;
   for (int style : {0, 1, 2}) {
     SCOPED_TRACE(style);
     nav.SetStyle(style);
     nav.CalcMetrics();
+    const int f = style == 0 ? 0 : style == 1 ? 2 : 1;
+    ASSERT_EQ(col, nav.ColumnWidth());
+    EXPECT_EQ(nav.width(), 2 * f + 2 * side + 7 * col);
+    const int W = nav.width() - 2 * f, H = nav.height() - 2 * f, hh = nav.HeaderHeight();
     const int b = style == 0 ? 1 : 0;
-    const QRect day = nav.DayRect(0, 0);
-    EXPECT_EQ(day.top(), b + nav.HeaderHeight() + day.height() + 1);  // below the weekday row
-    EXPECT_EQ(nav.MonthTop(), b + nav.HeaderHeight());
-    const QRect title = nav.TitleRect();
+    // Client coordinates of a rectangle of the navigator.
+    auto client = [&](const QRect& r) { return r.translated(-f, -f); };
+    EXPECT_EQ(client(nav.HeaderRect()), QRect(0, 0, W, hh));
+    EXPECT_EQ(client(nav.LeftArrowRect()), QRect(QPoint(1, 1), QPoint(col - 2, hh - 2)));
+    EXPECT_EQ(client(nav.RightArrowRect()), QRect(QPoint(W - col, 1), QPoint(W - b - 2, hh - 2)));
+    EXPECT_EQ(nav.MonthTop() - f, b + hh);
+    const QRect title = client(nav.TitleRect());
     EXPECT_EQ(title.top(), 1);
-    EXPECT_EQ(title.bottom(), nav.HeaderHeight() - 2);
-    EXPECT_EQ(title.left(), nav.ColumnWidth());
-    EXPECT_EQ(title.right(), nav.width() - b - nav.ColumnWidth() - 1);
-    // The last row of days still lies inside the navigator, above the buttons.
-    EXPECT_LE(nav.DayRect(6, 5).bottom(), nav.TodayButtonRect().top() - 1);
+    EXPECT_EQ(title.bottom(), hh - 2);
+    EXPECT_EQ(title.left(), col);
+    EXPECT_EQ(title.right(), W - b - col - 1);
+    const QRect first = client(nav.DayRect(0, 0)), last = client(nav.DayRect(6, 5));
+    EXPECT_EQ(first.topLeft(), QPoint(side, b + hh + first.height() + 1));  // below the weekday row
+    EXPECT_EQ(W - 1 - last.right(), side);  // as far from the right as the first column from the left
+    EXPECT_EQ(client(nav.TodayButtonRect()).top(), H + buttonsOffset - region);
+    EXPECT_EQ(client(nav.TodayButtonRect()).height(), buttonsHeight);
+    EXPECT_EQ(client(nav.TodayButtonRect()).left(), W - 1 - client(nav.ClearButtonRect()).right());  // equal gaps
+    EXPECT_LE(last.bottom(), client(nav.TodayButtonRect()).top() - 1);
+    // A day at the grid's edge is chosen by its edge pixel.
+    nav.SetFirstDate(QDate(2024, 4, 1));
+    EXPECT_EQ(nav.PosToDateTime(nav.DayRect(6, 5).bottomRight()), QDate(2024, 5, 5));
+    EXPECT_EQ(nav.PosToDateTime(nav.DayRect(0, 0).topLeft()), QDate(2024, 3, 25));
+    // The frame keeps to its margin: the header's top edge and the days are drawn inside it.
+    const QImage image = nav.grab().toImage();
+    if (style == 2) {
+      EXPECT_EQ(image.pixel(nav.width() / 2, 0), ToQColor(clBtnShadow).rgb());  // the frame line
+      EXPECT_EQ(image.pixel(nav.width() / 2, nav.HeaderRect().bottom()), ToQColor(clBtnShadow).rgb());
+      EXPECT_NE(image.pixel(nav.width() / 2, 1), ToQColor(clBtnShadow).rgb());  // the header's face below it
+    }
+    if (style == 1)  // the header's raised inner edge on top, inside the 3-D frame
+      EXPECT_EQ(image.pixel(nav.width() / 2, 2), ToQColor(clBtnHighlight).rgb());
   }
 }
 

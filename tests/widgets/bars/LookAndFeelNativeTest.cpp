@@ -200,17 +200,25 @@ TEST_F(LookAndFeelNativeMeasures, TheMeasuresComeFromTheStyleOrFallBack) {
        [] { return Text(StyleButtonContent(QRect(10, 10, 80, 24))); }, nullptr},
       {"HeaderBorderWidth", [](auto& p) { return Text(p.HeaderBorderWidth()); },
        [] { return Text(StyleHeaderBorder()); }, nullptr},
+      // A section's border is as wide as the header's, with either look.
       {"HeaderSectionBorderWidth Normal", [](auto& p) { return Text(p.HeaderSectionBorderWidth(zxbsNormal)); },
-       [] { return Text(StyleHeaderBorder()); }, nullptr},
+       [] { return Text(StyleHeaderBorder()); },
+       [] { return Text(test::StandardLookAndFeel().HeaderBorderWidth()); }},
       {"HeaderSectionBorderWidth Pressed", [](auto& p) { return Text(p.HeaderSectionBorderWidth(zxbsPressed)); },
-       [] { return Text(StyleHeaderBorder()); }, nullptr},
+       [] { return Text(StyleHeaderBorder()); },
+       [] { return Text(test::StandardLookAndFeel().HeaderBorderWidth()); }},
       {"HeaderSectionContentBounds", [&](auto& p) { return Text(p.HeaderSectionContentBounds(cell, zxbsNormal)); },
        [&] {
          TRect r = cell;
          InflateRect(r, -StyleHeaderBorder(), -StyleHeaderBorder());
          return Text(r);
        },
-       nullptr},
+       [&] {
+         TRect r = cell;
+         const int b = test::StandardLookAndFeel().HeaderBorderWidth();
+         InflateRect(r, -b, -b);
+         return Text(r);
+       }},
       {"FooterBorderWidth", [](auto& p) { return Text(p.FooterBorderWidth()); }, [] { return Text(1); }, nullptr},
       {"FooterCellBorderWidth", [](auto& p) { return Text(p.FooterCellBorderWidth()); },
        [] { return Text(StyleFooterCellBorder()); }, nullptr},
@@ -358,6 +366,155 @@ TEST_F(LookAndFeelNativeMeasures, ThePlusButtonIsTheStylesPushButtonWithThePlus)
     if (state != zxbsDisabled)
       EXPECT_NE(classic, PaintedBy([&](TPainterCanvas& c) { test::StandardLookAndFeel().PaintPlusButton(c, r, state); }))
           << "the sign in the native colour, state " << state;
+  }
+}
+
+// ---------------------------------------------------------------- operations of the native look of its own
+
+// The header section, the arrow header and the button border are the native look's own with either
+// look: the section is filled with the button face and drawn as a header, the arrow header is a
+// header with the arrows, the button border is the Standard one. With the classic look the header
+// inside is the Standard painter's header (no section rings, no black frame).
+TEST_F(LookAndFeelNativeMeasures, SectionsArrowHeadersAndButtonBordersAreTheNativeLooksOwn) {
+  const TRect r = Bounds(6, 4, 70, 22);
+  TzxPainterText text;
+  text.Text = QStringLiteral("Typ");
+  text.Font = QFont(QStringLiteral("DejaVu Sans"));
+  text.Font.setPixelSize(11);
+  TPainterBackground background;
+  background.Color = clWindow;
+  background.TextColor = clWindowText;
+  background.Font = text.Font;
+  struct TCase {
+    std::string Name;
+    bool ClassicOnly;  // the styled arrow header is checked against the style's header above
+    std::function<void(TPainterCanvas&)> Native, Expected;
+  };
+  std::vector<TCase> cases;
+  for (TzxButtonState state : kStates) {
+    const std::string s = std::to_string(state);
+    cases.push_back({"PaintHeaderSection " + s, false,
+                     [&, state](TPainterCanvas& c) {
+                       test::NativeLookAndFeel().PaintHeaderSection(c, r, state, zxBordAll, clWindow, text);
+                     },
+                     [&, state](TPainterCanvas& c) {
+                       c.SetBrushColor(clBtnFace);
+                       c.FillRect(r);
+                       TRect t = r;
+                       InflateRect(t, -4, 0);
+                       test::NativeLookAndFeel().PaintHeader(c, r, t, 0, zxBordAll, state, clWindow, text);
+                     }});
+    cases.push_back({"PaintButtonBorder " + s, false,
+                     [&, state](TPainterCanvas& c) { test::NativeLookAndFeel().PaintButtonBorder(c, r, state); },
+                     [&, state](TPainterCanvas& c) { test::StandardLookAndFeel().PaintButtonBorder(c, r, state); }});
+  }
+  for (unsigned neighbors : {0u, unsigned(zxBordLeft), unsigned(zxBordLeft | zxBordRight)})
+    cases.push_back({"PaintArrowHeader " + std::to_string(neighbors), true,
+                     [&, neighbors](TPainterCanvas& c) {
+                       test::NativeLookAndFeel().PaintArrowHeader(c, r, 12, zxhaBoth, background, neighbors,
+                                                                  QStringLiteral("Mai 2026"));
+                     },
+                     [&, neighbors](TPainterCanvas& c) {  // the Standard header, then the arrows
+                       test::StandardLookAndFeel().TzxCustomLookAndFeelPainter::PaintArrowHeader(
+                           c, r, 12, zxhaBoth, background, neighbors, QStringLiteral("Mai 2026"));
+                     }});
+  for (bool styled : {true, false}) {
+    Engine()->SetActive(styled);
+    for (const TCase& c : cases)
+      if (!styled || !c.ClassicOnly)
+        EXPECT_EQ(Drawn(c.Native), Drawn(c.Expected)) << c.Name << (styled ? " (visual style)" : " (classic)");
+  }
+  // With the classic look these are not what the Standard painter draws for them.
+  EXPECT_NE(Drawn([&](TPainterCanvas& c) {
+              test::NativeLookAndFeel().PaintHeaderSection(c, r, zxbsNormal, zxBordAll, clWindow, text);
+            }),
+            Drawn([&](TPainterCanvas& c) {
+              test::StandardLookAndFeel().PaintHeaderSection(c, r, zxbsNormal, zxBordAll, clWindow, text);
+            }));
+  EXPECT_NE(Drawn([&](TPainterCanvas& c) {
+              test::NativeLookAndFeel().PaintArrowHeader(c, r, 12, zxhaBoth, background, 0, QString());
+            }),
+            Drawn([&](TPainterCanvas& c) {
+              test::StandardLookAndFeel().PaintArrowHeader(c, r, 12, zxhaBoth, background, 0, QString());
+            }));
+}
+
+// The style's tab shape over the tab widened by 2 at each end without a neighbour: the selected tab
+// one pixel longer towards the pane, the others as long as the tab and clipped one pixel short of
+// the pane.
+TEST_F(LookAndFeelNativeMeasures, ATabThatIsNotSelectedIsClippedShortOfThePane) {
+  const TRect r = Bounds(20, 10, 60, 22);
+  const struct {
+    TzxButtonState State;
+    bool LeftNeighbor, RightNeighbor;
+  } cases[] = {{zxbsNormal, false, false}, {zxbsHot, true, false}, {zxbsDisabled, true, true},
+               {zxbsPressed, false, true}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << k.State);
+    TzxTabParams tab;
+    tab.State = k.State;
+    tab.LeftNeighbor = k.LeftNeighbor;
+    tab.RightNeighbor = k.RightNeighbor;
+    const bool selected = k.State == zxbsPressed;
+    auto styleTab = [&](int lengthChange, int clipBottom) {
+      return Drawn([&](TPainterCanvas& c) {
+        QPainter& p = c.Canvas->Painter();
+        p.save();
+        QStyleOptionTab option;
+        option.rect = QRect(r.Left - (k.LeftNeighbor ? 0 : 2), r.Top,
+                            r.Width() + (k.LeftNeighbor ? 0 : 2) + (k.RightNeighbor ? 0 : 2),
+                            r.Height() + lengthChange);
+        option.palette = QApplication::palette();
+        option.state = StyleState(selected ? zxbsNormal : k.State);
+        if (selected) option.state |= QStyle::State_Selected;
+        option.shape = QTabBar::RoundedNorth;
+        option.position = k.LeftNeighbor && k.RightNeighbor ? QStyleOptionTab::Middle
+                          : k.LeftNeighbor                  ? QStyleOptionTab::End
+                          : k.RightNeighbor                 ? QStyleOptionTab::Beginning
+                                                            : QStyleOptionTab::OnlyOneTab;
+        if (clipBottom) p.setClipRect(QRect(0, 0, 160, clipBottom));
+        p.setBrush(Qt::NoBrush);
+        Desktop().drawControl(QStyle::CE_TabBarTabShape, &option, &p);
+        p.restore();
+      });
+    };
+    const QImage painted = Drawn([&](TPainterCanvas& c) { test::NativeLookAndFeel().PaintTab(c, r, tab); });
+    if (selected) {
+      EXPECT_EQ(painted, styleTab(1, 0));
+    } else {
+      EXPECT_EQ(painted, styleTab(0, r.Bottom - 1));
+      EXPECT_NE(painted, styleTab(-1, 0)) << "the style draws a shortened tab otherwise";
+    }
+  }
+}
+
+// The pane's frame is drawn 10 pixels longer away from the tabs and clipped to the rectangle,
+// whatever sides are asked for: below a horizontal row, to the right of a vertical one.
+TEST_F(LookAndFeelNativeMeasures, TheTabPaneRunsOnBeyondItsRectangle) {
+  const TRect r = Bounds(10, 4, 90, 30);
+  const struct {
+    bool Vertical;
+    unsigned Sides;
+  } cases[] = {{false, zxBordAll}, {false, zxBordLeft | zxBordTop | zxBordRight}, {true, zxBordAll},
+               {true, zxBordLeft | zxBordTop | zxBordBottom}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "vertical " << k.Vertical << " sides " << k.Sides);
+    const QImage painted =
+        Drawn([&](TPainterCanvas& c) { test::NativeLookAndFeel().PaintTabsRoot(c, r, k.Vertical, k.Sides); });
+    const QImage expected = Drawn([&](TPainterCanvas& c) {
+      QPainter& p = c.Canvas->Painter();
+      p.save();
+      p.setClipRect(ToQRect(r));
+      p.setBrush(Qt::NoBrush);
+      QStyleOptionTabWidgetFrame option;
+      option.rect = QRect(r.Left, r.Top, r.Width() + (k.Vertical ? 10 : 0), r.Height() + (k.Vertical ? 0 : 10));
+      option.palette = QApplication::palette();
+      option.state = StyleState(zxbsNormal);
+      option.shape = k.Vertical ? QTabBar::RoundedWest : QTabBar::RoundedNorth;
+      Desktop().drawPrimitive(QStyle::PE_FrameTabWidget, &option, &p);
+      p.restore();
+    });
+    EXPECT_EQ(painted, expected);
   }
 }
 

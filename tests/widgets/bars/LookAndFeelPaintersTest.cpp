@@ -641,5 +641,96 @@ TEST(LookAndFeelScrollBar, FlatArrowsFillTheButtonInsideTheBorder) {
   }
 }
 
+
+// The Standard scroll-bar arrow is the system's scroll arrow in the arrow's direction (inactive when
+// disabled, flat and moved one pixel right and down when pressed; hot counts as normal) under the
+// two rings of the button; nothing is drawn outside the part.
+TEST(LookAndFeelScrollBar, StandardArrowsAreTheSystemsScrollArrowsInsideTwoRings) {
+  test::EnsureApplication();
+  const struct {
+    TzxScrollBarPart Part;
+    bool Horizontal;
+    TzxButtonState State;
+    unsigned Arrow;  // the system arrow drawn
+    int Shift;
+  } cases[] = {
+      {zxsbpLineUp, false, zxbsNormal, DFCS_SCROLLUP, 0},
+      {zxsbpLineDown, false, zxbsHot, DFCS_SCROLLDOWN, 0},
+      {zxsbpLineUp, true, zxbsDisabled, DFCS_SCROLLLEFT | DFCS_INACTIVE, 0},
+      {zxsbpLineDown, true, zxbsPressed, DFCS_SCROLLRIGHT | DFCS_FLAT, 1},
+      {zxsbpLineDown, false, zxbsDefault, DFCS_SCROLLDOWN, 0},
+  };
+  const TRect r = Bounds(10, 10, 16, 16);
+  auto sheet = [] {
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "part " << k.Part << " horizontal " << k.Horizontal << " state " << k.State);
+    QImage drawn = sheet(), expected = sheet();
+    {
+      TCanvas dc(&drawn);
+      TPainterCanvas c(dc);
+      test::StandardLookAndFeel().PaintScrollBarPart(c, k.Horizontal, r, k.Part, k.State);
+    }
+    {
+      TCanvas dc(&expected);
+      TPainterCanvas c(dc);
+      dc.Painter().setClipRect(ToQRect(r));
+      TRect arrow = r;
+      OffsetRect(arrow, k.Shift, k.Shift);
+      dc.DrawFrameControl(arrow, DFC_SCROLL, k.Arrow);
+      dc.Painter().setClipping(false);
+      const bool pressed = k.State == zxbsPressed;
+      TRect ring = r;
+      c.DrawComplexFrame(ring, pressed ? clBtnShadow : clBtnFace, pressed ? clBtnShadow : cl3DDkShadow);
+      InflateRect(ring, -1, -1);
+      c.DrawComplexFrame(ring, pressed ? clBtnFace : clBtnHighlight, pressed ? clBtnFace : clBtnShadow);
+    }
+    EXPECT_EQ(drawn, expected);
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        if (!ToQRect(r).contains(x, y)) ASSERT_EQ(drawn.pixel(x, y), QColor(Qt::white).rgb()) << x << "," << y;
+  }
+  // The pressed arrow is the normal one moved by one pixel each way.
+  auto glyph = [&](TzxButtonState state) {
+    QImage image = sheet();
+    TCanvas dc(&image);
+    TPainterCanvas c(dc);
+    test::StandardLookAndFeel().PaintScrollBarPart(c, false, r, zxsbpLineDown, state);
+    QRect g;
+    for (int y = 12; y < 24; ++y)
+      for (int x = 12; x < 24; ++x)
+        if (image.pixel(x, y) == ToQColor(ColorToRGB(clBtnText)).rgb()) g |= QRect(x, y, 1, 1);
+    return g;
+  };
+  ASSERT_FALSE(glyph(zxbsNormal).isEmpty());
+  EXPECT_EQ(glyph(zxbsPressed), glyph(zxbsNormal).translated(1, 1));
+}
+
+// The inside of an UltraFlat (and so Office11) header section is the button face of a hot, pressed
+// or disabled section, the given background otherwise.
+TEST(UltraFlatLookAndFeelHeaders, SectionContentTakesTheButtonFaceWhenHotPressedOrDisabled) {
+  test::EnsureApplication();
+  const TRect content = Bounds(2, 2, 60, 18);
+  for (const TzxCustomLookAndFeelPainter* p : {&UltraFlat(), &Office11LookAndFeel()}) {
+    for (TzxButtonState state : {zxbsNormal, zxbsDefault, zxbsHot, zxbsPressed, zxbsDisabled}) {
+      SCOPED_TRACE(testing::Message() << (p == &UltraFlat() ? "ultraflat" : "office11") << " state " << state);
+      QImage image(64, 22, QImage::Format_RGB32);
+      image.fill(Qt::white);
+      TCanvas dc(&image);
+      TPainterCanvas c(dc);
+      TzxPainterText text;
+      text.Text = QStringLiteral("Typ");
+      p->PaintHeaderSectionContent(c, content, state, clWindow, text);
+      const bool face = state == zxbsHot || state == zxbsPressed || state == zxbsDisabled;
+      EXPECT_EQ(ColorAt(image, content.Left, content.Top), ColorToRGB(face ? p->ButtonFaceColor(state) : clWindow));
+      EXPECT_EQ(ColorAt(image, content.Right - 1, content.Bottom - 1),
+                ColorToRGB(face ? p->ButtonFaceColor(state) : clWindow));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zyn
