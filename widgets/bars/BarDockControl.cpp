@@ -338,7 +338,7 @@ void TzbDockControl::MoveBar(TzbBarControl& window, const TPoint& screenPoint) {
   RepaintBars();
 }
 
-bool TzbDockControl::NeedsDoubleBuffer() const {
+bool TzbDockControl::HasBackground() const {
   if (HasBackgroundImage()) return true;
   return HasManager() && (fManager->PainterClass().HasOwnBackgrounds() || !fManager->Backgrounds().Bar().isNull());
 }

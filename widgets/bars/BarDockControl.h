@@ -67,8 +67,10 @@ class TzbDockControl {
   // The dock shows a picture of its own behind the bars.
   bool HasBackgroundImage() const { return !fBackgroundBitmap.isNull(); }
   // The background behind the bars is a picture (the own one, the manager's bar background, or one
-  // the painter draws), so the bars repaint whenever the dock moves, sizes or a bar moves in it.
-  bool NeedsDoubleBuffer() const;
+  // the painter draws) rather than a plain fill.
+  bool HasBackground() const;
+  // With a background the bars repaint whenever the dock moves, sizes or a bar moves in it.
+  bool NeedsDoubleBuffer() const { return HasBackground(); }
   bool DoubleBuffered() const { return fDoubleBuffered; }
   void UpdateDoubleBuffered() { fDoubleBuffered = NeedsDoubleBuffer(); }
   // Every entry's desired position becomes its window's current place.

@@ -125,10 +125,13 @@ void TzbBarItemControlPainter::GetCaptionColors(const TzbBarItemControl&, bool e
 
 // ---------------------------------------------------------------- quick button, grip, arrows
 
-void TzbBarItemControlPainter::DrawSizeGrip(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
-                                            const TRect& r) const {
-  FillWith(dc, r, brush);
+void TzbBarItemControlPainter::DrawSizeGrip(const TzbBarWindow& w, TCanvas& dc, const TBrush&, const TRect& r) const {
+  PaintWindowBackground(w, dc, r);
   DrawClassicSizeGrip(dc, r);
+}
+
+void TzbBarItemControlPainter::PaintWindowBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& r) {
+  const_cast<TzbBarWindow&>(w).PaintBackground(dc, r, false);
 }
 
 void TzbBarItemControlPainter::DrawCaptionArrow(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const {
@@ -640,7 +643,7 @@ bool TzbBarItemControlPainter::StartsNonRecentBlock(const TzbBarItemControl& c) 
   return !previous || !previous->NonRecent;
 }
 
-void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip,
+void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStripGap,
                                                  const TRect& r, TCanvas& dc) const {
   const int h = GetMenuSeparatorHeight();
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
@@ -651,9 +654,13 @@ void TzbBarItemControlPainter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarIt
   const bool blockStart = StartsNonRecentBlock(c);
   const bool solid = c.NonRecent && !blockStart;
   const TBrush brush = blockStart ? GetBarBrush(w) : w.CurrentBrush();
-  FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Top, band.Right, band.Top + 4));
-  FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Bottom - 4, band.Right, band.Bottom));
-  FillItemBackground(c, dc, solid, brush, Rect(band.Left, band.Top + 4, band.Left + indent, band.Bottom - 4));
+  // The background reaches left over the gap between the side strip (or the frame) and the items,
+  // as beside the item itself, so a rarely used block stays one piece; the block's first band leaves
+  // the gap to the part above. The line keeps to the item's width.
+  const int left = blockStart ? band.Left : band.Left - sideStripGap;
+  FillItemBackground(c, dc, solid, brush, Rect(left, band.Top, band.Right, band.Top + 4));
+  FillItemBackground(c, dc, solid, brush, Rect(left, band.Bottom - 4, band.Right, band.Bottom));
+  FillItemBackground(c, dc, solid, brush, Rect(left, band.Top + 4, band.Left + indent, band.Bottom - 4));
   FillItemBackground(c, dc, solid, brush, Rect(band.Right - indent, band.Top + 4, band.Right, band.Bottom - 4));
   TRect line = Rect(band.Left + indent, band.Top + 4, band.Right - indent, band.Bottom - 4);
   dc.DrawEdge(line, EDGE_ETCHED, BF_TOP);

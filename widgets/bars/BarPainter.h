@@ -230,8 +230,9 @@ class TzbBarItemControlPainter {
   // The scroll buttons of a scrolled menu: the item background and the arrows, and above the bottom
   // button the line between blocks of frequently and rarely used entries.
   void DrawMenuScrollButtons(const TzbBarWindow& w, TCanvas& dc) const;
-  // The separator band above an item that begins a group; rect is the item's rectangle.
-  virtual void DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStrip, const TRect& r,
+  // The separator band above an item that begins a group; rect is the item's rectangle, the side
+  // strip gap the margin between the side strip (or the frame) and the items.
+  virtual void DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int sideStripGap, const TRect& r,
                                  TCanvas& dc) const;
 
   // --- quick-customization window entries ---
@@ -376,6 +377,8 @@ class TzbBarItemControlPainter {
   static QImage GlyphOf(const TzbBarItemControl& c, int view, bool& fromImageList);
   static void FrameWith(TCanvas& dc, const TRect& r, const TBrush& brush);
   static void FillWith(TCanvas& dc, const TRect& r, const TBrush& brush);
+  // The bar window paints its own background into r.
+  static void PaintWindowBackground(const TzbBarWindow& w, TCanvas& dc, const TRect& r);
   // How a sub-item's caption and arrow look: the caption's selected look and flat disabled look,
   // and the arrow in the highlight colours.
   struct TzbSubItemLook {

@@ -74,6 +74,8 @@ void TzbBarSubMenuControl::Close() {
 
 void TzbBarSubMenuControl::CalcMetrics() {
   TCustomzbBarControl::CalcMetrics();
+  // The painter measures from the line height (the flat looks from one pixel more) but leaves the
+  // menu's line height as the base metrics made it ("0" + 6): entries grow by AdjustMenuLineSize.
   int lh = fLineHeight;
   fManager->PainterClass().CalcMenuMetrics(*this, lh, fDropArrowWidth, fExpandHeight, fGlyphReference);
 }
@@ -212,11 +214,11 @@ void TzbBarSubMenuControl::CalcItemRects(bool measuring, int* width, int* height
     }
   }
   if (width && height) {
-    // The painter answers the client size; the frame lies around it.
+    // The painter's width is the window's: its margins count the frame (an empty menu is 100 pixels
+    // wide). Its height leaves out the frame, which lies around it here with the tear-off band.
     p.CalcMenuSize(*this, widest, top - start.Top, *width, *height);
     *height -= TearOffBandHeight();  // the painter counts the band, which lies in the frame here
     const TRect in = ClientInsets();
-    *width += in.Left + in.Right;
     *height += in.Top + in.Bottom;
   }
 }
@@ -495,15 +497,17 @@ void TzbBarSubMenuControl::Paint() {
     if (IsRectEmpty(link->ItemRect)) continue;
     const bool beginsGroup = link->GetBeginGroup() && !first;
     fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
+    // The gap between the side strip (or the frame) and the item.
+    const int leftMargin = std::max(0, link->ItemRect.Left - (inner.Left + SideStrip));
     if (beginsGroup) {
-      p.DrawMenuSeparator(*this, *c, SideStripWidth(), link->ItemRect, dc);
+      p.DrawMenuSeparator(*this, *c, leftMargin, link->ItemRect, dc);
     }
     TzbMenuItemPlace place;
     place.PreviousNonRecent = previousNonRecent;
     place.First = first;
     place.Last = link == lastLaid;
     place.BeginsGroup = beginsGroup;
-    place.LeftMargin = std::max(0, link->ItemRect.Left - (inner.Left + SideStrip));
+    place.LeftMargin = leftMargin;
     place.ClientBottom = inner.Bottom;
     fItemBrush = c->NonRecent && !p.PaintsNonRecentItems() ? NonRecentBrush() : brush;
     p.DrawMenuItemDecoration(*this, *c, place, link->ItemRect, dc);

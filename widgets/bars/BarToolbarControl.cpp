@@ -465,6 +465,12 @@ void TzbBarControl::PaintBackground(TCanvas& canvas, const TRect& r, bool) {
     p.DrawFloatingBarBackground(*this, canvas, GetBackgroundBrush(), r, ClientRect());
 }
 
+bool TzbBarControl::HasPlainBackground() const {
+  if (fBar && (fBar->Color != clDefault || !fBar->BackgroundBitmap().isNull())) return false;
+  if (IsDocked() && fDock) return !fDock->HasBackground();
+  return fManager->Backgrounds().Bar().isNull();
+}
+
 bool TzbBarControl::OpensMenus() const { return fOpenedByClick || fManager->IsCustomizing(); }
 
 bool TzbBarControl::ClickableAt(const TPoint& client) const {

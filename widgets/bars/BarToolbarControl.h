@@ -116,6 +116,9 @@ class TzbBarControl : public TCustomzbBarControl {
   // A bar with a colour of its own is filled with it; otherwise docked the dock shows through under
   // the bar (the painter decides), floating the bar's own background.
   void PaintBackground(TCanvas& canvas, const TRect& r, bool nonRecent) override;
+  // Not plain when the bar has a colour or a background picture of its own, or what shows under it
+  // is a picture: docked its dock's background, floating the manager's bar background.
+  bool HasPlainBackground() const override;
   // Moves the window to a dock (style and dock) or to floating (dsNone, no dock); the widget is made
   // anew for the new kind of window, or during a drag the kept widget of that kind takes over.
   void ChangeDockingStyle(TzbBarDockingStyle style, TzbDockControl* dock);

@@ -163,7 +163,7 @@ void TzbBarItemControlXPPainter::DrawLoweredFrame(const TzbBarItemControl& c, TC
 
 void TzbBarItemControlXPPainter::DrawSizeGrip(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                               const TRect& r) const {
-  const_cast<TzbBarWindow&>(w).PaintBackground(dc, r, false);
+  PaintWindowBackground(w, dc, r);
   DrawThemeBackground(ThemeHandle(totStatus), dc, SP_GRIPPER, 0, r);
 }
 

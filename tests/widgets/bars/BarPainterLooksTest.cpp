@@ -4,6 +4,7 @@
 #include "BarDemoWindow.h"
 #include "BarTestSupport.h"
 #include "platform/ThemeEngine.h"
+#include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarEditItems.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
@@ -18,6 +19,7 @@
 #include <QPalette>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace zyn {
@@ -29,6 +31,13 @@ QColor Q(TColor c) { return ToQColor(c); }
 
 class PainterLooks : public ::testing::Test, public BarDemoWindow {
  protected:
+  // A background picture of one colour.
+  static constexpr QRgb Green = 0xFF309050;
+  static QImage GreenTile() {
+    QImage tile(8, 8, QImage::Format_RGB32);
+    tile.fill(Green);
+    return tile;
+  }
   // The control's rectangle in its window's buffer.
   QRect InBuffer(const TCustomzbBarControl& w, const TzbBarItemControl& c) const {
     const TRect s = ScreenRectOf(c);
@@ -314,6 +323,143 @@ TEST_F(PainterLooks, TheXPExpandButtonIsRaisedWhenHot) {
   Key(Qt::Key_Escape);
   Key(Qt::Key_Escape);
   TCustomzbBarControl::MenusExpanded() = false;
+}
+
+// A glyph on a bar whose background is not the plain bar brush (a colour or picture of the bar's
+// own, the manager's bar picture, a picture of the dock under it) lies on the bar's background: the
+// transparent ring around the picture shows what the bar paints there, not a square of the button
+// brush.
+TEST_F(PainterLooks, AGlyphOnABarWithABackgroundOfItsOwnLiesOnThatBackground) {
+  const QRgb green = Green;
+  const QImage tile = GreenTile();
+  TzbBar* bar = AddImageBar();
+  TzbDockControl& dock = *Screen->Dock(dsTop);
+  const struct {
+    const char* name;
+    std::function<void(bool)> set;  // on, then off again
+  } cases[] = {
+      {"the bar's colour", [&](bool on) { bar->Color = on ? RGB(0x30, 0x90, 0x50) : clDefault; }},
+      {"the bar's picture", [&](bool on) { bar->SetBackgroundBitmap(on ? tile : QImage()); }},
+      {"the manager's bar picture", [&](bool on) { Manager->Backgrounds().SetBar(on ? tile : QImage()); }},
+      {"the dock's picture", [&](bool on) { dock.SetBackgroundBitmap(on ? tile : QImage()); }},
+  };
+  // The transparent ring around the blue square of "BildBlau" (16 x 16, the square from 2 to 13),
+  // in the window's buffer.
+  auto ring = [&](const QImage& img, const QRect& r) {
+    QRect square;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor p = img.pixelColor(x, y);
+        if (p.blue() > p.red() + 60 && p.blue() > p.green() + 30) square |= QRect(x, y, 1, 1);
+      }
+    EXPECT_EQ(square.size(), QSize(12, 12));
+    return std::vector<QPoint>{square.topLeft() - QPoint(1, 1), QPoint(square.left() - 2, square.center().y()),
+                               square.bottomRight() + QPoint(2, 2), QPoint(square.right() + 2, square.center().y())};
+  };
+  for (const TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat}) {
+    Manager->SetStyle(style);
+    TzbBarControl* w = WindowOf(bar);
+    ASSERT_NE(w, nullptr);
+    {
+      SCOPED_TRACE(testing::Message() << style << ", plain");
+      TzbBarItemControl* c = ControlIn(w, "BildBlau");
+      ASSERT_NE(c, nullptr);
+      const QImage& img = Painted(*w);
+      const QRgb brush = Q(Manager->PainterClass().GetToolbarBrush(*w).Color).rgb();
+      for (const QPoint p : ring(img, InBuffer(*w, *c))) EXPECT_EQ(img.pixel(p), brush);
+    }
+    for (const auto& t : cases) {
+      SCOPED_TRACE(testing::Message() << style << ", " << t.name);
+      t.set(true);
+      QApplication::processEvents();
+      w = WindowOf(bar);
+      TzbBarItemControl* c = ControlIn(w, "BildBlau");
+      ASSERT_NE(c, nullptr);
+      const QImage& img = Painted(*w);
+      for (const QPoint p : ring(img, InBuffer(*w, *c))) EXPECT_EQ(img.pixel(p), green) << p.x() << "," << p.y();
+      t.set(false);
+      QApplication::processEvents();
+    }
+  }
+}
+
+// Inside an expanded personalized menu's rarely used block a separator band is of a piece with the
+// block: it reaches over the margin at the left, as the entries beside it do. Before the block's
+// first entry the band and its margin keep the menu's own background.
+TEST_F(PainterLooks, ASeparatorInsideARarelyUsedBlockCoversTheLeftMarginToo) {
+  Manager->SetStyle(bmsEnhanced);  // the base look's separator (personalized menus need more than bmsStandard)
+  const struct {
+    int used;            // the first entries used
+    bool uhrenStarts;    // "Uhren1" (beginning a group) is the block's first entry
+  } table[] = {{2, false}, {3, true}};
+  for (const auto& t : table) {
+    SCOPED_TRACE(t.used);
+    UseFirstTwoEntriesOf("Bearbeiten1");
+    TzbBarItemLinks& links = static_cast<TzbBarSubItem*>(Item("Bearbeiten1"))->ItemLinks();
+    for (int n = 0; n < 10; ++n)
+      for (int i = 2; i < t.used; ++i) links.Items(i)->UseLink(true);
+    ClickControl(*MenuBarEntry("Bearbeiten1"));
+    TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+    ASSERT_TRUE(menu && menu->ShowsExpandButton());
+    Key(Qt::Key_Down, Qt::ControlModifier);  // expanded: every entry
+    ASSERT_FALSE(menu->ShowsExpandButton());
+    const QImage& img = Painted(*menu);
+    TzbBarItemControl* uhren = ControlIn(menu, "Uhren1");
+    TzbBarItemControl* before = ControlIn(menu, "Module1");
+    ASSERT_TRUE(uhren && before);
+    ASSERT_TRUE(uhren->NonRecent);
+    ASSERT_EQ(before->NonRecent, !t.uhrenStarts);
+    const TRect band = uhren->SeparatorRect;
+    ASSERT_FALSE(IsRectEmpty(band));
+    const TRect in = menu->ClientInsets();
+    const int margin = uhren->Link().ItemRect.Left - 1;  // the column between the frame and the entries
+    ASSERT_EQ(margin, 1);
+    const QColor nonRecent = Q(menu->NonRecentBrush().Color);
+    ASSERT_NE(nonRecent, Q(menu->GetBackgroundBrush().Color));
+    EXPECT_EQ(img.pixelColor(in.Left + margin, in.Top + uhren->Link().ItemRect.Top + 2), nonRecent);  // beside the entry
+    for (int y = band.Top; y < band.Bottom; ++y) {
+      const QColor p = img.pixelColor(in.Left + margin, in.Top + y);
+      if (t.uhrenStarts)
+        EXPECT_NE(p, nonRecent) << y;
+      else
+        EXPECT_EQ(p, nonRecent) << y;
+    }
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+    TCustomzbBarControl::MenusExpanded() = false;
+  }
+}
+
+// A status bar's size grip lies on the bar's background, as the rest of the bar: with a picture of
+// the bar's own the grip's square shows the picture around the grip's lines.
+TEST_F(PainterLooks, TheClassicSizeGripLiesOnTheBarsBackground) {
+  const QRgb green = Green;
+  const QImage tile = GreenTile();
+  TzbBar* status = AddStatusBar();
+  for (const TzbBarManagerStyle style : {bmsStandard, bmsEnhanced, bmsFlat}) {
+    SCOPED_TRACE(style);
+    Manager->SetStyle(style);
+    status->SetBackgroundBitmap(tile);
+    QApplication::processEvents();
+    TzbBarControl* w = WindowOf(status);
+    ASSERT_TRUE(w && w->InStatusBarLook() && w->SizeGripShown());
+    const TRect grip = w->SizeGripRect();
+    ASSERT_FALSE(IsRectEmpty(grip));
+    int gw = 0, gh = 0;
+    Manager->PainterClass().GetSizeGripSize(*Manager, gw, gh);
+    const QImage& img = Painted(*w);
+    const int top = std::max(grip.Top, grip.Bottom - gh);
+    int background = 0, lines = 0;
+    for (int y = top; y < grip.Bottom; ++y)
+      for (int x = grip.Left; x < grip.Right; ++x) {
+        const QRgb p = img.pixel(x, y) & 0xFFFFFF;
+        (p == (green & 0xFFFFFF) ? background : lines) += 1;
+      }
+    EXPECT_EQ(img.pixel(grip.Left, top) & 0xFFFFFF, green & 0xFFFFFF);  // the square's far corner
+    EXPECT_GT(background, lines);  // the lines run diagonally over the background
+    EXPECT_GT(lines, 0);
+    status->SetBackgroundBitmap(QImage());
+  }
 }
 
 // A counting style: how often the status bar's background was rendered.

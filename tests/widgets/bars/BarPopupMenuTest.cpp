@@ -400,5 +400,38 @@ TEST_F(BarPopupMenu, APopupOpenedWhileAToolbarButtonIsHeldCancelsThePress) {
   for (const std::string& e : demo.Events) EXPECT_NE(e, "OnClick:BildBlau");
 }
 
+// A popup menu's window is as wide as its widest entry, its side strip and the look's margins,
+// frame included (6 pixels in the classic looks, 4 in the flat and XP looks): the entries fill it
+// and are exactly as wide as the widest. A popup menu without entries is 100 pixels wide.
+TEST_F(BarPopupMenu, AMenuWindowIsItsWidestEntryWithItsMarginsAndAnEmptyOneAHundredPixels) {
+  const struct {
+    TzbBarManagerStyle style;
+    int margins;
+  } table[] = {{bmsStandard, 6}, {bmsEnhanced, 6}, {bmsFlat, 4}, {bmsXP, 4}};
+  TzbBarPopupMenu empty(&demo.Form);
+  for (TzbBarPopupMenu* p : {&popup, &empty}) p->DroppedFromButton = true;  // Popup returns at once
+  popup.SetBarSize(12);
+  for (const auto& t : table) {
+    SCOPED_TRACE(t.style);
+    demo.Manager->SetStyle(t.style);
+    popup.Popup(200, 150);
+    TzbBarSubMenuControl* menu = popup.GetMenuWindow();
+    ASSERT_TRUE(menu && menu->Widget());
+    int widest = 0;
+    for (TzbBarItemLink* link : menu->ItemLinks().ShownLinks()) widest = std::max(widest, link->Control()->GetWidth());
+    ASSERT_GT(widest, 0);
+    for (TzbBarItemLink* link : menu->ItemLinks().ShownLinks()) EXPECT_EQ(link->ItemRect.Width(), widest);
+    EXPECT_EQ(menu->Widget()->width(), widest + 12 + t.margins);
+    menu->HideAll();
+    QApplication::processEvents();
+    empty.Popup(200, 150);
+    TzbBarSubMenuControl* none = empty.GetMenuWindow();
+    ASSERT_TRUE(none && none->Widget());
+    EXPECT_EQ(none->Widget()->width(), 100);
+    none->HideAll();
+    QApplication::processEvents();
+  }
+}
+
 }  // namespace
 }  // namespace zyn
