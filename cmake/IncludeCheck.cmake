@@ -6,10 +6,10 @@
 # project alone, the programme's and the test programmes', and each header alone (a small source that
 # includes nothing but the header), with the target's own flags and its precompiled header, which
 # every build of that target uses too. Only the parser runs (-fsyntax-only, through
-# cmake/compile-syntax-only.sh, which leaves an empty object file as the build's stamp); a changed
-# file is checked again by the next run. The target zyn_include_check is not part of the build's
-# default: the test command runs it as a test (zyn_include_check), beside the other tests, at the
-# lowest priority, so that it takes the processor time the waiting tests leave.
+# cmake/compile-syntax-only.sh, which leaves an empty object file as the build's stamp). The target
+# zyn_include_check (not part of the build's default) compiles them all; the test command runs
+# scripts/include-check.py as a test, which compiles those whose file or includes changed since the
+# last whole check, beside the other tests at the lowest priority.
 #
 # A header that its own source includes first (X.cpp beginning with #include "dir/X.h") is compiled
 # alone with that source and is not compiled a second time.
