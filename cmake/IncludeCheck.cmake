@@ -1,22 +1,20 @@
 # The include check: every source and every header of the project compiles on its own.
 #
-# The dev build compiles each folder in batches (unity build), and a batch lets a source use what an
-# earlier source of the same batch included: a missing include goes unseen there and breaks only a
-# build that compiles the source alone. The programme's sources are compiled alone by the release
-# build, which the test command builds as ./scripts/run.sh does (it compiles source by source). This
-# check adds the rest: each source of the test programmes alone, and each header alone (a small
-# source that includes nothing but the header), with the target's own flags and its precompiled
-# header, which every build of that target uses too. Only the parser runs (-fsyntax-only, through
-# cmake/compile-syntax-only.sh, which leaves an empty object file as the build's stamp); a changed
-# file is checked again by the next run. The target zyn_include_check is not part of the build's
-# default: the test command runs it as a test (zyn_include_check), beside the other tests, at the
-# lowest priority, so that it takes the processor time the waiting tests leave.
+# The dev and release builds compile each folder in batches (unity build), and a batch lets a
+# source use what an earlier source of the same batch included: a missing include goes unseen there
+# and breaks only a build that compiles the source alone. This check compiles each source of the
+# project alone, the programme's and the test programmes', and each header alone (a small source that
+# includes nothing but the header), with the target's own flags and its precompiled header, which
+# every build of that target uses too. Only the parser runs (-fsyntax-only, through
+# cmake/compile-syntax-only.sh, which leaves an empty object file as the build's stamp). The target
+# zyn_include_check (not part of the build's default) compiles them all; the test command runs
+# scripts/include-check.py as a test, which compiles those whose file or includes changed since the
+# last whole check, beside the other tests at the lowest priority.
 #
 # A header that its own source includes first (X.cpp beginning with #include "dir/X.h") is compiled
 # alone with that source and is not compiled a second time.
 
 set(ZYN_SYNTAX_ONLY_LAUNCHER ${CMAKE_SOURCE_DIR}/cmake/compile-syntax-only.sh)
-set(ZYN_TESTS_SOURCE_DIR ${CMAKE_SOURCE_DIR}/tests)
 
 # All build-system targets of a folder and the folders below it.
 function(_zyn_targets_below dir out)
@@ -50,8 +48,6 @@ function(zyn_add_include_check)
     endif()
     get_target_property(_dir ${_target} SOURCE_DIR)
     get_target_property(_sources ${_target} SOURCES)
-    # The test programmes' sources are compiled here; the programme's by the release build.
-    cmake_path(IS_PREFIX ZYN_TESTS_SOURCE_DIR ${_dir} NORMALIZE _test_target)
     set(_cpp)
     set(_headers)
     foreach(_s IN LISTS _sources)
@@ -109,10 +105,7 @@ function(zyn_add_include_check)
       list(APPEND _header_units ${_unit})
     endforeach()
 
-    set(_alone ${_header_units})
-    if(_test_target)
-      list(APPEND _alone ${_cpp})
-    endif()
+    set(_alone ${_header_units} ${_cpp})
     if(NOT _alone)
       continue()
     endif()

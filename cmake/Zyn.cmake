@@ -19,7 +19,7 @@ set(ZYN_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 # roughly halves the CPU time of a cold build. File-local names must therefore be unique within a
 # target. A source that cannot share a unit sets SKIP_UNITY_BUILD_INCLUSION.
 option(ZYN_UNITY_BUILD "Compile the sources of each target in batches (unity build)" OFF)
-set(ZYN_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity batch")
+set(ZYN_UNITY_BATCH_SIZE 12 CACHE STRING "Sources per unity batch (0: all sources of a target in one)")
 if(ZYN_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE ${ZYN_UNITY_BATCH_SIZE})
