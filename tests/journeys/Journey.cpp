@@ -50,6 +50,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QDrag>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -484,6 +485,38 @@ class TPointerMoves : public QObject {
   std::vector<QPoint> fTaken;
 };
 
+// The widgets a running drag has come over (drag enter and move events, which the drag's own
+// filter of the pointer's moves lets through), each with the pointer's place on the screen then.
+class TDragArrivals : public QObject {
+ public:
+  TDragArrivals() { qApp->installEventFilter(this); }
+  ~TDragArrivals() override { qApp->removeEventFilter(this); }
+  // Whether the drag came to the point over the widget or one of the widgets it lies in.
+  bool Reached(const QWidget* widget, const QPoint& global) const {
+    for (const auto& [w, at] : fSeen)
+      if (w && at == global && (w == widget || w->isAncestorOf(widget))) return true;
+    return false;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)
+      if (auto* w = qobject_cast<QWidget*>(watched))
+        fSeen.emplace_back(w, w->mapToGlobal(static_cast<QDropEvent*>(event)->position().toPoint()));
+    return false;
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QWidget>, QPoint>> fSeen;
+};
+
+// Whether a drag over the widget is offered to it or to a widget it lies in.
+bool TakesDrops(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget())
+    if (widget->acceptDrops()) return true;
+  return false;
+}
+
 }  // namespace
 
 std::function<bool()> TJourney::DragStarts() {
@@ -495,6 +528,7 @@ void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bo
   const std::vector<QPointer<QDrag>> earlier = JourneyDragObjects();
   // The widget under the target point, found now: while the drag runs, its picture lies there.
   const QPointer<QWidget> under = QApplication::widgetAt(to);
+  TDragArrivals arrivals;
   bool dropped = false;
   // The drag runs its own event loop from the press or the first move on: the rest of the way is
   // gone from within it, once it runs, so that no motion comes before the drag sees it.
@@ -504,13 +538,15 @@ void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bo
         XDoTool(QStringList{QStringLiteral("mousemove")} + xy(to + QPoint(2, 2)) +
                 QStringList{QStringLiteral("mousemove")} + xy(to));
         // The button goes up once the drag has reached the widget under the target point (a
-        // release that overtakes the motion drops where the drag last was); a widget that refuses
-        // the drop gets the release after a while all the same.
+        // release that overtakes the motion drops where the drag last was): once that widget took
+        // it as its target, or was offered the drag at that point and refused it. A widget that
+        // takes no drops at all is never offered one: it gets the release after a while.
         WaitFor([&] {
           QDrag* drag = JourneyDragSince(earlier);
           auto* target = drag ? qobject_cast<QWidget*>(drag->target()) : nullptr;
-          return !drag || (under && target && (target == under || target->isAncestorOf(under)));
-        }, 3000);
+          return !drag || (under && target && (target == under || target->isAncestorOf(under))) ||
+                 (under && arrivals.Reached(under, to));
+        }, TakesDrops(under) ? 10000 : 3000);
         if (heldAtTarget) WaitFor(heldAtTarget, 5000);
         XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
         dropped = true;
