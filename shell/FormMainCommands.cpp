@@ -90,6 +90,8 @@ void TMainForm::SaveCommand() {
     SaveAsCommand();  // a project without a file name asks for one
     return;
   }
+  // The current page is asked to apply its pending changes first. Its answer "Abbrechen" stops the
+  // save: a Cancel that saved all the same would not be one.
   if (FM->AskCurrentFrame() == 2) return;
   TOwnFileSave result;
   {
@@ -240,6 +242,7 @@ void TMainForm::OpenRecent(int index) {
     files.erase(files.begin() + index);
     MRU->SetItems(files);
     UpdateMenuState(GProjekt != nullptr);
+    // the message names the file that is missing
     TranslatedMessageDlg(TranslateText("Das Projekt konnte nicht gefunden werden!") + "\r" + Utf8ToAnsi(file), mtError,
                          mbOK);
     return;
@@ -296,6 +299,7 @@ void TMainForm::CreateRunTimeCommand() {
 }
 
 void TMainForm::PowerSaveBatteryLow() {
+  // Without an open project there is nothing to save: the warning asks no question then.
   if (!GProjekt) return;
   if (TranslatedMessageDlg(TranslateText("Der Bateriestand ist niedrig!") + "\r" +
                                TranslateText("Soll das Projekt jetzt gespeichert werden?"),

@@ -582,7 +582,9 @@ void TCustomEnhListView::SetCurrentSortAscending(bool ascending) {
 int TCustomEnhListView::Compare(QTreeWidgetItem* a, QTreeWidgetItem* b, int column) const {
   try {
     if (!a || !b) return 0;
-    const QString ta = CellText(a, column), tb = CellText(b, column);
+    // Without a sort column (-1) there are no column texts: only a custom comparison orders.
+    const QString ta = column >= 0 ? CellText(a, column) : QString();
+    const QString tb = column >= 0 ? CellText(b, column) : QString();
     if (OnSortItems) {
       TSortAs as = saNone;
       int result = 0;
@@ -615,17 +617,17 @@ void TCustomEnhListView::SortNow(int column, bool ascending) {
   if (OnSortBegin) OnSortBegin(this, column, !ascending);
   const int direction = ascending ? 1 : -1;
   QTreeWidgetItem* current = currentItem();
+  // The selection is read while the items are in the view: taken out, they count as unselected.
+  const QList<QTreeWidgetItem*> selected = selectedItems();
   std::vector<QTreeWidgetItem*> items;
   for (int i = ItemCount(); i-- > 0;) items.insert(items.begin(), takeTopLevelItem(i));
   std::stable_sort(items.begin(), items.end(),
                    [&](QTreeWidgetItem* a, QTreeWidgetItem* b) { return Compare(a, b, column) * direction < 0; });
   QList<QTreeWidgetItem*> list(items.begin(), items.end());
-  std::vector<bool> selected;
-  for (QTreeWidgetItem* it : items) selected.push_back(it->isSelected());
   fMovingItems = true;  // the same items in a new order: nothing new to set up
   insertTopLevelItems(0, list);
   fMovingItems = false;
-  for (size_t i = 0; i < items.size(); ++i) items[i]->setSelected(selected[i]);
+  for (QTreeWidgetItem* it : selected) it->setSelected(true);
   if (current) setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
   if (OnSortFinished) OnSortFinished(this, column, !ascending);
 }
@@ -639,7 +641,7 @@ void TCustomEnhListView::Resort() {
   fSortPending = true;
   const bool valid = fSortColumn >= 0 && fSortColumn < columnCount();
   if (((fAutoColumnSort != acsNoSort && valid) || OnSortItems) && fSortLock <= 0)
-    SortNow(std::max(fSortColumn, 0), fSortAscending);
+    SortNow(fSortColumn, fSortAscending);
 }
 
 void TCustomEnhListView::BeginUpdate() {
@@ -675,7 +677,9 @@ void TCustomEnhListView::MoveItem(int from, int to) {
   fMovingItems = false;
   item->setSelected(selected);
   if (focused) setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-  fSortPending = false;
+  // The move is an insertion like any other: with automatic sorting the list sorts again at the
+  // end of the update, the moved item taking its sorted place.
+  if (fAutoResort) Resort();
   EndUpdate();
 }
 
@@ -802,9 +806,10 @@ bool TCustomEnhListView::LoadSettings() {
       if (ok) setColumnWidth(ColumnAtPosition(p), w);
     }
   }
-  if (CurrentSaveSettings().SaveCurrentSort &&
-      (s->contains(QStringLiteral("Sort/Ascending")) || s->contains(QStringLiteral("Sort/SortCol")))) {
-    found = true;
+  // The sort state is applied whenever it is saved, a missing value taking its default (ascending,
+  // column 0).
+  if (CurrentSaveSettings().SaveCurrentSort) {
+    found = found || s->contains(QStringLiteral("Sort/Ascending")) || s->contains(QStringLiteral("Sort/SortCol"));
     const bool ascending =
         s->value(QStringLiteral("Sort/Ascending"), QStringLiteral("1")).toString() != QLatin1String("0");
     int column = s->value(QStringLiteral("Sort/SortCol"), QStringLiteral("0")).toString().toInt();

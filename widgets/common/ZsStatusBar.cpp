@@ -627,6 +627,9 @@ void TzsStatusPanel::PaintGlyph(TCanvas& c, const TRect& r) {
   if (fText.isEmpty()) return;
   TRect tr = r;
   unsigned flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+  // With AutoFit the picture starts where picture and text together are centred, the text's room
+  // lying right of the picture: the text is drawn there for every alignment (ending left of the
+  // picture it would leave the panel).
   if (ShownAlignment() == TTextAlignment::taRightJustify && !fAutoFit) {
     tr.Right = x - 2;
     flags |= DT_RIGHT;

@@ -104,6 +104,18 @@ TEST_F(ListView, ToggleSortByHeaderClicks) {
   EXPECT_EQ(Captions(*view, 1), (QStringList{"Kanal 9", "Kanal 100", "Kanal 10"}));
 }
 
+// Sorting moves the selected items with their selection.
+TEST_F(ListView, SortingKeepsTheSelection) {
+  view->setSelectionMode(QAbstractItemView::MultiSelection);
+  view->Item(1)->setSelected(true);  // 9
+  view->Item(2)->setSelected(true);  // 100
+  view->SortNow(0, true);
+  ASSERT_EQ(Captions(*view), (QStringList{"9", "10", "100"}));
+  EXPECT_EQ(view->selectedItems().size(), 2);
+  EXPECT_TRUE(view->Item(0)->isSelected());
+  EXPECT_TRUE(view->Item(2)->isSelected());
+}
+
 // Sorting waits until the window is created or the form is loaded: what a page fills in first
 // keeps its order, and sorting starts with the window or with the loaded step.
 TEST_F(ListView, SortingWaitsForTheWindowOrTheLoadedStep) {
@@ -201,6 +213,25 @@ TEST_F(ListView, CustomComparisonAndSortAs) {
   EXPECT_EQ(Captions(*view), (QStringList{"10", "100", "9"}));
 }
 
+// Sorting again without a sort column keeps it so: a custom comparison is asked with no column
+// (-2, one before the captions) and orders alone; texts it leaves to the view are all empty then.
+TEST_F(ListView, SortAgainWithoutASortColumnLeavesTheOrderToTheCustomComparison) {
+  view->show();  // sorting no longer waits
+  std::set<int> columns;
+  view->OnSortItems = [&](QObject*, QTreeWidgetItem* a, QTreeWidgetItem* b, int column, TSortAs&, int& result) {
+    columns.insert(column);
+    result = b->text(0).toInt() - a->text(0).toInt();  // by number, largest first
+  };
+  view->Resort();
+  EXPECT_EQ(view->CurrentSortColumn(), -1);
+  EXPECT_EQ(columns, (std::set<int>{-2}));
+  EXPECT_EQ(Captions(*view), (QStringList{"100", "10", "9"}));
+  view->OnSortItems = [](QObject*, QTreeWidgetItem*, QTreeWidgetItem*, int, TSortAs& as, int&) { as = saNumeric; };
+  view->AddItem("5");  // sorts again: nothing to compare, the order stays
+  EXPECT_EQ(view->CurrentSortColumn(), -1);
+  EXPECT_EQ(Captions(*view), (QStringList{"100", "10", "9", "5"}));
+}
+
 TEST_F(ListView, ColumnSearchWithinASecond) {
   qint64 now = 5000;
   view->TickCount = [&] { return now; };
@@ -230,6 +261,22 @@ TEST_F(ListView, MoveItemKeepsItsSelection) {
   view->MoveItem(0, 3);  // beyond the last item: nothing
   EXPECT_EQ(Captions(*view), (QStringList{"9", "100", "10"}));
   EXPECT_EQ(view->FindBySubstring("anal 1", 1), view->Item(1));
+}
+
+// A move is an insertion: with automatic sorting the moved item takes its sorted place again at
+// the end, keeping its selection; without sorting again after insertions the move stays.
+TEST_F(ListView, AMovedItemIsSortedBackUnderAutomaticSorting) {
+  view->SetAutoColumnSort(acsSort);
+  view->Loaded();  // column 0 becomes the sort column
+  ASSERT_EQ(Captions(*view), (QStringList{"9", "10", "100"}));
+  view->Item(0)->setSelected(true);
+  view->MoveItem(0, 2);
+  EXPECT_EQ(Captions(*view), (QStringList{"9", "10", "100"}));
+  EXPECT_TRUE(view->Item(0)->isSelected());
+  view->SetAutoResort(false);
+  view->MoveItem(0, 2);
+  EXPECT_EQ(Captions(*view), (QStringList{"10", "100", "9"}));
+  EXPECT_TRUE(view->Item(2)->isSelected());
 }
 
 TEST_F(ListView, CancelledCaptionEditIsReported) {
@@ -483,6 +530,28 @@ TEST_F(ListView, SettingsRoundTrip) {
   EXPECT_EQ(s.value("Software/ZORV/Bare/Sort/Ascending").toString(), "0");
   EXPECT_EQ(s.value("Software/ZORV/Bare/ViewStyle/ViewStyle").toString(), "2");
   EXPECT_FALSE(s.contains("Software/ZORV/Bare/Columns/Sizes"));
+}
+
+// Loading applies the saved sort state also when it is missing: ascending by column 0, whether
+// other settings (the widths) were found or none at all.
+TEST_F(ListView, LoadingAppliesTheSortDefaultsWhenNoSortIsStored) {
+  for (const bool withSizes : {true, false}) {
+    SetUp();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lv.ini");
+    if (withSizes) QSettings(file, QSettings::IniFormat).setValue("Test/Columns/Sizes", "70,90");
+    view->SettingsFile = file;
+    view->SaveSettings().RegistryKey = "Test";
+    view->SaveSettings().AutoSave = true;
+    view->SetAutoColumnSort(acsSort);
+    view->SetCurrentSortAscending(false);
+    view->Loaded();
+    EXPECT_EQ(view->columnWidth(0), withSizes ? 70 : 80);
+    EXPECT_EQ(view->CurrentSortColumn(), 0) << withSizes;
+    EXPECT_TRUE(view->CurrentSortAscending()) << withSizes;
+    EXPECT_EQ(Captions(*view), (QStringList{"9", "10", "100"})) << withSizes;
+    view->SaveSettings().AutoSave = false;  // nothing written into the removed folder
+  }
 }
 
 TEST_F(ListView, VirtualModeAsksForTheTexts) {
