@@ -83,8 +83,10 @@ bool CanCustomizeItems(const TCustomzbBarControl& w) {
   }
 }
 
+// Whether the control takes part in the customizing of its window's manager: its item is the
+// manager's, and it is a control that can be customized at all.
 bool BelongsToManager(const TzbBarItemControl& c, const TCustomzbBarControl& w) {
-  return &c.Item().BarManager() == &w.Manager();
+  return &c.Item().BarManager() == &w.Manager() && c.CanSelectInCustomizing();
 }
 
 TCustomzbBarControl* WindowOfLink(const TzbBarItemLink* link) {

@@ -65,6 +65,20 @@ QPointer<TzbBarCustomizingForm> gForm;
 // The windows the form disabled, enabled again when it goes.
 std::vector<QPointer<QWidget>> gDisabled;
 
+// Disables the work area of a form while its bars are customized. A customized child form in the
+// area (a child window in the form's client area) keeps its bars at work: of the area only what lies
+// beside the way down to that form waits.
+void DisableWorkArea(QWidget& area, const QWidget* customized) {
+  if (!area.isEnabled()) return;
+  if (!customized || !area.isAncestorOf(customized)) {
+    area.setEnabled(false);
+    gDisabled.emplace_back(&area);
+    return;
+  }
+  for (QWidget* part : area.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (part != customized && !part->isWindow()) DisableWorkArea(*part, customized);
+}
+
 QColor C(TColor c) { return ToQColor(ColorToRGB(c)); }
 
 class TCommandDelegate : public QStyledItemDelegate {
@@ -739,10 +753,7 @@ void ShowCustomizingForm(TzbBarManager& manager) {
   gDisabled.clear();
   for (int i = 0; i < TzbBarManagerList::Count(); ++i)
     if (TzbBarScreen* screen = TzbBarScreen::Of(*TzbBarManagerList::Items(i)))
-      if (QWidget* client = screen->ClientWidget(); client && client->isEnabled()) {
-        client->setEnabled(false);
-        gDisabled.emplace_back(client);
-      }
+      if (QWidget* client = screen->ClientWidget()) DisableWorkArea(*client, manager.Form());
   gForm = new TzbBarCustomizingForm(manager, manager.Form());
   gForm->WatchForm();
   if (manager.Form() && (!manager.Form()->isVisible() || manager.Form()->isMinimized()))

@@ -6,11 +6,16 @@
 #include "widgets/bars/BarSubMenuControl.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 namespace zyn {
 
 namespace {
+
+bool IsModalForm(const QWidget* form) {
+  return form && (form->isModal() || QApplication::activeModalWidget() == form->window());
+}
 
 // The request for the control's item, taken before the menus close (they free the control).
 TzbBarHelpRequest RequestFor(TzbBarItemControl& control, const QWidget* form) {
@@ -22,7 +27,15 @@ TzbBarHelpRequest RequestFor(TzbBarItemControl& control, const QWidget* form) {
     const TPoint p = w->ClientToScreen(Point((rect.Left + rect.Right) / 2, rect.Bottom));
     r.Position = QPoint(p.X, p.Y);
   }
-  r.Popup = form && (form->isModal() || QApplication::activeModalWidget() == form->window());
+  r.Popup = IsModalForm(form);
+  return r;
+}
+
+// The form's own help: its help context, a popup at no place of its own for a modal form.
+TzbBarHelpRequest FormRequest(const QWidget* form) {
+  TzbBarHelpRequest r;
+  r.HelpContext = FormHelpContext(form);
+  r.Popup = IsModalForm(form);
   return r;
 }
 
@@ -33,6 +46,8 @@ void Deliver(TzbBarManager& manager, const TzbBarHelpRequest& request) {
 
 }  // namespace
 
+int FormHelpContext(const QWidget* form) { return form ? form->property(kFormHelpContextProperty).toInt() : 0; }
+
 void ShowActiveBarHelp(TCustomzbBarControl& head) {
   TzbBarManager& manager = head.Manager();
   TzbBarItemControl* found = nullptr;
@@ -42,10 +57,10 @@ void ShowActiveBarHelp(TCustomzbBarControl& head) {
   for (TCustomzbBarControl* w = &head; !found && w; w = w->ParentBar)
     if (auto* menu = dynamic_cast<TzbBarSubMenuControl*>(w))
       if (menu->OwnerControl && menu->OwnerControl->Item().HelpContext != 0) found = menu->OwnerControl;
-  TzbBarHelpRequest request;
-  if (found) request = RequestFor(*found, manager.Form());
+  // Without an entry with help the form's own help is asked for (nothing when it has none).
+  QPointer<QWidget> form = manager.Form();
+  const TzbBarHelpRequest request = found ? RequestFor(*found, form) : FormRequest(form);
   head.HideAll();
-  // The form's own help context is 0: without an entry with help nothing more happens.
   if (TzbBarManagerList::Contains(&manager)) Deliver(manager, request);
 }
 
@@ -53,7 +68,8 @@ bool ShowBarHelpAt(TzbBarManager& manager, const TPoint& screenPoint) {
   TCustomzbBarControl* w = TCustomzbBarControl::AtScreenPoint(screenPoint);
   if (!w || &w->Manager() != &manager || w->IsMenuWindow()) return false;
   TzbBarItemControl* c = w->ControlAt(w->ScreenToClient(screenPoint));
-  if (!c || !c->Enabled()) return false;
+  // A disabled entry has its help as well.
+  if (!c) return false;
   // An entry without help asks for none: the key stays the form's.
   const TzbBarHelpRequest request = RequestFor(*c, manager.Form());
   if (request.HelpContext == 0) return false;

@@ -168,6 +168,8 @@ void TSystemMenuSubItemControl::Paint(const TRect& r, int view) {
   dc.StretchDraw(square, icon.pixmap(16, 16).toImage().scaled(16, 16));
 }
 
+bool TSystemMenuSubItemControl::CanSelect() const { return !Parent().Manager().IsCustomizing(); }
+
 void TSystemMenuSubItemControl::DblClick() {
   QPointer<QMdiSubWindow> child = static_cast<TSystemMenuSubItem&>(Item()).Child();
   if (auto* w = dynamic_cast<TCustomzbBarControl*>(&Parent())) w->HideAll();

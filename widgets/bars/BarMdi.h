@@ -50,6 +50,10 @@ class TSystemMenuSubItemControl : public TzbBarSubItemControl {
   int GetHeight() const override;
   void Paint(const TRect& r, int view) override;
   bool WantsDoubleClick() const override { return true; }
+  // It is never customized: while its manager is customized it is neither selected nor dragged,
+  // and a press on it does nothing.
+  bool CanSelect() const override;
+  bool CanSelectInCustomizing() const override { return false; }
   // Closes the menus and runs the child's default system command (close).
   void DblClick() override;
 };

@@ -1137,8 +1137,10 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     }
   if (fManager->Customizing()) {
     // A left press on an entry of a bar that is not in menu mode enters menu mode with that entry
-    // first; the customizing (selection, frame, drag) follows.
-    if (button == mbLeft && !fActive && !IgnoreNextButtonUp && ClickableAt(p)) {
+    // first; the customizing (selection, frame, drag) follows. A press on an entry that is not
+    // customized (another manager's, the system-menu entry of a child window) does nothing.
+    if (button == mbLeft && !fActive && !IgnoreNextButtonUp && ClickableAt(p) &&
+        ControlAt(p)->CanSelectInCustomizing()) {
       EnterMenuMode(ControlAt(p));
       if (!IsBarControlAlive(this)) return;
     }

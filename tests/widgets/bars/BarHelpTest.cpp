@@ -1,6 +1,8 @@
 // F1 on the demo form's menus and toolbars: the help context of the highlighted entry, or of the
 // nearest entry up the chain of open menus that has one, reaches the form's help handler.
 
+#include "widgets/bars/BarHelp.h"
+
 #include "BarDemoWindow.h"
 #include "widgets/bars/BarItemLinks.h"
 
@@ -84,6 +86,45 @@ TEST_F(BarHelp, F1OverAToolbarButtonWithoutOpenMenuAsksForThatItemsHelpAsAPopupO
   MoveToControl(*ControlIn(WindowOf(Toolbars[0]), "ffnen1"));
   Key(Qt::Key_F1);
   EXPECT_TRUE(Events.empty());
+}
+
+// Without an entry with help up the chain of open menus the form's own help context is asked
+// for (as a popup on a modal form); a form without one gets nothing.
+TEST_F(BarHelp, AnOpenMenuWithoutEntryWithHelpAsksForTheFormsOwnHelp) {
+  struct TCase {
+    int FormHelp;
+    Qt::WindowModality Modality;
+    Names Expected;
+  };
+  const TCase cases[] = {
+      {700, Qt::NonModal, {"OnHelp:700"}},
+      {700, Qt::ApplicationModal, {"OnHelp:700:popup"}},
+      {0, Qt::NonModal, {}},
+  };
+  for (const TCase& c : cases) {
+    Form.setProperty("HelpContext", c.FormHelp);  // the form's own help context
+    Form.setWindowModality(c.Modality);
+    OpenAndHighlight("Bearbeiten1", "Module1");
+    LastHelp = TzbBarHelpRequest{};
+    LastHelp.Item = Item("Neu1");
+    Key(Qt::Key_F1);
+    EXPECT_EQ(Events, c.Expected) << c.FormHelp;
+    if (!c.Expected.empty()) EXPECT_EQ(LastHelp.Item, nullptr);  // no entry's help
+    EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr) << c.FormHelp;
+  }
+  Form.setWindowModality(Qt::NonModal);
+}
+
+// A disabled entry keeps its help: F1 over it asks for it.
+TEST_F(BarHelp, F1OverADisabledToolbarButtonAsksForItsHelp) {
+  Item("Neu1")->SetEnabled(false);
+  TzbBarItemControl* neu = ControlIn(WindowOf(Toolbars[0]), "Neu1");
+  ASSERT_NE(neu, nullptr);
+  MoveToControl(*neu);
+  Events.clear();
+  Key(Qt::Key_F1);
+  EXPECT_EQ(Events, (Names{"OnHelp:101"}));
+  EXPECT_EQ(LastHelp.Item, Item("Neu1"));
 }
 
 // F1 is a help request at the pointer's own place: over another window it is that window's key,

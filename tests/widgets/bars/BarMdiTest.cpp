@@ -5,6 +5,8 @@
 
 #include "BarMdiDemoWindow.h"
 #include "platform/MdiWindows.h"
+#include "widgets/bars/BarCustomizing.h"
+#include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarSubMenuControl.h"
@@ -236,6 +238,72 @@ TEST_F(BarMdi, ADoubleClickOnTheSystemMenuEntryClosesTheChild) {
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_TRUE(child.isNull());
+}
+
+// While a child form's bars are customized they take the mouse: an entry of its menu bar is
+// selected by a press and dragged to another place; the rest of the form's client area waits.
+TEST_F(BarMdi, AChildsBarsBeingCustomizedTakeTheMouseWhileTheRestOfTheClientAreaWaits) {
+  Area->setActiveSubWindow(Children[0]);
+  QApplication::processEvents();
+  TzbBarManager& childManager = *ChildForms[0]->Manager;
+  childManager.SetCustomizing(true);
+  ASSERT_NE(CustomizingForm(), nullptr);
+  CustomizingForm()->move(720, 520);  // off the form
+  QApplication::processEvents();
+  EXPECT_FALSE(Children[1]->isEnabled());
+  EXPECT_TRUE(ChildForms[0]->isEnabled());
+  auto* bar = dynamic_cast<TzbBarControl*>(ChildForms[0]->MainMenu->GetBarControl());
+  ASSERT_NE(bar, nullptr);
+  auto pointOf = [&](int index, double fx) {
+    const TRect r = bar->GetItemRect(bar->ItemLinks().Items(index)->Control());
+    return ScreenPointOf(*bar, Point(r.Left + static_cast<int>(r.Width() * fx), (r.Top + r.Bottom) / 2));
+  };
+  const QPoint bearbeiten = pointOf(0, 0.5), behindAnsicht = pointOf(1, 0.85);
+  Press(bearbeiten);
+  ASSERT_NE(childManager.SelectedItem(), nullptr);
+  EXPECT_EQ(&childManager.SelectedItem()->Item(), ChildForms[0]->MainMenu->ItemLinks().Items(0)->Item());
+  Move(bearbeiten + QPoint(6, 0));
+  Move(behindAnsicht);
+  ASSERT_NE(TzbBarDragAndDrop::Current(), nullptr);
+  Release(behindAnsicht);
+  QApplication::processEvents();
+  TzbBarItemLinks& links = ChildForms[0]->MainMenu->ItemLinks();
+  ASSERT_EQ(links.Count(), 2);
+  EXPECT_EQ(links.Items(0)->Item()->Name, "Ansicht1");
+  EXPECT_EQ(links.Items(1)->Item()->Name, "Bearbeiten1");
+  childManager.SetCustomizing(false);
+  EXPECT_TRUE(Children[1]->isEnabled());
+}
+
+// The system-menu entry of a maximized child is never customized: while the form's bars are, a
+// press on it neither selects it nor opens its menu, and it cannot be dragged away.
+TEST_F(BarMdi, TheSystemMenuEntryIsNeverCustomized) {
+  Maximize(1);
+  Manager->SetCustomizing(true);
+  ASSERT_NE(CustomizingForm(), nullptr);
+  CustomizingForm()->move(720, 520);
+  QApplication::processEvents();
+  TzbBarControl* bar = MenuBarWindow();
+  auto centreOf = [&](int index) {
+    const TRect r = bar->GetItemRect(bar->ItemLinks().Items(index)->Control());
+    return ScreenPointOf(*bar, Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+  };
+  const QPoint system = centreOf(0);
+  EXPECT_FALSE(bar->ItemLinks().Items(0)->Control()->CanSelect());
+  Press(system);
+  EXPECT_EQ(Manager->SelectedItem(), nullptr);
+  auto* item = static_cast<TSystemMenuSubItem*>(bar->ItemLinks().Items(0)->Item());
+  EXPECT_EQ(item->ItemLinks().BarControl(), nullptr);  // its menu stays shut
+  Move(system + QPoint(0, 60));
+  EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+  Release(system + QPoint(0, 60));
+  EXPECT_EQ(MenuBarNames(), (Names{"<System>", "Datei", "Fenster", "Hilfe", "Bearbeiten2", "Ansicht2"}));
+  // The form's own entries are customized as ever.
+  Press(centreOf(2));
+  ASSERT_NE(Manager->SelectedItem(), nullptr);
+  EXPECT_EQ(Manager->SelectedItem()->Item().Name, "Fenster");
+  Release(centreOf(2));
+  Manager->SetCustomizing(false);
 }
 
 TEST_F(BarMdi, MergedEntriesRunTheChildsItemsAndSwitchingChildrenSwapsTheMenus) {
