@@ -188,43 +188,90 @@ unsigned CurrentShiftState() {
   return s;
 }
 
+namespace {
+
+// A key of the German keyboard layout, as the desktop's virtual-key codes number it, with the
+// character it types alone, with Shift and with AltGr (0 for none). Letters and digits typed alone
+// are not listed.
+struct TLayoutKey {
+  int Key;
+  char32_t Plain, Shifted, AltGr;
+};
+
+constexpr TLayoutKey kLayoutKeys[] = {
+    {0x20, U' ', 0, 0},           // space
+    {'1', 0, U'!', 0},            // !
+    {'2', 0, U'"', 0x00B2},       // " ²
+    {'3', 0, 0x00A7, 0x00B3},     // § ³
+    {'4', 0, U'$', 0},            // $
+    {'5', 0, U'%', 0},            // %
+    {'6', 0, U'&', 0},            // &
+    {'7', 0, U'/', U'{'},         // / {
+    {'8', 0, U'(', U'['},         // ( [
+    {'9', 0, U')', U']'},         // ) ]
+    {'0', 0, U'=', U'}'},         // = }
+    {'Q', 0, 0, U'@'},            // @
+    {'E', 0, 0, 0x20AC},          // €
+    {'M', 0, 0, 0x00B5},          // µ
+    {0xBA, 0x00FC, 0x00DC, 0},    // ü Ü
+    {0xBB, U'+', U'*', U'~'},     // + * ~
+    {0xBC, U',', U';', 0},        // , ;
+    {0xBD, U'-', U'_', 0},        // - _
+    {0xBE, U'.', U':', 0},        // . :
+    {0xBF, U'#', U'\'', 0},       // # '
+    {0xC0, 0x00F6, 0x00D6, 0},    // ö Ö
+    {0xDB, 0x00DF, U'?', U'\\'},  // ß ? backslash
+    {0xDC, U'^', 0x00B0, 0},      // ^ °
+    {0xDD, 0x00B4, U'`', 0},      // ´ `
+    {0xDE, 0x00E4, 0x00C4, 0},    // ä Ä
+    {0xE2, U'<', U'>', U'|'},     // < > |
+};
+
+// The key that types the character and the modifiers it takes (AltGr as Ctrl+Alt); false when the
+// layout has no key for it.
+bool KeyStrokeOfCharacter(char32_t ch, int& key, unsigned& shift) {
+  shift = 0;
+  if (ch >= 'a' && ch <= 'z') {
+    key = static_cast<int>(ch - 32);
+    return true;
+  }
+  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) {
+    key = static_cast<int>(ch);
+    if (ch >= 'A') shift = ssShift;
+    return true;
+  }
+  for (const TLayoutKey& k : kLayoutKeys) {
+    if (ch == k.Plain || ch == k.Shifted || ch == k.AltGr) {
+      key = k.Key;
+      shift = ch == k.Plain ? 0u : ch == k.Shifted ? unsigned{ssShift} : unsigned{ssCtrl | ssAlt};
+      return true;
+    }
+  }
+  key = 0;
+  return false;
+}
+
+}  // namespace
+
 int VirtualKeyOfCharacter(char32_t ch) {
-  // The key that types the character on the German keyboard layout (with or without Shift or
-  // AltGr), as the desktop's virtual-key codes number them.
-  if (ch >= 'a' && ch <= 'z') return static_cast<int>(ch - 32);
-  if ((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) return static_cast<int>(ch);
-  struct TKeyChars {
-    int Key;
-    const char32_t* Chars;
-  };
-  static const TKeyChars kKeys[] = {
-      {0x20, U" "},        {'1', U"!"},          {'2', U"\"\u00B2"}, {'3', U"\u00A7\u00B3"}, {'4', U"$"},
-      {'5', U"%"},         {'6', U"&"},          {'7', U"/{"},        {'8', U"([" },           {'9', U")]"},
-      {'0', U"=}"},        {'Q', U"@"},          {'E', U"\u20AC"},    {'M', U"\u00B5"},
-      {0xBA, U"\u00FC\u00DC"},                   // Ü
-      {0xBB, U"+*~"},      {0xBC, U",;"},        {0xBD, U"-_"},       {0xBE, U".:"},         {0xBF, U"#'"},
-      {0xC0, U"\u00F6\u00D6"},                   // Ö
-      {0xDB, U"\u00DF?\\"},                    // ß
-      {0xDC, U"^\u00B0"}, {0xDD, U"\u00B4`"},
-      {0xDE, U"\u00E4\u00C4"},                   // Ä
-      {0xE2, U"<>|"},
-  };
-  for (const TKeyChars& k : kKeys)
-    for (const char32_t* c = k.Chars; *c; ++c)
-      if (*c == ch) return k.Key;
-  return 0;
+  int key = 0;
+  unsigned shift = 0;
+  return ch && KeyStrokeOfCharacter(ch, key, shift) ? key : 0;
+}
+
+unsigned ShiftStateOfCharacter(char32_t ch) {
+  int key = 0;
+  unsigned shift = 0;
+  return ch && KeyStrokeOfCharacter(ch, key, shift) ? shift : 0;
 }
 
 char32_t CharacterOfVirtualKey(int virtualKey) {
-  // The character the key types without Shift: the first one the layout gives it above.
+  // The character the key types without Shift.
   if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
     return static_cast<char32_t>(virtualKey);
   if (virtualKey < 0xBA || virtualKey > 0xE2) return 0;
-  static const char32_t kFirst[][2] = {{0xBA, 0x00FC}, {0xBB, '+'},    {0xBC, ','},    {0xBD, '-'},
-                                       {0xBE, '.'},    {0xBF, '#'},    {0xC0, 0x00F6}, {0xDB, 0x00DF},
-                                       {0xDC, '^'},    {0xDD, 0x00B4}, {0xDE, 0x00E4}, {0xE2, '<'}};
-  for (const auto& k : kFirst)
-    if (static_cast<int>(k[0]) == virtualKey) return k[1];
+  for (const TLayoutKey& k : kLayoutKeys)
+    if (k.Key == virtualKey) return k.Plain;
   return 0;
 }
 
@@ -386,7 +433,8 @@ void TCustomzbBarControl::PostMouseMove() {
   fLastMouse = Point(-1, -1);
   TCustomzbBarControl* self = this;
   QTimer::singleShot(0, [self]() {
-    if (!IsBarControlAlive(self) || !self->fWidget || !self->fWidget->isVisible() || !self->fWidget->underMouse()) return;
+    if (!IsBarControlAlive(self) || !self->fWidget || !self->fWidget->isVisible() || !self->fWidget->underMouse())
+      return;
     if (ActiveBarControl() && !self->IsInChain()) return;
     const TPoint cursor = BarCursorPos();
     if (PtInRect(self->WindowRect(), cursor)) self->MouseMove(self->ScreenToClient(cursor));
@@ -1019,7 +1067,8 @@ bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
     l = fLinks->FirstSelectable();
   if (l && l->Control()) {
     SelectItem(l->Control());
-    if (IsBarControlAlive(this) && (k == Qt::Key_Tab || k == Qt::Key_Backtab) && fSelected && fSelected->HasTextWindow())
+    if (IsBarControlAlive(this) && (k == Qt::Key_Tab || k == Qt::Key_Backtab) && fSelected &&
+        fSelected->HasTextWindow())
       fSelected->Click(false);
   }
   return true;

@@ -306,6 +306,9 @@ unsigned CurrentShiftState();
 int VirtualKeyOf(int qtKey);
 // The code of the key that types the character (in either case), 0 when the layout has none.
 int VirtualKeyOfCharacter(char32_t ch);
+// The modifiers the character takes on its key: ssShift for a shifted one, ssCtrl | ssAlt for one
+// typed with AltGr, 0 otherwise (also when the layout has no key for it).
+unsigned ShiftStateOfCharacter(char32_t ch);
 // The character a letter, digit or punctuation key types without Shift (0 for other keys).
 char32_t CharacterOfVirtualKey(int virtualKey);
 // Letters, digits and the punctuation keys: the keys an accelerator can be.

@@ -261,10 +261,11 @@ bool TzbBarItemLink::IsAccelerator(int key, unsigned shift) const {
   const char lower = AnsiLower(c);
   if (lower != c) shift &= ~ssShift;
   c = lower;
-  // The key of the character on the keyboard layout ("&Über": the Ü key), without Shift for a
-  // lower-case letter.
-  const int vk = VirtualKeyOfCharacter(ToQString(std::string(1, c)).at(0).unicode());
-  return vk != 0 && key == vk && shift == 0;
+  // The key of the character on the keyboard layout ("&Über": the Ü key) with the modifiers that
+  // type it there ("&!": Shift+1), none for a lower-case letter or a digit.
+  const char32_t ch = ToQString(std::string(1, c)).at(0).unicode();
+  const int vk = VirtualKeyOfCharacter(ch);
+  return vk != 0 && key == vk && shift == ShiftStateOfCharacter(ch);
 }
 
 bool TzbBarItemLink::ContainsItem(const TzbBarItem& item) const {
@@ -351,10 +352,14 @@ TzbBarItemLink* TzbBarItemLinks::Insert(int index) {
   TzbBarItemLink* raw = link.get();
   raw->LoadedVisible = true;
   fLinks.insert(fLinks.begin() + index, std::move(link));
-  fRecent.push_back(raw);
-  if (!fManager->IsLoading() && fManager->OnItemLinkAdd) fManager->OnItemLinkAdd(*fManager, *raw);
+  LinkCreated(raw);
   Update();
   return raw;
+}
+
+void TzbBarItemLinks::LinkCreated(TzbBarItemLink* link) {
+  fRecent.push_back(link);
+  if (!fManager->IsLoading() && fManager->OnItemLinkAdd) fManager->OnItemLinkAdd(*fManager, *link);
 }
 
 namespace {
@@ -487,7 +492,7 @@ void TzbBarItemLinks::Assign(const TzbBarItemLinks& source) {
       auto link = std::make_unique<TzbBarItemLink>(*this);
       TzbBarItemLink* raw = link.get();
       fLinks.push_back(std::move(link));
-      fRecent.push_back(raw);
+      LinkCreated(raw);
       raw->Assign(*src);
     }
   } catch (...) {

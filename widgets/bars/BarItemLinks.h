@@ -190,6 +190,9 @@ class TzbBarItemLinks {
 
  private:
   friend class TzbBarItemLink;
+  // A link just placed in the list enters the recent list at its end; the manager is told unless
+  // it is loading.
+  void LinkCreated(TzbBarItemLink* link);
   TzbBarManager* fManager;
   TOwnerKind fKind;
   TzbBar* fBar;

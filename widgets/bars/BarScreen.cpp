@@ -193,13 +193,20 @@ bool FocusClaimsKey(QWidget* focus, const QKeyEvent& key) {
   return offer.isAccepted();
 }
 
+// Whether the bar is shown and its window is on the screen (a floating bar's window hides while
+// its form is minimized or inactive).
+bool BarWindowShown(const TzbBar& bar) {
+  const auto* window = dynamic_cast<const TCustomzbBarControl*>(bar.GetBarControl());
+  return bar.Visible() && window && window->Widget() && window->Widget()->isVisible();
+}
+
 // The item whose shortcut this is, on the manager's main menu bar or one of its shown bars.
 TzbBarItem* ShortCutItemOnBars(TzbBarManager& m, TShortCut sc) {
   TzbBar* menuBar = m.MainMenuBar();
   if (TzbBarItem* item = menuBar ? menuBar->ItemLinks().FindShortCut(sc) : nullptr) return item;
   for (int i = 0; i < m.Bars().Count(); ++i) {
     TzbBar* bar = m.Bars().Items(i);
-    if (bar == menuBar || !bar->Visible() || !bar->GetBarControl()) continue;
+    if (bar == menuBar || !BarWindowShown(*bar)) continue;
     if (TzbBarItem* item = bar->ItemLinks().FindShortCut(sc)) return item;
   }
   return nullptr;
@@ -219,7 +226,7 @@ TzbBarItemLink* AcceleratorOnBars(TzbBarManager& m, int vk, unsigned plain) {
   if (menuBar && menuBar->GetBarControl()) link = menuBar->ItemLinks().FindAccelerator(vk, plain, nullptr);
   for (int i = 0; !link && i < m.Bars().Count(); ++i) {
     TzbBar* bar = m.Bars().Items(i);
-    if (bar == menuBar || !bar->Visible() || !bar->GetBarControl()) continue;
+    if (bar == menuBar || !BarWindowShown(*bar)) continue;
     link = bar->ItemLinks().FindAccelerator(vk, plain, nullptr);
   }
   return link;
@@ -758,12 +765,17 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
       if (w->Widget() && w->Widget()->isVisible() && PtInRect(w->WindowRect(), p)) return true;
     return false;
   };
+  TCustomzbBarControl* active = TCustomzbBarControl::ActiveBarControl();
+  if (!active || &active->Manager() != fManager) return false;
+  const QPointer<QWidget> target(receiver);
+  const bool targetShown = receiver && receiver->isVisible();
   for (int guard = 0; guard < 16; ++guard) {
     TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
     if (!head || &head->Manager() != fManager || insideChain()) break;
     head->HideAll();
   }
-  return false;
+  // A press on a window that went with the closed bar windows reaches nothing.
+  return targetShown && (!target || !target->isVisible());
 }
 
 // ---------------------------------------------------------------- bar drag

@@ -539,9 +539,9 @@ TzbBarDockControl* TzbBarManager::FindDockControl(const std::string& path) const
 }
 
 bool TzbBarManager::CanDocking(const TzbBar& bar, TzbBarDockingStyle style, const TzbDockControl* dock) const {
-  if (InDockingSet(bar.NotDocking, style)) return false;
+  // The docking event is asked in every case, also when the bar itself keeps off the side.
   auto* user = dock ? const_cast<TzbDockControl*>(dock)->AsUserDock() : nullptr;
-  bool can = user ? user->CanDocking(bar) : !InDockingSet(NotDocking, style);
+  bool can = !InDockingSet(bar.NotDocking, style) && (user ? user->CanDocking(bar) : !InDockingSet(NotDocking, style));
   if (OnDocking) OnDocking(const_cast<TzbBar&>(bar), style, const_cast<TzbDockControl*>(dock), can);
   return can;
 }

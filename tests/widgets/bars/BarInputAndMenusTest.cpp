@@ -69,7 +69,8 @@ TEST_F(BarInputAndMenus, WhileAMouseButtonIsHeldTheKeysStartNothingOnTheBars) {
 }
 
 // Shortcuts take any key and accelerators any character of the keyboard: Strg++ and Pause run
-// their commands, Alt+Ü opens the menu of "&Übersicht"; the menus name those keys.
+// their commands, Alt+Ü opens the menu of "&Übersicht", Alt+Shift+1 that of "Hilfe &!"; the menus
+// name those keys.
 TEST_F(BarInputAndMenus, ShortcutsAndAcceleratorsOfPunctuationPauseAndUmlauts) {
   Item("Speichern1")->SetEnabled(true);
   struct TCase {
@@ -89,15 +90,29 @@ TEST_F(BarInputAndMenus, ShortcutsAndAcceleratorsOfPunctuationPauseAndUmlauts) {
     Key(c.Key, c.Modifiers);
     EXPECT_EQ(Events, (Names{"OnClickItem:Speichern1", "OnClick:Speichern1"}));
   }
-  Item("Hilfe1")->SetCaption(Ansi("&Übersicht"));
-  QApplication::processEvents();
-  Key(Qt::Key_Udiaeresis, Qt::AltModifier);
-  QApplication::processEvents();
-  EXPECT_NE(MenuOf("Hilfe1"), nullptr);
-  Key(Qt::Key_Escape);
-  Key(Qt::Key_Escape);
-  QApplication::processEvents();
-  EXPECT_TRUE(ChainClosed());
+  // A shifted character's accelerator takes Shift: "Hilfe &!" opens by Alt+Shift+1, not by Alt+1.
+  struct TAccelerator {
+    const char* Caption;
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    bool Opens;
+  } accelerators[] = {{"&Übersicht", Qt::Key_Udiaeresis, Qt::AltModifier, true},
+                      {"Hilfe &!", Qt::Key_1, Qt::AltModifier, false},
+                      {"Hilfe &!", Qt::Key_Exclam, Qt::AltModifier | Qt::ShiftModifier, true}};
+  for (const TAccelerator& a : accelerators) {
+    SCOPED_TRACE(a.Caption);
+    Item("Hilfe1")->SetCaption(Ansi(a.Caption));
+    QApplication::processEvents();
+    Key(a.Key, a.Modifiers);
+    QApplication::processEvents();
+    EXPECT_EQ(MenuOf("Hilfe1") != nullptr, a.Opens) << a.Key;
+    if (a.Opens) {
+      Key(Qt::Key_Escape);
+      Key(Qt::Key_Escape);
+      QApplication::processEvents();
+    }
+    EXPECT_TRUE(ChainClosed());
+  }
 }
 
 // An edit reached by Alt and its accelerator does not start editing at once: its toolbar enters the
@@ -120,6 +135,71 @@ TEST_F(BarInputAndMenus, AnEditReachedByItsAcceleratorIsSelectedInTheKeyboardMod
   Key(Qt::Key_Escape);
   QApplication::processEvents();
   EXPECT_TRUE(ChainClosed());
+}
+
+// A floating toolbar whose window is hidden (its form minimized or inactive) answers neither its
+// shortcuts nor its accelerators; shown again it does.
+TEST_F(BarInputAndMenus, AHiddenFloatingToolbarAnswersNoKeys) {
+  TzbBar* bar = Toolbars[4];
+  Item("Funktion")->SetShortCut(static_cast<TShortCut>(scCtrl | 'K'));
+  Item("Funktion")->SetCaption("Funktionsprogrammierun&g");
+  static_cast<TzbBarButton*>(Item("Funktion"))->SetPaintStyle(psCaptionGlyph);  // the caption shows
+  bar->SetDockingStyle(dsNone);
+  QApplication::processEvents();
+  ASSERT_NE(WindowOf(bar), nullptr);
+  Screen->ShowFloatingBars(false);
+  QApplication::processEvents();
+  ASSERT_TRUE(bar->Visible());
+  Events.clear();
+  Key(Qt::Key_K, Qt::ControlModifier);
+  Key(Qt::Key_G, Qt::AltModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Events, Names{});
+  EXPECT_TRUE(ChainClosed());
+
+  Screen->ShowFloatingBars(true);
+  QApplication::processEvents();
+  Key(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(Events, (Names{"OnClickItem:Funktion", "OnClick:Funktion"}));
+  Events.clear();
+  Key(Qt::Key_G, Qt::AltModifier);
+  QApplication::processEvents();
+  EXPECT_EQ(Events, (Names{"OnClickItem:Funktion", "OnClick:Funktion"}));
+}
+
+// A press off the open menus closes them; when the window it aims at went with them, the press
+// reaches nothing, while a window that stays gets it.
+TEST_F(BarInputAndMenus, APressOnAWindowThatClosesWithTheMenusReachesNothing) {
+  struct TPressCounter : QWidget {
+    int Presses = 0;
+    void mousePressEvent(QMouseEvent*) override { ++Presses; }
+  } aside;
+  aside.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+  aside.setGeometry(Form.geometry().right() + 40, Form.geometry().top() + 40, 80, 80);
+  aside.show();
+  QApplication::processEvents();
+  const QPoint onAside = aside.mapToGlobal(QPoint(40, 40));
+  auto* projekt = static_cast<TzbBarSubItem*>(Item("Datei1"));
+
+  for (const bool closesWithMenu : {false, true}) {
+    SCOPED_TRACE(closesWithMenu ? "goes with the menu" : "stays");
+    projekt->OnCloseUp = [&](TzbBarItem&) {
+      if (closesWithMenu) aside.hide();
+    };
+    aside.Presses = 0;
+    ClickControl(*MenuBarEntry("Datei1"));
+    QApplication::processEvents();
+    ASSERT_NE(MenuOf("Datei1"), nullptr);
+    Press(onAside);
+    QApplication::processEvents();
+    EXPECT_EQ(MenuOf("Datei1"), nullptr);
+    EXPECT_TRUE(ChainClosed());
+    EXPECT_EQ(aside.isVisible(), !closesWithMenu);
+    EXPECT_EQ(aside.Presses, closesWithMenu ? 0 : 1);
+    Release(onAside);
+    QApplication::processEvents();
+  }
+  projekt->OnCloseUp = nullptr;
 }
 
 class BarComboList : public BarInputAndMenus {

@@ -289,7 +289,8 @@ TEST_F(BarManagerSurface, CategoryVisibilityListsGoThroughTheManager) {
   EXPECT_EQ(categories.Visibles(), shown);
 }
 
-// The docking event learns which dock is asked about and may refuse that dock only.
+// The docking event learns which dock is asked about and may refuse that dock only; it is asked
+// also where the bar itself keeps off the side, and may let it dock there.
 TEST_F(BarManagerSurface, TheDockingEventSeesTheDockAskedAbout) {
   std::vector<TzbDockControl*> asked;
   Manager->OnDocking = [&](TzbBar&, TzbBarDockingStyle, TzbDockControl* dock, bool& can) {
@@ -303,6 +304,19 @@ TEST_F(BarManagerSurface, TheDockingEventSeesTheDockAskedAbout) {
   Manager->OnDocking = {};
   EXPECT_TRUE(Manager->CanDocking(*bar, dsTop, UserDock.get()));
   EXPECT_FALSE(Manager->CanDocking(*bar, dsLeft)) << "the form's manager keeps bars off the left edge";
+
+  bar->NotDocking = DockingSet(dsBottom);
+  std::vector<bool> offered;
+  Manager->OnDocking = [&](TzbBar&, TzbBarDockingStyle style, TzbDockControl*, bool& can) {
+    offered.push_back(can);
+    if (style == dsBottom) can = true;
+  };
+  EXPECT_TRUE(Manager->CanDocking(*bar, dsBottom));
+  EXPECT_TRUE(Manager->CanDocking(*bar, dsTop));
+  EXPECT_EQ(offered, (std::vector<bool>{false, true}));
+  Manager->OnDocking = {};
+  EXPECT_FALSE(Manager->CanDocking(*bar, dsBottom));
+  bar->NotDocking = 0;
 }
 
 // A new background colour for images reaches every window of the manager, open menus included.

@@ -538,6 +538,29 @@ TEST_F(BarModel, AcceleratorsAndShortcuts) {
   EXPECT_FALSE(fl->IsAccelerator('D', ssCtrl));
   EXPECT_FALSE(al->IsAccelerator('B', 0));
   EXPECT_FALSE(al->IsAccelerator('A', 0));
+  // The character's key with the modifiers that type it on the keyboard layout: Shift for a
+  // shifted character, Ctrl+Alt for one typed with AltGr; an upper-case letter takes either.
+  struct TCase {
+    const char* Caption;
+    int Key;
+    unsigned Shift;
+    bool Matches;
+  } cases[] = {{"&!", '1', ssShift, true},
+               {"&!", '1', 0, false},
+               {"&1", '1', 0, true},
+               {"&1", '1', ssShift, false},
+               {"&@", 'Q', ssCtrl | ssAlt, true},
+               {"&@", 'Q', 0, false},
+               {"&D", 'D', ssShift, true},
+               {"&d", 'D', ssShift, false},
+               {"&\xDC", 0xBA, ssShift, true},
+               {"&?", 0xDB, ssShift, true},
+               {"&?", 0xDB, 0, false},
+               {"&\\", 0xDB, ssCtrl | ssAlt, true}};
+  for (const TCase& c : cases) {
+    amp->SetCaption(c.Caption);
+    EXPECT_EQ(al->IsAccelerator(c.Key, c.Shift), c.Matches) << c.Caption << " " << c.Shift;
+  }
 
   auto* save = manager->CreateItem<TzbBarButton>();
   save->SetShortCut(scCtrl | 'S');
@@ -549,6 +572,32 @@ TEST_F(BarModel, AcceleratorsAndShortcuts) {
   save->SetEnabled(false);
   EXPECT_FALSE(bar->ItemLinks().IsShortCut(scCtrl | 'S'));
   EXPECT_FALSE(bar->ItemLinks().IsShortCut(0));
+}
+
+// Every link a collection makes, one by one or by copying another collection, is reported to the
+// manager, except while the manager is loading.
+TEST_F(BarModel, EveryLinkMadeIsReportedUnlessTheManagerIsLoading) {
+  TzbBar* source = AddToolbar("Datei");
+  Link(source, manager->CreateItem<TzbBarButton>());
+  Link(source, manager->CreateItem<TzbBarButton>());
+  TzbBar* target = AddToolbar("Kopie");
+  std::vector<TzbBarItemLink*> added;
+  manager->OnItemLinkAdd = [&](TzbBarManager& m, TzbBarItemLink& link) {
+    EXPECT_EQ(&m, manager.get());
+    added.push_back(&link);
+  };
+  target->ItemLinks().Assign(source->ItemLinks());
+  ASSERT_EQ(target->ItemLinks().Count(), 2);
+  EXPECT_EQ(added, (std::vector<TzbBarItemLink*>{target->ItemLinks().Items(0), target->ItemLinks().Items(1)}));
+  TzbBarItemLink* one = target->ItemLinks().Add();
+  EXPECT_EQ(added.back(), one);
+
+  added.clear();
+  manager->BeginLoading();
+  target->ItemLinks().Assign(source->ItemLinks());
+  target->ItemLinks().Add();
+  EXPECT_EQ(added, std::vector<TzbBarItemLink*>{});
+  manager->OnItemLinkAdd = nullptr;
 }
 
 TEST_F(BarModel, GroupsSwitchNestedMembersAndRefuseRecursion) {
