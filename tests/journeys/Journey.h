@@ -307,6 +307,10 @@ class TJourney : public ::testing::Test {
   // Processes events until condition holds or the time is up.
   static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
 
+  // xdotool run with the arguments once every xdotool started before has ended (one input at a
+  // time); true when it ended well.
+  bool XDoTool(const QStringList& args);
+
  private:
   struct Expected {
     QString Match;
@@ -322,7 +326,6 @@ class TJourney : public ::testing::Test {
   void ChooseMenuEntry(QMenu* menu, const QString& text);
   void RunSteps();
   void ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters);
-  bool XDoTool(const QStringList& args);
   // Until the widget is shown by the X server, not only visible.
   void WaitShownByServer(QWidget* widget);
   // A click of the pointer's button (X numbers: 2 middle, 3 right) once the widget is shown.

@@ -1,7 +1,7 @@
 // The main window's own commands and its message loop: "Übertragen" from the toolbar and from the
 // menu while no page is shown ("Firmendaten" left with OK), and a handler whose exception reaches
 // the event loop: the error box shows its text, the programme goes on, and at its end it saves its
-// options (read by xmllint).
+// options (read by xmllint); input sent while keys are still on their way waits for them.
 
 #include "frames/FrOptionen.h"
 #include "widgets/common/GPanel.h"
@@ -9,8 +9,10 @@
 #include "tests/journeys/Journey.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -106,6 +108,50 @@ TEST_F(Shell, AnExceptionOfAHandlerIsShownAndTheProgrammeGoesOnAndSavesItsOption
   EXPECT_EQ(StoredValue("MainFormWidth"), "820");
   EXPECT_EQ(StoredValue("MainFormHeight"), "610");
   EXPECT_TRUE(Unexpected().empty());
+}
+
+// What the programme's windows took of the pointer's left button and of Shift, in order.
+class TInputOrder : public QObject {
+ public:
+  TInputOrder() { qApp->installEventFilter(this); }
+  ~TInputOrder() override { qApp->removeEventFilter(this); }
+  QStringList Taken;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!qobject_cast<QWindow*>(watched)) return false;
+    if (event->type() == QEvent::MouseButtonPress) Taken << QStringLiteral("press");
+    if (event->type() == QEvent::MouseButtonRelease) Taken << QStringLiteral("release");
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Shift)
+      Taken << QStringLiteral("shift");
+    return false;
+  }
+};
+
+// A key's press may open a modal dialog whose handler clicks while the keys are still being sent.
+// The input of the journey comes one piece after the other, as a user's hands give it: keys sent
+// with their modifiers cleared end by pressing again the pointer's buttons that are down then,
+// and begin by letting them go, so a click held meanwhile would be cut short or never end.
+TEST_F(Shell, InputSentWhileKeysAreStillOnTheirWayWaitsForThem) {
+  StartProgram();
+  const QPoint at = Main().TP->mapToGlobal(Main().TP->rect().center());
+  TInputOrder order;
+  bool held = false;
+  // The button held over the title panel while Shift is pressed, sent from within the wait for
+  // the keys (as a dialog's handler runs within it).
+  QTimer::singleShot(0, [&] {
+    XDoTool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("mousedown"),
+             QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("1"), QStringLiteral("key"),
+             QStringLiteral("shift"), QStringLiteral("mouseup"), QStringLiteral("1")});
+    held = true;
+  });
+  ASSERT_TRUE(XDoTool({QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"),
+                       QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl")}));
+  ASSERT_TRUE(WaitFor([&] { return held; })) << "the held click was never sent";
+  ASSERT_TRUE(WaitFor([&] { return order.Taken.contains(QStringLiteral("release")); }));
+  EXPECT_EQ(order.Taken.join(QLatin1Char(' ')).toStdString(), "press shift release")
+      << "the keys sent before let the held button go";
+  EndProgram();
 }
 
 }  // namespace
