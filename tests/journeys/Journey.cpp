@@ -64,6 +64,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -82,6 +83,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 // The web engine's own library (the browser page) is built without the sanitizers and frees some
 // objects with a size AddressSanitizer does not expect (the programme's entry point says the same).
@@ -283,7 +285,25 @@ void TJourney::EndProgram(const QString& saveAnswer) {
 // Input
 
 bool TJourney::XDoTool(const QStringList& args) {
+  // One input at a time, as a user's hands give it: a key's press may open a modal dialog whose
+  // handler clicks while the xdotool of that key is still running (its wait lies below the
+  // dialog's loop). "key --clearmodifiers" ends by asking the X server which mouse buttons are
+  // down and pressing those again: a click of another xdotool held at that moment gets a second
+  // press after its release, the button stays down, and the next click is lost (its press is one
+  // of a button already down, its release goes to the widget pressed before).
+  static std::vector<QPointer<QProcess>> running;
+  if (!WaitFor([] {
+        return std::all_of(running.begin(), running.end(),
+                           [](const QPointer<QProcess>& p) { return !p || p->state() == QProcess::NotRunning; });
+      }, 20000)) {
+    ADD_FAILURE() << "an earlier xdotool did not end before: " << args.join(QLatin1Char(' ')).toStdString();
+    return false;
+  }
   QProcess tool;
+  running.emplace_back(&tool);
+  const auto forget = qScopeGuard([&] {
+    std::erase_if(running, [&](const QPointer<QProcess>& p) { return !p || p == &tool; });
+  });
   tool.start(QStringLiteral("xdotool"), args);
   if (!tool.waitForStarted(10000)) {
     ADD_FAILURE() << "xdotool could not be started";
