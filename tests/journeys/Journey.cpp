@@ -49,6 +49,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
+#include <QCursor>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
@@ -103,6 +104,51 @@ QPoint Center(const TRect& r) { return QPoint(r.Left + r.Width() / 2, r.Top + r.
 
 QString WithoutAccelerator(QString text) { return text.remove(QLatin1Char('&')); }
 
+// What the last drag of a journey met, told with a failure after it: where the drag was offered,
+// what it was dropped on and where.
+class TDragRecord : public QObject {
+ public:
+  static TDragRecord& Instance() {
+    static auto* record = [] {
+      auto* r = new TDragRecord;
+      qApp->installEventFilter(r);
+      return r;
+    }();
+    return *record;
+  }
+  static void Restart(const std::string& what) {
+    TDragRecord& r = Instance();
+    r.fText = what;
+    r.fOffers = 0;
+  }
+  static void Add(const std::string& line) { Instance().fText += "; " + line; }
+  static const std::string& Text() { return Instance().fText; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (fText.empty()) return false;
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop && type != QEvent::DragLeave)
+      return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return false;
+    const char* kind = type == QEvent::DragEnter ? "enter" : type == QEvent::DragMove ? "move" : type == QEvent::Drop ? "drop" : "leave";
+    // Every offer counted, the first ones, the leaves and the drops told with their place.
+    if ((type == QEvent::DragEnter || type == QEvent::DragMove) && ++fOffers > 6) return false;
+    std::string line = std::string(kind) + " " + w->metaObject()->className() + "(" + w->objectName().toStdString() + ")";
+    if (type != QEvent::DragLeave) {
+      const QPoint at = w->mapToGlobal(static_cast<QDropEvent*>(event)->position().toPoint());
+      line += " at " + std::to_string(at.x()) + "," + std::to_string(at.y());
+    }
+    Add(line);
+    return false;
+  }
+
+ private:
+  std::string fText;
+  int fOffers = 0;
+};
+
 // A failed check leaves a picture of the screen beside the build.
 class TScreenshotOnFailure : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& info) override { Start(info); }
@@ -110,10 +156,12 @@ class TScreenshotOnFailure : public ::testing::EmptyTestEventListener {
     if (!result.failed() || !qApp) return;
     const std::string file = TJourney::Screenshot(fName + "-" + std::to_string(++fCount));
     std::fprintf(stderr, "screenshot of the failure: %s\n", file.c_str());
+    if (!TDragRecord::Text().empty()) std::fprintf(stderr, "the last drag: %s\n", TDragRecord::Text().c_str());
   }
 
  public:
   void Start(const ::testing::TestInfo& info) {
+    TDragRecord::Restart({});
     fName = std::string(info.test_suite_name()) + "." + info.name();
     fCount = 0;
   }
@@ -550,6 +598,10 @@ void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bo
   const QPointer<QWidget> under = QApplication::widgetAt(to);
   TDragArrivals arrivals;
   bool dropped = false;
+  const auto place = [](const QPoint& p) { return std::to_string(p.x()) + "," + std::to_string(p.y()); };
+  TDragRecord::Restart("from " + place(from) + " to " + place(to) + " over " +
+                       (under ? std::string(under->metaObject()->className()) + "(" + under->objectName().toStdString() + ")"
+                              : std::string("nothing")));
   // The drag runs its own event loop from the press or the first move on: the rest of the way is
   // gone from within it, once it runs, so that no motion comes before the drag sees it.
   When(
@@ -561,12 +613,20 @@ void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bo
         // release that overtakes the motion drops where the drag last was): once that widget took
         // it as its target, or was offered the drag at that point and refused it. A widget that
         // takes no drops at all is never offered one: it gets the release after a while.
-        WaitFor([&] {
+        const bool reached = WaitFor([&] {
           QDrag* drag = JourneyDragSince(earlier);
           auto* target = drag ? qobject_cast<QWidget*>(drag->target()) : nullptr;
           return !drag || (under && target && (target == under || target->isAncestorOf(under))) ||
                  (under && arrivals.Reached(under, to));
         }, TakesDrops(under) ? 10000 : 3000);
+        {
+          QDrag* drag = JourneyDragSince(earlier);
+          QObject* target = drag ? drag->target() : nullptr;
+          TDragRecord::Add(std::string(reached ? "released" : "released after the deadline") + " with the pointer at " +
+                           place(QCursor::pos()) + ", target " +
+                           (target ? std::string(target->metaObject()->className()) : std::string("none")) +
+                           (drag ? "" : ", the drag already ended"));
+        }
         if (heldAtTarget) WaitFor(heldAtTarget, 5000);
         XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
         dropped = true;

@@ -110,7 +110,7 @@ class TCustomzbBarControl : public TzbBarWindow {
   QWidget* Widget() const;
   // The closing flag: set while the window closes or its controls go; mouse moves and painting
   // are ignored meanwhile. WhileClosing runs a change of the window's links with the flag set.
-  bool Closing() const { return fClosing; }
+  bool IsClosing() const { return fClosing; }
   template <class F>
   void WhileClosing(F&& change) {
     const bool was = fClosing;

@@ -662,7 +662,7 @@ void TzbBarSubItemControl::ControlInactivate(bool force) {
   TCustomzbBarControl* w = BarWindowOf(*this);
   TzbBarManager& m = Parent().Manager();
   TzbBarSubMenuControl* menu = GetSubMenuWindow();
-  if (Parent().IsMenuWindow() && !force && menu && !PendingControl() && !(w && w->Closing()) && !m.IsCustomizing()) {
+  if (Parent().IsMenuWindow() && !force && menu && !PendingControl() && !(w && w->IsClosing()) && !m.IsCustomizing()) {
     StartSubMenuTimer(*this, false);
     return;
   }

@@ -54,7 +54,7 @@ TzbBarSubMenuControl::~TzbBarSubMenuControl() {
         // comes up; a toolbar whose drop-down menu closed leaves its menu mode.
         if (b->MouseOnDropDownPart()) ParentBar->IgnoreNextButtonUp = true;
         b->CloseDropDown();
-        closeOwnerChain = !ParentBar->IsMenuWindow() && !ParentBar->Closing();
+        closeOwnerChain = !ParentBar->IsMenuWindow() && !ParentBar->IsClosing();
       }
       ParentBar->Invalidate();
     }

@@ -750,13 +750,13 @@ TEST_F(BarCustomizingTest, TheLinkGivingUpItsGroupStartChangesWhileItsWindowIsCl
   ASSERT_TRUE(grouped->StoredBeginGroup());
   std::vector<bool> closingAtChange;
   M().OnItemLinkChange = [&](TzbBarManager&, TzbBarItemLink& link) {
-    if (&link == grouped) closingAtChange.push_back(window->Closing());
+    if (&link == grouped) closingAtChange.push_back(window->IsClosing());
   };
   DragCommand("Beenden1", At(*over, 0.2));
   M().OnItemLinkChange = nullptr;
   EXPECT_FALSE(grouped->StoredBeginGroup());
   EXPECT_EQ(closingAtChange, std::vector<bool>{true});
-  EXPECT_FALSE(window->Closing());
+  EXPECT_FALSE(window->IsClosing());
 }
 
 TEST_F(BarCustomizingTest, MovingCopyingDeletingAndCancellingLinks) {
