@@ -32,7 +32,7 @@ void TBinData::Reset() {
   LogicArea.Reset();
   Texts.Reset();
   Clocks.Reset();
-  PorArea.Reset();
+  // The power-on area keeps its bits: they are only ever set, for the life of this image.
   ClassBlock.Reset();
 }
 

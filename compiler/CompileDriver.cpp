@@ -64,6 +64,9 @@ void TCompileDriver::PrepareImages() {
     if (fImages[static_cast<size_t>(a)]) {
       throw ECompileError(Ansi("Die Adresse ") + std::to_string(a) + Ansi(" ist mehreren Steuermodulen zugeordnet."));
     }
+    // Each build starts from a new image, its power-on and used-output bits (which an image only
+    // ever sets) included: bits kept from an earlier build would still switch the outputs of a
+    // module or logic combination deleted since.
     fImages[static_cast<size_t>(a)] = std::make_shared<TBinData>(a);
     if (!stm.DCF77) fDcf77Mask = static_cast<uint16_t>(fDcf77Mask & ~(1u << a));
   }
