@@ -170,6 +170,7 @@ QIcon ToolPicture(int index) {
     painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString(QChar::fromLatin1(kPictures[i].Letter)));
     painter.end();
     icons[i] = QIcon(pixmap);
+    icons[i].addPixmap(pixmap, QIcon::Selected);  // a selected node shows its picture as it is
   }
   return icons[i];
 }

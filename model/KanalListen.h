@@ -41,6 +41,8 @@ class TKanalListeOf : public TZYNListeOf<T> {
  protected:
   bool Numbered() const override { return false; }
   bool MergeReorders() const override { return false; }
+  // Every channel added, the copies of an edit copy's inputs too, points to the module whose list
+  // holds it: an input copied into an edit copy would otherwise still name the live module.
   void SetBackRefs(T& item) override { item.Modul = ParentModul(); }
   TModul* ParentModul() const;
 };

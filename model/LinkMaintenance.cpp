@@ -76,6 +76,8 @@ void RenumberLinks(const TStmListen& lists, int oldNumber, int newNumber) {
   if (lists.Merker) lists.Merker->RenumberStm(oldNumber, newNumber);
 }
 
+// The flags' links get their texts renewed with the modules' and clocks': a flag's command text
+// would otherwise keep the wording of the file it came from.
 void RefreshLinkTexts(const TStmListen& lists, const IModelLookup& lookup) {
   if (lists.Module) lists.Module->RefreshLinkTexts(lookup);
   if (lists.Uhren) lists.Uhren->RefreshLinkTexts(lookup);

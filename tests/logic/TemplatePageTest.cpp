@@ -26,6 +26,7 @@
 
 #include <algorithm>
 
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -454,6 +455,14 @@ TEST_F(TemplatePage, LogicConflictIsMarkedWhenTheTreeIsFilled) {
   EXPECT_EQ(page->PictureIndex(page->Data(ToolNode(tool))), 10);
   EXPECT_TRUE(AllLinks().empty());
   SetBoolOption(boLogicTest, option);
+  // With pictures in the tree a selected node shows its picture as it is, not tinted.
+  const bool pictures = GetBoolOption(boGfxPrgTree);
+  SetBoolOption(boGfxPrgTree, true);
+  page->ShowTab(across);
+  const QIcon picture = ToolNode(tool)->icon(0);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.pixmap(16, QIcon::Selected).toImage(), picture.pixmap(16, QIcon::Normal).toImage());
+  SetBoolOption(boGfxPrgTree, pictures);
 }
 
 TEST_F(TemplatePage, LevelsTakeToolsAndAreOnlyDeletedEmpty) {

@@ -177,7 +177,7 @@ class TzbBarImageCombo : public TzbBarCustomCombo {
   void EntryInserted(int index) override;
 
  private:
-  void ImagesChanged();
+  void ImagesChanged() override;
   void ShowSelectionDialog();
   TzbSideBarImageList* fImages = nullptr;
   int fImagesLink = 0;

@@ -217,8 +217,7 @@ void NotifyCustomizingGroupRenamed(TzbBarGroup& group) {
   if (gGroupItemsEditor) gGroupItemsEditor->GroupRenamed(group);
 }
 
-TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent)
-    : QDialog(parent), fGroup(&group) {
+TfrmAddGroupItems::TfrmAddGroupItems(TzbBarGroup& group, QWidget* parent) : QDialog(parent) {
   gGroupItemsEditor = this;
   setObjectName(QStringLiteral("frmAddGroupItems"));
   setWindowTitle(BarQText("Add Group Items"));

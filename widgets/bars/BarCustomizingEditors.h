@@ -87,9 +87,6 @@ class TfrmAddGroupItems : public QDialog {
   std::vector<TzbBarGroupPick> Picked() const;
   // The entry of a group that got a new name shows that name.
   void GroupRenamed(const TzbBarGroup& group);
-
- private:
-  TzbBarGroup* fGroup;
 };
 // The open group items editor (nil when none).
 TfrmAddGroupItems* GroupItemsEditor();

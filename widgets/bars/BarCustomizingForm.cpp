@@ -549,7 +549,7 @@ void TzbBarCustomizingForm::NewToolbar() {
   const QRect frame = frameGeometry();
   const TRect area = GetMonitorWorkArea(frame.topLeft());
   int left = frame.left() - 50;
-  if (left < area.Left) left = frame.right() + 10;
+  if (left < area.Left) left = frame.left() + frame.width() + 10;  // right() is one pixel inside the frame
   int top = frame.top();
   if (top < area.Top) top = area.Top + 10;
   bar->FloatLeft = left;

@@ -913,7 +913,7 @@ void TzbBarDateCombo::ShowDateDialog() {
   const QDate start = DateTimeToDate(Date());
   nav->SetFirstDate(start.isValid() ? start : QDate::currentDate());
   nav->SetSelStart(start);
-  QObject::connect(edit, &QLineEdit::textEdited, nav, [edit, nav](const QString& text) {
+  QObject::connect(edit, &QLineEdit::textEdited, nav, [nav](const QString& text) {
     const TDateTime d = TextToDate(FromQString(text));
     if (d != NullDate || text.trimmed().isEmpty()) nav->SetSelStart(DateTimeToDate(d));
   });

@@ -141,7 +141,11 @@ TZCLListItem* TZCLCustomContainer::Items(int index) const {
 }
 
 int TZCLCustomContainer::AddItem(std::unique_ptr<TZCLListItem> item) {
-  if (!item) item = fFactory(this);
+  if (!item) {
+    // A new item is written compressed when its list says so for new items.
+    item = fFactory(this);
+    item->SetCompressed(fDefaultCompressed);
+  }
   fItems.push_back(std::move(item));
   Changed();
   return Count() - 1;

@@ -1348,6 +1348,23 @@ TEST_F(BarCustomizingTest, TheToolbarsPageShowsHidesCreatesRenamesAndDeletesTool
   form->DeleteToolbar();
   EXPECT_EQ(M().Bars().Count(), bars - 1);
   EXPECT_EQ(M().BarByCaption("hilfe"), nullptr);
+  {
+    // Right of the form, ten pixels off its frame, when the left would leave the work area.
+    const TRect area = GetMonitorWorkArea(form->frameGeometry().topLeft());
+    form->move(area.Left, form->y());
+    QTimer::singleShot(0, [] {
+      auto* ed = dynamic_cast<TzbBarNameEd*>(QApplication::activeModalWidget());
+      ASSERT_NE(ed, nullptr);
+      ed->EName->setText(QStringLiteral("Extras rechts"));
+      ed->BOK->click();
+    });
+    form->NewToolbar();
+    TzbBar* right = M().BarByCaption("Extras rechts");
+    ASSERT_NE(right, nullptr);
+    const QRect frame = form->frameGeometry();
+    ASSERT_LT(frame.left() - 50, area.Left);
+    EXPECT_EQ(right->FloatLeft, frame.left() + frame.width() + 10);
+  }
 }
 
 TEST_F(BarCustomizingTest, TheCommandsPageListsTheVisibleCommandsOfACategoryWithTheirDescription) {

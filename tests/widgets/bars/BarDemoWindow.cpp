@@ -1,5 +1,7 @@
 #include "BarDemoWindow.h"
 
+#include <gtest/gtest.h>
+
 #include "model/base/Cp1252.h"
 #include "widgets/bars/BarColorItems.h"
 #include "widgets/bars/BarContainerItems.h"
@@ -666,7 +668,8 @@ QWidget* BarDemoWindow::AddFormWithoutManager(bool allowCall) {
   OtherForm->show();
   OtherForm->activateWindow();
   edit->setFocus();
-  QTest::qWaitFor([this] { return QApplication::activeWindow() == OtherForm.get(); });
+  EXPECT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == OtherForm.get(); }))
+      << "the other form did not become the active window";
   return OtherForm.get();
 }
 

@@ -293,6 +293,12 @@ TEST(Lists, ImageListKeepsItsPixelFormatAndMaskThroughTheStream) {
   list.SetDefaultPixelFormat(spf4bit);
   auto* item = list.Item(list.AddItem());
   EXPECT_EQ(item->PixelFormat, spf4bit);
+  EXPECT_FALSE(item->Compressed());
+  {
+    TZCLImageList compressing;
+    compressing.SetDefaultCompressed(true);
+    EXPECT_TRUE(compressing.Item(compressing.AddItem())->Compressed()) << "a new item of a list that compresses new items";
+  }
   item->SetMasked(true);
   QImage strip(32, 16, QImage::Format_RGB32);
   strip.fill(QColor(255, 0, 255));
