@@ -616,9 +616,11 @@ int TzbBarEditControl::CaptionWidth() const {
 }
 
 int TzbBarEditControl::GetHeight() const {
+  // The window's item height (the edit height on a bar, the line height in a menu); a shown caption
+  // needs at least a line.
   const TCustomzbBarControl* w = Window();
   int h = w && !Parent().IsMenuWindow() ? w->EditHeight() : Parent().ItemHeight();
-  if (CaptionShown()) h = std::max(h, Parent().ItemHeight());
+  if (CaptionShown() && w) h = std::max(h, w->LineHeight());
   return h;
 }
 
@@ -938,19 +940,26 @@ TzbBarComboControl::~TzbBarComboControl() {
 
 TzbBarCustomCombo& TzbBarComboControl::Combo() const { return static_cast<TzbBarCustomCombo&>(Item()); }
 
+// The text area shows the current entry as the list draws it (the item's DrawItem: its OnDrawItem
+// or the painter's list entry), in the edit colours and inside the text area.
 void TzbBarComboControl::PaintEntry(TCanvas& dc, const TRect& text) {
-  if (!Combo().OnDrawItem && !Combo().DrawsEntries()) {
-    TCustomzbBarComboControl::PaintEntry(dc, text);
-    return;
-  }
   TColor textColor = clWindowText, background = clWindow;
   Parent().Manager().PainterClass().GetEditColors(*this, textColor, background);
   dc.Brush.Color = background;
   dc.Brush.Style = bsSolid;
   dc.Font.Color = textColor;
+  struct Scope {
+    TCanvas& Dc;
+    TzbBarCustomCombo& Combo;
+    ~Scope() {
+      Combo.PaintingInEdit = false;
+      Dc.Painter().restore();
+    }
+  } scope{dc, Combo()};
+  dc.Painter().save();
+  dc.Painter().setClipRect(ToQRect(text), Qt::IntersectClip);
   Combo().PaintingInEdit = true;
   Combo().DrawItem(dc, Combo().GetCurItemIndex(), text, false);
-  Combo().PaintingInEdit = false;
 }
 
 void TzbBarComboControl::SetFocused(bool value, bool byEscape) {

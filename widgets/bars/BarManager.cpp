@@ -577,6 +577,8 @@ int TzbBarManager::ImageCount() const { return fImages.List ? fImages.List->Coun
 
 int TzbBarManager::LargeImagesWidth() const { return fLargeImages.List ? fLargeImages.List->Width() : 0; }
 
+int TzbBarManager::LargeImagesHeight() const { return fLargeImages.List ? fLargeImages.List->Height() : 0; }
+
 void TzbBarManager::TellItemsOfImages(bool byImageIndex, bool hot) {
   if (fLoading || fDestroying) return;
   TzbBarLockScope lock(*this);

@@ -270,7 +270,8 @@ class TzbBarManager {
   TzbSideBarImageList* HotImages() const { return fHotImages.List; }
   void SetHotImages(TzbSideBarImageList* value);
   int ImageCount() const;        // number of images in Images (0 without a list)
-  int LargeImagesWidth() const;  // width of LargeImages, 0 when none
+  int LargeImagesWidth() const;   // width of LargeImages, 0 when none
+  int LargeImagesHeight() const;  // height of LargeImages, 0 when none
   // The change handlers of the five lists: under the redraw lock the items that draw from the list
   // are told (those with an ImageIndex for Images and DisabledImages, those that ask for it for the
   // others). Nothing while loading or going.

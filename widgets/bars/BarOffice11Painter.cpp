@@ -3,6 +3,7 @@
 #include "platform/QtText.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarDockControl.h"
+#include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarXPPainter.h"
@@ -170,12 +171,12 @@ void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c
   }
   if (s.Down || (s.Selected && !inMenu)) {
     if (s.DropDown && s.DropDownOpen && !inMenu) {
-      const TRect whole = IsRectEmpty(s.OpenRect) ? r : s.OpenRect;
-      FrameWith(dc, whole, C().Office11BorderBrush);
-      FillBarFrameGap(c, dc, whole, s.View);
+      // The button's frame joins its open menu.
+      DrawBarFrameWithOwner(c.Parent(), dc, c.Parent().OpenChildMenu(), &c, IsRectEmpty(s.OpenRect) ? r : s.OpenRect);
     } else if (s.Selected || IsCheckedButton(c)) {
       FrameSelectedRect(dc, r);
-      if (open) FillBarFrameGap(c, dc, r, s.View);
+      TRect gap;
+      if (open && IntersectRect(gap, c.Parent().ChildMenuGapRect(), r)) FillBarFrameGap(c.Parent(), dc, &c, gap, r);
     } else {
       FrameWith(dc, r, C().Office11BorderBrush);  // other items that are down
     }
@@ -184,14 +185,19 @@ void TzbBarItemControlOffice11Painter::DrawButtonEdge(const TzbBarItemControl& c
   }
 }
 
-void TzbBarItemControlOffice11Painter::FillBarFrameGap(const TzbBarItemControl& c, TCanvas& dc, const TRect& item,
-                                                       int view) const {
-  TRect gap;
-  if (!IntersectRect(gap, c.Parent().ChildMenuGapRect(), item)) return;
+void TzbBarItemControlOffice11Painter::FillBarFrameGap(const TzbBarWindow& w, TCanvas& dc, const TzbBarItemControl* c,
+                                                       const TRect& r, const TRect& ownerRect) const {
+  const auto* button = dynamic_cast<const TzbBarButtonControl*>(c);
+  const bool openItem = c && !c->Parent().IsMenuWindow() && (c->HasSubMenu() || (button && button->DroppedDown()));
+  if (!openItem) {
+    TzbBarItemControlFlatPainter::FillBarFrameGap(w, dc, c, r, ownerRect);
+    return;
+  }
   // The joint takes the colour of the item's gradient at the end it lies at: the gradient runs
   // across the bar, from the third toolbar colour to the fourth.
-  const bool farEnd = view == 2 ? gap.Left >= (item.Left + item.Right) / 2 : gap.Top >= (item.Top + item.Bottom) / 2;
-  FillRectWithColor(dc, gap, farEnd ? C().Office11ToolbarColor4 : C().Office11ToolbarColor3);
+  const bool farEnd = c->Parent().IsVertical() ? r.Left >= (ownerRect.Left + ownerRect.Right) / 2
+                                               : r.Top >= (ownerRect.Top + ownerRect.Bottom) / 2;
+  FillRectWithColor(dc, r, farEnd ? C().Office11ToolbarColor4 : C().Office11ToolbarColor3);
 }
 
 void TzbBarItemControlOffice11Painter::DrawImageCell(const TzbBarItemControl& c, TCanvas& dc, const TBrush& brush,

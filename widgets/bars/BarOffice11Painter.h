@@ -90,6 +90,11 @@ class TzbBarItemControlOffice11Painter : public TzbBarItemControlFlatPainter {
   void DrawSelectionFrame(TCanvas& dc, const TRect& r) const override;
   TBrush GetStaticBorderBrush(const TzbBarItemControl& c, TzbBarStaticBorderStyle style) const override;
   void FrameBarWindow(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const override;
+  // The joint of an open sub-item or drop-down button outside menus with its menu takes the colour
+  // of the item's gradient at the end it lies at (ownerRect: the item's rectangle); other joints as
+  // in the flat look.
+  void FillBarFrameGap(const TzbBarWindow& w, TCanvas& dc, const TzbBarItemControl* c, const TRect& r,
+                       const TRect& ownerRect) const override;
   TBrush GetFlatShadowBrush(const TzbBarWindow& w) const override;
   // A docked bar's quick-customize button: the More-buttons gradient of its state.
   void DrawQuickButtonBackground(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
@@ -146,8 +151,6 @@ class TzbBarItemControlOffice11Painter : public TzbBarItemControlFlatPainter {
   void FrameDropPart(const TzbBarItemControl& c, TCanvas& dc, const TRect& r, const TzbButtonState& s) const override;
 
  private:
-  // The joint of an open item's frame with its menu (item: the item's rectangle).
-  void FillBarFrameGap(const TzbBarItemControl& c, TCanvas& dc, const TRect& item, int view) const;
   // The dock's colour under the window column x (window coordinates) of a docked bar.
   TColor DockColorAt(const TzbBarWindow& w, int x) const;
   // Repaints a part of the window canvas of a docked bar with the dock's background.

@@ -12,6 +12,7 @@
 #include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
@@ -194,13 +195,23 @@ void TzbBarItemControlPainter::DrawCenteredText(TCanvas& dc, const TRect& r, boo
   TRect t = r;
   OffsetRect(t, offset, offset);
   const TFont font = dc.Font;
+  const TBrush brush = dc.Brush;
   dc.Font.Color = clBtnText;
-  if (opaque) FillWith(dc, r, SolidBrush(clBtnFace));
+  // The text's background is the button face when opaque, else nothing: never the brush the
+  // caller left on the canvas (a white box over the face or over a themed button).
+  if (opaque) {
+    FillWith(dc, r, SolidBrush(clBtnFace));
+    dc.Brush = SolidBrush(clBtnFace);
+  } else {
+    dc.Brush.Style = bsClear;
+    dc.Brush.Bitmap = QImage();
+  }
   dc.Painter().save();
   dc.Painter().setClipRect(ToQRect(r), Qt::IntersectClip);
   dc.DrawText(text, t, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   dc.Painter().restore();
   dc.Font = font;
+  dc.Brush = brush;
 }
 
 // ---------------------------------------------------------------- item backgrounds and buttons
@@ -252,8 +263,8 @@ void TzbBarItemControlPainter::DrawButton(const TzbBarItemControl& c, const TRec
       gh = cell.Height() * gh / reference;
       if (gw > 0 && gh > 0 && (gw != glyph.width() || gh != glyph.height())) glyph = glyph.scaled(gw, gh);
     } else if (s.View != 1 && m.LargeIcons()) {
-      if (m.UseLargeImagesForLargeIcons && m.LargeImagesWidth() > 0)
-        gw = gh = m.LargeImagesWidth();
+      if (m.UseLargeImagesForLargeIcons && m.LargeImagesWidth() > 0 && m.LargeImagesHeight() > 0)
+        gw = m.LargeImagesWidth(), gh = m.LargeImagesHeight();
       else
         gw *= 2, gh *= 2;
       glyph = glyph.scaled(gw, gh);
@@ -517,6 +528,15 @@ TRect TzbBarItemControlPainter::CloseButtonRectIn(const TRect& square) const {
   return r;
 }
 
+QFont TzbBarItemControlPainter::FloatingCaptionFont(const TzbBarManager& m) {
+  // The desktop's small-caption font is the application's general font here.
+  QFont f = QApplication::font();
+  if (m.UseSystemFont) return f;
+  f.setFamily(m.Font.family());
+  if (QFontInfo(f).pixelSize() <= 10) f.setPixelSize(11);
+  return f;
+}
+
 void TzbBarItemControlPainter::DrawFloatingCaption(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush,
                                                    const TRect& r) const {
   FillWith(dc, Rect(r.Left, r.Bottom, r.Right, r.Bottom + 1), brush);
@@ -533,10 +553,7 @@ void TzbBarItemControlPainter::DrawFloatingCaption(const TzbBarWindow& w, TCanva
   if (w.ShowsQuickButton()) AdjustCaptionForArrow(w, text);
   const TFont font = dc.Font;
   const TBrush saved = dc.Brush;
-  QFont f = w.Manager().Font;
-  if (w.Manager().UseSystemFont) f = QApplication::font();
-  if (f.pixelSize() > 0 && f.pixelSize() <= 10) f.setPixelSize(11);
-  dc.Font.Font = f;
+  dc.Font.Font = FloatingCaptionFont(w.Manager());
   dc.Font.Color = GetCaptionTextColor();
   if (!FillsFloatingCaption()) {
     FillWith(dc, text, SolidBrush(GetCaptionColor(w.FormActive())));

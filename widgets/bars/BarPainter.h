@@ -197,6 +197,9 @@ class TzbBarItemControlPainter {
     DrawCaptionArrow(w, dc, r);
   }
   virtual void DrawFloatingCaption(const TzbBarWindow& w, TCanvas& dc, const TBrush& brush, const TRect& r) const;
+  // The font of a floating bar's caption: the small-caption font (the application's font); unless
+  // the manager takes the system font, in the face of the manager's font and at least 11 pixels high.
+  static QFont FloatingCaptionFont(const TzbBarManager& m);
   virtual int GetFloatingSideBorder() const { return 0; }
   virtual int GetFloatingTopBorder() const { return 0; }
   virtual int GetFloatingBottomBorder() const { return 0; }

@@ -621,11 +621,12 @@ QString TZCLCustomMaskEdit::FilterText(const QString& source) {
       if (s.startsWith(QLatin1Char('-'))) {
         const bool replacesSign = FSelLength > 0 && FSelStart == 1;
         if (body.startsWith(QLatin1Char('-')) && !replacesSign) return QString();
-        if (FSelStart > 1) return QString();
-        if (s.size() == 1) return s;
-        for (int i = 1; i < s.size(); ++i)
-          if (!IsBaseDigit(s[i])) return QString();
-        return s;
+        // A leading "-" inserted at the start of the text is kept: "-12" pasted over the whole text
+        // gives -12, not 12. Anywhere else it is removed and the digits go in.
+        const QString digits = s.mid(1);
+        for (QChar c : digits)
+          if (!IsBaseDigit(c)) return QString();
+        return FSelStart == 1 ? s : digits;
       }
       for (QChar c : s)
         if (!IsBaseDigit(c)) return QString();
@@ -742,6 +743,9 @@ bool TZCLCustomMaskEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers) {
         }
         length = 1;
       }
+      // The caret stays, except after a Backspace without selection: it steps back onto the
+      // position it cleared, else a second Backspace would clear the same position again and the
+      // key would do nothing more.
       const int keep = key == Qt::Key_Backspace && FSelLength == 0 ? FCaretPos - 1 : FCaretPos;
       QString text = FText;
       // Positions of the template return to it; characters beyond the template (a text set longer
@@ -803,8 +807,8 @@ void TZCLCustomMaskEdit::TypeDateChar(QChar ch) {
   const int index = FDateFormat.FieldAt((FSelLength > 0 ? FSelStart : FCaretPos) - 1);
   if (index < 0) return;
   if (!ch.isDigit()) {
-    // The date separator (any character that is neither letter, digit nor space) ends the field.
-    if (ch.isLetterOrNumber() || ch.isSpace()) return;
+    // A separator of the date format ends the field; other characters are not typed.
+    if (!FDateFormat.IsSeparator(ch)) return;
     SelectDateField(std::min(index + 1, static_cast<int>(fields.size()) - 1));
     FDateDigits.clear();
     return;

@@ -183,6 +183,10 @@ std::vector<TZCLDateField> TZCLDateFormat::Fields() const {
   return fields;
 }
 
+bool TZCLDateFormat::IsSeparator(QChar c) const {
+  return !c.isLetterOrNumber() && !c.isSpace() && Pattern().contains(c);
+}
+
 int TZCLDateFormat::FieldAt(int position) const {
   const std::vector<TZCLDateField> fields = Fields();
   if (fields.empty()) return -1;

@@ -42,6 +42,9 @@ class TZCLDateFormat : public TZCLObject {
   QString FormatDate(const QDate& date, bool padded = false) const;
   // An invalid date when the text cannot be composed into one.
   QDate Parse(const QString& text) const;
+  // A character between the fields of the pattern that is neither a letter, a digit nor a space
+  // (the "." of "DD.MM.YYYY").
+  bool IsSeparator(QChar c) const;
   // The fields of the padded text, in order.
   std::vector<TZCLDateField> Fields() const;
   // The index of the field at a 0-based text position (the next field after a literal, the last

@@ -317,6 +317,27 @@ TEST_F(DateNavigator, GoldenImage) {
   EXPECT_GE(test::TextContrast(image, nav.DayRect(5, 2)), 4.5);  // a plain day
 }
 
+// The captions of "Heute" and "Löschen" stand on their buttons' faces: no box in the window colour
+// behind the text (the calendar's canvas holds a white brush when the buttons are drawn).
+TEST_F(DateNavigator, TheButtonCaptionsStandOnTheButtonFace) {
+  nav.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+  nav.CalcMetrics();
+  nav.SetFirstDate(QDate(2024, 2, 1));
+  const QImage image = nav.grab().toImage();
+  for (const QRect& button : {nav.TodayButtonRect(), nav.ClearButtonRect()}) {
+    const QRect face = button.adjusted(2, 2, -2, -2);
+    int window = 0, faceColour = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+      for (int x = face.left(); x <= face.right(); ++x) {
+        const QRgb p = image.pixel(x, y) & 0xFFFFFF;
+        window += p == (ToQColor(clWindow).rgb() & 0xFFFFFF);
+        faceColour += p == (ToQColor(clBtnFace).rgb() & 0xFFFFFF);
+      }
+    EXPECT_EQ(window, 0) << button.x() << "," << button.y();
+    EXPECT_GT(faceColour, face.width() * face.height() / 2);
+  }
+}
+
 // The selected days by style: highlight (0), button face (1) or the flat highlight tint (2), with
 // highlight text unless flat; in style 0 a dark line closes the header at its bottom and right end.
 TEST_F(DateNavigator, SelectedDaysAndTheHeaderFollowTheStyle) {

@@ -5,6 +5,7 @@
 
 #include "BarDemoWindow.h"
 #include "platform/PopupWindows.h"
+#include "platform/ThemeEngine.h"
 #include "tests/support/PaintCounter.h"
 #include "widgets/bars/BarButtons.h"
 
@@ -259,6 +260,75 @@ TEST_F(BarEditItems, TheEditWindowTakesTheBarsFontAndTheCaptionKeepsItsDots) {
   ASSERT_NE(c, nullptr);
   const int text = c->Parent().Canvas().TextWidth(QStringLiteral("Suchen & Finden..."));
   EXPECT_EQ(c->CaptionWidth(), demo.Manager->PainterClass().GetEditCaptionWidth(*c, text));
+}
+
+// A list combo that notes how its entries are drawn.
+class NotingCombo : public TzbBarCombo {
+ public:
+  using TzbBarCombo::TzbBarCombo;
+  std::vector<std::pair<int, bool>> Drawn;  // index, drawn into the text area
+  void DrawItem(TCanvas& canvas, int index, const TRect& rect, bool selected) override {
+    Drawn.emplace_back(index, PaintingInEdit);
+    TzbBarCombo::DrawItem(canvas, index, rect, selected);
+  }
+};
+
+// A list combo without a draw handler shows its current entry in its text area as its list draws
+// it: the entry of ItemIndex, or the free text (index -1).
+TEST_F(BarEditItems, TheTextAreaOfAListComboShowsTheEntryAsTheListDrawsIt) {
+  auto* noting = demo.Manager->CreateItem<NotingCombo>();
+  noting->Name = "Farbwahl";
+  noting->SetItems({"Rot", "Blau"});
+  noting->SetItemIndex(1);
+  bar->ItemLinks().Add()->SetItem(noting);
+  QApplication::processEvents();
+  TzbBarControl* w = demo.WindowOf(bar);
+  ASSERT_NE(demo.ControlIn(w, "Farbwahl"), nullptr);
+  auto paint = [&] {
+    noting->Drawn.clear();
+    w->Invalidate();
+    w->Flush();
+    return noting->Drawn;
+  };
+  using Drawn = std::vector<std::pair<int, bool>>;
+  EXPECT_EQ(paint(), (Drawn{{1, true}}));
+  noting->SetText("frei");
+  EXPECT_EQ(paint(), (Drawn{{-1, true}}));
+  EXPECT_FALSE(noting->PaintingInEdit);
+}
+
+// A desktop style whose edit fields have no border of their own: the XP look's edit height is then
+// below the line height of the bar's font.
+class BorderlessEditStyle : public TBuiltInThemeEngine {
+ public:
+  HTHEME EditTheme = 0;
+  HTHEME OpenThemeData(const QString& classList) override {
+    const HTHEME h = TBuiltInThemeEngine::OpenThemeData(classList);
+    if (classList.compare(QStringLiteral("Edit"), Qt::CaseInsensitive) == 0) EditTheme = h;
+    return h;
+  }
+  bool GetThemeBackgroundContentRect(HTHEME theme, int part, int state, const TRect& bounds,
+                                     TRect& content) override {
+    if (theme != EditTheme) return TBuiltInThemeEngine::GetThemeBackgroundContentRect(theme, part, state, bounds, content);
+    content = bounds;
+    return true;
+  }
+};
+
+// On a toolbar an edit or combo is as high as the bar's edit height; one that shows its caption is
+// at least a line of the bar's font high.
+TEST_F(BarEditItems, AShownCaptionMakesTheEditAtLeastALineHigh) {
+  SetThemeEngine(std::make_unique<BorderlessEditStyle>());
+  struct Restore {
+    ~Restore() { SetThemeEngine(std::make_unique<TBuiltInThemeEngine>()); }
+  } restore;
+  QApplication::processEvents();
+  TCustomzbBarControl* w = demo.WindowOf(bar);
+  ASSERT_STREQ(demo.Manager->PainterClass().ClassName(), "TzbBarItemControlXPPainter");
+  ASSERT_LT(w->EditHeight(), w->LineHeight());
+  ASSERT_TRUE(edit->ShowCaption());
+  EXPECT_EQ(Control("Suche")->GetHeight(), w->LineHeight());
+  EXPECT_EQ(Control("Ansicht")->GetHeight(), w->EditHeight());  // no caption shown
 }
 
 // The mouse passing over another entry neither ends the editing nor loses the typed text, also

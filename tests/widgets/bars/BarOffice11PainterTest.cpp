@@ -300,6 +300,43 @@ TEST_F(Office11Windows, TheDockGradientIsKeptAsAPictureUntilItsSizeOrColoursChan
   EXPECT_EQ(At(recoloured, 0, 20), dockColour);
 }
 
+// An open drop-down button's frame is open where its menu joins it, in the colour of the button's
+// gradient at that end (its lower end, the fourth toolbar colour, for a menu below it); the joint
+// painted for the flat look's frame of a window without an opening item keeps the light face.
+TEST_F(Office11Windows, AnOpenDropDownButtonJoinsItsMenuInTheColourOfItsGradient) {
+  const TOffice11Colors& c = Office11Colors();
+  AddLookItems();
+  Toolbars[3]->ItemLinks().Insert(0)->SetItem(Item("Rueckgaengig"));
+  QApplication::processEvents();
+  TzbBarControl* hilfe = WindowOf(Toolbars[3]);
+  auto* control = dynamic_cast<TzbBarButtonControl*>(ControlIn(hilfe, "Rueckgaengig"));
+  ASSERT_NE(control, nullptr);
+  const TRect button = ScreenRectOf(*control);
+  const QPoint arrow(button.Right - 4, (button.Top + button.Bottom) / 2);
+  Move(arrow);
+  Click(arrow);
+  QApplication::processEvents();
+  ASSERT_NE(UndoMenu->GetMenuWindow(), nullptr);
+  ASSERT_TRUE(control->DroppedDown());
+  const QImage bar = Drawn(*hilfe).copy();
+  const TRect window = hilfe->WindowRect();
+  const int x = (button.Left + button.Right) / 2 - window.Left;
+  EXPECT_EQ(At(bar, x, button.Bottom - 1 - window.Top), ColorToRGB(c.Office11ToolbarColor4));  // the joint
+  EXPECT_EQ(At(bar, x, button.Top - window.Top), ColorToRGB(c.Office11BorderBrush.Color));     // the frame
+  // Through the flat look's operation: the end of the gradient decides, across a vertical bar too.
+  const TzbBarItemControlFlatPainter& flat = TzbBarItemControlOffice11Painter::Instance();
+  QImage joint(8, 8, QImage::Format_RGB32);
+  TCanvas dc(&joint);
+  const TRect item = Rect(0, 0, 8, 8);
+  flat.FillBarFrameGap(*hilfe, dc, control, Rect(0, 7, 8, 8), item);
+  flat.FillBarFrameGap(*hilfe, dc, control, Rect(0, 0, 8, 1), item);
+  EXPECT_EQ(At(joint, 4, 7), ColorToRGB(c.Office11ToolbarColor4));
+  EXPECT_EQ(At(joint, 4, 0), ColorToRGB(c.Office11ToolbarColor3));
+  flat.FillBarFrameGap(*hilfe, dc, nullptr, Rect(0, 0, 8, 1), item);
+  EXPECT_EQ(At(joint, 4, 0), ColorToRGB(flat.GetLightFaceBrush(*Manager).Color));
+  Key(Qt::Key_Escape);
+}
+
 // The toolbar with the quick-customize button, a toolbar with a rounded far end and the open
 // "&Projekt" menu with its gradient image column, in one picture.
 TEST_F(Office11Windows, ToolbarEndsAndTheMenuImageColumnLookAsTheGoldenImage) {

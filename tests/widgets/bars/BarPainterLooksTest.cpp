@@ -82,6 +82,36 @@ TEST_F(PainterLooks, TheHotFaceOfACaptionButtonCoversTheWholeButton) {
   Move(Client->mapToGlobal(QPoint(400, 200)));
 }
 
+// With large icons taken from the large image list a toolbar button shows its picture in that
+// list's own width and height (here 32 x 24, the picture's blue area 28 x 20), not in a square of
+// the list's width.
+TEST_F(PainterLooks, ALargeIconKeepsTheHeightOfTheLargeImageList) {
+  Manager->SetStyle(bmsStandard);  // pictures in their own colours
+  TzbSideBarImageList large(32, 24);
+  QImage blue(32, 24, QImage::Format_ARGB32);  // a blue area with a transparent border of 2 pixels
+  blue.fill(Qt::transparent);
+  for (int y = 2; y < 22; ++y)
+    for (int x = 2; x < 30; ++x) blue.setPixel(x, y, ImageBlue);
+  large.Add(blue);
+  TzbBar* bar = AddImageBar();
+  Manager->SetLargeImages(&large);
+  Manager->UseLargeImagesForLargeIcons = true;
+  Manager->SetLargeIcons(true);
+  QApplication::processEvents();
+  TzbBarControl* w = WindowOf(bar);
+  TzbBarItemControl* c = ControlIn(w, "BildBlau");
+  ASSERT_NE(c, nullptr);
+  const QRect r = InBuffer(*w, *c);
+  const QImage& img = Painted(*w);
+  int rows = 0, columns = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y) rows += (img.pixel(r.center().x(), y) | 0xFF000000) == ImageBlue;
+  for (int x = r.left(); x <= r.right(); ++x) columns += (img.pixel(x, r.center().y()) | 0xFF000000) == ImageBlue;
+  EXPECT_EQ(rows, 20);
+  EXPECT_EQ(columns, 28);
+  Manager->SetLargeIcons(false);
+  Manager->SetLargeImages(nullptr);
+}
+
 // In the classic looks and the Office 2003 look a hot menu entry without image is highlighted from
 // its left edge on: its image cell is in the highlight colour (in the classic looks without edge).
 TEST_F(PainterLooks, AHotMenuEntryWithoutImageHasItsImageCellInTheHighlightColour) {
@@ -253,6 +283,52 @@ TEST_F(PainterLooks, AFloatingCaptionsTextStartsTwoPixelsInAndFurtherInTheXPLook
   ASSERT_STREQ(Manager->PainterClass().ClassName(), "TzbBarItemControlOffice11Painter");
   EXPECT_EQ(start(bmsXP, true), flatPlain + 2);
   ASSERT_STREQ(Manager->PainterClass().ClassName(), "TzbBarItemControlXPPainter");
+}
+
+// A floating bar's caption is written in the small-caption font (the application's font): without
+// the system font only the face of the manager's font is taken, not its size, and a caption font
+// below 11 pixels grows to 11; with the system font it is taken as it is.
+TEST_F(PainterLooks, AFloatingCaptionTakesOnlyTheFaceOfTheBarFont) {
+  Manager->SetStyle(bmsStandard);
+  TzbBar* bar = Toolbars[0];
+  bar->FloatClientWidth = 300;
+  bar->SetDockingStyle(dsNone);
+  QApplication::processEvents();
+  TzbBarControl* w = WindowOf(bar);
+  ASSERT_NE(w, nullptr);
+  const QFont savedApp = QApplication::font();
+  struct Restore {
+    QFont font;
+    ~Restore() { QApplication::setFont(font); }
+  } restore{savedApp};
+  auto caption = [&](bool systemFont, const QString& face, int barPixels, int appPixels, int appPoints = 0) {
+    QFont app(QStringLiteral("DejaVu Sans"));
+    if (appPoints > 0)
+      app.setPointSize(appPoints);
+    else
+      app.setPixelSize(appPixels);
+    QApplication::setFont(app);
+    Manager->UseSystemFont = systemFont;
+    Manager->Font = QFont(face);
+    Manager->Font.setPixelSize(barPixels);
+    QImage image(200, 16, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    TCanvas dc(&image);
+    Manager->PainterClass().DrawFloatingCaption(*w, dc, SolidBrush(clBtnFace), Rect(0, 0, 200, 15));
+    return image;
+  };
+  const QString serif = QStringLiteral("DejaVu Serif"), sans = QStringLiteral("DejaVu Sans");
+  const QImage serif12 = caption(false, serif, 30, 12);
+  EXPECT_EQ(caption(false, serif, 9, 12), serif12);  // the size of the bar font is not taken
+  EXPECT_NE(caption(false, sans, 30, 12), serif12);  // its face is
+  // Below 11 pixels the caption font grows to 11, also when its size is given in points.
+  const QImage serif11 = caption(false, serif, 30, 11);
+  EXPECT_NE(serif11, serif12);
+  EXPECT_EQ(caption(false, serif, 30, 8), serif11);
+  EXPECT_EQ(caption(false, serif, 30, 0, 5), serif11);
+  // The system font is taken as it is, small or not, in its own face.
+  EXPECT_NE(caption(true, serif, 30, 8), caption(true, serif, 30, 11));
+  EXPECT_EQ(caption(true, serif, 30, 11), caption(false, sans, 30, 11));
 }
 
 // The XP look embosses a disabled caption on a toolbar (highlight one pixel down and right, shadow on

@@ -1025,6 +1025,25 @@ TEST_F(PaintedButtons, TextButtonsAndListBorders) {
   EXPECT_EQ(Px(1, 1), ColorToRGB(clWindow));
 }
 
+// A text button's caption has the button face (opaque) or nothing (the themed XP button) behind it,
+// never the brush the canvas held; that brush is the canvas's again afterwards.
+TEST_F(PaintedButtons, TheCaptionOfATextButtonIgnoresTheCanvasBrush) {
+  Prepare(bmsXP, false, false);
+  for (const TzbBarItemControlPainter* p : {&TzbBarItemControlPainter::Instance(),
+                                            static_cast<const TzbBarItemControlPainter*>(
+                                                &TzbBarItemControlXPPainter::Instance())}) {
+    window->Clear();
+    window->Canvas().Brush = SolidBrush(clRed);
+    p->DrawTextButton(window->Canvas(), false, QStringLiteral("Heute"), Rect(0, 0, 60, 20));
+    int red = 0;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 60; ++x) red += Px(x, y) == clRed;
+    EXPECT_EQ(red, 0);
+    EXPECT_EQ(window->Canvas().Brush.Color, clRed);
+    EXPECT_EQ(window->Canvas().Brush.Style, bsSolid);
+  }
+}
+
 TEST_F(PaintedButtons, QuickCustomizationEntries) {
   Prepare(bmsFlat, true, false);
   const auto& flat = TzbBarItemControlFlatPainter::Instance();

@@ -38,6 +38,15 @@ class MaskEditTest : public ::testing::Test {
     fOther->setGeometry(0, 40, 100, 21);
     fEdit->OnValidationError = [this](QObject*) { ++fErrors; };
   }
+  // Pastes over the selection (1-based start, length) of the text.
+  void PasteInto(const QString& text, int selStart, int selLength, const QString& pasted) {
+    fEdit->SetText(text);
+    fEdit->SetCaretPos(selStart + selLength);
+    fEdit->SetSelStart(selStart);
+    fEdit->SetSelLength(selLength);
+    QApplication::clipboard()->setText(pasted);
+    fEdit->PasteFromClipboard();
+  }
   std::unique_ptr<QWidget> fWindow;
   MaskEdit* fEdit = nullptr;
   QLineEdit* fOther = nullptr;
@@ -342,6 +351,20 @@ TEST_F(DateTyping, DayTakes31ButNot32) {
   Type(fEdit, QStringLiteral("1999"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("31.11.1999"));
   EXPECT_EQ(fEdit->AsDate(), 0);  // there is no 31 November
+}
+
+// Only the separator of the date format jumps to the next field; other characters are not typed.
+TEST_F(DateTyping, OnlyTheFormatsSeparatorJumpsToTheNextField) {
+  for (const QString& other : {QStringLiteral("/"), QStringLiteral("-"), QStringLiteral(","), QStringLiteral(":")}) {
+    SCOPED_TRACE(other.toStdString());
+    fEdit->SetCaretPos(1);
+    Type(fEdit, other);
+    EXPECT_EQ(fEdit->SelText(), QString());
+    EXPECT_EQ(fEdit->CaretPos(), 1);
+  }
+  Type(fEdit, QStringLiteral("."));
+  EXPECT_EQ(fEdit->SelText(), QStringLiteral("12"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("05.12.2026"));
 }
 
 TEST_F(DateTyping, UpOnDecemberGivesJanuaryOfTheSameYearAndArrowsWalkTheFields) {
@@ -722,14 +745,37 @@ TEST_F(MaskEditTest, PastingIntoAFloatKeepsOneSeparatorAndOneSign) {
   fEdit->SetDataType(mdFloat);
   for (const Case& c : cases) {
     SCOPED_TRACE((c.text + " <- " + c.pasted).toStdString());
-    fEdit->SetText(c.text);
-    fEdit->SetCaretPos(c.selStart + c.selLength);
-    fEdit->SetSelStart(c.selStart);
-    fEdit->SetSelLength(c.selLength);
     ZCLApplication().SetInsertMode(!c.overwrite);
-    QApplication::clipboard()->setText(c.pasted);
-    fEdit->PasteFromClipboard();
+    PasteInto(c.text, c.selStart, c.selLength, c.pasted);
     ZCLApplication().SetInsertMode(true);
+    EXPECT_EQ(fEdit->Text(), c.expected);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
+// The integer filter: a pasted "-" stays only at the start of the text (a pasted negative number
+// over the whole text stays negative); elsewhere it is dropped and the digits go in. A text that
+// already has its sign takes no second one.
+TEST_F(MaskEditTest, PastingIntoAnIntegerKeepsTheSignOnlyAtTheStart) {
+  struct Case {
+    QString text;
+    int selStart, selLength;
+    QString pasted, expected;
+  };
+  const std::vector<Case> cases = {
+      {"12", 3, 0, "-5", "125"},    // at the end: the digits only
+      {"12", 2, 0, "-5", "152"},    // inside
+      {"12", 1, 2, "-34", "-34"},   // over the whole text
+      {"12", 1, 0, "-3", "-312"},   // in front
+      {"-12", 4, 0, "-5", "-12"},   // a second sign
+      {"-12", 1, 1, "-5", "-512"},  // over the sign
+      {"12", 2, 0, "-", "12"},      // a sign alone inside
+      {"12", 2, 0, "-x", "12"},     // not a number
+  };
+  fEdit->SetDataType(mdInteger);
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.text + " <- " + c.pasted).toStdString());
+    PasteInto(c.text, c.selStart, c.selLength, c.pasted);
     EXPECT_EQ(fEdit->Text(), c.expected);
   }
   EXPECT_EQ(fErrors, 0);
