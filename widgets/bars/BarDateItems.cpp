@@ -581,6 +581,9 @@ void TzbBarDateNavigator::mouseReleaseEvent(QMouseEvent* e) {
     fArrowTimer.stop();
     return;
   }
+  // The release that picks a month from the month list only shows that month: the list covers the
+  // day grid, so a release there is not on a date of the grid (taking the date under it would close
+  // the drop-down on the old date whenever a month in the list's lower half was picked).
   if (fMonthList) {
     const QDate month = fMonthList->HotDate();
     fMonthList.reset();

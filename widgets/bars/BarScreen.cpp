@@ -720,6 +720,11 @@ TzbBarManager* TzbBarScreen::KeysOfAnotherFormFirstManager(QWidget* form) const 
 bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     auto* e = static_cast<QMouseEvent*>(event);
+    // The release of a swallowed press goes nowhere either.
+    if (fSwallowedButtons & e->button()) {
+      fSwallowedButtons &= ~e->button();
+      return true;
+    }
     const TPoint p = FromQPoint(e->globalPosition().toPoint());
     TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
     if (!head || &head->Manager() != fManager) return false;
@@ -755,8 +760,9 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
     return target && !target->isVisible();
   }
   if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
-  if (receiver && receiver->window()->property("zbDropDownWindow").toBool()) return false;  // a combo's list
   auto* e = static_cast<QMouseEvent*>(event);
+  fSwallowedButtons &= ~e->button();  // a new press: its release follows it
+  if (receiver && receiver->window()->property("zbDropDownWindow").toBool()) return false;  // a combo's list
   const TPoint p = FromQPoint(e->globalPosition().toPoint());
   SetBarCursorPos(p);
   Keys().AltPending = false;
@@ -769,10 +775,21 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
   if (!active || &active->Manager() != fManager) return false;
   const QPointer<QWidget> target(receiver);
   const bool targetShown = receiver && receiver->isVisible();
+  const TCustomzbBarControl* bar = TCustomzbBarControl::AtScreenPoint(p);
+  const bool onItemControl = bar && bar->ControlAt(bar->ScreenToClient(p));
+  bool closed = false;
   for (int guard = 0; guard < 16; ++guard) {
     TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
     if (!head || &head->Manager() != fManager || insideChain()) break;
     head->HideAll();
+    closed = true;
+  }
+  // A right or middle press that closed the open menus is swallowed, and its release with it: the
+  // widget under the pointer opens no context menu of its own and pastes nothing. An item control of
+  // a bar window (another bar's, docked or floating) gets it as usual.
+  if (closed && e->button() != Qt::LeftButton && !onItemControl) {
+    fSwallowedButtons |= e->button();
+    return true;
   }
   // A press on a window that went with the closed bar windows reaches nothing.
   return targetShown && (!target || !target->isVisible());

@@ -96,6 +96,9 @@ class TzbBarScreen {
   std::unique_ptr<QObject> fFormFilter;
   std::unique_ptr<TzxSystemPaletteChangedNotifier> fPaletteNotifier;
   int fInputHandler = 0;
+  // The right or middle buttons (Qt::MouseButton bits) whose press closed the open menus and was
+  // swallowed: their releases are swallowed too.
+  int fSwallowedButtons = 0;
   // drag state
   TzbBarControl* fMoving = nullptr;
   TzbBarDockingStyle fStartStyle = dsNone;

@@ -87,9 +87,9 @@ TBrush TzbBarSubMenuControl::ItemBrush() const {
 }
 
 bool TzbBarSubMenuControl::IsPopupChain() const {
-  if (OwnerWidth || OwnerHeight) return false;
+  // A nested menu opens with its entry's width as owner width: it answers as the menu it opens from.
   if (auto* parent = dynamic_cast<const TzbBarSubMenuControl*>(ParentBar)) return parent->IsPopupChain();
-  return ParentBar == nullptr;
+  return !OwnerWidth && !OwnerHeight;
 }
 
 // ---------------------------------------------------------------- container items

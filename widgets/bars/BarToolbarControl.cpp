@@ -1284,9 +1284,15 @@ void TzbBarControl::ToggleFloating() {
   TzbBarManager& m = *fManager;
   if (IsDocked()) {
     if (!m.CanDocking(*bar, dsNone, nullptr)) return;
-    const TRect w = WindowRect();
-    bar->FloatLeft = w.Left;
-    bar->FloatTop = w.Top;
+    // A bar that floated before floats again at its last floating place (which its floating
+    // window wrote back, with its client size); one that never floated and has no place of its
+    // own yet floats where it stood docked.
+    const bool placed = bar->FloatClientHeight > 0 || bar->FloatLeft != 0 || bar->FloatTop != 0;
+    if (!placed) {
+      const TRect w = WindowRect();
+      bar->FloatLeft = w.Left;
+      bar->FloatTop = w.Top;
+    }
     if (bar->FloatClientWidth <= 0) bar->FloatClientWidth = ClientRect().Width();
     bar->SetDockingStyle(dsNone);  // frees this window
     return;

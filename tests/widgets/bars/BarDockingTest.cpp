@@ -220,9 +220,25 @@ TEST_F(BarDocking, DoubleClickOnTheCaptionDocksAFloatingBarAgainAndOnTheGripFloa
   DoubleClick(GripOf(Hilfe()));
   ASSERT_EQ(Hilfe()->DockingStyle(), dsNone);
   ASSERT_TRUE(WindowOf(Hilfe())->IsFloating());
+  // Moved by its caption into the middle of the form.
+  const QPoint middle = Client->mapToGlobal(QPoint(250, 150));
+  Drag(CaptionOf(Hilfe()), middle);
+  Release(middle);
+  ASSERT_EQ(Hilfe()->DockingStyle(), dsNone);
+  const TRect placed = WindowOf(Hilfe())->WindowRect();
+  ASSERT_TRUE(PtInRect(placed, FromQPoint(middle)));
   DoubleClick(CaptionOf(Hilfe()));
   EXPECT_EQ(Hilfe()->DockingStyle(), dsTop);
   EXPECT_EQ(Screen->Dock(dsTop)->RowOf(WindowOf(Hilfe())), 1);
+  // Floated again, it shows at its last floating place, not over its dock. (The test platform
+  // leaves no window active when the floating one goes: the form is made active again, as it is for
+  // the user.)
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form.isActiveWindow(); }));
+  DoubleClick(GripOf(Hilfe()));
+  ASSERT_TRUE(WindowOf(Hilfe()) && WindowOf(Hilfe())->IsFloating());
+  EXPECT_EQ(WindowOf(Hilfe())->WindowRect().Left, placed.Left);
+  EXPECT_EQ(WindowOf(Hilfe())->WindowRect().Top, placed.Top);
 }
 
 TEST_F(BarDocking, ABarThatNeverDockedDocksAloneBelowTheOtherRowsOnADoubleClick) {

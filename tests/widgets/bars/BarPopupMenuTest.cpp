@@ -96,6 +96,48 @@ TEST_F(BarPopupMenu, AClickHandlerMayDeleteTheMenuItRunsFrom) {
   EXPECT_EQ(demo.Manager->PopupMenuCount(), 1);  // the fixture's own
 }
 
+// In a popup menu the right button clicks an entry as the left one does, also in a menu nested in
+// it; in the menus of the main menu bar, nested ones too, it runs nothing.
+TEST_F(BarPopupMenu, ARightClickRunsAnEntryOfTheMenuAndOfItsNestedMenusButNotInTheMainMenu) {
+  TzbBarItem* kunde = demo.Item("Kundendaten1");
+  kunde->SetEnabled(true);
+  // Opens the nested menu "Informationen..." from the entry in menu and right-clicks its entry.
+  const auto rightClickNested = [&](TzbBarSubMenuControl* menu) {
+    ASSERT_NE(menu, nullptr);
+    menu->Flush();
+    TzbBarItemControl* info = demo.ControlIn(menu, "Informationen1");
+    ASSERT_NE(info, nullptr);
+    demo.ClickControl(*info);
+    TzbBarSubMenuControl* nested = demo.MenuOf("Informationen1");
+    ASSERT_NE(nested, nullptr);
+    nested->Flush();
+    TzbBarItemControl* entry = demo.ControlIn(nested, "Kundendaten1");
+    ASSERT_NE(entry, nullptr);
+    demo.Click(demo.CenterOf(*entry), Qt::RightButton);
+  };
+  popup.ItemLinks().Add()->SetItem(demo.Item("Informationen1"));
+  QTimer::singleShot(0, [&]() {
+    rightClickNested(popup.GetMenuWindow());
+    // A click that ran nothing leaves the menu open: it is closed, so that Popup returns.
+    if (popup.GetMenuWindow()) popup.GetMenuWindow()->HideAll();
+  });
+  demo.Events.clear();
+  popup.Popup(200, 150);
+  const auto ran = [&] {
+    return std::count(demo.Events.begin(), demo.Events.end(), std::string("OnClick:Kundendaten1"));
+  };
+  EXPECT_EQ(ran(), 1);
+  EXPECT_FALSE(popup.IsOpen());
+
+  demo.Events.clear();
+  demo.ClickControl(*demo.MenuBarEntry("Datei1"));
+  rightClickNested(demo.MenuOf("Datei1"));
+  EXPECT_EQ(ran(), 0);
+  EXPECT_NE(demo.MenuOf("Informationen1"), nullptr);
+  demo.Key(Qt::Key_Escape);
+  demo.Key(Qt::Key_Escape);
+}
+
 TEST_F(BarPopupMenu, DroppedFromAButtonItReturnsAtOnce) {
   popup.DroppedFromButton = true;
   popup.Popup(200, 150);

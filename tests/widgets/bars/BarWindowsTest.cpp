@@ -632,11 +632,52 @@ TEST_F(BarWindows, AnExpandedListAnswersNoAcceleratorAndComesBackWhenTheMenuClos
   EXPECT_EQ(links.Items(links.Count() - 1)->Item()->Name, "Zuletzt1");
 }
 
-TEST_F(BarWindows, ARightClickOutsideTheOpenMenusClosesThem) {
+// A right or middle click outside the open menus closes them and goes nowhere: the widget under the
+// pointer gets neither the press (no paste) nor the release nor a context menu. Over a button of
+// another bar the press is delivered to that bar's window.
+TEST_F(BarWindows, ARightOrMiddleClickOutsideTheOpenMenusClosesThemAndIsSwallowed) {
+  struct TButtonCounter : QObject {
+    int Presses = 0, Releases = 0, ContextMenus = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      Presses += e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+      Releases += e->type() == QEvent::MouseButtonRelease;
+      ContextMenus += e->type() == QEvent::ContextMenu;
+      return false;
+    }
+  } underPointer, onToolbar;
+  const QPoint outside = Client->mapToGlobal(QPoint(300, 200));
+  QWidget* widget = QApplication::widgetAt(outside);
+  ASSERT_TRUE(widget && (widget == Client || Client->isAncestorOf(widget)));
+  widget->installEventFilter(&underPointer);
+  for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(button);
+    OpenProjekt();
+    ASSERT_NE(MenuOf("Datei1"), nullptr);
+    Click(outside, button);
+    EXPECT_EQ(MenuOf("Datei1"), nullptr);
+    EXPECT_TRUE(ChainClosed());
+    EXPECT_EQ(underPointer.Presses, 0);
+    EXPECT_EQ(underPointer.Releases, 0);
+    EXPECT_EQ(underPointer.ContextMenus, 0);
+  }
+  // With the menus closed the widget gets its clicks again.
+  Click(outside, Qt::MiddleButton);
+  EXPECT_EQ(underPointer.Presses, 1);
+  EXPECT_EQ(underPointer.Releases, 1);
+  TzbBarControl* toolbar = WindowOf(Toolbars[3]);  // "Hilfe", right of the menu
+  toolbar->Widget()->installEventFilter(&onToolbar);
+  const QPoint onButton = CenterOf(*ControlIn(toolbar, "Inhalt1"));
   OpenProjekt();
   ASSERT_NE(MenuOf("Datei1"), nullptr);
-  Click(Client->mapToGlobal(QPoint(300, 200)), Qt::RightButton);
+  Press(onButton, Qt::RightButton);
   EXPECT_EQ(MenuOf("Datei1"), nullptr);
+  EXPECT_EQ(onToolbar.Presses, 1);
+  Release(onButton, Qt::RightButton);
+  EXPECT_EQ(onToolbar.Releases, 1);
+  // The toolbar took the click: its list of toolbars is open.
+  ASSERT_NE(Screen->ToolbarsPopupLinks(), nullptr);
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), Screen->ToolbarsPopupLinks()->BarControl());
+  Key(Qt::Key_Escape);
   EXPECT_TRUE(ChainClosed());
 }
 
