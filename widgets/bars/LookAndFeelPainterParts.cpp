@@ -223,7 +223,7 @@ void TzxCustomLookAndFeelPainter::PaintHeaderArrows(TPainterCanvas& canvas, cons
   const int y = (area.Top + area.Bottom - d) / 2 - 1;
   TCanvas& dc = *canvas.Canvas;
   dc.Pen = TPen{color, 1, psSolid};
-  dc.Brush = TBrush{color};
+  dc.Brush = TBrush{color, bsSolid, QImage()};
   if (arrows & zxhaLeft) {
     const int x = area.Left + arrowIndent - 1;
     dc.Polygon({Point(x, y), Point(x, y + d + 1), Point(x - (d / 2 + 1), y + d / 2 + 1)});

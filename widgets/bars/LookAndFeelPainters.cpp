@@ -78,7 +78,7 @@ void TzxCustomLookAndFeelPainter::PaintArrowGlyph(TPainterCanvas& canvas, const 
   const int x = (r.Left + r.Right - w) / 2, y = MulDivHalf(r.Top + r.Bottom - h);
   TCanvas& dc = *canvas.Canvas;
   dc.Pen = TPen{color, 1, psSolid};
-  dc.Brush = TBrush{color};
+  dc.Brush = TBrush{color, bsSolid, QImage()};
   dc.Polygon({Point(x, y), Point(x + w - 1, y), Point(x + w / 2, y + h - 1)});
 }
 
@@ -113,7 +113,7 @@ void TzxCustomLookAndFeelPainter::Triangle(TPainterCanvas& canvas, TRect r, TCol
   }
   TCanvas& dc = *canvas.Canvas;
   dc.Pen = TPen{color, 1, psSolid};
-  dc.Brush = TBrush{color};
+  dc.Brush = TBrush{color, bsSolid, QImage()};
   dc.Polygon(pts);
 }
 

@@ -172,7 +172,7 @@ TEST_F(BrowseRunTest, FolderSetWhileOpenStaysAndHiddenFoldersAreListed) {
     });
     self->SetSelectedFolder(other);
     QTimer::singleShot(0, d, [&, d] {
-      QTest::qWaitFor([&] { return loaded; }, 5000);
+      EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, 5000)) << "the folder was not loaded";
       Button(d, "OkButton")->click();
     });
   };
