@@ -265,19 +265,20 @@ TEST_F(Service, TheSideBarFoldsAndUnfoldsWhileTheInputTestPolls) {
   ASSERT_FALSE(service->FStyle->isChecked());
   ASSERT_EQ(fold.FoldStatus(), fsExpanded);
 
-  // Each step runs while the poll does; the poll is stopped once the side bar is back, or 20 s
-  // after its start when a click is not taken.
-  bool folded = false, unfolded = false;
+  // Each step runs while the poll does, the next once the one before has shown its effect or 20 s
+  // after the start when a click is not taken; the last stops the poll.
+  bool glyphClicked = false, folded = false, unfolded = false;
   QElapsedTimer started;
   const auto polling = [&] { return inputs->Running() && inputs->Button3->isEnabled(); };
   When(polling, [&] { Click(service->FStyle); }, "\"Outlookbar automatisch ausblenden\" during the poll");
-  When([&] { return polling() && fold.FoldStatus() == fsCollapsed; },
+  When([&] { return polling() && (fold.FoldStatus() == fsCollapsed || started.hasExpired(20000)); },
        [&] {
-         folded = true;
-         Click(&fold, fold.GlyphRect().center());
+         folded = fold.FoldStatus() == fsCollapsed;
+         glyphClicked = true;
+         if (folded) Click(&fold, fold.GlyphRect().center());
        },
        "the fold glyph of the folded side bar");
-  When([&] { return polling() && ((folded && fold.FoldStatus() == fsExpanded) || started.hasExpired(20000)); },
+  When([&] { return polling() && glyphClicked && (fold.FoldStatus() == fsExpanded || started.hasExpired(20000)); },
        [&] {
          unfolded = folded && fold.FoldStatus() == fsExpanded;
          Click(inputs->Button3);
