@@ -534,8 +534,7 @@ unsigned TVaCustomComm::PolledEvents() {
       fErrorCounts[i] = now[i];
     }
     if (errors) {
-      fPendingErrors.fetch_or(errors);
-      if (const auto display = Display()) display->LineError(errors);
+      NoteLineErrors(errors);
       if (errors & (CE_FRAME | CE_RXPARITY | CE_OVERRUN)) mask |= EV_ERR;
       if (errors & CE_BREAK) mask |= EV_BREAK | EV_ERR;
     }
@@ -557,6 +556,11 @@ unsigned TVaCustomComm::PolledEvents() {
     }
   }
   return mask & fEventMask;
+}
+
+void TVaCustomComm::NoteLineErrors(unsigned errors) {
+  fPendingErrors.fetch_or(errors);
+  if (const auto display = Display()) display->LineError(errors);
 }
 
 void TVaCustomComm::EventLoop(const std::atomic<bool>& alive) {
@@ -659,7 +663,17 @@ void TVaCustomComm::HandleRxChar() {
 void TVaCustomComm::HandleEvents(unsigned mask) {
   if (mask & EV_ERR) {
     const TVaCommStatus status = GetStatus();
-    if (status.Errors != 0 && OnError) OnError(status.Errors);
+    if (status.Errors != 0 && OnError) {
+      // Its exception goes to the application's handler; the other events of the batch follow.
+      const std::shared_ptr<std::atomic<bool>> alive = fAlive;
+      const std::function<void(unsigned)> run = OnError;  // the port may go inside
+      try {
+        run(status.Errors);
+      } catch (...) {
+        HandleException(std::current_exception());
+      }
+      if (!*alive) return;  // the handler destroyed the port
+    }
   }
   const std::pair<unsigned, std::function<void()>*> events[] = {
       {EV_RXFLAG, &OnRxFlag}, {EV_CTS, &OnCts},         {EV_DSR, &OnDsr},        {EV_RING, &OnRing},
@@ -722,7 +736,8 @@ void TVaCustomComm::Close() {
 }
 
 size_t TVaCustomComm::WriteBuf(const uint8_t* data, size_t count) {
-  if (fDirectWrite) return WriteDirect(data, count);
+  // A direct write waits for its completion up to the read time limit (Buffers().ReadTimeout).
+  if (fDirectWrite) return WriteDirect(data, count, fBuffers.ReadTimeout());
   if (!IsOpen()) return 0;
   // Through the write thread: wait for room up to the write time limit.
   std::unique_lock<std::mutex> lock(fQueueLock);
@@ -753,15 +768,16 @@ void TVaCustomComm::WriteLoop(const std::atomic<bool>& alive) {
     lock.unlock();
     bool failed = false;
     try {
-      failed = WriteDirect(bytes.data(), bytes.size()) != bytes.size();
+      failed = WriteDirect(bytes.data(), bytes.size(), fBuffers.WriteTimeout()) != bytes.size();
     } catch (const std::exception&) {
       failed = true;
     }
-    // The write thread tells an empty output (or a failed write) itself.
+    // The write thread tells an empty output (or a failed write) itself, whatever MonitorEvents
+    // holds: OnTxEmpty runs when it is assigned.
     try {
       if (failed) {
         HandleEvents(EV_ERR);
-      } else if (fMonitorEvents & CommEvent(ceTxEmpty)) {
+      } else {
         bool empty = false;
         {
           std::lock_guard<std::mutex> queue(fQueueLock);
@@ -778,11 +794,11 @@ void TVaCustomComm::WriteLoop(const std::atomic<bool>& alive) {
   }
 }
 
-size_t TVaCustomComm::WriteDirect(const uint8_t* data, size_t count) {
+size_t TVaCustomComm::WriteDirect(const uint8_t* data, size_t count, uint32_t timeoutMs) {
   std::lock_guard<std::mutex> guard(fWriteLock);
   const int fd = fFd.load();
   if (fd < 0) return 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fBuffers.WriteTimeout());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   size_t done = 0;
   // What went on the line, also when the rest does not.
   struct TTell {

@@ -349,9 +349,6 @@ class TVaCustomComm : public TVaComponent {
   int BaudValue() const;
   static int BaudValueOf(TVaBaudrate rate);
 
-  // Time limit of a direct write in milliseconds (Buffers().WriteTimeout).
-  void SetWriteTimeout(int ms) { fBuffers.SetWriteTimeout(static_cast<uint32_t>(std::max(ms, 0))); }
-
   // Line settings; each is applied to an open device at once and read back ("Error writing dcb"
   // when the device does not take it).
   void SetParity(TVaParity v);
@@ -403,7 +400,9 @@ class TVaCustomComm : public TVaComponent {
   bool IsOpen() const { return fFd.load() >= 0; }
 
   // Writes all bytes within the time limit and returns the count, 0 when closed or when the
-  // time limit passed. Raises "Write error (%d), %s" on a device error.
+  // time limit passed. Raises "Write error (%d), %s" on a device error. A direct write's time
+  // limit is Buffers().ReadTimeout; through the write thread the wait for room in its buffer is
+  // limited by Buffers().WriteTimeout.
   size_t WriteBuf(const uint8_t* data, size_t count);
   // Returns at once with what is waiting (0 when nothing or closed).
   size_t ReadBuf(uint8_t* buffer, size_t maximum);
@@ -438,7 +437,8 @@ class TVaCustomComm : public TVaComponent {
   std::function<void(const std::string&)> OnLineLost;
   // Line errors counted by the device since the last query (TVaCommErrors bits); event thread.
   std::function<void(unsigned errors)> OnError;
-  // The line events of MonitorEvents, each called on the event thread when its bit came.
+  // The line events of MonitorEvents, each called on the event thread when its bit came. Without
+  // DirectWrite the write thread calls OnTxEmpty after each write that empties its buffer.
   std::function<void()> OnCts, OnDsr, OnRlsd, OnRing, OnBreak, OnRxFlag, OnTxEmpty, OnPErr, OnRx80Full, OnEvent1,
       OnEvent2;
 
@@ -458,6 +458,8 @@ class TVaCustomComm : public TVaComponent {
   // Dispatch of the event thread: bytes waiting, then the other events of the mask.
   void HandleRxChar();
   void HandleEvents(unsigned mask);
+  // Line errors the device counted (CE_ bits): kept for the next status query, told to the display.
+  void NoteLineErrors(unsigned errors);
 
  private:
   void EventLoop(const std::atomic<bool>& alive);
@@ -465,7 +467,8 @@ class TVaCustomComm : public TVaComponent {
   // The events of the mask the device tells by its lines and counters since the last look.
   unsigned PolledEvents();
   void WriteLoop(const std::atomic<bool>& alive);
-  size_t WriteDirect(const uint8_t* data, size_t count);
+  // Writes on the caller's thread, waiting for room on the line up to timeoutMs in all.
+  size_t WriteDirect(const uint8_t* data, size_t count, uint32_t timeoutMs);
 
   bool fAutoOpen = false;
   std::string fDeviceName = "COM%d";

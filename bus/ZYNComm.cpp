@@ -33,7 +33,6 @@ TZYNComm::TZYNComm()
       fExchange(std::make_unique<TZYNExchange>(*fPort)) {
   fPort->SetDeviceName("COM2");
   fPort->SetBaudrate(Settings().Baudrate);
-  fPort->SetWriteTimeout(1000);
   // The link's port: 8 data bits, no parity, one stop bit, parity checking on, direct writes,
   // the event thread above normal.
   fPort->SetOptions(coParityCheck);

@@ -433,6 +433,8 @@ void TMainForm::ExpandSideBar() {
   if (!Terminating() && FP->FoldStatus() != fsExpanded) FP->SetFoldStatus(fsExpanded);
 }
 
+QWidget* TMainForm::SideBarPanel() const { return FP; }
+
 void TMainForm::ClearCurrentFrame() {
   if (!Terminating()) FM->SetCurrentFrame(QString());
 }

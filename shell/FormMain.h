@@ -115,6 +115,7 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool UserInterfaceLocked() const override { return fLocked; }
   void CollapseSideBar() override;
   void ExpandSideBar() override;
+  QWidget* SideBarPanel() const override;
   void ClearCurrentFrame() override;
   void NotifyProjectState(int kind, int argument) override;
   void RefreshRecentList() override;

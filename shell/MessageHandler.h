@@ -22,6 +22,9 @@ class IMessageHandler {
   virtual bool UserInterfaceLocked() const { return false; }
   virtual void CollapseSideBar() = 0;
   virtual void ExpandSideBar() = 0;
+  // The panel that holds the side bar (its fold glyph folds and unfolds it); nullptr without one.
+  // A page's poll that leaves the side bar usable names it among the controls the poll lets through.
+  virtual QWidget* SideBarPanel() const { return nullptr; }
   // Leaves no page shown (the page being left may refuse).
   virtual void ClearCurrentFrame() = 0;
   // kind 1 project closed, 2 opened or created (argument 0: open page, 1: new project), 3 back to

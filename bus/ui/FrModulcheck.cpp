@@ -34,6 +34,7 @@ TFrModulcheck::TFrModulcheck(QWidget* parent) : TServicePage("FrModulcheck", tru
   MB = new QListWidget(this);
   MB->setObjectName(QStringLiteral("MB"));
   MB->setSortingEnabled(true);
+  KeepColoursWhenSelected(MB, kServiceRowHeight);  // rows 16 pixels high; a selected item is written white
   Body()->addWidget(MB, 1);
   LA = new QLabel(TranslatedText("Fortschritt:"), this);
   LA->setObjectName(QStringLiteral("LA"));

@@ -111,9 +111,9 @@ TOldServiceTest::TOldServiceTest(const char* name, TChannelKind kind, QWidget* p
   ListBox1->setObjectName(QStringLiteral("ListBox1"));
   ListBox2 = new TChoiceList(split);
   ListBox2->setObjectName(QStringLiteral("ListBox2"));
-  // Presence colours and a rising edge's red stay on the selection.
-  KeepColoursWhenSelected(ListBox1);
-  KeepColoursWhenSelected(ListBox2);
+  // Presence colours and a rising edge's red stay on the selection; rows 16 pixels high.
+  KeepColoursWhenSelected(ListBox1, kServiceRowHeight);
+  KeepColoursWhenSelected(ListBox2, kServiceRowHeight);
   split->addWidget(ListBox1);
   split->addWidget(ListBox2);
   split->setSizes({250, 450});
@@ -374,6 +374,11 @@ void TFrOldServiceEingang::Button2Click() {
   fStop = false;
   fRunning = true;
   SetHostEnabled(false);
+  // While the inputs are polled, "Prüfung stoppen", the host's "Outlookbar automatisch ausblenden"
+  // and the side bar's fold glyph take the user's clicks; the rest of the window waits.
+  IMessageHandler* handler = GetMessageHandler();
+  const std::vector<QWidget*> usable = {Button3, Host ? Host->FStyle : nullptr,
+                                        handler ? handler->SideBarPanel() : nullptr};
   RunBusWork(this, [&] {
     Button3->setEnabled(true);
     Button2->setEnabled(false);
@@ -392,7 +397,7 @@ void TFrOldServiceEingang::Button2Click() {
                                             FromQString(QTime::currentTime().toString("HH:mm:ss")), &cleared);
           if (fModul == modul) ShowLog(cleared, added);
         });
-  }, {Button3});
+  }, usable);
   SetHostEnabled(true);
   fRunning = false;
   ListBox1->setEnabled(true);

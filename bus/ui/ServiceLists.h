@@ -38,11 +38,21 @@ inline QColor PresenceColor(TModulState state) {
 // on the selection.
 constexpr int kKeepsColourRole = Qt::UserRole + 1;
 
+// The height of a row of the service pages' lists, in pixels.
+constexpr int kServiceRowHeight = 16;
+
 // Draws a selected item that keeps its colour (a missing module's red, a present one's blue, a
-// rising edge's red) in that colour on the selection.
+// rising edge's red) in that colour on the selection; every row is rowHeight pixels high (the
+// style's height when 0).
 class TKeepColourDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  explicit TKeepColourDelegate(QObject* parent, int rowHeight = 0) : QStyledItemDelegate(parent), fRowHeight(rowHeight) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (fRowHeight > 0) size.setHeight(fRowHeight);
+    return size;
+  }
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -54,10 +64,16 @@ class TKeepColourDelegate : public QStyledItemDelegate {
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
       option->palette.setColor(group, QPalette::HighlightedText, colour);
   }
+
+ private:
+  int fRowHeight;
 };
 
-// The list draws its items through TKeepColourDelegate.
-inline void KeepColoursWhenSelected(QListWidget* list) { list->setItemDelegate(new TKeepColourDelegate(list)); }
+// The list draws its items through TKeepColourDelegate, in rows of the given height (the style's
+// when 0). Items that do not ask to keep their colour are drawn as the list's style draws them.
+inline void KeepColoursWhenSelected(QListWidget* list, int rowHeight = 0) {
+  list->setItemDelegate(new TKeepColourDelegate(list, rowHeight));
+}
 
 // Gives the item its colour; with keep, a colour other than black stays when it is selected.
 inline void SetItemColour(QListWidgetItem* item, const QColor& colour, bool keep) {

@@ -88,14 +88,13 @@ TEST(ZYNComm, ADeviceThatIsNoSerialPortIsNamedAndItsRequestsEndAtOnce) {
   }
 }
 
-// The modem-line requests this process makes to the kernel, as strace sees them: strace is
-// attached to the process from construction to Stop(). A pseudo-terminal has no modem lines and
-// refuses them, but the request itself is what the port does to the line.
-class TModemLineTrace {
+// The system calls of the given kinds ("trace=ioctl") that this process's main thread makes, as
+// strace sees them: strace is attached from construction to Stop(), which gives its lines.
+class TSyscallTrace {
  public:
-  TModemLineTrace() {
+  explicit TSyscallTrace(const std::string& calls) {
     const std::string pid = std::to_string(::getpid());
-    std::vector<std::string> args = {"strace", "-q", "-e", "trace=ioctl", "-o", fLog.File("ioctl.log"), "-p", pid};
+    std::vector<std::string> args = {"strace", "-q", "-e", calls, "-o", fLog.File("trace.log"), "-p", pid};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -105,9 +104,9 @@ class TModemLineTrace {
     while (fStarted && !Traced() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::yield();
   }
-  ~TModemLineTrace() { Stop(); }
+  ~TSyscallTrace() { Stop(); }
   bool Attached() const { return fStarted && Traced(); }
-  // Detaches strace; the RTS requests in order: "on" (TIOCMBIS) or "off" (TIOCMBIC).
+  // Detaches strace; the calls it saw, one a line.
   std::vector<std::string> Stop() {
     if (fStarted) {
       ::kill(fTracer, SIGINT);
@@ -115,14 +114,10 @@ class TModemLineTrace {
       ::waitpid(fTracer, &status, 0);
       fStarted = false;
     }
-    std::vector<std::string> rts;
-    std::ifstream log(fLog.File("ioctl.log"));
-    for (std::string line; std::getline(log, line);) {
-      if (line.find("TIOCM_RTS") == std::string::npos) continue;
-      if (line.find("TIOCMBIS") != std::string::npos) rts.push_back("on");
-      if (line.find("TIOCMBIC") != std::string::npos) rts.push_back("off");
-    }
-    return rts;
+    std::vector<std::string> lines;
+    std::ifstream log(fLog.File("trace.log"));
+    for (std::string line; std::getline(log, line);) lines.push_back(line);
+    return lines;
   }
 
  private:
@@ -132,10 +127,23 @@ class TModemLineTrace {
       if (line.rfind("TracerPid:", 0) == 0) return std::stoi(line.substr(10)) != 0;
     return false;
   }
-  test::TempFolder fLog{"rtstrace"};
+  test::TempFolder fLog{"syscalltrace"};
   pid_t fTracer = -1;
   bool fStarted = false;
 };
+
+// The RTS requests among traced ioctls, in order: "on" (TIOCMBIS) or "off" (TIOCMBIC). A
+// pseudo-terminal has no modem lines and refuses them, but the request itself is what the port
+// does to the line.
+std::vector<std::string> RtsRequests(const std::vector<std::string>& ioctls) {
+  std::vector<std::string> rts;
+  for (const std::string& line : ioctls) {
+    if (line.find("TIOCM_RTS") == std::string::npos) continue;
+    if (line.find("TIOCMBIS") != std::string::npos) rts.push_back("on");
+    if (line.find("TIOCMBIC") != std::string::npos) rts.push_back("off");
+  }
+  return rts;
+}
 
 // ControlRts sets the RTS line as ControlDtr sets DTR: low when disabled, high when enabled, when
 // the port opens and whenever the setting changes on the open port; in handshake the terminal's
@@ -146,7 +154,7 @@ TEST(VaComm, ControlRtsSetsTheRtsLine) {
   TVaComm port;
   port.SetDeviceName(ptsname(master));
   port.SetCloseDelay(0);
-  TModemLineTrace trace;
+  TSyscallTrace trace("trace=ioctl");
   ASSERT_TRUE(trace.Attached()) << "strace could not be attached to the test";
   port.FlowControl().SetControlRts(TVaControlRts::rtsEnabled);
   port.Open();
@@ -156,24 +164,40 @@ TEST(VaComm, ControlRtsSetsTheRtsLine) {
   port.FlowControl().SetControlRts(TVaControlRts::rtsDisabled);
   port.Open();
   port.Close();
-  EXPECT_EQ(trace.Stop(), (std::vector<std::string>{"on", "off", "off"}));
+  EXPECT_EQ(RtsRequests(trace.Stop()), (std::vector<std::string>{"on", "off", "off"}));
   close(master);
 }
 
-TEST(VaComm, WriteGivesUpAfterItsTimeLimitWhenNobodyReads) {
+// A direct write (the link's) waits for room on the line up to the read time limit, not the write
+// time limit: with the two set apart, each wait of the write for room (a poll for POLLOUT, as
+// strace sees it) is within the read time limit, and the write then gives up.
+TEST(VaComm, ADirectWriteGivesUpAfterTheReadTimeLimitWhenNobodyReads) {
   // A pseudo-terminal whose other side never reads: its buffer fills up.
   const int master = OpenPtyMaster();
   ASSERT_GE(master, 0);
   TVaComm port;
   port.SetDeviceName(ptsname(master));
   port.SetBaudrate(19200);
-  port.SetWriteTimeout(20);
+  constexpr int kReadLimit = 40;
+  port.Buffers().SetReadTimeout(kReadLimit);
+  port.Buffers().SetWriteTimeout(3000);
   port.SetCloseDelay(0);
   port.SetDirectWrite(true);  // on the caller's thread, as the link writes
   port.Open();
   EXPECT_FALSE(port.SetRtsLine(true));  // no modem lines, no exception
   const std::vector<uint8_t> big(1 << 20, 0x55);
+  TSyscallTrace trace("trace=poll");
+  ASSERT_TRUE(trace.Attached()) << "strace could not be attached to the test";
   EXPECT_EQ(port.WriteBuf(big.data(), big.size()), 0u);
+  std::vector<int> waits;  // the time limit of each poll for room, in ms
+  for (const std::string& line : trace.Stop()) {
+    if (line.find("POLLOUT") == std::string::npos) continue;
+    const size_t at = line.find("], 1, ");
+    ASSERT_NE(at, std::string::npos) << line;
+    waits.push_back(std::stoi(line.substr(at + 6)));
+  }
+  ASSERT_FALSE(waits.empty()) << "the write never waited for room";
+  for (const int wait : waits) EXPECT_LE(wait, kReadLimit) << "a wait beyond the read time limit";
   port.Close();
   EXPECT_FALSE(port.IsOpen());
   EXPECT_EQ(port.WriteBuf(big.data(), 10), 0u);  // closed

@@ -297,14 +297,24 @@ TEST_F(VaCommSettings, DataHandlersTakeTheBytesInsteadOfOnRxChar) {
   EXPECT_EQ(rxChar, 0);
 }
 
-// The empty output is told on the event thread (direct writes) or by the write thread.
+// The empty output is told on the event thread (direct writes, when MonitorEvents asks for it) or
+// by the write thread, which tells it whatever MonitorEvents holds.
 TEST_F(VaCommSettings, AnEmptyOutputIsToldAfterAWrite) {
-  for (const bool direct : {true, false}) {
-    SCOPED_TRACE(direct ? "direct" : "write thread");
+  const struct {
+    bool direct;
+    TVaCommEvents events;
+    const char* name;
+  } cases[] = {
+      {true, CommEvent(ceRxChar) | CommEvent(ceTxEmpty), "direct"},
+      {false, CommEvent(ceRxChar) | CommEvent(ceTxEmpty), "write thread"},
+      {false, CommEvent(ceRxChar), "write thread, empty output not monitored"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     std::atomic<int> empty{0};
     port.OnTxEmpty = [&] { ++empty; };
-    port.SetDirectWrite(direct);
-    port.SetMonitorEvents(CommEvent(ceRxChar) | CommEvent(ceTxEmpty));
+    port.SetDirectWrite(c.direct);
+    port.SetMonitorEvents(c.events);
     port.Open();
     const uint8_t bytes[] = {0x11, 0x22, 0x33};
     ASSERT_EQ(port.WriteBuf(bytes, sizeof bytes), sizeof bytes);
@@ -317,6 +327,52 @@ TEST_F(VaCommSettings, AnEmptyOutputIsToldAfterAWrite) {
     EXPECT_TRUE(Eventually([&] { return empty.load() > 0; }));
     port.Close();
   }
+}
+
+// The port's dispatch of a batch of events, as its threads run it.
+class TDispatchingPort : public TVaComm {
+ public:
+  using TVaComm::HandleEvents;
+  using TVaComm::NoteLineErrors;
+};
+
+// An exception of OnError goes to the application's exception handler, and the other events of
+// the batch are still told.
+TEST(VaCommEvents, AnErrorHandlersExceptionLeavesTheRestOfTheBatchToBeTold) {
+  const int master = test::OpenPtyMaster();
+  ASSERT_GE(master, 0);
+  std::vector<std::string> handled;
+  const auto before = TVaCustomComm::SetExceptionHandler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& error) {
+      handled.push_back(error.what());
+    }
+  });
+  {
+    TDispatchingPort port;
+    port.SetDeviceName(ptsname(master));
+    port.SetCloseDelay(0);
+    port.SetMonitorEvents(CommEvent(ceRxChar));  // the event thread has nothing to tell meanwhile
+    unsigned errors = 0;
+    int cts = 0, empty = 0;
+    port.OnError = [&](unsigned e) {
+      errors = e;
+      throw std::runtime_error("Fehler im Handler");
+    };
+    port.OnCts = [&] { ++cts; };
+    port.OnTxEmpty = [&] { ++empty; };
+    port.Open();
+    port.NoteLineErrors(CE_FRAME);
+    EXPECT_NO_THROW(port.HandleEvents(EV_ERR | EV_CTS | EV_TXEMPTY));
+    EXPECT_EQ(errors, static_cast<unsigned>(CE_FRAME));
+    EXPECT_EQ(handled, std::vector<std::string>{"Fehler im Handler"});
+    EXPECT_EQ(cts, 1);
+    EXPECT_EQ(empty, 1);
+    port.Close();
+  }
+  TVaCustomComm::SetExceptionHandler(before);
+  close(master);
 }
 
 TEST_F(VaCommSettings, LoadedOpensAPortThatOpensByItself) {

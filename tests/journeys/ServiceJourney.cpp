@@ -2,12 +2,14 @@
 // pseudo-terminal: "Uhrensimulation" tests a clock typed on the daily-clock page (the module's
 // clock is put one minute before the edge, as the simulator holds it; the log says what was done),
 // "POR Freigabe" on the transfer page releases the chosen module or all of them, and "Uhrzeit
-// eines STM anzeigen" shows each module's clock as the simulator holds it, renewed while it is open.
+// eines STM anzeigen" shows each module's clock as the simulator holds it, renewed while it is open;
+// while the input test polls, the side bar folds and unfolds.
 
 #include "bus/ui/FrNewService.h"
 #include "bus/ui/FrmSTMTimeCheck.h"
 #include "frames/FrUhren.h"
 #include "tests/journeys/BusJourney.h"
+#include "widgets/common/FoldPanel.h"
 #include "widgets/common/ZYNDayMask.h"
 
 #include <QButtonGroup>
@@ -240,6 +242,58 @@ TEST_F(Service, TheTimeCheckShowsEachModulesClockAndFollowsIt) {
   ASSERT_TRUE(WaitForDialogsHandled(60000));
   EXPECT_TRUE(shown);
   EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// While "Prüfung starten" polls the inputs of "Servicehaus"'s input module, the host's
+// "Outlookbar automatisch ausblenden" folds the side bar away and the fold glyph brings it back;
+// "Prüfung stoppen" then ends the poll. The box's state is in the options file after the end.
+TEST_F(Service, TheSideBarFoldsAndUnfoldsWhileTheInputTestPolls) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  sim.Send("module 0 01 on");  // the input module answers
+  ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
+  SideBarClick("FrService");
+  auto* service = ShownPage<TFrService>("FrService");
+  ASSERT_TRUE(service);
+  Click(service->AbBtn);
+  TFrOldServiceEingang* inputs = service->Eingang;
+  ASSERT_TRUE(WaitFor([&] { return inputs->isVisible() && inputs->ListBox1->count() == 1 && service->TB->isEnabled(); }, 30000))
+      << "the input test lists " << inputs->ListBox1->count() << " modules";
+  Click(inputs->ListBox1->viewport(), inputs->ListBox1->visualItemRect(inputs->ListBox1->item(0)).center());
+  ASSERT_TRUE(WaitFor([&] { return inputs->Button2->isEnabled(); }));
+  TFoldPanel& fold = *Main().FP;
+  ASSERT_FALSE(service->FStyle->isChecked());
+  ASSERT_EQ(fold.FoldStatus(), fsExpanded);
+
+  // Each step runs while the poll does, the next once the one before has shown its effect or 20 s
+  // after the start when a click is not taken; the last stops the poll.
+  bool glyphClicked = false, folded = false, unfolded = false;
+  QElapsedTimer started;
+  const auto polling = [&] { return inputs->Running() && inputs->Button3->isEnabled(); };
+  When(polling, [&] { Click(service->FStyle); }, "\"Outlookbar automatisch ausblenden\" during the poll");
+  When([&] { return polling() && (fold.FoldStatus() == fsCollapsed || started.hasExpired(20000)); },
+       [&] {
+         folded = fold.FoldStatus() == fsCollapsed;
+         glyphClicked = true;
+         if (folded) Click(&fold, fold.GlyphRect().center());
+       },
+       "the fold glyph of the folded side bar");
+  When([&] { return polling() && glyphClicked && (fold.FoldStatus() == fsExpanded || started.hasExpired(20000)); },
+       [&] {
+         unfolded = folded && fold.FoldStatus() == fsExpanded;
+         Click(inputs->Button3);
+       },
+       "\"Prüfung stoppen\" once the side bar is back");
+  started.start();
+  Click(inputs->Button2);
+  ASSERT_TRUE(WaitForSteps(60000)) << "the input test was not stopped";
+  ASSERT_TRUE(WaitFor([&] { return !inputs->Running() && inputs->Button2->isEnabled(); })) << "the test did not stop";
+  EXPECT_TRUE(folded) << "the box did not fold the side bar during the poll";
+  EXPECT_TRUE(unfolded) << "the fold glyph did not unfold the side bar during the poll";
+  EXPECT_TRUE(service->FStyle->isChecked());
+
+  EndProgram();
+  EXPECT_EQ(StoredOption("*[FrameName='FrService']/Expanded"), "True");
   EXPECT_TRUE(Unexpected().empty());
 }
 

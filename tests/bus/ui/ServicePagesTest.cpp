@@ -217,6 +217,30 @@ TEST_F(ServicePagesTest, SelectedModulesKeepTheirPresenceColour) {
   host.FrameDeactivate();
 }
 
+// The lists of the module scan and of the output and input tests are drawn in rows 16 pixels high.
+TEST_F(ServicePagesTest, ServiceListRowsAreSixteenPixelsHigh) {
+  const auto expectRows = [](QListWidget* list) {
+    ASSERT_GT(list->count(), 0) << list->objectName().toStdString();
+    for (int i = 0; i < list->count(); ++i)
+      EXPECT_EQ(list->visualItemRect(list->item(i)).height(), 16)
+          << list->objectName().toStdString() << ": " << list->item(i)->text().toStdString();
+  };
+  TFrService host;
+  ASSERT_TRUE(ShowHost(host));
+  host.AnBtnClick();
+  expectRows(host.Ausgang->ListBox1);
+  expectRows(host.Ausgang->ListBox2);
+  host.AbBtnClick();
+  expectRows(host.Eingang->ListBox1);
+  host.FrameDeactivate();
+  TFrModulcheck check;
+  check.resize(500, 400);
+  check.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&check));
+  check.FrameActivate();
+  expectRows(check.MB);
+}
+
 // The page narrower than it stands in the main window at its smallest size (about 450 pixels):
 // both buttons of its bar are in sight, none in the bar's overflow menu; the check box gives way.
 TEST_F(ServicePagesTest, BothTestButtonsAreInSightAtTheDefaultWidth) {
@@ -271,6 +295,7 @@ TEST_F(ServicePagesTest, InputTestLogsASimulatedInputChange) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
   page->ListBox2->setCurrentItem(line);
   EXPECT_GT(InkOf(page->ListBox2, page->ListBox2->row(line), QColor(255, 0, 0)), 10);
+  EXPECT_EQ(page->ListBox2->visualItemRect(line).height(), 16);  // the log's rows as the lists'
   EXPECT_TRUE(page->Button2->isEnabled());
   EXPECT_FALSE(page->Button3->isEnabled());
   EXPECT_FALSE(GPortOpen);
