@@ -295,7 +295,13 @@ void TFrGruppenKanal::AddNode(QTreeWidgetItem* node) {
 }
 
 void TFrGruppenKanal::RemoveRow(QTreeWidgetItem* row) {
-  fWorkGroup.Members().Remove(static_cast<TGruppenObjekt*>(ItemData(row)));
+  auto* member = static_cast<TGruppenObjekt*>(ItemData(row));
+  // A member added in this edit is named nowhere else: its name goes back at once. One the group
+  // held goes back when the group page's changes are applied (ReleaseRemovedPartNames).
+  const TGruppe* source = SourceGroup();
+  if (GUniqueNames && source && source->Members().IndexOfName(member->InternalName()) < 0)
+    member->ReleaseName(*GUniqueNames);
+  fWorkGroup.Members().Remove(member);
   delete row;
   fModified = true;
 }
@@ -428,6 +434,10 @@ void TFrGruppen::ShowDetails(TZYNBaseObject* object) {
 
 void TFrGruppen::ClearDetails() {
   if (KGKL) KGKL->clear();
+}
+
+void TFrGruppen::ReleaseRemovedPartNames(TGruppe& live, const TGruppe& kept) {
+  if (GUniqueNames) live.ReleaseMemberNamesNotIn(kept, *GUniqueNames);
 }
 
 void TFrGruppen::AddGroup() {

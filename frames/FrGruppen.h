@@ -119,6 +119,8 @@ class TFrGruppen : public TListPage<TGruppenListe, TGruppe> {
  protected:
   void ShowDetails(TZYNBaseObject* object) override;
   void ClearDetails() override;
+  // Members removed on the channel sub-page give their names back when the edit is applied.
+  void ReleaseRemovedPartNames(TGruppe& live, const TGruppe& kept) override;
 };
 
 }  // namespace zyn

@@ -93,17 +93,6 @@ int ChannelCount(const TModul& m, int list) {
 
 const void* ClassData(const QTreeWidgetItem* node) { return node->data(0, Qt::UserRole + 1).value<void*>(); }
 
-// Gives the module's own name and its channels' names back to the registry.
-void ReleaseModuleNames(const TModul& modul, TUniqueNames& names) {
-  auto release = [&names](const auto& channels) {
-    for (int c = 0; c < channels.Count(); ++c) names.RemoveName(channels.GetItem(c)->InternalName());
-  };
-  release(modul.Eingaenge());
-  release(modul.Ausgaenge());
-  release(modul.Rueckmeldungen());
-  names.RemoveName(modul.InternalName());
-}
-
 // The channel grids: the channel text column is this wide, or as wide as its texts need in a larger
 // font; the names take the rest.
 constexpr int kChannelTextWidth = 60;
@@ -422,7 +411,7 @@ void TFrModulBearb::AddObject() {
   const int address = fWorkList.AllocAddress(modul->BasisKlasse);
   if (address < 0) {
     // The new module is dropped: its names go back to the registry.
-    ReleaseModuleNames(*modul, *GUniqueNames);
+    modul->ReleaseName(*GUniqueNames);
     TranslatedMessageDlg(ModelTranslate("Von dieser Modulklasse können keine weiteren Module verwendet werden!"),
                          mtWarning, mbOK);
     return;

@@ -169,7 +169,7 @@ void TFrStmBearb::MergeList() {
   TSteuermodulListe& target = GProjekt->Steuermodule;
   if (GUniqueNames)
     for (int i = 0; i < target.Count(); ++i)
-      if (fWorkList.IndexOfName(target.KeyAt(i)) < 0) GUniqueNames->RemoveName(target.KeyAt(i));
+      if (fWorkList.IndexOfName(target.KeyAt(i)) < 0) target.GetSteuermodul(i)->ReleaseName(*GUniqueNames);
   target.MergeFrom(fWorkList, nullptr);
 }
 

@@ -46,12 +46,21 @@ class TListPage : public TObjectPage {
   }
   void MergeList() override {
     ListT& target = CurrentStm()->*fMember;
+    // A deleted object gives its names back before it is freed; one that stays may give back the
+    // names of parts the edit removed.
     if (Texts().ReleaseNameOnDelete && GUniqueNames) {
-      for (int i = 0; i < target.Count(); ++i)
-        if (fWorkList.IndexOfName(target.KeyAt(i)) < 0) GUniqueNames->RemoveName(target.KeyAt(i));
+      for (int i = 0; i < target.Count(); ++i) {
+        ItemT& live = *target.GetItem(i);
+        if (const ItemT* kept = fWorkList.FindByInternalName(target.KeyAt(i)))
+          ReleaseRemovedPartNames(live, *kept);
+        else
+          live.ReleaseName(*GUniqueNames);
+      }
     }
     target.MergeFrom(fWorkList, fObserver ? fObserver() : nullptr);
   }
+  // The live object's parts that the edited copy no longer holds give their names back.
+  virtual void ReleaseRemovedPartNames(ItemT& live, const ItemT& kept) { (void)live, (void)kept; }
   void ClearList() override {
     fWorkList.Clear();
     fWorkList.Steuermodul = nullptr;

@@ -39,7 +39,9 @@ class TZYNBaseObject : public TBaseObject {
   void SetInternalName(const std::string& value) { fInternalName = value; }
 
   void AssignNewName(TUniqueNames& registry);
-  void ReleaseName(TUniqueNames& registry);
+  // Gives the internal name back to the registry; the delete paths call it before they free the
+  // object. An object that owns named parts gives their names back with its own.
+  virtual void ReleaseName(TUniqueNames& registry);
   TUniqueNames* Registry() const { return fRegistry; }
 
   // Internal name by assignment, display name through the notifying setter.

@@ -71,6 +71,18 @@ void TGruppenObjektListe::Remove(TGruppenObjekt* member) {
   }
 }
 
+void TGruppe::ReleaseName(TUniqueNames& registry) {
+  for (int i = 0; i < fMembers.Count(); ++i) fMembers.GetGruppenObjekt(i)->ReleaseName(registry);
+  TZYNBaseObject::ReleaseName(registry);
+}
+
+void TGruppe::ReleaseMemberNamesNotIn(const TGruppe& kept, TUniqueNames& registry) {
+  for (int i = 0; i < fMembers.Count(); ++i) {
+    TGruppenObjekt* member = fMembers.GetGruppenObjekt(i);
+    if (kept.Members().IndexOfName(member->InternalName()) < 0) member->ReleaseName(registry);
+  }
+}
+
 void TGruppenObjektListe::CopyFrom(const TGruppenObjektListe& source) {
   for (const auto& item : source.fItems) {
     auto member = std::make_unique<TGruppenObjekt>();

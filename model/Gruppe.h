@@ -63,6 +63,10 @@ class TGruppe : public TZYNBaseObject {
   void CopyFrom(const TGruppe& source);
   void UpdateFrom(const TGruppe& source);
   void ClearMembers() { fMembers.Clear(); }
+  // The group's name and its members' names go back to the registry.
+  void ReleaseName(TUniqueNames& registry) override;
+  // The members that kept (the edited group) no longer holds give their names back.
+  void ReleaseMemberNamesNotIn(const TGruppe& kept, TUniqueNames& registry);
 
   // Takes only outputs with the command list of the first member's module's output 0.
   bool AcceptsKanal(const IModelLookup& lookup, const TKanal& channel) const;

@@ -59,6 +59,16 @@ TModul::TModul() {
 
 TModul::~TModul() { fObservers.BroadcastDeleted(this); }
 
+void TModul::ReleaseName(TUniqueNames& registry) {
+  auto release = [&registry](auto& channels) {
+    for (int c = 0; c < channels.Count(); ++c) channels.GetItem(c)->ReleaseName(registry);
+  };
+  release(fEingaenge);
+  release(fAusgaenge);
+  release(fRueckmeldungen);
+  TZYNBaseObject::ReleaseName(registry);
+}
+
 void TModul::SetAdresse(int32_t value) {
   if (value == fAdresse) return;
   fObservers.BroadcastValueChanged(this, fAdresse, value);

@@ -105,6 +105,8 @@ class TModul : public TZYNBaseObject {
   // module code; empty when none.
   std::string LookupKennungEntry(const std::vector<std::string>& lines) const;
 
+  // The module's name and its channels' names go back to the registry.
+  void ReleaseName(TUniqueNames& registry) override;
   // Reads the names; a failure after them is dropped (see ReadError) and reading goes on.
   void ReadData(TReader& reader) override;
   void WriteData(TWriter& writer) const override;

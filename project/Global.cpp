@@ -377,7 +377,11 @@ void AttachObservers(TSteuermodul& stm) {
 
 void AttachObservers() {
   if (!GProjekt) return;
-  for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) AttachObservers(*GProjekt->Steuermodule.GetSteuermodul(i));
+  GProjekt->AttachModulObserver(GModulObserver.get());
+  GProjekt->AttachUhrenObserver(GUhrenObserver.get());
+  GProjekt->AttachMerkerObserver(GMerkerObserver.get());
+  GProjekt->AttachTextObserver(GTextObserver.get());
+  GProjekt->AttachGruppenObserver(GGruppenObserver.get());
 }
 
 namespace {

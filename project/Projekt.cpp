@@ -406,13 +406,15 @@ bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
   if (const int damaged = AskReplaceDamaged(name); damaged != 0 && damaged != 6) return false;
   // The project's bytes are taken here; packing them at the highest level takes a large project
   // longer than the window may stand still, so they are packed beside it (the window's events go
-  // on meanwhile) and then written safely as every save is. The bytes equal ZippedBytes(). The
-  // compressed form overwrites its file: the previous version does not go to the trash.
+  // on meanwhile) and then written safely as every save is. The bytes equal ZippedBytes().
+  // The previous version of a compressed project goes to the trash too, as a plain project's
+  // does, so a save never leaves the user without a copy (asked for in an issue: overwritten, a
+  // .zcf lost both versions when the new one proved bad).
   const std::vector<uint8_t> plain = StreamBytes();
   std::vector<uint8_t> packed;
   RunBeside([&plain, &packed] { packed = ZCompress(plain.data(), plain.size(), kZMaxCompression); });
   SaveBytes(
-      name, [&packed](TStream& file) { file.Write(packed.data(), packed.size()); }, false);
+      name, [&packed](TStream& file) { file.Write(packed.data(), packed.size()); }, true);
   return true;
 }
 

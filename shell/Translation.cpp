@@ -176,7 +176,7 @@ void TellOldVersionTrashed(const std::string& fileName) {
   told = true;
   TranslatedMessageDlg(TranslateText(Ansi("Die vorige Fassung von \"")) + Utf8ToAnsi(fileName) +
                            TranslateText(Ansi("\" liegt jetzt im Papierkorb.\rBei jedem Speichern einer Projektdatei "
-                                              "(.zpf) kommt ihre vorige Fassung dorthin; die letzten ")) +
+                                              "(.zpf oder .zcf) kommt ihre vorige Fassung dorthin; die letzten ")) +
                            std::to_string(kTrashCopiesPerFile) +
                            TranslateText(Ansi(" Fassungen jeder Projektdatei bleiben dort erhalten.")),
                        mtInformation, mbOK);

@@ -219,6 +219,71 @@ TEST_F(PageTest, TakenMembersReplaceTheGroupsMembers) {
   EXPECT_EQ(group.GetGruppenObjekt(0)->Kanal, out.Ausgaenge().GetItem(1)->InternalName());
 }
 
+// Member names go back to the registry: a member removed on the channel sub-page when the groups are
+// applied (before that the group on the project still names it), one added and removed in the same
+// edit at once, and a deleted group's members with the group's own name.
+TEST_F(PageTest, RemovedMembersAndADeletedGroupGiveTheirNamesBack) {
+  ASSERT_NE(GUniqueNames, nullptr);
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  TFrGruppenKanal* kanal = page->Kanal;
+  page->BtnAdd->click();  // a new group, selected
+  const std::string groupName = page->SelectedObject()->InternalName();
+  page->AddBtn->click();
+  kanal->AddNode(kanal->MTV->topLevelItem(0));
+  ASSERT_EQ(kanal->KLV->topLevelItemCount(), 2);
+  kanal->BtnTake->click();
+  page->BtnOK->click();
+  const TGruppe* live = GProjekt->Steuermodule.GetSteuermodul(0)->Gruppen.FindByInternalName(groupName);
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(live->Members().Count(), 2);
+  const std::string removed = live->GetGruppenObjekt(0)->InternalName();
+  const std::string stays = live->GetGruppenObjekt(1)->InternalName();
+  for (const std::string& name : {groupName, removed, stays}) ASSERT_GE(GUniqueNames->IndexOf(name), 0) << name;
+  auto selectGroup = [&] {
+    page->MTV->setCurrentItem(page->NodeOf(page->WorkList().FindByInternalName(groupName)));
+    ASSERT_NE(page->SelectedObject(), nullptr);
+    ASSERT_EQ(page->SelectedObject()->InternalName(), groupName);
+  };
+
+  // The first member removed with the Delete key and taken: its name is held until the groups are
+  // applied.
+  ASSERT_NO_FATAL_FAILURE(selectGroup());
+  page->AddBtn->click();
+  kanal->KLV->setCurrentItem(kanal->KLV->topLevelItem(0));
+  QTest::keyClick(kanal->KLV, Qt::Key_Delete);
+  kanal->BtnTake->click();
+  EXPECT_GE(GUniqueNames->IndexOf(removed), 0);
+  page->BtnOK->click();
+  ASSERT_EQ(live->Members().Count(), 1);
+  EXPECT_LT(GUniqueNames->IndexOf(removed), 0);
+  EXPECT_GE(GUniqueNames->IndexOf(stays), 0);
+
+  // The output added again gets a new member, removed before it is taken: its name goes at once.
+  ASSERT_NO_FATAL_FAILURE(selectGroup());
+  page->AddBtn->click();
+  kanal->AddNode(kanal->MTV->topLevelItem(0));
+  ASSERT_EQ(kanal->WorkGroup().Members().Count(), 2);
+  const std::string fresh = kanal->WorkGroup().GetGruppenObjekt(1)->InternalName();
+  ASSERT_GE(GUniqueNames->IndexOf(fresh), 0);
+  kanal->KLV->clearSelection();
+  kanal->KLV->topLevelItem(1)->setSelected(true);
+  kanal->RemoveSelected();
+  EXPECT_LT(GUniqueNames->IndexOf(fresh), 0);
+  EXPECT_GE(GUniqueNames->IndexOf(stays), 0);
+  answers = {IDNO};  // the changed members are not taken
+  kanal->BtnBack->click();
+
+  // The group deleted: its name and its member's go back when the deletion is applied.
+  ASSERT_NO_FATAL_FAILURE(selectGroup());
+  page->BtnDelete->click();
+  EXPECT_GE(GUniqueNames->IndexOf(stays), 0);
+  page->BtnOK->click();
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Gruppen.FindByInternalName(groupName), nullptr);
+  EXPECT_LT(GUniqueNames->IndexOf(groupName), 0);
+  EXPECT_LT(GUniqueNames->IndexOf(stays), 0);
+}
+
 // A drop is answered after the drag has ended: a channel tree emptied or filled anew in between
 // takes the node found again by its texts, or nothing (under AddressSanitizer: never a freed node).
 TEST_F(PageTest, ADropAnsweredAfterTheChannelTreeChangedTakesTheNodeFoundAgain) {

@@ -8,6 +8,13 @@
 #include "frames/FrTabellen.h"
 #include "frames/core/ProjectTables.h"
 #include "model/base/Cp1252.h"
+#include "model/Anzeigetext.h"
+#include "model/Gruppe.h"
+#include "model/Merker.h"
+#include "model/Modul.h"
+#include "model/Observer.h"
+#include "model/Uhr.h"
+#include "model/Verbindung.h"
 #include "model/base/ZYNOptionen.h"
 #include "model/db/DbfTable.h"
 #include "platform/MessageDlg.h"
@@ -172,6 +179,51 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
   EXPECT_EQ(GProjekt->FileName, plain);
   SaveAs("kopie.zpf", 0, {7, 6});  // GUID kept, overwrite: yes
   EXPECT_EQ(ReadWholeFile(plain), before);
+}
+
+// A project opened on the open page has every module, clock, flag, display text and group of every
+// control module observed by the observer of its kind, so that a module that moves takes the link
+// aimed at it along.
+TEST_F(ProjectFilePagesTest, AProjectOpenedOnTheOpenPageHasEveryObjectObserved) {
+  std::filesystem::copy_file(SaveSampleProject("beobachtet.zpf"), Projects() + "beobachtet.zpf");
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  open->Chooser->SelectFile("beobachtet.zpf");
+  open->BtnWeiter->click();
+  ASSERT_TRUE(GProjekt);
+  ASSERT_EQ(GProjekt->FileName, Projects() + "beobachtet.zpf");
+  int observed = 0;
+  auto expectObserved = [&](TBaseObject& object, const TCustomObserver* observer, const std::string& what) {
+    EXPECT_GE(object.Observers().IndexOfObserver(observer), 0) << what;
+    ++observed;
+  };
+  for (int s = 0; s < GProjekt->Steuermodule.Count(); ++s) {
+    TSteuermodul& stm = *GProjekt->Steuermodule.GetSteuermodul(s);
+    const std::string in = " of control module " + std::to_string(s);
+    for (int i = 0; i < stm.Module.Count(); ++i)
+      expectObserved(*stm.Module.GetModul(i), GModulObserver.get(), "module " + std::to_string(i) + in);
+    for (int i = 0; i < stm.Uhren.Count(); ++i)
+      expectObserved(*stm.Uhren.GetUhr(i), GUhrenObserver.get(), "clock " + std::to_string(i) + in);
+    for (int i = 0; i < stm.Merker.Count(); ++i)
+      expectObserved(*stm.Merker.GetMerker(i), GMerkerObserver.get(), "flag " + std::to_string(i) + in);
+    for (int i = 0; i < stm.Texte.Count(); ++i)
+      expectObserved(*stm.Texte.GetAnzeigetext(i), GTextObserver.get(), "text " + std::to_string(i) + in);
+    for (int i = 0; i < stm.Gruppen.Count(); ++i)
+      expectObserved(*stm.Gruppen.GetGruppe(i), GGruppenObserver.get(), "group " + std::to_string(i) + in);
+  }
+  EXPECT_EQ(observed, 2 + 3 + 4 + 2 + 1);  // the sample's objects, the flag of control module 1 among them
+
+  // The output module moves from address 5 to 6: the link from the push button follows it.
+  TModulListe& modules = GProjekt->Steuermodule.GetSteuermodul(0)->Module;
+  TModul* out = modules.FindModul("OUT", 5);
+  ASSERT_NE(out, nullptr);
+  TModul* in = modules.FindModul("INP", 1);
+  ASSERT_NE(in, nullptr);
+  const TVerbindungsListe& links = in->Eingaenge().GetItem(1)->Verbindungen();
+  ASSERT_EQ(links.Count(), 1);
+  ASSERT_EQ(links.GetVerbindung(0)->Target().ModulAdresse(), 5);
+  modules.ChangeAddress(out, 6);
+  EXPECT_EQ(links.GetVerbindung(0)->Target().ModulAdresse(), 6);
+  GProjekt->Modified = false;
 }
 
 // Packing a large project at the highest level takes longer than the window may stand still: the

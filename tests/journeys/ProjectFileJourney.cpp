@@ -1,7 +1,7 @@
-// The project file on "Speichern": a plain project's previous file goes to the desktop trash,
-// unless the trash's newest copy of it holds that version already, so that repeated saves never
-// push the older versions out; a compressed project's file is overwritten and leaves nothing in
-// the trash. The trash folder and the files' bytes are looked at from outside.
+// The project file on "Speichern": the previous file of a plain or a compressed project goes to
+// the desktop trash, unless the trash's newest copy of it holds that version already, so that
+// repeated saves never push the older versions out. The trash folder (its files and their info
+// records) and the files' bytes are looked at from outside.
 
 #include "frames/FrProjektDateien.h"
 #include "tests/journeys/IndependentReaders.h"
@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 namespace zyn::test {
 namespace {
@@ -23,7 +24,30 @@ namespace fs = std::filesystem;
 
 using ProjectFile = TJourney;
 
-TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashACompressedOneIsOverwritten) {
+// The "Path=" lines of the trash's info records.
+std::vector<std::string> TrashedPaths() {
+  std::vector<std::string> paths;
+  std::error_code ec;
+  for (fs::directory_iterator it(DesktopTrashFolder() / "info", ec), end; !ec && it != end; it.increment(ec)) {
+    std::ifstream in(it->path());
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("Path=", 0) == 0) paths.push_back(line.substr(5));
+  }
+  return paths;
+}
+
+// The records of a compressed project's bytes, inflated by python3's zlib.
+std::vector<TNamedRecord> CompressedRecords(const std::string& bytes, const std::string& scratch) {
+  EXPECT_TRUE(WriteWholeFile(scratch + ".zcf", bytes));
+  return ReadProjectFileNames(InflateFile(scratch + ".zcf", scratch + ".zpf"));
+}
+
+int Count(const std::vector<TNamedRecord>& records, const std::string& kind) {
+  return static_cast<int>(
+      std::count_if(records.begin(), records.end(), [&](const TNamedRecord& r) { return r.Kind == kind; }));
+}
+
+TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashInBothForms) {
   StartProgram();
   const std::string project = NewProject(QStringLiteral("P-17"), QStringLiteral("Haus Fischer"));
   ASSERT_FALSE(HasFatalFailure());
@@ -55,8 +79,8 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashACompressedOneIsOv
   // Compared whole, not printed: each is a project's bytes.
   EXPECT_TRUE(kept == expected) << kept.size() << " files in the trash, not the two versions";
 
-  // Saved as a compressed project, changed and saved over its file: it is overwritten, the trash
-  // gets nothing of it.
+  // Saved as a compressed project, changed and saved over its file: the compressed file's previous
+  // version goes to the trash as well.
   fs::remove_all(DesktopTrashFolder());
   MenuCommand({"Datei1", "Speichernunter1"});
   ASSERT_TRUE(WaitForPage("FrSaveAs"));
@@ -71,24 +95,38 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashACompressedOneIsOv
   ASSERT_TRUE(WaitFor([&] { return fs::exists(compressed) && CurrentPage() != "FrSaveAs"; }, 30000));
   const std::string packed = ReadWholeFile(compressed);
 
+  EXPECT_TRUE(TrashedContents().empty()) << "a new file has no previous version";
+
   ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrMerker", {"Bearbeiten1", "Merker1"}, QStringLiteral("Nachtbetrieb")));
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return ReadWholeFile(compressed) != packed; }));
-  const unsigned long long changed = FileInode(compressed);
+  ASSERT_TRUE(WaitFor([&] { return TrashedContents().size() == 1; })) << "no previous .zcf in the trash";
+  EXPECT_TRUE(TrashedContents() == std::vector<std::string>{packed}) << "the trash holds other bytes";
+  const std::string changed = ReadWholeFile(compressed);
+  const unsigned long long inode = FileInode(compressed);
   MenuCommand({"Datei1", "Speichern1"});  // unchanged
-  ASSERT_TRUE(WaitFor([&] { return FileInode(compressed) != changed; }));
+  ASSERT_TRUE(WaitFor([&] { return FileInode(compressed) != inode; }));
   ASSERT_TRUE(WaitForDialogsHandled());
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
-  EXPECT_TRUE(TrashedContents().empty()) << TrashedContents().size() << " files in the trash";
-  int modules = 0, flags = 0;
-  for (const TNamedRecord& r : ReadProjectFileNames(InflateFile(compressed, project + ".inflated.zpf"))) {
-    modules += r.Kind == "Modul";
-    flags += r.Kind == "Merker";
-  }
-  EXPECT_EQ(modules, 2);
-  EXPECT_EQ(flags, 1);
+  kept = TrashedContents();
+  std::sort(kept.begin(), kept.end());
+  expected = {packed, changed};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_TRUE(kept == expected) << kept.size() << " files in the trash, not the two compressed versions";
+  // Each info record names the compressed file it came from.
+  const std::vector<std::string> paths = TrashedPaths();
+  EXPECT_EQ(paths.size(), 2u);
+  for (const std::string& path : paths) EXPECT_TRUE(path.ends_with("/P-17.zcf")) << path;
+  // The version before the flag, read back from the trash, holds both modules and no flag; the
+  // file holds the flag too.
+  const std::vector<TNamedRecord> before = CompressedRecords(packed, project + ".trashed");
+  EXPECT_EQ(Count(before, "Modul"), 2);
+  EXPECT_EQ(Count(before, "Merker"), 0);
+  const std::vector<TNamedRecord> after = ReadProjectFileNames(InflateFile(compressed, project + ".inflated.zpf"));
+  EXPECT_EQ(Count(after, "Modul"), 2);
+  EXPECT_EQ(Count(after, "Merker"), 1);
 }
 
 }  // namespace

@@ -240,7 +240,7 @@ TEST_F(ProjektTest, SaveWithQuestionAndTrash) {
 }
 
 // As an ordinary user: a write-protected project file is refused by name in both forms and left
-// as it was; a writable one is replaced, and the old content of a plain file goes to the trash.
+// as it was; a writable one is replaced, and its old content of either form goes to the trash.
 TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
   TZYNProjekt p;
   test::FillProject(p, basis, names, 1, 1);
@@ -274,15 +274,11 @@ TEST_F(ProjektTest, AWriteProtectedProjectFileIsNeverReplaced) {
       check((fs::status(file).permissions() & fs::perms::all) ==
                 (fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read),
             std::string(name) + ": the protection changed");
-      // Writable again: the save replaces it; the old content of a plain file goes to the trash,
-      // a compressed file is overwritten.
+      // Writable again: the save replaces it, the old content goes to the trash.
       fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
       save();
       const std::string kept = folder + "/xdg/Trash/files/" + name;
-      if (zipped)
-        check(!fs::exists(kept), std::string(name) + ": a copy in the trash");
-      else
-        check(fs::exists(kept) && ReadFileBytes(kept) == before, std::string(name) + ": no copy in the trash");
+      check(fs::exists(kept) && ReadFileBytes(kept) == before, std::string(name) + ": no copy in the trash");
       p.ProjektDaten.ProjektName.clear();
     }
     return failures;
@@ -431,12 +427,11 @@ TEST_F(ProjektTest, TheTrashKeepsABoundedNumberOfCopies) {
   EXPECT_EQ(files, kTrashCopiesPerFile);
 }
 
-// A plain save puts the previous file into the trash, as the same data (a second name of it on the
-// same file system), unless the newest copy there holds it already: saves without a change and a
-// save cut short after its copy add one copy in all. A trash that cannot take it does not stop the
-// save, asks nothing and is told of after the save. A compressed save overwrites its file: nothing
-// goes to the trash and nothing is asked or told.
-TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites) {
+// A save of either form puts the previous file into the trash, as the same data (a second name of
+// it on the same file system), unless the newest copy there holds it already: saves without a
+// change and a save cut short after its copy add one copy in all. A trash that cannot take it does
+// not stop the save, asks nothing and is told of after the save.
+TEST_F(ProjektTest, ASaveOfEitherFormTrashesThePreviousFile) {
   const fs::path trash = dir / "xdg" / "Trash";
   auto copies = [&] {
     int n = 0;
@@ -461,31 +456,29 @@ TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());  // unchanged
     EXPECT_EQ(ReadFileBytes(file), first);
-    EXPECT_EQ(copies(), zipped ? 0 : 1);
-    if (!zipped) {
-      const fs::path kept = trash / "files" / fs::path(file).filename();
-      EXPECT_EQ(ReadFileBytes(kept.string()), first);
-      struct stat inTrash {};
-      ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
-      EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
-      // A changed save replaces the version the trash holds already: no copy. The next change is
-      // cut short after its copy to the trash (the file stays as it was): that copy is the one the
-      // save after it would make, which adds none.
-      p.ProjektDaten.ProjektName = "Gekürzt";
-      ASSERT_TRUE(save());
-      EXPECT_EQ(copies(), 1);
-      const std::vector<uint8_t> shortened = ReadFileBytes(file);
-      p.ProjektDaten.ProjektName = "Abgebrochen";
-      p.OnSaveStep = [](int step) {
-        if (step == 2) throw EWriteError("abgebrochen");
-      };
-      EXPECT_THROW(save(), EWriteError);
-      p.OnSaveStep = nullptr;
-      EXPECT_EQ(ReadFileBytes(file), shortened);
-      EXPECT_EQ(copies(), 2);
-      ASSERT_TRUE(save());
-      EXPECT_EQ(copies(), 2);
-    }
+    EXPECT_EQ(copies(), 1);
+    const fs::path kept = trash / "files" / fs::path(file).filename();
+    EXPECT_EQ(ReadFileBytes(kept.string()), first);
+    struct stat inTrash {};
+    ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
+    EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
+    // A changed save replaces the version the trash holds already: no copy. The next change is
+    // cut short after its copy to the trash (the file stays as it was): that copy is the one the
+    // save after it would make, which adds none.
+    p.ProjektDaten.ProjektName = "Gekürzt";
+    ASSERT_TRUE(save());
+    EXPECT_EQ(copies(), 1);
+    const std::vector<uint8_t> shortened = ReadFileBytes(file);
+    p.ProjektDaten.ProjektName = "Abgebrochen";
+    p.OnSaveStep = [](int step) {
+      if (step == 2) throw EWriteError("abgebrochen");
+    };
+    EXPECT_THROW(save(), EWriteError);
+    p.OnSaveStep = nullptr;
+    EXPECT_EQ(ReadFileBytes(file), shortened);
+    EXPECT_EQ(copies(), 2);
+    ASSERT_TRUE(save());
+    EXPECT_EQ(copies(), 2);
     EXPECT_TRUE(notKept.empty());
 
     // The trash cannot be written (a file where its folder of files belongs): saved all the same.
@@ -497,7 +490,7 @@ TEST_F(ProjektTest, APlainSaveTrashesThePreviousFileAndACompressedSaveOverwrites
     EXPECT_EQ(ReadFileBytes(file), zipped ? p.ZippedBytes() : p.StreamBytes());
     for (const auto& e : fs::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".tmp") << e.path();
     EXPECT_EQ(asked, 0);
-    EXPECT_EQ(notKept, zipped ? std::vector<std::string>{} : std::vector<std::string>{file});
+    EXPECT_EQ(notKept, std::vector<std::string>{file});
     fs::remove(trash / "files");
   }
 
