@@ -79,6 +79,8 @@ void MakeCurrent(std::unique_ptr<TZYNProjekt> projekt) {
   ConnectProjectDialogs(*projekt);
   GProjekt = std::move(projekt);
   GProjekt->DisplayObserver = GDisplayObserver;
+  // A new project is observed as an opened one is: links follow an object that moves or goes from
+  // the first change on.
   AttachObservers();
 }
 
