@@ -591,7 +591,7 @@ TEST(Global, SystemLibraryWithOverlongTextsLoadsWhole) {
   const fs::path& dir = folder.Dir;
   const fs::path& defaults = folder.Defaults;
   test::RawBytes lib = test::RawBytes().I16(2);
-  for (const std::string level : {std::string(62, 'E'), std::string(62, 'F')}) {
+  for (const std::string& level : {std::string(62, 'E'), std::string(62, 'F')}) {
     test::RawBytes info = test::InfoBytes("Stufe " + level.substr(0, 1) + std::string(50, '.'), "", false);
     std::copy(level.begin(), level.end(), info.b.begin() + static_cast<long>(test::LevelOffset(info)) + 1);
     info.b[test::LevelOffset(info)] = 63;
