@@ -279,8 +279,9 @@ bool CustomizingMouseMove(TCustomzbBarControl& w, const TPoint& p) {
   if (gPending.Window == &w && gPending.Link && !(QApplication::mouseButtons() & Qt::LeftButton)) {
     gPending = TPendingDrag{};  // the button went up elsewhere
   } else if (gPending.Window == &w && gPending.Link) {
-    const int dist = QApplication::startDragDistance();
-    if (std::abs(p.X - gPending.Down.X) > dist || std::abs(p.Y - gPending.Down.Y) > dist) {
+    // The drag rectangle is the system drag size centred on the press: half of it on each side.
+    const int half = QApplication::startDragDistance() / 2;
+    if (std::abs(p.X - gPending.Down.X) > half || std::abs(p.Y - gPending.Down.Y) > half) {
       TzbBarItemLink* link = gPending.Link;
       const TPoint grab = w.ClientToScreen(gPending.Down);
       gPending = TPendingDrag{};

@@ -390,11 +390,12 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   D().ClickControl(*neu);
   EXPECT_TRUE(D().Events.empty());
   EXPECT_EQ(CustomizingSelectedLink(), &neu->Link());
-  // A press and a move shorter than the drag distance start no drag.
+  // A press and a move that stays in the drag rectangle start no drag.
+  const int half = QApplication::startDragDistance() / 2;
   D().Press(D().CenterOf(*neu));
-  D().Move(D().CenterOf(*neu) + QPoint(QApplication::startDragDistance() - 1, 0));
+  D().Move(D().CenterOf(*neu) + QPoint(half, 0));
   EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
-  D().Release(D().CenterOf(*neu) + QPoint(QApplication::startDragDistance() - 1, 0));
+  D().Release(D().CenterOf(*neu) + QPoint(half, 0));
   // A click on an empty place of a bar drops the selection.
   const TRect menuBar = D().WindowOf(D().MainMenu)->WindowRect();
   D().Click(QPoint(menuBar.Right - 20, menuBar.Top + menuBar.Height() / 2));
@@ -403,6 +404,31 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   M().SetCustomizing(false);
   D().ClickControl(*D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1"));
   EXPECT_EQ(D().Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
+}
+
+// The drag rectangle is the system drag size centred on the press: a move to its edge on any side
+// starts no drag, one pixel beyond that edge starts the drag of the pressed link.
+TEST_F(BarCustomizingTest, APressedLinkIsDraggedOnceTheMouseLeavesTheDragRectangleCentredOnThePress) {
+  ASSERT_NE(Start(), nullptr);
+  const int half = QApplication::startDragDistance() / 2;
+  for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+    SCOPED_TRACE(testing::Message() << "step " << step.x() << "," << step.y());
+    TzbBarItemControl* neu = D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1");
+    ASSERT_NE(neu, nullptr);
+    const QPoint down = D().CenterOf(*neu);
+    D().Press(down);
+    D().Move(down + step * half);
+    EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+    D().Move(down + step * (half + 1));
+    ASSERT_NE(TzbBarDragAndDrop::Current(), nullptr);
+    EXPECT_EQ(TzbBarDragAndDrop::Current()->Link(), &neu->Link());
+    D().KeyPress(Qt::Key_Escape);
+    EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+    D().KeyRelease(Qt::Key_Escape);
+    D().Release(down + step * (half + 1));
+  }
+  EXPECT_EQ(Names(D().Toolbars[0]->ItemLinks()),
+            (std::vector<std::string>{"Neu1", "ffnen1", "Speichern1", "Projektdaten1", "Kundendaten1"}));
 }
 
 // While customizing, a press on a bar that is not in menu mode puts it into menu mode with the
