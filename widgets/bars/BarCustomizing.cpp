@@ -566,10 +566,12 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   }
   TCustomzbBarControl* target = BarWindowOnTopAt(*fManager, screen);
   if (target && &target->Manager() != fManager) target = nullptr;
-  // The customizing form covers what lies behind it (menus stand above it).
+  // The customizing form covers what lies behind it (menus stand above it); a bar window that
+  // stands above the form where the cursor is, such as a floating bar moved over it, takes drops.
   if (target && !target->IsMenuWindow()) {
     if (QWidget* form = CustomizingFormWindow();
-        form && form->isVisible() && form->frameGeometry().contains(ToQPoint(screen)))
+        form && form->isVisible() && form->frameGeometry().contains(ToQPoint(screen)) &&
+        TCustomzbBarControl::FromWidget(QApplication::widgetAt(ToQPoint(screen))) != target)
       target = nullptr;
   }
   if (target && !CanCustomizeItems(*target)) target = nullptr;
