@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -586,6 +587,54 @@ TEST_F(BarCustomizingTest, AFloatingBarOverADockedOneTakesTheDrop) {
   ASSERT_EQ(TCustomzbBarControl::FromWidget(D().Form.childAt(D().Form.mapFromGlobal(drop))), D().WindowOf(D().Toolbars[0]));
   DragCommand("Beenden1", drop, [&] { EXPECT_EQ(TzbBarDragAndDrop::Current()->Target(), floating); });
   EXPECT_EQ(Names(Hilfe()->ItemLinks()), (std::vector<std::string>{"Inhalt1", "Beenden1"}));
+}
+
+// At design time a command dragged from the form onto the third entry of its category list goes
+// into that category, right behind the category's last item in the manager's list of items. Over
+// the list the entry under the cursor is selected (the move cursor); off the list the command's
+// own category shows again. A drop below the entries changes nothing.
+TEST_F(BarCustomizingTest, AtDesignTimeACommandDroppedOnACategoryEntryMovesIntoThatCategory) {
+  M().Designing = true;
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  TzbBarItem* neu = D().Item("Neu1");
+  ASSERT_EQ(neu->Category(), 1);
+  std::vector<TzbBarItem*> komponenten;
+  M().GetItemsByCategory(2, komponenten);
+  ASSERT_FALSE(komponenten.empty());
+  TzbBarItem* last = komponenten.back();
+  // "Neu" stands in front of the category's items, and an item of another category behind them.
+  ASSERT_LT(M().IndexOfItem(neu), M().IndexOfItem(last));
+  ASSERT_NE(M().GetItem(M().IndexOfItem(last) + 1), nullptr);
+  ASSERT_NE(M().GetItem(M().IndexOfItem(last) + 1)->Category(), 2);
+  QListWidget* categories = form->Categories;
+  ASSERT_EQ(categories->item(2)->data(Qt::UserRole).toInt(), 2);
+  const QPoint third = categories->viewport()->mapToGlobal(categories->visualItemRect(categories->item(2)).center());
+  DragCommand("Neu1", third, [&] {
+    TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Current();
+    EXPECT_EQ(drag->Cursor(), crzbBarDrag);
+    EXPECT_EQ(categories->currentRow(), 2);
+    D().Move(OffTheBars());
+    EXPECT_EQ(categories->currentRow(), 1);
+    D().Move(third);
+    EXPECT_EQ(categories->currentRow(), 2);
+  });
+  EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+  EXPECT_EQ(neu->Category(), 2);
+  EXPECT_EQ(M().GetItem(M().IndexOfItem(neu) - 1), last);
+  EXPECT_EQ(form->Commands->ItemAt(form->Commands->currentRow()), neu);
+
+  // Below the entries: the no-drop cursor, the command's own category, and nothing changes.
+  const QRect lastEntry = categories->visualItemRect(categories->item(categories->count() - 1));
+  ASSERT_LT(lastEntry.bottom() + 4, categories->viewport()->height());
+  const QPoint below = categories->viewport()->mapToGlobal(QPoint(lastEntry.center().x(), lastEntry.bottom() + 3));
+  const int index = M().IndexOfItem(neu);
+  DragCommand("Neu1", below, [&] {
+    EXPECT_EQ(TzbBarDragAndDrop::Current()->Cursor(), crzbBarDragNoDrop);
+    EXPECT_EQ(categories->currentRow(), 2);
+  });
+  EXPECT_EQ(neu->Category(), 2);
+  EXPECT_EQ(M().IndexOfItem(neu), index);
 }
 
 TEST_F(BarCustomizingTest, ABarThatDoesNotAllowCustomizingTakesNoDrop) {
