@@ -106,6 +106,14 @@ TEST(BarCustomizingX11Child, AFloatingToolbarOverTheCustomizingFormTakesDropsThe
   ASSERT_TRUE(XDrag(from, to, 6));
   ASSERT_TRUE(QTest::qWaitFor([&] { return TzbBarDragAndDrop::Current() == nullptr; }));
   EXPECT_EQ(LinkNames(hilfe->ItemLinks()), (std::vector<std::string>{"Inhalt1", "Beenden1"}));
+
+  // With the form above it again, the toolbar takes nothing there.
+  form->raise();
+  ASSERT_TRUE(test::WaitForXEventsHandled());
+  ASSERT_NE(TCustomzbBarControl::FromWidget(QApplication::widgetAt(to)), floating);
+  ASSERT_TRUE(XDrag(from, to, 6));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return TzbBarDragAndDrop::Current() == nullptr; }));
+  EXPECT_EQ(LinkNames(hilfe->ItemLinks()), (std::vector<std::string>{"Inhalt1", "Beenden1"}));
   demo.Manager->SetCustomizing(false);
 }
 
