@@ -20,14 +20,17 @@
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace zyn {
 
@@ -279,8 +282,9 @@ bool CustomizingMouseMove(TCustomzbBarControl& w, const TPoint& p) {
   if (gPending.Window == &w && gPending.Link && !(QApplication::mouseButtons() & Qt::LeftButton)) {
     gPending = TPendingDrag{};  // the button went up elsewhere
   } else if (gPending.Window == &w && gPending.Link) {
-    const int dist = QApplication::startDragDistance();
-    if (std::abs(p.X - gPending.Down.X) > dist || std::abs(p.Y - gPending.Down.Y) > dist) {
+    // The drag rectangle is the system drag size centred on the press: half of it on each side.
+    const int half = QApplication::startDragDistance() / 2;
+    if (std::abs(p.X - gPending.Down.X) > half || std::abs(p.Y - gPending.Down.Y) > half) {
       TzbBarItemLink* link = gPending.Link;
       const TPoint grab = w.ClientToScreen(gPending.Down);
       gPending = TPendingDrag{};
@@ -549,11 +553,60 @@ void TzbBarDragAndDrop::UpdateMark(TCustomzbBarControl* target, const TzbBarDrop
   ShowMark(CanDropAtMark());
 }
 
+// At design time a command (no link) dragged onto an entry of the customizing form's category list
+// goes into that category when it is dropped there. True when the cursor is on the list: the move
+// ends there. Elsewhere the list shows the item's own category again.
+bool TzbBarDragAndDrop::MoveOverCategories(const TPoint& screen) {
+  fCategoryDrop = false;
+  TzbBarCustomizingForm* form = CustomizingForm();
+  if (fLink || !fManager->Designing || !form || &form->Manager() != fManager || !form->isVisible()) return false;
+  QListWidget* list = form->Categories;
+  QWidget* under = QApplication::widgetAt(ToQPoint(screen));
+  const bool onList = under && (under == list || list->isAncestorOf(under));
+  QListWidgetItem* entry = nullptr;
+  if (onList) {
+    const QPoint local = list->viewport()->mapFromGlobal(ToQPoint(screen));
+    if (list->viewport()->rect().contains(local)) entry = list->itemAt(local);
+  }
+  if (entry) {
+    if (list->currentItem() != entry) list->setCurrentItem(entry);
+  } else {
+    form->SelectItem(fItem);
+  }
+  if (!onList) return false;
+  fCategoryDrop = entry != nullptr;
+  SetCursor(entry ? crzbBarDrag : crzbBarDragNoDrop);
+  UpdateMark(nullptr, TzbBarDropPlace{});
+  return true;
+}
+
+void TzbBarDragAndDrop::DropIntoCategory() {
+  TzbBarCustomizingForm* form = CustomizingForm();
+  if (!form || &form->Manager() != fManager || !form->isVisible()) return;
+  QListWidgetItem* entry = form->Categories->currentItem();
+  if (!entry) return;
+  const int category = entry->data(Qt::UserRole).toInt();
+  if (category == fItem->Category()) return;
+  std::vector<TzbBarItem*> items;
+  fManager->GetItemsByCategory(category, items);
+  if (!items.empty()) {
+    // Right behind the category's last item. MoveItem takes the item out before it puts it in
+    // again, so an item that stood in front of that last one goes to the last one's own index
+    // (one further would put it behind an item of another category).
+    const int current = fManager->IndexOfItem(fItem);
+    const int last = fManager->IndexOfItem(items.back());
+    const int index = std::min(current < last ? last : last + 1, fManager->GetItemCount() - 1);
+    fManager->MoveItem(current, index);
+  }
+  fItem->SetCategory(category);
+}
+
 void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   if (fFinished) return;
   fMoved = true;
   fLast = screen;
   fTarget = nullptr;
+  if (MoveOverCategories(screen)) return;
   // Over the sub-menu editor its menu opens; the editor itself takes no drop.
   if (TzbBarSubMenuEditor* editor = SubMenuEditor();
       editor && editor->isVisible() && editor->frameGeometry().contains(ToQPoint(screen))) {
@@ -565,10 +618,12 @@ void TzbBarDragAndDrop::MoveTo(const TPoint& screen) {
   }
   TCustomzbBarControl* target = BarWindowOnTopAt(*fManager, screen);
   if (target && &target->Manager() != fManager) target = nullptr;
-  // The customizing form covers what lies behind it (menus stand above it).
+  // The customizing form covers what lies behind it (menus stand above it); a bar window that
+  // stands above the form where the cursor is, such as a floating bar moved over it, takes drops.
   if (target && !target->IsMenuWindow()) {
     if (QWidget* form = CustomizingFormWindow();
-        form && form->isVisible() && form->frameGeometry().contains(ToQPoint(screen)))
+        form && form->isVisible() && form->frameGeometry().contains(ToQPoint(screen)) &&
+        TCustomzbBarControl::FromWidget(QApplication::widgetAt(ToQPoint(screen))) != target)
       target = nullptr;
   }
   if (target && !CanCustomizeItems(*target)) target = nullptr;
@@ -637,6 +692,7 @@ void TzbBarDragAndDrop::DoDrop() {
   TzbBarManager& m = *fManager;
   TCustomzbBarControl* target = fTarget && TCustomzbBarControl::IsBarControlAlive(fTarget) ? fTarget : nullptr;
   const bool ctrl = fCopy;
+  if (fCategoryDrop) DropIntoCategory();
   if (!target) {
     // Dropped off every bar: a moved link goes.
     if (fLink && !ctrl) {

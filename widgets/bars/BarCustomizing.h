@@ -113,6 +113,8 @@ class TzbBarDragAndDrop {
   void ShowMark(bool show);
   friend void CustomizingLinkGone(const TzbBarItemLink* link);
   void UpdateMark(TCustomzbBarControl* target, const TzbBarDropPlace& place);
+  bool MoveOverCategories(const TPoint& screen);
+  void DropIntoCategory();
   void DoDrop();
   void Finish(bool drop);
   bool FilterInput(void* event);
@@ -130,6 +132,7 @@ class TzbBarDragAndDrop {
   bool fMarkShown = false;
   bool fCopy = false;
   bool fMoved = false;
+  bool fCategoryDrop = false;  // the cursor rests on an entry of the form's category list
   bool fFinished = false;
   int fCursor = 0;
   int fFilterId = 0;

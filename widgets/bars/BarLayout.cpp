@@ -387,12 +387,10 @@ void ReadBarValues(TzbBar& bar, const TReader& r, const TNode& node) {
     bar.SetCaption(r.String(node, "Caption", bar.Caption()));
     TzbBarDockControl* dockedDock = ReadDockControl(m, r, node, "DockedDockControl");
     bar.SetDockedDockControl(dockedDock);
+    // The docked style is kept as stored: it only says where the bar would go when it docks, and
+    // docking asks CanDocking then (a float-only bar keeps its default top side here).
     const int docked = r.Int(node, "DockedDockingStyle", bar.DockedDockingStyle(), INT32_MIN, INT32_MAX);
-    // Safety check: the docking setters do not ask CanDocking, so a stored side the bar may not
-    // dock to (NotDocking, the dock control or OnDocking refuse it) would dock it there; such a
-    // value counts as a failed read.
-    if (!ValidDockedStyle(docked) || !m.CanDocking(bar, static_cast<TzbBarDockingStyle>(docked), dockedDock))
-      throw TFailedRead{};
+    if (!ValidDockedStyle(docked)) throw TFailedRead{};
     if (!dockedDock) bar.SetDockedDockingStyle(static_cast<TzbBarDockingStyle>(docked));
     bar.SetDockedLeft(r.Int(node, "DockedLeft", bar.DockedLeft(), 0, kMaxStoredCoordinate));
     bar.SetDockedTop(r.Int(node, "DockedTop", bar.DockedTop(), 0, kMaxStoredCoordinate));
@@ -405,8 +403,11 @@ void ReadBarValues(TzbBar& bar, const TReader& r, const TNode& node) {
     TzbBarDockControl* dock = ReadDockControl(m, r, node, "DockControl");
     bar.SetDockControl(dock);
     const int style = r.Int(node, "DockingStyle", bar.DockingStyle(), INT32_MIN, INT32_MAX);
+    // Safety check: the docking setters do not ask CanDocking, so a stored side the bar may not
+    // dock to (NotDocking, the dock control or OnDocking refuse it) would dock it there; such a
+    // value counts as a failed read.
     if (style < dsNone || style > dsBottom ||
-        (style != dsNone && !m.CanDocking(bar, static_cast<TzbBarDockingStyle>(style), dock)))  // as above
+        (style != dsNone && !m.CanDocking(bar, static_cast<TzbBarDockingStyle>(style), dock)))
       throw TFailedRead{};
     if (!dock) bar.SetDockingStyle(static_cast<TzbBarDockingStyle>(style));
     const bool visible = r.Bool(node, "Visible", false);

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -390,11 +391,12 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   D().ClickControl(*neu);
   EXPECT_TRUE(D().Events.empty());
   EXPECT_EQ(CustomizingSelectedLink(), &neu->Link());
-  // A press and a move shorter than the drag distance start no drag.
+  // A press and a move that stays in the drag rectangle start no drag.
+  const int half = QApplication::startDragDistance() / 2;
   D().Press(D().CenterOf(*neu));
-  D().Move(D().CenterOf(*neu) + QPoint(QApplication::startDragDistance() - 1, 0));
+  D().Move(D().CenterOf(*neu) + QPoint(half, 0));
   EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
-  D().Release(D().CenterOf(*neu) + QPoint(QApplication::startDragDistance() - 1, 0));
+  D().Release(D().CenterOf(*neu) + QPoint(half, 0));
   // A click on an empty place of a bar drops the selection.
   const TRect menuBar = D().WindowOf(D().MainMenu)->WindowRect();
   D().Click(QPoint(menuBar.Right - 20, menuBar.Top + menuBar.Height() / 2));
@@ -403,6 +405,31 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   M().SetCustomizing(false);
   D().ClickControl(*D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1"));
   EXPECT_EQ(D().Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
+}
+
+// The drag rectangle is the system drag size centred on the press: a move to its edge on any side
+// starts no drag, one pixel beyond that edge starts the drag of the pressed link.
+TEST_F(BarCustomizingTest, APressedLinkIsDraggedOnceTheMouseLeavesTheDragRectangleCentredOnThePress) {
+  ASSERT_NE(Start(), nullptr);
+  const int half = QApplication::startDragDistance() / 2;
+  for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+    SCOPED_TRACE(testing::Message() << "step " << step.x() << "," << step.y());
+    TzbBarItemControl* neu = D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1");
+    ASSERT_NE(neu, nullptr);
+    const QPoint down = D().CenterOf(*neu);
+    D().Press(down);
+    D().Move(down + step * half);
+    EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+    D().Move(down + step * (half + 1));
+    ASSERT_NE(TzbBarDragAndDrop::Current(), nullptr);
+    EXPECT_EQ(TzbBarDragAndDrop::Current()->Link(), &neu->Link());
+    D().KeyPress(Qt::Key_Escape);
+    EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+    D().KeyRelease(Qt::Key_Escape);
+    D().Release(down + step * (half + 1));
+  }
+  EXPECT_EQ(Names(D().Toolbars[0]->ItemLinks()),
+            (std::vector<std::string>{"Neu1", "ffnen1", "Speichern1", "Projektdaten1", "Kundendaten1"}));
 }
 
 // While customizing, a press on a bar that is not in menu mode puts it into menu mode with the
@@ -560,6 +587,54 @@ TEST_F(BarCustomizingTest, AFloatingBarOverADockedOneTakesTheDrop) {
   ASSERT_EQ(TCustomzbBarControl::FromWidget(D().Form.childAt(D().Form.mapFromGlobal(drop))), D().WindowOf(D().Toolbars[0]));
   DragCommand("Beenden1", drop, [&] { EXPECT_EQ(TzbBarDragAndDrop::Current()->Target(), floating); });
   EXPECT_EQ(Names(Hilfe()->ItemLinks()), (std::vector<std::string>{"Inhalt1", "Beenden1"}));
+}
+
+// At design time a command dragged from the form onto the third entry of its category list goes
+// into that category, right behind the category's last item in the manager's list of items. Over
+// the list the entry under the cursor is selected (the move cursor); off the list the command's
+// own category shows again. A drop below the entries changes nothing.
+TEST_F(BarCustomizingTest, AtDesignTimeACommandDroppedOnACategoryEntryMovesIntoThatCategory) {
+  M().Designing = true;
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  TzbBarItem* neu = D().Item("Neu1");
+  ASSERT_EQ(neu->Category(), 1);
+  std::vector<TzbBarItem*> komponenten;
+  M().GetItemsByCategory(2, komponenten);
+  ASSERT_FALSE(komponenten.empty());
+  TzbBarItem* last = komponenten.back();
+  // "Neu" stands in front of the category's items, and an item of another category behind them.
+  ASSERT_LT(M().IndexOfItem(neu), M().IndexOfItem(last));
+  ASSERT_NE(M().GetItem(M().IndexOfItem(last) + 1), nullptr);
+  ASSERT_NE(M().GetItem(M().IndexOfItem(last) + 1)->Category(), 2);
+  QListWidget* categories = form->Categories;
+  ASSERT_EQ(categories->item(2)->data(Qt::UserRole).toInt(), 2);
+  const QPoint third = categories->viewport()->mapToGlobal(categories->visualItemRect(categories->item(2)).center());
+  DragCommand("Neu1", third, [&] {
+    TzbBarDragAndDrop* drag = TzbBarDragAndDrop::Current();
+    EXPECT_EQ(drag->Cursor(), crzbBarDrag);
+    EXPECT_EQ(categories->currentRow(), 2);
+    D().Move(OffTheBars());
+    EXPECT_EQ(categories->currentRow(), 1);
+    D().Move(third);
+    EXPECT_EQ(categories->currentRow(), 2);
+  });
+  EXPECT_EQ(TzbBarDragAndDrop::Current(), nullptr);
+  EXPECT_EQ(neu->Category(), 2);
+  EXPECT_EQ(M().GetItem(M().IndexOfItem(neu) - 1), last);
+  EXPECT_EQ(form->Commands->ItemAt(form->Commands->currentRow()), neu);
+
+  // Below the entries: the no-drop cursor, the command's own category, and nothing changes.
+  const QRect lastEntry = categories->visualItemRect(categories->item(categories->count() - 1));
+  ASSERT_LT(lastEntry.bottom() + 4, categories->viewport()->height());
+  const QPoint below = categories->viewport()->mapToGlobal(QPoint(lastEntry.center().x(), lastEntry.bottom() + 3));
+  const int index = M().IndexOfItem(neu);
+  DragCommand("Neu1", below, [&] {
+    EXPECT_EQ(TzbBarDragAndDrop::Current()->Cursor(), crzbBarDragNoDrop);
+    EXPECT_EQ(categories->currentRow(), 2);
+  });
+  EXPECT_EQ(neu->Category(), 2);
+  EXPECT_EQ(M().IndexOfItem(neu), index);
 }
 
 TEST_F(BarCustomizingTest, ABarThatDoesNotAllowCustomizingTakesNoDrop) {

@@ -176,6 +176,41 @@ TEST_F(BarLayout, DamagedLayoutsFallBackToTheFormsOwn) {
   EXPECT_TRUE(ItemNames(demo.Toolbars[3]->ItemLinks()).empty());  // its only link named no item
 }
 
+// A toolbar that may only float keeps the top side as its docked style (its default, or the side
+// it was docked to before): that side comes back as stored, and the bar its hidden state and
+// floating place. A docked style that names no side at all is still a damaged value.
+TEST_F(BarLayout, AFloatOnlyToolbarGetsItsHiddenStateAndFloatingPlaceBack) {
+  BarDemoWindow demo(file);
+  TzbBar* vada = demo.Toolbars[2];
+  vada->FloatLeft = 300;
+  vada->FloatTop = 260;
+  vada->SetDockingStyle(dsNone);
+  vada->NotDocking = DockingSet(dsLeft) | DockingSet(dsTop) | DockingSet(dsRight) | DockingSet(dsBottom);
+  vada->SetVisible(false);
+  ASSERT_TRUE(demo.Manager->SaveToIniFile(file));
+  ASSERT_EQ(TzbBarIniFile(file).ReadString(kPrefix + "Bar3", "DockedDockingStyle", ""), "2");
+
+  vada->FloatLeft = 20;
+  vada->FloatTop = 30;
+  vada->SetVisible(true);
+  demo.Manager->LoadFromIniFile(file);
+  EXPECT_FALSE(vada->Visible());
+  EXPECT_EQ(vada->DockingStyle(), dsNone);
+  EXPECT_EQ(vada->DockedDockingStyle(), dsTop);
+  EXPECT_EQ(vada->FloatLeft, 300);
+  EXPECT_EQ(vada->FloatTop, 260);
+
+  {
+    TzbBarIniFile ini(file);
+    ini.WriteString(kPrefix + "Bar3", "DockedDockingStyle", "5");
+    ini.SaveToFile(file);
+  }
+  vada->FloatLeft = 20;
+  demo.Manager->LoadFromIniFile(file);
+  EXPECT_TRUE(vada->Visible());
+  EXPECT_EQ(vada->FloatLeft, 20);  // skipped after the damaged value
+}
+
 // The demo form built with "Beenden" of its "&Projekt" menu and the main menu's "&Hilfe" not among
 // the recently used links: after the user marked them as recently used, a reset of the main menu bar
 // and the reset of the usage data each give them back the form's own marking, and the personalized
