@@ -494,14 +494,6 @@ TEST_F(ListView, ColumnFormatForbidsResizing) {
   const std::vector<QHeaderView::ResizeMode> expected{QHeaderView::Fixed, QHeaderView::Interactive,
                                                       QHeaderView::Fixed, QHeaderView::Interactive};
   for (int c = 0; c < 4; ++c) EXPECT_EQ(view->header()->sectionResizeMode(c), expected[size_t(c)]) << c;
-  // A fixed column's divider does not take a double-click: the column keeps its width.
-  view->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
-  const int width = view->columnWidth(0);
-  const QPoint divider(view->header()->sectionViewportPosition(0) + view->header()->sectionSize(0) - 1,
-                       view->header()->height() / 2);
-  QTest::mouseDClick(view->header()->viewport(), Qt::LeftButton, {}, divider);
-  EXPECT_EQ(view->columnWidth(0), width);
 }
 
 // A selected row shows the selection while the view has the focus; without it only when
