@@ -392,8 +392,12 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   QTreeWidgetItem* last = nullptr;
   for (int i = 0; i < n; ++i) {
     TUniqueNames spare;
+    // A version 1.x project had one control module: the links of every converted one name control
+    // module 0, whatever address the converter stored in its file, and now name its own address.
+    // Only the imported control modules are renumbered so: the links to control module 0 of one
+    // already in the project (say at address 3) mean control module 0 and must stay.
     TSteuermodul* added = ImportSteuermodul(*GProjekt, std::move(imported[static_cast<size_t>(i)]), i,
-                                            GUniqueNames ? *GUniqueNames : spare);
+                                            GUniqueNames ? *GUniqueNames : spare, 0);
     AttachObservers(*added);  // deleting or renumbering its objects reaches every link at once
     auto copy = std::make_unique<TSteuermodul>();
     copy->CopyFrom(*added);

@@ -3,10 +3,11 @@
 // four, bus addresses 0 to 3) with name, notes and the DCF77 receiver flag; one control module
 // is written to a ".stm" file and read back from one.
 //
-// Export writes what the page shows: the control module with its modules, links and tools as the
-// project holds them, under the name, notes and receiver flag of the page. Import reads and
-// checks the whole file first; only a control module read without error replaces the selected
-// one, so a damaged file leaves the project as it was.
+// Export writes the project's control module at the selected one's address, as the project holds
+// it: edits on the page not yet applied are not part of it (a control module added on the page
+// and not yet applied, which the project does not hold, is written as the page shows it).
+// Import reads and checks the whole file first; only a control module read without error replaces
+// the selected one, so a damaged file leaves the project as it was.
 
 #include "frames/ObjectPage.h"
 #include "project/Steuermodul.h"

@@ -150,6 +150,7 @@ TFrmVerknwahl::TFrmVerknwahl(QWidget* parent) : TCenteredDialog(parent ? parent 
   LVBedingungen->setDragDropMode(QAbstractItemView::DropOnly);
   LVBedingungen->header()->setStretchLastSection(false);
   LVBedingungen->setContextMenuPolicy(Qt::CustomContextMenu);
+  LVBedingungen->HideSelection = false;  // the chosen condition stays marked while the user works elsewhere
   LVBedingungen->Loaded();
   SonstEdit->setContextMenuPolicy(Qt::CustomContextMenu);
 

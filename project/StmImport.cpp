@@ -184,8 +184,8 @@ void RefreshImportedLinkTexts(TSteuermodul& stm, const TZYNProjekt& projekt) {
 }
 
 TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermodul> stm, int address,
-                                TUniqueNames& names) {
-  const int old = stm->Adresse();
+                                TUniqueNames& names, std::optional<int> formerNumber) {
+  const int old = formerNumber.value_or(stm->Adresse());
   RenameImportedNames(*stm, names);
   stm->SetAdresse(address);
   TSteuermodul* added = projekt.Steuermodule.Add(std::move(stm));

@@ -2,6 +2,7 @@
 // Taking a control module read from a ".stm" file into the open project.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace zyn {
@@ -24,10 +25,12 @@ int RenameImportedNames(TSteuermodul& stm, TUniqueNames& names);
 void RefreshImportedLinkTexts(TSteuermodul& stm, const TZYNProjekt& projekt);
 
 // Adds the control module read from a file to the project at `address`: every name renewed
-// (above), its links that named its former
-// number renumbered to the new one (flags, clocks and channels alike), its tools checked and the
-// command texts of its links renewed where they stored none (RefreshImportedLinkTexts). The caller has made sure the address is free.
+// (above), its links that named its former number renumbered to the new one (flags, clocks and
+// channels alike), its tools checked and the command texts of its links renewed where they stored
+// none (RefreshImportedLinkTexts). The former number is the address stored in the file, or
+// `formerNumber` when given (a converted version 1.x project's control modules name control
+// module 0 whatever address their file stores). The caller has made sure the address is free.
 TSteuermodul* ImportSteuermodul(TZYNProjekt& projekt, std::unique_ptr<TSteuermodul> stm, int address,
-                                TUniqueNames& names);
+                                TUniqueNames& names, std::optional<int> formerNumber = std::nullopt);
 
 }  // namespace zyn

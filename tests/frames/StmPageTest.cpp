@@ -13,6 +13,7 @@
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
+#include "project/StmImport.h"
 #include "tests/compiler/CompilerFixture.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZYNDipswitch.h"
@@ -584,6 +585,49 @@ TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
   EXPECT_EQ(GProjekt->Steuermodule.FindByAddress(1)->Module.Count(), 2);
   auto saved = SaveAndReload();
   EXPECT_EQ(saved->Steuermodule.Count(), 2);
+}
+
+// The converter hands out a version 1.x project's control modules as STM.0, STM.1, ..., each
+// file storing its new address while the links still name control module 0, the only one a
+// version 1.x project had. Each imported control module's links then name its own address; a
+// control module already in the project keeps its links to control module 0 (the import brings
+// a new one).
+TEST_F(ProjectImportTest, ConvertedControlModulesLinksNameTheirOwnAddress) {
+  const std::string first = PageTestHome() + "part0.stm";
+  // The project holds control module 1, which the import replaces, and one at address 3 whose
+  // links name control module 0.
+  GProjekt->Steuermodule.Remove(GProjekt->Steuermodule.FindByAddress(0));
+  std::unique_ptr<TSteuermodul> present = ReadControlModuleFile(first);
+  RenameImportedNames(*present, *GUniqueNames);
+  present->SetAdresse(3);
+  const TSteuermodul* kept = GProjekt->Steuermodule.Add(std::move(present));
+  const std::vector<std::string> keptLinks = LinkTexts(*GProjekt->Steuermodule.FindByAddress(3));
+  // The second converted file: control module 0's objects and links, stored at address 1.
+  std::unique_ptr<TSteuermodul> second = ReadControlModuleFile(first);
+  second->SetAdresse(1);
+  const std::vector<uint8_t> bytes = ControlModuleBytes(*second);
+  WriteFileAtomic(PageTestHome() + "part1.stm", bytes.data(), bytes.size());
+  form->FM->SetCurrentFrame(QString());
+  page = ShowPage<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  page->ConverterLibrary = ZYN_FAKE_CONVERTER;
+  const QList<QTreeWidgetItem*> replaced = page->MTV->findItems(QStringLiteral("STM.01"), Qt::MatchStartsWith);
+  ASSERT_EQ(replaced.size(), 1);
+  page->MTV->setCurrentItem(replaced[0]);
+  answers = {IDYES};
+  ASSERT_TRUE(page->ImportProject(Project("alt.prj", 2)));
+  ASSERT_EQ(GProjekt->Steuermodule.Count(), 3);
+  ASSERT_EQ(keptLinks.size(), 2u);
+  for (int address : {0, 1}) {
+    SCOPED_TRACE(address);
+    std::vector<std::string> expected = keptLinks;
+    for (std::string& t : expected)
+      for (size_t at = 0; (at = t.find("STM.00", at)) != std::string::npos; at += 6)
+        t.replace(at, 6, "STM.0" + std::to_string(address));
+    EXPECT_EQ(LinkTexts(*GProjekt->Steuermodule.FindByAddress(address)), expected);
+  }
+  EXPECT_EQ(GProjekt->Steuermodule.FindByAddress(3), kept);
+  EXPECT_EQ(LinkTexts(*GProjekt->Steuermodule.FindByAddress(3)), keptLinks);
 }
 
 }  // namespace

@@ -125,6 +125,9 @@ TEnhItemDelegate::TEnhItemDelegate(TCustomEnhListView* view) : QStyledItemDelega
 
 void TEnhItemDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
+  // A view without the focus shows no selection while HideSelection is on, as its owner-drawn
+  // rows do (DefaultDrawItem).
+  if (fView->HideSelection && !fView->hasFocus()) option->state &= ~QStyle::State_Selected;
   if (index.column() != 0 || option->icon.isNull()) return;
   const QVariant overlay = index.data(kOverlayRole);
   if (!overlay.isValid()) return;
@@ -218,7 +221,7 @@ void TCustomEnhListView::AddColumn(const QString& caption, int width, TTextAlign
   setColumnWidth(column, width);
   fAlignments.resize(size_t(column + 1), TTextAlignment::taLeftJustify);
   fAlignments[size_t(column)] = alignment;
-  if (fNoColumnResize) header()->setSectionResizeMode(column, QHeaderView::Fixed);
+  header()->setSectionResizeMode(column, ColumnResizable(column) ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
 TTextAlignment TCustomEnhListView::ColumnAlignment(int column) const {
@@ -559,7 +562,7 @@ void TCustomEnhListView::DrawCellText(TCanvas& canvas, int index, int column, TR
 void TCustomEnhListView::SetNoColumnResize(bool block) {
   fNoColumnResize = block;
   for (int c = 0; c < columnCount(); ++c)
-    header()->setSectionResizeMode(c, block ? QHeaderView::Fixed : QHeaderView::Interactive);
+    header()->setSectionResizeMode(c, ColumnResizable(c) ? QHeaderView::Interactive : QHeaderView::Fixed);
 }
 
 void TCustomEnhListView::ApplySortIndicator() {
@@ -826,6 +829,16 @@ bool TCustomEnhListView::LoadSettings() {
     if (v >= 0 && v <= 3) fViewStyle = static_cast<TViewStyle>(v);
   }
   return found;
+}
+
+void TCustomEnhListView::focusInEvent(QFocusEvent* event) {
+  QTreeWidget::focusInEvent(event);
+  viewport()->update();
+}
+
+void TCustomEnhListView::focusOutEvent(QFocusEvent* event) {
+  QTreeWidget::focusOutEvent(event);
+  viewport()->update();
 }
 
 void TCustomEnhListView::showEvent(QShowEvent* event) {

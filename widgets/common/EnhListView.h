@@ -126,11 +126,14 @@ class TCustomEnhListView : public QTreeWidget {
   void SetColumnSearch(bool search) { fColumnSearch = search; }
   bool NoColumnResize() const { return fNoColumnResize; }
   void SetNoColumnResize(bool block);
+  // Whether the column's divider may be dragged (and double-clicked); adding a column and
+  // switching NoColumnResize set each column's header mode from it.
+  virtual bool ColumnResizable(int column) const { return !fNoColumnResize; }
   virtual QString Version() const { return QStringLiteral("TzsEnhListView v3.72"); }
   TViewStyle ViewStyle() const { return fViewStyle; }
   void SetViewStyle(TViewStyle style) { fViewStyle = style; }
   QLocale Locale;  // the locale of the smart comparison
-  // Owner-drawn rows show the selection only while focused unless this is off.
+  // The rows show the selection only while the view has the focus unless this is off.
   bool HideSelection = true;
 
   int CurrentSortColumn() const { return fSortColumn; }
@@ -229,6 +232,9 @@ class TCustomEnhListView : public QTreeWidget {
   bool WindowCreated() const { return fWindowCreated; }
   // The first showing creates the window: sorting no longer waits.
   void showEvent(QShowEvent* event) override;
+  // The rows are drawn anew when the focus comes or goes: selection and focus rectangle follow it.
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   // The arrow pictures follow the font and the system colours.
   void changeEvent(QEvent* event) override;
   // The end of a caption edit: a cancelled edit is reported, a finished one sorts again.

@@ -104,8 +104,9 @@ class TCustomExtListView : public TCustomEnhListView {
   void SetColumnImageIndex(int column, int imageIndex);
   void SetColumnImageAlignment(int column, TColumnImageAlign alignment);
   void ApplyColumnFormats();
-  // Whether the column's divider may be dragged.
-  bool ColumnResizable(int column) const;
+  // Whether the column's divider may be dragged: not while NoColumnResize is on, nor where the
+  // column's format forbids it.
+  bool ColumnResizable(int column) const override;
 
   std::vector<int> ColumnOrder() const;
   void SetColumnOrder(const std::vector<int>& order);

@@ -725,7 +725,9 @@ void TFoldPanel::leaveEvent(QEvent*) {
 
 void TFoldPanel::AdoptChild(QWidget* child) {
   if (!child || child == fClient || child->parentWidget() != this || child->isWindow()) return;
-  const QPoint pos = child->pos() - fClient->pos();
+  // The control keeps its own coordinates, now on the inner panel: one placed at (0,0) sits at the
+  // inner panel's top left, below the fold bar, not under it.
+  const QPoint pos = child->pos();
   const bool explicitlyHidden = child->isHidden() && child->testAttribute(Qt::WA_WState_ExplicitShowHide);
   child->setParent(fClient);
   child->move(pos);
@@ -736,7 +738,10 @@ void TFoldPanel::childEvent(QChildEvent* event) {
   QWidget::childEvent(event);
   if (!fClient || !event->child()->isWidgetType()) return;
   if (event->type() == QEvent::ChildAdded) {
-    // a widget placed on the panel goes onto the inner panel once it is fully built
+    // ChildAdded comes from inside the control's constructor (only its QObject part is built, and
+    // its own setParent is still running): it cannot be moved then. It moves at the earliest
+    // moment after: its polish (showing it polishes it at once), or the next pass of the event
+    // loop for a control that is never shown before.
     QPointer<QWidget> child = static_cast<QWidget*>(event->child());
     QTimer::singleShot(0, this, [this, child] { AdoptChild(child); });
   } else if (event->type() == QEvent::ChildPolished) {

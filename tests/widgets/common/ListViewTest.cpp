@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -483,6 +484,65 @@ TEST_F(ListView, ColumnFormatForbidsResizing) {
   EXPECT_EQ(view->header()->sectionResizeMode(1), QHeaderView::Interactive);
   view->SetNoColumnResize(true);
   EXPECT_EQ(view->header()->sectionResizeMode(1), QHeaderView::Fixed);
+  // Switching the block off again and adding a column keep what the formats say; a format given
+  // before its column exists holds once the column is added.
+  view->SetColumnsFormat({TzsExtListColumn{-1, ciaRightOfText, false}, TzsExtListColumn{},
+                          TzsExtListColumn{-1, ciaRightOfText, false}});
+  view->SetNoColumnResize(false);
+  view->AddColumn("Notiz", 60);
+  view->AddColumn("Frei", 60);
+  const std::vector<QHeaderView::ResizeMode> expected{QHeaderView::Fixed, QHeaderView::Interactive,
+                                                      QHeaderView::Fixed, QHeaderView::Interactive};
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(view->header()->sectionResizeMode(c), expected[size_t(c)]) << c;
+}
+
+// A selected row shows the selection while the view has the focus; without it only when
+// HideSelection is off.
+TEST(ListViewSelection, HiddenWithoutTheFocusUnlessHideSelectionIsOff) {
+  test::EnsureApp();
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* view = new TzsExtListView;
+  auto* edit = new QLineEdit;
+  layout->addWidget(view);
+  layout->addWidget(edit);
+  view->AddColumn("Adresse", 80);
+  view->AddColumn("Bezeichnung", 180);
+  view->SetExtendedStyles(Lvx(lvxFullRowSelect));
+  view->setRootIsDecorated(false);
+  for (const char* a : {"1", "2"}) view->AddItem(a, {QString("Kanal ") + a});
+  QPalette palette = view->palette();
+  palette.setColor(QPalette::Highlight, Qt::red);  // every colour group
+  view->setPalette(palette);
+  window.resize(300, 200);
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  view->setCurrentItem(view->Item(0));
+  ASSERT_TRUE(view->Item(0)->isSelected());
+  const auto marked = [&] {
+    const QImage shown = view->viewport()->grab().toImage();
+    const QRect row = view->visualItemRect(view->Item(0));
+    int red = 0;
+    for (int x = row.left(); x <= row.right(); ++x) {
+      const QColor c = shown.pixelColor(x, row.center().y());  // the style may shade the highlight a little
+      if (c.red() > 200 && c.green() < 60 && c.blue() < 60) ++red;
+    }
+    return red > row.width() / 2;
+  };
+  struct Case {
+    bool hideSelection;
+    bool focused;
+    bool shown;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, false, true}, {false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "HideSelection " << c.hideSelection << ", focused " << c.focused);
+    view->HideSelection = c.hideSelection;
+    QWidget* focus = c.focused ? static_cast<QWidget*>(view) : edit;
+    focus->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return focus->hasFocus(); }, 5000));
+    EXPECT_EQ(marked(), c.shown);
+  }
 }
 
 TEST_F(ListView, SettingsRoundTrip) {

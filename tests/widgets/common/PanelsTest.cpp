@@ -307,12 +307,25 @@ TEST(FoldPanel, TheHoverCheckShowsTheNormalGlyphOnceThePointerLeft) {
   EXPECT_TRUE(QTest::qWaitFor([&] { return !w.fold->GlyphHighlighted(); }, 5000));
 }
 
+// A control placed on the fold panel moves onto the inner panel with its own coordinates, below
+// the fold bar: at once when it is shown, at the next pass of the event loop otherwise.
 TEST(FoldPanel, DroppedControlEndsUpOnTheInnerPanel) {
   SideBarWindow w;
+  ASSERT_GT(w.fold->Client()->y(), 0);  // the fold bar is above the inner panel
   auto* label = new QLabel("Seitenleiste", w.fold);
-  QApplication::processEvents();
+  label->move(0, 0);
+  label->show();
   EXPECT_EQ(label->parentWidget(), w.fold->Client());
+  EXPECT_EQ(label->pos(), QPoint(0, 0));
   EXPECT_TRUE(label->isVisible());
+  EXPECT_EQ(label->mapTo(w.fold, QPoint(0, 0)), w.fold->Client()->pos());
+
+  auto* later = new QLabel("Unten", w.fold);
+  later->move(4, 30);
+  QApplication::processEvents();
+  EXPECT_EQ(later->parentWidget(), w.fold->Client());
+  EXPECT_EQ(later->pos(), QPoint(4, 30));
+  EXPECT_TRUE(later->isVisible());
 }
 
 // The fold panel's background picture, its holder and its client bevels are the inner panel's.
