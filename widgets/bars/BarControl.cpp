@@ -68,6 +68,23 @@ bool IsBeingEdited(const TzbBarItemControl* control) {
   return edit && edit->Focused();
 }
 
+// A press or double click on an edit control being edited, outside its text area (on its caption
+// or margin), goes to its edit window at the nearest point of the text area: the caret moves there
+// (a double click takes the word there). A combo's open list keeps the press for itself.
+bool PassToEditWindow(TzbBarItemControl* control, const TPoint& p, QEvent::Type type) {
+  auto* edit = dynamic_cast<TzbBarEditControl*>(control);
+  if (!edit || !edit->Focused() || !edit->Editor() || !edit->Editor()->isVisible()) return false;
+  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(edit); combo && combo->DroppedDown())
+    return false;
+  const TRect r = edit->GetEditRect();
+  if (r.Right <= r.Left || r.Bottom <= r.Top || PtInRect(r, p)) return false;
+  QWidget* editor = edit->Editor();
+  const QPoint at(std::clamp(p.X - r.Left, 0, editor->width() - 1), std::clamp(p.Y - r.Top, 0, editor->height() - 1));
+  QMouseEvent e(type, QPointF(at), QPointF(editor->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor, &e);
+  return true;
+}
+
 }  // namespace
 
 TPoint BarCursorPos() { return LastCursor(); }
@@ -888,6 +905,7 @@ void TCustomzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   } else if (IsBarControlAlive(this) && c == fSelected) {
     c->Pressed = false;
   }
+  if (IsBarControlAlive(this) && c == fSelected) PassToEditWindow(c, p, QEvent::MouseButtonPress);
 }
 
 void TCustomzbBarControl::MouseMove(const TPoint& p) {
@@ -957,6 +975,7 @@ void TCustomzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
 void TCustomzbBarControl::DoubleClick(const TPoint& p) {
   if (fManager->Customizing() && CustomizingMouseDown(*this, p, false)) return;
   TzbBarItemControl* c = ControlAt(p);
+  if (c && c->Enabled() && PassToEditWindow(c, p, QEvent::MouseButtonDblClick)) return;
   if (c && c->WantsDoubleClick()) {
     c->DblClick();
     return;
@@ -1177,3 +1196,4 @@ void TCustomzbBarControl::PaintItem(TzbBarItemControl& control) {
 }
 
 }  // namespace zyn
+

@@ -609,7 +609,9 @@ void TzbBarCustomizingForm::CategoryChanged() {
 
 void TzbBarCustomizingForm::CommandChanged() {
   if (fUpdating) return;
+  // The selection goes from the bars to the list: neither a framed link nor a selected control stays.
   SetCustomizingSelectedLink(nullptr);
+  if (fManager->SelectedItem()) fManager->SetSelectedItem(nullptr);
   TzbBarItem* item = Commands->ItemAt(Commands->currentRow());
   Description->setText(item ? ToQString(item->Description()) : QString());
 }

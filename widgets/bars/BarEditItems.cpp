@@ -358,23 +358,34 @@ QWidget* TzbBarCustomCombo::GetDropDownWindow() {
   return fList.get();
 }
 
+void TzbBarCustomCombo::SortItems() {
+  std::stable_sort(fItems.begin(), fItems.end(),
+                   [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
+}
+
+int TzbBarCustomCombo::IndexOfText() const {
+  const auto it = std::find(fItems.begin(), fItems.end(), fText);
+  return it == fItems.end() ? -1 : static_cast<int>(it - fItems.begin());
+}
+
 void TzbBarCustomCombo::SetSorted(bool value) {
   if (value == fSorted) return;
   fSorted = value;
-  if (fSorted)
-    std::stable_sort(fItems.begin(), fItems.end(),
-                     [](const std::string& a, const std::string& b) { return CompareText(a, b) < 0; });
-  fItemIndex = -1;
-  for (size_t i = 0; i < fItems.size() && fItemIndex < 0; ++i)
-    if (fItems[i] == fText) fItemIndex = static_cast<int>(i);
-  UpdateControls();
+  if (fSorted) SortItems();
+  // The text's entry becomes the index through its setter: the controls repaint and OnChange tells
+  // of the moved entry.
+  const int index = IndexOfText();
+  if (index != fItemIndex)
+    SetItemIndex(index);
+  else
+    UpdateControls();
 }
 
 void TzbBarCustomCombo::SetItems(const std::vector<std::string>& items) {
   fItems = items;
   if (fSorted) {
-    fSorted = false;
-    SetSorted(true);
+    SortItems();
+    fItemIndex = IndexOfText();
   }
   ItemsChanged();
 }

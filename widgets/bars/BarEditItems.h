@@ -216,6 +216,9 @@ class TzbBarCustomCombo : public TCustomzbBarCombo {
 
  private:
   void ItemsChanged();
+  void SortItems();
+  // The first entry equal to Text, -1 for none.
+  int IndexOfText() const;
   std::vector<std::string> fItems;
   int fItemIndex = -1;
   bool fSorted = false;

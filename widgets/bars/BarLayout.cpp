@@ -589,10 +589,12 @@ void TzbBarManager::LoadFromRegistry(const std::string& key) {
 
 namespace {
 
-// The ini text of the stream from its current position; false when there is none.
-bool LoadIniFromStream(std::iostream& stream, TzbBarIniFile& ini) {
+// The ini text of the stream from its current position (its length in read); false when there is
+// none.
+bool LoadIniFromStream(std::iostream& stream, TzbBarIniFile& ini, size_t* read = nullptr) {
   const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   stream.clear();
+  if (read) *read = text.size();
   if (text.empty()) return false;
   ini.SetText(text);
   return true;
@@ -603,9 +605,10 @@ bool LoadIniFromStream(std::iostream& stream, TzbBarIniFile& ini) {
 bool TzbBarManager::SaveToIniFile(const std::string& fileName) {
   if (fileName.empty() && !IniStream) return false;
   TSectionStore store(IniPrefix(*this));
+  size_t oldLength = 0;
   if (IniStream) {
     const auto start = IniStream->tellg();
-    LoadIniFromStream(*IniStream, store.Ini());
+    LoadIniFromStream(*IniStream, store.Ini(), &oldLength);
     IniStream->seekg(start);
     IniStream->seekp(start);
   } else {
@@ -614,7 +617,13 @@ bool TzbBarManager::SaveToIniFile(const std::string& fileName) {
   WriteBarLayout(*this, store);
   try {
     if (IniStream) {
-      *IniStream << store.Ini().Text();
+      // The new text replaces the one read at the stream's current position. A stream cannot be
+      // shortened: where the new text is shorter, the rest of the old one is overwritten with empty
+      // lines, else its left-over tail would be read back as part of the layout and override the
+      // values just written.
+      const std::string text = store.Ini().Text();
+      *IniStream << text;
+      if (text.size() < oldLength) *IniStream << std::string(oldLength - text.size(), '\n');
       return static_cast<bool>(*IniStream);
     }
     store.Ini().SaveToFile(fileName);

@@ -194,7 +194,10 @@ void TzbBarItemControlOffice11Painter::FillBarFrameGap(const TzbBarWindow& w, TC
     return;
   }
   // The joint takes the colour of the item's gradient at the end it lies at: the gradient runs
-  // across the bar, from the third toolbar colour to the fourth.
+  // across the bar, from the third toolbar colour (top, left) to the fourth (bottom, right). So a gap
+  // below the item's centre line takes the fourth colour. The third colour there would go against
+  // that rule (the colour of the end it lies at) and show a seam between the open item's bottom and
+  // the menu under it.
   const bool farEnd = c->Parent().IsVertical() ? r.Left >= (ownerRect.Left + ownerRect.Right) / 2
                                                : r.Top >= (ownerRect.Top + ownerRect.Bottom) / 2;
   FillRectWithColor(dc, r, farEnd ? C().Office11ToolbarColor4 : C().Office11ToolbarColor3);
@@ -897,7 +900,9 @@ void TzbBarItemControlOffice11Painter::DrawMenuButton(const TzbBarItemControl& c
   const int columnWidth = std::max(1, std::min(inner.Height(), w.ItemHeight()));
   const TRect cell = Rect(inner.Left, inner.Top, std::min(inner.Right, inner.Left + columnWidth), inner.Bottom);
   // Unselected, the ring shows the menu's background: the image column's gradient beside the
-  // cell, the menu colour under the text.
+  // cell, the menu colour under the text. A ring in the plain current brush all round would cut a
+  // pixel line of the menu colour across the image column at the top and bottom of every item:
+  // the column would show stripes instead of running through.
   if (selected)
     FrameSelectedRect(dc, r);
   else
@@ -915,7 +920,9 @@ void TzbBarItemControlOffice11Painter::DrawMenuButton(const TzbBarItemControl& c
 
 void TzbBarItemControlOffice11Painter::DrawMenuSeparator(const TzbBarWindow& w, TzbBarItemControl& c, int,
                                                          const TRect& r, TCanvas& dc) const {
-  // The image column runs on through the separator band; the line starts beside it.
+  // The image column runs on through the separator band; the line starts beside it. The band takes
+  // the menu's background (the column's gradient at the left), not the plain current brush, which
+  // would break the column at every separator into stripes.
   const int h = GetMenuSeparatorHeight();
   const TRect band = Rect(r.Left, r.Top - h, r.Right, r.Top);
   c.SeparatorRect = band;

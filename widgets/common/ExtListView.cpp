@@ -243,8 +243,9 @@ void TCustomExtListView::SetVirtualMode(bool on) {
   fFilling = true;
   clear();
   fFilling = false;
-  fVirtualCount = 0;
   fVirtualStates.clear();
+  // An item count set before keeps: the virtual list starts with that many rows.
+  if (fVirtualMode && fVirtualCount > 0) ResizeVirtualItems();
 }
 
 TLVVMItemInfo TCustomExtListView::ItemInfo(int item, int subItem, TLVVMMaskItems mask) const {

@@ -121,6 +121,7 @@ QImage DefaultFoldGlyph(const QString& name) {
 TFoldPanelClient::TFoldPanelClient(TFoldPanel* owner) : TPaneles(owner), fOwner(owner) {
   SetBevelOuter(TBevelCut::bvNone);
   SetBevelInner(TBevelCut::bvNone);
+  setMouseTracking(true);  // the fold panel's OnMouseMove sees moves without a button too
 }
 
 void TFoldPanelClient::PassOn(QMouseEvent* event, int kind) {

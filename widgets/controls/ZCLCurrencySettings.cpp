@@ -106,6 +106,15 @@ QString TZCLCurrencySettings::Format(std::int64_t amount, bool negativeFlag) con
   return out;
 }
 
+int TZCLCurrencySettings::NumberPosition(bool negative) const {
+  QString before = negative ? fNegative : fPositive;
+  const qsizetype at = before.indexOf(QStringLiteral("1,1"));
+  if (at < 0) return 0;
+  before.truncate(at);
+  before.replace(QString::fromUtf8("¤"), fSymbol);
+  return static_cast<int>(before.size());
+}
+
 std::int64_t TZCLCurrencySettings::Read(const QString& source, bool* ok) const {
   QString text = source;
   if (!fSymbol.isEmpty()) text.remove(fSymbol);

@@ -49,6 +49,8 @@ class TZCLCurrencySettings : public TZCLObject {
 
   // The text of an amount in ten-thousandths (negative: the negative template).
   QString Format(std::int64_t amount, bool negativeFlag = false) const;
+  // Where the number starts (0-based) in the text of a positive or a negative amount.
+  int NumberPosition(bool negative) const;
   // The amount in ten-thousandths of a text; an odd count of "-" makes it negative.
   std::int64_t Read(const QString& text, bool* ok = nullptr) const;
   void Assign(const TZCLCurrencySettings& other);

@@ -14,6 +14,9 @@ namespace {
 const char* const kMagics[] = {"ZCLIML30", "ZCLBML30", "ZCLWVL30", "ZCLSLL30", "ZCLGLL50", "ZCLRTL50"};
 const char* const kExtensions[] = {"iml", "bmp", "wav", "txt", "*", "rtf"};
 
+// The message of a file that cannot be opened or holds a list of another kind names the file in its
+// place in the text. The file name put behind the unformatted text ("...: name") would leave the
+// text's placeholder standing literally, as "Datei %s kann nicht geöffnet werden: name".
 std::string CannotOpen(const QString& fileName) {
   return FromQString(QStringLiteral("Datei %1 kann nicht geöffnet werden").arg(fileName));
 }

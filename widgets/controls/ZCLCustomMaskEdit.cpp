@@ -900,7 +900,9 @@ void TZCLCustomMaskEdit::TypeCurrencyChar(QChar ch) {
       FTyping = true;
       ReplaceSelection(text);
       FTyping = false;
-      SetCaretPos(std::min(keep, static_cast<int>(FText.size()) + 1));
+      // The caret stays right of the symbol and sign that the new template puts before the number.
+      const int first = FCurrencySettings.NumberPosition(amount > 0) + 1;
+      SetCaretPos(std::max(std::min(keep, static_cast<int>(FText.size()) + 1), first));
     }
     return;
   }
@@ -1031,7 +1033,9 @@ void TZCLCustomMaskEdit::AfterChange() {
     return n;
   };
   const int right = digitsFrom(FText, FCaretPos);
-  int caret = 1;
+  // The caret keeps its digits on the right but never goes left of where the template puts the
+  // number (a deleted space behind the symbol comes back in front of the caret).
+  int caret = FCurrencySettings.NumberPosition(amount < 0) + 1;
   while (caret <= text.size() && digitsFrom(text, caret) > right) ++caret;
   FReformatting = true;
   FText = text;

@@ -31,6 +31,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -405,6 +406,25 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   M().SetCustomizing(false);
   D().ClickControl(*D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1"));
   EXPECT_EQ(D().Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
+}
+
+// A command chosen in the form's list takes the selection from the bars: no link stays framed and
+// the manager keeps no selected control.
+TEST_F(BarCustomizingTest, ChoosingACommandClearsTheSelectionOnTheBars) {
+  TzbCommandsListBox* list = ShowCommand("Neu1");
+  ASSERT_NE(list, nullptr);
+  ASSERT_GE(list->count(), 2);
+  TzbBarItemControl* neu = D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1");
+  ASSERT_NE(neu, nullptr);
+  D().ClickControl(*neu);
+  ASSERT_EQ(M().SelectedItem(), neu);
+  ASSERT_EQ(CustomizingSelectedLink(), &neu->Link());
+  const int other = (std::max(list->currentRow(), 0) + 1) % list->count();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(other)).center());
+  QApplication::processEvents();
+  ASSERT_EQ(list->currentRow(), other);
+  EXPECT_EQ(CustomizingSelectedLink(), nullptr);
+  EXPECT_EQ(M().SelectedItem(), nullptr);
 }
 
 // The drag rectangle is the system drag size centred on the press: a move to its edge on any side

@@ -296,6 +296,31 @@ TEST_F(BarDocking, TheCloseButtonOfTheFloatingCaptionHidesTheBarOnlyWhenReleased
   EXPECT_EQ(closed, std::vector<std::string>{"Hilfe hidden"});
 }
 
+// The close button of a floating caption lights up under the mouse, but not while a menu is open.
+TEST_F(BarDocking, TheCloseButtonStaysColdWhileTheMainMenuIsOpen) {
+  Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Form.isActiveWindow(); }));
+  DoubleClick(GripOf(Hilfe()));
+  TzbBarControl* window = WindowOf(Hilfe());
+  ASSERT_TRUE(window && window->IsFloating());
+  ASSERT_TRUE(Manager->PainterClass().TracksCloseButton());
+  const TRect w = window->WindowRect();
+  const TRect c = window->CloseButtonRect();
+  const QPoint close(w.Left + c.Left + c.Width() / 2, w.Top + c.Top + c.Height() / 2);
+  const QPoint inside(w.Left + w.Width() / 2, w.Bottom - 4);
+  Move(inside);
+  Move(close);
+  EXPECT_EQ(window->CaptionButtonState(), 1);
+  Move(inside);
+  EXPECT_EQ(window->CaptionButtonState(), 0);
+  ClickControl(*MenuBarEntry("Datei1"));
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  Move(close);
+  EXPECT_EQ(window->CaptionButtonState(), 0);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+}
+
 // A floating main menu bar cannot be closed: its caption shows no close button, and a press where
 // one would be closes nothing.
 TEST_F(BarDocking, AFloatingMainMenuBarShowsNoCloseButtonAndAPressThereClosesNothing) {

@@ -96,12 +96,18 @@ TEST_F(BarEditItems, PropertiesClampTheirValues) {
   EXPECT_EQ(combo->FindEntry("sy"), 3);
   EXPECT_EQ(combo->FindEntry("Dx"), 2);  // the longest shared prefix
   EXPECT_EQ(combo->FindEntry("x"), -1);
-  // Sorting keeps the text and finds its first entry, as setting the text does.
+  // Sorting keeps the text and finds its first entry, as setting the text does; a moved entry
+  // is told through OnChange, an index that stays is not.
   combo->SetItems({"Liste", "Baum", "Details", "Baum"});
   combo->SetText("Baum");
+  events.clear();
   combo->SetSorted(true);
   EXPECT_EQ(combo->ItemIndex(), 0);
   EXPECT_EQ(combo->Text(), "Baum");
+  EXPECT_EQ(events, std::vector<std::string>{"Change:Ansicht"});
+  combo->SetSorted(false);
+  EXPECT_EQ(combo->ItemIndex(), 0);
+  EXPECT_EQ(events.size(), 1u);
 }
 
 TEST_F(BarEditItems, TypingThenEnterStoresTheTextAndEscLeavesIt) {
@@ -241,6 +247,33 @@ TEST_F(BarEditItems, AControlThatGoesWhileEditingEndsTheEditing) {
   EXPECT_TRUE(after == (before ? before : demo.Manager->Form()) || after == nullptr)
       << (after ? after->metaObject()->className() : "");
   EXPECT_FALSE(after && after->property("zbInPlaceEdit").toBool());
+}
+
+// A press on the caption of an edit starts the editing with the caret at the near end of the text,
+// and a double click there takes the word there, as in the edit window itself.
+TEST_F(BarEditItems, APressOnTheCaptionGoesToTheEditWindowAtTheNearestPoint) {
+  edit->SetShowCaption(true);
+  edit->SetCaption("Suche");
+  edit->SetText("Halle Schule");
+  QApplication::processEvents();
+  TzbBarEditControl* c = Control("Suche");
+  ASSERT_NE(c, nullptr);
+  ASSERT_GT(c->CaptionWidth(), 0);
+  const TRect item = c->Link().ItemRect;
+  ASSERT_GT(c->EditRect().Left, item.Left + c->CaptionWidth() / 2);
+  const TPoint p = demo.WindowOf(bar)->ClientToScreen(Point(item.Left + c->CaptionWidth() / 2, (item.Top + item.Bottom) / 2));
+  demo.Click(QPoint(p.X, p.Y));
+  QApplication::processEvents();
+  ASSERT_TRUE(c->Focused());
+  EXPECT_FALSE(c->Editor()->hasSelectedText());
+  EXPECT_EQ(c->Editor()->cursorPosition(), 0);
+  // The double click of the bar window (its second press came as the click above).
+  QWidget* window = demo.WindowOf(bar)->Widget();
+  QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(QPoint(p.X, p.Y)));
+  QApplication::processEvents();
+  ASSERT_TRUE(c->Focused());
+  EXPECT_EQ(c->Editor()->selectedText(), QStringLiteral("Halle"));
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);
 }
 
 // The edit window writes in the bar window's font (a bar's own font included); the caption is

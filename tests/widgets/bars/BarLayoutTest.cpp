@@ -415,6 +415,37 @@ TEST_F(BarLayoutModel, AnIniStreamStandsInForTheFile) {
   manager->IniStream = nullptr;
 }
 
+// A second, shorter layout saved into the same stream at the same place reads back as it was saved:
+// nothing of the longer first one is left behind it.
+TEST_F(BarLayoutModel, AShorterLayoutSavedOverALongerOneInTheStreamReadsBackAlone) {
+  std::stringstream stream;
+  manager->IniStream = &stream;
+  bar0()->SetCaption(std::string(300, 'x'));
+  for (const char* name : {"B", "A"}) sub->ItemLinks().Add()->SetItem(manager->GetItemByName(name));
+  ASSERT_TRUE(manager->SaveToIniFile(""));
+  bar0()->SetCaption("E");
+  while (sub->ItemLinks().Count() > 1) sub->ItemLinks().Delete(sub->ItemLinks().Items(1));
+  stream.seekg(0);
+  stream.seekp(0);
+  ASSERT_TRUE(manager->SaveToIniFile(""));
+  std::stringstream alone;
+  manager->IniStream = &alone;
+  ASSERT_TRUE(manager->SaveToIniFile(""));
+  TzbBarIniFile second, fresh;
+  second.SetText(stream.str());
+  fresh.SetText(alone.str());
+  EXPECT_EQ(second.Text(), fresh.Text());
+
+  manager->IniStream = &stream;
+  bar0()->SetCaption("Anders");
+  sub->ItemLinks().Add()->SetItem(manager->GetItemByName("C"));
+  stream.seekg(0);
+  manager->LoadFromIniFile("");
+  EXPECT_EQ(bar0()->Caption(), "E");
+  EXPECT_EQ(ItemNames(sub->ItemLinks()), (std::vector<std::string>{"A"}));
+  manager->IniStream = nullptr;
+}
+
 TEST_F(BarLayoutModel, ResetBringsTheBuiltLinksBackAndAsksFirst) {
   TzbBarItemLinks& links = bar0()->ItemLinks();
   links.Delete(links.Items(0));

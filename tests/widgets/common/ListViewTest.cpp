@@ -627,6 +627,18 @@ TEST_F(ListView, VirtualModeAsksForTheTexts) {
   EXPECT_EQ(view->InfoTip(0, 0), "");  // no caption tips in virtual mode
 }
 
+// A count set before the list turns virtual is kept: the list starts with that many rows.
+TEST_F(ListView, AnItemCountSetBeforeVirtualModeIsKept) {
+  view->OnVMGetItemInfo = [](QObject*, int item, int, TLVVMItemInfo& info) { info.Text = QString("Zeile %1").arg(item); };
+  const int rows = view->ItemCount();
+  view->SetVirtualItemCount(4);
+  EXPECT_EQ(view->ItemCount(), rows);  // not virtual yet: the count waits
+  view->SetVirtualMode(true);
+  ASSERT_EQ(view->ItemCount(), 4);
+  EXPECT_EQ(view->VirtualItemCount(), 4);
+  EXPECT_EQ(view->Item(3)->text(0), "Zeile 3");
+}
+
 TEST_F(ListView, VirtualItemGetsCaptionPictureDataAndSubItemsFromTheEvent) {
   view->AddColumn("Typ", 60);
   view->SetSmallImages({Solid(8, 8, Qt::red), Solid(8, 8, Qt::blue)});

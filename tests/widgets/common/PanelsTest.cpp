@@ -133,6 +133,12 @@ TEST(FoldPanel, InnerPanelMouseEventsArriveInFoldPanelCoordinates) {
   ASSERT_EQ(downs.size(), 1u);
   EXPECT_EQ(downs[0], QPoint(20, 30 + w.fold->Client()->y()));
   EXPECT_EQ(clicks, 1);
+  // a move without a button arrives too
+  std::vector<QPoint> moves;
+  w.fold->OnMouseMove = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, const QPoint& p) { moves.push_back(p); };
+  QTest::mouseMove(w.fold->Client(), QPoint(40, 50));
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves.back(), QPoint(40, 50 + w.fold->Client()->y()));
 }
 
 TEST(FoldPanel, InnerPanelKeysReachTheFoldPanelButNotThoseOfItsChildren) {

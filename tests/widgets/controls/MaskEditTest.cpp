@@ -412,6 +412,28 @@ TEST_F(MaskEditTest, CurrencyTypingFlagsTheSignAndMovesTheSeparator) {
   EXPECT_EQ(fErrors, 0);
 }
 
+// Symbol and sign stand in front of the number: the caret never ends up among them.
+TEST_F(MaskEditTest, CurrencyCaretStaysRightOfWhatTheTemplatePutsBeforeTheNumber) {
+  TZCLCurrencySettings& c = fEdit->CurrencySettings();
+  c.SetSystemDefaults(cmUser);
+  c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
+  c.SetSymbol(QStringLiteral("€"));
+  c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(2));  // "¤ 1,1"
+  c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(9));  // "-¤ 1,1"
+  fEdit->SetDataType(mdCurrency);
+  fEdit->WriteValue(5);
+  ASSERT_EQ(fEdit->Text(), QStringLiteral("€ 5,00"));
+  fEdit->SetCaretPos(3);  // before the "5"
+  Key(fEdit, Qt::Key_Backspace);  // the space behind the symbol comes back with the template
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("€ 5,00"));
+  EXPECT_EQ(fEdit->CaretPos(), 3);
+  fEdit->SetCaretPos(3);
+  Type(fEdit, QStringLiteral("-"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("-€ 5,00"));
+  EXPECT_EQ(fEdit->CaretPos(), 4);  // before the "5", not between the sign and the number
+  EXPECT_EQ(fErrors, 0);
+}
+
 TEST_F(MaskEditTest, FixedSeparatorSurvivesDeletesAndOverwrites) {
   fEdit->SetDataType(mdFixed);
   const QString sep = QString(fEdit->DecimalSeparator());
