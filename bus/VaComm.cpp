@@ -630,17 +630,13 @@ void TVaCustomComm::EventLoop(const std::atomic<bool>& alive) {
 void TVaCustomComm::HandleRxChar() {
   const int n = InQueueCount();
   if (n <= 0) return;
-  std::vector<std::pair<int, TVaDataHandler>> handlers;
-  {
-    std::lock_guard<std::mutex> guard(fHandlerLock);
-    handlers = fDataHandlers;
-  }
+  const std::vector<TRegisteredHandler> handlers = DataHandlers();
   if (!handlers.empty()) {
     std::vector<uint8_t> bytes(static_cast<size_t>(n));
     const size_t got = ReadBuf(bytes.data(), bytes.size());
     const std::shared_ptr<std::atomic<bool>> alive = fAlive;
-    for (const auto& [id, handler] : handlers) {
-      handler(bytes.data(), got);
+    for (const TRegisteredHandler& handler : handlers) {
+      handler.Data(bytes.data(), got);
       if (!*alive) return;  // the handler destroyed the port
     }
     if (OnRxBuf) {
@@ -675,6 +671,13 @@ void TVaCustomComm::HandleEvents(unsigned mask) {
       if (!*alive) return;  // the handler destroyed the port
     }
   }
+  // The registered data handlers are told the batch.
+  for (const TRegisteredHandler& handler : DataHandlers()) {
+    if (!handler.Events) continue;
+    const std::shared_ptr<std::atomic<bool>> alive = fAlive;
+    handler.Events(mask);
+    if (!*alive) return;  // the handler destroyed the port
+  }
   const std::pair<unsigned, std::function<void()>*> events[] = {
       {EV_RXFLAG, &OnRxFlag}, {EV_CTS, &OnCts},         {EV_DSR, &OnDsr},        {EV_RING, &OnRing},
       {EV_RLSD, &OnRlsd},     {EV_TXEMPTY, &OnTxEmpty}, {EV_BREAK, &OnBreak},    {EV_PERR, &OnPErr},
@@ -701,15 +704,20 @@ TVaCommStatus TVaCustomComm::GetStatus() {
   return status;
 }
 
-int TVaCustomComm::RegisterDataHandler(TVaDataHandler handler) {
+int TVaCustomComm::RegisterDataHandler(TVaDataHandler handler, TVaEventsHandler events) {
   std::lock_guard<std::mutex> guard(fHandlerLock);
-  fDataHandlers.emplace_back(fNextHandler, std::move(handler));
+  fDataHandlers.push_back({fNextHandler, std::move(handler), std::move(events)});
   return fNextHandler++;
 }
 
 void TVaCustomComm::UnregisterDataHandler(int id) {
   std::lock_guard<std::mutex> guard(fHandlerLock);
-  std::erase_if(fDataHandlers, [id](const auto& h) { return h.first == id; });
+  std::erase_if(fDataHandlers, [id](const TRegisteredHandler& h) { return h.Id == id; });
+}
+
+std::vector<TVaCustomComm::TRegisteredHandler> TVaCustomComm::DataHandlers() {
+  std::lock_guard<std::mutex> guard(fHandlerLock);
+  return fDataHandlers;
 }
 
 void TVaCustomComm::CloseHandle() {
@@ -742,8 +750,11 @@ size_t TVaCustomComm::WriteBuf(const uint8_t* data, size_t count) {
   // Through the write thread: wait for room up to the write time limit.
   std::unique_lock<std::mutex> lock(fQueueLock);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(fBuffers.WriteTimeout());
-  const size_t room = std::max<size_t>(fBuffers.WriteSize(), count);
-  if (!fQueueCond.wait_until(lock, deadline, [&] { return fQueue.size() + count <= room || fWriterStop; }))
+  // The buffer holds WriteSize bytes: a block larger than that never fits and fails at once (no
+  // wait could make room for it); nothing of it is queued.
+  const size_t room = fBuffers.WriteSize();
+  if (count > room ||
+      !fQueueCond.wait_until(lock, deadline, [&] { return fQueue.size() + count <= room || fWriterStop; }))
     throw EVaCommError("Output buffer is full. Please check comm status.");
   if (fWriterStop) return 0;
   fQueue.insert(fQueue.end(), data, data + count);

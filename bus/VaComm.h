@@ -402,7 +402,8 @@ class TVaCustomComm : public TVaComponent {
   // Writes all bytes within the time limit and returns the count, 0 when closed or when the
   // time limit passed. Raises "Write error (%d), %s" on a device error. A direct write's time
   // limit is Buffers().ReadTimeout; through the write thread the wait for room in its buffer is
-  // limited by Buffers().WriteTimeout.
+  // limited by Buffers().WriteTimeout, and a block larger than Buffers().WriteSize fails at once;
+  // either raises "Output buffer is full. Please check comm status." with nothing queued.
   size_t WriteBuf(const uint8_t* data, size_t count);
   // Returns at once with what is waiting (0 when nothing or closed).
   size_t ReadBuf(uint8_t* buffer, size_t maximum);
@@ -421,9 +422,12 @@ class TVaCustomComm : public TVaComponent {
   std::shared_ptr<IVaDisplay> Display() const;
 
   // Handlers that take the received bytes themselves: with one registered, the event thread reads
-  // what arrived and passes it to every handler and to OnRxBuf instead of calling OnRxChar.
+  // what arrived and passes it to every handler and to OnRxBuf instead of calling OnRxChar. A
+  // handler's optional events callback is told every other batch of events (the EV_ bits, EV_ERR
+  // after OnError), before the single event handlers (OnRxFlag, OnCts, ...).
   using TVaDataHandler = std::function<void(const uint8_t* data, size_t count)>;
-  int RegisterDataHandler(TVaDataHandler handler);
+  using TVaEventsHandler = std::function<void(unsigned mask)>;
+  int RegisterDataHandler(TVaDataHandler handler, TVaEventsHandler events = {});
   void UnregisterDataHandler(int id);
 
   std::function<void()> OnOpen;
@@ -514,7 +518,14 @@ class TVaCustomComm : public TVaComponent {
   mutable std::mutex fDisplayLock;
   std::shared_ptr<IVaDisplay> fDisplay;
   std::mutex fHandlerLock;
-  std::vector<std::pair<int, TVaDataHandler>> fDataHandlers;
+  struct TRegisteredHandler {
+    int Id;
+    TVaDataHandler Data;
+    TVaEventsHandler Events;
+  };
+  std::vector<TRegisteredHandler> fDataHandlers;
+  // The registered handlers as they are now (the event thread calls them without the lock).
+  std::vector<TRegisteredHandler> DataHandlers();
   int fNextHandler = 1;
 };
 

@@ -49,7 +49,8 @@ class TBinData {
   TPorBuffer PorArea;
   TMClassBuffer ClassBlock;
 
-  // Every buffer back to its start state, the power-on area included.
+  // Every buffer back to its start state except the power-on area, which keeps its bits (they are
+  // only ever set, for the life of the image).
   void Reset();
   // Lays the sections out behind the header, moves the recorded addresses, fills the header
   // and stamps the checksum. Fails when the contents would reach beyond module offset 32000.

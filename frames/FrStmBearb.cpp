@@ -390,24 +390,31 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
     fWorkList.Remove(selected);
   });
   QTreeWidgetItem* last = nullptr;
+  std::vector<TSteuermodul*> added;
   for (int i = 0; i < n; ++i) {
     TUniqueNames spare;
     // A version 1.x project had one control module: the links of every converted one name control
     // module 0, whatever address the converter stored in its file, and now name its own address.
     // Only the imported control modules are renumbered so: the links to control module 0 of one
     // already in the project (say at address 3) mean control module 0 and must stay.
-    TSteuermodul* added = ImportSteuermodul(*GProjekt, std::move(imported[static_cast<size_t>(i)]), i,
-                                            GUniqueNames ? *GUniqueNames : spare, 0);
-    AttachObservers(*added);  // deleting or renumbering its objects reaches every link at once
+    added.push_back(ImportSteuermodul(*GProjekt, std::move(imported[static_cast<size_t>(i)]), i,
+                                      GUniqueNames ? *GUniqueNames : spare, 0));
+    AttachObservers(*added.back());  // deleting or renumbering its objects reaches every link at once
     auto copy = std::make_unique<TSteuermodul>();
-    copy->CopyFrom(*added);
+    copy->CopyFrom(*added.back());
     TSteuermodul* shown = fWorkList.Add(std::move(copy));
     WhileUpdating([&] { last = AppendNode(shown); });
   }
   std::vector<std::string> messages;
+  const int firstImported = GProjekt->Tools.Count();
   GProjekt->Tools.LoadFromOvrFile(folder + "TOOLS.OVR", &messages);
   for (const std::string& message : messages) TranslatedMessageDlg(message, mtWarning, mbOK);
-  if (GUniqueNames) GProjekt->Tools.RebindAfterImport(*GUniqueNames, *GProjekt);
+  if (GUniqueNames) {
+    // Only the tools just read are renamed; the references to them, in the imported tools and in
+    // the imported control modules' tools, follow their new names.
+    const auto renamed = GProjekt->Tools.RebindAfterImport(*GUniqueNames, *GProjekt, firstImported);
+    for (TSteuermodul* stm : added) stm->Tools.FollowRenamedTools(renamed);
+  }
   for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
     TSteuermodul* stm = GProjekt->Steuermodule.GetSteuermodul(i);
     stm->CheckTools(*GProjekt);

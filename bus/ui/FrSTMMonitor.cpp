@@ -119,6 +119,7 @@ void TFrSTMMonitor::BtnStartClick() {
   ZYNCom.SetA_PCAdresse(254);
   ZYNCom.SetA_Steuermodul(0);
   std::string message;
+  // A port that cannot be opened is reported and the buttons stay: a failure never shows as a running monitor.
   if (!fMonitor.Start(message)) {
     TranslatedMessageDlg(TranslateText(Ansi("Der Monitor konnte nicht gestartet werden:")) + "\r" + message, mtError,
                          mbCancel);

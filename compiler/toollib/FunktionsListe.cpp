@@ -81,6 +81,66 @@ TToolObject FindByAddress(int kind, const std::string& address, const IToolLooku
   }
 }
 
+// The sub-tool an entry stands for, if any.
+TZYNSubFunction* SubFunctionOf(const TVarEntry& entry) {
+  if (TZYNSubFunction* sub = entry.SubFunction()) return sub;
+  return ObjectAs<TZYNSubFunction>(entry.Object);
+}
+
+// An imported variable's entries hold address texts (an optional kind number and "%", then word .
+// control module . module code . module address . channel, then an optional suffix from ":"):
+// each is attached to the object of the current project it names and then names it by its
+// internal name (the kind prefix kept in object lists). An address that names nothing is kept.
+void RebindAddressTexts(TVariable& v, const IToolLookup& lookup) {
+  const int16_t type = v.VarType();
+  if (type != vtEingang && type != vtAusgang && type != vtMerker && type != vtUhr && type != vtObject &&
+      type != vtRueckmeldung) {
+    return;
+  }
+  for (TVarEntry& entry : v.Objects()) {
+    if (SubFunctionOf(entry)) continue;
+    std::string text = entry.Text;
+    std::string prefix;
+    int kind = -1;
+    const size_t pct = text.find('%');
+    if (pct != std::string::npos) {
+      prefix = text.substr(0, pct + 1);
+      kind = LeadingNumber(text.substr(0, pct));
+      if (text[0] == '-') kind = -1;
+      text = text.substr(pct + 1);
+    }
+    std::string suffix;
+    const size_t colon = text.find(':');
+    if (colon != std::string::npos) {
+      suffix = text.substr(colon);
+      text = text.substr(0, colon);
+    }
+    switch (type) {
+      case vtEingang:
+        kind = 0;
+        break;
+      case vtAusgang:
+        kind = 1;
+        break;
+      case vtMerker:
+        kind = 2;
+        break;
+      case vtUhr:
+        kind = 3;
+        break;
+      case vtRueckmeldung:
+        kind = 5;
+        break;
+      default:
+        break;
+    }
+    const TToolObject found = FindByAddress(kind, text, lookup);
+    if (IsNone(found)) continue;
+    entry.Object = found;
+    entry.Text = (type == vtObject ? prefix : std::string()) + InternalNameOf(found) + suffix;
+  }
+}
+
 template <class Fn>
 void ForEachVariable(const TZYNFunktionsListe& list, Fn fn) {
   for (int i = 0; i < list.Count(); ++i) {
@@ -266,64 +326,55 @@ void TZYNFunktionsListe::CheckAfterLoad(const IToolLookup& lookup) {
   for (TEntry& e : fItems) e.Tool->CheckAfterLoad(lookup);
 }
 
-void TZYNFunktionsListe::RebindAfterImport(TUniqueNames& registry, const IToolLookup& lookup) {
-  for (TEntry& e : fItems) e.Tool->InternalName = registry.NewName();
-  ForEachVariable(*this, [&](TZYNFunction&, TVariable& v) {
-    const int16_t type = v.VarType();
-    if (type == vtFunction) {
-      for (TVarEntry& entry : v.Objects()) {
-        TZYNSubFunction* sub = ObjectAs<TZYNSubFunction>(entry.Object);
-        TZYNFunction* tool = lookup.FindToolByName(entry.Text);
-        if (sub && tool) sub->FunctionKey = tool->InternalName;
+std::map<std::string, std::string> TZYNFunktionsListe::RebindAfterImport(TUniqueNames& registry,
+                                                                       const IToolLookup& lookup, int first) {
+  // Only the tools just read take new names: the tools the project already had keep theirs, which
+  // the control modules' tools and every sub-tool reference to them name.
+  first = std::clamp(first, 0, Count());
+  std::map<std::string, std::string> renamed;
+  for (size_t i = static_cast<size_t>(first); i < fItems.size(); ++i) {
+    TEntry& e = fItems[i];
+    const std::string old = e.Tool->InternalName;
+    e.Tool->InternalName = registry.NewName();
+    e.Key = e.Tool->InternalName;
+    if (!old.empty()) renamed[old] = e.Tool->InternalName;
+  }
+  FollowRenamedTools(renamed, first);
+  for (int i = first; i < Count(); ++i) {
+    TZYNFunction& tool = *GetFunction(i);
+    for (int var = 0; var < tool.Variables.Count(); ++var) {
+      TVariable& v = *tool.Variables.Get(var);
+      const int16_t type = v.VarType();
+      if (type == vtFunction) {
+        // A reference whose key names no tool (neither one of the import nor one of the project)
+        // takes the project's tool whose FunctionName its text, or else its name, holds.
+        for (TVarEntry& entry : v.Objects()) {
+          TZYNSubFunction* sub = SubFunctionOf(entry);
+          if (!sub || (!sub->FunctionKey.empty() && lookup.FindToolByInternalName(sub->FunctionKey))) continue;
+          TZYNFunction* named = lookup.FindToolByName(entry.Text);
+          if (!named && !sub->Name.Text().empty()) named = lookup.FindToolByName(sub->Name.Text());
+          if (named) sub->FunctionKey = named->InternalName;
+        }
+        continue;
       }
-      return;
+      RebindAddressTexts(v, lookup);
     }
-    if (type != vtEingang && type != vtAusgang && type != vtMerker && type != vtUhr && type != vtObject &&
-        type != vtRueckmeldung) {
-      return;
-    }
-    for (TVarEntry& entry : v.Objects()) {
-      std::string text = entry.Text;
-      std::string prefix;
-      int kind = -1;
-      const size_t pct = text.find('%');
-      if (pct != std::string::npos) {
-        prefix = text.substr(0, pct + 1);
-        kind = LeadingNumber(text.substr(0, pct));
-        if (text[0] == '-') kind = -1;
-        text = text.substr(pct + 1);
+  }
+  return renamed;
+}
+
+void TZYNFunktionsListe::FollowRenamedTools(const std::map<std::string, std::string>& renamed, int first) {
+  if (renamed.empty()) return;
+  for (int i = std::max(first, 0); i < Count(); ++i) {
+    TZYNFunction& tool = *GetFunction(i);
+    for (int var = 0; var < tool.Variables.Count(); ++var)
+      for (TVarEntry& entry : tool.Variables.Get(var)->Objects()) {
+        TZYNSubFunction* sub = SubFunctionOf(entry);
+        if (!sub) continue;
+        if (const auto key = renamed.find(sub->FunctionKey); key != renamed.end()) sub->FunctionKey = key->second;
+        if (const auto text = renamed.find(entry.Text); text != renamed.end()) entry.Text = text->second;
       }
-      std::string suffix;
-      const size_t colon = text.find(':');
-      if (colon != std::string::npos) {
-        suffix = text.substr(colon);
-        text = text.substr(0, colon);
-      }
-      switch (type) {
-        case vtEingang:
-          kind = 0;
-          break;
-        case vtAusgang:
-          kind = 1;
-          break;
-        case vtMerker:
-          kind = 2;
-          break;
-        case vtUhr:
-          kind = 3;
-          break;
-        case vtRueckmeldung:
-          kind = 5;
-          break;
-        default:
-          break;
-      }
-      const TToolObject found = FindByAddress(kind, text, lookup);
-      if (IsNone(found)) continue;
-      entry.Object = found;
-      entry.Text = (type == vtObject ? prefix : std::string()) + InternalNameOf(found) + suffix;
-    }
-  });
+  }
 }
 
 void TZYNFunktionsListe::RemoveObjectReferences(const TToolObject& object) { RemoveFrom(*this, {vtObject}, object); }

@@ -5,6 +5,7 @@
 
 #include "compiler/toollib/ToolObject.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,9 +66,17 @@ class TZYNFunktionsListe {
 
   // CheckAfterLoad of every tool.
   void CheckAfterLoad(const IToolLookup& lookup);
-  // After an import: new internal names, and the entries' address texts re-attached to the
-  // objects of the current project.
-  void RebindAfterImport(TUniqueNames& registry, const IToolLookup& lookup);
+  // After an import: the tools from index `first` on (the ones just read; the tools before keep
+  // their names) take new internal names from the registry, their sub-tool references to each
+  // other follow the new names (entry text and FunctionKey), a reference to a tool outside the
+  // import names the lookup's tool of that internal name or FunctionName, and the entries'
+  // address texts are re-attached to the objects of the current project. Returns the new
+  // internal name of each renamed tool by its old one.
+  std::map<std::string, std::string> RebindAfterImport(TUniqueNames& registry, const IToolLookup& lookup,
+                                                       int first = 0);
+  // The sub-tool references of the tools from index `first` on that name a tool by an internal
+  // name the map renews (entry text and FunctionKey) name it by the new one.
+  void FollowRenamedTools(const std::map<std::string, std::string>& renamed, int first = 0);
 
   // Drop a deleted object from the entry lists of every tool.
   // Every entry that stands for the object is removed (not only the first).

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -373,6 +374,71 @@ TEST(VaCommEvents, AnErrorHandlersExceptionLeavesTheRestOfTheBatchToBeTold) {
   }
   TVaCustomComm::SetExceptionHandler(before);
   close(master);
+}
+
+// A registered data handler's events callback is told each batch of events: after OnError and
+// before the single event handlers, and the empty output the write thread reports.
+TEST(VaCommEvents, ARegisteredDataHandlerIsToldTheEvents) {
+  const int master = test::OpenPtyMaster();
+  ASSERT_GE(master, 0);
+  {
+    TDispatchingPort port;
+    port.SetDeviceName(ptsname(master));
+    port.SetCloseDelay(0);
+    port.SetMonitorEvents(CommEvent(ceRxChar));  // the event thread has nothing to tell meanwhile
+    std::mutex lock;
+    std::vector<std::string> told;
+    const auto note = [&](const std::string& what) {
+      std::lock_guard<std::mutex> g(lock);
+      told.push_back(what);
+    };
+    port.OnError = [&](unsigned) { note("OnError"); };
+    port.OnCts = [&] { note("OnCts"); };
+    port.RegisterDataHandler([](const uint8_t*, size_t) {},
+                             [&](unsigned mask) { note("Ereignisse " + std::to_string(mask)); });
+    port.Open();
+    port.NoteLineErrors(CE_FRAME);
+    port.HandleEvents(EV_ERR | EV_CTS);
+    EXPECT_EQ(told, (std::vector<std::string>{"OnError", "Ereignisse " + std::to_string(EV_ERR | EV_CTS), "OnCts"}));
+    port.Close();
+    // The write thread reports the empty output after a write.
+    told.clear();
+    port.SetDirectWrite(false);
+    port.Open();
+    const uint8_t bytes[] = {0x11, 0x22};
+    ASSERT_EQ(port.WriteBuf(bytes, sizeof bytes), sizeof bytes);
+    EXPECT_TRUE(Eventually([&] {
+      std::lock_guard<std::mutex> g(lock);
+      return std::find(told.begin(), told.end(), "Ereignisse " + std::to_string(EV_TXEMPTY)) != told.end();
+    }));
+    port.Close();
+  }
+  close(master);
+}
+
+// The write thread's buffer holds Buffers().WriteSize bytes: a block that fits is written, a
+// larger one is refused whole, and nothing of it reaches the line.
+TEST_F(VaCommSettings, ABlockLargerThanTheWriteBufferIsRefused) {
+  port.Buffers().SetWriteSize(8);
+  port.SetDirectWrite(false);
+  port.Open();
+  const std::vector<uint8_t> large(9, 0x55);
+  try {
+    port.WriteBuf(large.data(), large.size());
+    ADD_FAILURE() << "the block larger than the buffer was taken";
+  } catch (const EVaCommError& e) {
+    EXPECT_STREQ(e.what(), "Output buffer is full. Please check comm status.");
+  }
+  const std::vector<uint8_t> fits = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_EQ(port.WriteBuf(fits.data(), fits.size()), fits.size());
+  EXPECT_TRUE(port.Flush());
+  std::vector<uint8_t> got;
+  EXPECT_TRUE(Eventually([&] {
+    const auto more = Drain(64);
+    got.insert(got.end(), more.begin(), more.end());
+    return got.size() >= fits.size();
+  }));
+  EXPECT_EQ(got, fits);
 }
 
 TEST_F(VaCommSettings, LoadedOpensAPortThatOpensByItself) {

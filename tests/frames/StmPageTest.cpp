@@ -4,6 +4,7 @@
 #include "PageFixture.h"
 #include "tests/model/ModelTestSupport.h"
 #include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/Variable.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "frames/FrStmBearb.h"
@@ -482,6 +483,15 @@ class ProjectImportTest : public PageTest {
     WriteFileAtomic(file, text);
     return file;
   }
+  // Control module 1 deleted on the page (applied), control module 0 selected: the import of two
+  // control modules replaces it and takes the free address 1.
+  void ReplaceFirstOnly() {
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
+    answers = {IDYES};
+    page->BtnDelete->click();
+    page->BtnOK->click();
+    page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  }
   TFrStmBearb* page = nullptr;
 };
 
@@ -537,11 +547,7 @@ TEST_F(ProjectImportTest, ADamagedToolIsToldAndLeftOutAndTheRestIsImported) {
   bytes[static_cast<size_t>(at) + 10] = 0x7F;
   WriteFileAtomic(PageTestHome() + "tools.lst", bytes.data(), bytes.size());
 
-  page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
-  answers = {IDYES};
-  page->BtnDelete->click();
-  page->BtnOK->click();
-  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  ReplaceFirstOnly();
   const int before = GProjekt->Tools.Count();
   shown.clear();
   answers = {IDYES, IDOK};
@@ -565,11 +571,7 @@ TEST_F(ProjectImportTest, ADamagedToolIsToldAndLeftOutAndTheRestIsImported) {
 }
 
 TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
-  page->MTV->setCurrentItem(page->MTV->topLevelItem(1));
-  answers = {IDYES};
-  page->BtnDelete->click();
-  page->BtnOK->click();
-  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  ReplaceFirstOnly();
   answers = {IDYES};
   ASSERT_TRUE(page->ImportProject(Project("alt.prj", 2)));
   EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
@@ -585,6 +587,73 @@ TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
   EXPECT_EQ(GProjekt->Steuermodule.FindByAddress(1)->Module.Count(), 2);
   auto saved = SaveAndReload();
   EXPECT_EQ(saved->Steuermodule.Count(), 2);
+}
+
+// A tool with one sub-tool reference to the tool of the given internal name and FunctionName.
+std::unique_ptr<TZYNFunction> ToolReferring(const std::string& internalName, const std::string& name,
+                                            const std::string& referredKey, const std::string& referredName) {
+  auto tool = std::make_unique<TZYNFunction>();
+  tool->InternalName = internalName;
+  tool->Info.FunctionName = name;
+  auto variable = std::make_unique<TVariable>();
+  variable->VarName = "SUB";
+  variable->SetVarType(vtFunction);
+  TVarEntry entry(referredKey, {});
+  auto sub = std::make_unique<TZYNSubFunction>();
+  sub->FunctionKey = referredKey;
+  sub->InternalName = internalName + "_ref";
+  sub->Name.SetText(referredName);
+  entry.SetSubFunction(std::move(sub));
+  variable->Objects().push_back(std::move(entry));
+  tool->Variables.Add(std::move(variable));
+  return tool;
+}
+
+// The converted tool list's tools take new internal names, and the references to them (from the
+// other converted tools and from the converted control modules' tools) follow, also when the
+// project already has a tool of the same FunctionName; the project's own tools keep their names.
+TEST_F(ProjectImportTest, ConvertedToolsAreRenamedAndTheirReferencesFollow) {
+  auto present = std::make_unique<TZYNFunction>();
+  present->InternalName = "tool_vorhanden";
+  present->Info.FunctionName = "Basis";
+  const TZYNFunction* kept = GProjekt->Tools.Add("tool_vorhanden", std::move(present));
+  TZYNFunktionsListe tools;
+  auto basis = std::make_unique<TZYNFunction>();
+  basis->InternalName = "ovr_basis";
+  basis->Info.FunctionName = "Basis";
+  tools.Add("ovr_basis", std::move(basis));
+  tools.Add("ovr_nutzer", ToolReferring("ovr_nutzer", "Nutzer", "ovr_basis", "Basis"));
+  tools.SaveToOvrFile(PageTestHome() + "tools.lst");
+  // The second converted control module holds a tool that refers to the converted one.
+  std::unique_ptr<TSteuermodul> second = ReadControlModuleFile(PageTestHome() + "part1.stm");
+  second->Tools.Add("stm_nutzer", ToolReferring("stm_nutzer", "Im Steuermodul", "ovr_basis", "Basis"));
+  const std::vector<uint8_t> bytes = ControlModuleBytes(*second);
+  WriteFileAtomic(PageTestHome() + "part1.stm", bytes.data(), bytes.size());
+
+  ReplaceFirstOnly();
+  answers = {IDYES};
+  ASSERT_TRUE(page->ImportProject(Project("alt.prj", 2)));
+
+  EXPECT_EQ(kept->InternalName, "tool_vorhanden");
+  EXPECT_EQ(GProjekt->Tools.FindByInternalName("tool_vorhanden"), kept);
+  const int at = GProjekt->Tools.IndexOf(kept) + 1;
+  ASSERT_EQ(GProjekt->Tools.Count(), at + 2);
+  const TZYNFunction* imported = GProjekt->Tools.GetFunction(at);
+  const TZYNFunction* user = GProjekt->Tools.GetFunction(at + 1);
+  ASSERT_EQ(imported->Info.FunctionName, "Basis");
+  EXPECT_NE(imported->InternalName, "ovr_basis");
+  EXPECT_NE(user->InternalName, "ovr_nutzer");
+  EXPECT_EQ(GProjekt->Tools.Key(at), imported->InternalName);
+  const TVarEntry& reference = user->Variables.Get(0)->Objects().at(0);
+  ASSERT_NE(reference.SubFunction(), nullptr);
+  EXPECT_EQ(reference.SubFunction()->FunctionKey, imported->InternalName);
+  const TSteuermodul* stm = GProjekt->Steuermodule.FindByAddress(1);
+  ASSERT_NE(stm, nullptr);
+  const TZYNFunction* inStm = stm->Tools.FindByName("Im Steuermodul");
+  ASSERT_NE(inStm, nullptr);
+  const TVarEntry& fromStm = inStm->Variables.Get(0)->Objects().at(0);
+  ASSERT_NE(fromStm.SubFunction(), nullptr);
+  EXPECT_EQ(fromStm.SubFunction()->FunctionKey, imported->InternalName);
 }
 
 // The converter hands out a version 1.x project's control modules as STM.0, STM.1, ..., each
