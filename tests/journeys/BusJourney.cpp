@@ -446,13 +446,9 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
 
   // "Servicefunktionen" > "Eingänge prüfen": the input module, "Prüfung starten", input 1 rises.
-  SideBarClick("FrService");
-  auto* service = ShownPage<TFrService>("FrService");
-  ASSERT_TRUE(service);
-  Click(service->AbBtn);
-  TFrOldServiceEingang* inputs = service->Eingang;
-  ASSERT_TRUE(WaitFor([&] { return inputs->isVisible() && inputs->ListBox1->count() == 1 && service->TB->isEnabled(); }, 30000))
-      << "the input test lists " << inputs->ListBox1->count() << " modules";
+  TFrService* service = nullptr;
+  TFrOldServiceEingang* inputs = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInputTest(service, inputs));
   EXPECT_EQ(inputs->ListBox1->item(0)->text(), QStringLiteral("INP.01-INP1"));
   // The input test marks only a module that is missing (red).
   EXPECT_NE(inputs->ListBox1->item(0)->foreground().color(), QColor(255, 0, 0)) << "the module was not found";

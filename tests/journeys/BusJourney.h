@@ -329,6 +329,17 @@ class Bus : public TJourney {
     unsetenv("ZYN_BUS_DEVICE");
   }
 
+  // "Servicefunktionen" > "Eingänge prüfen", once the input test lists its one input module.
+  void OpenInputTest(TFrService*& service, TFrOldServiceEingang*& inputs) {
+    SideBarClick("FrService");
+    service = ShownPage<TFrService>("FrService");
+    ASSERT_TRUE(service);
+    Click(service->AbBtn);
+    inputs = service->Eingang;
+    ASSERT_TRUE(WaitFor([&] { return inputs->isVisible() && inputs->ListBox1->count() == 1 && service->TB->isEnabled(); }, 30000))
+        << "the input test lists " << inputs->ListBox1->count() << " modules";
+  }
+
   // Types the device into "Einstellungen" > "Allgemein" > "Übertragung" > " Schnittstelle " and
   // applies it, with a wait for each answer ("Max. Wartezeit für Quittung auf ein Telegramm") of
   // kPatientWait ms: the simulator shares the machine with the tests, and a busy machine may keep it

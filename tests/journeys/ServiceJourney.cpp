@@ -252,13 +252,9 @@ TEST_F(Service, TheSideBarFoldsAndUnfoldsWhileTheInputTestPolls) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   sim.Send("module 0 01 on");  // the input module answers
   ASSERT_FALSE(StartWithTheDevice(sim, OpenFixture("Servicehaus.zpf")).empty());
-  SideBarClick("FrService");
-  auto* service = ShownPage<TFrService>("FrService");
-  ASSERT_TRUE(service);
-  Click(service->AbBtn);
-  TFrOldServiceEingang* inputs = service->Eingang;
-  ASSERT_TRUE(WaitFor([&] { return inputs->isVisible() && inputs->ListBox1->count() == 1 && service->TB->isEnabled(); }, 30000))
-      << "the input test lists " << inputs->ListBox1->count() << " modules";
+  TFrService* service = nullptr;
+  TFrOldServiceEingang* inputs = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenInputTest(service, inputs));
   Click(inputs->ListBox1->viewport(), inputs->ListBox1->visualItemRect(inputs->ListBox1->item(0)).center());
   ASSERT_TRUE(WaitFor([&] { return inputs->Button2->isEnabled(); }));
   TFoldPanel& fold = *Main().FP;

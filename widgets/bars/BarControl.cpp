@@ -1196,4 +1196,3 @@ void TCustomzbBarControl::PaintItem(TzbBarItemControl& control) {
 }
 
 }  // namespace zyn
-
