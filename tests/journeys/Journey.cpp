@@ -587,6 +587,16 @@ bool TakesDrops(const QWidget* widget) {
 
 }  // namespace
 
+bool TJourney::HoverAt(const QPoint& global, const QPoint& away) {
+  for (int tries = 0; tries < 3; ++tries) {
+    TPointerMoves moves;
+    MoveTo(away);
+    MoveTo(global);
+    if (WaitFor([&] { return moves.Took(global); }, 5000)) return true;
+  }
+  return false;
+}
+
 std::function<bool()> TJourney::DragStarts() {
   return [earlier = JourneyDragObjects()] { return JourneyDragSince(earlier) != nullptr; };
 }

@@ -92,6 +92,11 @@ class TJourney : public ::testing::Test {
   // drags its frame; waits until the window has the size.
   void ResizeWindow(const QSize& size, const QPoint& at = QPoint(-1, -1));
   void MoveTo(const QPoint& global);  // the pointer, without a click
+  // The pointer moved from `away` onto a point, as a hand comes to rest over something to see its
+  // hint: again, if the window there took no move at that point (moves that reach the X server
+  // before a drag just ended lets the pointer go are the drag's, and no window sees them). False
+  // when no move was taken after three tries.
+  bool HoverAt(const QPoint& global, const QPoint& away);
   void Click(const QPoint& global);
   void DoubleClick(const QPoint& global);
   // Two clicks in quick succession, as a hasty user clicks: the second is on its way while the

@@ -326,11 +326,9 @@ TEST_F(Rename, TheDisplayDesignersBindingFollowsTheOutputsNewName) {
   Drag(CenterOf(d->TVOutputs, light), At(3, 51));
   // The hint the view shows with the pointer over the variable.
   const auto hintOverTheVariable = [&] {
-    MoveTo(At(60, 20));
-    MoveTo(At(3, 51));
-    QString hint;
-    WaitFor([&] { return !(hint = view.toolTip()).isEmpty(); });
-    return hint;
+    // The view sets its hint as it takes the move.
+    EXPECT_TRUE(HoverAt(At(3, 51), At(60, 20))) << "the view took no move over the variable";
+    return view.toolTip();
   };
   const QString bound = hintOverTheVariable();
   ASSERT_TRUE(bound.endsWith(QStringLiteral("-Licht 1"))) << "the variable is not bound: " << bound.toStdString();

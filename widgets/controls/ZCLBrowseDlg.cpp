@@ -383,6 +383,14 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
       } else if (FTree->currentIndex().isValid())
         FTree->scrollTo(FTree->currentIndex());
     });
+    // A folder's rows come in after its "loaded" signal, in batches (a folder with many entries
+    // above the preselected one pushes it out of view): until the user picks a folder, the
+    // preselected one is brought back into view as they do, once the view has laid them out.
+    const auto keepInView = [this] {
+      if (FTree && !FPendingFolder.isEmpty() && FTree->currentIndex().isValid()) FTree->scrollTo(FTree->currentIndex());
+    };
+    QObject::connect(FModel, &QAbstractItemModel::rowsInserted, &dialog, keepInView, Qt::QueuedConnection);
+    QObject::connect(FModel, &QAbstractItemModel::layoutChanged, &dialog, keepInView, Qt::QueuedConnection);
     // OK starts enabled only with the option, also over a preselected folder; the next selection
     // change sets it.
     FOk->setEnabled(HasOption(doEnableOK));
