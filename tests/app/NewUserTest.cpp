@@ -49,19 +49,25 @@ TEST_F(MainWindowTest, TheFoldArrowFoldsTheSideBarToALeftStripAndWidensThePageAr
     QApplication::processEvents();
   }
   ASSERT_EQ(form.FP->FoldStatus(), fsExpanded);
-  const int pageWidth = form.FramePanel->width();
+  // The page area is measured by its left edge and its reach to the right edge of the window's
+  // client area: the window itself may still get its final width from the platform meanwhile.
+  QWidget* client = form.FramePanel->parentWidget();
+  const auto fillsToTheRight = [&] { return form.FramePanel->geometry().right() == client->width() - 1; };
+  const int pageLeft = form.FramePanel->x();
   const int sideHeight = form.FP->height();
   form.FP->GlyphClick();
   QApplication::processEvents();
   EXPECT_EQ(form.FP->FoldStatus(), fsCollapsed);
-  EXPECT_LT(form.FP->width(), 40);                      // a strip at the left ...
-  EXPECT_EQ(form.FP->height(), sideHeight);             // ... over the whole height, not a strip at the top
-  EXPECT_GT(form.FramePanel->width(), pageWidth + 60);  // the pages take the room
+  EXPECT_LT(form.FP->width(), 40);                    // a strip at the left ...
+  EXPECT_EQ(form.FP->height(), sideHeight);           // ... over the whole height, not a strip at the top
+  EXPECT_LT(form.FramePanel->x(), pageLeft - 60);     // the pages take the room
+  EXPECT_TRUE(fillsToTheRight());
   form.FP->GlyphClick();
   QApplication::processEvents();
   EXPECT_EQ(form.FP->FoldStatus(), fsExpanded);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return form.FramePanel->width() == pageWidth; }, 5000))
-      << form.FramePanel->width() << " instead of " << pageWidth;
+  EXPECT_TRUE(QTest::qWaitFor([&] { return form.FramePanel->x() == pageLeft && fillsToTheRight(); }, 5000))
+      << "the page area at " << form.FramePanel->x() << " instead of " << pageLeft << ", " << form.FramePanel->width()
+      << " wide in a client area " << client->width() << " wide";
 }
 
 // Alt and a letter in a modal dialog (a child of the main window) belong to the dialog: the main
