@@ -123,6 +123,8 @@ void TCustomExtListView::SetExtendedStyles(TLVExtendedStyles styles) {
 }
 
 void TCustomExtListView::SetColumnsFormat(const TzsExtListColumns& formats) {
+  // AllowResize is copied with the picture settings: a copy without it would drop a column's
+  // resize lock.
   fFormats = formats;
   ApplyColumnFormats();
 }
@@ -442,6 +444,8 @@ void TCustomExtListView::ItemInserted(QTreeWidgetItem* item) {
 
 bool TCustomExtListView::ItemChecked(int index) const {
   QTreeWidgetItem* item = Item(index);
+  // Only a check-box list has checked items: without the style the state index is 0, which would
+  // count every item of a plain list as checked.
   if (!item || !HasStyle(lvxCheckboxes)) return false;
   if (fVirtualMode && (fCallbackMask & lvisStateImageMask)) return StateIndex(index) != 1;
   return item->checkState(0) == Qt::Checked;
@@ -520,6 +524,8 @@ QString TCustomExtListView::InfoTip(int index, int subItem) const {
     OnInfoTip(const_cast<TCustomExtListView*>(this), index, subItem, current, additional);
     return current + additional;
   }
+  // The caption alone, not appended to the text the tip already holds: that is the caption too,
+  // and the tip would show it twice.
   return fVirtualMode ? QString() : item->text(0);
 }
 

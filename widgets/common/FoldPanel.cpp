@@ -134,6 +134,7 @@ void TFoldPanelClient::PassOn(QMouseEvent* event, int kind) {
 }
 
 void TFoldPanelClient::mousePressEvent(QMouseEvent* event) {
+  fSecondPress = false;
   TPaneles::mousePressEvent(event);
   if (event->button() == Qt::LeftButton) fOwner->TrackAutoDrag(0, event->globalPosition().toPoint(), true);
   PassOn(event, 0);
@@ -149,12 +150,19 @@ void TFoldPanelClient::mouseReleaseEvent(QMouseEvent* event) {
   TPaneles::mouseReleaseEvent(event);
   fOwner->TrackAutoDrag(2, event->globalPosition().toPoint(), false);
   PassOn(event, 2);
-  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && fOwner->OnClick)
+  const bool secondRelease = fSecondPress;
+  fSecondPress = false;
+  if (event->button() == Qt::LeftButton && !secondRelease && rect().contains(event->position().toPoint()) &&
+      fOwner->OnClick)
     fOwner->OnClick(fOwner);
 }
 
-void TFoldPanelClient::mouseDoubleClickEvent(QMouseEvent*) {
-  if (fOwner->OnDblClick) fOwner->OnDblClick(fOwner);
+void TFoldPanelClient::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click: OnDblClick, then a press like any other; its release is no
+  // second click.
+  if (event->button() == Qt::LeftButton && fOwner->OnDblClick) fOwner->OnDblClick(fOwner);
+  mousePressEvent(event);
+  fSecondPress = event->button() == Qt::LeftButton;
 }
 
 void TFoldPanelClient::dragEnterEvent(QDragEnterEvent* event) {
@@ -481,6 +489,7 @@ void TFoldPanel::SetGlyphExpand(const QImage* glyph) {
     fGlyphExpand = glyph->copy();
   else
     LoadDefaultGlyphs();
+  // A user's glyph gets its highlighted copy too: the pointer over it would show the old picture.
   MakeHighlights();
   RealignClient();
   update();
@@ -492,6 +501,7 @@ void TFoldPanel::SetGlyphCollaps(const QImage* glyph) {
     fGlyphCollaps = glyph->copy();
   else
     LoadDefaultGlyphs();
+  // As for the expand glyph: the highlighted copy follows the user's picture.
   MakeHighlights();
   RealignClient();
   update();
@@ -678,6 +688,7 @@ void TFoldPanel::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton)
     TrackAutoDrag(0, event->globalPosition().toPoint(),
                   !(fFolding && GlyphRect().contains(event->position().toPoint())));
+  fSecondPress = false;
   if (event->button() != Qt::LeftButton || !fFolding) return;
   fPressPos = event->position().toPoint();
   fClicked = false;
@@ -711,10 +722,23 @@ void TFoldPanel::mouseReleaseEvent(QMouseEvent* event) {
     fPressed = false;
     update();
   }
+  if (fSecondPress) {
+    fSecondPress = false;
+    return;
+  }
   if (glyphClick)
     GlyphClick();
   else if (rect().contains(p) && OnClick)
     OnClick(this);
+}
+
+void TFoldPanel::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click: OnDblClick, then a press like any other (OnMouseDown, the
+  // glyph drawn pressed). Its release is no click, else a double click on the glyph would fold and
+  // unfold the panel at once.
+  if (event->button() == Qt::LeftButton && OnDblClick) OnDblClick(this);
+  mousePressEvent(event);
+  fSecondPress = event->button() == Qt::LeftButton;
 }
 
 void TFoldPanel::leaveEvent(QEvent*) {

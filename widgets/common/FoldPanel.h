@@ -54,6 +54,7 @@ class TFoldPanelClient : public TPaneles {
 
  private:
   TFoldPanel* fOwner;
+  bool fSecondPress = false;  // the button went down the second time of a double click
 };
 
 class TFoldPanel : public QWidget {
@@ -174,6 +175,7 @@ class TFoldPanel : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -218,6 +220,7 @@ class TFoldPanel : public QWidget {
   QSize fMinBefore, fMaxBefore;
   QRect fGlyphRect;
   bool fHot = false, fPressed = false, fButtonDown = false, fClicked = false;
+  bool fSecondPress = false;  // the button went down the second time of a double click
   QPoint fPressPos;
   QPoint fDragPos;  // the last position of a drag over the panel
   TDragMode fDragMode = dmManual;

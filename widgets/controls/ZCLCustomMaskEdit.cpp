@@ -574,6 +574,9 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
           SetCaretPos(existing + 2);
           return;
         }
+        // Typed over a selection, the separator is refused while another one stays outside it:
+        // fixed and number would otherwise show "3,,".
+        if (existing >= 0 && (existing < FSelStart - 1 || existing >= FSelStart - 1 + FSelLength)) return;
         if (atCaret == QLatin1Char('-')) return;
         InsertTyped(ch);
       }
@@ -1025,7 +1028,9 @@ void TZCLCustomMaskEdit::AfterChange() {
     return;
   }
   if (FNegativePending && amount > 0) amount = -amount;
-  const QString text = FCurrencySettings.Format(amount);
+  // A zero flagged negative takes the negative template: the pending sign stays in view.
+  const bool negative = amount < 0 || (amount == 0 && FNegativePending);
+  const QString text = FCurrencySettings.Format(amount, FNegativePending);
   if (text == FText) return;
   auto digitsFrom = [](const QString& s, int position) {
     int n = 0;
@@ -1035,7 +1040,7 @@ void TZCLCustomMaskEdit::AfterChange() {
   const int right = digitsFrom(FText, FCaretPos);
   // The caret keeps its digits on the right but never goes left of where the template puts the
   // number (a deleted space behind the symbol comes back in front of the caret).
-  int caret = FCurrencySettings.NumberPosition(amount < 0) + 1;
+  int caret = FCurrencySettings.NumberPosition(negative) + 1;
   while (caret <= text.size() && digitsFrom(text, caret) > right) ++caret;
   FReformatting = true;
   FText = text;

@@ -141,6 +141,47 @@ TEST(FoldPanel, InnerPanelMouseEventsArriveInFoldPanelCoordinates) {
   EXPECT_EQ(moves.back(), QPoint(40, 50 + w.fold->Client()->y()));
 }
 
+// A double click as the window system delivers it: press, release, the second press (a double
+// click) and its release.
+TEST(FoldPanel, DoubleClickFiresOnDblClickAndClicksOnlyOnce) {
+  SideBarWindow w;
+  std::vector<std::string> log;
+  w.fold->OnDblClick = [&](QObject* sender) {
+    EXPECT_EQ(sender, w.fold);
+    log.push_back("dblclick");
+  };
+  w.fold->OnClick = [&](QObject*) { log.push_back("click"); };
+  w.fold->OnMouseDown = [&](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, const QPoint&) { log.push_back("down"); };
+  w.fold->OnFoldClick = [&](QObject*, TFoldStatus, bool&) { log.push_back("glyph"); };
+  const auto dclick = [&](QWidget* on, QPoint at) {
+    QTest::mouseDClick(w.window.windowHandle(), Qt::LeftButton, {}, on->mapTo(&w.window, at));
+  };
+  // on the glyph: one fold, not a fold and an unfold (the point lies in both glyphs)
+  const QPoint glyph(5, 5);
+  ASSERT_TRUE(w.fold->GlyphRect().contains(glyph));
+  dclick(w.fold, glyph);
+  EXPECT_EQ(w.fold->FoldStatus(), fsCollapsed);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "glyph", "dblclick", "down"}));
+  // a single click still unfolds
+  log.clear();
+  QTest::mouseClick(w.fold, Qt::LeftButton, {}, glyph);
+  EXPECT_EQ(w.fold->FoldStatus(), fsExpanded);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "glyph"}));
+  // on the panel beside the glyph and on the inner panel: one click, then the double click
+  for (QWidget* on : {static_cast<QWidget*>(w.fold), static_cast<QWidget*>(w.fold->Client())}) {
+    SCOPED_TRACE(on->metaObject()->className());
+    const QPoint at = on == w.fold ? QPoint(150, 6) : QPoint(50, 50);
+    log.clear();
+    dclick(on, at);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click", "dblclick", "down"}));
+    // the next press clicks again
+    log.clear();
+    QTest::mouseClick(on, Qt::LeftButton, {}, at);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click"}));
+  }
+  EXPECT_EQ(w.fold->FoldStatus(), fsExpanded);
+}
+
 TEST(FoldPanel, InnerPanelKeysReachTheFoldPanelButNotThoseOfItsChildren) {
   SideBarWindow w;
   std::vector<std::string> log;

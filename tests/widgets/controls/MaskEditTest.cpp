@@ -38,6 +38,17 @@ class MaskEditTest : public ::testing::Test {
     fOther->setGeometry(0, 40, 100, 21);
     fEdit->OnValidationError = [this](QObject*) { ++fErrors; };
   }
+  // The currency type with user settings: "," decimals, "." thousands, "€", the templates of the
+  // given numbers.
+  void UseEuro(int positive, int negative) {
+    TZCLCurrencySettings& c = fEdit->CurrencySettings();
+    c.SetSystemDefaults(cmUser);
+    c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
+    c.SetSymbol(QStringLiteral("€"));
+    c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(positive));
+    c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(negative));
+    fEdit->SetDataType(mdCurrency);
+  }
   // Pastes over the selection (1-based start, length) of the text.
   void PasteInto(const QString& text, int selStart, int selLength, const QString& pasted) {
     fEdit->SetText(text);
@@ -121,6 +132,32 @@ TEST_F(MaskEditTest, FixedShowsItsDecimalsAndRefusesASecondSeparator) {
   EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 3.0);
 }
 
+// The separator typed over a selection: refused while another stays outside the selection,
+// taken when it replaces the one there was.
+TEST_F(MaskEditTest, ASeparatorTypedOverASelectionStaysSingle) {
+  struct Case {
+    TZCLMaskDataType type;
+    int selStart, selLength;
+    double value;
+  };
+  for (const Case& c : {Case{mdFloat, 3, 1, 3.0}, Case{mdFixed, 3, 1, 3.0}, Case{mdNumber, 3, 1, 3.0},
+                        Case{mdFixed, 1, 1, 3.0}, Case{mdFloat, 2, 2, 3.0}, Case{mdFixed, 2, 2, 3.0},
+                        Case{mdNumber, 1, 2, 0.0}}) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " selection " << c.selStart << "+" << c.selLength);
+    fEdit->SetDataType(c.type);
+    const QChar sep = fEdit->DecimalSeparator();
+    fEdit->SetText(QStringLiteral("3") + sep + QStringLiteral("0"));
+    fEdit->SetCaretPos(c.selStart + c.selLength);
+    fEdit->SetSelStart(c.selStart);
+    fEdit->SetSelLength(c.selLength);
+    Type(fEdit, QString(sep));
+    EXPECT_EQ(fEdit->Text().count(sep), 1) << fEdit->Text().toStdString();
+    EXPECT_DOUBLE_EQ(fEdit->AsFloat(), c.value);
+    fEdit->SetDataType(mdCustomMask);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
 TEST_F(MaskEditTest, NumberGroupsThousandsAndFloatReadsOtherBases) {
   fEdit->SetDataType(mdNumber);
   fEdit->SetDecimals(2);
@@ -202,13 +239,7 @@ namespace zyn {
 namespace {
 
 TEST_F(MaskEditTest, CurrencyTextThroughTheSettings) {
-  TZCLCurrencySettings& c = fEdit->CurrencySettings();
-  c.SetSystemDefaults(cmUser);
-  c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
-  c.SetSymbol(QStringLiteral("€"));
-  c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(3));
-  c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(0));
-  fEdit->SetDataType(mdCurrency);
+  UseEuro(3, 0);
   EXPECT_EQ(fEdit->Text(), QStringLiteral("0,00 €"));
   fEdit->WriteValue(-1234.5);
   EXPECT_EQ(fEdit->Text(), QStringLiteral("(€1.234,50)"));
@@ -387,13 +418,7 @@ TEST_F(DateTyping, UpOnDecemberGivesJanuaryOfTheSameYearAndArrowsWalkTheFields) 
 }
 
 TEST_F(MaskEditTest, CurrencyTypingFlagsTheSignAndMovesTheSeparator) {
-  TZCLCurrencySettings& c = fEdit->CurrencySettings();
-  c.SetSystemDefaults(cmUser);
-  c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
-  c.SetSymbol(QStringLiteral("€"));
-  c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(3));
-  c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(8));
-  fEdit->SetDataType(mdCurrency);
+  UseEuro(3, 8);
   fEdit->SetCaretPos(2);  // after the "0" before the separator
   Type(fEdit, QStringLiteral("12"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("12,00 €"));  // the leading zero goes with the reformatting
@@ -412,15 +437,24 @@ TEST_F(MaskEditTest, CurrencyTypingFlagsTheSignAndMovesTheSeparator) {
   EXPECT_EQ(fErrors, 0);
 }
 
+// A "-" typed on a zero amount is pending: the amount written again shows the negative template,
+// and the first digit makes it negative.
+TEST_F(MaskEditTest, CurrencyZeroFlaggedNegativeShowsTheNegativeTemplate) {
+  UseEuro(3, 8);  // "1,1 ¤", "-1,1 ¤"
+  ASSERT_EQ(fEdit->Text(), QStringLiteral("0,00 €"));
+  fEdit->SetCaretPos(2);
+  Type(fEdit, QStringLiteral("-0"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("-0,00 €"));
+  EXPECT_EQ(fEdit->AsCurrency(), 0);
+  Type(fEdit, QStringLiteral("5"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("-5,00 €"));
+  EXPECT_EQ(fEdit->AsCurrency(), -50000);
+  EXPECT_EQ(fErrors, 0);
+}
+
 // Symbol and sign stand in front of the number: the caret never ends up among them.
 TEST_F(MaskEditTest, CurrencyCaretStaysRightOfWhatTheTemplatePutsBeforeTheNumber) {
-  TZCLCurrencySettings& c = fEdit->CurrencySettings();
-  c.SetSystemDefaults(cmUser);
-  c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
-  c.SetSymbol(QStringLiteral("€"));
-  c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(2));  // "¤ 1,1"
-  c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(9));  // "-¤ 1,1"
-  fEdit->SetDataType(mdCurrency);
+  UseEuro(2, 9);  // "¤ 1,1", "-¤ 1,1"
   fEdit->WriteValue(5);
   ASSERT_EQ(fEdit->Text(), QStringLiteral("€ 5,00"));
   fEdit->SetCaretPos(3);  // before the "5"
