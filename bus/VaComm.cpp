@@ -102,6 +102,10 @@ TVaCustomComm::TVaCustomComm() {
 
 TVaCustomComm::~TVaCustomComm() {
   fDestroying = true;
+  // No pause after this close: the pause lets a converter on the line settle before the port is
+  // opened again, and a port being destroyed is not opened again. The programme's pages and runs
+  // close their link (with the pause) before they go; only a port still open at its end (the
+  // programme quitting, a test) closes without it.
   fCloseDelay = 0;
   OnClose = nullptr;
   Close();
@@ -774,38 +778,49 @@ void TVaCustomComm::WriteLoop(const std::atomic<bool>& alive) {
   for (;;) {
     fQueueCond.wait(lock, [&] { return !fQueue.empty() || fWriterStop; });
     if (fWriterStop) return;
-    std::vector<uint8_t> bytes;
-    bytes.swap(fQueue);
+    // The bytes stay in the buffer while they are written: only those that reached the line are
+    // removed, so that a line that takes a block only in parts (a slow reader) loses nothing of
+    // it, and the room WriteBuf waits for and Flush's empty buffer count the bytes in flight.
+    const std::vector<uint8_t> bytes(fQueue.begin(), fQueue.end());
     lock.unlock();
+    size_t written = 0;
     bool failed = false;
     try {
-      failed = WriteDirect(bytes.data(), bytes.size(), fBuffers.WriteTimeout()) != bytes.size();
+      written = WriteAvailable(bytes.data(), bytes.size(), fBuffers.WriteTimeout());
     } catch (const std::exception&) {
-      failed = true;
+      failed = true;  // a device error: the buffer's bytes are given up, as the line is gone
     }
+    if (!failed && written == 0 && !IsOpen()) failed = true;  // the device went meanwhile
+    bool empty = false;
+    lock.lock();
+    if (failed)
+      fQueue.clear();
+    else
+      fQueue.erase(fQueue.begin(), fQueue.begin() + static_cast<std::ptrdiff_t>(written));
+    empty = fQueue.empty();
+    fQueueCond.notify_all();
+    lock.unlock();
     // The write thread tells an empty output (or a failed write) itself, whatever MonitorEvents
-    // holds: OnTxEmpty runs when it is assigned.
+    // holds: OnTxEmpty runs when it is assigned. While bytes remain it goes on writing them.
     try {
-      if (failed) {
+      if (failed)
         HandleEvents(EV_ERR);
-      } else {
-        bool empty = false;
-        {
-          std::lock_guard<std::mutex> queue(fQueueLock);
-          empty = fQueue.empty();
-        }
-        if (empty) HandleEvents(EV_TXEMPTY);
-      }
+      else if (empty)
+        HandleEvents(EV_TXEMPTY);
     } catch (...) {
       HandleException(std::current_exception());
     }
     if (!alive) return;  // the port was destroyed by a handler
     lock.lock();
-    fQueueCond.notify_all();
   }
 }
 
 size_t TVaCustomComm::WriteDirect(const uint8_t* data, size_t count, uint32_t timeoutMs) {
+  // A direct write that does not complete in time answers 0.
+  return WriteAvailable(data, count, timeoutMs) == count ? count : 0;
+}
+
+size_t TVaCustomComm::WriteAvailable(const uint8_t* data, size_t count, uint32_t timeoutMs) {
   std::lock_guard<std::mutex> guard(fWriteLock);
   const int fd = fFd.load();
   if (fd < 0) return 0;
@@ -829,7 +844,7 @@ size_t TVaCustomComm::WriteDirect(const uint8_t* data, size_t count, uint32_t ti
     if (n < 0 && errno != EAGAIN && errno != EINTR) throw EVaCommError(Format("Write error (%d), %s", errno));
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return 0;
+    if (left.count() <= 0) break;
     pollfd p{fd, POLLOUT, 0};
     ::poll(&p, 1, static_cast<int>(left.count()));
   }

@@ -471,8 +471,11 @@ class TVaCustomComm : public TVaComponent {
   // The events of the mask the device tells by its lines and counters since the last look.
   unsigned PolledEvents();
   void WriteLoop(const std::atomic<bool>& alive);
-  // Writes on the caller's thread, waiting for room on the line up to timeoutMs in all.
+  // Writes on the caller's thread, waiting for room on the line up to timeoutMs in all: the count,
+  // or 0 when not all of it went within that time.
   size_t WriteDirect(const uint8_t* data, size_t count, uint32_t timeoutMs);
+  // As WriteDirect, but answers how many bytes went on the line within the time (a part, too).
+  size_t WriteAvailable(const uint8_t* data, size_t count, uint32_t timeoutMs);
 
   bool fAutoOpen = false;
   std::string fDeviceName = "COM%d";

@@ -70,7 +70,7 @@ TZYNComm::TZYNComm()
 
 TZYNComm::~TZYNComm() {
   fPort->OnClose = nullptr;
-  fPort->SetCloseDelay(0);
+  fPort->SetCloseDelay(0);  // a link that goes opens its port no more (see ~TVaCustomComm)
   fPort->Close();
   fExchange.reset();
 }

@@ -32,6 +32,12 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
 namespace zyn {
 
 namespace {
@@ -245,6 +251,8 @@ void TFrStmBearb::DeleteObject() {
   // Deleting a control module always asks, whatever the deletion option says.
   const std::string question = FormatText(ModelTranslate(Texts().DeleteQuestion), {stm->DisplayName()});
   if (TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) != 6) return;
+  // The internal name is released when the changes are applied (MergeList), not here: until then
+  // the project still holds this control module under it, and Cancel brings it back to the page.
   RemoveObject(stm);  // asked already: the deletion option is not consulted
 }
 
@@ -304,6 +312,29 @@ void TFrStmBearb::ImportClick() {
 
 bool TFrStmBearb::ConverterPresent() const { return FileExists(ConverterLibrary); }
 
+namespace {
+
+// The process's current folder set for a while and set back afterwards, also on failure.
+class TCurrentFolder {
+ public:
+  explicit TCurrentFolder(const std::string& folder) {
+    std::error_code error;
+    fBefore = std::filesystem::current_path(error);
+    if (!error && !folder.empty()) std::filesystem::current_path(folder, error);
+  }
+  ~TCurrentFolder() {
+    std::error_code error;
+    if (!fBefore.empty()) std::filesystem::current_path(fBefore, error);
+  }
+  TCurrentFolder(const TCurrentFolder&) = delete;
+  TCurrentFolder& operator=(const TCurrentFolder&) = delete;
+
+ private:
+  std::filesystem::path fBefore;
+};
+
+}  // namespace
+
 int TFrStmBearb::RunConverterPlugin(const std::string& source, const std::string& target, bool* reported) {
   if (reported) *reported = false;
   QLibrary library(QString::fromStdString(ConverterLibrary));
@@ -312,19 +343,30 @@ int TFrStmBearb::RunConverterPlugin(const std::string& source, const std::string
     if (reported) *reported = true;
     return 0;
   }
+  // The library goes again however the call ends.
+  const std::unique_ptr<QLibrary, void (*)(QLibrary*)> unload(&library, [](QLibrary* l) { l->unload(); });
   using TConvert = int32_t (*)(const unsigned char*, const unsigned char*);
   auto convert = reinterpret_cast<TConvert>(library.resolve("ZYNConvert"));
-  int result = 0;
-  if (convert && source.size() <= 255 && target.size() <= 255) {
-    unsigned char from[256] = {}, to[256] = {};
-    from[0] = static_cast<unsigned char>(source.size());
-    std::copy(source.begin(), source.end(), from + 1);
-    to[0] = static_cast<unsigned char>(target.size());
-    std::copy(target.begin(), target.end(), to + 1);
-    result = std::max(0, convert(from, to));
+  if (!convert || source.size() > 255 || target.size() > 255) return 0;
+  unsigned char from[256] = {}, to[256] = {};
+  from[0] = static_cast<unsigned char>(source.size());
+  std::copy(source.begin(), source.end(), from + 1);
+  to[0] = static_cast<unsigned char>(target.size());
+  std::copy(target.begin(), target.end(), to + 1);
+  try {
+    // The converter writes several control modules and the tool list by bare names into the
+    // current folder; a file dialog here leaves that folder as it was (not the chosen file's, as
+    // the converter expects), so it is set to the project's folder for the call, where the import
+    // reads them, and set back afterwards.
+    const size_t slash = source.find_last_of('/');
+    const TCurrentFolder folder(slash == std::string::npos ? std::string() : source.substr(0, slash + 1));
+    return std::max(0, convert(from, to));
+  } catch (...) {
+    // A converter that fails with an exception converted nothing.
+    TranslatedMessageDlg(ModelTranslate("Das Projekt konnte nicht importiert werden!"), mtError, mbCancel);
+    if (reported) *reported = true;
+    return 0;
   }
-  library.unload();
-  return result;
 }
 
 bool TFrStmBearb::ImportProject(const std::string& fileName) {
@@ -349,7 +391,8 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
     TranslatedMessageDlg(ModelTranslate("Das Projekt konnte nicht importiert werden!"), mtError, mbCancel);
     return false;
   }
-  // Every control module and the tools are read before the project is touched.
+  // Every control module and the tools are read before the project is touched: from the project's
+  // folder, which was the current folder while the converter wrote them by their bare names.
   const std::string folder = slash == std::string::npos ? std::string() : fileName.substr(0, slash + 1);
   std::vector<std::unique_ptr<TSteuermodul>> imported;
   try {

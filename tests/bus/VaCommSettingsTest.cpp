@@ -441,6 +441,48 @@ TEST_F(VaCommSettings, ABlockLargerThanTheWriteBufferIsRefused) {
   EXPECT_EQ(got, fits);
 }
 
+// A block the line takes only in parts (the other side reads nothing until the write thread's
+// time limit has passed with the block half written) is written on afterwards: every byte arrives
+// in order, no failed write is told, and the empty output follows the last byte.
+TEST_F(VaCommSettings, TheWriteThreadWritesOnWhatTheLineDidNotTakeInTime) {
+  ASSERT_EQ(fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK), 0);
+  const size_t size = 1 << 18;  // far beyond what a pseudo-terminal holds unread
+  port.Buffers().SetWriteSize(size);
+  port.Buffers().SetWriteTimeout(20);
+  port.SetDirectWrite(false);
+  port.SetMonitorEvents(CommEvent(ceRxChar));
+  const auto traffic = std::make_shared<TVaTraffic>();
+  port.SetDisplay(traffic);
+  std::mutex lock;
+  std::vector<unsigned> told;
+  port.RegisterDataHandler([](const uint8_t*, size_t) {}, [&](unsigned mask) {
+    std::lock_guard<std::mutex> g(lock);
+    told.push_back(mask);
+  });
+  port.Open();
+  std::vector<uint8_t> block(size);
+  for (size_t i = 0; i < size; ++i) block[i] = static_cast<uint8_t>(i * 7 % 251);
+  ASSERT_EQ(port.WriteBuf(block.data(), block.size()), block.size());
+  // A write of the thread has ended (what it wrote is told then): with nobody reading, by its
+  // time limit, with the block only partly on the line.
+  ASSERT_TRUE(Eventually([&] { return traffic->SentBytes() > 0; }));
+  ASSERT_LT(traffic->SentBytes(), size);
+  std::vector<uint8_t> got;
+  Eventually([&] {
+    const auto more = Drain(1 << 16);
+    got.insert(got.end(), more.begin(), more.end());
+    return got.size() >= size;
+  });
+  ASSERT_EQ(got.size(), size);
+  EXPECT_TRUE(got == block) << "the bytes arrived changed or out of order";
+  EXPECT_TRUE(Eventually([&] {
+    std::lock_guard<std::mutex> g(lock);
+    return !told.empty() && told.back() == EV_TXEMPTY;
+  }));
+  port.Close();  // the handler's lock and list go with this test
+  for (const unsigned mask : told) EXPECT_EQ(mask & EV_ERR, 0u) << "a failed write was told";
+}
+
 TEST_F(VaCommSettings, LoadedOpensAPortThatOpensByItself) {
   port.Loaded();
   EXPECT_FALSE(port.IsOpen());

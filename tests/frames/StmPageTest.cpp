@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 
 namespace zyn::test {
 namespace {
@@ -570,10 +571,17 @@ TEST_F(ProjectImportTest, ADamagedToolIsToldAndLeftOutAndTheRestIsImported) {
   EXPECT_EQ(GProjekt->StreamBytes(), kept);
 }
 
+// The converter writes several control modules by bare names into the current folder: the page
+// makes that the project's folder for the call and sets the one before back afterwards.
 TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  ASSERT_NE(std::filesystem::canonical(started), std::filesystem::canonical(PageTestHome()));
   ReplaceFirstOnly();
   answers = {IDYES};
   ASSERT_TRUE(page->ImportProject(Project("alt.prj", 2)));
+  EXPECT_EQ(std::filesystem::current_path(), started);
+  EXPECT_TRUE(FileExists(PageTestHome() + "STM.1"));
+  EXPECT_TRUE(FileExists(PageTestHome() + "TOOLS.OVR"));
   EXPECT_EQ(GProjekt->ProjektDaten.SoftCreated, "V2.I");
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 2);
   EXPECT_EQ(GProjekt->Steuermodule.FindByAddress(0)->Module.Count(), 2);
@@ -587,6 +595,21 @@ TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
   EXPECT_EQ(GProjekt->Steuermodule.FindByAddress(1)->Module.Count(), 2);
   auto saved = SaveAndReload();
   EXPECT_EQ(saved->Steuermodule.Count(), 2);
+}
+
+// A converter that fails with an exception converted nothing: told once, the project, the current
+// folder and the window's commands stay as they were.
+TEST_F(ProjectImportTest, AConverterThatFailsWithAnExceptionIsTold) {
+  const std::filesystem::path started = std::filesystem::current_path();
+  page->ConverterLibrary = ZYN_THROWING_CONVERTER;
+  page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
+  const std::vector<uint8_t> before = GProjekt->StreamBytes();
+  shown.clear();
+  EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
+  EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Das Projekt konnte nicht importiert werden!")});
+  EXPECT_EQ(GProjekt->StreamBytes(), before);
+  EXPECT_EQ(std::filesystem::current_path(), started);
+  EXPECT_FALSE(form->Locked());
 }
 
 // A tool with one sub-tool reference to the tool of the given internal name and FunctionName.

@@ -1,7 +1,8 @@
 /* A converter library for the tests of the control-module page. The "project" it converts is a
    text file naming the control-module files to hand out, one per line, and the tool list on a
    line "TOOLS <file>". One control module is copied to the target file; more go to STM.0,
-   STM.1, ... and TOOLS.OVR beside the project. The result is the number of control modules. */
+   STM.1, ... and TOOLS.OVR by these bare names, into the current folder (the caller sets it to
+   the project's folder). The result is the number of control modules. */
 
 #include <stdio.h>
 #include <string.h>
@@ -28,7 +29,7 @@ static int copy_file(const char* from, const char* to) {
 }
 
 int ZYNConvert(const unsigned char* source, const unsigned char* target) {
-  char src[256], dst[256], line[512], tools[512] = "", files[8][512], folder[256], name[600];
+  char src[256], dst[256], line[512], tools[512] = "", files[8][512], name[32];
   int n = 0;
   from_short_string(source, src);
   from_short_string(target, dst);
@@ -42,15 +43,11 @@ int ZYNConvert(const unsigned char* source, const unsigned char* target) {
       strcpy(files[n++], line);
   }
   fclose(f);
-  strcpy(folder, src);
-  char* slash = strrchr(folder, '/');
-  if (slash) slash[1] = 0; else folder[0] = 0;
   if (n == 1) return copy_file(files[0], dst);
   for (int i = 0; i < n; ++i) {
-    snprintf(name, sizeof name, "%sSTM.%d", folder, i);
+    snprintf(name, sizeof name, "STM.%d", i);
     if (!copy_file(files[i], name)) return 0;
   }
-  snprintf(name, sizeof name, "%sTOOLS.OVR", folder);
-  if (tools[0] && !copy_file(tools, name)) return 0;
+  if (tools[0] && !copy_file(tools, "TOOLS.OVR")) return 0;
   return n;
 }
