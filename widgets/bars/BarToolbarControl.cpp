@@ -1166,7 +1166,10 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (hit == htClient) {
     TzbBarItemControl* c = ControlAt(p);
     if (fActive) {
-      if (c != fSelected) {
+      // An edit that is selected but not edited takes the press as another control would: it
+      // starts editing instead of closing the menu mode.
+      const auto* edit = dynamic_cast<const TzbBarEditControl*>(c);
+      if (c != fSelected || (edit && !edit->Focused())) {
         fOpenedByClick = false;
         SelectItem(c);
         if (!IsBarControlAlive(this)) return;
@@ -1239,7 +1242,9 @@ void TzbBarControl::MouseMove(const TPoint& p) {
     }
     return;
   }
-  if (IsFloating() && fBar->CanBeListed() && fManager->PainterClass().TracksCloseButton() && !fActive) {
+  // Cold while a bar is in menu mode (in design mode the moves come here also while another bar is).
+  if (IsFloating() && fBar->CanBeListed() && fManager->PainterClass().TracksCloseButton() && !fActive &&
+      !MenuModeBar()) {
     const int state = PtInRect(CloseButtonRect(), wp) ? 1 : 0;
     if (state != fCloseState) {
       fCloseState = state;

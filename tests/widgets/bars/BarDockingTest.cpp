@@ -364,17 +364,24 @@ TEST_F(BarDocking, TheCloseButtonStaysColdWhileTheMainMenuIsOpen) {
   const TRect c = window->CloseButtonRect();
   const QPoint close(w.Left + c.Left + c.Width() / 2, w.Top + c.Top + c.Height() / 2);
   const QPoint inside(w.Left + w.Width() / 2, w.Bottom - 4);
-  Move(inside);
-  Move(close);
-  EXPECT_EQ(window->CaptionButtonState(), 1);
-  Move(inside);
-  EXPECT_EQ(window->CaptionButtonState(), 0);
-  ClickControl(*MenuBarEntry("Datei1"));
-  ASSERT_NE(MenuOf("Datei1"), nullptr);
-  Move(close);
-  EXPECT_EQ(window->CaptionButtonState(), 0);
-  Key(Qt::Key_Escape);
-  Key(Qt::Key_Escape);
+  // In design mode the moves reach every bar window also while another bar is in menu mode.
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "design mode" : "run time");
+    Manager->Designing = designing;
+    Move(inside);
+    Move(close);
+    EXPECT_EQ(window->CaptionButtonState(), 1);
+    Move(inside);
+    EXPECT_EQ(window->CaptionButtonState(), 0);
+    ClickControl(*MenuBarEntry("Datei1"));
+    ASSERT_NE(MenuOf("Datei1"), nullptr);
+    ASSERT_EQ(TzbBarControl::MenuModeBar(), WindowOf(MainMenu));
+    Move(close);
+    EXPECT_EQ(window->CaptionButtonState(), 0);
+    ClickControl(*MenuBarEntry("Datei1"));  // the menu and the menu mode end
+    ASSERT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  }
+  Manager->Designing = false;
 }
 
 // A floating main menu bar cannot be closed: its caption shows no close button, and a press where
