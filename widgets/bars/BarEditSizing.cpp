@@ -51,6 +51,7 @@ struct TSizing {
   int Edge = 0;   // -1 left, 1 right
   TRect Start;    // the link's rectangle at the press, client coordinates
   int DownX = 0;  // the press, client coordinates
+  bool Moved = false;  // the cursor left the press column
   int CaptionWidth = 0;
   QRect Frame;  // screen
   int EditWidth = 0;
@@ -79,19 +80,28 @@ void Finish(bool apply) {
     s->Window->RepaintControl(*s->Link->Control());
 }
 
-void Follow(int x) {
+// The frame over the link at the edit width (the other edge fixed).
+void ShowWidth(int editWidth) {
   TSizing& s = *gSizing;
-  const int dx = x - s.DownX;
-  const int minTotal = s.CaptionWidth + 20;
+  s.EditWidth = editWidth;
   TRect r = s.Start;
   if (s.Edge > 0)
-    r.Right = std::max(s.Start.Right + dx, s.Start.Left + minTotal);
+    r.Right = r.Left + s.CaptionWidth + s.EditWidth;
   else
-    r.Left = std::min(s.Start.Left + dx, s.Start.Right - minTotal);
-  s.EditWidth = (r.Right - r.Left) - s.CaptionWidth;
+    r.Left = r.Right - s.CaptionWidth - s.EditWidth;
   const TPoint tl = s.Window->ClientToScreen(Point(r.Left, r.Top));
   s.Frame = QRect(tl.X, tl.Y, r.Right - r.Left, r.Bottom - r.Top);
   if (s.Shown) s.Shown->Place(s.Frame);
+}
+
+// Once the cursor left the press column the edge goes to the cursor: the edit part is the span from
+// the fixed edge to the cursor less the caption part, at least 20. Until then the width stays, so
+// that a press and release on the edge changes nothing.
+void Follow(int x) {
+  TSizing& s = *gSizing;
+  if (x != s.DownX) s.Moved = true;
+  if (!s.Moved) return;
+  ShowWidth(std::max(20, (s.Edge > 0 ? x - s.Start.Left : s.Start.Right - x) - s.CaptionWidth));
 }
 
 // The window shows the cursor (shown false: its own cursor again).
@@ -105,9 +115,10 @@ void ShowCursor(TCustomzbBarControl& w, bool shown, Qt::CursorShape shape = Qt::
   }
 }
 
-// No sizing runs: the sizing cursor over an edge of the selected edit link, the move cursor over
-// the drag handle of a bar that may be moved (unless a link is being dragged), else the default.
-void ShowCursorAt(TCustomzbBarControl& w, const TPoint& p) {
+}  // namespace
+
+void ShowBarCursorAt(TCustomzbBarControl& w, const TPoint& p) {
+  if (gSizing) return;
   if (EditSizingEdgeAt(w, p) != 0)
     ShowCursor(w, true);
   else if (!TzbBarDragAndDrop::Current() && w.CanBeMoved() && PtInRect(w.GetDragHandleZone(), p))
@@ -115,8 +126,6 @@ void ShowCursorAt(TCustomzbBarControl& w, const TPoint& p) {
   else
     ShowCursor(w, false);
 }
-
-}  // namespace
 
 int EditSizingEdgeAt(const TCustomzbBarControl& w, const TPoint& p) {
   TzbBarEditControl* c = SelectedEditIn(w);
@@ -138,7 +147,6 @@ bool EditSizingMouseDown(TCustomzbBarControl& w, const TPoint& p) {
   gSizing->Link = &c->Link();
   gSizing->Edge = edge;
   gSizing->Start = w.GetItemRect(c);
-  gSizing->DownX = p.X;
   gSizing->CaptionWidth = c->CaptionWidth();
   gSizing->Shown = std::make_unique<TSizingFrame>();
   // Esc gives up; the other keys wait until the button is up.
@@ -147,7 +155,8 @@ bool EditSizingMouseDown(TCustomzbBarControl& w, const TPoint& p) {
     if (static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && e->type() == QEvent::KeyPress) CancelEditSizing();
     return true;
   });
-  Follow(p.X);
+  gSizing->DownX = p.X;
+  ShowWidth((gSizing->Start.Right - gSizing->Start.Left) - gSizing->CaptionWidth);
   ShowCursor(w, true);
   return true;
 }
@@ -162,7 +171,7 @@ bool EditSizingMouseMove(TCustomzbBarControl& w, const TPoint& p) {
     Follow(p.X);
     return true;
   }
-  ShowCursorAt(w, p);
+  ShowBarCursorAt(w, p);
   return false;
 }
 
@@ -170,7 +179,7 @@ bool EditSizingMouseUp(TCustomzbBarControl& w, const TPoint& p) {
   if (!gSizing || gSizing->Window != &w) return false;
   Follow(p.X);
   Finish(true);
-  ShowCursorAt(w, p);
+  ShowBarCursorAt(w, p);
   return true;
 }
 

@@ -28,6 +28,12 @@ bool EditSizingMouseDown(TCustomzbBarControl& window, const TPoint& clientPoint)
 bool EditSizingMouseMove(TCustomzbBarControl& window, const TPoint& clientPoint);
 bool EditSizingMouseUp(TCustomzbBarControl& window, const TPoint& clientPoint);
 
+// The cursor of the window at the client point while no sizing runs: the sizing cursor over an edge
+// of the selected edit link, the move cursor over the drag handle of a bar that may be moved (unless
+// a link is being dragged), else the window's own. Customizing or not: the grip of a movable bar
+// shows the move cursor in either mode.
+void ShowBarCursorAt(TCustomzbBarControl& window, const TPoint& clientPoint);
+
 // The running sizing (nil link when none): its link, the frame in screen coordinates and the
 // width the edit part would get.
 struct TzbBarEditSizingState {

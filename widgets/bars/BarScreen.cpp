@@ -937,6 +937,9 @@ void TzbBarScreen::MoveBarTo(TzbBarControl& window, const TPoint& cursor, bool t
       g = Point(std::min(g.X, s.Width - 1), captionMiddle);
     }
     window.SetBounds(Bounds(cursor.X - g.X, std::max(-15, cursor.Y - g.Y), s.Width, s.Height));
+    // Taken out of a dock, the window is held by its caption from now on: the next moves only move
+    // it, with the pointer where it was placed.
+    if (fStartStyle != dsNone) window.SetGrab(g);
     window.CalcItemRects();
     window.Widget()->show();
     window.UpdateShadow();

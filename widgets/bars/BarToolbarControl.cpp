@@ -6,6 +6,8 @@
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarDockControl.h"
+#include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarEditSizing.h"
 #include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
@@ -966,12 +968,14 @@ TzbSize TzbBarControl::GetWindowSize(TzbBarDockingStyle style) {
   return s;
 }
 
-TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) const {
+TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) {
   TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
   if (screen && screen->MovingWindow() == this && style == screen->MoveStartStyle()) return screen->MoveOffset();
-  const TRect w = WindowRect();
+  // Scaled to the size the window has in that style, not to its widget now: a docked bar dragged
+  // out is asked before its floating widget got its size.
+  const TzbSize w = GetWindowSize(style);
   const int width = std::max(1, fGrabSize.Width), height = std::max(1, fGrabSize.Height);
-  return Point(fGrab.X * std::max(1, w.Width()) / width, fGrab.Y * std::max(1, w.Height()) / height);
+  return Point(fGrab.X * std::max(1, w.Width) / width, fGrab.Y * std::max(1, w.Height) / height);
 }
 
 void TzbBarControl::RebuildLayout() {
@@ -1162,7 +1166,10 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (hit == htClient) {
     TzbBarItemControl* c = ControlAt(p);
     if (fActive) {
-      if (c != fSelected) {
+      // An edit that is selected but not edited takes the press as another control would: it
+      // starts editing instead of closing the menu mode.
+      const auto* edit = dynamic_cast<const TzbBarEditControl*>(c);
+      if (c != fSelected || (edit && !edit->Focused())) {
         fOpenedByClick = false;
         SelectItem(c);
         if (!IsBarControlAlive(this)) return;
@@ -1224,6 +1231,9 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   const TPoint wp = Point(p.X + in.Left, p.Y + in.Top);
   if (WindowButtonMouseMove(p)) return;
   if (!fCloseTracking && fManager->Customizing() && CustomizingMouseMove(*this, p)) return;
+  // The grip of a bar that may be moved shows the move cursor (the moves over it arrive here, left
+  // of or above the client area).
+  if (!fDragging) ShowBarCursorAt(*this, p);
   if (fCloseTracking) {
     const int state = PtInRect(CloseButtonRect(), wp) ? 2 : 1;
     if (state != fCloseState) {
@@ -1232,7 +1242,9 @@ void TzbBarControl::MouseMove(const TPoint& p) {
     }
     return;
   }
-  if (IsFloating() && fBar->CanBeListed() && fManager->PainterClass().TracksCloseButton() && !fActive) {
+  // Cold while a bar is in menu mode (in design mode the moves come here also while another bar is).
+  if (IsFloating() && fBar->CanBeListed() && fManager->PainterClass().TracksCloseButton() && !fActive &&
+      !MenuModeBar()) {
     const int state = PtInRect(CloseButtonRect(), wp) ? 1 : 0;
     if (state != fCloseState) {
       fCloseState = state;

@@ -166,7 +166,7 @@ class TzbBarControl : public TCustomzbBarControl {
   TzbSize GetSizeForHeight(TzbBarDockingStyle style, int height);
   TzbSize GetWindowSize(TzbBarDockingStyle style);
   // Where the mouse held the window at the start of a drag, for the given style.
-  TPoint GetGrabOffset(TzbBarDockingStyle style) const;
+  TPoint GetGrabOffset(TzbBarDockingStyle style);
   void SetGrab(const TPoint& offset) {
     fGrab = offset;
     fGrabSize = {WindowRect().Width(), WindowRect().Height()};

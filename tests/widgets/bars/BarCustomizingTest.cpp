@@ -357,8 +357,10 @@ TEST_F(BarCustomizingTest, WhileCustomizingTheDragHandleOfAMovableToolbarShowsTh
     D().Move(to);
   };
 
-  // Not customizing: the grip keeps the default cursor.
+  // Not customizing: the grip shows the move cursor as well.
   moveTo(grip);
+  EXPECT_EQ(shape(), Qt::SizeAllCursor);
+  moveTo(button);
   EXPECT_EQ(shape(), Qt::ArrowCursor);
 
   ASSERT_NE(Start(), nullptr);

@@ -102,6 +102,62 @@ TEST_F(BarDocking, AToolbarDraggedByItsGripFloatsAndDocksAtTheBottomAfterTheDock
   EXPECT_EQ(Hilfe()->DockedDockingStyle(), dsBottom);
 }
 
+// The grip of a docked toolbar shows the move cursor where a press there would move the bar: over the
+// grip (left of the client area) of a bar that may be moved; its buttons, its other edges and the
+// grip of a bar that must stay where it is keep the default cursor.
+TEST_F(BarDocking, TheGripOfAMovableToolbarShowsTheMoveCursor) {
+  TzbBarControl* window = WindowOf(Hilfe());
+  ASSERT_TRUE(window && window->IsDocked());
+  QWidget* widget = window->Widget();
+  const auto shape = [&] {
+    return widget->testAttribute(Qt::WA_SetCursor) ? widget->cursor().shape() : Qt::ArrowCursor;
+  };
+  const TRect w = window->WindowRect();
+  const QPoint grip = GripOf(Hilfe());
+  ASSERT_LT(window->ScreenToClient(FromQPoint(grip)).X, 0);  // the grip lies outside the client area
+  const QPoint button = CenterOf(*window->ControlAt(Point(2, window->ClientRect().Height() / 2)));
+  const QPoint bottomEdge(button.x(), w.Bottom - 1);
+  ASSERT_GE(window->ScreenToClient(FromQPoint(bottomEdge)).Y, window->ClientRect().Height());
+  const auto moveTo = [&](const QPoint& to) {  // a move to where the mouse is already is not heard
+    Move(to + QPoint(0, 1));
+    Move(to);
+  };
+  moveTo(grip);
+  EXPECT_EQ(shape(), Qt::SizeAllCursor);
+  moveTo(button);
+  EXPECT_EQ(shape(), Qt::ArrowCursor);
+  moveTo(grip);
+  moveTo(bottomEdge);
+  EXPECT_EQ(shape(), Qt::ArrowCursor);
+}
+
+// A docked toolbar dragged out of its dock keeps the point it was taken by under the pointer as far
+// in as it took the grip (scaled to the floating window) and follows the pointer from there without
+// jumping.
+TEST_F(BarDocking, AToolbarDraggedOutOfItsDockFollowsThePointerWithoutJumping) {
+  TzbBarControl* window = WindowOf(Hilfe());
+  const TRect docked = window->WindowRect();
+  const QPoint grip = GripOf(Hilfe());
+  const QPoint out = Client->mapToGlobal(QPoint(250, 150));
+  Press(grip);
+  Move(out);
+  ASSERT_TRUE(window->IsFloating());
+  const TRect first = window->WindowRect();
+  EXPECT_EQ(out.x() - first.Left, (grip.x() - docked.Left) * first.Width() / docked.Width());
+  const TRect caption = window->FloatingCaptionRect();
+  EXPECT_GE(out.y() - first.Top, caption.Top);
+  EXPECT_LT(out.y() - first.Top, caption.Bottom);
+  for (const QPoint by : {QPoint(12, 9), QPoint(30, -7)}) {
+    Move(out + by);
+    const TRect next = window->WindowRect();
+    EXPECT_EQ(next.Left - first.Left, by.x());
+    EXPECT_EQ(next.Top - first.Top, by.y());
+    EXPECT_EQ(next.Width(), first.Width());
+  }
+  Release(out + QPoint(30, -7));
+  EXPECT_FALSE(Screen->Moving());
+}
+
 // A bar hidden while it is dragged (its window goes) ends the drag: the next moves and the release
 // reach no freed window (ASan).
 TEST_F(BarDocking, ABarHiddenWhileDraggedEndsTheDrag) {
@@ -308,17 +364,24 @@ TEST_F(BarDocking, TheCloseButtonStaysColdWhileTheMainMenuIsOpen) {
   const TRect c = window->CloseButtonRect();
   const QPoint close(w.Left + c.Left + c.Width() / 2, w.Top + c.Top + c.Height() / 2);
   const QPoint inside(w.Left + w.Width() / 2, w.Bottom - 4);
-  Move(inside);
-  Move(close);
-  EXPECT_EQ(window->CaptionButtonState(), 1);
-  Move(inside);
-  EXPECT_EQ(window->CaptionButtonState(), 0);
-  ClickControl(*MenuBarEntry("Datei1"));
-  ASSERT_NE(MenuOf("Datei1"), nullptr);
-  Move(close);
-  EXPECT_EQ(window->CaptionButtonState(), 0);
-  Key(Qt::Key_Escape);
-  Key(Qt::Key_Escape);
+  // In design mode the moves reach every bar window also while another bar is in menu mode.
+  for (const bool designing : {false, true}) {
+    SCOPED_TRACE(designing ? "design mode" : "run time");
+    Manager->Designing = designing;
+    Move(inside);
+    Move(close);
+    EXPECT_EQ(window->CaptionButtonState(), 1);
+    Move(inside);
+    EXPECT_EQ(window->CaptionButtonState(), 0);
+    ClickControl(*MenuBarEntry("Datei1"));
+    ASSERT_NE(MenuOf("Datei1"), nullptr);
+    ASSERT_EQ(TzbBarControl::MenuModeBar(), WindowOf(MainMenu));
+    Move(close);
+    EXPECT_EQ(window->CaptionButtonState(), 0);
+    ClickControl(*MenuBarEntry("Datei1"));  // the menu and the menu mode end
+    ASSERT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  }
+  Manager->Designing = false;
 }
 
 // A floating main menu bar cannot be closed: its caption shows no close button, and a press where

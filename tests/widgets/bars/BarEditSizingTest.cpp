@@ -101,29 +101,37 @@ TEST_F(BarEditSizingTest, DraggingAnEdgeSetsTheLinksWidthWithinItsLimits) {
   Select();
   const int caption = Edit()->CaptionWidth();
   ASSERT_EQ(Rect().Width(), caption + 120);
-  // The right edge 40 to the right: the frame follows while the button is down.
+  // Taken 2 pixels inside the right edge and moved 40 to the right: the edge goes to the cursor
+  // (38 wider), and the frame follows while the button is down.
   const QPoint right(Rect().Right - 2, Mid());
   fDemo->Move(right);
   fDemo->Press(right);
+  EXPECT_EQ(EditSizingState().EditWidth, 120);  // the press alone moves no edge
   fDemo->Move(right + QPoint(40, 0));
   const TzbBarEditSizingState sizing = EditSizingState();
   ASSERT_EQ(sizing.Link, &Link());
-  EXPECT_EQ(sizing.EditWidth, 160);
-  EXPECT_EQ(sizing.Frame, QRect(Rect().Left, Rect().Top, caption + 160, Rect().Height()));
+  EXPECT_EQ(sizing.EditWidth, 158);
+  EXPECT_EQ(sizing.Frame, QRect(Rect().Left, Rect().Top, caption + 158, Rect().Height()));
   EXPECT_EQ(Link().RealWidth(), 120);  // nothing changes before the release
   fDemo->Release(right + QPoint(40, 0));
   EXPECT_EQ(EditSizingState().Link, nullptr);
-  EXPECT_EQ(Link().UserWidth(), 160);
+  EXPECT_EQ(Link().UserWidth(), 158);
   EXPECT_TRUE(Link().UserDefine() & UserDefineBit(udWidth));
   EXPECT_EQ(Edit()->Item().Name, "Suche");
-  EXPECT_EQ(Rect().Width(), caption + 160);
+  EXPECT_EQ(Rect().Width(), caption + 158);
   EXPECT_EQ(static_cast<TzbBarEdit&>(Edit()->Item()).Width(), 120);  // the item keeps its own width
 
-  // The left edge 30 to the right: the right edge stays, the edit part shrinks.
+  // The left edge, taken 2 pixels inside, 30 to the right: the frame keeps the right edge, the edit
+  // part shrinks by 32.
   const int rightEdge = Rect().Right;
-  SizeFrom(QPoint(Rect().Left + 2, Mid()), 30);
-  EXPECT_EQ(Link().UserWidth(), 130);
-  EXPECT_EQ(Rect().Width(), caption + 130);
+  const QPoint left(Rect().Left + 2, Mid());
+  fDemo->Move(left);
+  fDemo->Press(left);
+  fDemo->Move(left + QPoint(30, 0));
+  EXPECT_EQ(EditSizingState().Frame.right() + 1, rightEdge);
+  fDemo->Release(left + QPoint(30, 0));
+  EXPECT_EQ(Link().UserWidth(), 126);
+  EXPECT_EQ(Rect().Width(), caption + 126);
 
   // Far to the left: the edit part keeps its 20 pixels.
   SizeFrom(QPoint(Rect().Right - 2, Mid()), -(caption + 125));
@@ -148,8 +156,8 @@ TEST_F(BarEditSizingTest, AComboIsSizedAsAnEditAndAMenuEntryIsNot) {
   ASSERT_EQ(CustomizingSelectedLink(), &link);
   const TRect r = fDemo->ScreenRectOf(*combo);
   SizeFrom(QPoint(r.Right - 2, r.Top + r.Height() / 2), 25);
-  EXPECT_EQ(link.UserWidth(), 125);
-  EXPECT_EQ(fDemo->ScreenRectOf(*link.Control()).Width(), r.Width() + 25);
+  EXPECT_EQ(link.UserWidth(), 123);
+  EXPECT_EQ(fDemo->ScreenRectOf(*link.Control()).Width(), r.Width() + 23);
   // A selected menu entry has no sizing edges.
   fDemo->ClickControl(*fDemo->MenuBarEntry("Datei1"));
   TzbBarSubMenuControl* menu = fDemo->MenuOf("Datei1");
@@ -192,7 +200,7 @@ TEST_F(BarEditSizingTest, TheWidthIsKeptInTheStoredLayoutOverARestart) {
   Start();
   Select();
   SizeFrom(QPoint(Rect().Right - 2, Mid()), 44);
-  ASSERT_EQ(Link().UserWidth(), 164);
+  ASSERT_EQ(Link().UserWidth(), 162);
   fDemo->Manager->SetCustomizing(false);
   // The form goes (storing its layout) and comes again; its items are there before the layout is
   // read, as a program defines them.
@@ -208,8 +216,8 @@ TEST_F(BarEditSizingTest, TheWidthIsKeptInTheStoredLayoutOverARestart) {
   }
   ASSERT_NE(fSuchen, nullptr);
   ASSERT_NE(Edit(), nullptr);
-  EXPECT_EQ(Link().UserWidth(), 164);
-  EXPECT_EQ(Rect().Width(), Edit()->CaptionWidth() + 164);
+  EXPECT_EQ(Link().UserWidth(), 162);
+  EXPECT_EQ(Rect().Width(), Edit()->CaptionWidth() + 162);
 }
 
 }  // namespace

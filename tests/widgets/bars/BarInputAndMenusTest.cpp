@@ -137,6 +137,32 @@ TEST_F(BarInputAndMenus, AnEditReachedByItsAcceleratorIsSelectedInTheKeyboardMod
   EXPECT_TRUE(ChainClosed());
 }
 
+// With a menu of the bar open (menu mode by a click), the mouse moved on to the bar's edit selects it;
+// a press on it then starts the editing instead of leaving the menu mode.
+TEST_F(BarInputAndMenus, APressOnTheSelectedEditOfABarWhoseMenuWasOpenStartsEditing) {
+  TzbBar* bar = AddEditBar();
+  bar->ItemLinks().Insert(0)->SetItem(Item("Datei1"));
+  QApplication::processEvents();
+  TzbBarControl* window = WindowOf(bar);
+  TzbBarItemControl* projekt = ControlIn(window, "Datei1");
+  auto* edit = dynamic_cast<TzbBarEditControl*>(ControlIn(window, "Suche"));
+  ASSERT_TRUE(projekt && edit);
+  ClickControl(*projekt);
+  ASSERT_NE(MenuOf("Datei1"), nullptr);
+  MoveToControl(*edit);
+  ASSERT_EQ(window->SelectedControl(), edit);
+  ASSERT_FALSE(edit->Focused());
+  ASSERT_EQ(TzbBarControl::MenuModeBar(), window);
+  ClickControl(*edit);
+  QApplication::processEvents();
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), window);
+  EXPECT_TRUE(edit->Focused());
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_TRUE(ChainClosed());
+}
+
 // A floating toolbar whose window is hidden (its form minimized or inactive) answers neither its
 // shortcuts nor its accelerators; shown again it does.
 TEST_F(BarInputAndMenus, AHiddenFloatingToolbarAnswersNoKeys) {
