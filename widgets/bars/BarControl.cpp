@@ -68,21 +68,44 @@ bool IsBeingEdited(const TzbBarItemControl* control) {
   return edit && edit->Focused();
 }
 
-// A press or double click on an edit control being edited, outside its text area (on its caption
-// or margin), goes to its edit window at the nearest point of the text area: the caret moves there
-// (a double click takes the word there). A combo's open list keeps the press for itself.
-bool PassToEditWindow(TzbBarItemControl* control, const TPoint& p, QEvent::Type type) {
+// The edit window of an edit control being edited, shown on its text area; nil otherwise.
+QWidget* ShownEditWindow(TzbBarItemControl* control) {
   auto* edit = dynamic_cast<TzbBarEditControl*>(control);
-  if (!edit || !edit->Focused() || !edit->Editor() || !edit->Editor()->isVisible()) return false;
-  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(edit); combo && combo->DroppedDown())
-    return false;
-  const TRect r = edit->GetEditRect();
-  if (r.Right <= r.Left || r.Bottom <= r.Top || PtInRect(r, p)) return false;
-  QWidget* editor = edit->Editor();
-  const QPoint at(std::clamp(p.X - r.Left, 0, editor->width() - 1), std::clamp(p.Y - r.Top, 0, editor->height() - 1));
-  QMouseEvent e(type, QPointF(at), QPointF(editor->mapToGlobal(at)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  if (!edit || !edit->Focused() || !edit->Editor() || !edit->Editor()->isVisible()) return nullptr;
+  return edit->Editor();
+}
+
+// Sends a mouse event of the bar window to the edit window at the mapped position.
+void SendToEditWindow(QWidget* editor, const TPoint& p, const TRect& editRect, QEvent::Type type,
+                      Qt::MouseButtons buttons) {
+  const QPoint at(p.X - editRect.Left, p.Y - editRect.Top);
+  QMouseEvent e(type, QPointF(at), QPointF(editor->mapToGlobal(at)), Qt::LeftButton, buttons, Qt::NoModifier);
   QApplication::sendEvent(editor, &e);
+}
+
+// A press or double click on an edit control being edited, outside its text area but on the
+// control (its caption or margin), belongs to the edit window, which ignores it unless it holds
+// the mouse (a selection dragged out of the text): the press neither moves the caret nor takes
+// the whole text's selection away. Answers whether the press was the edit window's. A combo's open
+// list keeps the press for itself.
+bool PassToEditWindow(TzbBarItemControl* control, const TPoint& p, QEvent::Type type) {
+  QWidget* editor = ShownEditWindow(control);
+  if (!editor) return false;
+  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(control); combo && combo->DroppedDown())
+    return false;
+  const TRect r = static_cast<TzbBarEditControl*>(control)->GetEditRect();
+  if (r.Right <= r.Left || r.Bottom <= r.Top || PtInRect(r, p)) return false;
+  if (QWidget::mouseGrabber() == editor) SendToEditWindow(editor, p, r, type, Qt::LeftButton);
   return true;
+}
+
+// The release of a click on an edit control goes to its edit window before the click runs: the
+// press that started the editing came to the bar window, and the edit window ends its own mouse
+// handling with the release (on X11 the selected text becomes the primary selection).
+void ReleaseInEditWindow(TzbBarItemControl* control, const TPoint& p) {
+  if (QWidget* editor = ShownEditWindow(control))
+    SendToEditWindow(editor, p, static_cast<TzbBarEditControl*>(control)->GetEditRect(),
+                     QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
 }  // namespace
@@ -963,6 +986,8 @@ void TCustomzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
   if (!fActive || !PtInRect(ClientRect(), p)) return;
   TzbBarItemControl* c = ControlAt(p);
   if (c && c == fSelected && c->Enabled()) {
+    ReleaseInEditWindow(c, p);
+    if (!IsBarControlAlive(this) || c != fSelected) return;
     c->DoClick();
     return;
   }

@@ -627,10 +627,11 @@ int TzbBarEditControl::CaptionWidth() const {
 }
 
 int TzbBarEditControl::GetHeight() const {
-  // The window's item height (the edit height on a bar, the line height in a menu); a shown caption
-  // needs at least a line.
+  // The window's edit height, on a bar as in a menu (where the caption is always shown): a shown
+  // caption needs at least a line. The menu's own item height (its line height) is not the edit's:
+  // a look whose edit frame is taller than a line gives the edit's row that height.
   const TCustomzbBarControl* w = Window();
-  int h = w && !Parent().IsMenuWindow() ? w->EditHeight() : Parent().ItemHeight();
+  int h = w ? w->EditHeight() : Parent().ItemHeight();
   if (CaptionShown() && w) h = std::max(h, w->LineHeight());
   return h;
 }
@@ -651,6 +652,9 @@ void TzbBarEditControl::Paint(const TRect& r, int view) {
   p.DrawEditFrame(*this, dc, rr, view, selected, Edit().ReadOnly);
   fEditRect = Enabled() ? rr : TRect{};
   PaintText(dc, rr, view);  // a combo narrows the edit rectangle to its text part
+  // The open edit window moves with the text area. The painter prepared it (PrepareEditWindow)
+  // when the editing began; it is not prepared again at each paint, as nothing but the painter
+  // sets its margins and a new look rebuilds the bar's controls, which ends the editing.
   if (fFocused && Enabled()) PlaceEditor();
 }
 
@@ -743,6 +747,8 @@ void TzbBarEditControl::SetFocused(bool value, bool byEscape) {
   Parent().RepaintControl(*this);
 }
 
+// The whole text of the edit window: cutting it at 255 characters would lose what was typed
+// beyond them when the text is stored into the item.
 std::string TzbBarEditControl::GetText() const { return fEdit ? FromQString(fEdit->text()) : Edit().Text(); }
 
 void TzbBarEditControl::SetText(const std::string& text) {
@@ -870,6 +876,8 @@ void TCustomzbBarComboControl::SetFocused(bool value, bool byEscape) {
 }
 
 void TCustomzbBarComboControl::SetDroppedDown(bool value) {
+  // A read-only combo never drops down, but a list that is open (it was opened before the combo
+  // became read-only) may still close.
   if (value == fDroppedDown || (value && CustomCombo().ReadOnly)) return;
   fDroppedDown = value;
   Parent().RepaintControl(*this);

@@ -1242,6 +1242,15 @@ void TzbBarControl::MouseMove(const TPoint& p) {
     }
     return;
   }
+  // A move from the client area onto the frame, the caption or the drag handle leaves the client
+  // area as a move out of the window does: the mouse-leave handling runs once (a hot button goes
+  // cold), unless the close button is hot.
+  const bool inClient = PtInRect(ClientRect(), p);
+  if (!inClient && fPointerInClient && fCloseState == 0) {
+    MouseLeave();
+    if (!IsBarControlAlive(this)) return;
+  }
+  fPointerInClient = inClient;
   // Cold while a bar is in menu mode (in design mode the moves come here also while another bar is).
   if (IsFloating() && fBar->CanBeListed() && fManager->PainterClass().TracksCloseButton() && !fActive &&
       !MenuModeBar()) {
@@ -1329,7 +1338,11 @@ void TzbBarControl::ToggleFloating() {
 }
 
 void TzbBarControl::MouseLeave() {
+  fPointerInClient = false;
   WindowButtonMouseLeave();
+  // In menu mode (Alt, F10 or a press on a menu title) the bar keeps its selection when the
+  // pointer leaves it: the keyboard goes on from the selected entry, and an open menu stays joined
+  // to its title. Only outside menu mode the hot control goes cold.
   if (fActive) return;
   if (fMarkState == 1) {
     SetMarkState(0);

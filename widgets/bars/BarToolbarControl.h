@@ -251,6 +251,7 @@ class TzbBarControl : public TCustomzbBarControl {
   bool fOpenedByClick = false;
   int fCloseState = 0;  // 0 normal, 1 hot, 2 pressed
   bool fCloseTracking = false;
+  bool fPointerInClient = false;  // the last move was in the client area (its leave is still owed)
   bool fPlacing = false;
   TPoint fGrab{0, 0};
   TzbSize fGrabSize{1, 1};

@@ -9,6 +9,7 @@
 #include "tests/support/PaintCounter.h"
 #include "widgets/bars/BarButtons.h"
 
+#include <QClipboard>
 #include <QListWidget>
 #include <QPointer>
 #include <QScrollBar>
@@ -52,6 +53,9 @@ class BarEditItems : public ::testing::Test {
   // The edit "Suche" at the end of the "&Einstellungen" menu, which opens: its window.
   TzbBarSubMenuControl* OpenSettingsWithTheEdit() {
     static_cast<TzbBarSubItem*>(demo.Item("Einstellungen1"))->ItemLinks().Add()->SetItem(edit);
+    return OpenSettings();
+  }
+  TzbBarSubMenuControl* OpenSettings() {
     demo.ClickControl(*demo.MenuBarEntry("Einstellungen1"));
     TzbBarSubMenuControl* menu = demo.MenuOf("Einstellungen1");
     if (menu) menu->Flush();
@@ -249,9 +253,10 @@ TEST_F(BarEditItems, AControlThatGoesWhileEditingEndsTheEditing) {
   EXPECT_FALSE(after && after->property("zbInPlaceEdit").toBool());
 }
 
-// A press on the caption of an edit starts the editing with the caret at the near end of the text,
-// and a double click there takes the word there, as in the edit window itself.
-TEST_F(BarEditItems, APressOnTheCaptionGoesToTheEditWindowAtTheNearestPoint) {
+// A press on the caption of an edit starts the editing with the whole text selected; the press
+// itself is not the text's (the edit window holds no mouse then): neither it nor a double click
+// there moves the caret or takes the selection. The text part takes its presses.
+TEST_F(BarEditItems, APressOnTheCaptionStartsTheEditingAndLeavesTheWholeTextSelected) {
   edit->SetShowCaption(true);
   edit->SetCaption("Suche");
   edit->SetText("Halle Schule");
@@ -265,14 +270,48 @@ TEST_F(BarEditItems, APressOnTheCaptionGoesToTheEditWindowAtTheNearestPoint) {
   demo.Click(QPoint(p.X, p.Y));
   QApplication::processEvents();
   ASSERT_TRUE(c->Focused());
-  EXPECT_FALSE(c->Editor()->hasSelectedText());
-  EXPECT_EQ(c->Editor()->cursorPosition(), 0);
+  EXPECT_EQ(c->Editor()->selectedText(), QStringLiteral("Halle Schule"));
   // The double click of the bar window (its second press came as the click above).
   QWidget* window = demo.WindowOf(bar)->Widget();
   QTest::mouseDClick(window, Qt::LeftButton, {}, window->mapFromGlobal(QPoint(p.X, p.Y)));
   QApplication::processEvents();
   ASSERT_TRUE(c->Focused());
-  EXPECT_EQ(c->Editor()->selectedText(), QStringLiteral("Halle"));
+  EXPECT_EQ(c->Editor()->selectedText(), QStringLiteral("Halle Schule"));
+  // A click into the text moves the caret there.
+  QTest::mouseClick(c->Editor(), Qt::LeftButton, {}, QPoint(1, c->Editor()->height() / 2));
+  EXPECT_FALSE(c->Editor()->hasSelectedText());
+  EXPECT_EQ(c->Editor()->cursorPosition(), 0);
+  QTest::keyClick(c->Editor(), Qt::Key_Escape);
+}
+
+// The click that starts the editing is pressed on the bar window (the edit window shows only then);
+// its release reaches the edit window, which ends its own mouse handling with it (under X11 the
+// selected text becomes the primary selection).
+TEST_F(BarEditItems, TheEditWindowGetsTheReleaseOfTheClickThatStartsTheEditing) {
+  struct ReleaseCounter : QObject {
+    QPointer<QWidget> Target;
+    int Releases = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (Target && o == Target && e->type() == QEvent::MouseButtonRelease) ++Releases;
+      return false;
+    }
+  } counter;
+  qApp->installEventFilter(&counter);
+  edit->SetText("Halle Schule");
+  TzbBarEditControl* c = Control("Suche");
+  ASSERT_NE(c, nullptr);
+  const TRect r = c->EditRect();
+  const TPoint p = demo.WindowOf(bar)->ClientToScreen(Point(r.Left + 3, (r.Top + r.Bottom) / 2));
+  demo.Press(QPoint(p.X, p.Y));
+  ASSERT_TRUE(c->Focused());
+  counter.Target = c->Editor();
+  demo.Release(QPoint(p.X, p.Y));
+  qApp->removeEventFilter(&counter);
+  EXPECT_EQ(counter.Releases, 1);
+  ASSERT_TRUE(c->Focused());
+  EXPECT_EQ(c->Editor()->selectedText(), QStringLiteral("Halle Schule"));
+  if (QGuiApplication::clipboard()->supportsSelection())
+    EXPECT_EQ(QGuiApplication::clipboard()->text(QClipboard::Selection), QStringLiteral("Halle Schule"));
   QTest::keyClick(c->Editor(), Qt::Key_Escape);
 }
 
@@ -795,6 +834,25 @@ TEST_F(BarEditItems, OnAVerticalBarWithRotatedCaptionsAClickIsTheItemsClick) {
     const bool clicked = std::find(demo.Events.begin(), demo.Events.end(), "OnClickItem:Suche") != demo.Events.end();
     EXPECT_EQ(clicked, rotated);
     if (c->Focused()) QTest::keyClick(c->Editor(), Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+}
+
+// In a menu the edit is as high as on a bar (the window's edit height), at least a line: under
+// the flat look its frame is a pixel taller than the menu's line.
+TEST_F(BarEditItems, InAMenuTheEditTakesTheEditHeightAtLeastALine) {
+  for (TzbBarManagerStyle style : {bmsStandard, bmsFlat}) {
+    SCOPED_TRACE(style);
+    demo.Manager->SetStyle(style);
+    QApplication::processEvents();
+    TzbBarSubMenuControl* menu = style == bmsStandard ? OpenSettingsWithTheEdit() : OpenSettings();
+    ASSERT_NE(menu, nullptr);
+    auto* c = dynamic_cast<TzbBarEditControl*>(demo.ControlIn(menu, "Suche"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->GetHeight(), std::max(menu->EditHeight(), menu->LineHeight()));
+    EXPECT_EQ(c->Link().ItemRect.Height(), c->GetHeight());
+    if (style == bmsFlat) EXPECT_GT(c->GetHeight(), menu->LineHeight());
+    menu->HideAll();
     QApplication::processEvents();
   }
 }

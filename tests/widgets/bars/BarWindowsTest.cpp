@@ -823,6 +823,31 @@ TEST_F(BarWindows, AHotToolbarButtonIsLeftWhenTheApplicationLosesTheActivation) 
   EXPECT_EQ(bar->SelectedControl(), button);
 }
 
+// Moving from a hot button onto the bar's own frame leaves the client area: the button goes cold
+// as when the pointer leaves the bar (the drag handle of a docked bar, the caption of a floating one).
+TEST_F(BarWindows, AHotButtonGoesColdWhenThePointerMovesOntoTheHandleOrTheCaption) {
+  TzbBar* hilfe = Toolbars[3];
+  for (bool floating : {false, true}) {
+    SCOPED_TRACE(floating);
+    if (floating) hilfe->SetDockingStyle(dsNone);
+    QApplication::processEvents();
+    TzbBarControl* bar = WindowOf(hilfe);
+    ASSERT_NE(bar, nullptr);
+    TzbBarItemControl* button = ControlIn(bar, "Inhalt1");
+    ASSERT_NE(button, nullptr);
+    MoveToControl(*button);
+    ASSERT_EQ(bar->SelectedControl(), button);
+    const QPoint frame = floating ? CaptionOf(hilfe) : GripOf(hilfe);
+    const TPoint at = bar->ScreenToClient(FromQPoint(frame));
+    ASSERT_TRUE(PtInRect(bar->WindowRect(), FromQPoint(frame)));
+    ASSERT_FALSE(PtInRect(bar->ClientRect(), at));
+    Move(frame);
+    EXPECT_EQ(bar->SelectedControl(), nullptr);
+    MoveToControl(*button);
+    EXPECT_EQ(bar->SelectedControl(), button);
+  }
+}
+
 TEST_F(BarWindows, ACheckButtonTogglesOnceForEachClickWhereverItIsClicked) {
   auto* inhalt = dynamic_cast<TzbBarButton*>(Item("Inhalt1"));
   ASSERT_NE(inhalt, nullptr);
