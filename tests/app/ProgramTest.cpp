@@ -60,13 +60,15 @@ TEST_F(MainWindowTest, ProgrammeStartsUnderXvfbWithTheProjectOfItsCommandLine) {
 
   const fs::path script = dir / "run.sh";
   // The empty screen first; then the programme, until the test has seen its window drawn ("seen")
-  // or five minutes are over. "found" tells whether a window with the project's name came.
+  // or five minutes are over. "found" tells whether a window with the project's name came (a
+  // programme that ended without one ends the wait at once: its output says why).
   WriteFileAtomic(script.string(),
                   "cp \"$3/Xvfb_screen0\" \"$3/empty.xwd\"\n"
                   "\"$1\" \"$2\" & pid=$!\n"
                   "found=1\n"
                   "for i in $(seq 1 3000); do\n"
                   "  if xdotool search --name 'xvfb_projekt\\.zpf' >/dev/null 2>&1; then found=0; break; fi\n"
+                  "  kill -0 $pid 2>/dev/null || break\n"
                   "  sleep 0.1\n"
                   "done\n"
                   "echo $found > \"$3/found\"\n"
