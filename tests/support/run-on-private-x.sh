@@ -9,7 +9,7 @@ server_args=$1
 shift
 dir=$(mktemp -d) || exit 1
 # shellcheck disable=SC2086 # the server's arguments are words
-Xvfb -displayfd 3 $server_args 3>"$dir/display" 2>"$dir/log" &
+Xvfb -displayfd 3 -noreset $server_args 3>"$dir/display" 2>"$dir/log" &
 server=$!
 waited=0
 # One more tenth of a second of waiting; after a minute, or when the server ended, the run ends
