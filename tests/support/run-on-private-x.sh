@@ -36,6 +36,11 @@ until xdotool getdisplaygeometry >/dev/null 2>&1; do
 done
 "$@"
 status=$?
+# A command that failed gets the server's words beside its own (a server that ended meanwhile).
+if [ "$status" -ne 0 ]; then
+  kill -0 "$server" 2>/dev/null || echo "the X server on $DISPLAY ended while the command ran:" >&2
+  cat "$dir/log" >&2
+fi
 kill "$server" 2>/dev/null
 wait "$server" 2>/dev/null
 rm -rf "$dir"
