@@ -225,14 +225,24 @@ TEST_F(Service, TheTimeCheckShowsEachModulesClockAndFollowsIt) {
         QStringLiteral("%1.%2.").arg(local.tm_mday, 2, 10, QLatin1Char('0')).arg(local.tm_mon + 1, 2, 10, QLatin1Char('0'))))
         << check->PCDate->text().toStdString();
     EXPECT_FALSE(check->PCTime->text().isEmpty());
-    Click(check->STMGroup->button(1));
+    // The dialog reads its module every second and holds its window while a read waits for the
+    // bus: a click that meets a read is not taken, and the user clicks again.
+    const auto choose = [&](int module) {
+      QAbstractButton* button = check->STMGroup->button(module);
+      for (int tries = 0; tries < 5 && !button->isChecked(); ++tries) {
+        Click(button);
+        WaitFor([&] { return button->isChecked(); }, 3000);
+      }
+      return button->isChecked();
+    };
+    EXPECT_TRUE(choose(1));
     EXPECT_TRUE(showing("So 15.06.25", " 8:15")) << check->STMDate->text().toStdString() << " "
                                                  << check->STMTime->text().toStdString();
     sim.Send("setclock 1 1 16 06 25 10 05");  // Monday
     EXPECT_TRUE(showing("Mo 16.06.25", "10:05")) << "the dialog does not follow the clock: "
                                                  << check->STMDate->text().toStdString() << " "
                                                  << check->STMTime->text().toStdString();
-    Click(check->STMGroup->button(3));
+    EXPECT_TRUE(choose(3));
     EXPECT_TRUE(WaitFor([&] { return check->STMDate->text().isEmpty() && check->STMTime->text().isEmpty(); }))
         << check->STMDate->text().toStdString() << " " << check->STMTime->text().toStdString();
     shown = true;

@@ -1077,7 +1077,7 @@ void TzbBarComboControl::SyncSelection() {
   QListWidget* list = Combo().ListBox();
   if (!DroppedDown() || !list) return;
   const QSignalBlocker block(list);
-  if (fCurrentIndex >= 0 && SameText(items[fCurrentIndex], text)) {
+  if (fCurrentIndex >= 0 && AnsiSameText(items[fCurrentIndex], text)) {
     list->setCurrentRow(fCurrentIndex);
   } else {
     list->clearSelection();

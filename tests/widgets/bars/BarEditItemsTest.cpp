@@ -5,6 +5,7 @@
 
 #include "BarDemoWindow.h"
 #include "platform/PopupWindows.h"
+#include "platform/QtText.h"
 #include "platform/ThemeEngine.h"
 #include "tests/support/PaintCounter.h"
 #include "widgets/bars/BarButtons.h"
@@ -525,6 +526,25 @@ TEST_F(BarEditItems, ComboDropsDownAndTakesTheChosenEntry) {
   EXPECT_EQ(combo->ItemIndex(), 3);
   EXPECT_FALSE(c->Focused());
   EXPECT_EQ(events.size(), 2u);
+}
+
+// Typing in the open list's edit selects the entry that equals the text without regard to case,
+// umlauts included.
+TEST_F(BarEditItems, TheOpenListSelectsTheEntryTypedInAnotherCaseWithUmlauts) {
+  combo->SetItems({"Bau", FromQString(QStringLiteral("Ärger")), "Zaun"});
+  auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
+  ASSERT_NE(c, nullptr);
+  const TPoint button = demo.WindowOf(bar)->ClientToScreen(
+      Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
+  demo.Click(QPoint(button.X, button.Y));
+  QApplication::processEvents();
+  ASSERT_TRUE(c->DroppedDown());
+  QListWidget* list = combo->ListBox();
+  ASSERT_TRUE(list && list->isVisible());
+  c->Editor()->selectAll();
+  QTest::sendKeyEvent(QTest::Click, c->Editor(), Qt::Key_Adiaeresis, QStringLiteral("ä"), Qt::NoModifier);
+  QTest::keyClicks(c->Editor(), QStringLiteral("rger"));
+  EXPECT_EQ(list->currentRow(), 1) << c->Editor()->text().toStdString();
 }
 
 TEST_F(BarEditItems, ClosedComboStepsThroughItsEntriesAndReadOnlyNeverDrops) {
