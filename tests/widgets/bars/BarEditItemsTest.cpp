@@ -39,6 +39,12 @@ class BarEditItems : public ::testing::Test {
   TzbBarEditControl* Control(const char* name) {
     return dynamic_cast<TzbBarEditControl*>(demo.ControlIn(demo.WindowOf(bar), name));
   }
+  // The screen point at the middle of a combo's button.
+  QPoint ButtonCentre(const TzbBarComboControl& c) {
+    const TPoint p = demo.WindowOf(bar)->ClientToScreen(
+        Point((c.ButtonRect.Left + c.ButtonRect.Right) / 2, (c.ButtonRect.Top + c.ButtonRect.Bottom) / 2));
+    return QPoint(p.X, p.Y);
+  }
   // Starts editing with a click into the text part.
   TzbBarEditControl* StartEditing(const char* name) {
     TzbBarEditControl* c = Control(name);
@@ -534,9 +540,7 @@ TEST_F(BarEditItems, TheOpenListSelectsTheEntryTypedInAnotherCaseWithUmlauts) {
   combo->SetItems({"Bau", FromQString(QStringLiteral("Ärger")), "Zaun"});
   auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
   ASSERT_NE(c, nullptr);
-  const TPoint button = demo.WindowOf(bar)->ClientToScreen(
-      Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
-  demo.Click(QPoint(button.X, button.Y));
+  demo.Click(ButtonCentre(*c));
   QApplication::processEvents();
   ASSERT_TRUE(c->DroppedDown());
   QListWidget* list = combo->ListBox();
