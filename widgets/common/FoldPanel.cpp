@@ -391,6 +391,9 @@ void TFoldPanel::ApplySize(int size) {
 
 void TFoldPanel::Fold() {
   if (!fFolding || fStatus == fsCollapsed) return;
+  // The size the panel has now is the one to return to: a panel not yet shown got no resize
+  // events for the sizes it was given, and one folded before its first showing never will.
+  fSavedSize = fOrientation == foHorizontal ? width() : height();
   if (BeforeCollaps) BeforeCollaps(this);
   fStatus = fsCollapsed;
   fClient->hide();

@@ -99,6 +99,25 @@ TEST(FoldPanel, UnfoldReturnsToTheWidthTheSplitterGaveIt) {
   EXPECT_EQ(w.fold->width(), 260);
 }
 
+// A panel given its width and folded before its window is first shown (the main window opening
+// a project whose first page hides the side bar) unfolds to that width.
+TEST(FoldPanel, APanelFoldedBeforeItIsShownUnfoldsToTheWidthItWasGiven) {
+  test::EnsureApp();
+  QWidget window;
+  window.resize(600, 300);
+  auto* layout = new TAlignLayout(&window);
+  TFoldPanel fold(&window);
+  fold.SetOrientation(foHorizontal);
+  fold.resize(130, 300);
+  layout->AddWidget(&fold, alLeft);
+  fold.SetFoldStatus(fsCollapsed);
+  window.show();
+  QApplication::processEvents();
+  ASSERT_EQ(fold.FoldStatus(), fsCollapsed);
+  fold.SetFoldStatus(fsExpanded);
+  EXPECT_EQ(fold.width(), 130);
+}
+
 TEST(FoldPanel, VetoesAndRefusals) {
   SideBarWindow w;
   // a release outside the glyph does not fold
