@@ -144,10 +144,15 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
     Changed();
   });
   OnChooseExportFile = [this](const std::string& folder) {
-    // File names are UTF-8 below the window.
-    return QFileDialog::getSaveFileName(this, PageText("Steuermodul exportieren"), QString::fromStdString(folder),
-                                        PageText("ZYN Steuermodul") + " (*.stm)")
-        .toStdString();
+    // The dialog adds ".stm" to a name typed without it before it asks whether to replace an
+    // existing file, so that the question is about the file that will be written. File names are
+    // UTF-8 below the window.
+    QFileDialog dialog(this, PageText("Steuermodul exportieren"), QString::fromStdString(folder),
+                       PageText("ZYN Steuermodul") + " (*.stm)");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("stm"));
+    if (dialog.exec() != QDialog::Accepted) return std::string();
+    return dialog.selectedFiles().value(0).toStdString();
   };
   // Beside the programme's file as the start named it (TGlobalSetup::ProgramPath).
   const std::string programFile = StartedProgramFile();

@@ -155,7 +155,12 @@ std::string TFrSTMListing::AskFile(bool save) {
   const QString filter = BusText("ZYN Binärprogramm (*.prg)");
   QString name;
   if (save) {
-    name = QFileDialog::getSaveFileName(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter);
+    // ".prg" is added to a name typed without it before the dialog asks whether to replace an
+    // existing file, so that the question is about the file that will be written.
+    QFileDialog dialog(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("prg"));
+    if (dialog.exec() == QDialog::Accepted) name = dialog.selectedFiles().value(0);
   } else {
     // A name typed without an extension opens the program file of that name.
     QFileDialog dialog(this, BusText("Steuermodulprogramm laden"), ProjectFolder(), filter);

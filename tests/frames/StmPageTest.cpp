@@ -16,11 +16,15 @@
 #include "project/Global.h"
 #include "project/StmImport.h"
 #include "tests/compiler/CompilerFixture.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProjectFileNames.h"
 #include "widgets/common/ZYNDipswitch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTimer>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTest>
@@ -123,6 +127,31 @@ TEST_F(PageTest, ControlModuleDeletionAlwaysAsksAndKeepsTheLastOne) {
   form->FM->SetCurrentFrame(QString());  // leaving applies after the question
   ASSERT_EQ(GProjekt->Steuermodule.Count(), 1);
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->DisplayName(), "Steuermodul 0");
+}
+
+// A name typed without ".stm" in the export dialog is the file with it: when that file exists, the
+// dialog asks before it is replaced; "Nein" keeps it.
+TEST_F(PageTest, TheExportDialogAsksBeforeReplacingAFileNamedWithoutItsExtension) {
+  auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  const std::string file = PageTestHome() + "modul.stm";
+  ASSERT_TRUE(WriteWholeFile(file, "alt"));
+  bool asked = false;
+  QTimer::singleShot(0, page, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_TRUE(dialog);
+    QTimer::singleShot(0, dialog, [&, dialog] {
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      asked = question != nullptr;
+      if (question) question->button(QMessageBox::No)->click();
+      dialog->reject();
+    });
+    dialog->selectFile(QStringLiteral("modul"));
+    static_cast<QDialog*>(dialog)->accept();  // as its "Speichern" button does
+  });
+  EXPECT_EQ(page->OnChooseExportFile(PageTestHome()), "");
+  EXPECT_TRUE(asked) << "the dialog replaced modul.stm without asking";
+  EXPECT_EQ(ReadWholeFile(file), "alt");
 }
 
 TEST_F(PageTest, ExportThenImportGivesTheSameObjectsAndLinks) {
