@@ -867,6 +867,8 @@ size_t TVaCustomComm::ReadBuf(uint8_t* buffer, size_t maximum) {
   if (fd < 0 || maximum == 0) return 0;
   const ssize_t n = ::read(fd, buffer, maximum);
   if (n >= 0) return static_cast<size_t>(n);
+  // EIO is what a tty answers once its line hung up (an adapter pulled): the event thread tells
+  // that as a lost line, in German; a read error here would only add a second, English message.
   if (errno == EAGAIN || errno == EINTR || errno == EIO) return 0;
   throw EVaCommError(Format("Read error (%d), %s", errno));
 }
