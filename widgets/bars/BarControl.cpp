@@ -87,11 +87,13 @@ void SendToEditWindow(QWidget* editor, const TPoint& p, const TRect& editRect, Q
 // control (its caption or margin), belongs to the edit window, which ignores it unless it holds
 // the mouse (a selection dragged out of the text): the press neither moves the caret nor takes
 // the whole text's selection away. Answers whether the press was the edit window's. A combo's open
-// list keeps the press for itself.
+// list keeps the press for itself, and a press on a combo's button is the button's (the second
+// press of a double click there opens the list the first one closed).
 bool PassToEditWindow(TzbBarItemControl* control, const TPoint& p, QEvent::Type type) {
   QWidget* editor = ShownEditWindow(control);
   if (!editor) return false;
-  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(control); combo && combo->DroppedDown())
+  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(control);
+      combo && (combo->DroppedDown() || PtInRect(combo->ButtonRect, p)))
     return false;
   const TRect r = static_cast<TzbBarEditControl*>(control)->GetEditRect();
   if (r.Right <= r.Left || r.Bottom <= r.Top || PtInRect(r, p)) return false;
