@@ -402,6 +402,7 @@ int VirtualKeyOf(int qtKey) {
 }
 
 bool IsCharacterKey(int virtualKey) {
+  // Umlaut and punctuation keys count too: the German layout underlines such letters ("&Über": Alt+Ü).
   return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9') ||
          (virtualKey >= 0xBA && virtualKey <= 0xE2);
 }
@@ -1030,7 +1031,7 @@ void TCustomzbBarControl::MouseLeave() {
 
 bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
   const int vk = VirtualKeyOf(key);
-  if (!IsCharacterKey(vk)) return false;
+  if (!IsCharacterKey(vk)) return false;  // letters, digits and the umlaut keys ("&Über" answers Alt+Ü)
   TzbBarItemLink* start = fSelected ? &fSelected->Link() : nullptr;
   TzbBarItemLink* first = fLinks->FindAccelerator(vk, shift & ~ssAlt, start);
   if (!first || !first->Item() || !first->Item()->GetEnabled()) return true;
