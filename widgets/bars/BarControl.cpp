@@ -87,11 +87,13 @@ void SendToEditWindow(QWidget* editor, const TPoint& p, const TRect& editRect, Q
 // control (its caption or margin), belongs to the edit window, which ignores it unless it holds
 // the mouse (a selection dragged out of the text): the press neither moves the caret nor takes
 // the whole text's selection away. Answers whether the press was the edit window's. A combo's open
-// list keeps the press for itself.
+// list keeps the press for itself, and a press on a combo's button is the button's (the second
+// press of a double click there opens the list the first one closed).
 bool PassToEditWindow(TzbBarItemControl* control, const TPoint& p, QEvent::Type type) {
   QWidget* editor = ShownEditWindow(control);
   if (!editor) return false;
-  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(control); combo && combo->DroppedDown())
+  if (const auto* combo = dynamic_cast<const TCustomzbBarComboControl*>(control);
+      combo && (combo->DroppedDown() || PtInRect(combo->ButtonRect, p)))
     return false;
   const TRect r = static_cast<TzbBarEditControl*>(control)->GetEditRect();
   if (r.Right <= r.Left || r.Bottom <= r.Top || PtInRect(r, p)) return false;
@@ -400,6 +402,7 @@ int VirtualKeyOf(int qtKey) {
 }
 
 bool IsCharacterKey(int virtualKey) {
+  // Umlaut and punctuation keys count too: the German layout underlines such letters ("&Über": Alt+Ü).
   return (virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9') ||
          (virtualKey >= 0xBA && virtualKey <= 0xE2);
 }
@@ -1028,7 +1031,7 @@ void TCustomzbBarControl::MouseLeave() {
 
 bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
   const int vk = VirtualKeyOf(key);
-  if (!IsCharacterKey(vk)) return false;
+  if (!IsCharacterKey(vk)) return false;  // letters, digits and the umlaut keys ("&Über" answers Alt+Ü)
   TzbBarItemLink* start = fSelected ? &fSelected->Link() : nullptr;
   TzbBarItemLink* first = fLinks->FindAccelerator(vk, shift & ~ssAlt, start);
   if (!first || !first->Item() || !first->Item()->GetEnabled()) return true;

@@ -250,8 +250,9 @@ bool CustomizingMouseDown(TCustomzbBarControl& w, const TPoint& p, bool rightBut
   }
   TzbBarItemLink* link = &c->Link();
   w.Manager().SetSelectedItem(c);  // the manager frames the control's link
-  if (c->HasSubMenu()) {
-    // A sub-item opens its menu (or closes it when it is open), so that its links can be reached.
+  if (c->HasSubMenu() && !rightButton) {
+    // A sub-item opens its menu (or closes it when it is open), so that its links can be reached;
+    // a right press only selects it for the customizing popup.
     if (w.SelectedControl() == c) {
       if (c->Active)
         c->ControlInactivate(true);

@@ -1043,6 +1043,12 @@ void TzbBarControl::LeaveMenuMode() {
 
 void TzbBarControl::SetActive(bool value) {
   if (!value) {
+    // While customizing the selection goes as with the mouse: an open menu of the selected title
+    // closes with it (the customized link keeps its frame).
+    if (fManager->IsCustomizing() && fSelected) {
+      HotTrackItem(nullptr);
+      if (!IsBarControlAlive(this)) return;
+    }
     if (fSelected && fSelected->Active) {
       if (auto* b = dynamic_cast<TzbBarButtonControl*>(fSelected); b && b->DroppedDown()) b->ControlInactivate(true);
       if (!IsBarControlAlive(this)) return;
@@ -1146,6 +1152,11 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     if (button == mbLeft && !fActive && !IgnoreNextButtonUp && ClickableAt(p) &&
         ControlAt(p)->CanSelectInCustomizing()) {
       EnterMenuMode(ControlAt(p));
+      if (!IsBarControlAlive(this)) return;
+    }
+    // A right press leaves the menu mode of the window before the customizing popup opens.
+    if (button == mbRight) {
+      SetActive(false);
       if (!IsBarControlAlive(this)) return;
     }
     if (CustomizingMouseDown(*this, p, button == mbRight)) return;

@@ -254,6 +254,7 @@ double TZCLCustomMaskEdit::DateTimeValue() {
 }
 
 void TZCLCustomMaskEdit::SetDateTimeValue(double value) {
+  FNegativePending = false;  // a "-" typed before belongs to the amount that is replaced
   switch (FDataType) {
     case mdFloat:
     case mdFixed:
@@ -294,6 +295,7 @@ void TZCLCustomMaskEdit::SetDataType(TZCLMaskDataType value) {
 }
 
 void TZCLCustomMaskEdit::ResetText() {
+  FNegativePending = false;
   switch (FDataType) {
     case mdInteger:
     case mdUnsignedInteger:
@@ -513,6 +515,9 @@ double TZCLCustomMaskEdit::AsFloat() {
 }
 
 void TZCLCustomMaskEdit::WriteValue(double value) {
+  // A "-" typed before flagged the amount being typed; a written value carries its own sign, and
+  // the next digit typed must not turn it negative.
+  FNegativePending = false;
   if (FDataType == mdDate) {
     SetText(FDateFormat.FormatDate(TZCLDateFormat::FromValue(value), true));
     return;

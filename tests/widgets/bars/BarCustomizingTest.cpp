@@ -491,6 +491,31 @@ TEST_F(BarCustomizingTest, APressWhileCustomizingPutsTheBarIntoMenuModeWithTheEn
   EXPECT_TRUE(D().WindowOf(D().MainMenu)->IsActive());
 }
 
+// While customizing, a right press on a menu title leaves the menu mode of the menu bar and opens
+// the customizing popup for the title: the title's menu closes when it was open and stays closed
+// when it was not.
+TEST_F(BarCustomizingTest, ARightPressWhileCustomizingLeavesTheMenuModeAndOnlyOpensThePopup) {
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* menuBar = D().WindowOf(D().MainMenu);
+  for (const bool menuOpen : {true, false}) {
+    SCOPED_TRACE(menuOpen ? "menu open" : "menu closed");
+    D().ClickControl(*D().MenuBarEntry("Datei1"));  // opens the menu
+    if (!menuOpen) D().ClickControl(*D().MenuBarEntry("Datei1"));  // and closes it again
+    ASSERT_EQ(D().MenuOf("Datei1") != nullptr, menuOpen);
+    ASSERT_TRUE(menuBar->IsActive());
+    ASSERT_EQ(menuBar->SelectedControl(), D().MenuBarEntry("Datei1"));
+
+    TzbBarItemLinks* popup = RightClick(D().MainMenu, "Datei1");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(D().MenuOf("Datei1"), nullptr);
+    EXPECT_FALSE(menuBar->IsActive());
+    EXPECT_EQ(menuBar->SelectedControl(), nullptr);
+    EXPECT_EQ(CustomizingSelectedLink(), &D().MenuBarEntry("Datei1")->Link());
+    CloseCustomizingPopup();
+    QApplication::processEvents();
+  }
+}
+
 TEST_F(BarCustomizingTest, ACommandDraggedOverAMenuEntryOpensTheMenuAndDropsIntoIt) {
   TzbCommandsListBox* list = ShowCommand("Beenden1");
   ASSERT_NE(list, nullptr);

@@ -62,6 +62,20 @@ class BarEditItems : public ::testing::Test {
     static_cast<TzbBarSubItem*>(demo.Item("Einstellungen1"))->ItemLinks().Add()->SetItem(edit);
     return OpenSettings();
   }
+  // The control of the combo "Ansicht", whose list a click on its button has opened; the button's
+  // centre on the screen. OnCloseUp counts into closeUps.
+  TzbBarComboControl* OpenListByTheButton(QPoint& button) {
+    auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
+    EXPECT_NE(c, nullptr);
+    if (!c) return nullptr;
+    combo->OnCloseUp = [this](TzbBarItem&) { ++closeUps; };
+    const TPoint p = demo.WindowOf(bar)->ClientToScreen(
+        Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
+    button = QPoint(p.X, p.Y);
+    demo.Click(button);
+    QApplication::processEvents();
+    return c;
+  }
   TzbBarSubMenuControl* OpenSettings() {
     demo.ClickControl(*demo.MenuBarEntry("Einstellungen1"));
     TzbBarSubMenuControl* menu = demo.MenuOf("Einstellungen1");
@@ -75,6 +89,7 @@ class BarEditItems : public ::testing::Test {
   TzbBarCombo* combo = nullptr;
   std::vector<std::string> events;
   int curChanges = 0;
+  int closeUps = 0;
 };
 
 TEST_F(BarEditItems, PropertiesClampTheirValues) {
@@ -1075,15 +1090,9 @@ namespace {
 // entry with a focus rectangle also when the painter draws the rows.
 TEST_F(BarEditItems, ASecondClickOnTheButtonClosesTheListWhichMarksItsCurrentEntry) {
   combo->SetItems({"Liste", "Baum", "Details", "Symbole"});
-  auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
-  ASSERT_NE(c, nullptr);
-  int closed = 0;
-  combo->OnCloseUp = [&](TzbBarItem&) { ++closed; };
-  const TPoint button = demo.WindowOf(bar)->ClientToScreen(
-      Point((c->ButtonRect.Left + c->ButtonRect.Right) / 2, (c->ButtonRect.Top + c->ButtonRect.Bottom) / 2));
-  demo.Click(QPoint(button.X, button.Y));
-  QApplication::processEvents();
-  ASSERT_TRUE(c->DroppedDown());
+  QPoint button;
+  TzbBarComboControl* c = OpenListByTheButton(button);
+  ASSERT_TRUE(c && c->DroppedDown());
   QListWidget* list = combo->ListBox();
   ASSERT_TRUE(list && list->isVisible());
 
@@ -1099,16 +1108,32 @@ TEST_F(BarEditItems, ASecondClickOnTheButtonClosesTheListWhichMarksItsCurrentEnt
   EXPECT_NE(rows.pixel(row.left(), row.top() + 1 + (row.left() + row.top() + 1) % 2),
             rows.pixel(row.left() + 1, row.top() + 1 + (row.left() + row.top() + 1) % 2));
 
-  demo.Click(QPoint(button.X, button.Y));
+  demo.Click(button);
   QApplication::processEvents();
   EXPECT_FALSE(c->DroppedDown());
   EXPECT_FALSE(list->isVisible());
-  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(closeUps, 1);
   EXPECT_EQ(combo->ItemIndex(), -1);  // closing by the button takes no entry
   // A third click opens it again.
-  demo.Click(QPoint(button.X, button.Y));
+  demo.Click(button);
   QApplication::processEvents();
   EXPECT_TRUE(c->DroppedDown());
+}
+
+// A double click on the button of the open list: the first click closes it, the second press opens
+// it again.
+TEST_F(BarEditItems, ADoubleClickOnTheButtonOfTheOpenListClosesAndOpensItAgain) {
+  QPoint button;
+  TzbBarComboControl* c = OpenListByTheButton(button);
+  ASSERT_TRUE(c && c->DroppedDown());
+  ASSERT_TRUE(c->Focused());  // being edited: the edit window is shown beside the button
+
+  demo.DoubleClick(button);
+  QApplication::processEvents();
+  EXPECT_EQ(closeUps, 1);
+  EXPECT_TRUE(c->DroppedDown());
+  ASSERT_NE(combo->ListBox(), nullptr);
+  EXPECT_TRUE(combo->ListBox()->isVisible());
 }
 
 }  // namespace

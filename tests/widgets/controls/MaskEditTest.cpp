@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -449,6 +450,43 @@ TEST_F(MaskEditTest, CurrencyZeroFlaggedNegativeShowsTheNegativeTemplate) {
   Type(fEdit, QStringLiteral("5"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("-5,00 €"));
   EXPECT_EQ(fEdit->AsCurrency(), -50000);
+  EXPECT_EQ(fErrors, 0);
+}
+
+// A pending "-" belongs to the amount being typed: a value written, or the text reset by setting
+// the type again, drops it, and the digit typed next leaves the amount positive.
+TEST_F(MaskEditTest, CurrencyPendingSignEndsWithAWrittenValueOrAReset) {
+  struct Case {
+    const char* name;
+    std::function<void(MaskEdit*)> replace;
+    const char* shown;   // the text after the replacement
+    int caret;           // where the next digit is typed
+    const char* typed;   // the text after typing "1" there
+    std::int64_t amount;
+  };
+  const std::vector<Case> cases = {
+      {"WriteValue", [](MaskEdit* e) { e->WriteValue(5); }, "5,00 €", 2, "51,00 €", 510000},
+      {"SetDateTimeValue", [](MaskEdit* e) { e->SetDateTimeValue(5); }, "5,00 €", 2, "51,00 €", 510000},
+      {"type set again",
+       [](MaskEdit* e) {
+         e->SetDataType(mdInteger);
+         e->SetDataType(mdCurrency);
+       },
+       "0,00 €", 2, "1,00 €", 10000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UseEuro(3, 8);  // "1,1 ¤", "-1,1 ¤"
+    fEdit->WriteValue(0);
+    fEdit->SetCaretPos(2);
+    Type(fEdit, QStringLiteral("-"));  // pending on the zero
+    c.replace(fEdit);
+    EXPECT_EQ(fEdit->Text(), QString::fromUtf8(c.shown));
+    fEdit->SetCaretPos(c.caret);
+    Type(fEdit, QStringLiteral("1"));
+    EXPECT_EQ(fEdit->Text(), QString::fromUtf8(c.typed));
+    EXPECT_EQ(fEdit->AsCurrency(), c.amount);
+  }
   EXPECT_EQ(fErrors, 0);
 }
 
