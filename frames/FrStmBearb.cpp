@@ -363,8 +363,7 @@ int TFrStmBearb::RunConverterPlugin(const std::string& source, const std::string
     // current folder; a file dialog here leaves that folder as it was (not the chosen file's, as
     // the converter expects), so it is set to the project's folder for the call, where the import
     // reads them, and set back afterwards.
-    const size_t slash = source.find_last_of('/');
-    const TCurrentFolder folder(slash == std::string::npos ? std::string() : source.substr(0, slash + 1));
+    const TCurrentFolder folder(ExtractFilePath(source));
     return std::max(0, convert(from, to));
   } catch (...) {
     // A converter that fails with an exception converted nothing.

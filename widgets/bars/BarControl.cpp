@@ -1031,7 +1031,7 @@ void TCustomzbBarControl::MouseLeave() {
 
 bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
   const int vk = VirtualKeyOf(key);
-  if (!IsCharacterKey(vk)) return false;  // letters, digits and the umlaut keys ("&Über" answers Alt+Ü)
+  if (!IsCharacterKey(vk)) return false;
   TzbBarItemLink* start = fSelected ? &fSelected->Link() : nullptr;
   TzbBarItemLink* first = fLinks->FindAccelerator(vk, shift & ~ssAlt, start);
   if (!first || !first->Item() || !first->Item()->GetEnabled()) return true;
