@@ -69,7 +69,7 @@ void TBusWait::Delay(int ms) {
   }
   while (Clock::now() < deadline) {
     hook();
-    std::this_thread::sleep_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(1)));
+    std::this_thread::sleep_until(std::min(deadline, Clock::now() + kHookSlice));
   }
 }
 

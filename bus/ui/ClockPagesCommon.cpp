@@ -15,10 +15,8 @@
 #include "shell/MessageHandler.h"
 #include "widgets/common/WidgetText.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QListWidget>
 #include <QTabBar>
 
@@ -88,12 +86,6 @@ void AddNumberedLogLine(QListWidget* log, const QString& text) {
   char number[16];
   std::snprintf(number, sizeof number, "%3.3d: ", log->count());
   log->insertItem(0, QString::fromLatin1(number) + text);
-}
-
-void WaitProcessing(int ms, const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 }  // namespace zyn

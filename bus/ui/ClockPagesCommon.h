@@ -45,9 +45,6 @@ void ShowStyleBox(QCheckBox* box, const char* frameName);
 // Inserts "%3.3d: text" as the new first line (numbered in the order written).
 void AddNumberedLogLine(QListWidget* log, const QString& text);
 
-// Processes events until done() or the milliseconds have passed.
-void WaitProcessing(int ms, const std::function<bool()>& done);
-
 }  // namespace zyn
 
 #include <QTabBar>

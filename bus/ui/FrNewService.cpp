@@ -240,8 +240,10 @@ bool TFrNewService::WaitOneMinute() {
   PB->setValue(fRemaining);
   Timer1->start(TickMs);
   // The programme asked to end stops the test as "Abbruch" does.
+  // Each pass waits for the next event (the tick at the latest): the overload with a longest time
+  // does not wait and would keep a core busy for the whole minute.
   while (fRemaining > 0 && !fAbort) {
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents, 50);
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
     if (TZYNComm::AllLinksCancelled()) fAbort = true;
   }
   Timer1->stop();
