@@ -326,7 +326,7 @@ void TzbBarColorComboControl::Paint(const TRect& r, int view) {
     if (b < r.Width() / 2) {
       combo.Right -= b;
       const TRect strip = Rect(combo.Right, r.Top, r.Right, r.Bottom);
-      const bool selected = IsSelected() && !Parent().Manager().IsCustomizing();
+      const bool selected = IsDrawnSelected();
       Parent().Manager().PainterClass().DrawColorComboButton(*this, Parent().Canvas(), strip, fButtonInner,
                                                              selected || fButtonHeld, fButtonHeld);
     }

@@ -51,6 +51,7 @@ class TEditFilter : public QObject {
     TzbBarWindowItem& item = fControl.Edit();
     switch (event->type()) {
       case QEvent::KeyPress: {
+        if (fPassing) return false;
         auto* e = static_cast<QKeyEvent*>(event);
         int key = e->key();
         if (!ControlSurvives(fControl, [&] { item.KeyDown(key, ShiftOf(e->modifiers())); })) return true;
@@ -61,7 +62,15 @@ class TEditFilter : public QObject {
           if (c.isNull()) return true;
           if (c != e->text().at(0)) {
             QKeyEvent changed(QEvent::KeyPress, e->key(), e->modifiers(), QString(c));
-            return fControl.EditKeyDown(changed) || (QApplication::sendEvent(fControl.Editor(), &changed), true);
+            if (fControl.EditKeyDown(changed)) return true;
+            // The changed key goes to the edit window past this filter: the item's key events ran
+            // for it already (run again, a handler that swaps the case would swap it back and forth
+            // without end). A text-change handler may free the control and this filter with it.
+            QPointer<TEditFilter> self(this);
+            fPassing = true;
+            QApplication::sendEvent(fControl.Editor(), &changed);
+            if (self) fPassing = false;
+            return true;
           }
         }
         return fControl.EditKeyDown(*e);
@@ -99,6 +108,7 @@ class TEditFilter : public QObject {
 
  private:
   TzbBarEditControl& fControl;
+  bool fPassing = false;  // a key changed by OnKeyPress on its way to the edit window
 };
 
 // The rows of a combo's list drawn by the combo (its painter or its OnDrawItem) and measured by it.
@@ -643,10 +653,12 @@ int TzbBarEditControl::GetWidth() const {
 
 int TzbBarEditControl::GetMinWidth() const { return CaptionWidth() + 20; }
 
+bool TzbBarEditControl::IsDrawnSelected() const { return IsSelected() && !Parent().Manager().IsCustomizing(); }
+
 void TzbBarEditControl::Paint(const TRect& r, int view) {
   TCanvas& dc = Parent().Canvas();
   const TzbBarItemControlPainter& p = Parent().Manager().PainterClass();
-  const bool selected = IsSelected() && !Parent().Manager().IsCustomizing();
+  const bool selected = IsDrawnSelected();
   TRect rr = r;
   if (CaptionShown()) p.DrawEditCaption(*this, dc, ToQString(Item().Caption()), selected, view, rr);
   p.DrawEditFrame(*this, dc, rr, view, selected, Edit().ReadOnly);
@@ -857,7 +869,7 @@ void TCustomzbBarComboControl::PaintText(TCanvas& dc, const TRect& r, int view) 
     fPaintView = view;
     PaintEntry(dc, text);
   }
-  p.DrawComboButton(*this, dc, IsSelected() || fDroppedDown, fDroppedDown, button);
+  p.DrawComboButton(*this, dc, IsDrawnSelected() || fDroppedDown, fDroppedDown, button);
   if (Enabled()) fEditRect = text;
 }
 

@@ -257,6 +257,8 @@ class TzbBarEditControl : public TzbBarItemControl {
   bool CanCloseMenus() const override { return false; }
   bool HasTextWindow() const override { return true; }
   bool IsIdle() const override { return false; }  // never drawn as a pressed button
+  // Selected and not customizing: while the bars are customized a selected edit draws no hot look.
+  bool IsDrawnSelected() const override;
   void Changed(TzbControlChange change) override;
 
   bool Focused() const { return fFocused; }

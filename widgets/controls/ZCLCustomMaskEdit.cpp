@@ -546,7 +546,9 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
     case mdFixed:
     case mdNumber:
       if (minus) {
-        if (FSelLength > 0) {
+        // Only an integer's selection is replaced by the "-"; in the float types the sign toggles
+        // whatever is selected (replacing a selected digit would give "1,5" for "12,5", or "1-,5").
+        if (FSelLength > 0 && FDataType == mdInteger) {
           InsertTyped(ch);
         } else if (body.startsWith(QLatin1Char('-'))) {
           FTyping = true;
@@ -897,6 +899,9 @@ void TZCLCustomMaskEdit::StepDateField(int step) {
 void TZCLCustomMaskEdit::TypeCurrencyChar(QChar ch) {
   if (ch == QLatin1Char('-')) {
     const std::int64_t amount = AsCurrency();
+    // The "-" toggles: on a negative amount, or on a zero already flagged, the flag goes again.
+    // Kept set, the reformatting after each change would turn the amount negative again, and a
+    // negative amount could never become positive.
     FNegativePending = !(amount < 0 || (amount == 0 && FNegativePending));
     FReformatting = true;
     const QString text = FCurrencySettings.Format(amount == 0 ? 0 : -amount);
@@ -1029,7 +1034,8 @@ void TZCLCustomMaskEdit::AfterChange() {
   bool ok = false;
   std::int64_t amount = FCurrencySettings.Read(FText, &ok);
   if (!ok) {
-    if (FTyping) ValidationError();
+    // Typed or pasted, a text that holds no amount is reported; an emptied text is not.
+    if (!FText.isEmpty()) ValidationError();
     return;
   }
   if (FNegativePending && amount > 0) amount = -amount;
@@ -1161,6 +1167,7 @@ void TZCLCustomMaskEdit::Loaded() {
       }
     }
   }
+  // The template shows over an empty text only: a text set while loading is kept, nothing lost.
   if (FDataType == mdCustomMask && FText.isEmpty()) SetText(MaskTemplate());
   if (FDataType == mdDate) FSelectionAllowed = false;
   if (FDataType == mdCurrency && FCurrencySettings.SystemDefaults() == cmSystem) {

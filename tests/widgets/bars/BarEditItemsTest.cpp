@@ -491,6 +491,59 @@ TEST_F(BarEditItems, KeyEventsMaySwallowKeysAndLongTextsStayWhole) {
   EXPECT_EQ(edit->Text(), longText);  // all 300 characters
 }
 
+// A character OnKeyPress changes is typed as changed, and the item's key events run once for the
+// key: the changed key is not handed to them again.
+TEST_F(BarEditItems, AKeyChangedByTheKeyPressEventIsTypedOnceAsChanged) {
+  int downs = 0, presses = 0;
+  edit->OnKeyDown = [&](TzbBarItem&, int&, unsigned) { ++downs; };
+  edit->OnKeyPress = [&](TzbBarItem&, QChar& c) {
+    ++presses;
+    c = c.toUpper();
+  };
+  TzbBarEditControl* c = StartEditing("Suche");
+  ASSERT_TRUE(c && c->Focused());
+  c->Editor()->clear();
+  QTest::keyClicks(c->Editor(), "ab");
+  EXPECT_EQ(c->Editor()->text(), "AB");
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(presses, 2);
+  // A handler that swaps the case comes to an end too and leaves the swapped character.
+  edit->OnKeyPress = [&](TzbBarItem&, QChar& c) {
+    ++presses;
+    c = c.isUpper() ? c.toLower() : c.toUpper();
+  };
+  QTest::keyClicks(c->Editor(), "cD");
+  EXPECT_EQ(c->Editor()->text(), "ABCd");
+  EXPECT_EQ(presses, 4);
+}
+
+// While the bars are customized a selected combo is drawn as an unselected one, its button too.
+TEST_F(BarEditItems, WhileCustomizingASelectedComboDrawsItsButtonUnselected) {
+  demo.Manager->SetStyle(bmsFlat);  // the selected button has a frame and face of its own
+  auto buttonOf = [&](bool selected) {
+    QApplication::processEvents();
+    TzbBarControl* w = demo.WindowOf(bar);
+    auto* c = dynamic_cast<TzbBarComboControl*>(Control("Ansicht"));
+    EXPECT_NE(c, nullptr);
+    if (!c) return QImage();
+    w->SelectItem(selected ? c : nullptr);
+    EXPECT_EQ(c->IsSelected(), selected);
+    w->Invalidate();
+    w->Flush();
+    const TPoint at = w->ClientToScreen(Point(c->ButtonRect.Left, c->ButtonRect.Top));
+    const TRect wr = w->WindowRect();
+    // The button's left edge and the column before it, where the selected look puts its frame
+    // (the frame customizing draws around a selected control stays clear of them).
+    return w->Buffer().copy(QRect(at.X - wr.Left - 1, at.Y - wr.Top + 2, 2, c->ButtonRect.Height() - 4));
+  };
+  ASSERT_NE(buttonOf(true), buttonOf(false));  // outside customizing the selection shows
+  demo.Manager->SetCustomizing(true);
+  const QImage unselected = buttonOf(false);
+  EXPECT_EQ(buttonOf(true), unselected);
+  EXPECT_FALSE(Control("Ansicht")->IsDrawnSelected());  // (still selected)
+  demo.Manager->SetCustomizing(false);
+}
+
 TEST_F(BarEditItems, ComboDropsDownAndTakesTheChosenEntry) {
   std::vector<std::string> items;
   for (int i = 0; i < 20; ++i) items.push_back("Eintrag " + std::to_string(i));

@@ -159,6 +159,55 @@ TEST_F(MaskEditTest, ASeparatorTypedOverASelectionStaysSingle) {
   EXPECT_EQ(fErrors, 0);
 }
 
+// In the float types "-" toggles the sign also over a selection, which goes; the selected
+// characters stay.
+TEST_F(MaskEditTest, AMinusOverASelectionTogglesTheSignOfAFloat) {
+  const QString d(fEdit->DecimalSeparator());
+  struct Case {
+    QString text;
+    int selStart, selLength;
+    QString expected;
+  };
+  const std::vector<Case> cases = {
+      {"12" + d + "5", 2, 1, "-12" + d + "5"},   // the "2" selected
+      {"-12" + d + "5", 3, 1, "12" + d + "5"},   // the "2" of a negative number
+      {"12" + d + "5", 1, 4, "-12" + d + "5"},   // the whole text
+      {"-12" + d + "5", 1, 1, "12" + d + "5"},   // the sign itself
+  };
+  for (const TZCLMaskDataType type : {mdFloat, mdFixed, mdNumber}) {
+    fEdit->SetDataType(mdCustomMask);
+    fEdit->SetDataType(type);
+    fEdit->SetDecimals(1);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "type " << type << " " << c.text.toStdString() << " selection "
+                                      << c.selStart << "+" << c.selLength);
+      fEdit->SetText(c.text);
+      fEdit->SetCaretPos(c.selStart + c.selLength);
+      fEdit->SetSelStart(c.selStart);
+      fEdit->SetSelLength(c.selLength);
+      Type(fEdit, QStringLiteral("-"));
+      EXPECT_EQ(fEdit->Text(), c.expected);
+      EXPECT_EQ(fEdit->SelLength(), 0);
+    }
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
+// A currency text that holds no amount is reported, pasted as well as typed; an emptied text is not.
+TEST_F(MaskEditTest, ACurrencyTextWithoutAnAmountIsReportedAlsoWhenPasted) {
+  UseEuro(3, 8);
+  fEdit->WriteValue(5);
+  const QString shown = fEdit->Text();
+  ASSERT_EQ(shown, QStringLiteral("5,00 €"));
+  PasteInto(shown, 1, static_cast<int>(shown.size()), QStringLiteral("abc"));
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("abc"));
+  EXPECT_EQ(fErrors, 1);
+  fEdit->SelectAll();
+  Key(fEdit, Qt::Key_Delete);
+  EXPECT_EQ(fEdit->Text(), QString());
+  EXPECT_EQ(fErrors, 1);
+}
+
 TEST_F(MaskEditTest, NumberGroupsThousandsAndFloatReadsOtherBases) {
   fEdit->SetDataType(mdNumber);
   fEdit->SetDecimals(2);
