@@ -619,6 +619,16 @@ TEST_F(SimFixture, StaleInputIsDiscardedBeforeANewRequest) {
   comm.CloseLink();
 }
 
+// A pause hands the window its events every few milliseconds, not at each millisecond.
+TEST(BusWaitTest, APauseCallsTheHookEveryFewMilliseconds) {
+  int calls = 0;
+  TBusWait::SetProcessEventsHook([&] { ++calls; });
+  TBusWait::Delay(100);
+  TBusWait::SetProcessEventsHook(nullptr);
+  EXPECT_GE(calls, 1);
+  EXPECT_LE(calls, 21) << "the hook ran " << calls << " times in a pause of 100 ms";
+}
+
 TEST_F(SimFixture, WaitProcessesEventsThroughTheHook) {
   std::atomic<int> calls{0};
   TBusWait::SetProcessEventsHook([&] { ++calls; });

@@ -34,6 +34,7 @@
 
 #include <QLabel>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -826,6 +827,26 @@ TEST_F(ClockPagesTest, ClockTestSetsTheEdgesWithThePortOpenOnlyForTheTelegrams) 
   page.FrameDeactivate();
   EXPECT_FALSE(page.Link().Active());
   EXPECT_FALSE(GPortOpen);
+}
+
+// While the clock test waits its minute the window's event loop sleeps until the next event (a
+// tick of the wait, a click): it runs a pass for each event, not one after the other without rest.
+TEST_F(ClockPagesTest, TheClockTestsMinuteWaitsForTheWindowsEvents) {
+  TFrNewService page;
+  page.TickMs = 5;
+  page.FrameActivate();
+  page.ULV->setCurrentItem(page.ULV->topLevelItem(1));
+  page.RFlanke->button(1)->setChecked(true);  // "Ein": one edge, one wait of 100 ticks
+  int ticks = 0;
+  int passes = 0;
+  QObject::connect(page.Timer1, &QTimer::timeout, [&] { ++ticks; });
+  const QMetaObject::Connection counting = QObject::connect(
+      QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, [&] { passes += page.Timer1->isActive(); });
+  page.Button3->click();
+  QObject::disconnect(counting);
+  ASSERT_GE(ticks, 100);
+  EXPECT_LE(passes, 4 * ticks) << "the wait passed the event loop " << passes << " times for " << ticks << " ticks";
+  page.FrameDeactivate();
 }
 
 // The state telegrams the link passes on reach the model on the user-interface thread: those of
