@@ -6,8 +6,9 @@ namespace zyn {
 
 namespace {
 
-// Slice between two calls of the hook; short enough for a responsive window.
-constexpr auto kHookSlice = std::chrono::milliseconds(5);
+// Slice between two calls of the hook: short enough for a responsive window (50 passes a second),
+// long enough that a wait does not keep a core busy passing the event loop.
+constexpr auto kHookSlice = std::chrono::milliseconds(20);
 
 std::mutex& HookMutex() {
   static std::mutex m;
