@@ -478,7 +478,10 @@ bool TzbBarControl::OpensMenus() const { return fOpenedByClick || fManager->IsCu
 bool TzbBarControl::ClickableAt(const TPoint& client) const {
   if (!PtInRect(ClientRect(), client)) return false;
   const TzbBarItemControl* c = ControlAt(client);
-  return c && (c->Enabled() || fManager->IsCustomizing());
+  // A control that can be neither selected nor clicked (a static that takes no clicks) is part of
+  // the bar's empty surface: a press there drags the bar instead of entering the menu mode with
+  // nothing selected. While customizing every control takes the press.
+  return c && ((c->Enabled() && (c->CanSelect() || c->CanClickItem())) || fManager->IsCustomizing());
 }
 
 TRect TzbBarControl::GetDragHandleZone() const {
@@ -1192,6 +1195,9 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       EnterMenuMode(c);
       if (!IsBarControlAlive(this)) return;
     }
+    // The selection may have moved on while the press ran the item's code (the control may be
+    // gone): only the control still selected takes the press.
+    if (fSelected != c) return;
     if (!c->HasTextWindow()) fOpenedByClick = true;
     TCustomzbBarControl::MouseDown(p, button);
     return;
