@@ -1207,25 +1207,30 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     if (!IsBarControlAlive(this)) return;
   }
   TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
+  if (hit == htCaption) {
+    if (screen) {
+      const TPoint cursor = BarCursorPos();
+      const TRect w = WindowRect();
+      SetGrab(Point(cursor.X - w.Left, cursor.Y - w.Top));
+      screen->DragBar(*this, cursor);
+    }
+    return;
+  }
+  if (hit == htMark) {
+    if (fMarkClosedByPress)
+      fMarkClosedByPress = false;
+    else
+      SetMarkState(fMarkState == 2 ? 1 : 2);
+    return;
+  }
+  // While customizing a press outside the items moves the bar by its caption or handle and does
+  // nothing more: the frame, the close button and the size grip do not react.
+  if (fManager->IsCustomizing()) return;
   switch (hit) {
-    case htCaption:
-      if (screen) {
-        const TPoint cursor = BarCursorPos();
-        const TRect w = WindowRect();
-        SetGrab(Point(cursor.X - w.Left, cursor.Y - w.Top));
-        screen->DragBar(*this, cursor);
-      }
-      break;
     case htBottomRight:
       // The size grip of a status-bar-like bar sizes the form.
       if (QWidget* form = GetOwnerForm(); form && form->windowHandle())
         form->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
-      break;
-    case htMark:
-      if (fMarkClosedByPress)
-        fMarkClosedByPress = false;
-      else
-        SetMarkState(fMarkState == 2 ? 1 : 2);
       break;
     case htClose:
       fCloseTracking = true;
