@@ -1117,6 +1117,16 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
   if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;
   if (!IsBarControlAlive(this)) return true;
+  // On a vertical bar the arrows turn as they do for moving the selection: Left acts as Up and
+  // Right as Down, and they open a selected sub-item's menu.
+  if (IsVertical()) {
+    if (key == Qt::Key_Left)
+      key = Qt::Key_Up;
+    else if (key == Qt::Key_Right)
+      key = Qt::Key_Down;
+    else if (key == Qt::Key_Up || key == Qt::Key_Down)
+      return false;
+  }
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1316,9 +1326,12 @@ void TzbBarControl::DoubleClick(const TPoint& p) {
     ToggleFloating();
     return;
   }
-  // On the mark the second click came as a press already (the window system sends the press
-  // before the double click).
-  if (hit == htMark) return;
+  // On the mark the double click counts as the press it stands for: no separate press comes for
+  // the second click.
+  if (hit == htMark) {
+    MouseDown(p, mbLeft);
+    return;
+  }
   TCustomzbBarControl::DoubleClick(p);
 }
 
