@@ -984,6 +984,10 @@ TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) {
 void TzbBarControl::RebuildLayout() {
   fStatusBackground = QImage();
   if (fClosing || fBar->BarLock() || !fWidget) return;
+  // The selection survives the rebuild: the new control at the selected link's place is selected
+  // again, so that the keyboard goes on from there. An active selected control (its menu open, its
+  // text being edited) keeps all controls as they are: freeing it would close the menu or end the
+  // editing under the user's hands.
   TzbBarItemControl* keep = fSelected;
   const int keepIndex = keep ? fLinks->IndexOf(&keep->Link()) : -1;
   const bool keepActive = keep && keep->Active;
