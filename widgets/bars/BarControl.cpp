@@ -1067,6 +1067,13 @@ bool TCustomzbBarControl::AcceleratorKey(int key, unsigned shift) {
 
 bool TCustomzbBarControl::KeyDown(int key, unsigned shift) {
   if (!ChainHead()) return false;
+  // In a toolbar window with nothing selected every arrow starts at the first entry (in a menu
+  // window Left and Right are the menu's, and Up and Down reach the first entry below).
+  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  if (arrow && !fSelected && !IsMenuWindow()) {
+    if (TzbBarItemLink* first = fLinks->FirstSelectable(); first && first->Control()) SelectItem(first->Control());
+    return true;
+  }
   enum { kNone, kPrev, kNext } move = kNone;
   int k = key;
   if (!IsMenuWindow() && IsVertical()) {

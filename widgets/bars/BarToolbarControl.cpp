@@ -478,7 +478,10 @@ bool TzbBarControl::OpensMenus() const { return fOpenedByClick || fManager->IsCu
 bool TzbBarControl::ClickableAt(const TPoint& client) const {
   if (!PtInRect(ClientRect(), client)) return false;
   const TzbBarItemControl* c = ControlAt(client);
-  return c && (c->Enabled() || fManager->IsCustomizing());
+  // A control that can be neither selected nor clicked (a static that takes no clicks) is part of
+  // the bar's empty surface: a press there drags the bar instead of entering the menu mode with
+  // nothing selected. While customizing every control takes the press.
+  return c && ((c->Enabled() && (c->CanSelect() || c->CanClickItem())) || fManager->IsCustomizing());
 }
 
 TRect TzbBarControl::GetDragHandleZone() const {
@@ -981,6 +984,10 @@ TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) {
 void TzbBarControl::RebuildLayout() {
   fStatusBackground = QImage();
   if (fClosing || fBar->BarLock() || !fWidget) return;
+  // The selection survives the rebuild: the new control at the selected link's place is selected
+  // again, so that the keyboard goes on from there. An active selected control (its menu open, its
+  // text being edited) keeps all controls as they are: freeing it would close the menu or end the
+  // editing under the user's hands.
   TzbBarItemControl* keep = fSelected;
   const int keepIndex = keep ? fLinks->IndexOf(&keep->Link()) : -1;
   const bool keepActive = keep && keep->Active;
@@ -1114,6 +1121,16 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
   if (!IsBarControlAlive(this)) return true;
   if (fSelected && fSelected->KeyDown(key)) return true;
   if (!IsBarControlAlive(this)) return true;
+  // On a vertical bar the arrows turn as they do for moving the selection: Left acts as Up and
+  // Right as Down, and they open a selected sub-item's menu.
+  if (IsVertical()) {
+    if (key == Qt::Key_Left)
+      key = Qt::Key_Up;
+    else if (key == Qt::Key_Right)
+      key = Qt::Key_Down;
+    else if (key == Qt::Key_Up || key == Qt::Key_Down)
+      return false;
+  }
   switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -1192,6 +1209,9 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
       EnterMenuMode(c);
       if (!IsBarControlAlive(this)) return;
     }
+    // The selection may have moved on while the press ran the item's code (the control may be
+    // gone): only the control still selected takes the press.
+    if (fSelected != c) return;
     if (!c->HasTextWindow()) fOpenedByClick = true;
     TCustomzbBarControl::MouseDown(p, button);
     return;
@@ -1201,25 +1221,30 @@ void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     if (!IsBarControlAlive(this)) return;
   }
   TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
+  if (hit == htCaption) {
+    if (screen) {
+      const TPoint cursor = BarCursorPos();
+      const TRect w = WindowRect();
+      SetGrab(Point(cursor.X - w.Left, cursor.Y - w.Top));
+      screen->DragBar(*this, cursor);
+    }
+    return;
+  }
+  if (hit == htMark) {
+    if (fMarkClosedByPress)
+      fMarkClosedByPress = false;
+    else
+      SetMarkState(fMarkState == 2 ? 1 : 2);
+    return;
+  }
+  // While customizing a press outside the items moves the bar by its caption or handle and does
+  // nothing more: the frame, the close button and the size grip do not react.
+  if (fManager->IsCustomizing()) return;
   switch (hit) {
-    case htCaption:
-      if (screen) {
-        const TPoint cursor = BarCursorPos();
-        const TRect w = WindowRect();
-        SetGrab(Point(cursor.X - w.Left, cursor.Y - w.Top));
-        screen->DragBar(*this, cursor);
-      }
-      break;
     case htBottomRight:
       // The size grip of a status-bar-like bar sizes the form.
       if (QWidget* form = GetOwnerForm(); form && form->windowHandle())
         form->windowHandle()->startSystemResize(Qt::BottomEdge | Qt::RightEdge);
-      break;
-    case htMark:
-      if (fMarkClosedByPress)
-        fMarkClosedByPress = false;
-      else
-        SetMarkState(fMarkState == 2 ? 1 : 2);
       break;
     case htClose:
       fCloseTracking = true;
@@ -1305,9 +1330,12 @@ void TzbBarControl::DoubleClick(const TPoint& p) {
     ToggleFloating();
     return;
   }
-  // On the mark the second click came as a press already (the window system sends the press
-  // before the double click).
-  if (hit == htMark) return;
+  // On the mark the double click counts as the press it stands for: no separate press comes for
+  // the second click.
+  if (hit == htMark) {
+    MouseDown(p, mbLeft);
+    return;
+  }
   TCustomzbBarControl::DoubleClick(p);
 }
 

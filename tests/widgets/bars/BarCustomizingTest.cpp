@@ -491,6 +491,34 @@ TEST_F(BarCustomizingTest, APressWhileCustomizingPutsTheBarIntoMenuModeWithTheEn
   EXPECT_TRUE(D().WindowOf(D().MainMenu)->IsActive());
 }
 
+// While customizing, the frame and the caption's close button of a floating bar do nothing; its
+// caption still moves it.
+TEST_F(BarCustomizingTest, WhileCustomizingTheFrameAndTheCloseButtonOfAFloatingBarDoNothing) {
+  D().DoubleClick(D().GripOf(Hilfe()));
+  ASSERT_TRUE(D().WindowOf(Hilfe()) && D().WindowOf(Hilfe())->IsFloating());
+  ASSERT_NE(Start(), nullptr);
+  TzbBarControl* window = D().WindowOf(Hilfe());
+  const TRect w = window->WindowRect();
+  const TRect c = window->CloseButtonRect();
+  const QPoint close(w.Left + c.Left + c.Width() / 2, w.Top + c.Top + c.Height() / 2);
+  D().Press(close);
+  EXPECT_NE(window->CaptionButtonState(), 2);
+  D().Release(close);
+  ASSERT_TRUE(Hilfe()->Visible());
+  ASSERT_EQ(D().WindowOf(Hilfe()), window);
+  const int frame = M().PainterClass().GetFloatingFrameWidth();
+  const QPoint edge(w.Left + frame / 2, w.Top + w.Height() / 2 + 3);
+  ASSERT_EQ(window->HitTest(Point(edge.x() - w.Left, edge.y() - w.Top)), htLeft);
+  D().Press(edge);
+  EXPECT_FALSE(D().Screen->Sizing());
+  D().Release(edge);
+  const QPoint caption = D().CaptionOf(Hilfe());
+  D().Press(caption);
+  EXPECT_EQ(D().Screen->MovingWindow(), window);
+  D().Release(caption);
+  EXPECT_EQ(D().Screen->MovingWindow(), nullptr);
+}
+
 // While customizing, a right press on a menu title leaves the menu mode of the menu bar and opens
 // the customizing popup for the title: the title's menu closes when it was open and stays closed
 // when it was not.

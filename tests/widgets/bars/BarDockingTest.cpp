@@ -44,6 +44,20 @@ class BarDocking : public ::testing::Test, public BarDemoWindow {
     QApplication::processEvents();
     return WindowOf(Toolbars[4]);
   }
+  // The screen point in the middle of the window's mark.
+  static QPoint MarkCentre(const TzbBarControl& window) {
+    const TRect m = window.MarkRect();
+    const TRect w = window.WindowRect();
+    return QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2);
+  }
+  // "Hilfe" docked at the left with the sub-item "Hilfe1" added at its end; its window.
+  TzbBarControl* HilfeDockedLeftWithItsSubItem() {
+    Manager->NotDocking = 0;
+    Hilfe()->ItemLinks().Add()->SetItem(Item("Hilfe1"));
+    Hilfe()->SetDockingStyle(dsLeft);
+    QApplication::processEvents();
+    return WindowOf(Hilfe());
+  }
 };
 
 TEST_F(BarDocking, BarsWaitingForTheScreenKeepTheirRowsAndTheirOrderWhereTheirPlacesTie) {
@@ -730,11 +744,7 @@ TEST_F(BarDocking, APictureButtonOnARotatedVerticalBarHasTheButtonHeight) {
 // A sub-item on a toolbar shows its drop arrow after its caption: on a vertical bar below the
 // rotated caption, in the room its length keeps for it.
 TEST_F(BarDocking, ASubItemOnAVerticalBarShowsItsDropArrowBelowItsCaption) {
-  Manager->NotDocking = 0;
-  Hilfe()->ItemLinks().Add()->SetItem(Item("Hilfe1"));
-  Hilfe()->SetDockingStyle(dsLeft);
-  QApplication::processEvents();
-  TzbBarControl* window = WindowOf(Hilfe());
+  TzbBarControl* window = HilfeDockedLeftWithItsSubItem();
   ASSERT_TRUE(window && window->IsVertical());
   TzbBarItemControl* sub = ControlIn(window, "Hilfe1");
   ASSERT_NE(sub, nullptr);
@@ -1482,14 +1492,56 @@ TEST_F(BarDocking, ABarThatMayNotFloatStaysDocked) {
 TEST_F(BarDocking, ADoubleClickOnTheMarkActsAsASecondPress) {
   TzbBarControl* window = CutLastToolbar();
   ASSERT_TRUE(window->MarkExists());
-  const TRect m = window->MarkRect();
-  const TRect w = window->WindowRect();
-  const QPoint onMark(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2);
-  Click(onMark);
-  ASSERT_EQ(window->QuickButtonState(), 2);
+  const QPoint onMark = MarkCentre(*window);
+  // The first click of the double click opens the window, the second closes it.
+  ASSERT_EQ(window->QuickButtonState(), 0);
   DoubleClick(onMark);
   QApplication::processEvents();
   EXPECT_NE(window->QuickButtonState(), 2);
+  EXPECT_EQ(window->QuickLinks(), nullptr);
+  // The double click leaves nothing pending: the next click opens the window again.
+  Click(onMark);
+  EXPECT_EQ(window->QuickButtonState(), 2);
+  EXPECT_NE(window->QuickLinks(), nullptr);
+}
+
+// In the mark's window nothing is selected when it opens; each of the four arrows then selects its
+// first entry.
+TEST_F(BarDocking, EachArrowSelectsTheFirstEntryOfTheMarksWindowWhenNothingIsSelected) {
+  TzbBarControl* window = CutLastToolbar();
+  ASSERT_TRUE(window->MarkExists());
+  const QPoint onMark = MarkCentre(*window);
+  for (const int key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+    SCOPED_TRACE(key);
+    Click(onMark);
+    TzbBarItemLinks* quick = window->QuickLinks();
+    ASSERT_NE(quick, nullptr);
+    ASSERT_NE(quick->BarControl(), nullptr);
+    ASSERT_EQ(quick->BarControl()->SelectedControl(), nullptr);
+    Key(key);
+    EXPECT_EQ(quick->BarControl()->SelectedControl(), quick->FirstSelectable()->Control());
+    Click(onMark);
+    ASSERT_EQ(window->QuickLinks(), nullptr);
+  }
+}
+
+// On a bar docked at the side the arrows turn: Left and Right act as Up and Down and open the menu
+// of the selected sub-item, as Up and Down do on a bar lying across the form.
+TEST_F(BarDocking, OnAVerticalBarLeftAndRightOpenTheMenuOfTheSelectedSubItem) {
+  TzbBarControl* window = HilfeDockedLeftWithItsSubItem();
+  ASSERT_TRUE(window && window->IsVertical());
+  TzbBarItemControl* sub = ControlIn(window, "Hilfe1");
+  ASSERT_NE(sub, nullptr);
+  for (const int key : {Qt::Key_Left, Qt::Key_Right}) {
+    SCOPED_TRACE(key);
+    window->EnterMenuMode(sub);
+    ASSERT_EQ(window->SelectedControl(), sub);
+    ASSERT_EQ(MenuOf("Hilfe1"), nullptr);
+    Key(key);
+    EXPECT_NE(MenuOf("Hilfe1"), nullptr);
+    for (int i = 0; i < 3 && TzbBarControl::MenuModeBar(); ++i) Key(Qt::Key_Escape);
+    ASSERT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  }
 }
 
 }  // namespace

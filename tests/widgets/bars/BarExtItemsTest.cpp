@@ -309,27 +309,43 @@ TEST_F(BarExtItems, GoldenImages) {
   for (const QRect& area : texts) EXPECT_GE(test::TextContrast(w.Image(), area), 4.5);
 }
 
-// On the demo form: a static reacts to a click only with AllowClick, a large button clicks.
-TEST(BarExtItemsOnTheForm, ClicksReachTheItems) {
+// On the demo form: the bar "Extras" in a row of its own with the static "Status" and the large
+// button "Gross"; clicks on the two are recorded.
+struct ExtrasOnTheForm {
   test::BarDemoWindow demo;
-  TzbBarStatic* s = demo.Manager->CreateItem<TzbBarStatic>();
-  s->Name = "Status";
-  s->SetCaption("Status");
-  TzbBarLargeButton* b = demo.Manager->CreateItem<TzbBarLargeButton>();
-  b->Name = "Gross";
-  b->SetCaption("Gross");
+  TzbBarStatic* s = nullptr;
+  TzbBarLargeButton* b = nullptr;
+  TzbBar* bar = nullptr;
   std::vector<std::string> clicks;
-  s->OnClick = b->OnClick = [&](TzbBarItem& i) { clicks.push_back(i.Name); };
-  TzbBar* bar = demo.Manager->Bars().Add();
-  bar->SetCaption("Extras");
-  bar->ShowMark = false;
-  bar->SetRow(2);
-  bar->SetDockingStyle(dsTop);
-  bar->ItemLinks().Add()->SetItem(s);
-  bar->ItemLinks().Add()->SetItem(b);
-  bar->SetVisible(true);
-  QApplication::processEvents();
-  demo.Screen->LayoutForm();
+
+  ExtrasOnTheForm() {
+    s = demo.Manager->CreateItem<TzbBarStatic>();
+    s->Name = "Status";
+    s->SetCaption("Status");
+    b = demo.Manager->CreateItem<TzbBarLargeButton>();
+    b->Name = "Gross";
+    b->SetCaption("Gross");
+    s->OnClick = b->OnClick = [this](TzbBarItem& i) { clicks.push_back(i.Name); };
+    bar = demo.Manager->Bars().Add();
+    bar->SetCaption("Extras");
+    bar->ShowMark = false;
+    bar->SetRow(2);
+    bar->SetDockingStyle(dsTop);
+    bar->ItemLinks().Add()->SetItem(s);
+    bar->ItemLinks().Add()->SetItem(b);
+    bar->SetVisible(true);
+    QApplication::processEvents();
+    demo.Screen->LayoutForm();
+  }
+};
+
+// A static reacts to a click only with AllowClick, a large button clicks.
+TEST(BarExtItemsOnTheForm, ClicksReachTheItems) {
+  ExtrasOnTheForm f;
+  test::BarDemoWindow& demo = f.demo;
+  TzbBar* bar = f.bar;
+  TzbBarStatic* s = f.s;
+  std::vector<std::string>& clicks = f.clicks;
   TzbBarItemControl* sc = demo.ControlIn(demo.WindowOf(bar), "Status");
   TzbBarItemControl* bc = demo.ControlIn(demo.WindowOf(bar), "Gross");
   ASSERT_NE(sc, nullptr);
@@ -354,6 +370,26 @@ TEST(BarExtItemsOnTheForm, ClicksReachTheItems) {
   demo.Key(Qt::Key_Escape);
   demo.ClickControl(*sc);
   EXPECT_EQ(clicks, (std::vector<std::string>{"Gross", "Status"}));
+}
+
+// A static that takes no clicks is part of the bar's empty surface: a press on it grips the bar
+// instead of putting the bar into the menu mode with nothing selected (which would keep every key
+// from the form).
+TEST(BarExtItemsOnTheForm, APressOnAStaticThatTakesNoClicksGripsTheBar) {
+  ExtrasOnTheForm f;
+  TzbBarControl* window = f.demo.WindowOf(f.bar);
+  TzbBarItemControl* sc = f.demo.ControlIn(window, "Status");
+  ASSERT_NE(sc, nullptr);
+  ASSERT_FALSE(f.s->AllowClick);
+  const QPoint at = f.demo.CenterOf(*sc);
+  f.demo.Press(at);
+  EXPECT_EQ(f.demo.Screen->MovingWindow(), window);
+  EXPECT_FALSE(window->IsActive());
+  EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  f.demo.Release(at);
+  EXPECT_EQ(f.demo.Screen->MovingWindow(), nullptr);
+  EXPECT_TRUE(f.clicks.empty());
+  EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr) << "the keys go to the form";
 }
 
 }  // namespace
