@@ -169,7 +169,10 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QStringLiteral("stm"));
     if (dialog.exec() != QDialog::Accepted) return std::string();
-    filter = dialog.selectedNameFilter() == project ? 2 : 1;
+    // Told by the chosen type's place among the offered ones: the dialog keeps its types with their
+    // spaces simplified, so the chosen one's text need not equal the text given (the project
+    // type's text ends in a space).
+    filter = dialog.nameFilters().indexOf(dialog.selectedNameFilter()) == 1 ? 2 : 1;
     return dialog.selectedFiles().value(0).toStdString();
   };
 }

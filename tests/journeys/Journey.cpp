@@ -1278,21 +1278,28 @@ QStringList TJourney::ExportAndImportControlModule(const std::string& file) {
   return *filters;
 }
 
-void TJourney::ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters) {
+void TJourney::ExportControlModule(const std::string& file) {
   ASSERT_EQ(CurrentPage(), "FrStmBearb");
   QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrStmBearb"));
   auto* tree = Find<QTreeWidget>(QStringLiteral("STV"), page);
-  auto* add = Find<QToolButton>(QStringLiteral("BtnAdd"), page);
   auto* exportButton = Find<QToolButton>(QStringLiteral("BtnExport"), page);
-  auto* importButton = Find<QToolButton>(QStringLiteral("BtnImport"), page);
-  auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), page);
-  ASSERT_TRUE(tree && add && exportButton && importButton && ok);
+  ASSERT_TRUE(tree && exportButton);
   ASSERT_NO_FATAL_FAILURE(ClickTreeItem(tree, tree->topLevelItem(0)));
   AnswerFileDialog(QStringLiteral("Steuermodul exportieren"), file);
   ASSERT_TRUE(WaitFor([&] { return exportButton->isEnabled(); })) << "the export stays disabled";
   Click(exportButton);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(QString::fromStdString(file)); })) << "nothing was exported";
+}
+
+void TJourney::ExportAndImport(const std::string& file, const std::shared_ptr<QStringList>& filters) {
+  ASSERT_NO_FATAL_FAILURE(ExportControlModule(file));
+  QWidget* page = fMain->FM->GetFrame(QStringLiteral("FrStmBearb"));
+  auto* tree = Find<QTreeWidget>(QStringLiteral("STV"), page);
+  auto* add = Find<QToolButton>(QStringLiteral("BtnAdd"), page);
+  auto* importButton = Find<QToolButton>(QStringLiteral("BtnImport"), page);
+  auto* ok = Find<QToolButton>(QStringLiteral("BtnOK"), page);
+  ASSERT_TRUE(tree && add && importButton && ok);
   const int before = tree->topLevelItemCount();
   Click(add);
   ASSERT_TRUE(WaitFor([&] { return tree->topLevelItemCount() == before + 1; })) << "no control module was added";
@@ -1488,11 +1495,42 @@ void TJourney::AlwaysOnDialog(const QString& match, std::function<void(QWidget*)
   fExpected.push_back({match, std::move(handler), true});
 }
 
-void TJourney::AnswerFileDialog(const QString& caption, const std::string& file, std::shared_ptr<QStringList> filters) {
-  OnDialog(caption, [this, caption, file, filters](QWidget* dialog) {
+void TJourney::AnswerFileDialog(const QString& caption, const std::string& file, std::shared_ptr<QStringList> filters,
+                                const QString& fileType) {
+  OnDialog(caption, [this, caption, file, filters, fileType](QWidget* dialog) {
     auto* chooser = qobject_cast<QFileDialog*>(dialog);
     ASSERT_NE(chooser, nullptr);
     if (filters) *filters = chooser->nameFilters();
+    if (!fileType.isEmpty()) {
+      // The list of file types opened with a click, the arrow keys stepping to the type, Return.
+      // The release of the opening click may close the list again at once on a busy machine
+      // (taking the entry under the pointer): then the box is clicked again, as a user does.
+      auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      const int index = types->findText(fileType);
+      ASSERT_GE(index, 0) << "the dialog offers no file type " << fileType.toStdString();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog->window()->windowHandle()));
+      QAbstractItemView* list = types->view();
+      for (int attempt = 0; attempt < 4 && (types->currentIndex() != index || list->isVisible()); ++attempt) {
+        if (!list->isVisible()) {
+          Click(types);
+          if (!WaitFor([&] { return list->isVisible(); }, 3000)) continue;
+        }
+        WaitShownByServer(list);
+        for (int step = 0; step < 2 * types->count() && list->isVisible() && list->currentIndex().row() != index;
+             ++step) {
+          const int at = list->currentIndex().row();
+          Key(at < index ? QStringLiteral("Down") : QStringLiteral("Up"));
+          WaitFor([&] { return !list->isVisible() || list->currentIndex().row() != at; }, 2000);
+        }
+        if (list->isVisible() && list->currentIndex().row() == index) {
+          Key(QStringLiteral("Return"));
+          WaitFor([&] { return !list->isVisible(); }, 3000);
+        }
+      }
+      ASSERT_TRUE(!list->isVisible() && types->currentIndex() == index)
+          << "the file type " << fileType.toStdString() << " was not taken";
+    }
     const QPointer<QLineEdit> name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     const QPointer<QWidget> shown = dialog;

@@ -234,6 +234,9 @@ class TJourney : public ::testing::Test {
   // answered with the name typed), a new control module added and the file imported into it (the
   // questions answered "Ja"), then applied. Returns the file types the import dialog offered.
   QStringList ExportAndImportControlModule(const std::string& file);
+  // On the control-module page: the first control module exported into file, the file dialog
+  // answered with the name typed.
+  void ExportControlModule(const std::string& file);
   // The first node of the tree whose text is the text, else the first whose text holds it.
   static QTreeWidgetItem* NodeWith(QTreeWidget* tree, const QString& text);
   // The first row of the grid with a cell that holds the text; -1 for none.
@@ -284,9 +287,10 @@ class TJourney : public ::testing::Test {
   // Every dialog that matches, each time it comes, goes to the handler.
   void AlwaysOnDialog(const QString& match, std::function<void(QWidget*)> handler);
   // Expects a file dialog whose caption holds caption and answers it with file, typed into its
-  // name field and taken with Return; the file types it offered go to filters when given.
+  // name field and taken with Return; the file types it offered go to filters when given. A
+  // fileType given is chosen from the dialog's list of file types first.
   void AnswerFileDialog(const QString& caption, const std::string& file,
-                        std::shared_ptr<QStringList> filters = nullptr);
+                        std::shared_ptr<QStringList> filters = nullptr, const QString& fileType = QString());
   // Closes a dialog as a user does who wants nothing of it: its "Abbrechen", "Schließen" or "OK"
   // button, else Escape.
   void Dismiss(QWidget* dialog);

@@ -72,6 +72,17 @@ class Structure : public TJourney {
     EXPECT_TRUE(WaitFor([&] { return saved(records = StructureRecords(file)); }, 20000)) << "not saved: " << file;
     return records;
   }
+  // "Speichern"; the saved file holds two control modules, each with the push button, the light
+  // and the flag of the fixture "Importhaus".
+  void SaveAndExpectTwoHouseControlModules(const std::string& project) {
+    const std::vector<TNamedRecord> records = Save(project, [](const std::vector<TNamedRecord>& r) {
+      return StructureNames(r, "Steuermodul").size() == 2;
+    });
+    for (int stm : {0, 1}) {
+      EXPECT_EQ(StructureNames(records, "Modul", stm), (std::vector<std::string>{"Licht", "Taster"})) << "control module " << stm;
+      EXPECT_EQ(StructureNames(records, "Merker", stm), std::vector<std::string>{"Merker 5"}) << "control module " << stm;
+    }
+  }
 };
 
 // The group "Alle Lichter" has its first member on the output module "Flur" and its second on
@@ -268,13 +279,60 @@ TEST_F(Structure, AControlModuleImportedAtAnotherAddressBuildsWithItsOwnLinks) {
   EXPECT_EQ(differing, (std::vector<size_t>{31})) << "the imported control module compiled into another image";
 
   // The saved file holds both control modules, each with its push button, light and flag.
-  const std::vector<TNamedRecord> records = Save(project, [](const std::vector<TNamedRecord>& r) {
-    return StructureNames(r, "Steuermodul").size() == 2;
-  });
-  for (int stm : {0, 1}) {
-    EXPECT_EQ(StructureNames(records, "Modul", stm), (std::vector<std::string>{"Licht", "Taster"})) << "control module " << stm;
-    EXPECT_EQ(StructureNames(records, "Merker", stm), std::vector<std::string>{"Merker 5"}) << "control module " << stm;
+  SaveAndExpectTwoHouseControlModules(project);
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// An old project of version 1.x: the installer, with the converter beside the programme, chooses
+// the file type "ZYN Projekt Version V1.x" in the import's dialog and the project's file; its two
+// control modules take the addresses 0 and 1. The old project
+// is what the test converter reads: the control-module files it stands for and its tool list
+// (here an empty list: its begin and end marks).
+TEST_F(Structure, AVersionOneProjectChosenByItsFileTypeBringsItsControlModules) {
+  ASSERT_NO_FATAL_FAILURE(InstallConverter());
+  StartProgram();
+  const std::string project = OpenFixtureProject("Importhaus.zpf");
+  ASSERT_FALSE(HasFatalFailure());
+  MenuCommand({"Bearbeiten1", "Steuermodule1"});
+  ASSERT_TRUE(WaitForPage("FrStmBearb"));
+  auto* page = PageAs<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  const std::string exported = DataFolder() + "Haus.stm";
+  ASSERT_NO_FATAL_FAILURE(ExportControlModule(exported));
+  const fs::path old = fs::path(DataFolder()) / "Altbau";
+  fs::create_directories(old);
+  {
+    std::ofstream tools(old / "Werkzeuge.lst", std::ios::binary);
+    tools.put(1).put(0);
+    std::ofstream prj(old / "Altbau.prj");
+    prj << "TOOLS " << (old / "Werkzeuge.lst").string() << "\n" << exported << "\n" << exported << "\n";
   }
+  // The import goes into an empty control module, and the old project's two need the addresses 0
+  // and 1: a new control module added, control module 0 deleted, applied.
+  Click(page->BtnAdd);
+  ASSERT_TRUE(WaitFor([&] { return page->MTV->topLevelItemCount() == 2; })) << "no control module was added";
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(page->MTV, page->MTV->topLevelItem(0)));
+  Answer(QStringLiteral("wirklich gelöscht"), QStringLiteral("Ja"));
+  Click(page->BtnDelete);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  ASSERT_EQ(StructureRows(page->MTV), std::vector<std::string>{"STM.01-Steuermodul 1"});
+  ASSERT_NO_FATAL_FAILURE(ApplyPage("FrStmBearb"));
+  ASSERT_NO_FATAL_FAILURE(ClickTreeItem(page->MTV, page->MTV->topLevelItem(0)));
+  ASSERT_TRUE(WaitFor([&] { return page->BtnImport->isEnabled(); })) << "the import stays disabled";
+  Answer(QStringLiteral("Beta- Status"), QStringLiteral("Ja"));
+  AnswerFileDialog(QStringLiteral("Steuermodul importieren"), (old / "Altbau.prj").string(), nullptr,
+                   QStringLiteral("ZYN Projekt Version V1.x (*.prj)"));
+  Answer(QStringLiteral("durch das importierte Steuermodul ersetzen"), QStringLiteral("Ja"));
+  Click(page->BtnImport);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_EQ(StructureRows(page->MTV), (std::vector<std::string>{"STM.00-Steuermodul 0", "STM.01-Steuermodul 0"}));
+  if (page->BtnOK->isEnabled()) {
+    Click(page->BtnOK);
+    ASSERT_TRUE(WaitFor([&] { return !page->BtnOK->isEnabled(); })) << "the import was not applied";
+  }
+  // The saved file holds both converted control modules, each with its push button, light and flag.
+  SaveAndExpectTwoHouseControlModules(project);
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }

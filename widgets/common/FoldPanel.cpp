@@ -344,7 +344,7 @@ int TFoldPanel::CollapsedHeight() const {
 
 QRect TFoldPanel::GlyphRect() const {
   const QImage& g = ShownGlyph();
-  const int e = BevelInset();
+  const int e = BevelInset() + fBorderWidth;
   const bool right = fFoldPosition == fpRightTop || fFoldPosition == fpRightBottom;
   const bool bottom = fFoldPosition == fpLeftBottom || fFoldPosition == fpRightBottom;
   const int x = right ? width() - g.width() - e : e;
@@ -354,19 +354,19 @@ QRect TFoldPanel::GlyphRect() const {
 
 void TFoldPanel::RealignClient() {
   if (!fClient) return;
-  QRect r(0, 0, width(), height());
+  QRect r = QRect(0, 0, width(), height()).adjusted(fBorderWidth, fBorderWidth, -fBorderWidth, -fBorderWidth);
   if (fFolding) {
     const int t = FoldBarThickness();
     const bool top = fFoldPosition == fpLeftTop || fFoldPosition == fpRightTop;
     const bool left = fFoldPosition == fpLeftTop || fFoldPosition == fpLeftBottom;
     if (fOrientation == foHorizontal) {
       if (top)
-        r.setTop(t);
+        r.setTop(r.top() + t);
       else
         r.setBottom(r.bottom() - t);
     } else {
       if (left)
-        r.setLeft(t);
+        r.setLeft(r.left() + t);
       else
         r.setRight(r.right() - t);
     }
@@ -399,7 +399,7 @@ void TFoldPanel::Fold() {
   fClient->hide();
   int size = fOrientation == foHorizontal ? CollapsedWidth() : CollapsedHeight();
   if (fBorderSingle) size += 2;
-  size += 2 * BevelInset();
+  size += 2 * BevelInset() + 2 * fBorderWidth;
   fMinBefore = minimumSize();
   fMaxBefore = maximumSize();
   if (fOrientation == foHorizontal) {
@@ -540,7 +540,9 @@ void TFoldPanel::SetFoldActiveColor(TColor color) {
 
 void TFoldPanel::SetOrientation(TFoldOrientation orientation) {
   if (orientation == fOrientation) return;
-  fSavedSize = orientation == foHorizontal ? width() : height();
+  // A folded panel unfolds first in its old orientation, to the size it saved for it; only then is
+  // the new orientation's size taken. Taken before, the other dimension's size would be restored
+  // in the folded one (a folded vertical panel turned horizontal would get its width as height).
   const bool wasFolded = fStatus == fsCollapsed;
   if (wasFolded) Unfold();
   fSavedSize = orientation == foHorizontal ? width() : height();
@@ -574,6 +576,14 @@ void TFoldPanel::SetBorderSingle(bool single) {
   update();
 }
 
+void TFoldPanel::SetBorderWidth(int width) {
+  width = std::max(width, 0);
+  if (width == fBorderWidth) return;
+  fBorderWidth = width;
+  RealignClient();
+  update();
+}
+
 void TFoldPanel::SetColor(TColor color) {
   fColor = color;
   fClient->SetColor(color);
@@ -603,6 +613,7 @@ void TFoldPanel::paintEvent(QPaintEvent*) {
     c.FrameRect(r);
     InflateRect(r, -1, -1);
   }
+  InflateRect(r, -fBorderWidth, -fBorderWidth);
   const auto bevel = [&](TBevelCut cut) {
     if (cut == TBevelCut::bvNone) return;
     for (int i = 0; i < fBevelWidth; ++i) {

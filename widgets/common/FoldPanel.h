@@ -95,6 +95,11 @@ class TFoldPanel : public QWidget {
   void SetBevelWidth(int width);
   bool BorderSingle() const { return fBorderSingle; }
   void SetBorderSingle(bool single);
+  // A margin of that many pixels (at least 0) inside each side, inside the single border: the
+  // bevels, the fold bar with its glyph and the inner panel lie within it; a folded panel keeps it
+  // on both sides of its strip.
+  int BorderWidth() const { return fBorderWidth; }
+  void SetBorderWidth(int width);
   TColor Color() const { return fColor; }
   void SetColor(TColor color);
   // The inner panel's background picture and holder, and its bevels.
@@ -144,6 +149,11 @@ class TFoldPanel : public QWidget {
   // of at least the platform's drag distance start BeginDrag.
   TDragMode DragMode() const { return fDragMode; }
   void SetDragMode(TDragMode mode) { fDragMode = mode; }
+  // The cursor meant for a drag of the panel; kept for the form that sets it. The drag itself
+  // (ExecDrag, the platform's drag) shows the platform's cursors for the drop action, which a
+  // cursor shape cannot replace (it takes only pictures).
+  Qt::CursorShape DragCursor() const { return fDragCursor; }
+  void SetDragCursor(Qt::CursorShape cursor) { fDragCursor = cursor; }
   TSenderEvent OnStartDrag;
   // target: the object the panel was dropped on (nullptr when the drag was cancelled); x, y in
   // its coordinates.
@@ -215,6 +225,8 @@ class TFoldPanel : public QWidget {
   TBevelCut fBevelInner = TBevelCut::bvNone, fBevelOuter = TBevelCut::bvRaised;
   int fBevelWidth = 1;
   bool fBorderSingle = false;
+  int fBorderWidth = 0;
+  Qt::CursorShape fDragCursor = Qt::DragMoveCursor;
   TColor fColor = clBtnFace;
   int fSavedSize = 0;
   QSize fMinBefore, fMaxBefore;

@@ -361,6 +361,66 @@ TEST(FoldPanel, GlyphAtTheRightKeepsTheRightEdge) {
   EXPECT_EQ(fold.geometry(), QRect(300, 0, 200, 300));
 }
 
+// Turning a folded panel the other way unfolds it to the size it had, then folds it in the new
+// dimension; unfolded again it has both its sizes of before.
+TEST(FoldPanel, AFoldedPanelTurnedTheOtherWayKeepsItsSizes) {
+  test::EnsureApp();
+  for (const TFoldOrientation from : {foVertical, foHorizontal}) {
+    SCOPED_TRACE(from == foVertical ? "vertical to horizontal" : "horizontal to vertical");
+    QWidget parent;
+    parent.resize(600, 400);
+    TFoldPanel fold(&parent);
+    fold.SetOrientation(from);
+    fold.setGeometry(10, 20, 200, 150);
+    fold.SetFoldStatus(fsCollapsed);
+    ASSERT_EQ(from == foVertical ? fold.height() : fold.width(), 12 + 2);
+    const TFoldOrientation to = from == foVertical ? foHorizontal : foVertical;
+    fold.SetOrientation(to);
+    EXPECT_EQ(fold.FoldStatus(), fsCollapsed);
+    EXPECT_EQ(fold.size(), to == foHorizontal ? QSize(14, 150) : QSize(200, 14));
+    fold.SetFoldStatus(fsExpanded);
+    EXPECT_EQ(fold.geometry(), QRect(10, 20, 200, 150));
+  }
+}
+
+// The border's width insets the glyph and the inner panel on every side, and widens the folded strip.
+TEST(FoldPanel, TheBorderWidthInsetsTheFoldBarAndTheInnerPanel) {
+  test::EnsureApp();
+  struct Case {
+    TFoldOrientation orientation;
+    TFoldPosition position;
+    int border;
+    QRect glyph, client;
+    int folded;  // the strip's thickness
+  };
+  // Glyph 41 x 12 (horizontal) or 12 x 41 (vertical), the raised outer bevel 1, the separator 2.
+  const Case cases[] = {
+      {foHorizontal, fpLeftTop, 0, QRect(1, 1, 41, 12), QRect(0, 15, 200, 285), 14},
+      {foHorizontal, fpLeftTop, 4, QRect(5, 5, 41, 12), QRect(4, 19, 192, 277), 22},
+      {foHorizontal, fpRightBottom, 2, QRect(200 - 41 - 3, 300 - 12 - 3, 41, 12), QRect(2, 2, 196, 281), 18},
+      {foVertical, fpLeftTop, 3, QRect(4, 4, 12, 41), QRect(18, 3, 179, 294), 20},
+      {foVertical, fpRightBottom, 3, QRect(200 - 12 - 4, 300 - 41 - 4, 12, 41), QRect(3, 3, 179, 294), 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", position " << c.position << ", border "
+                                    << c.border);
+    QWidget parent;
+    parent.resize(600, 400);
+    TFoldPanel fold(&parent);
+    fold.setGeometry(0, 0, 200, 300);
+    fold.SetOrientation(c.orientation);
+    fold.SetFoldPosition(c.position);
+    fold.SetBorderWidth(c.border);
+    EXPECT_EQ(fold.BorderWidth(), c.border);
+    EXPECT_EQ(fold.GlyphRect(), c.glyph);
+    EXPECT_EQ(fold.Client()->geometry(), c.client);
+    fold.SetFoldStatus(fsCollapsed);
+    EXPECT_EQ(c.orientation == foHorizontal ? fold.width() : fold.height(), c.folded);
+    fold.SetFoldStatus(fsExpanded);
+    EXPECT_EQ(fold.Client()->geometry(), c.client);
+  }
+}
+
 // The pointer on the glyph shows it highlighted; once the pointer is elsewhere, also without a
 // move over the panel, the shared hover check shows the normal glyph again.
 TEST(FoldPanel, TheHoverCheckShowsTheNormalGlyphOnceThePointerLeft) {
