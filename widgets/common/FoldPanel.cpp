@@ -399,6 +399,8 @@ void TFoldPanel::Fold() {
   fClient->hide();
   int size = fOrientation == foHorizontal ? CollapsedWidth() : CollapsedHeight();
   if (fBorderSingle) size += 2;
+  // The border width insets the glyph as it insets the inner panel: the strip grows by it on both
+  // sides, or the glyph would be cut off by the strip's far edge.
   size += 2 * BevelInset() + 2 * fBorderWidth;
   fMinBefore = minimumSize();
   fMaxBefore = maximumSize();
