@@ -12,6 +12,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
 #include "widgets/common/ZsSplitter.h"
+#include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QAction>
@@ -195,6 +196,28 @@ TEST_F(FunctionListEditor, SpinFieldsStoreTheirMinimumForNoNumberAndNeverAValueO
     QTest::keyClicks(c.spin, QStringLiteral("99999"));
     EXPECT_EQ(c.stored(), c.maximum);
   }
+}
+
+// With Insert switched to overwrite, "-" in front of the number puts the sign there and keeps the digit.
+TEST_F(FunctionListEditor, AMinusTypedInOverwriteModeKeepsTheDigit) {
+  chosen = folder.File("Befehle.zfl");
+  page.OpenClick();
+  page.TreeView1->setCurrentItem(Node(0, 0));
+  TEABaseFunction* command = page.Document().Container()->GetList(0)->GetFunction(0);
+  ZCLApplication().SetInsertMode(true);
+  page.ECommand->setFocus();
+  QTest::keyClick(page.ECommand, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(page.ECommand, QStringLiteral("1"));
+  QTest::keyClick(page.ECommand, Qt::Key_Insert);
+  EXPECT_FALSE(ZCLApplication().InsertMode());
+  QTest::keyClick(page.ECommand, Qt::Key_Home);
+  QTest::keyClicks(page.ECommand, QStringLiteral("-"));
+  ZCLApplication().SetInsertMode(true);
+  EXPECT_EQ(page.ECommand->Text(), QStringLiteral("-1"));
+  EXPECT_EQ(command->Command, -1);
+  page.EDialog->setFocus();  // leaving keeps the number
+  EXPECT_EQ(page.ECommand->Text(), QStringLiteral("-1"));
+  EXPECT_EQ(command->Command, -1);
 }
 
 // A click or a key released in the tree shows the node's page filled from it, also after the

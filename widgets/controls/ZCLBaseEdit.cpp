@@ -187,7 +187,7 @@ void TZCLBaseEdit::ReplaceSelection(const QString& text) {
     }
   } else {
     if (start >= 2 && FText[start - 2] == QLatin1Char('\n')) --start;
-    if (!ZCLApplication().InsertMode() && !s.isEmpty() && start <= size) {
+    if (Overwriting() && !s.isEmpty() && start <= size) {
       length = (FText[start - 1] == QLatin1Char('\r') && start < size) ? 2 : 1;
     }
   }

@@ -260,6 +260,8 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   TRect TextRect() const { return FTextRect; }
 
  protected:
+  // Whether a typed character replaces the one at the caret (the application's overwrite mode).
+  bool Overwriting() const { return !FInsertAlways && !ZCLApplication().InsertMode(); }
   // Abstract operations of the single-line edit.
   virtual void UpdateCaret() = 0;
   virtual int CharAtX(int x) = 0;
@@ -332,6 +334,8 @@ class TZCLBaseEdit : public TZCLCustomBevelPanel, public IZCLFaceEditState {
   bool FCanUndo = true;
   bool FUndoing = false;
   bool FTyping = false;
+  // Set around a ReplaceSelection that must insert even in overwrite mode (a sign put in front).
+  bool FInsertAlways = false;
   bool FReadOnly = false;
   bool FModified = false;
   bool FAutoSelect = false;

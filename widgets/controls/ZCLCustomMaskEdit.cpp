@@ -564,7 +564,10 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
           FSelStart = 1;
           FSelLength = 0;
           FCaretPos = 1;
+          // The sign goes in front also in overwrite mode: it must not replace the first digit.
+          FInsertAlways = true;
           ReplaceSelection(QStringLiteral("-"));
+          FInsertAlways = false;
           FTyping = false;
           SetCaretPos(keep + 1);
         }
@@ -709,7 +712,7 @@ bool TZCLCustomMaskEdit::MayInsert() {
       }
     }
   }
-  if (!deleting && FSelLength == 0 && !ZCLApplication().InsertMode()) {
+  if (!deleting && FSelLength == 0 && Overwriting()) {
     // Overwriting at the separator steps over it first.
     if (at >= 0 && at < size && FText[at] == separator) {
       if (at + 1 >= size) return false;

@@ -86,6 +86,43 @@ TEST_F(MaskEditTest, IntegerSignToggleAndBaseDigits) {
   EXPECT_EQ(fErrors, 1);
 }
 
+// In overwrite mode the sign is still put in front (and taken away) without touching a digit.
+TEST_F(MaskEditTest, AMinusInOverwriteModeTogglesOnlyTheSign) {
+  const QString d(fEdit->DecimalSeparator());
+  struct Case {
+    TZCLMaskDataType type;
+    QString text;
+    int caret;
+    QString expected;
+    int expectedCaret;
+  };
+  const std::vector<Case> cases = {
+      {mdInteger, "12", 3, "-12", 4},
+      {mdInteger, "12", 1, "-12", 2},
+      {mdInteger, "1", 2, "-1", 3},
+      {mdInteger, "-12", 4, "12", 3},
+      {mdFloat, "12" + d + "5", 5, "-12" + d + "5", 6},
+      {mdFloat, "12" + d + "5", 1, "-12" + d + "5", 2},
+      {mdFloat, "-12" + d + "5", 3, "12" + d + "5", 2},
+      {mdFixed, "12" + d + "5", 2, "-12" + d + "5", 3},
+      {mdNumber, "7" + d + "5", 1, "-7" + d + "5", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.text.toStdString() << " caret " << c.caret);
+    fEdit->SetDataType(mdCustomMask);
+    fEdit->SetDataType(c.type);
+    if (c.type != mdInteger) fEdit->SetDecimals(1);
+    fEdit->SetText(c.text);
+    fEdit->SetCaretPos(c.caret);
+    ZCLApplication().SetInsertMode(false);
+    Type(fEdit, QStringLiteral("-"));
+    ZCLApplication().SetInsertMode(true);
+    EXPECT_EQ(fEdit->Text(), c.expected);
+    EXPECT_EQ(fEdit->CaretPos(), c.expectedCaret);
+  }
+  EXPECT_EQ(fErrors, 0);
+}
+
 TEST_F(MaskEditTest, WrongTypeReadsRaise) {
   EXPECT_THROW(fEdit->AsInteger(), EZCLWrongDataType);
   fEdit->SetDataType(mdInteger);
