@@ -302,6 +302,7 @@ void TCustomzbBarCombo::DropDown(int x, int y, const TRect& item, bool toRight) 
   x = std::max(x, work.Left);
   y = std::max(y, work.Top);
   w->move(x, y);
+  w->setAttribute(Qt::WA_ShowWithoutActivating);  // the edit window keeps the focus
   w->show();
   DropDownShown();
 }
@@ -994,11 +995,16 @@ void TzbBarComboControl::PaintEntry(TCanvas& dc, const TRect& text) {
 }
 
 void TzbBarComboControl::SetFocused(bool value, bool byEscape) {
-  if (value && !Focused()) {
-    fCurrentIndex = Combo().ItemIndex();
-    if (fCurrentIndex < 0) fCurrentIndex = -1;
-  }
+  const bool gaining = value && !Focused();
+  const int index = Combo().ItemIndex();
+  if (gaining) fCurrentIndex = index < 0 ? -1 : index;
   TCustomzbBarComboControl::SetFocused(value, byEscape);
+  // The edit shows the entry of the index, not the item's text: after new entries the text may be
+  // an old one, which Enter would store as a free text. (Putting the text in looked for its entry.)
+  if (gaining && Focused() && index >= 0 && index < static_cast<int>(Combo().Items().size())) {
+    fCurrentIndex = index;
+    SetText(Combo().Items()[index]);
+  }
 }
 
 void TzbBarComboControl::DropDownChanged(bool open) {
@@ -1066,10 +1072,10 @@ bool TzbBarComboControl::EditWheel(int lines) {
 void TzbBarComboControl::StoreText() {
   const std::string text = GetText();
   if (fCurrentIndex >= 0 && fCurrentIndex < static_cast<int>(Combo().Items().size()) &&
-      Combo().Items()[fCurrentIndex] == text)
+      Combo().Items()[fCurrentIndex] == text && Combo().ItemIndex() != fCurrentIndex)
     Combo().SetItemIndex(fCurrentIndex);
   else
-    Combo().SetText(text);
+    Combo().SetText(text);  // at the kept index too: after new entries the item may hold an old text
 }
 
 void TzbBarComboControl::EditTextChanged() {

@@ -701,6 +701,43 @@ TEST_F(BarEditItems, ACustomComboDropsTheWindowOfItsEventAndPassesKeysToIt) {
   EXPECT_FALSE(c->DroppedDown());
 }
 
+// A plain window the event gives is shown without being activated, so that the edit keeps the
+// focus. The test platform activates every shown top-level window whatever it asks for (and an X
+// server without a window manager none), so the request the window carries is what is checked.
+TEST_F(BarEditItems, TheDroppedDownWindowOfTheEventIsShownWithoutActivation) {
+  auto* custom = demo.Manager->CreateItem<TCustomzbBarCombo>();
+  custom->Name = "Farbe";
+  QWidget window;
+  window.resize(80, 60);
+  custom->OnGetDropDownWindow = [p = QPointer<QWidget>(&window)](TzbBarItem&, QWidget*& w) { w = p.data(); };
+  bar->ItemLinks().Add()->SetItem(custom);
+  QApplication::processEvents();
+  demo.Screen->LayoutForm();
+  demo.WindowOf(bar)->Widget()->repaint();
+  TzbBarEditControl* c = StartEditing("Farbe");
+  ASSERT_TRUE(c && c->Focused());
+  ASSERT_FALSE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+  QTest::keyClick(c->Editor(), Qt::Key_F4);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.isWindow());
+  EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+// After new entries the edit shows the entry of the kept index, not the old text, and Enter keeps it.
+TEST_F(BarEditItems, EditingAfterNewEntriesShowsTheEntryOfTheIndex) {
+  combo->SetItemIndex(1);
+  const std::string old = combo->Text();
+  combo->SetItems({"Kacheln", "Inhalt", "Raster"});
+  ASSERT_EQ(combo->ItemIndex(), 1);
+  ASSERT_EQ(combo->Text(), old);
+  auto* c = dynamic_cast<TzbBarComboControl*>(StartEditing("Ansicht"));
+  ASSERT_TRUE(c && c->Focused());
+  EXPECT_EQ(c->Editor()->text(), QStringLiteral("Inhalt"));
+  QTest::keyClick(c->Editor(), Qt::Key_Return);
+  EXPECT_EQ(combo->ItemIndex(), 1);
+  EXPECT_EQ(combo->Text(), "Inhalt");
+}
+
 TEST_F(BarEditItems, ABarHiddenOrAnItemFreedWhileEditingLeavesNothingBehind) {
   TzbBarEditControl* c = StartEditing("Suche");
   ASSERT_TRUE(c && c->Focused());
