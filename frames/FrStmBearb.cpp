@@ -385,6 +385,10 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   const std::string target =
       (dot != std::string::npos && (slash == std::string::npos || dot > slash) ? fileName.substr(0, dot) : fileName) +
       ".stm";
+  // The question comes before the converter runs: answered No, nothing is converted and no file
+  // of the converter is left in the project's folder. Nothing of the project changes until every
+  // converted file has been read.
+  if (!AskReplace()) return false;
   bool reported = false;
   const int n = RunConverterPlugin(fileName, target, &reported);
   if (n <= 0) {
@@ -393,7 +397,7 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
       TranslatedMessageDlg(ModelTranslate("Das Projekt konnte nicht importiert werden!"), mtError, mbCancel);
     return false;
   }
-  if (n == 1) return ImportFrom(target);
+  if (n == 1) return ImportFrom(target, true);
   if (n > 4) {
     TranslatedMessageDlg(ModelTranslate("Das Projekt konnte nicht importiert werden!"), mtError, mbCancel);
     return false;
@@ -431,7 +435,6 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
                          mtError, mbOK);
     return false;
   }
-  if (!AskReplace()) return false;
 
   if (TSteuermodul* live = GProjekt->Steuermodule.FindByName(selected->InternalName()))
     GProjekt->Steuermodule.Remove(live);
@@ -481,7 +484,7 @@ bool TFrStmBearb::ImportProject(const std::string& fileName) {
   return true;
 }
 
-bool TFrStmBearb::ImportFrom(const std::string& fileName) {
+bool TFrStmBearb::ImportFrom(const std::string& fileName, bool asked) {
   TSteuermodul* selected = SelectedStm();
   if (!selected || !GProjekt) return false;
   TUiLock lock;
@@ -503,7 +506,7 @@ bool TFrStmBearb::ImportFrom(const std::string& fileName) {
                          mtError, mbOK);
     return false;
   }
-  if (!AskReplace()) return false;
+  if (!asked && !AskReplace()) return false;
 
   // The selected control module goes, from the project and from the working copy.
   if (TSteuermodul* live = GProjekt->Steuermodule.FindByName(selected->InternalName()))

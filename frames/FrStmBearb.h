@@ -43,8 +43,8 @@ class TFrStmBearb : public TObjectPage {
   bool ExportTo(const std::string& fileName);
   // Reads the file and, after the question, puts the control module in place of the selected
   // one, at the lowest address free both on the page and in the project (refused with a message
-  // when there is none); false when nothing changed.
-  bool ImportFrom(const std::string& fileName);
+  // when there is none); false when nothing changed. `asked`: the question was answered already.
+  bool ImportFrom(const std::string& fileName, bool asked = false);
   void ExportClick();
   void ImportClick();
 
@@ -55,9 +55,9 @@ class TFrStmBearb : public TObjectPage {
   bool ConverterPresent() const;
   // `reported` is set when the converter's failure has already been shown to the user.
   int RunConverterPlugin(const std::string& source, const std::string& target, bool* reported = nullptr);
-  // Converts the project and puts its control modules in place of the selected one. Every file
-  // is read before anything changes; control modules of the project at the addresses the
-  // converted ones need are reported and the import is refused. False when nothing changed.
+  // Asks, then converts the project and puts its control modules in place of the selected one.
+  // Every file is read before anything changes; control modules of the project at the addresses
+  // the converted ones need are reported and the import is refused. False when nothing changed.
   bool ImportProject(const std::string& fileName);
   void UpdatePage() override;
   void DeleteObject() override;

@@ -528,12 +528,14 @@ class ProjectImportTest : public PageTest {
 TEST_F(ProjectImportTest, AddressesTakenByOtherControlModulesAreReportedAndNothingChanges) {
   page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   const std::vector<uint8_t> before = GProjekt->StreamBytes();
+  answers = {IDYES};
   EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], QString::fromUtf8("Das Projekt enthält 2 Steuermodule; die Adressen STM.01 sind schon belegt. "
+  ASSERT_EQ(shown.size(), 2u);  // the question, then the refusal
+  EXPECT_EQ(shown[1], QString::fromUtf8("Das Projekt enthält 2 Steuermodule; die Adressen STM.01 sind schon belegt. "
                                         "Der Import wurde nicht ausgeführt."));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
   // A project the converter cannot read.
+  answers = {IDYES};
   EXPECT_FALSE(page->ImportProject(PageTestHome() + "fehlt.prj"));
   EXPECT_EQ(shown.back(), QStringLiteral("Das Projekt konnte nicht importiert werden!"));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
@@ -541,9 +543,10 @@ TEST_F(ProjectImportTest, AddressesTakenByOtherControlModulesAreReportedAndNothi
   page->ConverterLibrary = PageTestHome() + "kaputt.so";
   WriteFileAtomic(page->ConverterLibrary, std::string("keine Bibliothek"));
   shown.clear();
+  answers = {IDYES};
   EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], QString::fromUtf8("Uups: Falsches oder ungültiges ZYN- Plugin!"));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], QString::fromUtf8("Uups: Falsches oder ungültiges ZYN- Plugin!"));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
 }
 
@@ -595,8 +598,8 @@ TEST_F(ProjectImportTest, ADamagedToolIsToldAndLeftOutAndTheRestIsImported) {
   shown.clear();
   answers = {IDYES};
   EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0], QString::fromUtf8("Die Datei \"TOOLS.OVR\" enthält keine lesbare Tool-Liste."));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1], QString::fromUtf8("Die Datei \"TOOLS.OVR\" enthält keine lesbare Tool-Liste."));
   EXPECT_EQ(GProjekt->StreamBytes(), kept);
 }
 
@@ -626,6 +629,39 @@ TEST_F(ProjectImportTest, AConvertedProjectReplacesTheSelectedControlModule) {
   EXPECT_EQ(saved->Steuermodule.Count(), 2);
 }
 
+// The question comes before the converter: answered No, no converter runs (no file of it is
+// written, a library that cannot be loaded is not told) and nothing changes; answered Yes for a
+// project of one control module, it is asked once.
+TEST_F(ProjectImportTest, AnsweringNoRunsNoConverter) {
+  const std::vector<const char*> written = {"alt.stm", "einzeln.stm", "STM.0", "STM.1", "TOOLS.OVR"};
+  for (const char* name : written) std::filesystem::remove(PageTestHome() + name);  // left by an earlier import
+  ReplaceFirstOnly();
+  const std::vector<uint8_t> before = GProjekt->StreamBytes();
+  const std::string question =
+      "Wollen Sie das aktuelle Steuermodul wirklich durch das importierte Steuermodul ersetzen?";
+  for (const bool broken : {false, true}) {
+    SCOPED_TRACE(broken ? "a library that cannot be loaded" : "the converter");
+    if (broken) {
+      page->ConverterLibrary = PageTestHome() + "kaputt.so";
+      WriteFileAtomic(page->ConverterLibrary, std::string("keine Bibliothek"));
+    }
+    shown.clear();
+    answers = {IDNO};
+    EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8(question))) << shown[0].toStdString();
+    for (const char* name : written) EXPECT_FALSE(FileExists(PageTestHome() + name)) << name;
+    EXPECT_EQ(GProjekt->StreamBytes(), before);
+    EXPECT_EQ(page->MTV->topLevelItemCount(), 1);
+  }
+  page->ConverterLibrary = ZYN_FAKE_CONVERTER;
+  shown.clear();
+  answers = {IDYES};
+  ASSERT_TRUE(page->ImportProject(Project("einzeln.prj", 1)));
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(FileExists(PageTestHome() + "einzeln.stm"));
+}
+
 // A converter that fails with an exception converted nothing: told once, the project, the current
 // folder and the window's commands stay as they were.
 TEST_F(ProjectImportTest, AConverterThatFailsWithAnExceptionIsTold) {
@@ -634,8 +670,10 @@ TEST_F(ProjectImportTest, AConverterThatFailsWithAnExceptionIsTold) {
   page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   const std::vector<uint8_t> before = GProjekt->StreamBytes();
   shown.clear();
+  answers = {IDYES};
   EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
-  EXPECT_EQ(shown, std::vector<QString>{QStringLiteral("Das Projekt konnte nicht importiert werden!")});
+  ASSERT_EQ(shown.size(), 2u);  // the question, then the failure
+  EXPECT_EQ(shown[1], QStringLiteral("Das Projekt konnte nicht importiert werden!"));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
   EXPECT_EQ(std::filesystem::current_path(), started);
   EXPECT_FALSE(form->Locked());

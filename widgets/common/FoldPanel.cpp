@@ -344,7 +344,7 @@ int TFoldPanel::CollapsedHeight() const {
 
 QRect TFoldPanel::GlyphRect() const {
   const QImage& g = ShownGlyph();
-  const int e = BevelInset() + fBorderWidth;
+  const int e = BevelInset();
   const bool right = fFoldPosition == fpRightTop || fFoldPosition == fpRightBottom;
   const bool bottom = fFoldPosition == fpLeftBottom || fFoldPosition == fpRightBottom;
   const int x = right ? width() - g.width() - e : e;
@@ -354,19 +354,19 @@ QRect TFoldPanel::GlyphRect() const {
 
 void TFoldPanel::RealignClient() {
   if (!fClient) return;
-  QRect r = QRect(0, 0, width(), height()).adjusted(fBorderWidth, fBorderWidth, -fBorderWidth, -fBorderWidth);
+  QRect r(0, 0, width(), height());
   if (fFolding) {
     const int t = FoldBarThickness();
     const bool top = fFoldPosition == fpLeftTop || fFoldPosition == fpRightTop;
     const bool left = fFoldPosition == fpLeftTop || fFoldPosition == fpLeftBottom;
     if (fOrientation == foHorizontal) {
       if (top)
-        r.setTop(r.top() + t);
+        r.setTop(t);
       else
         r.setBottom(r.bottom() - t);
     } else {
       if (left)
-        r.setLeft(r.left() + t);
+        r.setLeft(t);
       else
         r.setRight(r.right() - t);
     }
@@ -399,9 +399,7 @@ void TFoldPanel::Fold() {
   fClient->hide();
   int size = fOrientation == foHorizontal ? CollapsedWidth() : CollapsedHeight();
   if (fBorderSingle) size += 2;
-  // The border width insets the glyph as it insets the inner panel: the strip grows by it on both
-  // sides, or the glyph would be cut off by the strip's far edge.
-  size += 2 * BevelInset() + 2 * fBorderWidth;
+  size += 2 * BevelInset();
   fMinBefore = minimumSize();
   fMaxBefore = maximumSize();
   if (fOrientation == foHorizontal) {
@@ -582,7 +580,6 @@ void TFoldPanel::SetBorderWidth(int width) {
   width = std::max(width, 0);
   if (width == fBorderWidth) return;
   fBorderWidth = width;
-  RealignClient();
   update();
 }
 
@@ -615,7 +612,6 @@ void TFoldPanel::paintEvent(QPaintEvent*) {
     c.FrameRect(r);
     InflateRect(r, -1, -1);
   }
-  InflateRect(r, -fBorderWidth, -fBorderWidth);
   const auto bevel = [&](TBevelCut cut) {
     if (cut == TBevelCut::bvNone) return;
     for (int i = 0; i < fBevelWidth; ++i) {
@@ -624,6 +620,7 @@ void TFoldPanel::paintEvent(QPaintEvent*) {
     }
   };
   bevel(fBevelOuter);
+  InflateRect(r, -fBorderWidth, -fBorderWidth);  // the border: a frame in the panel's colour
   bevel(fBevelInner);
   if (!fFolding) return;
   if (fStatus == fsCollapsed && fBevelInner == TBevelCut::bvNone && fBevelOuter == TBevelCut::bvNone) {

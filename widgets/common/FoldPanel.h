@@ -95,9 +95,9 @@ class TFoldPanel : public QWidget {
   void SetBevelWidth(int width);
   bool BorderSingle() const { return fBorderSingle; }
   void SetBorderSingle(bool single);
-  // A margin of that many pixels (at least 0) inside each side, inside the single border: the
-  // bevels, the fold bar with its glyph and the inner panel lie within it; a folded panel keeps it
-  // on both sides of its strip.
+  // A frame of that many pixels (at least 0) in the panel's colour between the outer and the inner
+  // bevel, as a panel paints it; the fold bar, the glyph, the inner panel and the folded size do
+  // not depend on it.
   int BorderWidth() const { return fBorderWidth; }
   void SetBorderWidth(int width);
   TColor Color() const { return fColor; }

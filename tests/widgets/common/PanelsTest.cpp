@@ -383,42 +383,60 @@ TEST(FoldPanel, AFoldedPanelTurnedTheOtherWayKeepsItsSizes) {
   }
 }
 
-// The border's width insets the glyph and the inner panel on every side, and widens the folded strip.
+// The border's width is a frame in the panel's colour between the outer and the inner bevel; the
+// glyph, the inner panel and the folded strip are laid out as without it.
 TEST(FoldPanel, TheBorderWidthInsetsTheFoldBarAndTheInnerPanel) {
   test::EnsureApp();
   struct Case {
     TFoldOrientation orientation;
     TFoldPosition position;
-    int border;
     QRect glyph, client;
-    int folded;  // the strip's thickness
   };
-  // Glyph 41 x 12 (horizontal) or 12 x 41 (vertical), the raised outer bevel 1, the separator 2.
+  // Glyph 41 x 12 (horizontal) or 12 x 41 (vertical), the raised outer bevel 1, the separator 2;
+  // folded, the strip is the glyph plus the bevel on both sides.
   const Case cases[] = {
-      {foHorizontal, fpLeftTop, 0, QRect(1, 1, 41, 12), QRect(0, 15, 200, 285), 14},
-      {foHorizontal, fpLeftTop, 4, QRect(5, 5, 41, 12), QRect(4, 19, 192, 277), 22},
-      {foHorizontal, fpRightBottom, 2, QRect(200 - 41 - 3, 300 - 12 - 3, 41, 12), QRect(2, 2, 196, 281), 18},
-      {foVertical, fpLeftTop, 3, QRect(4, 4, 12, 41), QRect(18, 3, 179, 294), 20},
-      {foVertical, fpRightBottom, 3, QRect(200 - 12 - 4, 300 - 41 - 4, 12, 41), QRect(3, 3, 179, 294), 20},
+      {foHorizontal, fpLeftTop, QRect(1, 1, 41, 12), QRect(0, 15, 200, 285)},
+      {foHorizontal, fpRightBottom, QRect(200 - 41 - 1, 300 - 12 - 1, 41, 12), QRect(0, 0, 200, 285)},
+      {foVertical, fpLeftTop, QRect(1, 1, 12, 41), QRect(15, 0, 185, 300)},
+      {foVertical, fpRightBottom, QRect(200 - 12 - 1, 300 - 41 - 1, 12, 41), QRect(0, 0, 185, 300)},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", position " << c.position << ", border "
-                                    << c.border);
-    QWidget parent;
-    parent.resize(600, 400);
-    TFoldPanel fold(&parent);
-    fold.setGeometry(0, 0, 200, 300);
-    fold.SetOrientation(c.orientation);
-    fold.SetFoldPosition(c.position);
-    fold.SetBorderWidth(c.border);
-    EXPECT_EQ(fold.BorderWidth(), c.border);
-    EXPECT_EQ(fold.GlyphRect(), c.glyph);
-    EXPECT_EQ(fold.Client()->geometry(), c.client);
-    fold.SetFoldStatus(fsCollapsed);
-    EXPECT_EQ(c.orientation == foHorizontal ? fold.width() : fold.height(), c.folded);
-    fold.SetFoldStatus(fsExpanded);
-    EXPECT_EQ(fold.Client()->geometry(), c.client);
+    for (const int border : {0, 4}) {
+      SCOPED_TRACE(testing::Message() << "orientation " << c.orientation << ", position " << c.position << ", border "
+                                      << border);
+      QWidget parent;
+      parent.resize(600, 400);
+      TFoldPanel fold(&parent);
+      fold.setGeometry(0, 0, 200, 300);
+      fold.SetOrientation(c.orientation);
+      fold.SetFoldPosition(c.position);
+      fold.SetBorderWidth(border);
+      parent.show();  // laid out as shown
+      EXPECT_EQ(fold.BorderWidth(), border);
+      EXPECT_EQ(fold.GlyphRect(), c.glyph);
+      EXPECT_EQ(fold.Client()->geometry(), c.client);
+      fold.SetFoldStatus(fsCollapsed);
+      EXPECT_EQ(c.orientation == foHorizontal ? fold.width() : fold.height(), 12 + 2);
+      fold.SetFoldStatus(fsExpanded);
+      EXPECT_EQ(fold.Client()->geometry(), c.client);
+    }
   }
+
+  // Painted: the outer bevel at the edge, then the border in the panel's colour, then the inner
+  // bevel; seen at the right edge of the fold bar, beside the glyph.
+  QWidget parent;
+  parent.resize(600, 400);
+  TFoldPanel fold(&parent);
+  fold.setGeometry(0, 0, 200, 300);
+  fold.SetOrientation(foHorizontal);
+  fold.SetBevelInner(TBevelCut::bvRaised);
+  fold.SetBevelOuter(TBevelCut::bvRaised);
+  fold.SetBorderWidth(3);
+  const QImage img = fold.grab().toImage();
+  const QColor face = img.pixelColor(100, 6);
+  EXPECT_NE(img.pixelColor(199, 6), face);  // the outer bevel
+  for (int x = 196; x <= 198; ++x) EXPECT_EQ(img.pixelColor(x, 6), face) << "x " << x;
+  EXPECT_NE(img.pixelColor(195, 6), face);  // the inner bevel
 }
 
 // The pointer on the glyph shows it highlighted; once the pointer is elsewhere, also without a
