@@ -234,6 +234,8 @@ void TFrStmBearb::ClearDetails() {
 
 void TFrStmBearb::UpdatePage() {
   TObjectPage::UpdatePage();
+  // The tree is enabled while it shows a control module; a project without one leaves it grey.
+  MTV->setEnabled(fWorkList.Count() > 0);
   CAdresse->setEnabled(false);
   if (!BtnExport) return;
   const TSteuermodul* stm = SelectedStm();

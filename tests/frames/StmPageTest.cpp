@@ -129,6 +129,33 @@ TEST_F(PageTest, ControlModuleDeletionAlwaysAsksAndKeepsTheLastOne) {
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->DisplayName(), "Steuermodul 0");
 }
 
+// A project without a control module shows an empty page with its tree grey; the first control
+// module added enables it.
+TEST_F(PageTest, WithoutAControlModuleTheTreeIsDisabledUntilOneIsAdded) {
+  const std::string file = PageTestHome() + "ohne-steuermodul.zpf";
+  {
+    TZYNProjekt empty;
+    empty.BasisDaten = GBasisDaten.get();
+    ASSERT_TRUE(empty.SaveProjectFile(file, false));
+  }
+  GProjekt->Modified = false;
+  form->CloseProject();
+  ASSERT_TRUE(form->OpenProject(file));
+  ASSERT_EQ(GProjekt->Steuermodule.Count(), 0);
+  auto* page = ShowPage<TFrStmBearb>("FrStmBearb");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->MTV->topLevelItemCount(), 0);
+  EXPECT_FALSE(page->MTV->isEnabled());
+  EXPECT_FALSE(page->Details->isEnabled());
+  EXPECT_TRUE(page->EName->text().isEmpty());
+  ASSERT_TRUE(page->BtnAdd->isEnabled());
+  page->BtnAdd->click();
+  EXPECT_EQ(page->MTV->topLevelItemCount(), 1);
+  EXPECT_TRUE(page->MTV->isEnabled());
+  EXPECT_TRUE(page->Details->isEnabled());
+  std::remove(file.c_str());
+}
+
 // A name typed without ".stm" in the export dialog is the file with it: when that file exists, the
 // dialog asks before it is replaced; "Nein" keeps it.
 TEST_F(PageTest, TheExportDialogAsksBeforeReplacingAFileNamedWithoutItsExtension) {

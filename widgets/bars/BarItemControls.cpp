@@ -21,9 +21,6 @@ namespace zyn {
 
 TCustomzbBarControl* BarWindowOf(const TzbBarItemControl& c) { return dynamic_cast<TCustomzbBarControl*>(&c.Parent()); }
 
-namespace {
-
-// Whether the window is alive and still holds the control (the pointer is not dereferenced).
 bool ControlAlive(TCustomzbBarControl* window, const TzbBarItemControl* control) {
   if (!TCustomzbBarControl::IsBarControlAlive(window)) return false;
   const TzbBarItemLinks& links = window->ItemLinks();
@@ -31,6 +28,8 @@ bool ControlAlive(TCustomzbBarControl* window, const TzbBarItemControl* control)
     if (links.Items(i)->Control() == control) return true;
   return false;
 }
+
+namespace {
 
 // Whether a live manager still holds the item (the pointer is not dereferenced). A merged child's
 // item shows on the bars and menus of the form's manager, so the window's manager need not be the

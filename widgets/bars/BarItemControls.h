@@ -15,6 +15,8 @@ class TCustomzbBarControl;
 
 // The bar window an item control lies in.
 TCustomzbBarControl* BarWindowOf(const TzbBarItemControl& c);
+// Whether the window is alive and still holds the control (the pointer is not dereferenced).
+bool ControlAlive(TCustomzbBarControl* window, const TzbBarItemControl* control);
 
 // The shortcut as the menus show it ("Strg+S" style names of the class library: "Ctrl+S", "F1").
 QString ShortCutToText(TShortCut shortCut);

@@ -22,6 +22,7 @@
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarUserDockControl.h"
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -303,16 +304,17 @@ void TzbBarControl::SetBounds(const TRect& input) {
   if (fWidget->geometry() != ToQRect(r)) fWidget->setGeometry(ToQRect(r));
   fPlacing = false;
   Invalidate();
-  TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
-  if (!screen || screen->MovingWindow() != this) WritePosition();
+  WritePositionUnlessMoving();
 }
 
 void TzbBarControl::WindowMoved() {
   UpdateShadow();
-  if (fPlacing) return;
+  if (!fPlacing) WritePositionUnlessMoving();
+}
+
+void TzbBarControl::WritePositionUnlessMoving() {
   TzbBarScreen* screen = TzbBarScreen::Of(*fManager);
-  if (screen && screen->MovingWindow() == this) return;
-  WritePosition();
+  if (!screen || screen->MovingWindow() != this) WritePosition();
 }
 
 void TzbBarControl::WritePosition() {
@@ -1005,6 +1007,9 @@ void TzbBarControl::RebuildLayout() {
     fPlacing = true;
     fWidget->resize(s.Width + nc.Left + nc.Right, s.Height + nc.Top + nc.Bottom);
     fPlacing = false;
+    // The bar keeps the new client size: the saved layout and the next showing take it from there.
+    // A hidden window writes it when it is shown (its resize is told then).
+    if (fWidget->isVisible()) WritePositionUnlessMoving();
   }
   CalcItemRects();
   Invalidate();
@@ -1025,7 +1030,16 @@ void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
     TzbBarItemLink* first = fLinks->FirstSelectable();
     control = first ? first->Control() : nullptr;
   }
-  if (MenuModeBarRef() && MenuModeBarRef() != this) MenuModeBarRef()->LeaveMenuMode();
+  if (MenuModeBarRef() && MenuModeBarRef() != this) {
+    // Leaving closes the other bar's open menu and runs its item's close-up code, which may free
+    // this window or the control.
+    TzxObjectLink* kept = control ? AddObjectLink(control) : nullptr;
+    MenuModeBarRef()->LeaveMenuMode();
+    const bool controlKept = !kept || kept->Target != nullptr;
+    if (kept) RemoveObjectLink(kept);
+    if (!IsBarControlAlive(this)) return;
+    if (!controlKept || (control && !ControlAlive(this, control))) return;
+  }
   MenuModeBarRef() = this;
   fManager->SetKeyboardModeBar(this);
   SelectItem(control);

@@ -148,6 +148,9 @@ class TzbBarControl : public TCustomzbBarControl {
   // Writes the window's place into the bar (floating position and client size, or dock, row and
   // position).
   void WritePosition();
+  // The same after the programme placed or sized the window, unless the user is moving it (the
+  // move writes the place when it ends).
+  void WritePositionUnlessMoving();
   void SetBounds(const TRect& r);  // in the parent's coordinates (screen for floating windows)
 
   // --- item layout and sizes ---

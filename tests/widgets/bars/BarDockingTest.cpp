@@ -521,6 +521,34 @@ TEST_F(BarDocking, AFloatingBarWrapsWholeGroupsIntoTheNextLine) {
   EXPECT_EQ(uhren3->Link().ItemRect.Top, uhren1->Link().ItemRect.Top);
 }
 
+// A floating bar whose links change takes the new size of its window: the saved layout and the
+// next showing keep it.
+TEST_F(BarDocking, AFloatingBarKeepsItsClientSizeWhenItsLinksChange) {
+  TzbBar* bearbeiten = Toolbars[1];
+  bearbeiten->FloatClientWidth = 2000;  // all links on one line
+  bearbeiten->FloatLeft = 200;
+  bearbeiten->FloatTop = 200;
+  bearbeiten->SetDockingStyle(dsNone);
+  QApplication::processEvents();
+  TzbBarControl* window = WindowOf(bearbeiten);
+  ASSERT_TRUE(window && window->IsFloating() && window->Widget()->isVisible());
+  const auto expectWritten = [&](const char* step, const TRect& before) {
+    SCOPED_TRACE(step);
+    QApplication::processEvents();
+    const TRect c = window->ClientRect();
+    EXPECT_NE(c, before);  // the window did change its size
+    EXPECT_EQ(bearbeiten->FloatClientWidth, c.Width());
+    EXPECT_EQ(bearbeiten->FloatClientHeight, c.Height());
+  };
+  TRect before = window->ClientRect();
+  bearbeiten->ItemLinks().Delete(bearbeiten->ItemLinks().Items(bearbeiten->ItemLinks().Count() - 1));
+  expectWritten("a link less", before);
+  before = window->ClientRect();
+  for (const char* name : {"Datei1", "Bearbeiten1", "Steuermodul1", "Datenbanken1", "Einstellungen1"})
+    bearbeiten->ItemLinks().Add()->SetItem(Item(name));
+  expectWritten("links more", before);
+}
+
 TEST_F(BarDocking, AToolbarCutByATooShortRowShowsItsMostRecentlyUsedLinks) {
   // The last toolbar of the row is the one a narrower form cuts.
   TzbBar* programmier = Toolbars[4];

@@ -228,6 +228,41 @@ TEST_F(BarInputAndMenus, APressOnAWindowThatClosesWithTheMenusReachesNothing) {
   projekt->OnCloseUp = nullptr;
 }
 
+// A bar entering menu mode first closes the menu open on another bar. When that menu's close-up
+// code hides the bar or takes away the link about to be selected, the bar enters nothing.
+TEST_F(BarInputAndMenus, AMenuClosingOnTheWayIntoAnotherBarsMenuModeMayTakeThatBarAway) {
+  auto* projekt = static_cast<TzbBarSubItem*>(Item("Datei1"));
+  TzbBar* bar = Toolbars[1];
+  for (const bool hidesBar : {false, true}) {
+    SCOPED_TRACE(hidesBar ? "the bar is hidden" : "the link goes");
+    TzbBarControl* window = WindowOf(bar);
+    ASSERT_NE(window, nullptr);
+    TzbBarItemControl* target = ControlIn(window, hidesBar ? "Module1" : "Steuermodule1");
+    ASSERT_NE(target, nullptr);
+    TzbBarItemLink* link = &target->Link();
+    int closeUps = 0;
+    projekt->OnCloseUp = [&](TzbBarItem&) {
+      ++closeUps;
+      if (hidesBar)
+        bar->SetVisible(false);
+      else
+        bar->ItemLinks().Delete(link);
+    };
+    ClickControl(*MenuBarEntry("Datei1"));
+    QApplication::processEvents();
+    ASSERT_NE(MenuOf("Datei1"), nullptr);
+    window->EnterMenuMode(target);
+    EXPECT_EQ(closeUps, 1);
+    EXPECT_EQ(MenuOf("Datei1"), nullptr);
+    EXPECT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+    EXPECT_EQ(Manager->KeyboardModeBar(), nullptr);
+    EXPECT_TRUE(ChainClosed());
+    EXPECT_EQ(WindowOf(bar) != nullptr, !hidesBar);
+    projekt->OnCloseUp = nullptr;
+    QApplication::processEvents();
+  }
+}
+
 class BarComboList : public BarInputAndMenus {
  protected:
   BarComboList() {
