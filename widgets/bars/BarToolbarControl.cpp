@@ -205,6 +205,8 @@ void TzbBarControl::SetDragging(bool on) {
     unused->deleteLater();
   }
   ApplyAlphaBlend();
+  // No layout here: the drag lays the bar out itself as it moves it between dock and floating
+  // window, and its end updates the dock.
   if (on) return;
   WritePosition();
   Invalidate();
@@ -1026,6 +1028,8 @@ void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
     if (active && active != form->window()) form->window()->raise();
   }
   CancelWindowButtons(*fManager);
+  // With no control given the first link that can be selected is taken, not merely the first with
+  // a control: a static first on the bar would leave the menu mode with nothing selected.
   if (!control) {
     TzbBarItemLink* first = fLinks->FirstSelectable();
     control = first ? first->Control() : nullptr;
