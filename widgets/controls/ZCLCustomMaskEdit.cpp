@@ -574,6 +574,8 @@ void TZCLCustomMaskEdit::KeyPress(QChar ch) {
         return;
       }
       if (IsBaseDigit(ch)) {
+        // A digit typed over a selection that starts at the sign replaces it for every type, the
+        // integer too: otherwise a selected negative value of a spin edit could not be typed over.
         if (atCaret == QLatin1Char('-') && !(FSelLength > 0 && FSelStart == 1)) return;
         InsertTyped(ch);
         return;
