@@ -6,10 +6,6 @@ namespace zyn {
 
 namespace {
 
-// Slice between two calls of the hook: short enough for a responsive window (50 passes a second),
-// long enough that a wait does not keep a core busy passing the event loop.
-constexpr auto kHookSlice = std::chrono::milliseconds(20);
-
 std::mutex& HookMutex() {
   static std::mutex m;
   return m;
@@ -53,7 +49,7 @@ bool TBusWait::WaitUntil(std::condition_variable& cond, std::unique_lock<std::mu
       hook();
       lock.lock();
       if (done()) return true;
-      until = std::min(deadline, Clock::now() + kHookSlice);
+      until = std::min(deadline, Clock::now() + HookSlice);
     }
     cond.wait_until(lock, until);
   }
@@ -62,15 +58,20 @@ bool TBusWait::WaitUntil(std::condition_variable& cond, std::unique_lock<std::mu
 
 void TBusWait::Delay(int ms) {
   if (ms <= 0) return;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  const auto start = Clock::now();
+  const auto deadline = start + std::chrono::milliseconds(ms);
   auto hook = CurrentHook();
   if (!hook) {
     std::this_thread::sleep_until(deadline);
     return;
   }
-  while (Clock::now() < deadline) {
+  // The slices are counted from the pause's start; a slice already past (the hook ran long) gets
+  // no pass of its own, so the hook runs at most once per slice the pause holds.
+  for (auto slice = start; slice < deadline; slice += HookSlice) {
+    const auto end = std::min(deadline, slice + HookSlice);
+    if (Clock::now() >= end) continue;
     hook();
-    std::this_thread::sleep_until(std::min(deadline, Clock::now() + kHookSlice));
+    std::this_thread::sleep_until(end);
   }
 }
 

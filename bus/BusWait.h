@@ -24,7 +24,12 @@ class TBusWait {
   static bool WaitUntil(std::condition_variable& cond, std::unique_lock<std::mutex>& lock, Clock::time_point deadline,
                         const std::function<bool()>& done);
 
-  // Pauses for ms milliseconds, processing events through the hook meanwhile.
+  // A wait with a hook passes it once per slice: often enough for a responsive window (50 passes
+  // a second), seldom enough that a wait does not keep a core busy passing the event loop.
+  static constexpr std::chrono::milliseconds HookSlice{20};
+
+  // Pauses for ms milliseconds, processing events through the hook meanwhile: the pause is cut
+  // into slices from its start, and the hook runs once at the start of each slice not yet past.
   static void Delay(int ms);
 
   // Calls the hook once when one is installed.

@@ -619,14 +619,15 @@ TEST_F(SimFixture, StaleInputIsDiscardedBeforeANewRequest) {
   comm.CloseLink();
 }
 
-// A pause hands the window its events every few milliseconds, not at each millisecond.
-TEST(BusWaitTest, APauseCallsTheHookEveryFewMilliseconds) {
+// A pause hands the window its events once per slice of the pause, not at each millisecond.
+TEST(BusWaitTest, APausePassesTheHookAtMostOncePerSlice) {
+  const int slices = 5;
   int calls = 0;
   TBusWait::SetProcessEventsHook([&] { ++calls; });
-  TBusWait::Delay(100);
+  TBusWait::Delay(static_cast<int>(slices * TBusWait::HookSlice.count()));
   TBusWait::SetProcessEventsHook(nullptr);
   EXPECT_GE(calls, 1);
-  EXPECT_LE(calls, 21) << "the hook ran " << calls << " times in a pause of 100 ms";
+  EXPECT_LE(calls, slices) << "the hook ran " << calls << " times in a pause of " << slices << " slices";
 }
 
 TEST_F(SimFixture, WaitProcessesEventsThroughTheHook) {
