@@ -12,6 +12,7 @@
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
+#include "platform/SaveFileDialog.h"
 #include "platform/WaitCursor.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
@@ -144,15 +145,8 @@ TFrStmBearb::TFrStmBearb(QWidget* parent) : TObjectPage("FrStmBearb", kStmTexts,
     Changed();
   });
   OnChooseExportFile = [this](const std::string& folder) {
-    // The dialog adds ".stm" to a name typed without it before it asks whether to replace an
-    // existing file, so that the question is about the file that will be written. File names are
-    // UTF-8 below the window.
-    QFileDialog dialog(this, PageText("Steuermodul exportieren"), QString::fromStdString(folder),
-                       PageText("ZYN Steuermodul") + " (*.stm)");
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("stm"));
-    if (dialog.exec() != QDialog::Accepted) return std::string();
-    return dialog.selectedFiles().value(0).toStdString();
+    return AskSaveFileName(this, PageText("Steuermodul exportieren"), QString::fromStdString(folder),
+                           PageText("ZYN Steuermodul") + " (*.stm)", QStringLiteral("stm"));
   };
   // Beside the programme's file as the start named it (TGlobalSetup::ProgramPath).
   const std::string programFile = StartedProgramFile();

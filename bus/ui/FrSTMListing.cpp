@@ -7,6 +7,7 @@
 #include "model/base/FileNames.h"
 #include "frames/ObjectPage.h"
 #include "platform/QtText.h"
+#include "platform/SaveFileDialog.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "shell/MessageHandler.h"
@@ -155,12 +156,8 @@ std::string TFrSTMListing::AskFile(bool save) {
   const QString filter = BusText("ZYN Binärprogramm (*.prg)");
   QString name;
   if (save) {
-    // ".prg" is added to a name typed without it before the dialog asks whether to replace an
-    // existing file, so that the question is about the file that will be written.
-    QFileDialog dialog(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("prg"));
-    if (dialog.exec() == QDialog::Accepted) name = dialog.selectedFiles().value(0);
+    name = QString::fromStdString(
+        AskSaveFileName(this, BusText("Steuermodulprogramm speichern"), ProjectFolder(), filter, QStringLiteral("prg")));
   } else {
     // A name typed without an extension opens the program file of that name.
     QFileDialog dialog(this, BusText("Steuermodulprogramm laden"), ProjectFolder(), filter);

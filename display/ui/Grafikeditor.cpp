@@ -5,6 +5,7 @@
 #include "model/base/FileNames.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
+#include "platform/SaveFileDialog.h"
 #include "widgets/common/WidgetText.h"
 
 #include <QApplication>
@@ -272,12 +273,8 @@ TGraphicEditor::TGraphicEditor(QWidget* parent) : QMainWindow(parent) {
     return dialog.ChosenFile();
   };
   AskSaveFile = [this] {
-    QFileDialog dialog(this, TranslatedText("Bild sichern unter ..."), FileName.empty() ? GraphicsFolder() : QString(),
-                       TranslatedText("Bitmap *.bmp") + QStringLiteral(" (*.bmp)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("bmp"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-    return dialog.selectedFiles().first().toStdString();
+    return AskSaveFileName(this, TranslatedText("Bild sichern unter ..."), FileName.empty() ? GraphicsFolder() : QString(),
+                           TranslatedText("Bitmap *.bmp") + QStringLiteral(" (*.bmp)"), QStringLiteral("bmp"));
   };
   AskNewSize = [this](int& w, int& h) {
     TDateiNeu dialog(this);

@@ -286,9 +286,9 @@ TEST_F(Structure, AControlModuleImportedAtAnotherAddressBuildsWithItsOwnLinks) {
 
 // An old project of version 1.x: the installer, with the converter beside the programme, chooses
 // the file type "ZYN Projekt Version V1.x" in the import's dialog and the project's file; its two
-// control modules take the addresses 0 and 1. The old project
-// is what the test converter reads: the control-module files it stands for and its tool list
-// (here an empty list: its begin and end marks).
+// control modules take the addresses 0 and 1. The old project is what the test converter reads:
+// the control-module files it stands for and its tool list (here an empty list: its begin and end
+// marks).
 TEST_F(Structure, AVersionOneProjectChosenByItsFileTypeBringsItsControlModules) {
   ASSERT_NO_FATAL_FAILURE(InstallConverter());
   StartProgram();

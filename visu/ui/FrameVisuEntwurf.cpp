@@ -17,6 +17,7 @@
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/QtText.h"
+#include "platform/SaveFileDialog.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
@@ -340,11 +341,9 @@ TFrVisuEntwurf::TFrVisuEntwurf(QWidget* parent) : QWidget(parent) {
   connect(aStart, &QAction::triggered, this, [this] { SetAsStartPage(); });
   connect(aExport, &QAction::triggered, this, [this] {
     if (!fCurrent) return;
-    QFileDialog dialog(this, TranslatedText("Frame exportieren"), ToQString(fCurrent->Name()),
-                       TranslatedText("Seiten") + QStringLiteral(" (*.vpg)"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("vpg"));
-    if (dialog.exec() == QDialog::Accepted) ExportPage(dialog.selectedFiles().value(0).toStdString());
+    const std::string file = AskSaveFileName(this, TranslatedText("Frame exportieren"), ToQString(fCurrent->Name()),
+                                             TranslatedText("Seiten") + QStringLiteral(" (*.vpg)"), QStringLiteral("vpg"));
+    if (!file.empty()) ExportPage(file);
   });
   connect(aImport, &QAction::triggered, this, [this] {
     QFileDialog dialog(this, TranslatedText("Frame importieren"), QString(), TranslatedText("Seiten") + QStringLiteral(" (*.vpg)"));
