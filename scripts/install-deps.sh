@@ -8,6 +8,8 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git clang libclang-rt-14-dev
   # the linker of the test programmes (several times faster than the default one)
   lld
+  # the sanitizers' symbolizer (llvm-symbolizer): their reports name functions and lines
+  llvm
   # libraries
   qt6-base-dev qt6-base-dev-tools libgl-dev
   # the browser page
