@@ -285,13 +285,19 @@ void TVaCustomComm::Open() {
   if (IsOpen()) throw EVaCommError(kPortOpen);
   OpenDevice();
   if (!IsOpen()) return;
+  // The port's threads start their work once the opening has ended (see fStartGate); the threads
+  // of the last opening have ended before (one not yet past the gate would wait there for good).
+  std::unique_lock<std::mutex> gate(fStartGate, std::defer_lock);
   try {
     ApplyDcb();
     ApplyBuffers();
     ApplyTimeouts();
     ApplyEventMask();
+    JoinStoppedThreads();
+    gate.lock();
     StartThreads();
   } catch (...) {
+    if (gate.owns_lock()) gate.unlock();
     StopThreads();
     CloseHandle();
     throw;
@@ -450,10 +456,15 @@ void TVaCustomComm::StartThreads() {
   JoinStoppedThreads();
   fStop = false;
   fAlive = std::make_shared<std::atomic<bool>>(true);
+  // The threads wait at the gate until the opening has ended (Open holds it, see fStartGate).
+  const auto passGate = [this] { const std::lock_guard<std::mutex> wait(fStartGate); };
   if (fEventMask != 0) {
     fWakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (fWakeFd < 0) throw EVaCommError(Format("Error creating event thread (%d), %s", errno));
-    fThread = std::thread([this, alive = fAlive] { EventLoop(*alive); });
+    fThread = std::thread([this, alive = fAlive, passGate] {
+      passGate();
+      EventLoop(*alive);
+    });
   }
   if (!fDirectWrite) {
     {
@@ -461,7 +472,10 @@ void TVaCustomComm::StartThreads() {
       fWriterStop = false;
       fQueue.clear();
     }
-    fWriter = std::thread([this, alive = fAlive] { WriteLoop(*alive); });
+    fWriter = std::thread([this, alive = fAlive, passGate] {
+      passGate();
+      WriteLoop(*alive);
+    });
   }
 }
 

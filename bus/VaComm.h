@@ -516,6 +516,11 @@ class TVaCustomComm : public TVaComponent {
   // touching it again. Each pair of threads has its own flag, which the threads hold.
   std::shared_ptr<std::atomic<bool>> fAlive = std::make_shared<std::atomic<bool>>(true);
   bool fDestroying = false;
+  // Held by Open until the opening has ended (OnOpen included): the port's threads start their
+  // work only then, so that a handler of the first event (bytes already waiting on the line) that
+  // closes or destroys the port finds the thread it runs on held by the port and the opening done.
+  // OnOpen therefore must not wait for an event of the port.
+  std::mutex fStartGate;
   std::mutex fReadLock;
   std::mutex fWriteLock;
   mutable std::mutex fDisplayLock;

@@ -210,6 +210,24 @@ TEST_F(VaCommSettings, AHandlerMayCloseOrDestroyThePortItRunsOn) {
     }
     EXPECT_EQ(closed, nullptr);
   }
+
+  // A port opened while a byte waits on the line: the handler of its first event may run before
+  // the opening has ended, and it closes and destroys the port on the thread just started.
+  for (int round = 0; round < 40; ++round) {
+    ASSERT_EQ(write(master, "D", 1), 1);
+    std::atomic<bool> done{false};
+    auto early = std::make_unique<TVaComm>();
+    TVaComm* p = early.get();
+    p->SetDeviceName(ptsname(master));
+    p->SetCloseDelay(0);
+    p->OnRxChar = [&, p](int) {
+      p->Close();
+      early.reset();
+      done = true;
+    };
+    p->Open();
+    ASSERT_TRUE(Eventually([&] { return done.load(); })) << "round " << round;
+  }
 }
 
 // Assign copies every field of the characters and of the flow control and tells the owner once.
