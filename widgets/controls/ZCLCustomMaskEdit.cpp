@@ -1017,11 +1017,20 @@ void TZCLCustomMaskEdit::AfterChange() {
     return;
   }
   if (FDataType == mdDate) {
-    // A complete date that was not typed field by field (pasted, say) is written in its padded
-    // form; the caret's field is selected again. Typing writes the padded form itself.
-    if (FTyping || (IsLoading() && FText.isEmpty())) return;
+    // A complete date (month 1 to 12, day 1 to 31, a year after 1898) is converted at once, typed
+    // or pasted: one that does not exist (31 November) is reported now, not only when the focus
+    // leaves. One that was not typed field by field (pasted, say) is written in its padded form
+    // and the caret's field selected again; typing writes the padded form itself.
+    if (IsLoading() && FText.isEmpty()) return;
+    int day = 0, month = 0, year = 0;
+    if (!FDateFormat.ReadFields(FText, day, month, year)) return;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || year <= 1898) return;
     const QDate date = FDateFormat.Parse(FText);
-    if (!date.isValid() || date.year() <= 1898) return;
+    if (!date.isValid()) {
+      ValidationError();
+      return;
+    }
+    if (FTyping) return;
     const QString padded = FDateFormat.FormatDate(date, true);
     if (padded == FText) return;
     int field = 0;  // the fields that end before the caret

@@ -98,9 +98,19 @@ QString TZCLDateFormat::FormatDate(const QDate& date, bool padded) const {
 }
 
 QDate TZCLDateFormat::Parse(const QString& text) const {
+  int day = 1, month = 1, year = 1900;
+  if (!ReadFields(text, day, month, year)) return QDate();
+  if (month < 1 || month > 12 || day < 1) return QDate();
+  if (month == 2 && day > 28) day = std::min(day, QDate::isLeapYear(year) ? 29 : 28);
+  return QDate(year, month, day);
+}
+
+bool TZCLDateFormat::ReadFields(const QString& text, int& day, int& month, int& year) const {
   const QLocale locale;
   const QString pattern = Pattern();
-  int day = 1, month = 1, year = 1900;
+  day = 1;
+  month = 1;
+  year = 1900;
   int t = 0;
   auto skipSpaces = [&] {
     while (t < text.size() && text[t] == QLatin1Char(' ')) ++t;
@@ -132,7 +142,7 @@ QDate TZCLDateFormat::Parse(const QString& text) const {
           found = true;
         }
       }
-      if (!found) return QDate();
+      if (!found) return false;
     } else {
       const int maxDigits = run == 4 ? 4 : 2;
       int digits = 0, value = 0;
@@ -141,7 +151,7 @@ QDate TZCLDateFormat::Parse(const QString& text) const {
         ++t;
         ++digits;
       }
-      if (digits == 0) return QDate();
+      if (digits == 0) return false;
       if (c == QLatin1Char('D'))
         day = value;
       else if (c == QLatin1Char('M'))
@@ -156,9 +166,7 @@ QDate TZCLDateFormat::Parse(const QString& text) const {
     }
     i += run;
   }
-  if (month < 1 || month > 12 || day < 1) return QDate();
-  if (month == 2 && day > 28) day = std::min(day, QDate::isLeapYear(year) ? 29 : 28);
-  return QDate(year, month, day);
+  return true;
 }
 
 std::vector<TZCLDateField> TZCLDateFormat::Fields() const {

@@ -42,6 +42,9 @@ class TZCLDateFormat : public TZCLObject {
   QString FormatDate(const QDate& date, bool padded = false) const;
   // An invalid date when the text cannot be composed into one.
   QDate Parse(const QString& text) const;
+  // Reads the day, month and year numbers as the text gives them, unchecked (1 January 1900 for
+  // fields the pattern lacks); false when a field of the pattern holds no number or name.
+  bool ReadFields(const QString& text, int& day, int& month, int& year) const;
   // A character between the fields of the pattern that is neither a letter, a digit nor a space
   // (the "." of "DD.MM.YYYY").
   bool IsSeparator(QChar c) const;

@@ -463,12 +463,38 @@ TEST_F(DateTyping, DayTakes31ButNot32) {
   EXPECT_EQ(fEdit->SelText(), QStringLiteral("12"));
   Type(fEdit, QStringLiteral("13"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("31.01.2026"));
+  EXPECT_EQ(fErrors, 0);
   Type(fEdit, QStringLiteral("1"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("31.11.2026"));
+  EXPECT_EQ(fErrors, 1);  // there is no 31 November: reported as it is typed
   Type(fEdit, QStringLiteral("."));
   Type(fEdit, QStringLiteral("1999"));
   EXPECT_EQ(fEdit->Text(), QStringLiteral("31.11.1999"));
-  EXPECT_EQ(fEdit->AsDate(), 0);  // there is no 31 November
+  // The year 1 reads as 2001 and 19 as 2019, each a 31 November again; 199 is before 1899.
+  EXPECT_EQ(fErrors, 4);
+  EXPECT_EQ(fEdit->AsDate(), 0);
+}
+
+// A pasted date that does not exist is reported at once, while the focus is still in the edit,
+// and stays as it is; a complete date beyond the fields' ranges or an incomplete one is not.
+TEST_F(DateTyping, APastedDateThatDoesNotExistIsReportedAtOnce) {
+  ShowActive(*fWindow);
+  Focus(fEdit);
+  const struct {
+    const char* pasted;
+    int errors;
+  } cases[] = {{"31.11.2026", 1}, {"29.02.2026", 0}, {"30.02.2026", 0}, {"32.01.2026", 0},
+               {"31.04.", 0}, {"31.04.1898", 0}, {"31.04.2026", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    fErrors = 0;
+    fEdit->SelectAll();
+    QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+    fEdit->PasteFromClipboard();
+    EXPECT_EQ(fErrors, c.errors);
+    EXPECT_TRUE(fEdit->hasFocus());
+  }
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("31.04.2026"));
 }
 
 // Only the separator of the date format jumps to the next field; other characters are not typed.
