@@ -453,7 +453,7 @@ void TVaCustomComm::StartThreads() {
     fRxFull = false;
     fWritten = false;
   }
-  JoinStoppedThreads();
+  // The threads of the last opening were joined by Open, before it took the gate.
   fStop = false;
   fAlive = std::make_shared<std::atomic<bool>>(true);
   // The threads wait at the gate until the opening has ended (Open holds it, see fStartGate).

@@ -549,6 +549,11 @@ class ProjectImportTest : public PageTest {
     page->BtnOK->click();
     page->MTV->setCurrentItem(page->MTV->topLevelItem(0));
   }
+  // The converter's place holds a file that is no library.
+  void UseUnloadableConverter() {
+    page->ConverterLibrary = PageTestHome() + "kaputt.so";
+    WriteFileAtomic(page->ConverterLibrary, std::string("keine Bibliothek"));
+  }
   TFrStmBearb* page = nullptr;
 };
 
@@ -567,8 +572,7 @@ TEST_F(ProjectImportTest, AddressesTakenByOtherControlModulesAreReportedAndNothi
   EXPECT_EQ(shown.back(), QStringLiteral("Das Projekt konnte nicht importiert werden!"));
   EXPECT_EQ(GProjekt->StreamBytes(), before);
   // A library that cannot be loaded is reported once, as such.
-  page->ConverterLibrary = PageTestHome() + "kaputt.so";
-  WriteFileAtomic(page->ConverterLibrary, std::string("keine Bibliothek"));
+  UseUnloadableConverter();
   shown.clear();
   answers = {IDYES};
   EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));
@@ -668,10 +672,7 @@ TEST_F(ProjectImportTest, AnsweringNoRunsNoConverter) {
       "Wollen Sie das aktuelle Steuermodul wirklich durch das importierte Steuermodul ersetzen?";
   for (const bool broken : {false, true}) {
     SCOPED_TRACE(broken ? "a library that cannot be loaded" : "the converter");
-    if (broken) {
-      page->ConverterLibrary = PageTestHome() + "kaputt.so";
-      WriteFileAtomic(page->ConverterLibrary, std::string("keine Bibliothek"));
-    }
+    if (broken) UseUnloadableConverter();
     shown.clear();
     answers = {IDNO};
     EXPECT_FALSE(page->ImportProject(Project("alt.prj", 2)));

@@ -1025,7 +1025,7 @@ void TZCLCustomMaskEdit::AfterChange() {
     int day = 0, month = 0, year = 0;
     if (!FDateFormat.ReadFields(FText, day, month, year)) return;
     if (month < 1 || month > 12 || day < 1 || day > 31 || year <= 1898) return;
-    const QDate date = FDateFormat.Parse(FText);
+    const QDate date = TZCLDateFormat::Compose(day, month, year);
     if (!date.isValid()) {
       ValidationError();
       return;

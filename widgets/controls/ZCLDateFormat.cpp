@@ -100,6 +100,10 @@ QString TZCLDateFormat::FormatDate(const QDate& date, bool padded) const {
 QDate TZCLDateFormat::Parse(const QString& text) const {
   int day = 1, month = 1, year = 1900;
   if (!ReadFields(text, day, month, year)) return QDate();
+  return Compose(day, month, year);
+}
+
+QDate TZCLDateFormat::Compose(int day, int month, int year) {
   if (month < 1 || month > 12 || day < 1) return QDate();
   if (month == 2 && day > 28) day = std::min(day, QDate::isLeapYear(year) ? 29 : 28);
   return QDate(year, month, day);

@@ -45,6 +45,9 @@ class TZCLDateFormat : public TZCLObject {
   // Reads the day, month and year numbers as the text gives them, unchecked (1 January 1900 for
   // fields the pattern lacks); false when a field of the pattern holds no number or name.
   bool ReadFields(const QString& text, int& day, int& month, int& year) const;
+  // The date of the fields read: a day beyond the end of February is cut to 28 or 29; invalid for a
+  // month outside 1 to 12, a day below 1 or beyond its month.
+  static QDate Compose(int day, int month, int year);
   // A character between the fields of the pattern that is neither a letter, a digit nor a space
   // (the "." of "DD.MM.YYYY").
   bool IsSeparator(QChar c) const;
