@@ -34,17 +34,32 @@ void MakeXdgFolders() {
   }
 }
 
+// The variable through which a test programme tells the programmes it starts where its home is.
+constexpr const char* kParentHome = "ZYN_TEST_HOME";
+
+// Where this programme makes its home: inside the home of the test programme that started it, if
+// one did (a death test runs the programme again, and the child ends with _Exit, so no exit
+// handler of its own removes its home: the parent's removes it with its own), else in the
+// temporary folder.
+fs::path HomeParent() {
+  std::error_code ec;
+  const char* parent = std::getenv(kParentHome);
+  if (parent && *parent && fs::is_directory(parent, ec)) return fs::path(parent);
+  return fs::temp_directory_path();
+}
+
 }  // namespace
 
 const std::string& TestHome() {
   static const std::string home = [] {
-    gHome = MakeUniqueFolder(fs::temp_directory_path(), "home");
+    gHome = MakeUniqueFolder(HomeParent(), "home");
     // Registered before the tests make any static object, so it runs after their exit handlers
     // and destructors: files they write on the way out land in the home and go with it.
     std::atexit(RemoveHome);
     ::setenv("HOME", gHome.c_str(), 1);
     MakeXdgFolders();
     for (const auto& x : kXdg) ::setenv(x.variable, (gHome / x.folder).c_str(), 1);
+    ::setenv(kParentHome, gHome.c_str(), 1);
     return gHome.string() + "/";
   }();
   return home;
