@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -795,6 +796,37 @@ TEST_P(SideBarFreeingHandler, TheSideBarReadsNothingOfWhatWent) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SideBarFreeingHandler, ::testing::ValuesIn(kFreeingHandlers),
                          [](const ::testing::TestParamInfo<TFreeingHandler>& info) { return info.param.Name; });
+
+// A drag resting on a scroll zone enables the scroll timer once: the drag's further moves there
+// leave it running as it is (restarted by every move, it would not tick while the pointer moves).
+TEST_F(SideBarDrag, MovesOverTheScrollZoneLeaveTheRunningScrollTimerAlone) {
+  for (int i = 3; i < 30; ++i) left->Groups()[0]->Items().Add()->SetCaption("A" + std::to_string(i));
+  left->SetScrollDelay(100000);
+  QTimer* scroll = nullptr;
+  for (QTimer* t : left->findChildren<QTimer*>())
+    if (t->interval() == 100000) scroll = t;
+  ASSERT_NE(scroll, nullptr);
+  scroll->setTimerType(Qt::PreciseTimer);  // its remaining time exact to the millisecond
+  TzbSideBarViewInfo& vi = left->ViewInfo();
+  ASSERT_TRUE(vi.HasScrollDown());
+  const QPoint from = ItemCentre(*left, *left->Groups()[0]->Items()[0]);
+  Send(left, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  Send(left, QEvent::MouseMove, from + QPoint(0, 6), Qt::LeftButton);
+  ASSERT_TRUE(left->IsDragging());
+  const QPoint zone(70, left->ViewInfo().ItemsArea.Bottom - 4);
+  Send(left, QEvent::MouseMove, zone, Qt::LeftButton);
+  ASSERT_TRUE(scroll->isActive());
+  EXPECT_TRUE(left->ScrollDownPressed());
+  // The timer has run a little of its time; the next moves in the zone take none of it back.
+  ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->remainingTime() < 100000 - 20; }, 5000));
+  const int left1 = scroll->remainingTime();
+  Send(left, QEvent::MouseMove, zone + QPoint(0, 1), Qt::LeftButton);
+  Send(left, QEvent::MouseMove, zone + QPoint(3, 1), Qt::LeftButton);
+  EXPECT_TRUE(scroll->isActive());
+  EXPECT_LE(scroll->remainingTime(), left1);
+  Send(left, QEvent::MouseButtonRelease, zone, Qt::NoButton);
+  EXPECT_FALSE(left->IsDragging());
+}
 
 TEST_F(SideBarDrag, DraggingOverACaptionOpensThatGroup) {
   TzbSideBarItem* a0 = left->Groups()[0]->Items()[0];
