@@ -83,8 +83,9 @@ class TzbBarItem {
   void BeginLoading() { fLoading = true; }
   void EndLoading() { fLoading = false; }
   bool IsLoading() const { return fLoading; }
-  // The manager's loading step ends: loading ends and the kinds apply what they kept while it ran.
-  virtual void Loaded() { EndLoading(); }
+  // The manager's loading step ends: an action's values fill the defaults the form left, loading
+  // ends, and the kinds apply what they kept while it ran.
+  virtual void Loaded();
 
   // Links.
   int LinkCount() const { return static_cast<int>(fLinks.size()); }
