@@ -204,7 +204,9 @@ class TzbBarItemControl {
   virtual void GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const;
   // The open menu that dropped down from the control (a drop-down button's menu), else nil.
   virtual TzbBarSubMenuControl* GetDroppedDownWindow() const { return nullptr; }
-  // Whether the control shows a hint: it has one and its window is a toolbar.
+  // The control's hint text: its item's Hint (empty without item).
+  virtual std::string GetHint() const;
+  // Whether the control shows a hint: it has one (GetHint) and its window is a toolbar.
   virtual bool ShowsHint() const;
   // The parent window's flat look (menus opened from here join the control).
   virtual bool IsFlatLook() const;

@@ -64,11 +64,12 @@ class TzbBarQuickCustExtButtonControl : public TzbBarButtonControl {
 };
 
 // A check entry: the check column, checked while the owner's link is visible, then the button with
-// the owner link's caption, glyph and shortcut.
+// the owner link's caption, glyph, hint and shortcut.
 class TzbBarQuickCustItemControl : public TzbBarQuickCustExtButtonControl {
  public:
   using TzbBarQuickCustExtButtonControl::TzbBarQuickCustExtButtonControl;
   TzbBarItemLink* OwnerLink() const;
+  std::string GetHint() const override;
   TShortCut ShownShortCut() const override;
 
  protected:

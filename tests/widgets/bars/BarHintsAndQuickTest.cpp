@@ -105,6 +105,25 @@ TEST_F(BarHintsAndQuick, TheDemoFormsProgrammingBarOpensItsQuickCustomizationFro
   EXPECT_FALSE(first->Visible());
 }
 
+// An entry of "&Add or Remove Buttons" carries the hint of the toolbar button it stands for: its
+// long part is the menu's status text while the entry is selected.
+TEST_F(BarHintsAndQuick, AddOrRemoveEntriesCarryTheHintsOfTheirButtons) {
+  TzbBar* bar = Toolbars[4];
+  TzbBarItem* first = bar->ItemLinks().Items(0)->Item();
+  first->SetHint("Kurz|Der lange Hinweis");
+  TzbBarItemLinks* entries = OpenAddRemove(bar);
+  ASSERT_NE(entries, nullptr);
+  auto* menu = dynamic_cast<TCustomzbBarControl*>(entries->BarControl());
+  ASSERT_NE(menu, nullptr);
+  TzbBarItemControl* entry = entries->Items(0)->Control();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetHint(), "Kurz|Der lange Hinweis");
+  EXPECT_FALSE(entry->ShowsHint());  // an entry of a menu: no hint window
+  MoveToControl(*entry);
+  ASSERT_EQ(menu->SelectedControl(), entry);
+  EXPECT_EQ(menu->Hint, "Der lange Hinweis");
+}
+
 // The quick-customization window writes in the font of its toolbar: the bar's own font when it has
 // one, else the manager's.
 TEST_F(BarHintsAndQuick, TheQuickCustomizationWindowTakesTheFontOfItsToolbar) {
