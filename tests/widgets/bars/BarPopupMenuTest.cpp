@@ -402,6 +402,36 @@ TEST_F(BarPopupMenu, TheManagerListsItsPopupMenusAndItsFontReachesThem) {
   EXPECT_TRUE(Lists(*demo.Manager, &popup));
 }
 
+// A popup menu moved to another manager takes its links along: they keep their items, also those
+// of the first manager, whose shortcuts it still answers; an item that goes takes its link along,
+// also when its manager goes.
+TEST(BarPopupMenuMoved, TheLinksGoAlongToTheNewManager) {
+  auto demo = std::make_unique<BarDemoWindow>();
+  QWidget otherForm;
+  otherForm.setGeometry(700, 100, 200, 100);
+  TzbBarManager other(&otherForm);
+  auto* own = other.CreateItem<TzbBarButton>();
+  own->SetCaption("Eigen");
+  TzbBarPopupMenu popup(&demo->Form);
+  popup.ItemLinks().Add()->SetItem(demo->Item("Neu1"));
+  popup.ItemLinks().Add()->SetItem(demo->Item("Speichern1"));
+  popup.SetBarManager(&other);
+  ASSERT_EQ(popup.BarManager(), &other);
+  ASSERT_EQ(popup.ItemLinks().Count(), 2);
+  EXPECT_EQ(popup.ItemLinks().Items(0)->Item(), demo->Item("Neu1"));
+  EXPECT_EQ(popup.ItemLinks().Items(1)->Item(), demo->Item("Speichern1"));
+  EXPECT_EQ(&popup.ItemLinks().Manager(), &other);
+  popup.ItemLinks().Add()->SetItem(own);
+  demo->Events.clear();
+  EXPECT_TRUE(popup.IsShortCut('N', ssCtrl));  // "&Neu..." of the first manager
+  EXPECT_EQ(demo->Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
+  demo->Manager->FreeItem(demo->Item("Speichern1"));
+  EXPECT_EQ(popup.ItemLinks().Count(), 2);
+  demo.reset();
+  ASSERT_EQ(popup.ItemLinks().Count(), 1);
+  EXPECT_EQ(popup.ItemLinks().Items(0)->Item(), own);
+}
+
 // A popup menu that outlives its form and manager lets go of the manager: nothing of it is used
 // again, the menu does not open, and it goes without touching the freed manager.
 TEST(BarPopupMenuOutlivingItsManager, LetsGoOfTheManager) {
