@@ -47,14 +47,18 @@ std::set<int>& KeysDown() {
   return keys;
 }
 
+// A key is known by its scan code, which stays the same whatever modifiers change its meaning
+// between press and release (Alt going up as Meta with Shift held); by its code when the event
+// carries none.
+int KeyIdentity(const QKeyEvent& e) {
+  return e.nativeScanCode() != 0 ? -static_cast<int>(e.nativeScanCode()) : e.key();
+}
+
 void FollowKeyboard(const QEvent* event) {
   if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return;
   const auto* e = static_cast<const QKeyEvent*>(event);
   if (e->isAutoRepeat()) return;
-  // A key is known by its scan code, which stays the same whatever modifiers change its meaning
-  // between press and release (Alt going up as Meta with Shift held); by its code when the event
-  // carries none.
-  const int key = e->nativeScanCode() != 0 ? -static_cast<int>(e->nativeScanCode()) : e->key();
+  const int key = KeyIdentity(*e);
   if (e->type() == QEvent::KeyPress)
     KeysDown().insert(key);
   else
@@ -125,5 +129,7 @@ void TAppEventFilter::RemoveHandler(int id) {
 int TAppEventFilter::HandlerCount() { return static_cast<int>(Handlers().size()); }
 
 bool TAppEventFilter::KeyboardKeyDown() { return !KeysDown().empty(); }
+
+bool TAppEventFilter::KeyIsDown(const QKeyEvent& key) { return KeysDown().count(KeyIdentity(key)) != 0; }
 
 }  // namespace zyn

@@ -9,6 +9,7 @@
 
 class QObject;
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace zyn {
@@ -24,6 +25,8 @@ class TAppEventFilter {
   // has not gone up yet (automatic repetitions change nothing). Forgotten when the program loses
   // the activation, since the releases then go to another program's windows.
   static bool KeyboardKeyDown();
+  // Whether the key of the event is among the keys held in that state.
+  static bool KeyIsDown(const QKeyEvent& key);
 };
 
 // Whether the event is one of the input events the filter hands on (keys, mouse buttons, moves,

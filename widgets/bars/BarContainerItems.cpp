@@ -393,14 +393,28 @@ void TzbBarInPlaceSubItem::SetExpanded(bool value) {
   if (!value && !HandleEachLink(OnBeforeCollapse, false)) return;
   fExpanded = value;
   if (!IsLoading()) {
+    // Each menu that shows the item is made anew. A rebuild frees and makes again the links its
+    // containers list (this item's among them, when a container lists it) and runs their items'
+    // handlers, which may free anything: each link is reached through a weak link, as in
+    // HandleEachLink, and the item itself through one.
+    std::vector<TzxObjectLink*> links;
+    for (TzbBarItemLink* link : TzbBarItem::fLinks) links.push_back(AddObjectLink(link));
+    TzxObjectLink* self = AddObjectLink(static_cast<TzbBarItem*>(this));
     fChanging = true;
     std::vector<TzbBarWindow*> rebuilt;
-    for (TzbBarItemLink* link : std::vector<TzbBarItemLink*>(TzbBarItem::fLinks)) {
+    for (TzxObjectLink* weak : links) {
+      auto* link = static_cast<TzbBarItemLink*>(const_cast<void*>(weak->Target));
+      if (!self->Target) break;
+      if (!link || link->Item() != this) continue;
       TzbBarWindow* w = link->Collection().BarControl();
       if (!w || !w->IsMenuWindow() || std::find(rebuilt.begin(), rebuilt.end(), w) != rebuilt.end()) continue;
       rebuilt.push_back(w);
       w->RebuildLayout();
     }
+    const bool alive = self->Target != nullptr;
+    RemoveObjectLink(self);
+    for (TzxObjectLink* weak : links) RemoveObjectLink(weak);
+    if (!alive) return;
     fChanging = false;
   }
   if (value) HandleEachLink(OnAfterExpand, true);

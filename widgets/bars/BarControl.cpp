@@ -848,7 +848,7 @@ void TCustomzbBarControl::SetSelectedControl(TzbBarItemControl* control) {
   UpdateHint(*fManager, this, control);
   Hint.clear();
   if (control && control->Link().Item() && (control->Enabled() || fManager->ShowHintForDisabledItems)) {
-    const std::string& hint = control->Link().Item()->Hint();
+    const std::string hint = control->GetHint();
     const std::size_t bar = hint.find('|');
     Hint = bar == std::string::npos ? hint : hint.substr(bar + 1);
   }

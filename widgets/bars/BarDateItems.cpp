@@ -815,7 +815,7 @@ void TzbBarDateCombo::SetDateOnStart(TzbBarDateOnStart value) {
 }
 
 void TzbBarDateCombo::Loaded() {
-  EndLoading();
+  TzbBarCustomCombo::Loaded();
   SetDateOnStart(fDateOnStart);
 }
 

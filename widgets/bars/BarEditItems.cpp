@@ -8,6 +8,7 @@
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
 #include "widgets/bars/BarPainter.h"
+#include "widgets/bars/BarUtils.h"
 #include "widgets/bars/Bars.h"
 #include "widgets/bars/PaintUtils.h"
 
@@ -289,7 +290,7 @@ void TCustomzbBarCombo::DropDown(int x, int y, const TRect& item, bool toRight) 
   QWidget* w = GetDropDownWindow();
   if (!w) return;
   PrepareDropDown();
-  const TRect work = MonitorWorkArea(Point(x, y));
+  const TRect work = GetMonitorWorkArea(QPoint(x, y));
   const int width = w->width(), height = w->height();
   if (toRight) {
     if (x + width > work.Right && item.Left - work.Left > work.Right - item.Right)

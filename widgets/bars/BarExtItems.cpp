@@ -124,6 +124,10 @@ void TzbBarProgressItem::SetParams(int min, int max) {
   fMin = min;
   fMax = max;
   if (IsLoading()) return;
+  ApplyRange();
+}
+
+void TzbBarProgressItem::ApplyRange() {
   if (fMax < fMin) fMin = fMax;
   if (fPosition < fMin)
     SetPosition(fMin);
@@ -141,10 +145,10 @@ void TzbBarProgressItem::SetPosition(int value) {
 }
 
 void TzbBarProgressItem::Loaded() {
-  EndLoading();
-  const int min = fMin, max = fMax;
-  fMin = fMax + 1;  // forces SetParams to apply the read range
-  SetParams(min, max);
+  TzbBarStatic::Loaded();
+  // The range read from the form is applied as a new one (no value past the integer range is made
+  // up to force it: a Max of the largest integer is a range like any other).
+  ApplyRange();
 }
 
 // ---------------------------------------------------------------- large button
@@ -252,7 +256,7 @@ void TzbBarLargeButton::ReadSyncImageIndex(bool value) {
 }
 
 void TzbBarLargeButton::Loaded() {
-  EndLoading();
+  TzbBarButton::Loaded();
   fImageIndexRead = fLargeImageIndexRead = fSyncImageIndexRead = false;
 }
 

@@ -84,6 +84,8 @@ class TzbBarProgressItem : public TzbBarStatic {
 
  private:
   void RepaintBar();
+  // Max below Min pulls Min down; the position comes into the range (else the bar repaints).
+  void ApplyRange();
   TColor fColor = clDefault;
   bool fSmooth = false;
   int fMin = 0, fMax = 100, fPosition = 0;

@@ -132,6 +132,11 @@ class TzbBarItemControlFlatPainter : public TzbBarItemControlPainter {
   void AdjustMenuLineSize(int& size) const override { size += 2; }
   void AdjustMenuItemWidth(const TzbBarItemControl&, int& width) const override { width += 9; }
   void FillTearOffBand(const TzbBarWindow& w, TCanvas& dc, const TRect& r) const override;
+  // The band lies right inside the ring DrawMenuFrame paints around it (the one-pixel frame, then
+  // the window-coloured top row and side columns): 2 pixels in from the left, top and right. With
+  // the band height of GetTearOffBandHeight (caption + 1) its bottom meets the client area. (The
+  // base's 3 would leave a stripe of the ring unpainted and push the band into the entries.)
+  void AdjustTearOffBandRect(const TzbBarWindow&, TRect& r) const override { InflateRect(r, -2, -2); }
   void DrawInPlaceSubItem(const TzbBarItemControl& c, TCanvas& dc, const TRect& r, const QString& caption,
                           bool expanded, bool selected) const override;
 

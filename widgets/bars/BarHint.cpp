@@ -8,6 +8,7 @@
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarUtils.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -104,7 +105,7 @@ void ShowHintNow() {
     TzbBarItemControl* c = w->SelectedControl();
     if (c != s.WantedControl) return;
     if (w->ControlAt(w->ScreenToClient(cursor)) != c) return;
-    hint = c->Item().Hint();
+    hint = c->GetHint();
     if (const auto bar = hint.find('|'); bar != std::string::npos) hint.resize(bar);
     if (hint.empty() || !s.Owner->CanShowHint(c->Item())) {
       HideBarHint(*s.Owner);
@@ -120,7 +121,7 @@ void ShowHintNow() {
   QFont f = s.Owner->UseSystemFont ? QApplication::font() : s.Owner->Font;
   hw.setFont(f);
   const TPoint at = Point(cursor.X, cursor.Y + 20);
-  const TRect area = MonitorWorkArea(at);
+  const TRect area = GetMonitorWorkArea(ToQPoint(at));  // the monitor nearest the point
   const QRect measured = QFontMetrics(f).boundingRect(QRect(0, 0, area.Width(), 10000), Qt::TextWordWrap, hw.Text);
   const int width = measured.width() + 6, height = measured.height() + 6;
   int left = at.X, top = at.Y;

@@ -298,7 +298,9 @@ void TzbBarItemControl::GetDropDownColors(bool selected, bool pressed, int& arro
   fParent->Manager().PainterClass().GetDropButtonColors(*this, selected, pressed, arrowColorIndex, brush);
 }
 
-bool TzbBarItemControl::ShowsHint() const { return fLink->Item() && !fLink->Item()->Hint().empty() && !fParent->IsMenuWindow(); }
+std::string TzbBarItemControl::GetHint() const { return fLink->Item() ? fLink->Item()->Hint() : std::string(); }
+
+bool TzbBarItemControl::ShowsHint() const { return !GetHint().empty() && !fParent->IsMenuWindow(); }
 
 std::string TzbBarItemControl::GetCaption() const { return fLink->Item() ? fLink->RealCaption() : std::string(); }
 

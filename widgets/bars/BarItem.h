@@ -83,8 +83,9 @@ class TzbBarItem {
   void BeginLoading() { fLoading = true; }
   void EndLoading() { fLoading = false; }
   bool IsLoading() const { return fLoading; }
-  // The manager's loading step ends: loading ends and the kinds apply what they kept while it ran.
-  virtual void Loaded() { EndLoading(); }
+  // The manager's loading step ends: an action's values fill the defaults the form left, loading
+  // ends, and the kinds apply what they kept while it ran.
+  virtual void Loaded();
 
   // Links.
   int LinkCount() const { return static_cast<int>(fLinks.size()); }
@@ -203,7 +204,9 @@ class TzbBarItemControl {
   virtual void GetDropDownColors(bool selected, bool pressed, int& arrowColorIndex, TBrush& brush) const;
   // The open menu that dropped down from the control (a drop-down button's menu), else nil.
   virtual TzbBarSubMenuControl* GetDroppedDownWindow() const { return nullptr; }
-  // Whether the control shows a hint: it has one and its window is a toolbar.
+  // The control's hint text: its item's Hint (empty without item).
+  virtual std::string GetHint() const;
+  // Whether the control shows a hint: it has one (GetHint) and its window is a toolbar.
   virtual bool ShowsHint() const;
   // The parent window's flat look (menus opened from here join the control).
   virtual bool IsFlatLook() const;

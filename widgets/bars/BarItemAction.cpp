@@ -145,17 +145,26 @@ void TzbBarItem::SetAction(QAction* action) {
 void TzbBarItem::ActionChange(QAction& action, bool checkDefaults) {
   const TzbBarItemActionLink::TValues v = TzbBarItemActionLink::ValuesOf(action);
   if (!checkDefaults || fCaption.empty()) SetCaption(v.Caption);
-  if (auto* button = dynamic_cast<TzbBarButton*>(this); button && (!checkDefaults || !button->Down())) {
-    if (action.isCheckable()) button->SetButtonStyle(bsChecked);
+  // The check state only: a check button goes down with a checked action, the style stays the
+  // button's own.
+  if (auto* button = dynamic_cast<TzbBarButton*>(this); button && (!checkDefaults || !button->Down()))
     button->SetDown(v.Checked);
-  }
   if (!checkDefaults || fEnabled) SetEnabled(v.Enabled);
   if (!checkDefaults || HelpContext == 0) HelpContext = v.HelpContext;
   // The hint as it is (no coupling with the caption's hint part).
   if (!checkDefaults || fHint.empty()) fHint = v.Hint;
   if (action.property("ImageIndex").isValid() && (!checkDefaults || fImageIndex == -1)) AssignImageIndex(v.ImageIndex);
   if (!checkDefaults || fShortCut == 0) SetShortCut(v.ShortCut);
-  if (!checkDefaults || fVisible == ivAlways) SetVisible(VisibilityOf(v.Visible));
+  // While loading the visibility read from the form is the one the action may replace.
+  if (!checkDefaults || (fLoading ? fLoadedVisible : fVisible) == ivAlways) SetVisible(VisibilityOf(v.Visible));
+}
+
+void TzbBarItem::Loaded() {
+  // The action's values fill what the form left at the defaults. They are taken while the item is
+  // still loading: the visibility goes to the loaded one, which the manager's loading step applies
+  // after this (it would otherwise put the form's visibility over the action's).
+  if (QAction* action = Action()) ActionChange(*action, true);
+  EndLoading();
 }
 
 void TzbBarItem::AssignTo(QAction& destination) const {

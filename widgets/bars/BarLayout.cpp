@@ -411,13 +411,11 @@ void ReadBarValues(TzbBar& bar, const TReader& r, const TNode& node) {
       throw TFailedRead{};
     if (!dock) bar.SetDockingStyle(static_cast<TzbBarDockingStyle>(style));
     const bool visible = r.Bool(node, "Visible", false);
-    bar.Collection().Loading = true;
+    const TzbBarsLoadingScope loading(bar.Collection());
     bar.SetVisible(visible);
-    bar.Collection().Loading = false;
   } catch (const TFailedRead&) {
-    bar.Collection().Loading = true;
+    const TzbBarsLoadingScope loading(bar.Collection());
     bar.SetVisible(true);
-    bar.Collection().Loading = false;
   }
 }
 
@@ -801,9 +799,8 @@ void TzbBar::Reset() {
     ReadLinks(ItemLinks(), r, BarNode(n), true);
     ReadBarValues(*this, r, BarNode(n));
     ReadSubItemLinksBelow(ItemLinks(), r, done);
-    Collection().Loading = true;
+    const TzbBarsLoadingScope loading(Collection());
     SetVisible(wasVisible);
-    Collection().Loading = false;
   } else {
     const bool wasLocked = BarLock();
     SetBarLock(true);

@@ -421,22 +421,27 @@ void TzbBarManager::LoadedStep() {
     for (auto& item : fItems)
       if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) sub->ApplyLoadedState(false);
     TakeDesignState();
+    // The stored layout is read as part of the load: its docking changes are no user's
+    // (OnBarDockingStyleChange stays silent) and the docks take its bars by their stored rows.
+    const TzbBarsLoadingScope loading(*fBars);
     RestoreStoredLayout();
     return;
   }
   fLoading = false;
-  fBars->Loading = true;
-  for (auto& item : fItems) item->Loaded();
-  for (int i = 0; i < GetItemCount(); ++i) {
-    TzbBarItem* item = GetItem(i);
-    if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) sub->ApplyLoadedState(true);
-    item->SetVisible(item->LoadedVisible());
+  {
+    // The bars' loading flag is cleared after the stored layout was read.
+    const TzbBarsLoadingScope loading(*fBars);
+    for (auto& item : fItems) item->Loaded();
+    for (int i = 0; i < GetItemCount(); ++i) {
+      TzbBarItem* item = GetItem(i);
+      if (TzbBarItemLinks* sub = SubItemLinksOf(*item)) sub->ApplyLoadedState(true);
+      item->SetVisible(item->LoadedVisible());
+    }
+    for (int i = 0; i < fBars->Count(); ++i) fBars->Items(i)->ApplyLoaded();
+    // The stored layout comes before the categories' pending item visibility.
+    TakeDesignState();
+    RestoreStoredLayout();
   }
-  for (int i = 0; i < fBars->Count(); ++i) fBars->Items(i)->ApplyLoaded();
-  fBars->Loading = false;
-  // The stored layout comes before the categories' pending item visibility.
-  TakeDesignState();
-  RestoreStoredLayout();
   for (int i = 0; i < fCategories.Count(); ++i)
     if (auto* r = fCategories.Record(i); r && r->HasPending) {
       r->HasPending = false;
@@ -731,7 +736,15 @@ void TzbBarManager::SetLockUpdate(bool value) {
   for (TzbDockControl* dock : fDockControls)
     if (QWidget* w = dock->Widget(); w && w->isVisible()) w->setUpdatesEnabled(!value);
   if (!fBars) return;
-  for (int i = 0; i < fBars->Count(); ++i) fBars->Items(i)->SetBarLock(value);
+  // Docked bars take the lock alone (their windows recalculate below, after the docks realigned);
+  // floating bars through their lock operation, which relayouts a released window.
+  for (int i = 0; i < fBars->Count(); ++i) {
+    TzbBar* bar = fBars->Items(i);
+    if (bar->DockingStyle() == dsNone)
+      bar->SetBarLock(value);
+    else
+      bar->StoreBarLock(value);
+  }
   if (value) return;
   ++LockReleaseCount;
   for (TzbDockControl* dock : fDockControls)
@@ -740,7 +753,8 @@ void TzbBarManager::SetLockUpdate(bool value) {
       w->update();
     }
   for (int i = 0; i < fBars->Count(); ++i)
-    if (TzbBarWindow* w = fBars->Items(i)->GetBarControl()) w->Recalculate();
+    if (TzbBar* bar = fBars->Items(i); bar->DockingStyle() != dsNone)
+      if (TzbBarWindow* w = bar->GetBarControl()) w->Recalculate();
   if (fLoadedPending) Loaded();
 }
 

@@ -76,8 +76,9 @@ void TzbBarPopupMenu::RemoveFreeNotification(TzbBarButton& button) {
 void TzbBarPopupMenu::SetBarManager(TzbBarManager* manager) {
   if (!manager || manager == fManager) return;
   if (fManager) {
+    // The links go with the menu to the new manager. A link's item may stay one of the old
+    // manager's: an item that goes takes its links with it, these too.
     fLinks->DestroyBarControl();
-    fLinks->Clear();  // the links named items of the old manager
     fManager->RemovePopupMenu(this);
     fLinks->SetManager(*manager);
   } else {

@@ -80,6 +80,11 @@ bool TzbBarQuickCustItemControl::Checked() const {
   return owner && owner->Visible();
 }
 
+std::string TzbBarQuickCustItemControl::GetHint() const {
+  const TzbBarItemLink* owner = OwnerLink();
+  return owner && owner->Item() ? owner->Item()->Hint() : std::string();
+}
+
 TShortCut TzbBarQuickCustItemControl::ShownShortCut() const {
   const TzbBarItemLink* owner = OwnerLink();
   return owner && owner->Item() ? owner->Item()->ShortCut() : 0;

@@ -11,8 +11,8 @@
 namespace zyn {
 
 // The one item of the check entries of "&Add or Remove Buttons": each of its links keeps in its
-// Data the owner toolbar's link that the entry stands for and shows that link's caption and glyph.
-// A click shows or hides the owner's link. Never clicked by its accelerator.
+// Data the owner toolbar's link that the entry stands for and shows that link's caption, glyph,
+// hint and shortcut. A click shows or hides the owner's link. Never clicked by its accelerator.
 class TzbBarQuickCustItem : public TzbBarButton {
  public:
   static constexpr const char* kClassName = "TzbBarQuickCustItem";
@@ -64,11 +64,12 @@ class TzbBarQuickCustExtButtonControl : public TzbBarButtonControl {
 };
 
 // A check entry: the check column, checked while the owner's link is visible, then the button with
-// the owner link's caption, glyph and shortcut.
+// the owner link's caption, glyph, hint and shortcut.
 class TzbBarQuickCustItemControl : public TzbBarQuickCustExtButtonControl {
  public:
   using TzbBarQuickCustExtButtonControl::TzbBarQuickCustExtButtonControl;
   TzbBarItemLink* OwnerLink() const;
+  std::string GetHint() const override;
   TShortCut ShownShortCut() const override;
 
  protected:

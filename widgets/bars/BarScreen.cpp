@@ -338,13 +338,13 @@ TzbBarScreen::TzbBarScreen(TzbBarManager& manager) : fManager(&manager), fForm(m
   // Bars made visible before the screen existed waited for it: they get their windows now, from the
   // last to the first. Their docks take them by their rows (the rows up to a bar's own one wait for
   // their bars), so the first of bars that stand at the same place in a row comes first in it.
-  const bool wasLoading = manager.Bars().Loading;
-  manager.Bars().Loading = true;
-  for (int i = manager.Bars().Count() - 1; i >= 0; --i) {
-    TzbBar* bar = manager.Bars().Items(i);
-    if (bar->Visible() && !bar->GetBarControl()) bar->ItemLinks().CreateBarControl();
+  {
+    const TzbBarsLoadingScope loading(manager.Bars());
+    for (int i = manager.Bars().Count() - 1; i >= 0; --i) {
+      TzbBar* bar = manager.Bars().Items(i);
+      if (bar->Visible() && !bar->GetBarControl()) bar->ItemLinks().CreateBarControl();
+    }
   }
-  manager.Bars().Loading = wasLoading;
   for (int i = 0; i < manager.GetDockControlCount(); ++i) manager.GetDockControl(i)->UpdateDock();
   LayoutForm();
 }
@@ -586,7 +586,9 @@ bool TzbBarScreen::KeyEvent(QWidget* receiver, QEvent* event) {
         return true;
       }
       head->KeyDown(key, ShiftOf(e->modifiers()));
-      if (TCustomzbBarControl::ActiveBarControl()) k.KeyForwarded = false;
+      // A key whose release went elsewhere meanwhile (to a dialog the entry's command opened)
+      // leaves nothing to swallow.
+      if (TCustomzbBarControl::ActiveBarControl() || !TAppEventFilter::KeyIsDown(*e)) k.KeyForwarded = false;
     } else if (QWidget* w = head->Widget(); w && !k.DeliveringKeyUp) {
       // A key going up goes to the active bar window (its key-down went there too).
       k.DeliveringKeyUp = true;

@@ -227,7 +227,7 @@ void TzbBarSubMenuControl::Place() {
   int w = 0, h = 0;
   CalcItemRects(true, &w, &h);
   int left = AlignRight ? fRequested.X - w : fRequested.X, top = fRequested.Y;
-  const TRect a = MonitorWorkArea(fRequested);
+  const TRect a = GetMonitorWorkArea(ToQPoint(fRequested));
   fFlippedLeft = fFlippedUp = false;
   if (a.Right < left + w) {
     if (!OwnerWidth) {
@@ -297,7 +297,6 @@ void TzbBarSubMenuControl::ShowAt(const TPoint& position, int ownerWidth, int ow
   SetActive(true);
   DestroyItemControls();
   ShowPlaced(AnimationAllowed);
-  PlayBarSound(0);
 }
 
 void TzbBarSubMenuControl::ShowPlaced(bool animate) {
@@ -317,6 +316,8 @@ void TzbBarSubMenuControl::ShowPlaced(bool animate) {
   fWidget->show();
   UpdateShadow();
   if (ShowsExpandButton() && fManager->ShowFullMenusAfterDelay) StartExpandTimer(ExpandDelay);
+  // Every showing of a new window sounds, also the menu expanded and made anew in place.
+  PlayBarSound(0);
 }
 
 // ---------------------------------------------------------------- personalized menus

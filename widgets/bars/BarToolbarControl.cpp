@@ -1028,8 +1028,11 @@ void TzbBarControl::EnterMenuMode(TzbBarItemControl* control) {
     if (active && active != form->window()) form->window()->raise();
   }
   CancelWindowButtons(*fManager);
-  // With no control given the first link that can be selected is taken, not merely the first with
-  // a control: a static first on the bar would leave the menu mode with nothing selected.
+  // With no control given the first link whose control can be selected is taken, not merely the
+  // first link with a control: a static item (or any control that cannot be selected) heading the
+  // bar would become the selected control of menu mode, an entry that shows no selection and that
+  // neither Enter nor the arrows can use, so Alt would seem to do nothing. The keyboard's Alt
+  // enters menu mode with the first selectable entry.
   if (!control) {
     TzbBarItemLink* first = fLinks->FirstSelectable();
     control = first ? first->Control() : nullptr;

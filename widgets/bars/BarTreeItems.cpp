@@ -791,7 +791,7 @@ void TzbBarTreeViewCombo::SetText(const std::string& value) {
 }
 
 void TzbBarTreeViewCombo::Loaded() {
-  EndLoading();
+  TzbBarCustomCombo::Loaded();
   if (!fHasLoadedText) return;
   fHasLoadedText = false;
   SetText(fLoadedText);

@@ -201,7 +201,7 @@ void TzbBar::SetVisible(bool value) {
 void TzbBar::SetBarLock(bool value) {
   if (value == fBarLock) return;
   fBarLock = value;
-  if (!value && fDockingStyle == dsNone)
+  if (!value)
     if (TzbBarWindow* w = GetBarControl()) w->Recalculate();
 }
 

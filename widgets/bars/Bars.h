@@ -114,7 +114,11 @@ class TzbBar {
   bool AutoHidden() const { return fAutoHidden; }
   void SetAutoHidden(bool value) { fAutoHidden = value; }
   bool BarLock() const { return fBarLock; }
+  // Releasing the lock makes the bar window, docked or floating, recalculate.
   void SetBarLock(bool value);
+  // The lock alone, without recalculation: the manager's redraw lock sets it for docked bars and
+  // recalculates their windows itself once the docks have realigned.
+  void StoreBarLock(bool value) { fBarLock = value; }
 
   TzbBarItemLinks& ItemLinks() const { return *fLinks; }
   TzbBarWindow* GetBarControl() const { return fLinks->BarControl(); }
@@ -206,6 +210,21 @@ class TzbBars {
  private:
   TzbBarManager* fManager;
   std::vector<std::unique_ptr<TzbBar>> fBars;
+};
+
+// Sets the bars' loading flag for its lifetime and gives it back its previous state, so that a step
+// that loads bars inside a longer load (a stored layout read in the manager's Loaded step) leaves
+// the flag of the outer one set.
+class TzbBarsLoadingScope {
+ public:
+  explicit TzbBarsLoadingScope(TzbBars& bars) : fBars(bars), fWas(bars.Loading) { bars.Loading = true; }
+  ~TzbBarsLoadingScope() { fBars.Loading = fWas; }
+  TzbBarsLoadingScope(const TzbBarsLoadingScope&) = delete;
+  TzbBarsLoadingScope& operator=(const TzbBarsLoadingScope&) = delete;
+
+ private:
+  TzbBars& fBars;
+  bool fWas;
 };
 
 }  // namespace zyn

@@ -29,7 +29,24 @@ namespace zyn {
 
 namespace {
 constexpr int kHintTimeout = 3000;
-}
+
+// A weak link to an item that a user's handler may free: taken before the handler runs, it
+// answers nil afterwards when the item went. (The side bar itself is watched by a QPointer.)
+class TWeakItem {
+ public:
+  explicit TWeakItem(TzbSideBarItem* item) : fItem(item), fLink(item ? AddObjectLink(item) : nullptr) {}
+  ~TWeakItem() {
+    if (fLink) RemoveObjectLink(fLink);
+  }
+  TWeakItem(const TWeakItem&) = delete;
+  TWeakItem& operator=(const TWeakItem&) = delete;
+  TzbSideBarItem* Get() const { return fLink && fLink->Target ? fItem : nullptr; }
+
+ private:
+  TzbSideBarItem* fItem;
+  TzxObjectLink* fLink;
+};
+}  // namespace
 
 TzbSideBar::TzbSideBar(QWidget* parent)
     : QWidget(parent),
@@ -88,7 +105,7 @@ void TzbSideBar::SetColor(TColor value) {
 
 void TzbSideBar::SetCanSelected(bool value) {
   if (fCanSelected == value) return;
-  SelectItem(nullptr);
+  if (!SelectItem(nullptr)) return;
   fCanSelected = value;
 }
 
@@ -254,14 +271,15 @@ void TzbSideBar::SetActiveGroupIndex(int value) {
   if (fActiveGroupIndex < visible) SetActiveGroup(GetVisibleGroup(fActiveGroupIndex));
 }
 
-void TzbSideBar::ClearPointerState() {
-  SetFocusedItem(nullptr);
+bool TzbSideBar::ClearPointerState() {
+  if (!SetFocusedItem(nullptr)) return false;
   fDropTarget = nullptr;
   fDropPosition = dpNone;
   fHotItemPressed = false;
   if (fHotGroup && !IsDragging()) unsetCursor();
   fHotGroup = nullptr;
   fHotGroupPressed = false;
+  return true;
 }
 
 void TzbSideBar::SetActiveGroup(TzbSideGroup* group) { ChangeActiveGroup(group, false); }
@@ -282,7 +300,10 @@ void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone, bool op
   CaptureAnimationStart();
   if (fAnimating) FinishGroupAnimation();  // the running animation gives way to the new layout
   ++fGroupChangeDepth;
-  ClearPointerState();
+  // The focused item's handler may free the side bar, or the group it is to open.
+  const QPointer<TzbSideBar> self(this);
+  if (!ClearPointerState()) return;
+  if (group && fGroups->IndexOf(group) < 0) group = nullptr;
   fPrevActiveGroup = fActiveGroup;
   fActiveGroup = group ? group : GetVisibleGroup(0);
   if (fActiveGroup) {
@@ -291,18 +312,17 @@ void TzbSideBar::ChangeActiveGroup(TzbSideGroup* group, bool activeGone, bool op
   } else {
     SetActiveGroupIndex(-1);
   }
-  QPointer<TzbSideBar> alive(this);
   try {
     if (OnChangeActiveGroup) OnChangeActiveGroup(*this);
   } catch (...) {
-    if (alive) {
+    if (self) {
       --fGroupChangeDepth;
       fAnimationPending = false;
       LayoutChanged();
     }
     throw;
   }
-  if (!alive) return;
+  if (!self) return;
   LayoutChanged();
   if (--fGroupChangeDepth == 0 && fAnimationPending) RunGroupAnimation();
 }
@@ -372,31 +392,43 @@ void TzbSideBar::FinishGroupAnimation() {
 
 // --- items ---
 
-void TzbSideBar::SelectItem(TzbSideBarItem* item) {
-  if (!fCanSelected) return;
+bool TzbSideBar::SelectItem(TzbSideBarItem* item) {
+  if (!fCanSelected) return true;
   TzbSideBarItem* previous = fSelectedItem;
   const bool changed = fSelectedItem != item;
   fSelectedItem = item;
   if (previous && previous != item) Painter().InvalidateItem(previous);
-  if (changed && OnChangeSelectedItem) OnChangeSelectedItem(*this);
+  if (changed && OnChangeSelectedItem) {
+    const QPointer<TzbSideBar> self(this);
+    OnChangeSelectedItem(*this);
+    if (!self) return false;
+  }
+  // (An item the handler removed is no longer the selected one.)
   if (fSelectedItem && fSelectedItem->GetEnabled()) Painter().InvalidateItem(fSelectedItem);
+  return true;
 }
 
-void TzbSideBar::SetFocusedItem(TzbSideBarItem* item) {
-  if (fFocusedItem == item) return;
+bool TzbSideBar::SetFocusedItem(TzbSideBarItem* item) {
+  if (fFocusedItem == item) return true;
   fFocusedItem = item;
-  if (OnChangeFocusedItem) OnChangeFocusedItem(*this);
+  if (!OnChangeFocusedItem) return true;
+  const QPointer<TzbSideBar> self(this);
+  OnChangeFocusedItem(*this);
+  return self;
 }
 
-void TzbSideBar::SetHotItem(TzbSideBarItem* item, bool pressed) {
-  if (item == fFocusedItem && pressed == fHotItemPressed) return;
+bool TzbSideBar::SetHotItem(TzbSideBarItem* item, bool pressed) {
+  if (item == fFocusedItem && pressed == fHotItemPressed) return true;
   if (fFocusedItem && fFocusedItem != item && fFocusedItem != fSelectedItem) Painter().InvalidateItem(fFocusedItem);
   const bool changed = item != fFocusedItem;
   if (ShowHint && changed) ShowItemHint(false);
-  SetFocusedItem(item);
+  const TWeakItem weak(item);
+  if (!SetFocusedItem(item)) return false;
+  item = weak.Get();  // nil when the handler freed it (the focus then went with it)
   if (ShowHint && !pressed && changed) ShowItemHint(true);
   fHotItemPressed = pressed;
   if (item && item != fSelectedItem && item->GetEnabled()) Painter().InvalidateItem(item);
+  return true;
 }
 
 void TzbSideBar::SetHotGroup(TzbSideGroup* group, bool pressed) {
@@ -470,9 +502,15 @@ void TzbSideBar::SetDropTarget(TzbSideBarItem* item, TzbSideBarDropPosition posi
 }
 
 bool TzbSideBar::DragOver(const TPoint& p) {
+  // The decision's handlers (the opened group's, the focused item's) may free the side bar.
+  const QPointer<TzbSideBar> self(this);
   bool accept = DecideDrop(p);
-  if (OnDragOver) OnDragOver(*this, p, accept);
+  if (self && OnDragOver) OnDragOver(*this, p, accept);
   return accept;
+}
+
+void TzbSideBar::EnableScrollTimer() {
+  if (!fScrollTimer->isActive()) fScrollTimer->start(fScrollDelay);
 }
 
 bool TzbSideBar::DecideDrop(const TPoint& p) {
@@ -482,19 +520,21 @@ bool TzbSideBar::DecideDrop(const TPoint& p) {
     SetActiveGroup(group);
     return false;
   }
-  fScrollTimer->start(fScrollDelay);
+  // Enabled, not restarted: the drag's every move would otherwise put the next scroll step off.
+  EnableScrollTimer();
   fScrollUpPressed = fScrollDownPressed = false;
   const int zone = fSpaceHeight + 16;
   if ((vi.HasScrollUp() && p.Y < vi.ItemsArea.Top + zone) ||
       (vi.HasScrollDown() && p.Y >= vi.ItemsArea.Bottom - zone)) {
     (vi.HasScrollUp() && p.Y < vi.ItemsArea.Top + zone ? fScrollUpPressed : fScrollDownPressed) = true;
-    SetHotItem(nullptr, false);
+    if (!SetHotItem(nullptr, false)) return false;
     SetDropTarget(nullptr, dpNone);
     return false;
   }
-  SetHotItem(vi.ItemAt(p), false);
+  if (!SetHotItem(vi.ItemAt(p), false)) return false;
+  TzbSideBarViewInfo& laidOut = ViewInfo();  // the handler may have laid the side bar out anew
   TzbSideBarItem* target = nullptr;
-  const TzbSideBarDropPosition position = vi.DropPositionAt(p, target);
+  const TzbSideBarDropPosition position = laidOut.DropPositionAt(p, target);
   SetDropTarget(target, position);
   return position != dpNone || target != nullptr;
 }
@@ -525,27 +565,28 @@ TzbSideBarItem* TzbSideBar::DropItem(TzbSideBarDragObject& drag, bool copy) {
     result->SetIndex(std::min(index, items.Count() - 1));
   }
   SetDropTarget(nullptr, dpNone);
+  // The handlers of the drop and of the selection may free the new item, the dragged one or this
+  // side bar: what they freed is not touched afterwards.
+  const QPointer<TzbSideBar> self(this);
+  const TWeakItem weakResult(result), weakDragged(dragged);
   if (OnDragDropItem) {
-    // The handler may free the new item, the dragged one or this side bar: what it freed is not
-    // touched afterwards.
-    const QPointer<TzbSideBar> self(this);
-    TzxObjectLink* resultLink = AddObjectLink(result);
-    TzxObjectLink* draggedLink = AddObjectLink(dragged);
     OnDragDropItem(drag, dragged, result, copy);
-    result = static_cast<TzbSideBarItem*>(const_cast<void*>(resultLink->Target));
-    dragged = static_cast<TzbSideBarItem*>(const_cast<void*>(draggedLink->Target));
-    RemoveObjectLink(resultLink);
-    RemoveObjectLink(draggedLink);
     if (!self) return nullptr;
+    result = weakResult.Get();
+    dragged = weakDragged.Get();
   }
-  if (result) SelectItem(result);
+  if (result) {
+    if (!SelectItem(result)) return nullptr;
+    result = weakResult.Get();
+    dragged = weakDragged.Get();
+  }
   if (result && dragged && result != dragged && !copy) {
     dragged->Collection().Remove(dragged);  // a move to another group or side bar
     drag.Item = nullptr;
   }
-  SetFocusedItem(nullptr);
+  if (!SetFocusedItem(nullptr)) return nullptr;
   LayoutChanged();
-  return result;
+  return weakResult.Get();
 }
 
 void TzbSideBar::BeginItemDrag() {
@@ -560,12 +601,16 @@ void TzbSideBar::BeginItemDrag() {
 void TzbSideBar::DragMove(const QPoint& globalPos, Qt::KeyboardModifiers modifiers) {
   TzbSideBarDragObject& drag = *fDragObject;
   TzbSideBar* target = SideBarAt(globalPos);
+  // The side bars' handlers may free either side bar (the drag object goes with this one).
+  const QPointer<TzbSideBar> self(this);
   if (drag.Target && drag.Target != target) {
     drag.Target->SetDropTarget(nullptr, dpNone);
     drag.Target->SetHotItem(nullptr, false);
+    if (!self) return;
   }
   drag.Target = target;
   drag.Accepted = target && target->DragOver(FromQPoint(target->mapFromGlobal(globalPos)));
+  if (!self || !fDragObject) return;
   UpdateDragCursor(modifiers);
 }
 
@@ -934,15 +979,17 @@ void TzbSideBar::mousePressEvent(QMouseEvent* event) {
   if (PtInRect(vi.ScrollUpRect, p) || PtInRect(vi.ScrollDownRect, p)) {
     const bool up = PtInRect(vi.ScrollUpRect, p);
     (up ? fScrollUpPressed : fScrollDownPressed) = true;
-    fScrollTimer->start(fScrollDelay);
+    EnableScrollTimer();
     ScrollActiveGroup(up ? -1 : 1);
     Painter().InvalidateScrollButtons();
     return;
   }
   if (TzbSideBarItem* item = vi.ItemAt(p)) {
-    SetHotItem(item, true);
+    // The focus's and the selection's handlers may free the item or the side bar.
+    const TWeakItem weak(item);
+    if (!SetHotItem(item, true) || !weak.Get()) return;
     fPressedItem = fFocusedItem;
-    if (fCanSelected) SelectItem(item);
+    if (fCanSelected && (!SelectItem(item) || !weak.Get())) return;
     fMouseDownOnItem = true;
     fMouseDownPoint = p;
   }
@@ -964,11 +1011,15 @@ void TzbSideBar::mouseReleaseEvent(QMouseEvent* event) {
     TzbSideGroup* group = fHotGroup;
     fHotGroupPressed = false;
     if (vi.GroupAt(p) == group) {
+      // The group opens and the side bar is laid out anew; the group's handler may free the
+      // group or the side bar.
+      const QPointer<TzbSideBar> self(this);
       SetActiveGroup(group);
+      if (!self) return;
     } else {
       SetHotGroup(nullptr, false);
+      Painter().InvalidateGroupCaption(group);
     }
-    Painter().InvalidateGroupCaption(group);
   } else if (fScrollUpPressed || fScrollDownPressed) {
     fScrollUpPressed = fScrollDownPressed = false;
     Painter().InvalidateScrollButtons();
@@ -1002,13 +1053,13 @@ void TzbSideBar::mouseMoveEvent(QMouseEvent* event) {
   } else {
     SetHotGroup(group, false);
   }
-  if (!fMouseDownOnItem) SetHotItem(ViewInfo().ItemAt(p), false);
+  if (!fMouseDownOnItem && !SetHotItem(ViewInfo().ItemAt(p), false)) return;
   // An item drag starts when the pointer leaves the items or moves more than 5 pixels.
   if (DragMode != sbdmAutomatic || !fShowGroups || !fMouseDownOnItem || !(event->buttons() & Qt::LeftButton)) return;
   TzbSideBarItem* under = ViewInfo().ItemAt(p);
   const bool far = std::abs(p.X - fMouseDownPoint.X) > 5 || std::abs(p.Y - fMouseDownPoint.Y) > 5;
   if ((!under && fFocusedItem) || (under && far)) {
-    if (!fFocusedItem) SetFocusedItem(fPressedItem);
+    if (!fFocusedItem && !SetFocusedItem(fPressedItem)) return;
     fMouseDownOnItem = false;
     BeginItemDrag();
     if (fDragObject) DragMove(event->globalPosition().toPoint(), event->modifiers());
@@ -1024,9 +1075,13 @@ void TzbSideBar::leaveEvent(QEvent* event) {
   QWidget::leaveEvent(event);
   if (IsDragging())
     SetDropTarget(nullptr, dpNone);
-  else
-    SetHotItem(nullptr, false);
-  if (OnMouseLeave) OnMouseLeave(*this);
+  else if (!SetHotItem(nullptr, false))
+    return;
+  if (OnMouseLeave) {
+    const QPointer<TzbSideBar> self(this);
+    OnMouseLeave(*this);
+    if (!self) return;
+  }
   SetHotGroup(nullptr, false);
 }
 

@@ -139,15 +139,17 @@ class TzbSideBar : public QWidget {
 
   // --- items ---
   TzbSideBarItem* SelectedItem() const { return fSelectedItem; }
-  void SelectItem(TzbSideBarItem* item);
+  // The operations that hand an event to a user's handler answer whether the side bar still lives
+  // afterwards (the handler may free it, or the item it was given).
+  bool SelectItem(TzbSideBarItem* item);
   TzbSideBarItem* FocusedItem() const { return fFocusedItem; }
-  void SetFocusedItem(TzbSideBarItem* item);
+  bool SetFocusedItem(TzbSideBarItem* item);
   bool HotItemPressed() const { return fHotItemPressed; }
   TzbSideGroup* HotGroup() const { return fHotGroup; }
   bool HotGroupPressed() const { return fHotGroupPressed; }
   bool ScrollUpPressed() const { return fScrollUpPressed; }
   bool ScrollDownPressed() const { return fScrollDownPressed; }
-  void SetHotItem(TzbSideBarItem* item, bool pressed);
+  bool SetHotItem(TzbSideBarItem* item, bool pressed);
   void SetHotGroup(TzbSideGroup* group, bool pressed);
   virtual void DoItemClick(TzbSideBarItem& item);
   // Scrolls the open group by delta items (negative: up).
@@ -232,7 +234,9 @@ class TzbSideBar : public QWidget {
   void HideHint();
   void ImagesChanged();
   void AttachImages(TzbSideBarImageList*& slot, int& link, TzbSideBarImageList* value);
-  void ClearPointerState();
+  bool ClearPointerState();
+  // Starts the scroll timer unless it runs already (a running one keeps its rhythm).
+  void EnableScrollTimer();
   void CaptureAnimationStart();
   void RunGroupAnimation();
   void GroupAnimationStep();

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace zyn {
@@ -605,6 +606,28 @@ TEST_F(InPlaceSubItem, HandlersThatFreeTheLinkOrTheItemAreSurvived) {
   ansicht->SetExpanded(false);
   EXPECT_EQ(Item("Ansicht"), nullptr);
   ansicht = nullptr;
+}
+
+// Unfolding while an open menu shows the item twice, itself and listed by a container: making the
+// menu anew frees the listed link and makes another, and the unfolding goes on without touching
+// the freed one (ASan); the menu shows the unfolded entries.
+TEST_F(InPlaceSubItem, UnfoldingWhileAContainerListsItInTheSameOpenMenu) {
+  auto& einstellungen = static_cast<TzbBarSubItem&>(*Item("Einstellungen1"));
+  auto* gruppe = Manager->CreateItem<TzbBarContainerItem>();
+  gruppe->Name = "Gruppe";
+  gruppe->ItemLinks().Add()->SetItem(ansicht);
+  einstellungen.ItemLinks().Add()->SetItem(gruppe);
+  TzbBarSubMenuControl* menu = OpenEinstellungen();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(ansicht->LinkCount(), 3);  // its own entry, the container's link, the listed entry
+  TzbBarItemLink* listed = ansicht->GetLink(2);
+  ASSERT_EQ(&listed->Collection(), &menu->ItemLinks());
+  ansicht->SetExpanded(true);
+  EXPECT_TRUE(ansicht->Expanded());
+  ASSERT_EQ(MenuOf("Einstellungen1"), menu);
+  const std::vector<std::string> entries = Entries(*menu);
+  EXPECT_NE(std::find(entries.begin(), entries.end(), "Liste1"), entries.end());
+  EXPECT_EQ(ansicht->LinkCount(), 3);
 }
 
 // A link that began a group while the block was unfolded and is freed is forgotten: collapsing

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -107,7 +106,7 @@ TEST(BarGlyphDepthX11Child, AGlyphKeepsItsColoursOnAnEightBitScreen) {
 // itself again on two screens side by side, the right one lower down.
 TEST(BarDrawingUtils, APointOffEveryScreenTakesTheNearestScreensWorkArea) {
   test::EnsureApplication();
-  if (qEnvironmentVariableIsSet("ZYN_TWO_SCREENS")) {
+  if (test::OnTwoScreens()) {
     const QList<QScreen*> screens = QGuiApplication::screens();
     ASSERT_EQ(screens.size(), 2);
     ASSERT_EQ(screens[1]->geometry(), QRect(800, 300, 800, 600));
@@ -119,30 +118,11 @@ TEST(BarDrawingUtils, APointOffEveryScreenTakesTheNearestScreensWorkArea) {
     EXPECT_EQ(ToQRect(GetMonitorWorkArea(QPoint(900, 400))), screens[1]->availableGeometry());
     return;
   }
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QFile config(dir.filePath(QStringLiteral("screens.json")));
-  ASSERT_TRUE(config.open(QIODevice::WriteOnly));
-  config.write(R"({"screens": [
-    {"name": "links", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
-    {"name": "rechts", "x": 800, "y": 300, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
-  ]})");
-  config.close();
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("ZYN_TWO_SCREENS"), QStringLiteral("1"));
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
-  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=BarDrawingUtils.APointOffEveryScreenTakesTheNearestScreensWorkArea")});
-  ASSERT_TRUE(child.waitForStarted(10000));
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const std::string output = child.readAll().toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << output;
-  EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+  const test::TTwoScreensRun run =
+      test::RunSelfOnTwoScreens(QStringLiteral("BarDrawingUtils.APointOffEveryScreenTakesTheNearestScreensWorkArea"));
+  ASSERT_TRUE(run.Finished) << run.Output;
+  EXPECT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_NE(run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << run.Output;
 }
 
 TEST(BarDrawingUtils, MenuSoundsGoToThePlayerByAlias) {

@@ -337,7 +337,7 @@ TEST(EditPartMetrics, StatusMenuAndButtonNumbers) {
     int lineGrowth, widthGrowth, bandInset, border;
   } cases[] = {{"standard", &Standard(), 0, 0, 3, 1},
                {"enhanced", &Enhanced(), 0, 0, 3, 1},
-               {"flat", &Flat(), 2, 9, 3, 1},
+               {"flat", &Flat(), 2, 9, 2, 1},
                {"xp", &XP(), 1, 0, 2, 0}};
   TzbBar* bar = fixture.manager->Bars().Add();
   TzbBarButton* b = fixture.manager->CreateItem<TzbBarButton>();

@@ -15,6 +15,8 @@
 #include <QAction>
 #include <QApplication>
 #include <gtest/gtest.h>
+
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -149,6 +151,19 @@ TEST_F(BarExtItems, ProgressRangeKeepsThePositionInside) {
   EXPECT_LE(progress->Min(), progress->Max());
   EXPECT_GE(progress->Position(), progress->Min());
   EXPECT_LE(progress->Position(), progress->Max());
+  // Ranges read up to the ends of the integer range are applied as read.
+  const struct { int Min, Max; } read[] = {{10, INT_MAX}, {INT_MIN, INT_MAX}, {INT_MIN, INT_MIN}, {5, INT_MAX - 1}};
+  for (const auto& r : read) {
+    SCOPED_TRACE(std::to_string(r.Min) + " .. " + std::to_string(r.Max));
+    progress->BeginLoading();
+    progress->SetMin(r.Min);
+    progress->SetMax(r.Max);
+    progress->Loaded();
+    EXPECT_EQ(progress->Min(), r.Min);
+    EXPECT_EQ(progress->Max(), r.Max);
+    EXPECT_GE(progress->Position(), r.Min);
+    EXPECT_LE(progress->Position(), r.Max);
+  }
 }
 
 TEST_F(BarExtItems, ProgressBarGeometry) {

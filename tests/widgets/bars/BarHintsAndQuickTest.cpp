@@ -2,6 +2,7 @@
 // the demo form.
 
 #include "BarDemoWindow.h"
+#include "BarTestSupport.h"
 #include "widgets/bars/BarCategories.h"
 #include "widgets/bars/BarDockControl.h"
 #include "widgets/bars/BarHint.h"
@@ -10,6 +11,8 @@
 #include "widgets/bars/BarQuickItems.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -103,6 +106,25 @@ TEST_F(BarHintsAndQuick, TheDemoFormsProgrammingBarOpensItsQuickCustomizationFro
   ASSERT_TRUE(first->Visible());
   ClickControl(*entries->Items(0)->Control());
   EXPECT_FALSE(first->Visible());
+}
+
+// An entry of "&Add or Remove Buttons" carries the hint of the toolbar button it stands for: its
+// long part is the menu's status text while the entry is selected.
+TEST_F(BarHintsAndQuick, AddOrRemoveEntriesCarryTheHintsOfTheirButtons) {
+  TzbBar* bar = Toolbars[4];
+  TzbBarItem* first = bar->ItemLinks().Items(0)->Item();
+  first->SetHint("Kurz|Der lange Hinweis");
+  TzbBarItemLinks* entries = OpenAddRemove(bar);
+  ASSERT_NE(entries, nullptr);
+  auto* menu = dynamic_cast<TCustomzbBarControl*>(entries->BarControl());
+  ASSERT_NE(menu, nullptr);
+  TzbBarItemControl* entry = entries->Items(0)->Control();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->GetHint(), "Kurz|Der lange Hinweis");
+  EXPECT_FALSE(entry->ShowsHint());  // an entry of a menu: no hint window
+  MoveToControl(*entry);
+  ASSERT_EQ(menu->SelectedControl(), entry);
+  EXPECT_EQ(menu->Hint, "Der lange Hinweis");
 }
 
 // The quick-customization window writes in the font of its toolbar: the bar's own font when it has
@@ -200,6 +222,45 @@ TEST_F(BarHintsAndQuick, TheQuickCustomizationWindowStaysWhenADockChangesItsSize
   ASSERT_GT(top->Widget()->height(), twoRows);
   EXPECT_EQ(MenuOf("Datei1"), nullptr);
   EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+}
+
+// A hint at the bottom of a monitor that is not the primary one: the point 20 pixels below the
+// pointer lies on no monitor, and the hint takes the work area of the one nearest that point (it
+// shows above the pointer on that monitor), not the primary monitor's. The test runs itself again
+// on two screens side by side, the right one lower down.
+TEST(BarHintTwoScreens, TheHintTakesTheWorkAreaOfTheMonitorNearestItsPoint) {
+  test::EnsureApplication();
+  if (!test::OnTwoScreens()) {
+    const test::TTwoScreensRun run = test::RunSelfOnTwoScreens(
+        QStringLiteral("BarHintTwoScreens.TheHintTakesTheWorkAreaOfTheMonitorNearestItsPoint"));
+    ASSERT_TRUE(run.Finished) << run.Output;
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << run.Output;
+    return;
+  }
+  const QList<QScreen*> screens = QGuiApplication::screens();
+  ASSERT_EQ(screens.size(), 2);
+  const QRect right = screens[1]->availableGeometry();
+  ASSERT_EQ(right, QRect(800, 300, 800, 600));
+  BarDemoWindow demo;
+  TzbBar* hilfe = demo.Toolbars[3];  // "Hilfe" with "Inhalt1" ("Inhalt")
+  hilfe->FloatLeft = 1000;
+  hilfe->FloatTop = 850;
+  hilfe->SetDockingStyle(dsNone);
+  QApplication::processEvents();
+  TzbBarItemControl* inhalt = demo.ControlIn(demo.WindowOf(hilfe), "Inhalt1");
+  ASSERT_NE(inhalt, nullptr);
+  // The floating bar keeps on the work area: its button sits a little above the bottom edge.
+  const QPoint at = demo.CenterOf(*inhalt);
+  ASSERT_TRUE(right.contains(at));
+  ASSERT_GT(at.y() + 20, right.bottom()) << "the hint's point lies below every monitor";
+  demo.Move(at);
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr && BarHintWindow()->isVisible(); }, 10000));
+  EXPECT_EQ(BarHintText(), "Inhalt der Hilfe");
+  const QRect hint = BarHintWindow()->geometry();
+  EXPECT_TRUE(right.contains(hint)) << hint.x() << "," << hint.y() << " " << hint.width() << "x" << hint.height();
+  EXPECT_EQ(hint.left(), at.x());
+  EXPECT_EQ(hint.bottom() + 1, at.y());  // above the pointer: point.y - height - 20 = pointer.y - height
 }
 
 }  // namespace

@@ -8,13 +8,17 @@
 #include "widgets/bars/BarCustomizing.h"
 #include "widgets/bars/BarCustomizingForm.h"
 #include "widgets/bars/BarEditItems.h"
+#include "widgets/bars/BarExtItems.h"
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemLinks.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -416,6 +420,89 @@ TEST_F(BarInputAndMenus, ASecondClickOnTheArrowClosesTheDropDownMenu) {
   EXPECT_NE(UndoMenu->GetMenuWindow(), nullptr);
   Key(Qt::Key_Escape);
   Key(Qt::Key_Escape);
+}
+
+// A widget of the form that counts the Enter keys going up to it.
+class EnterReleases : public QWidget {
+ public:
+  using QWidget::QWidget;
+  int Count = 0;
+
+ protected:
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return) ++Count;
+    QWidget::keyReleaseEvent(e);
+  }
+};
+
+// Enter on a menu entry whose command opens a dialog: the key goes up in the dialog, so once the
+// command returned there is no key-up left to swallow, and the next Enter of the form reaches the
+// focused control whole. A key forwarded to a menu that stays open, or whose key-up is still to
+// come, keeps its key-up with the menu.
+TEST_F(BarInputAndMenus, AKeyThatWentUpInTheCommandsDialogLeavesTheNextKeyUpAlone) {
+  auto* recorder = new EnterReleases(Client);
+  recorder->setFocusPolicy(Qt::StrongFocus);
+  recorder->setGeometry(300, 200, 40, 20);
+  recorder->show();
+  int dialogs = 0;
+  Item("Neu1")->OnClick = [&](TzbBarItem&) {
+    ++dialogs;
+    QDialog dialog(&Form);
+    QTimer::singleShot(0, &dialog, [&dialog] {
+      QTest::keyRelease(dialog.windowHandle(), Qt::Key_Return);  // the user lets go of Enter here
+      dialog.accept();
+    });
+    dialog.exec();
+  };
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_Down);
+  ASSERT_EQ(menu->SelectedControl(), ControlIn(menu, "Neu1"));
+  KeyPress(Qt::Key_Return);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(ChainClosed());
+  Form.activateWindow();
+  recorder->setFocus();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), recorder);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(recorder->Count, 1);
+
+  // Enter still held when the command returned (the dialog closed by itself): its key-up is the
+  // menu's and goes nowhere.
+  Item("Neu1")->OnClick = [&](TzbBarItem&) { ++dialogs; };
+  ClickControl(*MenuBarEntry("Datei1"));
+  menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_Down);
+  KeyPress(Qt::Key_Return);
+  EXPECT_EQ(dialogs, 2);
+  recorder->setFocus();
+  KeyRelease(Qt::Key_Return);
+  EXPECT_EQ(recorder->Count, 1);
+  Key(Qt::Key_Return);
+  EXPECT_EQ(recorder->Count, 2);
+}
+
+// Alt enters the menu mode of the main menu bar with its first entry that can be selected: a
+// static item heading the bar is passed over (it would show no selection, and neither Enter nor
+// the arrows could use it).
+TEST_F(BarInputAndMenus, AltPassesOverAStaticItemHeadingTheMenuBar) {
+  auto* label = Manager->CreateItem<TzbBarStatic>();
+  label->SetCaption("ZYN");
+  MainMenu->ItemLinks().Insert(0)->SetItem(label);
+  QApplication::processEvents();
+  TzbBarControl* bar = WindowOf(MainMenu);
+  ASSERT_NE(label->GetLink(0)->Control(), nullptr);  // shown on the bar, first
+  Key(Qt::Key_Alt);
+  ASSERT_EQ(Manager->KeyboardModeBar(), bar);
+  EXPECT_EQ(bar->SelectedControl(), MenuBarEntry("Datei1"));
+  Key(Qt::Key_Down);  // the selected entry opens its menu
+  EXPECT_NE(MenuOf("Datei1"), nullptr);
+  Key(Qt::Key_Escape);
+  Key(Qt::Key_Escape);
+  EXPECT_TRUE(ChainClosed());
 }
 
 }  // namespace

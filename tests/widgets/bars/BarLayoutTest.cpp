@@ -616,5 +616,58 @@ TEST_F(BarLayoutModel, TheIniFileIsPlainTextThatReadsBack) {
   EXPECT_EQ(sections.size(), 3u);
 }
 
+// The stored layout is read inside the manager's Loaded step with the bars' loading flag still
+// set, for a form read from its resource and for one built by code (the main window's): the
+// layout's docking changes are no user's, so OnBarDockingStyleChange stays silent; the flag is
+// cleared after it, and a later change is told.
+TEST(BarLayoutLoaded, TheStoredLayoutIsReadWhileTheBarsStillLoad) {
+  TempFolder folder{"barlayoutloaded"};
+  const std::string ini = folder.File("l.ini");
+  // (A manager that stores its layout saves it when it goes: the file is written anew each time.)
+  const auto store = [&ini] {
+    TzbBarIniFile f(ini);
+    const std::string p = "Form1.zbBarManager1.";
+    f.WriteString(p + "Main", "BarCount", "2");
+    f.WriteString(p + "Bar0", "Row", "0");
+    f.WriteString(p + "Bar0", "DockingStyle", std::to_string(dsTop));
+    f.WriteString(p + "Bar0", "Visible", "1");
+    f.WriteString(p + "Bar1", "Row", "0");
+    f.WriteString(p + "Bar1", "DockingStyle", std::to_string(dsBottom));
+    f.WriteString(p + "Bar1", "Visible", "1");
+    f.SaveToFile(ini);
+  };
+  for (const bool streamed : {false, true}) {
+    SCOPED_TRACE(streamed ? "read from a form" : "built by code");
+    store();
+    test::BarsFixture fixture;
+    fixture.form.setObjectName(QStringLiteral("Form1"));
+    TzbBarManager& m = *fixture.manager;
+    if (streamed) m.BeginLoading();
+    for (const char* caption : {"Eins", "Zwei"}) {
+      TzbBar* bar = m.Bars().Add();
+      bar->SetCaption(caption);
+      bar->SetDockingStyle(dsTop);
+      bar->SetVisible(true);
+    }
+    m.StoreInIniFile = true;
+    m.IniFileName = ini;
+    int told = 0;
+    bool toldWhileLoading = false;
+    m.OnBarDockingStyleChange = [&](TzbBarManager& manager, TzbBar&) {
+      ++told;
+      toldWhileLoading = toldWhileLoading || manager.Bars().Loading;
+    };
+    m.Loaded();
+    TzbBar* zwei = m.Bars().Items(1);
+    EXPECT_EQ(zwei->DockingStyle(), dsBottom);
+    EXPECT_TRUE(zwei->Visible());
+    EXPECT_EQ(told, 0);
+    EXPECT_FALSE(m.Bars().Loading);
+    zwei->SetDockingStyle(dsTop);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(toldWhileLoading);
+  }
+}
+
 }  // namespace
 }  // namespace zyn

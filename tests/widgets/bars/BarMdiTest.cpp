@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -385,7 +386,11 @@ TEST_F(BarMdi, AnotherWindowBecomingActiveClosesTheMenusOfTheFormAndOfItsChildre
     TzbBarManager& m = c.Child >= 0 ? *ChildForms[c.Child]->Manager : *Manager;
     TzbBarItemLinks* menu = SubItemLinksOf(*m.GetItemByName(c.Name));
     ASSERT_NE(menu->BarControl(), nullptr) << c.Name;
+    // The other window is activated as a user does it, with the pointer on it (left over on an
+    // open menu by an earlier test, it would keep the menus: the activation of a focus that
+    // follows the pointer).
     other.show();
+    QCursor::setPos(other.geometry().bottomRight() - QPoint(5, 5));
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     EXPECT_EQ(menu->BarControl(), nullptr) << c.Name;

@@ -4,6 +4,7 @@
 #include "BarDemoWindow.h"
 #include "platform/SystemSounds.h"
 #include "tests/support/TestHome.h"
+#include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarUtils.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,24 @@ TEST_F(BarMenuSound, OpeningAMenuAndRunningAnEntryRequestTheMenuSoundsAToolbarBu
   ControlIn(MenuOf("Datei1"), "Informationen1")->Click(false);
   ASSERT_NE(MenuOf("Informationen1"), nullptr);
   EXPECT_EQ(SoundLog().Requests, 4);
+}
+
+// A personalized menu expanded to all its entries (Ctrl+Down) is made anew and shown again: it
+// sounds as a menu that opens.
+TEST_F(BarMenuSound, AnExpandedMenuSoundsAsItShowsAgain) {
+  UseFirstTwoEntriesOf("Datei1");
+  ClickControl(*MenuBarEntry("Datei1"));
+  TzbBarSubMenuControl* menu = MenuOf("Datei1");
+  ASSERT_NE(menu, nullptr);
+  ASSERT_TRUE(menu->ShowsExpandButton());
+  EXPECT_EQ(SoundLog().Requests, 1);
+  Key(Qt::Key_Down, Qt::ControlModifier);
+  ASSERT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_FALSE(menu->ShowsExpandButton());
+  EXPECT_EQ(SoundLog().Requests, 2);
+  EXPECT_EQ(SoundLog().LastName, QStringLiteral("menu-popup"));
+  menu->HideAll();
+  TCustomzbBarControl::MenusExpanded() = false;
 }
 
 }  // namespace

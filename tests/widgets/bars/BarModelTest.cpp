@@ -323,6 +323,7 @@ TEST_F(BarModel, ClickChainFiresManagerFirstAndKeepsExceptionsInside) {
 // go of it when the action goes; AssignTo gives an action the item's values and click.
 TEST_F(BarModel, AnItemFollowsItsActionAndGivesItsValuesToOne) {
   auto* b = manager->CreateItem<TzbBarButton>();
+  b->SetButtonStyle(bsChecked);
   auto action = std::make_unique<QAction>(QString::fromUtf8("&Öffnen"));
   action->setCheckable(true);
   action->setChecked(true);
@@ -375,6 +376,7 @@ TEST_F(BarModel, AnItemFollowsItsActionAndGivesItsValuesToOne) {
 // item was given itself stays. The shortcut and help context come and go with the other values.
 TEST_F(BarModel, AnActionsChangesOverwriteNoValueTheItemWasGivenItself) {
   auto* b = manager->CreateItem<TzbBarButton>();
+  b->SetButtonStyle(bsChecked);
   QAction action(QStringLiteral("&Drucken"));
   action.setCheckable(true);
   action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -438,6 +440,60 @@ TEST_F(BarModel, AnActionsChangesOverwriteNoValueTheItemWasGivenItself) {
   EXPECT_EQ(copy.shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N));
   EXPECT_EQ(copy.property("HelpContext").toInt(), 31);
   c->SetAction(nullptr);
+  b->SetAction(nullptr);
+}
+
+// A checked action puts only the check state on its item: a check button goes down, a plain
+// button keeps its style and stays up.
+TEST_F(BarModel, ACheckedActionSetsTheDownStateOnlyAndKeepsTheButtonStyle) {
+  QAction action(QStringLiteral("&Raster"));
+  action.setCheckable(true);
+  action.setChecked(true);
+  const struct {
+    TzbBarButtonStyle style;
+    bool down;
+  } cases[] = {{bsDefault, false}, {bsChecked, true}, {bsDropDown, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.style));
+    auto* b = manager->CreateItem<TzbBarButton>();
+    b->SetButtonStyle(k.style);
+    b->SetAction(&action);
+    EXPECT_EQ(b->ButtonStyle(), k.style);
+    EXPECT_EQ(b->Down(), k.down);
+    b->SetAction(nullptr);
+    manager->FreeItem(b);
+  }
+}
+
+// An item read from a form takes its action's values in its Loaded step where the form left the
+// defaults; its own values stay, and an invisible action keeps the item hidden after the
+// manager's loading step applied the visibility.
+TEST_F(BarModel, AnItemReadFromAFormTakesItsActionsValuesWhenLoaded) {
+  QAction action(QStringLiteral("&Raster"));
+  action.setCheckable(true);
+  action.setChecked(true);
+  action.setToolTip(QStringLiteral("Zeigt das Raster"));
+  action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+  action.setVisible(false);
+  manager->BeginLoading();
+  auto* b = manager->CreateItem<TzbBarButton>();
+  b->BeginLoading();
+  b->SetButtonStyle(bsChecked);
+  b->SetCaption("Eigener Text");
+  b->SetAction(&action);
+  // The action was set while the item loads, before the form's values were all read: they are
+  // the defaults again for the Loaded step (as a form read after the action leaves them).
+  b->SetDown(false);
+  b->SetHint("");
+  b->SetShortCut(0);
+  b->SetVisible(ivAlways);
+  manager->Loaded();
+  EXPECT_FALSE(b->IsLoading());
+  EXPECT_EQ(b->Caption(), "Eigener Text");
+  EXPECT_TRUE(b->Down());
+  EXPECT_EQ(b->Hint(), "Zeigt das Raster");
+  EXPECT_EQ(b->ShortCut(), scCtrl | 'R');
+  EXPECT_EQ(b->Visible(), ivNever);
   b->SetAction(nullptr);
 }
 
@@ -523,6 +579,48 @@ TEST_F(BarModel, HidingABarFreesItsWindowAndControls) {
   windows.clear();
   manager->FreeItem(item);
   EXPECT_EQ(bar->ItemLinks().Count(), 0);
+}
+
+// Releasing a bar's lock relayouts its window, docked or floating; the manager's redraw lock
+// relayouts every window once when it is released (a floating one through its bar's lock, a
+// docked one after the docks realigned).
+TEST_F(BarModel, ReleasedLocksRecalculateEveryBarWindowOnce) {
+  TzbBar* docked = AddToolbar("Angedockt");
+  TzbBar* floating = AddToolbar("Schwebend");
+  floating->SetDockingStyle(dsNone);
+  Link(docked, manager->CreateItem<TzbBarButton>());
+  Link(floating, manager->CreateItem<TzbBarButton>());
+  docked->SetVisible(true);
+  floating->SetVisible(true);
+  auto* dockedWindow = static_cast<FakeBarWindow*>(docked->GetBarControl());
+  auto* floatingWindow = static_cast<FakeBarWindow*>(floating->GetBarControl());
+  ASSERT_NE(dockedWindow, nullptr);
+  ASSERT_NE(floatingWindow, nullptr);
+  const struct {
+    const char* name;
+    bool managerLock;
+    TzbBar* bar;
+    FakeBarWindow* window;
+  } cases[] = {{"bar lock, docked", false, docked, dockedWindow},
+               {"bar lock, floating", false, floating, floatingWindow},
+               {"redraw lock, docked", true, docked, dockedWindow},
+               {"redraw lock, floating", true, floating, floatingWindow}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const int before = k.window->Recalculations;
+    if (k.managerLock) {
+      manager->SetLockUpdate(true);
+      EXPECT_TRUE(k.bar->BarLock());
+      EXPECT_EQ(k.window->Recalculations, before);
+      manager->SetLockUpdate(false);
+    } else {
+      k.bar->SetBarLock(true);
+      EXPECT_EQ(k.window->Recalculations, before);
+      k.bar->SetBarLock(false);
+    }
+    EXPECT_FALSE(k.bar->BarLock());
+    EXPECT_EQ(k.window->Recalculations, before + 1);
+  }
 }
 
 TEST_F(BarModel, AcceleratorsAndShortcuts) {

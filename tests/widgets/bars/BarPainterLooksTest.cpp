@@ -161,6 +161,40 @@ TEST_F(PainterLooks, TheClassicTearOffBandHasARaisedEdgeAndAFaceRing) {
   Key(Qt::Key_Escape);
 }
 
+// A detachable menu's tear-off band in the flat looks: inside the one-pixel frame a ring in the
+// window colour (the top row and the band-high columns), the band right inside it, ending where
+// the entries begin. Office 2003 keeps its own, lower band.
+TEST_F(PainterLooks, TheFlatTearOffBandLiesRightInsideItsRing) {
+  static_cast<TzbBarSubItem*>(Item("Datei1"))->Detachable = true;
+  for (const TzbBarManagerStyle style : {bmsFlat, bmsOffice11}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    Manager->SetStyle(style);
+    ClickControl(*MenuBarEntry("Datei1"));
+    TzbBarSubMenuControl* menu = MenuOf("Datei1");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->HasTearOffBand());
+    const TRect band = menu->TearOffBandRect();
+    const int width = menu->Widget()->width();
+    const int clientTop = 1 + Manager->PainterClass().GetTearOffBandHeight(*menu);
+    if (style == bmsFlat) {
+      EXPECT_EQ(band, Rect(2, 2, width - 2, clientTop));
+      const QImage& img = Painted(*menu);
+      const QColor ring = Q(clWindow), fill = img.pixelColor(band.Left + 2, band.Top + 1);
+      EXPECT_NE(fill, ring);
+      EXPECT_EQ(img.pixelColor(band.Left + 2, 1), ring);
+      EXPECT_EQ(img.pixelColor(1, band.Top + 1), ring);
+      EXPECT_EQ(img.pixelColor(width - 2, band.Top + 1), ring);
+      EXPECT_EQ(img.pixelColor(band.Left, band.Top), fill);  // no stripe of the ring left bare
+      EXPECT_EQ(img.pixelColor(band.Right - 1, band.Bottom - 1), fill);
+    } else {
+      EXPECT_EQ(band, Rect(2, 4, width - 2, 4 + menu->BandCaptionHeight()));
+      EXPECT_LE(band.Bottom, clientTop);
+    }
+    Key(Qt::Key_Escape);
+    Key(Qt::Key_Escape);
+  }
+}
+
 // The scroll arrows of a menu higher than the screen stay out of the clip region for the rest of
 // the menu's painting; without expand button the down arrow is placed from the client area's bottom.
 TEST_F(PainterLooks, AMenuScrollArrowLeavesTheClipRegion) {

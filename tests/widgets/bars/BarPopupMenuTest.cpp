@@ -4,13 +4,16 @@
 #include "widgets/bars/BarPopupMenu.h"
 
 #include "BarDemoWindow.h"
+#include "BarTestSupport.h"
 #include "widgets/bars/BarButtons.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarSubMenuControl.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -400,6 +403,68 @@ TEST_F(BarPopupMenu, TheManagerListsItsPopupMenusAndItsFontReachesThem) {
     popup.SetBarManager(demo.Manager.get());
   }
   EXPECT_TRUE(Lists(*demo.Manager, &popup));
+}
+
+// A popup menu moved to another manager takes its links along: they keep their items, also those
+// of the first manager, whose shortcuts it still answers; an item that goes takes its link along,
+// also when its manager goes.
+TEST(BarPopupMenuMoved, TheLinksGoAlongToTheNewManager) {
+  auto demo = std::make_unique<BarDemoWindow>();
+  QWidget otherForm;
+  otherForm.setGeometry(700, 100, 200, 100);
+  TzbBarManager other(&otherForm);
+  auto* own = other.CreateItem<TzbBarButton>();
+  own->SetCaption("Eigen");
+  TzbBarPopupMenu popup(&demo->Form);
+  popup.ItemLinks().Add()->SetItem(demo->Item("Neu1"));
+  popup.ItemLinks().Add()->SetItem(demo->Item("Speichern1"));
+  popup.SetBarManager(&other);
+  ASSERT_EQ(popup.BarManager(), &other);
+  ASSERT_EQ(popup.ItemLinks().Count(), 2);
+  EXPECT_EQ(popup.ItemLinks().Items(0)->Item(), demo->Item("Neu1"));
+  EXPECT_EQ(popup.ItemLinks().Items(1)->Item(), demo->Item("Speichern1"));
+  EXPECT_EQ(&popup.ItemLinks().Manager(), &other);
+  popup.ItemLinks().Add()->SetItem(own);
+  demo->Events.clear();
+  EXPECT_TRUE(popup.IsShortCut('N', ssCtrl));  // "&Neu..." of the first manager
+  EXPECT_EQ(demo->Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
+  demo->Manager->FreeItem(demo->Item("Speichern1"));
+  EXPECT_EQ(popup.ItemLinks().Count(), 2);
+  demo.reset();
+  ASSERT_EQ(popup.ItemLinks().Count(), 1);
+  EXPECT_EQ(popup.ItemLinks().Items(0)->Item(), own);
+}
+
+// A context menu opened at a point below the second monitor (on no monitor) is placed on the work
+// area of the monitor nearest that point, not moved over to the primary one. The test runs itself
+// again on two screens side by side, the right one lower down.
+TEST(BarPopupMenuTwoScreens, AMenuAtAPointOnNoMonitorOpensOnTheNearestOne) {
+  test::EnsureApplication();
+  if (!test::OnTwoScreens()) {
+    const test::TTwoScreensRun run = test::RunSelfOnTwoScreens(
+        QStringLiteral("BarPopupMenuTwoScreens.AMenuAtAPointOnNoMonitorOpensOnTheNearestOne"));
+    ASSERT_TRUE(run.Finished) << run.Output;
+    EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find("[  PASSED  ] 1 test"), std::string::npos) << run.Output;
+    return;
+  }
+  ASSERT_EQ(QGuiApplication::screens().size(), 2);
+  const QRect right = QGuiApplication::screens()[1]->availableGeometry();
+  ASSERT_EQ(right, QRect(800, 300, 800, 600));
+  BarDemoWindow demo;
+  TzbBarPopupMenu popup(&demo.Form);
+  for (const char* name : {"Neu1", "Kundendaten2", "Beenden1"}) popup.ItemLinks().Add()->SetItem(demo.Item(name));
+  TRect placed;
+  QTimer::singleShot(0, [&]() {
+    TzbBarSubMenuControl* menu = popup.GetMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    placed = menu->WindowRect();
+    menu->HideAll();
+  });
+  popup.Popup(1000, right.bottom() + 6);
+  EXPECT_EQ(placed.Left, 1000);
+  EXPECT_TRUE(right.contains(QPoint(placed.Left, placed.Top)));
+  EXPECT_EQ(placed.Bottom, right.bottom() + 6);  // opened upwards from the point
 }
 
 // A popup menu that outlives its form and manager lets go of the manager: nothing of it is used

@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QPalette>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -147,6 +150,36 @@ QWindow* BarWindowAt(const QWidget& fallback, const QPoint& screen, QPoint& loca
   local = target->mapFromGlobal(screen);
   return target->windowHandle();
 }
+
+TTwoScreensRun RunSelfOnTwoScreens(const QString& gtestFilter) {
+  TTwoScreensRun result;
+  QTemporaryDir dir;
+  if (!dir.isValid()) return result;
+  QFile config(dir.filePath(QStringLiteral("screens.json")));
+  if (!config.open(QIODevice::WriteOnly)) return result;
+  config.write(R"({"screens": [
+    {"name": "links", "x": 0, "y": 0, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1},
+    {"name": "rechts", "x": 800, "y": 300, "width": 800, "height": 600, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}
+  ]})");
+  config.close();
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("ZYN_TWO_SCREENS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=") + config.fileName());
+  // The child runs the one test it is given, whichever shard of the programme started it.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + gtestFilter});
+  if (!child.waitForStarted(10000)) return result;
+  result.Finished = child.waitForFinished(120000);
+  result.ExitCode = child.exitCode();
+  result.Output = child.readAll().toStdString();
+  return result;
+}
+
+bool OnTwoScreens() { return qEnvironmentVariableIsSet("ZYN_TWO_SCREENS"); }
 
 QImage TestGlyph() {
   QImage img(16, 16, QImage::Format_RGB32);

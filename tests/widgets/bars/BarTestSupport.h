@@ -19,6 +19,7 @@
 class QWindow;
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zyn::test {
@@ -122,6 +123,17 @@ QImage TestGlyph();
 // The palette with the button face and the window in the given colour in every colour group (a
 // new scheme of system colours).
 QPalette WithFaceColour(const QPalette& palette, const QColor& face);
+
+// The test runs its own programme again for one test (the gtest filter) on the offscreen platform
+// with two screens side by side: "links" at (0, 0) and "rechts" at (800, 300), each 800 x 600. The
+// child finds OnTwoScreens() true.
+struct TTwoScreensRun {
+  bool Finished = false;
+  int ExitCode = -1;
+  std::string Output;
+};
+TTwoScreensRun RunSelfOnTwoScreens(const QString& gtestFilter);
+bool OnTwoScreens();
 
 class BarsFixture {
  public:

@@ -30,6 +30,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -486,19 +487,22 @@ class SideBarDrag : public SideBarTest {
     right = new TzbSideBar(&window);
     left->setGeometry(0, 0, 140, 420);
     right->setGeometry(150, 0, 140, 420);
-    for (TzbSideBar* b : {left, right}) {
-      b->DragMode = sbdmAutomatic;
-      b->SetCanSelected(true);
-      b->OnDragDropItem = [this](TzbSideBarDragObject&, TzbSideBarItem* s, TzbSideBarItem* t, bool c) {
-        drops.push_back({s, t, c});
-      };
-      for (int g = 0; g < 2; ++g) {
-        TzbSideGroup* group = b->Groups().Add();
-        for (int i = 0; i < 3; ++i) group->Items().Add()->SetCaption(std::string(1, char('A' + g)) + std::to_string(i));
-      }
-    }
+    for (TzbSideBar* b : {left, right}) Fill(b);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  }
+
+  // Dragging allowed, clicked items selected, drops recorded; groups "A" and "B" of three items.
+  void Fill(TzbSideBar* b) {
+    b->DragMode = sbdmAutomatic;
+    b->SetCanSelected(true);
+    b->OnDragDropItem = [this](TzbSideBarDragObject&, TzbSideBarItem* s, TzbSideBarItem* t, bool c) {
+      drops.push_back({s, t, c});
+    };
+    for (int g = 0; g < 2; ++g) {
+      TzbSideGroup* group = b->Groups().Add();
+      for (int i = 0; i < 3; ++i) group->Items().Add()->SetCaption(std::string(1, char('A' + g)) + std::to_string(i));
+    }
   }
 
   static void Send(TzbSideBar* source, QEvent::Type type, QPoint local, Qt::MouseButtons buttons,
@@ -671,6 +675,157 @@ TEST_F(SideBarDrag, DropHandlersThatFreeWhatTheDropStandsOn) {
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(source.isNull());
   }
+}
+
+// Handlers that free what the side bar stands on while it handles the pointer: the side bar
+// itself or the item under the pointer, from the focus, selection, group and leave events of a
+// press, a release, a move, a leave and a drop. The side bar reads nothing of what went (ASan).
+// `left` takes the pointer; a drop goes from `left` to `right`.
+struct TFreeingHandler {
+  const char* Name;
+  // Sets the handler and gives the pointer input (a drop's drag follows).
+  void (*Run)(TzbSideBar* left, TzbSideBar* right, QPointer<TzbSideBar>& l, QPointer<TzbSideBar>& r);
+  // Checked afterwards, with the side bars that are left.
+  void (*Check)(const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>& r);
+};
+
+class SideBarFreeingHandler : public SideBarDrag, public ::testing::WithParamInterface<TFreeingHandler> {
+ public:
+  static void RemoveItem(TzbSideBarItem* item) {
+    if (item) item->Collection().Remove(item);
+  }
+  static std::string Captions0(TzbSideBar* b) {
+    std::string text;
+    TzbSideBarItems& items = b->Groups()[0]->Items();
+    for (int i = 0; i < items.Count(); ++i) text += items[i]->Caption() + " ";
+    return text;
+  }
+  static void Press(TzbSideBar* b, QPoint at) { Send(b, QEvent::MouseButtonPress, at, Qt::LeftButton); }
+  static void Release(TzbSideBar* b, QPoint at) { Send(b, QEvent::MouseButtonRelease, at, Qt::NoButton); }
+  static void Move(TzbSideBar* b, QPoint at) { Send(b, QEvent::MouseMove, at, Qt::NoButton); }
+  static QPoint OnItem(TzbSideBar* b, int index) { return ItemCentre(*b, *b->Groups()[0]->Items()[index]); }
+  void DragA1(TzbSideBar* from, TzbSideBar* to) { Drag(from, from->Groups()[0]->Items()[1], to, OnItem(to, 0)); }
+};
+
+const TFreeingHandler kFreeingHandlers[] = {
+    {"PressFocusFreesTheSideBar",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>& l, QPointer<TzbSideBar>&) {
+       a->OnChangeFocusedItem = [&l](TzbSideBar&) { delete l.data(); };
+       SideBarFreeingHandler::Press(a, SideBarFreeingHandler::OnItem(a, 1));
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) { EXPECT_TRUE(l.isNull()); }},
+    {"PressFocusFreesThePressedItem",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>&, QPointer<TzbSideBar>&) {
+       a->OnChangeFocusedItem = [](TzbSideBar& bar) { SideBarFreeingHandler::RemoveItem(bar.FocusedItem()); };
+       const QPoint at = SideBarFreeingHandler::OnItem(a, 1);
+       SideBarFreeingHandler::Press(a, at);
+       a->OnChangeFocusedItem = nullptr;
+       SideBarFreeingHandler::Release(a, at);
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) {
+       ASSERT_FALSE(l.isNull());
+       EXPECT_EQ(SideBarFreeingHandler::Captions0(l), "A0 A2 ");
+       EXPECT_EQ(l->SelectedItem(), nullptr);
+     }},
+    {"PressSelectionFreesTheSideBar",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>& l, QPointer<TzbSideBar>&) {
+       a->OnChangeSelectedItem = [&l](TzbSideBar&) { delete l.data(); };
+       SideBarFreeingHandler::Press(a, SideBarFreeingHandler::OnItem(a, 1));
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) { EXPECT_TRUE(l.isNull()); }},
+    {"ReleaseOnACaptionGroupHandlerFreesTheSideBar",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>& l, QPointer<TzbSideBar>&) {
+       a->OnChangeActiveGroup = [&l](TzbSideBar&) { delete l.data(); };
+       const QPoint caption = GroupCentre(*a, *a->Groups()[1]);
+       SideBarFreeingHandler::Press(a, caption);
+       SideBarFreeingHandler::Release(a, caption);
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) { EXPECT_TRUE(l.isNull()); }},
+    {"MoveFocusFreesTheSideBar",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>& l, QPointer<TzbSideBar>&) {
+       a->OnChangeFocusedItem = [&l](TzbSideBar&) { delete l.data(); };
+       SideBarFreeingHandler::Move(a, SideBarFreeingHandler::OnItem(a, 2));
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) { EXPECT_TRUE(l.isNull()); }},
+    {"MoveFocusFreesTheItemUnderThePointer",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>&, QPointer<TzbSideBar>&) {
+       a->OnChangeFocusedItem = [](TzbSideBar& bar) { SideBarFreeingHandler::RemoveItem(bar.FocusedItem()); };
+       SideBarFreeingHandler::Move(a, SideBarFreeingHandler::OnItem(a, 2));
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) {
+       ASSERT_FALSE(l.isNull());
+       EXPECT_EQ(SideBarFreeingHandler::Captions0(l), "A0 A1 ");
+     }},
+    {"LeaveFocusFreesTheSideBar",
+     [](TzbSideBar* a, TzbSideBar*, QPointer<TzbSideBar>& l, QPointer<TzbSideBar>&) {
+       SideBarFreeingHandler::Move(a, SideBarFreeingHandler::OnItem(a, 0));
+       a->OnChangeFocusedItem = [&l](TzbSideBar&) { delete l.data(); };
+       QEvent leave(QEvent::Leave);
+       QApplication::sendEvent(a, &leave);
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>&) { EXPECT_TRUE(l.isNull()); }},
+    {"DropSelectionFreesTheSideBarTakingIt",
+     [](TzbSideBar*, TzbSideBar* b, QPointer<TzbSideBar>&, QPointer<TzbSideBar>& r) {
+       b->OnChangeSelectedItem = [&r](TzbSideBar&) { delete r.data(); };
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>& r) {
+       EXPECT_TRUE(r.isNull());
+       ASSERT_FALSE(l.isNull());
+       EXPECT_FALSE(l->IsDragging());
+     }},
+    {"DropSelectionFreesTheNewItem",
+     [](TzbSideBar*, TzbSideBar* b, QPointer<TzbSideBar>&, QPointer<TzbSideBar>&) {
+       b->OnChangeSelectedItem = [](TzbSideBar& bar) { SideBarFreeingHandler::RemoveItem(bar.SelectedItem()); };
+     },
+     [](const QPointer<TzbSideBar>& l, const QPointer<TzbSideBar>& r) {
+       ASSERT_FALSE(l.isNull());
+       ASSERT_FALSE(r.isNull());
+       EXPECT_EQ(SideBarFreeingHandler::Captions0(r), "A0 A1 A2 ");
+       EXPECT_EQ(SideBarFreeingHandler::Captions0(l), "A0 A1 A2 ");  // the dragged item stays: its copy went
+       EXPECT_FALSE(l->IsDragging());
+     }},
+};
+
+TEST_P(SideBarFreeingHandler, TheSideBarReadsNothingOfWhatWent) {
+  const TFreeingHandler& k = GetParam();
+  QPointer<TzbSideBar> l = left, r = right;
+  k.Run(left, right, l, r);
+  if (std::string(k.Name).rfind("Drop", 0) == 0) DragA1(left, right);
+  k.Check(l, r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SideBarFreeingHandler, ::testing::ValuesIn(kFreeingHandlers),
+                         [](const ::testing::TestParamInfo<TFreeingHandler>& info) { return info.param.Name; });
+
+// A drag resting on a scroll zone enables the scroll timer once: the drag's further moves there
+// leave it running as it is (restarted by every move, it would not tick while the pointer moves).
+TEST_F(SideBarDrag, MovesOverTheScrollZoneLeaveTheRunningScrollTimerAlone) {
+  for (int i = 3; i < 30; ++i) left->Groups()[0]->Items().Add()->SetCaption("A" + std::to_string(i));
+  left->SetScrollDelay(100000);
+  QTimer* scroll = nullptr;
+  for (QTimer* t : left->findChildren<QTimer*>())
+    if (t->interval() == 100000) scroll = t;
+  ASSERT_NE(scroll, nullptr);
+  scroll->setTimerType(Qt::PreciseTimer);  // its remaining time exact to the millisecond
+  TzbSideBarViewInfo& vi = left->ViewInfo();
+  ASSERT_TRUE(vi.HasScrollDown());
+  const QPoint from = ItemCentre(*left, *left->Groups()[0]->Items()[0]);
+  Send(left, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  Send(left, QEvent::MouseMove, from + QPoint(0, 6), Qt::LeftButton);
+  ASSERT_TRUE(left->IsDragging());
+  const QPoint zone(70, left->ViewInfo().ItemsArea.Bottom - 4);
+  Send(left, QEvent::MouseMove, zone, Qt::LeftButton);
+  ASSERT_TRUE(scroll->isActive());
+  EXPECT_TRUE(left->ScrollDownPressed());
+  // The timer has run a little of its time; the next moves in the zone take none of it back.
+  ASSERT_TRUE(QTest::qWaitFor([scroll] { return scroll->remainingTime() < 100000 - 20; }, 5000));
+  const int left1 = scroll->remainingTime();
+  Send(left, QEvent::MouseMove, zone + QPoint(0, 1), Qt::LeftButton);
+  Send(left, QEvent::MouseMove, zone + QPoint(3, 1), Qt::LeftButton);
+  EXPECT_TRUE(scroll->isActive());
+  EXPECT_LE(scroll->remainingTime(), left1);
+  Send(left, QEvent::MouseButtonRelease, zone, Qt::NoButton);
+  EXPECT_FALSE(left->IsDragging());
 }
 
 TEST_F(SideBarDrag, DraggingOverACaptionOpensThatGroup) {
