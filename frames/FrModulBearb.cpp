@@ -453,9 +453,10 @@ void TFrModulBearb::DeleteObject() {
   // the question names what goes with it (or loses a condition or its binding).
   const TDeleteConsequences goes = DeleteConsequences(modul);
   std::string question = FormatText(ModelTranslate(Texts().DeleteQuestion), {modul->DisplayName()});
+  // The module's own links are named below their count, as the links aimed at it are.
   if (goes.OwnLinks > 0)
     question = FormatNumbers(ModelTranslate("Das Modul verwaltet %d programmierte Verbindungen"), {goes.OwnLinks}) +
-               "\r" + question;
+               "\r" + NamedLines(goes.OwnTexts) + question;
   question = ConsequenceLines(goes, Texts().GoesWith, true) + question;
   if (!ConfirmDelete(question, goes.Count())) return;
   QTreeWidgetItem* node = NodeOf(modul);
