@@ -339,12 +339,16 @@ void TFrModulBearb::ClearList() {
 }
 
 void TFrModulBearb::ReloadAfterCancel() {
+  // The tabs are made anew (the control modules' names may have changed meanwhile); the page stays
+  // on the control module it showed, where a jump to the first tab would leave the installer on
+  // another control module than the one whose changes were just discarded.
+  const std::string shown = CurrentStm() ? CurrentStm()->InternalName() : std::string();
   WhileUpdating([this] {
     BtnInsert->setChecked(false);
     BtnInsert->setEnabled(false);
     HideSheets();
   });
-  RebuildTabs();
+  RebuildTabs(shown);
   if (GProjekt) LoadControlModule(CurrentStm());
 }
 

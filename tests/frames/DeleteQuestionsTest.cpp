@@ -342,7 +342,7 @@ TEST_F(DeleteQuestionTest, TheSecondModuleDeletedOnThePageCountsOnTheWorkingCopy
                                         Named(toFlag) +
                                         QString::fromUtf8("\nSoll das Modul \"Taster Flur\" wirklich gelöscht werden"));
   // The other order: the input module first, then the output module, which nothing uses any more.
-  answers = {IDNO};  // "Nein" to the apply question drops the deleted output module
+  answers = {IDYES};  // "Ja" to the discard question drops the deleted output module
   page->CancelClick();
   answers.clear();
   ASSERT_EQ(page->WorkList().Count(), 2);
