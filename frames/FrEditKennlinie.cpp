@@ -169,6 +169,7 @@ void TFrEditKennlinie::FillTree() {
 void TFrEditKennlinie::KeepSavedState() {
   fSaved.clear();
   fSavedProject = GProjekt.get();
+  fRenumbered = false;
   if (!GKennlinien) return;
   for (int i = 0; i < GKennlinien->Count(); ++i) {
     const TZYNKennlinie& c = *GKennlinien->Items(i);
@@ -208,7 +209,11 @@ void TFrEditKennlinie::DropChanges() {
   }
   // Deleting a curve on the page moved the later dimmer references up; with the curve back they
   // follow their curves again. Another project opened meanwhile was never renumbered.
-  if (GProjekt && GProjekt.get() == fSavedProject) CurvesReplaced(*GProjekt, before, after);
+  if (GProjekt && GProjekt.get() == fSavedProject) {
+    CurvesReplaced(*GProjekt, before, after);
+    // The references are as they were: the flag the first renumbering set goes back.
+    if (fRenumbered && !fModifiedBeforeRenumbering) GProjekt->Modified = false;
+  }
   fModified = false;
   FillTree();
 }
@@ -270,7 +275,13 @@ bool TFrEditKennlinie::DeleteCurve() {
   KE->SetKennlinie(nullptr);
   if (index >= 0) {
     GKennlinien->Delete(index);
-    if (GProjekt) CurveRemoved(*GProjekt, index);
+    if (GProjekt) {
+      const bool wasModified = GProjekt->Modified;
+      if (CurveRemoved(*GProjekt, index) && !fRenumbered) {
+        fRenumbered = true;
+        fModifiedBeforeRenumbering = wasModified;
+      }
+    }
   }
   fFilling = true;
   delete node;

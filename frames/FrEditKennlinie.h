@@ -74,6 +74,10 @@ class TFrEditKennlinie : public TProjectPage {
   // The project open when the saved state was kept: a deletion on the page renumbers the dimmers of
   // that project, which "Nein" then numbers back. Compared only, never used.
   const void* fSavedProject = nullptr;
+  // Whether a deletion on the page has renumbered that project's dimmers since, and the project's
+  // modified flag before the first one: "Nein" numbers them back and gives the flag back.
+  bool fRenumbered = false;
+  bool fModifiedBeforeRenumbering = false;
   bool fModified = false;
   bool fFilling = false;
 };

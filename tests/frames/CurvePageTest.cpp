@@ -280,9 +280,11 @@ TEST_F(CurvePageTest, ADroppedDeletionBringsTheCurveAndTheReferencesBack) {
   dimmer.Dimmerzusatz = true;
   dimmer.DimmerDaten.LeftKennlinie = 1;
   dimmer.DimmerDaten.RightKennlinie = standard + 1;
+  GProjekt->Modified = false;
   page->KTV->setCurrentItem(page->KTV->topLevelItem(standard));
   ASSERT_TRUE(page->DeleteCurve());
   ASSERT_EQ(dimmer.DimmerDaten.RightKennlinie, standard);
+  EXPECT_TRUE(GProjekt->Modified);
   answers = {IDNO};
   form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
   ASSERT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
@@ -291,6 +293,7 @@ TEST_F(CurvePageTest, ADroppedDeletionBringsTheCurveAndTheReferencesBack) {
   EXPECT_EQ(GKennlinien->Items(standard + 1)->InternalName, second);
   EXPECT_EQ(dimmer.DimmerDaten.RightKennlinie, standard + 1);
   EXPECT_EQ(dimmer.DimmerDaten.LeftKennlinie, 1);
+  EXPECT_FALSE(GProjekt->Modified) << "the project counts as changed by a deletion that was dropped";
 }
 
 // Ending the programme with curves not taken asks too, also without a project.
