@@ -149,6 +149,11 @@ QTreeWidgetItem* TFrEditKennlinie::AddNode(TZYNKennlinie* curve) {
 
 void TFrEditKennlinie::FrameActivate() {
   LoadStyle();
+  if (!fModified) KeepSavedState();
+  FillTree();
+}
+
+void TFrEditKennlinie::FillTree() {
   fFilling = true;
   KTV->clear();
   if (GKennlinien)
@@ -159,6 +164,58 @@ void TFrEditKennlinie::FrameActivate() {
   GroupBox1->setFixedWidth(std::max(kCurveListWidth, ListWidthForEntries(KTV) + frame.left() + frame.right()));
   KTV->setCurrentItem(KTV->topLevelItem(0));
   SelectionChanged();
+}
+
+void TFrEditKennlinie::KeepSavedState() {
+  fSaved.clear();
+  fSavedProject = GProjekt.get();
+  fRenumbered = false;
+  if (!GKennlinien) return;
+  for (int i = 0; i < GKennlinien->Count(); ++i) {
+    const TZYNKennlinie& c = *GKennlinien->Items(i);
+    fSaved.push_back({c.CanEdit, c.DisplayName, c.InternalName, c.Werte});
+  }
+}
+
+// The curves are edited in place in the programme's list: a page that answered 6 unasked (as the
+// project pages do) let a new or changed curve go unsaved at the end of the programme without a
+// word. So the page asks as the editing pages ask.
+int TFrEditKennlinie::AskApplyChanges() {
+  if (!fModified) return 6;
+  const int answer = TranslatedMessageDlg(TranslateText(Ansi("Die Kennlinien wurden geändert.")) + "\r" +
+                                              TranslateText(Ansi("Sollen die Änderungen übernommen werden?")),
+                                          mtConfirmation, mbYes | mbNo | mbCancel);
+  if (answer == 6) return SaveCurves() ? 6 : 2;  // a failed save is told and keeps the page
+  if (answer == 7) {
+    DropChanges();
+    return 7;
+  }
+  return 2;
+}
+
+void TFrEditKennlinie::DropChanges() {
+  if (!GKennlinien) return;
+  KE->SetKennlinie(nullptr);
+  std::vector<std::string> before, after;
+  for (int i = 0; i < GKennlinien->Count(); ++i) before.push_back(GKennlinien->Items(i)->InternalName);
+  GKennlinien->Clear();
+  for (const TSavedCurve& saved : fSaved) {
+    TZYNKennlinie* c = GKennlinien->Add();
+    c->CanEdit = saved.CanEdit;
+    c->DisplayName = saved.DisplayName;
+    c->InternalName = saved.InternalName;
+    c->Werte = saved.Werte;
+    after.push_back(saved.InternalName);
+  }
+  // Deleting a curve on the page moved the later dimmer references up; with the curve back they
+  // follow their curves again. Another project opened meanwhile was never renumbered.
+  if (GProjekt && GProjekt.get() == fSavedProject) {
+    CurvesReplaced(*GProjekt, before, after);
+    // The references are as they were: the flag the first renumbering set goes back.
+    if (fRenumbered && !fModifiedBeforeRenumbering) GProjekt->Modified = false;
+  }
+  fModified = false;
+  FillTree();
 }
 
 void TFrEditKennlinie::FrameDeactivate() {
@@ -218,7 +275,13 @@ bool TFrEditKennlinie::DeleteCurve() {
   KE->SetKennlinie(nullptr);
   if (index >= 0) {
     GKennlinien->Delete(index);
-    if (GProjekt) CurveRemoved(*GProjekt, index);
+    if (GProjekt) {
+      const bool wasModified = GProjekt->Modified;
+      if (CurveRemoved(*GProjekt, index) && !fRenumbered) {
+        fRenumbered = true;
+        fModifiedBeforeRenumbering = wasModified;
+      }
+    }
   }
   fFilling = true;
   delete node;
@@ -244,6 +307,7 @@ bool TFrEditKennlinie::SaveCurves() {
     return false;
   }
   fModified = false;
+  KeepSavedState();
   UpdateButtons();
   return true;
 }

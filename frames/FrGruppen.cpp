@@ -490,7 +490,8 @@ void TFrGruppen::FrameDeactivate() {
   // Asked before the sub-page is left, which would empty the members being edited.
   if (AskApplyChanges() == 2) return;
   FM->SetCurrentFrame(QStringLiteral("FrGruppenDaten"));
-  TListPage::FrameDeactivate();
+  // The working copy (and its tree) stays until the next load, which entering the page makes; the
+  // page keeps no list width.
 }
 
 void TFrGruppen::UpdateToolbar() {

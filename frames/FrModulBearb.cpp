@@ -339,12 +339,16 @@ void TFrModulBearb::ClearList() {
 }
 
 void TFrModulBearb::ReloadAfterCancel() {
+  // The tabs are made anew (the control modules' names may have changed meanwhile); the page stays
+  // on the control module it showed, where a jump to the first tab would leave the installer on
+  // another control module than the one whose changes were just discarded.
+  const std::string shown = CurrentStm() ? CurrentStm()->InternalName() : std::string();
   WhileUpdating([this] {
     BtnInsert->setChecked(false);
     BtnInsert->setEnabled(false);
     HideSheets();
   });
-  RebuildTabs();
+  RebuildTabs(shown);
   if (GProjekt) LoadControlModule(CurrentStm());
 }
 
@@ -453,9 +457,10 @@ void TFrModulBearb::DeleteObject() {
   // the question names what goes with it (or loses a condition or its binding).
   const TDeleteConsequences goes = DeleteConsequences(modul);
   std::string question = FormatText(ModelTranslate(Texts().DeleteQuestion), {modul->DisplayName()});
+  // The module's own links are named below their count, as the links aimed at it are.
   if (goes.OwnLinks > 0)
     question = FormatNumbers(ModelTranslate("Das Modul verwaltet %d programmierte Verbindungen"), {goes.OwnLinks}) +
-               "\r" + question;
+               "\r" + NamedLines(goes.OwnTexts) + question;
   question = ConsequenceLines(goes, Texts().GoesWith, true) + question;
   if (!ConfirmDelete(question, goes.Count())) return;
   QTreeWidgetItem* node = NodeOf(modul);

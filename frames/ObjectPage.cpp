@@ -270,19 +270,21 @@ QTreeWidgetItem* TObjectPage::AppendNode(TZYNBaseObject* object) {
   return node;
 }
 
-void TObjectPage::RebuildTabs() {
-  WhileUpdating([this] {
+void TObjectPage::RebuildTabs(const std::string& keep) {
+  WhileUpdating([this, &keep] {
     while (TC->count() > 0) TC->removeTab(0);
     fTabIndex = -1;
     if (!GProjekt || !UsesTabs()) return;
+    int current = 0;
     for (int i = 0; i < GProjekt->Steuermodule.Count(); ++i) {
       TSteuermodul* stm = GProjekt->Steuermodule.GetSteuermodul(i);
       const int tab = TC->addTab(ToQString(stm->DisplayName()));
       TC->setTabData(tab, ToQString(stm->InternalName()));
+      if (!keep.empty() && stm->InternalName() == keep) current = tab;
     }
     if (TC->count() > 0) {
-      TC->setCurrentIndex(0);
-      fTabIndex = 0;
+      TC->setCurrentIndex(current);
+      fTabIndex = current;
     }
   });
 }
@@ -379,7 +381,14 @@ void TObjectPage::OKClick() {
 }
 
 void TObjectPage::CancelClick() {
-  if (AskApplyChanges() == 2) return;
+  // The button's own question: whether to discard, with "Nein", which keeps the edits, as the
+  // default. Asking whether to take the changes over ("Ja" the default) applied them when the user
+  // confirmed the discard with Return. Taking them over is the OK button's work.
+  if (fModified && TranslatedMessageDlg(ModelTranslate(fTexts.ChangedLine) + "\r" +
+                                            ModelTranslate("Sollen die Änderungen verworfen werden?"),
+                                        mtConfirmation, mbYes | mbNo | mbDefaultNo) != 6)
+    return;
+  fModified = false;
   WhileUpdating([this] {
     ClearPage();
     ClearList();

@@ -108,7 +108,8 @@ class TObjectPage : public QWidget, public IFrameMessage {
   virtual void UpdatePage();
   void ApplyChanges();
   void OKClick();
-  // Discard: the apply question, then the page is emptied and loaded anew (ReloadAfterCancel).
+  // Discard: asks whether to discard pending changes ("Nein" the default, which keeps them), then
+  // the page is emptied and loaded anew (ReloadAfterCancel).
   void CancelClick();
   virtual void AddObject();
   virtual void DeleteObject();
@@ -194,8 +195,9 @@ class TObjectPage : public QWidget, public IFrameMessage {
                              bool checkable = false);
   // What the discard button loads once the page is emptied: the current tab's control module.
   virtual void ReloadAfterCancel();
-  // One tab per control module of the project, the first one current.
-  void RebuildTabs();
+  // One tab per control module of the project; the one of the control module with the internal
+  // name keep current, else the first.
+  void RebuildTabs(const std::string& keep = {});
   // Runs f with Updating() set, restoring the previous state also on failure.
   template <class F>
   void WhileUpdating(F f) {

@@ -1,5 +1,6 @@
 #include "model/EAFunktionen.h"
 
+#include "model/ModelText.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Filer.h"
 #include "model/base/ProgramPaths.h"
@@ -245,7 +246,8 @@ void TEAFunktionsContainer::CopyFrom(const TEAFunktionsContainer& source) {
 }
 
 void TEAFunktionsContainer::ReadFiler(TReader& reader) {
-  if (ReadHeadIdent(reader) != kFilerIdent) throw EReadError(Ansi("Die Datei enthält keine Funktionslisten"));
+  if (ReadHeadIdent(reader) != kFilerIdent)
+    throw EWrongCommandListIdent(ModelTranslate("Die Datei enthält keine Funktionslisten"));
   reader.ReadListBegin();
   while (!reader.EndOfList()) {
     TEAFunctionList* list = Add();
@@ -266,7 +268,8 @@ void TEAFunktionsContainer::WriteFiler(TWriter& writer) const {
   writer.WriteListEnd();
 }
 
-void TEAFunktionsContainer::LoadFromFile(const std::string& fileName, bool xml) {
+void TEAFunktionsContainer::LoadFromFile(const std::string& fileName, bool xml,
+                                         const std::function<void(const std::string&)>& tell) {
   if (xml) {
     const std::string wanted = ChangeFileExt(fileName, ".xml");
     const std::string slash = ExtractFilePath(wanted);
@@ -286,6 +289,10 @@ void TEAFunktionsContainer::LoadFromFile(const std::string& fileName, bool xml) 
   TEAFunktionsContainer read;
   try {
     read.ReadFiler(reader);
+  } catch (const EWrongCommandListIdent& e) {
+    if (!tell) throw;
+    tell(e.what());
+    return;
   } catch (const EReadError&) {
     if (read.Count() == 0) throw;
   }

@@ -3,9 +3,11 @@
 // display texts send or receive. Kept in "EAFUNCS.XML" (XML collection form) or in the filer form
 // with the identifier "ZYNEAFUNCS".
 
+#include "model/base/Errors.h"
 #include "model/base/XMLCollection.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +16,12 @@ namespace zyn {
 
 class TReader;
 class TWriter;
+
+// The identifier at the head of a command-list file in the filer form is not "ZYNEAFUNCS".
+class EWrongCommandListIdent : public EReadError {
+ public:
+  using EReadError::EReadError;
+};
 
 // One command.
 class TEABaseFunction : public TXMLCollectionItem {
@@ -92,10 +100,13 @@ class TEAFunktionsContainer : public TXMLCollectionOf<TEAFunctionList> {
 
   // xml: the XML collection form (the name's extension is replaced by ".xml" for loading, matched
   // without regard to case); otherwise the filer form. The XML load replaces all lists, the filer
-  // load adds to them. Raises EReadError with the German message on a wrong identifier, an
-  // unreadable file or a damaged one (an XML file cut short, naming it); the lists stay as they
-  // were then (of a damaged XML file the lists read whole).
-  void LoadFromFile(const std::string& fileName, bool xml);
+  // load adds to them. Raises EReadError with the German message on an unreadable file or a
+  // damaged one (an XML file cut short, naming it); the lists stay as they were then (of a damaged
+  // XML file the lists read whole). A filer file whose identifier is not "ZYNEAFUNCS" reads
+  // nothing: the translated "Die Datei enthält keine Funktionslisten" goes to `tell` (shown as an
+  // error box with the single button Cancel), or without `tell` is raised as
+  // EWrongCommandListIdent.
+  void LoadFromFile(const std::string& fileName, bool xml, const std::function<void(const std::string&)>& tell = {});
   void SaveToFile(const std::string& fileName, bool xml) const;
   // The plain XML collection forms stay reachable with one argument.
   using TXMLCollection::LoadFromFile;

@@ -1,5 +1,8 @@
 #include "project/DeleteConsequences.h"
 
+#include "compiler/toollib/FuncNode.h"
+#include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "display/DispObserver.h"
 #include "model/Gruppe.h"
 #include "model/LinkMaintenance.h"
@@ -11,6 +14,7 @@
 #include "project/Steuermodul.h"
 #include "visu/VisuProject.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -81,7 +85,53 @@ void ForEachLinkList(const TZYNProjekt& projekt, F f) {
   }
 }
 
+// The slots of the placed tools (of every control module and the project-wide ones) that lose the
+// module or one of its channels, as the tools' RemoveModulReferences takes them out; a slot is left
+// unbound when the modules deleted before on the page take the rest.
+void CountToolSlots(const TZYNProjekt& projekt, const std::vector<TDeletedObject>& pending, const TModul& modul,
+                    TDeleteConsequences& c) {
+  std::vector<const TModul*> gone;
+  for (const TDeletedObject& d : pending)
+    if (const auto* m = dynamic_cast<const TModul*>(d.Object)) gone.push_back(m);
+  const auto slots = [&](const TZYNFunktionsListe& tools) {
+    for (int t = 0; t < tools.Count(); ++t) {
+      const TZYNFunction& tool = *tools.GetFunction(t);
+      for (int n = 0; n < tool.Nodes.Count(); ++n) {
+        const TFuncNode& slot = *tool.Nodes.Get(n);
+        if (!slot.NodeVar) continue;
+        int lost = 0, left = 0;
+        for (const TVarEntry& entry : slot.NodeVar->Objects()) {
+          if (RefersToModul(*slot.NodeVar, entry, modul))
+            ++lost;
+          else if (std::none_of(gone.begin(), gone.end(),
+                                [&](const TModul* m) { return RefersToModul(*slot.NodeVar, entry, *m); }))
+            ++left;
+        }
+        if (lost == 0) continue;
+        ++c.ToolSlots;
+        c.ToolEntries += lost;
+        std::string text = tool.Info.FunctionName + " - " + slot.NodeText;
+        if (left == 0) text += " " + ModelTranslate("(danach nicht belegt)");
+        c.ToolSlotTexts.push_back(text);
+      }
+    }
+  };
+  for (int s = 0; s < projekt.Steuermodule.Count(); ++s) slots(projekt.Steuermodule.GetSteuermodul(s)->Tools);
+  slots(projekt.Tools);
+}
+
 }  // namespace
+
+std::string NamedLines(const std::vector<std::string>& texts) {
+  constexpr size_t kNamed = 10;
+  std::string lines;
+  for (size_t i = 0; i < texts.size() && i < kNamed; ++i) lines += "    " + texts[i] + "\r";
+  if (texts.size() <= kNamed) return lines;
+  std::string more = ModelTranslate("und %d weitere");
+  const size_t at = more.find("%d");  // a language file's text without it stays as it is
+  if (at != std::string::npos) more.replace(at, 2, std::to_string(texts.size() - kNamed));
+  return lines + "    " + more + "\r";
+}
 
 TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std::vector<TDeletedObject>& pending,
                                            const TDeletedObject& object) {
@@ -95,7 +145,11 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
     if (ownerPending) return;  // these links go with an object deleted before
     const std::vector<TLinkState> before = StatesAfter(links, pending);
     if (owner == object.Object) {
-      for (const TLinkState& s : before) c.OwnLinks += s.Present ? 1 : 0;
+      for (size_t i = 0; i < before.size(); ++i) {
+        if (!before[i].Present) continue;
+        ++c.OwnLinks;
+        c.OwnTexts.push_back(links.GetVerbindung(static_cast<int>(i))->GetDisplayText());
+      }
       return;
     }
     const std::vector<TLinkState> after = StatesAfter(links, all);
@@ -132,6 +186,7 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
     if (projekt.DisplayObserver) c.Variables = projekt.DisplayObserver->CountEntries(name);
     // The visualisation controls bound to the module (by its module byte) lose their binding.
     c.VisuControls = projekt.VisuProject().CountModuleControls(object.Stm, object.Kind * 32 + object.Number);
+    if (const auto* modul = dynamic_cast<const TModul*>(object.Object)) CountToolSlots(projekt, pending, *modul, c);
   }
   return c;
 }
@@ -150,18 +205,12 @@ std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith,
   part(c.Variables, "Displayvariable", "Displayvariablen");
   std::string lines;
   // The links themselves, indented below their line: the first ten, then how many more.
-  const auto name = [&](const std::vector<std::string>& texts) {
-    constexpr size_t kNamed = 10;
-    for (size_t i = 0; i < texts.size() && i < kNamed; ++i) lines += "    " + texts[i] + "\r";
-    if (texts.size() <= kNamed) return;
-    std::string more = ModelTranslate("und %d weitere");
-    const size_t at = more.find("%d");  // a language file's text without it stays as it is
-    if (at != std::string::npos) more.replace(at, 2, std::to_string(texts.size() - kNamed));
-    lines += "    " + more + "\r";
-  };
+  const auto name = [&](const std::vector<std::string>& texts) { lines += NamedLines(texts); };
   if (!goes.empty()) {
     lines += ModelTranslate(goesWith) + " " + goes + "\r";
-    name(c.DeletedTexts);
+    std::vector<std::string> going = ownLinksApart ? std::vector<std::string>() : c.OwnTexts;
+    going.insert(going.end(), c.DeletedTexts.begin(), c.DeletedTexts.end());
+    name(going);
   }
   // What the module's groups and visualisation controls lose, each on a line of its own.
   if (c.Groups > 0)
@@ -171,6 +220,12 @@ std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith,
     lines += counted(c.VisuControls, "Visualisierungselement verliert seine Bindung an das Modul",
                      "Visualisierungselemente verlieren ihre Bindung an das Modul") +
              "\r";
+  // The slots of placed tools that lose the module or its channels, each named below.
+  if (c.ToolSlots > 0) {
+    lines += counted(c.ToolSlots, "Tool- Anschluss verliert", "Tool- Anschlüsse verlieren") + " " +
+             counted(c.ToolEntries, "Objekt", "Objekte") + "\r";
+    name(c.ToolSlotTexts);
+  }
   const auto line = [&](int n, const char* text, const std::vector<std::string>& texts) {
     if (n == 0) return;
     lines += ModelTranslate(text) + " " + counted(n, "Verbindung", "Verbindungen") + "\r";

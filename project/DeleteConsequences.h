@@ -33,10 +33,19 @@ struct TDeleteConsequences {
   int GroupMembers = 0;    // the members they lose, together
   int Variables = 0;       // display variables bound to the module
   int VisuControls = 0;    // visualisation controls that lose their binding to the module
+  int ToolSlots = 0;       // slots of placed template tools that lose the module or its channels
+  int ToolEntries = 0;     // the objects they lose, together
   // The display texts of the links counted in LinksDeleted, ConditionsLost and ElseLost, in
   // project order: the question names them.
   std::vector<std::string> DeletedTexts, ConditionTexts, ElseTexts;
-  int Count() const { return OwnLinks + LinksDeleted + ConditionsLost + ElseLost + Groups + Variables + VisuControls; }
+  // The display texts of the object's own links, in the order of its channels.
+  std::vector<std::string> OwnTexts;
+  // Each slot counted in ToolSlots as "<tool> - <slot>", with "(danach nicht belegt)" when it is
+  // left without an object.
+  std::vector<std::string> ToolSlotTexts;
+  int Count() const {
+    return OwnLinks + LinksDeleted + ConditionsLost + ElseLost + Groups + Variables + VisuControls + ToolSlots;
+  }
 };
 
 // What deleting `object` does to the project once the objects in `pending` are gone as well:
@@ -48,8 +57,11 @@ TDeleteConsequences ConsequencesOfDeleting(const TZYNProjekt& projekt, const std
 // The lines that name the consequences in a delete question, each followed by "\r", e.g.
 // "Mit dem Merker gehen: 1 Verbindung\r" and below it, indented, the link's display text (the first
 // ten of each kind, then how many more); goesWith is the untranslated "Mit dem Merker gehen:".
-// The object's own links are named with the others unless ownLinksApart (the module page names
-// them on a line of their own). Empty when nothing is affected.
+// The object's own links are counted and named with the others unless ownLinksApart (the module
+// page names them below a line of their own, with NamedLines). Empty when nothing is affected.
 std::string ConsequenceLines(const TDeleteConsequences& c, const char* goesWith, bool ownLinksApart = false);
+// The texts as the question names them below their line: each indented, followed by "\r"; the
+// first ten, then how many more.
+std::string NamedLines(const std::vector<std::string>& texts);
 
 }  // namespace zyn

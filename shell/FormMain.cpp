@@ -787,7 +787,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  if (CloseProject() == 2) {
+  // Without a project the page shown is asked all the same: a page that edits programme data (the
+  // dimmer curves) may hold changes not taken.
+  if ((GProjekt ? CloseProject() : FM->AskCurrentFrame()) == 2) {
     event->ignore();
     UpdateSideBarGroups();
     if (OnCloseKept) OnCloseKept();

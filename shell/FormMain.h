@@ -235,6 +235,9 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool fShowHint = true;
   std::vector<std::string> fRecentAtStart;  // "MRUList.cfg" as this run read it
   QString fFrameBeforeCompile;
+  // The steps of CompileOnly under its hourglass and lock; a failure's message goes to `failure`,
+  // which CompileOnly shows once both are gone.
+  bool BuildForCompileOnly(std::string& failure);
 };
 
 }  // namespace zyn

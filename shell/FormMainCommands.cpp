@@ -180,12 +180,23 @@ bool TMainForm::CompileOnly() {
     ShowError(TranslateText("Das Projekt muss zuerst gespeichert werden."));
     return false;
   }
-  TWaitCursor wait;
-  LockUserInterface();
-  struct TUnlock {
-    TMainForm* Form;
-    ~TUnlock() { Form->UnlockUserInterface(); }
-  } unlock{this};
+  // A failure is shown once the build is over: the hourglass gone and the window unlocked.
+  std::string failure;
+  bool built = false;
+  {
+    TWaitCursor wait;
+    LockUserInterface();
+    struct TUnlock {
+      TMainForm* Form;
+      ~TUnlock() { Form->UnlockUserInterface(); }
+    } unlock{this};
+    built = BuildForCompileOnly(failure);
+  }
+  if (!failure.empty()) ShowError(failure);
+  return built;
+}
+
+bool TMainForm::BuildForCompileOnly(std::string& failure) {
   fFrameBeforeCompile = FM->CurrentFrame();
   auto show = [this](const char* key) {
     if (FM->GetFrame(QString::fromLatin1(key))) FM->SetCurrentFrame(QString::fromLatin1(key));
@@ -224,7 +235,7 @@ bool TMainForm::CompileOnly() {
     return true;
   } catch (const std::exception& e) {
     setStatus(TranslateText("Das Projekt konnte nicht erstellt werden."));
-    ShowError(TranslateText("Das Projekt konnte nicht erstellt werden.") + "\r" + e.what());
+    failure = TranslateText("Das Projekt konnte nicht erstellt werden.") + "\r" + e.what();
     return false;
   }
 }
@@ -299,8 +310,11 @@ void TMainForm::CreateRunTimeCommand() {
 }
 
 void TMainForm::PowerSaveBatteryLow() {
-  // Without an open project there is nothing to save: the warning asks no question then.
-  if (!GProjekt) return;
+  // Without an open project there is nothing to save: the warning is told without the question.
+  if (!GProjekt) {
+    TranslatedMessageDlg(TranslateText("Der Bateriestand ist niedrig!"), mtWarning, mbOK);
+    return;
+  }
   if (TranslatedMessageDlg(TranslateText("Der Bateriestand ist niedrig!") + "\r" +
                                TranslateText("Soll das Projekt jetzt gespeichert werden?"),
                            mtConfirmation, mbYes | mbNo) == 6)

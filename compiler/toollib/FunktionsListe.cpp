@@ -387,12 +387,36 @@ void TZYNFunktionsListe::RemoveUhrReferences(TUhr* uhr) { RemoveFrom(*this, {vtU
 
 void TZYNFunktionsListe::RemoveModulReferences(TModul* modul) {
   if (!modul) return;
-  const std::initializer_list<int16_t> types = {vtEingang, vtAusgang, vtMerker, vtUhr, vtObject, vtRueckmeldung};
-  for (int i = 0; i < modul->Eingaenge().Count(); ++i) RemoveFrom(*this, types, modul->Eingaenge().GetEingang(i));
-  for (int i = 0; i < modul->Ausgaenge().Count(); ++i) RemoveFrom(*this, types, modul->Ausgaenge().GetAusgang(i));
-  for (int i = 0; i < modul->Rueckmeldungen().Count(); ++i)
-    RemoveFrom(*this, types, modul->Rueckmeldungen().GetRueckmeldung(i));
-  RemoveFrom(*this, {vtObject}, TToolObject(modul));
+  ForEachVariable(*this, [&](TZYNFunction&, TVariable& v) {
+    for (int i = v.Count() - 1; i >= 0; --i)
+      if (RefersToModul(v, v.Objects()[static_cast<size_t>(i)], *modul)) v.Delete(i);
+  });
+}
+
+bool RefersToModul(const TVariable& variable, const TVarEntry& entry, const TModul& modul) {
+  switch (variable.VarType()) {
+    case vtObject:
+      if (ObjectAs<TModul>(entry.Object) == &modul) return true;
+      break;
+    case vtEingang:
+    case vtAusgang:
+    case vtMerker:
+    case vtUhr:
+    case vtRueckmeldung:
+      break;
+    default:
+      return false;
+  }
+  if (const TEingang* in = ObjectAs<TEingang>(entry.Object))
+    for (int i = 0; i < modul.Eingaenge().Count(); ++i)
+      if (modul.Eingaenge().GetEingang(i) == in) return true;
+  if (const TAusgang* out = ObjectAs<TAusgang>(entry.Object))
+    for (int i = 0; i < modul.Ausgaenge().Count(); ++i)
+      if (modul.Ausgaenge().GetAusgang(i) == out) return true;
+  if (const TRueckmeldung* back = ObjectAs<TRueckmeldung>(entry.Object))
+    for (int i = 0; i < modul.Rueckmeldungen().Count(); ++i)
+      if (modul.Rueckmeldungen().GetRueckmeldung(i) == back) return true;
+  return false;
 }
 
 void TZYNFunktionsListe::ForgetFunction(const TZYNFunction* tool) {

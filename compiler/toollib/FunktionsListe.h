@@ -25,6 +25,8 @@ class TMerker;
 class TUhr;
 class TModul;
 class TGruppe;
+class TVariable;
+class TVarEntry;
 
 class TZYNFunktionsListe {
  public:
@@ -83,7 +85,7 @@ class TZYNFunktionsListe {
   void RemoveObjectReferences(const TToolObject& object);  // object lists (type 24)
   void RemoveMerkerReferences(TMerker* merker);            // types 21 and 24
   void RemoveUhrReferences(TUhr* uhr);                     // types 22 and 24
-  void RemoveModulReferences(TModul* modul);               // its channels from types 17, 18, 21, 22, 24, 25
+  void RemoveModulReferences(TModul* modul);               // RefersToModul
   // Every sub-tool of the list's tools that embeds a copy of a tool the list holds under the same
   // FunctionName refers to that tool instead, and the copy is freed; a binding that would make a
   // tool contain itself is not made. Returns how many were bound. The programme binds the
@@ -100,5 +102,10 @@ class TZYNFunktionsListe {
   };
   std::vector<TEntry> fItems;
 };
+
+// Whether the entry of the variable stands for the module as RemoveModulReferences takes it out:
+// one of its channels in a variable of the types 17, 18, 21, 22, 24 or 25, or the module itself in
+// an object list (24).
+bool RefersToModul(const TVariable& variable, const TVarEntry& entry, const TModul& modul);
 
 }  // namespace zyn

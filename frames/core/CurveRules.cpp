@@ -4,6 +4,8 @@
 #include "model/base/TextUtils.h"
 #include "project/Projekt.h"
 
+#include <algorithm>
+
 namespace zyn {
 
 TSetPoints NoSetPoints() {
@@ -98,6 +100,26 @@ bool CurveRemoved(TZYNProjekt& projekt, int index) {
         --*ref;
         changed = true;
       }
+  });
+  if (changed) projekt.Modified = true;
+  return changed;
+}
+
+bool CurvesReplaced(TZYNProjekt& projekt, const std::vector<std::string>& before,
+                    const std::vector<std::string>& after) {
+  bool changed = false;
+  ForEachDimmer(projekt, [&](TDimmerDaten& d) {
+    for (int32_t* ref : {&d.LeftKennlinie, &d.RightKennlinie}) {
+      if (*ref < 0 || static_cast<size_t>(*ref) >= before.size()) continue;
+      const std::string& name = before[static_cast<size_t>(*ref)];
+      if (name.empty()) continue;
+      const auto found = std::find(after.begin(), after.end(), name);
+      if (found == after.end()) continue;
+      const auto place = static_cast<int32_t>(found - after.begin());
+      if (place == *ref) continue;
+      *ref = place;
+      changed = true;
+    }
   });
   if (changed) projekt.Modified = true;
   return changed;

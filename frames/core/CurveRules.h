@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace zyn {
 
@@ -44,5 +46,10 @@ bool CurveInUse(const TZYNProjekt& projekt, int index);
 // The curve at that place was removed from the list: the references behind it move up by one.
 // Returns whether any reference changed.
 bool CurveRemoved(TZYNProjekt& projekt, int index);
+// The curve list was replaced: before and after name the curves by place (their internal names).
+// Each reference follows its curve to its place in the new list; a reference whose curve has no
+// name, or is not in the new list, keeps its number. Returns whether any reference changed.
+bool CurvesReplaced(TZYNProjekt& projekt, const std::vector<std::string>& before,
+                    const std::vector<std::string>& after);
 
 }  // namespace zyn

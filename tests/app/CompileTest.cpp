@@ -5,6 +5,7 @@
 #include "compiler/Bindata.h"
 #include "compiler/CompileDriver.h"
 #include "model/base/Streams.h"
+#include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "tests/support/ProgramImage.h"
 #include "widgets/bars/BarItem.h"
@@ -97,6 +98,36 @@ TEST_F(MainWindowTest, CompileErrorIsShownAndWritesNoProgramFile) {
   EXPECT_FALSE(fs::exists(prg));
   EXPECT_FALSE(form.Locked());
   EXPECT_TRUE(form.Item("Speichern1")->GetEnabled());
+  GProjekt->Modified = false;
+  EXPECT_TRUE(form.close());
+}
+
+// The error box of a failed build comes once the build is over: the hourglass is gone and the
+// window's commands can be used while the box is read.
+TEST_F(MainWindowTest, CompileErrorIsShownAfterTheCursorAndTheWindowAreFreed) {
+  const std::string file = SaveSmallProject("fehlerbox.zpf", {.BadLink = true});
+  TMainForm form(file);
+  form.show();
+  ASSERT_NE(GProjekt, nullptr);
+  struct TSeen {
+    bool Locked = true;
+    bool Hourglass = true;
+    bool SaveEnabled = false;
+  };
+  std::vector<TSeen> seen;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    shown.push_back(text);
+    seen.push_back({form.Locked(), QApplication::overrideCursor() != nullptr, form.Item("Speichern1")->GetEnabled()});
+    return static_cast<int>(IDOK);
+  });
+  EXPECT_FALSE(form.CompileOnly());
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Das Projekt konnte nicht erstellt werden.")))
+      << shown[0].toStdString();
+  EXPECT_FALSE(seen[0].Locked) << "the window was still locked while the error was shown";
+  EXPECT_FALSE(seen[0].Hourglass) << "the hourglass was still shown with the error";
+  EXPECT_TRUE(seen[0].SaveEnabled);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
   GProjekt->Modified = false;
   EXPECT_TRUE(form.close());
 }

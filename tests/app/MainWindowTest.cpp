@@ -901,6 +901,21 @@ TEST_F(MainWindowTest, BatteryWarningOffersToSave) {
   EXPECT_TRUE(form.close());
 }
 
+// Without a project the low battery is told all the same, as a warning without the save question.
+TEST_F(MainWindowTest, BatteryWarningWithoutAProjectAsksNothing) {
+  TMainForm form;
+  form.show();
+  ASSERT_EQ(GProjekt, nullptr);
+  form.PowerSaveBatteryLow();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Der Bateriestand ist niedrig!"));
+  ASSERT_EQ(shownTypes.size(), 1u);
+  EXPECT_EQ(shownTypes[0] & 0xFu, static_cast<unsigned>(MB_OK)) << "the warning asks a question";
+  EXPECT_EQ(shownTypes[0] & 0xF0u, static_cast<unsigned>(MB_ICONWARNING));
+  EXPECT_EQ(GProjekt, nullptr);
+  EXPECT_TRUE(form.close());
+}
+
 }  // namespace
 }  // namespace zyn::test
 

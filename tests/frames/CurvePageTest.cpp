@@ -6,6 +6,7 @@
 #include "model/Kennlinien.h"
 #include "model/Modul.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/support/Files.h"
@@ -225,6 +226,94 @@ TEST_F(CurvePageTest, FailedSaveIsReportedAndStaysModified) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_TRUE(shown[0].contains(QStringLiteral("Kennlinien.xml")));
   EXPECT_TRUE(page->BtnOK->isEnabled());
+}
+
+// Curves changed and not taken are asked about when the page is left, as on every editing page:
+// "Abbrechen" keeps the page, "Nein" drops the changes (the list as it was last saved), "Ja" writes
+// them into "Kennlinien.xml".
+TEST_F(CurvePageTest, LeavingWithChangesNotTakenAsks) {
+  const std::string before = ReadWholeFile(file);
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  ASSERT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+  EXPECT_TRUE(shown.empty()) << "an unchanged page asks";
+  form->FM->SetCurrentFrame(QStringLiteral("FrEditKennlinie"));
+  page->BtnAdd->click();
+  ASSERT_EQ(GKennlinien->Count(), standard + 1);
+  shown.clear();
+  answers = {IDCANCEL};
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrEditKennlinie"));
+  ASSERT_EQ(shown.size(), 1u) << "leaving the changed page asked nothing";
+  EXPECT_EQ(shown[0], QString::fromUtf8("Die Kennlinien wurden geändert.\nSollen die Änderungen übernommen werden?"));
+  EXPECT_EQ(shownTypes.back() & 0xFu, static_cast<unsigned>(MB_YESNOCANCEL));
+  EXPECT_TRUE(page->BtnOK->isEnabled());
+  EXPECT_EQ(page->KTV->topLevelItemCount(), standard + 1);
+
+  answers = {IDNO};
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+  EXPECT_EQ(GKennlinien->Count(), standard) << "the dropped curve stays in the programme";
+  EXPECT_EQ(ReadWholeFile(file), before);
+  form->FM->SetCurrentFrame(QStringLiteral("FrEditKennlinie"));
+  EXPECT_EQ(page->KTV->topLevelItemCount(), standard);
+  EXPECT_FALSE(page->BtnOK->isEnabled());
+
+  page->BtnAdd->click();
+  answers = {IDYES};
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+  TZYNKennlinienListe reread;
+  ASSERT_TRUE(reread.LoadFromFile(file));
+  EXPECT_EQ(reread.Count(), standard + 1);
+  EXPECT_EQ(reread.Items(standard)->DisplayName, "Neue Kennlinie");
+}
+
+// A deletion dropped with "Nein" brings the curve back at its place, and the dimmers that the
+// deletion moved up refer to their own curves again.
+TEST_F(CurvePageTest, ADroppedDeletionBringsTheCurveAndTheReferencesBack) {
+  page->BtnAdd->click();
+  page->BtnAdd->click();
+  ASSERT_TRUE(page->SaveCurves());
+  const std::string first = GKennlinien->Items(standard)->InternalName;
+  const std::string second = GKennlinien->Items(standard + 1)->InternalName;
+  TModul& dimmer = *GProjekt->Steuermodule.GetSteuermodul(0)->Module.GetModul(1);
+  dimmer.Dimmerzusatz = true;
+  dimmer.DimmerDaten.LeftKennlinie = 1;
+  dimmer.DimmerDaten.RightKennlinie = standard + 1;
+  GProjekt->Modified = false;
+  page->KTV->setCurrentItem(page->KTV->topLevelItem(standard));
+  ASSERT_TRUE(page->DeleteCurve());
+  ASSERT_EQ(dimmer.DimmerDaten.RightKennlinie, standard);
+  EXPECT_TRUE(GProjekt->Modified);
+  answers = {IDNO};
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  ASSERT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+  ASSERT_EQ(GKennlinien->Count(), standard + 2);
+  EXPECT_EQ(GKennlinien->Items(standard)->InternalName, first);
+  EXPECT_EQ(GKennlinien->Items(standard + 1)->InternalName, second);
+  EXPECT_EQ(dimmer.DimmerDaten.RightKennlinie, standard + 1);
+  EXPECT_EQ(dimmer.DimmerDaten.LeftKennlinie, 1);
+  EXPECT_FALSE(GProjekt->Modified) << "the project counts as changed by a deletion that was dropped";
+}
+
+// Ending the programme with curves not taken asks too, also without a project.
+TEST_F(CurvePageTest, EndingTheProgrammeWithChangesNotTakenAsks) {
+  GProjekt->Modified = false;
+  form->CloseProject();
+  ASSERT_EQ(GProjekt, nullptr);
+  form->FM->SetCurrentFrame(QStringLiteral("FrEditKennlinie"));
+  ASSERT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrEditKennlinie"));
+  page->BtnAdd->click();
+  shown.clear();
+  answers = {IDCANCEL};
+  EXPECT_FALSE(form->close()) << "the programme ended with the curve not taken";
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].startsWith(QString::fromUtf8("Die Kennlinien wurden geändert.")));
+  answers = {IDYES};
+  EXPECT_TRUE(form->close());
+  TZYNKennlinienListe reread;
+  ASSERT_TRUE(reread.LoadFromFile(file));
+  EXPECT_EQ(reread.Count(), standard + 1);
 }
 
 // The chart is filled with its colour inside the lowered bevel, which stays visible.

@@ -4,18 +4,21 @@
 // file. What an object deleted before on the same page takes along is not counted again.
 
 #include "PageFixture.h"
+#include "compiler/toollib/FuncNode.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "frames/FrModulBearb.h"
 #include "frames/ObjectPage.h"
+#include "model/Gruppe.h"
 #include "model/LinkMaintenance.h"
 #include "model/Modul.h"
+#include "model/UniqueNames.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
-#include "model/Gruppe.h"
+#include "tests/compiler/CompilerFixture.h"
 #include "visu/VisuPage.h"
 #include "visu/VisuProject.h"
-#include "tests/compiler/CompilerFixture.h"
 
 #include <QToolButton>
 #include <QTreeWidget>
@@ -259,6 +262,58 @@ TEST_F(DeleteQuestionTest, AModulesQuestionNamesTheVisualisationControlsAndTheGr
   EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(0)->Gruppen.GetGruppe(0)->Members().Count(), 0);
 }
 
+// A template tool bound to the input module's first input and, in its object list, to the module
+// itself and to an output: the module's question names the tool slots that lose an object, and
+// says which is left unbound; "Ja" and OK take the objects out of the slots.
+TEST_F(DeleteQuestionTest, AModulesQuestionNamesTheToolSlotsItEmpties) {
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  TModul& in = *s0.Module.FindModul("INP", 1);
+  TModul& out = *s0.Module.FindModul("OUT", 5);
+  auto tool = std::make_unique<TZYNFunction>();
+  tool->InternalName = GUniqueNames->NewName();
+  tool->Info.FunctionName = "Taster schaltet Licht";
+  const auto variable = [&](const char* name, int16_t type, int16_t nodeType, const char* slot) {
+    TVariable* v = tool->Variables.Add(std::make_unique<TVariable>());
+    v->VarName = name;
+    v->SetVarType(type);
+    auto node = std::make_unique<TFuncNode>();
+    node->NodeText = slot;
+    node->NodeType = nodeType;
+    node->NodeVar = v;
+    tool->Nodes.Add(std::move(node));
+    return v;
+  };
+  TVariable* taster = variable("TASTER", vtEingang, ntEingang, "Taster");
+  TVariable* licht = variable("LICHT", vtAusgang, ntAusgang, "Licht");
+  TVariable* objekte = variable("OBJEKTE", vtObject, ntObject, "Objekte");
+  taster->Add(in.Eingaenge().GetItem(0)->InternalName(), in.Eingaenge().GetItem(0));
+  licht->Add(out.Ausgaenge().GetItem(0)->InternalName(), out.Ausgaenge().GetItem(0));
+  objekte->AddObject(in.InternalName(), &in);
+  objekte->AddObject(out.Ausgaenge().GetItem(1)->InternalName(), out.Ausgaenge().GetItem(1));
+  s0.Tools.Add(tool->InternalName, std::move(tool));
+
+  auto* page = ShowPage<TFrModulBearb>("FrModulBearb");
+  ASSERT_NE(page, nullptr);
+  page->MTV->setCurrentItem(NodeStarting(page->MTV, QStringLiteral("INP.01")));
+  // "Nein" keeps the module and the tool's objects.
+  const QString question = DeleteWith(page, IDNO);
+  EXPECT_TRUE(
+      question.startsWith(QString::fromUtf8("2 Tool- Anschlüsse verlieren 2 Objekte\n"
+                                            "    Taster schaltet Licht - Taster (danach nicht belegt)\n"
+                                            "    Taster schaltet Licht - Objekte\n"
+                                            "Das Modul verwaltet 2 programmierte Verbindungen\n")))
+      << question.toStdString();
+  EXPECT_FALSE(question.contains(QStringLiteral("- Licht"))) << question.toStdString();
+  EXPECT_EQ(taster->Count(), 1);
+  EXPECT_EQ(page->WorkList().Count(), 2);
+  EXPECT_EQ(DeleteWith(page, IDYES), question);
+  page->BtnOK->click();
+  EXPECT_EQ(taster->Count(), 0);
+  EXPECT_EQ(licht->Count(), 1);
+  ASSERT_EQ(objekte->Count(), 1);
+  EXPECT_EQ(ObjectAs<TAusgang>(objekte->Objects()[0].Object), out.Ausgaenge().GetItem(1));
+}
+
 // The input module owns two links, one aimed at the output module. Whichever of the two is deleted
 // first on the page, the second question no longer counts the link that went with the first.
 TEST_F(DeleteQuestionTest, TheSecondModuleDeletedOnThePageCountsOnTheWorkingCopy) {
@@ -276,18 +331,25 @@ TEST_F(DeleteQuestionTest, TheSecondModuleDeletedOnThePageCountsOnTheWorkingCopy
   EXPECT_EQ(DeleteWith(page, IDYES), QString::fromUtf8("Mit dem Modul gehen: 1 Verbindung") + Named(toOut) +
                                          QString::fromUtf8("\nSoll das Modul \"Relais Keller\" wirklich gelöscht werden"));
   select("INP.01");
-  EXPECT_EQ(DeleteWith(page, IDNO),
-            QString::fromUtf8("Das Modul verwaltet 1 programmierte Verbindungen\nSoll das Modul \"Taster Flur\" "
-                              "wirklich gelöscht werden"));
+  TVerbindung& toFlag = *GProjekt->Steuermodule.GetSteuermodul(0)
+                             ->Module.FindModul("INP", 1)
+                             ->Eingaenge()
+                             .GetItem(0)
+                             ->Verbindungen()
+                             .GetVerbindung(0);
+  // The module's own links are named below their count, as the links aimed at a module are.
+  EXPECT_EQ(DeleteWith(page, IDNO), QString::fromUtf8("Das Modul verwaltet 1 programmierte Verbindungen") +
+                                        Named(toFlag) +
+                                        QString::fromUtf8("\nSoll das Modul \"Taster Flur\" wirklich gelöscht werden"));
   // The other order: the input module first, then the output module, which nothing uses any more.
-  answers = {IDNO};  // "Nein" to the apply question drops the deleted output module
+  answers = {IDYES};  // "Ja" to the discard question drops the deleted output module
   page->CancelClick();
   answers.clear();
   ASSERT_EQ(page->WorkList().Count(), 2);
   select("INP.01");
   EXPECT_EQ(DeleteWith(page, IDYES),
-            QString::fromUtf8("Das Modul verwaltet 2 programmierte Verbindungen\nSoll das Modul \"Taster Flur\" "
-                              "wirklich gelöscht werden"));
+            QString::fromUtf8("Das Modul verwaltet 2 programmierte Verbindungen") + Named(toFlag) + Named(toOut) +
+                QString::fromUtf8("\nSoll das Modul \"Taster Flur\" wirklich gelöscht werden"));
   select("OUT.05");
   EXPECT_EQ(DeleteWith(page, IDYES), QString());  // nothing goes: no question with the option off
   EXPECT_EQ(page->WorkList().Count(), 0);

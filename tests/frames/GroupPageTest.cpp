@@ -194,6 +194,30 @@ TEST_F(PageTest, TheGroupPageStoresNoListWidth) {
   EXPECT_EQ(page->Panel1->width(), kept);  // the width it had while the programme runs
 }
 
+// Leaving the group page keeps its working copy (groups and tree) until the next load, which
+// entering the page again makes.
+TEST_F(PageTest, LeavingTheGroupPageKeepsTheWorkingCopyUntilTheNextLoad) {
+  auto* page = ShowPage<TFrGruppen>("FrGruppen");
+  ASSERT_NE(page, nullptr);
+  TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
+  const int groups = s0.Gruppen.Count();
+  ASSERT_GT(groups, 0);
+  page->BtnAdd->click();
+  ASSERT_EQ(page->WorkList().Count(), groups + 1);
+  answers = {IDYES};
+  form->FM->SetCurrentFrame(QStringLiteral("FrMerker"));
+  ASSERT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrMerker"));
+  EXPECT_EQ(s0.Gruppen.Count(), groups + 1);
+  EXPECT_EQ(page->WorkList().Count(), groups + 1) << "the working copy was emptied when the page was left";
+  EXPECT_EQ(page->MTV->topLevelItemCount(), groups + 1);
+  EXPECT_FALSE(page->Modified());
+  // The next load replaces it: a group deleted in the project meanwhile is gone from the page.
+  s0.Gruppen.Remove(s0.Gruppen.GetGruppe(groups));
+  form->FM->SetCurrentFrame(QStringLiteral("FrGruppen"));
+  EXPECT_EQ(page->WorkList().Count(), groups);
+  EXPECT_EQ(page->MTV->topLevelItemCount(), groups);
+}
+
 // The channel sub-page edits a copy of the group's members; "Übernehmen" gives the group that
 // list as it is: a member removed there is gone, none is listed twice.
 TEST_F(PageTest, TakenMembersReplaceTheGroupsMembers) {

@@ -513,39 +513,47 @@ TEST_F(ModulePageTest, OKStaysOnTheTabShown) {
   EXPECT_EQ(page->MTV->topLevelItemCount(), 1);  // the second control module's class node
 }
 
-// Discarding the changes starts the page afresh, on the first control module's tab.
-TEST_F(ModulePageTest, CancelStartsAgainOnTheFirstTab) {
+// "Änderungen verwerfen" asks whether to discard, with "Nein" as the default answer: "Nein" keeps
+// the edits, "Ja" drops them. The page stays on its tab, loaded anew from its control module, with
+// the tabs named as the control modules are now.
+TEST_F(ModulePageTest, DiscardAsksToDiscardAndTheTabStays) {
   ASSERT_GE(page->TC->count(), 2);
   page->TC->setCurrentIndex(1);
   ASSERT_EQ(page->TC->currentIndex(), 1);
+  const int modules = GProjekt->Steuermodule.GetSteuermodul(1)->Module.Count();
   page->BtnAdd->click();
   ASSERT_TRUE(page->Modified());
-  answers = {IDNO};
-  page->BtnCancel->click();
-  EXPECT_EQ(page->TC->currentIndex(), 0);
-  EXPECT_FALSE(page->Modified());
-  EXPECT_EQ(page->MTV->topLevelItemCount(), 2);  // the first control module's modules
-  // Insert mode goes off; Yes applies the module and starts afresh on the first tab as well.
+  ASSERT_EQ(page->WorkList().Count(), modules + 1);
   page->BtnInsert->click();
   ASSERT_TRUE(page->BtnInsert->isChecked());
-  page->TC->setCurrentIndex(1);
-  page->BtnAdd->click();
+  shown.clear();
+  shownTypes.clear();
+  answers = {IDNO};
+  page->BtnCancel->click();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QString::fromUtf8("Die Moduldaten wurden geändert.\nSollen die Änderungen verworfen werden?"));
+  EXPECT_EQ(shownTypes[0] & 0xFu, static_cast<unsigned>(MB_YESNO));
+  EXPECT_NE(shownTypes[0] & MB_DEFBUTTON2, 0u) << "\"Ja\" is the default answer of the discard question";
+  // "Nein": nothing is discarded.
+  EXPECT_TRUE(page->Modified());
+  EXPECT_EQ(page->WorkList().Count(), modules + 1);
+  EXPECT_EQ(page->TC->currentIndex(), 1);
+  EXPECT_TRUE(page->BtnInsert->isChecked());
+  // "Ja": the added module goes, the tab stays; insert mode goes off.
+  GProjekt->Steuermodule.GetSteuermodul(1)->SetDisplayName("Obergeschoss");
   answers = {IDYES};
   page->BtnCancel->click();
-  EXPECT_FALSE(page->BtnInsert->isChecked());
-  EXPECT_EQ(page->TC->currentIndex(), 0);
-  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(1)->Module.Count(), 1);
-  EXPECT_EQ(page->MTV->currentItem(), page->MTV->topLevelItem(0)->child(0));
-  // On the first tab too: the tabs are made anew and show the control modules' names.
-  page->BtnInsert->click();
-  ASSERT_TRUE(page->BtnInsert->isChecked());
-  GProjekt->Steuermodule.GetSteuermodul(1)->SetDisplayName("Obergeschoss");
-  page->BtnAdd->click();
-  answers = {IDNO};
-  page->BtnCancel->click();
-  EXPECT_FALSE(page->BtnInsert->isChecked());
+  EXPECT_FALSE(page->Modified());
+  EXPECT_EQ(page->TC->currentIndex(), 1) << "the discard jumped to another tab";
   EXPECT_EQ(page->TC->tabText(1), QStringLiteral("Obergeschoss"));
-  EXPECT_TRUE(page->BtnInsert->isEnabled());  // modules are listed
+  EXPECT_EQ(page->WorkList().Count(), modules);
+  EXPECT_EQ(GProjekt->Steuermodule.GetSteuermodul(1)->Module.Count(), modules);
+  EXPECT_FALSE(page->BtnInsert->isChecked());
+  // Without pending changes the button asks nothing.
+  shown.clear();
+  page->BtnCancel->click();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(page->TC->currentIndex(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "frames/ListPage.h"
 #include "model/Anzeigetext.h"
 #include "model/base/ZYNOptionen.h"
+#include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
 #include "widgets/bars/BarItem.h"
@@ -126,10 +127,10 @@ TEST_F(ObjectPatternTest, ModifiedFollowsEditApplyUndoAndCancel) {
   EXPECT_FALSE(page->Modified());
   EXPECT_TRUE(GProjekt->Modified);
   EXPECT_EQ(Stm0().Texte.FindByAddress(0)->DisplayName(), "Hallo");
-  // Edit and discard with No in the question.
+  // Edit and discard: "Ja" in the discard question.
   page->MRemarks->setPlainText(QStringLiteral("Notiz"));
   EXPECT_TRUE(page->Modified());
-  answers = {7};
+  answers = {IDYES};
   page->BtnCancel->click();
   EXPECT_FALSE(page->Modified());
   EXPECT_EQ(Stm0().Texte.FindByAddress(0)->Bemerkungen, "");
@@ -148,8 +149,8 @@ TEST_F(ObjectPatternTest, CancelInTheApplyQuestionKeepsTabPageAndEdits) {
   EXPECT_TRUE(page->Modified());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], QString::fromUtf8("Die Anzeigetexte wurden geändert.\nSollen die Änderungen übernommen werden?"));
-  // The discard button asks too; Cancel keeps the edits.
-  answers = {2};
+  // The discard button asks too; "Nein" keeps the edits.
+  answers = {IDNO};
   page->BtnCancel->click();
   EXPECT_EQ(page->EName->text(), QStringLiteral("Hallo"));
   EXPECT_TRUE(page->Modified());

@@ -130,8 +130,9 @@ void PageTest::SetUp() {
   SetBoolOption(boConfigAssist, true);
   GOptionFile->Optionen().Optionen->First().TrashNotice = true;  // told at an earlier save
   SetBoolOption(boConfirmDelete, false);
-  SetMessageDlgHook([this](const QString& text, const QString&, unsigned) {
+  SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
     shown.push_back(text);
+    shownTypes.push_back(type);
     if (answers.empty()) return static_cast<int>(IDOK);
     const int a = answers.front();
     answers.erase(answers.begin());

@@ -51,6 +51,7 @@ class PageTest : public ::testing::Test {
 
   std::unique_ptr<TMainForm> form;
   std::vector<QString> shown;
+  std::vector<unsigned> shownTypes;  // the buttons, picture and default button of each box shown
   std::vector<int> answers;
 };
 

@@ -431,7 +431,7 @@ TEST_F(StmImportTest, TakesNoAddressAControlModuleDeletedOnThePageStillHolds) {
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("STM.02-Steuermodul 0"));
   EXPECT_EQ(ControlModuleAddresses(*GProjekt), (std::vector<int>{0, 1, 2}));
   // The page's deletion discarded: control module 0 stays, the imported one beside it.
-  answers = {IDNO};
+  answers = {IDYES};
   page->BtnCancel->click();
   auto saved = SaveAndReload();
   EXPECT_EQ(ControlModuleAddresses(*saved), (std::vector<int>{0, 1, 2}));

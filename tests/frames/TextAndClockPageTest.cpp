@@ -55,8 +55,8 @@ TEST_F(PageTest, TextPageListsTwoDigitsAfterLoadingAndThreeAfterAnEdit) {
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("TXT.001-Text 001"));
   page->CAdresse->setCurrentIndex(page->CAdresse->findText(QStringLiteral("TXT.012")));
   EXPECT_EQ(page->MTV->currentItem()->text(0), QStringLiteral("TXT.012-Text 001"));
-  // Cancel, answering No to keeping the edits, loads the page anew: two digits again.
-  answers = {IDNO};
+  // Discarding the edits ("Ja") loads the page anew: two digits again.
+  answers = {IDYES};
   page->BtnCancel->click();
   ASSERT_EQ(page->MTV->topLevelItemCount(), 2);
   EXPECT_EQ(page->MTV->topLevelItem(1)->text(0), QStringLiteral("TXT.05-Alarm"));

@@ -6,6 +6,7 @@
 #include "model/base/Filer.h"
 #include "model/base/Streams.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,42 @@ TEST(BasisDaten, CommandListsFilerFormAndIdentifier) {
   WriteFileAtomic(dir.File("lower.bin"), lower.data(), lower.size());
   EXPECT_THROW(read.LoadFromFile(dir.File("lower.bin"), false), EReadError);
   EXPECT_EQ(read.Count(), 3);
+}
+
+// A file whose identifier is not "ZYNEAFUNCS" is told in the language of the table: once through
+// the reader's message callback (an error box with the single button Cancel), or raised as the
+// error when the caller gave none. Nothing of the file is read.
+TEST(BasisDaten, AWrongCommandListIdentifierIsToldTranslated) {
+  test::TempFolder dir("basis");
+  TMemoryStream bad;
+  {
+    TWriter w(bad);
+    w.WriteIdent("ZYNMODULKLASSEN");
+    w.WriteListBegin();
+    w.WriteInteger(1);
+    w.WriteString("Fremde Liste");
+    w.WriteString("");
+    w.WriteListBegin();
+    w.WriteListEnd();
+    w.WriteListEnd();
+  }
+  bad.SaveToFile(dir.File("fremd.bin"));
+  const test::TLanguageTable table(dir.File("LANGUAGE.TXML"), {{Ansi("Die Datei enthält keine Funktionslisten"),
+                                                                "The file holds no command lists"}});
+  TEAFunktionsContainer read;
+  read.Add()->ListName = "schon da";
+  std::vector<std::string> told;
+  read.LoadFromFile(dir.File("fremd.bin"), false, [&](const std::string& text) { told.push_back(text); });
+  EXPECT_EQ(told, std::vector<std::string>{"The file holds no command lists"});
+  ASSERT_EQ(read.Count(), 1);
+  EXPECT_EQ(read.GetList(0)->ListName, "schon da");
+  try {
+    read.LoadFromFile(dir.File("fremd.bin"), false);
+    FAIL() << "wrong identifier accepted";
+  } catch (const EReadError& e) {
+    EXPECT_EQ(std::string(e.what()), "The file holds no command lists");
+  }
+  EXPECT_EQ(read.Count(), 1);
 }
 
 TEST(BasisDaten, CommandListsXmlForm) {
