@@ -149,6 +149,7 @@ TEST_F(FileKeeping, AUserLibraryCutHalfWayShowsItsReadableToolsInTheEditor) {
   QString startMessage;
   OnDialog(QStringLiteral("ist besch"), [&](QWidget* box) {
     startMessage = DialogText(box);
+    Screenshot("FileKeeping-library-start-message");
     ClickButton(box, QStringLiteral("OK"));
   });
   StartProgram();
@@ -192,7 +193,7 @@ TEST_F(FileKeeping, AUserLibraryCutHalfWayShowsItsReadableToolsInTheEditor) {
 // is, and saved under a new name: every module and flag is there.
 TEST_F(FileKeeping, ACompressedProjectMissingItsLastByteOpensWithWhatItHolds) {
   StartProgram();
-  const std::string plain = NewProject(QStringLiteral("P-30"), QStringLiteral("Haus Lang"));
+  NewProject(QStringLiteral("P-30"), QStringLiteral("Haus Lang"));
   ASSERT_FALSE(HasFatalFailure());
   SideBarClick("FrModulBearb");
   ASSERT_TRUE(WaitForPage("FrModulBearb"));
@@ -200,18 +201,8 @@ TEST_F(FileKeeping, ACompressedProjectMissingItsLastByteOpensWithWhatItHolds) {
   ASSERT_NO_FATAL_FAILURE(AddNamedObject("FrMerker", {"Bearbeiten1", "Merker1"}, QStringLiteral("Nachtbetrieb")));
   ASSERT_NO_FATAL_FAILURE(ApplyPage("FrMerker"));
 
-  // "Speichern unter" with the compressed type.
-  MenuCommand({"Datei1", "Speichernunter1"});
-  ASSERT_TRUE(WaitForPage("FrSaveAs"));
-  auto* saveAs = dynamic_cast<TFrSaveAs*>(Main().FM->GetFrame(QStringLiteral("FrSaveAs")));
-  ASSERT_TRUE(saveAs);
-  ASSERT_NO_FATAL_FAILURE(ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei")));
-  TypeOver(saveAs->FN, QStringLiteral("P-30"));
-  Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
-  Click(saveAs->Button1);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  const std::string packed = fs::path(plain).replace_extension(".zcf").string();
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(packed) && CurrentPage() != "FrSaveAs"; }, 30000));
+  const std::string packed = SaveAsCompressed(QStringLiteral("P-30"));
+  ASSERT_FALSE(HasFailure());
   MenuCommand({"Datei1", "Schlieen1"});
   ASSERT_TRUE(WaitFor([&] { return !ItemEnabled("Speichern1"); })) << "the project stayed open";
 
@@ -232,30 +223,15 @@ TEST_F(FileKeeping, ACompressedProjectMissingItsLastByteOpensWithWhatItHolds) {
   auto* open = dynamic_cast<TFrOpen*>(Main().FM->GetFrame(QStringLiteral("FrOpen")));
   ASSERT_TRUE(open);
   ASSERT_NO_FATAL_FAILURE(ChooseStarting(open->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei")));
-  QListWidgetItem* item = nullptr;
-  ASSERT_TRUE(WaitFor([&] {
-    const auto found = open->Chooser->FLB->findItems(QStringLiteral("P-30.zcf"), Qt::MatchExactly);
-    return !found.isEmpty() && (item = found.first()) != nullptr;
-  })) << "P-30.zcf is not offered";
-  Click(open->Chooser->FLB->viewport()->mapToGlobal(open->Chooser->FLB->visualItemRect(item).center()));
-  ASSERT_TRUE(WaitFor([&] { return open->BtnWeiter->isEnabled(); }));
-  Click(open->BtnWeiter);
+  OpenOnOpenPage("P-30.zcf");
+  ASSERT_FALSE(HasFailure());
   ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return ItemEnabled("Speichern1") && CurrentPage() != "FrOpen"; }, 30000))
-      << "the project did not open";
   EXPECT_TRUE(offer.contains(QString::fromStdString(packed))) << offer.toStdString();
   EXPECT_TRUE(offer.contains(QString::fromUtf8("unvollständig"))) << offer.toStdString();
 
   // Saved under a new name, compressed.
-  MenuCommand({"Datei1", "Speichernunter1"});
-  ASSERT_TRUE(WaitForPage("FrSaveAs"));
-  ASSERT_NO_FATAL_FAILURE(ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei")));
-  TypeOver(saveAs->FN, QStringLiteral("P-30 gerettet"));
-  AlwaysAnswer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
-  Click(saveAs->Button1);
-  const std::string rescued = (fs::path(packed).parent_path() / "P-30 gerettet.zcf").string();
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(rescued) && CurrentPage() != "FrSaveAs"; }, 30000));
-  ASSERT_TRUE(WaitForDialogsHandled());
+  const std::string rescued = SaveAsCompressed(QStringLiteral("P-30 gerettet"));
+  ASSERT_FALSE(HasFailure());
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
   EXPECT_EQ(ReadWholeFile(packed), damaged) << "the damaged file was changed";

@@ -74,17 +74,9 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashInBothForms) {
   // Saved as a compressed project, changed and saved over its file: the compressed file's previous
   // version goes to the trash as well.
   fs::remove_all(DesktopTrashFolder());
-  MenuCommand({"Datei1", "Speichernunter1"});
-  ASSERT_TRUE(WaitForPage("FrSaveAs"));
-  auto* saveAs = dynamic_cast<TFrSaveAs*>(Main().FM->GetFrame(QStringLiteral("FrSaveAs")));
-  ASSERT_TRUE(saveAs);
-  ASSERT_NO_FATAL_FAILURE(ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei")));
-  TypeOver(saveAs->FN, QStringLiteral("P-17"));
-  Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
-  Click(saveAs->Button1);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  const std::string compressed = fs::path(project).replace_extension(".zcf").string();
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(compressed) && CurrentPage() != "FrSaveAs"; }, 30000));
+  const std::string compressed = SaveAsCompressed(QStringLiteral("P-17"));
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(compressed, fs::path(project).replace_extension(".zcf").string());
   const std::string packed = ReadWholeFile(compressed);
 
   EXPECT_TRUE(TrashedContents().empty()) << "a new file has no previous version";

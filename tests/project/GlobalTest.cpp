@@ -546,6 +546,10 @@ TEST(Global, AUserLibraryCutInAToolLoadsTheToolsBeforeIt) {
   }
   std::vector<std::string> messages;
   StartWithDefaults(folder.Dir, folder.Defaults, messages);
+  // The globals go also when a check below fails: the next test starts them anew.
+  struct TFreeGlobals {
+    ~TFreeGlobals() { FreeGlobals(); }
+  } freeGlobals;
   ASSERT_NE(GUserTools, nullptr);
   ASSERT_EQ(GUserTools->Count(), 2);
   EXPECT_EQ(GUserTools->GetFunction(0)->Info.FunctionName, "Licht Flur");
@@ -556,7 +560,6 @@ TEST(Global, AUserLibraryCutInAToolLoadsTheToolsBeforeIt) {
   ASSERT_NE(told, messages.end());
   EXPECT_NE(told->find(Ansi("Defektes Tool entdeckt: \"Licht Diele\" (3 von 4)")), std::string::npos) << *told;
   EXPECT_NE(told->find("\"Licht Flur\", \"Licht Bad\"."), std::string::npos) << *told;
-  FreeGlobals();
 }
 
 // A tool with one sub-tool variable whose entries embed the given tools (name, raw tool).
