@@ -293,10 +293,15 @@ namespace {
 class TSameAsFile : public TStream {
  public:
   TSameAsFile(TStream& out, const std::string& file) : fOut(out) {
+    // Only a regular file is read (a named pipe would wait for a writer); anything else, and a
+    // file that cannot be read, is taken as another version.
+    struct stat st {};
+    fSame = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!fSame) return;
     try {
       fFile = std::make_unique<TFileReadStream>(file);
     } catch (const EReadError&) {
-      fSame = false;  // a file that cannot be read is taken as another version
+      fSame = false;
     }
   }
   size_t Read(void*, size_t) override { return 0; }
