@@ -278,7 +278,7 @@ void TZYNProjekt::LoadZippedProjectFile(const std::string& name) {
     // check value, the last bytes of the file): offered like a file damaged after the project's
     // own data, never refused whole.
     if (!read) throw;
-    throw EProjectPartlyRead(Ansi("Ende der komprimierten Daten (Prüfsumme): ") + e.what());
+    throw EProjectPartlyRead(Ansi("Ende der komprimierten Daten, nach allen Teilen des Projekts: ") + e.what());
   }
   NoteFileOnDisk(name);
   FileName = name;
