@@ -68,23 +68,26 @@ std::string InSystemFolder(const std::string& text, const std::string& folder) {
 }
 
 // Loads a tool library of the system data folder (its name matched without regard to case).
-// False when the file is missing; a damaged file is reported with its read error and leaves the
-// library empty.
+// False when the file is missing. A damaged file is reported with the tool that does not read;
+// the tools before it are loaded (the pages and the tool editor show them), the rest is missing.
 bool LoadToolLibrary(const TGlobalSetup& setup, TZYNFunktionsListe& list, const std::string& folder,
                      const std::string& name) {
   const std::string file = FindFileNoCase(folder, name);
-  if (file.empty()) return false;
-  try {
-    if (!list.LoadFromFile(file)) return false;
-    // Each tool is one object of the library: a parent tool shows, uses and saves the library's
-    // own sub-tool, not the copy that was current when the parent was saved.
-    list.BindSubFunctions();
-    return true;
-  } catch (const std::exception& e) {
-    list.Clear();
-    Report(setup, InSystemFolder(Ansi("Die Funktionsbibliothek \"") + name + Ansi("\" ist beschädigt: ") + e.what(), folder));
-    return true;  // present, but not usable: the damage was reported instead of "not found"
+  if (file.empty() || !FileExists(file)) return false;
+  const std::string damage = list.LoadReadableTools(file);
+  // Each tool is one object of the library: a parent tool shows, uses and saves the library's
+  // own sub-tool, not the copy that was current when the parent was saved.
+  list.BindSubFunctions();
+  if (!damage.empty()) {
+    std::string text = Ansi("Die Funktionsbibliothek \"") + name + Ansi("\" ist beschädigt: ") + damage;
+    if (list.Count() > 0) {
+      text += "\n" + T("Geladen wurden die Tools davor:");
+      for (int i = 0; i < list.Count(); ++i) text += (i ? ", \"" : " \"") + list.Key(i) + "\"";
+      text += ".";
+    }
+    Report(setup, InSystemFolder(text, folder));
   }
+  return true;  // present: a damage was reported instead of "not found"
 }
 
 // The names of the values that took their default, grouped by their group ("Path: SystemPath,

@@ -14,6 +14,8 @@
 #include "project/SystemHelpers.h"
 #include "visu/VisuProject.h"
 
+#include <algorithm>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
@@ -264,15 +266,87 @@ void TZYNProjekt::LoadZippedProjectFile(const std::string& name) {
   CheckProjectFileSize(name);
   RemoveLeftSaveCopies(name);
   // Unpacked while it is read: neither the file nor the whole stream is held in memory.
-  ZInflateFile(name, [this](TStream& inflated) {
-    TReader reader(inflated, kZipBuffer);
-    LoadFromReader(reader);
-  });
+  bool read = false;
+  try {
+    ZInflateFile(name, [this, &read](TStream& inflated) {
+      TReader reader(inflated, kZipBuffer);
+      LoadFromReader(reader);
+      read = true;
+    });
+  } catch (const EReadError& e) {
+    // The whole project was read, but the compressed data end damaged or cut short after it (its
+    // check value, the last bytes of the file): offered like a file damaged after the project's
+    // own data, never refused whole.
+    if (!read) throw;
+    throw EProjectPartlyRead(Ansi("Ende der komprimierten Daten, nach allen Teilen des Projekts: ") + e.what());
+  }
   NoteFileOnDisk(name);
   FileName = name;
   Zipped = true;
   Modified = false;
 }
+
+namespace {
+
+// Passes the bytes of a save on and compares them, as they go, with the file they replace; the
+// file is read only as far as the bytes agree.
+class TSameAsFile : public TStream {
+ public:
+  TSameAsFile(TStream& out, const std::string& file) : fOut(out) {
+    // Only a regular file is read (a named pipe would wait for a writer); anything else, and a
+    // file that cannot be read, is taken as another version.
+    struct stat st {};
+    fSame = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (!fSame) return;
+    try {
+      fFile = std::make_unique<TFileReadStream>(file);
+    } catch (const EReadError&) {
+      fSame = false;
+    }
+  }
+  size_t Read(void*, size_t) override { return 0; }
+  void Write(const void* buffer, size_t count) override {
+    fOut.Write(buffer, count);
+    if (!fSame) return;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    uint8_t chunk[16384];
+    try {
+      while (count > 0 && fSame) {
+        const size_t n = std::min(count, sizeof chunk);
+        fSame = fFile->Read(chunk, n) == n && std::memcmp(chunk, p, n) == 0;
+        p += n;
+        count -= n;
+      }
+    } catch (const EReadError&) {
+      fSame = false;
+    }
+    if (!fSame) fFile.reset();
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+    // Anything but a question for the position leaves the comparison behind.
+    if (offset != 0 || origin != TSeekOrigin::Current) fSame = false;
+    return fOut.Seek(offset, origin);
+  }
+  int64_t Size() override { return fOut.Size(); }
+  bool CanSeek() override { return fOut.CanSeek(); }
+  // Whether everything written equals the whole file.
+  bool Same() {
+    if (!fSame) return false;
+    uint8_t more = 0;
+    try {
+      return fFile->Read(&more, 1) == 0;
+    } catch (const EReadError&) {
+      return false;
+    }
+  }
+
+ private:
+  TStream& fOut;
+  std::unique_ptr<TFileReadStream> fFile;
+  bool fSame = true;
+};
+
+}  // namespace
 
 void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld) {
   // The temporary file lies beside the target and is flushed before it replaces it, so the
@@ -280,20 +354,36 @@ void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TS
   // builds left beside the project (".~zyn") go first.
   RemoveLeftSaveCopies(name);
   const bool existed = FileExists(name);
+  // The trash keeps older versions: a save that writes the very bytes the file holds already
+  // (saved again without a change) puts nothing there, which would take the place of an older
+  // version and keep a copy of the file itself.
+  const bool keepOld = trashOld && existed;
+  bool unchanged = false;
   bool trashed = false;
-  WriteFileAtomic(name, produce, [&] {
-    if (OnSaveStep) OnSaveStep(1);
-    // The previous file goes to the trash on every such save (unless the trash holds it already);
-    // a trash that cannot take it does not stop the save.
-    if (trashOld && existed) trashed = CopyToRecycleBin(name);
-    if (OnSaveStep) OnSaveStep(2);
-  });
+  WriteFileAtomic(
+      name,
+      [&](TStream& out) {
+        if (!keepOld) {
+          produce(out);
+          return;
+        }
+        TSameAsFile compared(out, name);
+        produce(compared);
+        unchanged = compared.Same();
+      },
+      [&] {
+        if (OnSaveStep) OnSaveStep(1);
+        // The previous file goes to the trash on every such save (unless the trash holds it
+        // already); a trash that cannot take it does not stop the save.
+        if (keepOld && !unchanged) trashed = CopyToRecycleBin(name);
+        if (OnSaveStep) OnSaveStep(2);
+      });
   if (OnSaveStep) OnSaveStep(3);
   NoteFileOnDisk(name);
   if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
   // The failure of the trash is not swallowed in silence: the user was told that every save keeps
   // the previous version there, so a save that could not keep it says so (and has saved).
-  if (trashOld && existed && !trashed && OnOldVersionNotKept) OnOldVersionNotKept(name);
+  if (keepOld && !unchanged && !trashed && OnOldVersionNotKept) OnOldVersionNotKept(name);
 }
 
 bool TZYNProjekt::StatFileOnDisk(const std::string& name, TFileOnDisk& stamp) {

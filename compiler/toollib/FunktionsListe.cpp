@@ -210,17 +210,44 @@ bool TZYNFunktionsListe::LoadFromFile(const std::string& fileName) {
   return true;
 }
 
-void TZYNFunktionsListe::LoadFromStream(TStream& stream) {
+void TZYNFunktionsListe::ReadRawTools(TStream& stream, std::vector<TEntry>& loaded, bool countWithinData) {
   TRawToolReader reader(stream);
-  const int n = reader.ReadCount(kEmptyToolRawSize, Ansi("den Tools der Bibliothek"));
-  std::vector<TEntry> loaded;
+  // Whether the count fits the data is asked only when nothing is taken from a damaged file; else
+  // the tools are read one by one up to the one that does not read.
+  const int n = reader.ReadCount(countWithinData ? kEmptyToolRawSize : 0, Ansi("den Tools der Bibliothek"));
   for (int i = 0; i < n; ++i) {
     auto tool = std::make_unique<TZYNFunction>();
-    tool->LoadFromRaw(reader);
+    try {
+      tool->LoadFromRaw(reader);
+    } catch (const EReadError& e) {
+      // The damaged tool is named by what was read of it, and by its place.
+      const std::string& name = tool->Info.FunctionName;
+      throw EReadError(Ansi("Defektes Tool entdeckt:") + " " + (name.empty() ? "" : "\"" + name + "\" ") + "(" +
+                       std::to_string(i + 1) + Ansi(" von ") + std::to_string(n) + "): " + e.what());
+    }
     std::string key = tool->Info.FunctionName;
     loaded.push_back({std::move(key), std::move(tool)});
   }
+}
+
+void TZYNFunktionsListe::LoadFromStream(TStream& stream) {
+  std::vector<TEntry> loaded;
+  ReadRawTools(stream, loaded, true);
   for (TEntry& e : loaded) fItems.push_back(std::move(e));
+}
+
+std::string TZYNFunktionsListe::LoadReadableTools(const std::string& fileName) {
+  std::vector<TEntry> loaded;
+  std::string damage;
+  try {
+    TMemoryStream stream;
+    stream.LoadFromFile(fileName);
+    ReadRawTools(stream, loaded, false);
+  } catch (const EReadError& e) {
+    damage = e.what();
+  }
+  for (TEntry& e : loaded) fItems.push_back(std::move(e));
+  return damage;
 }
 
 int TZYNFunktionsListe::BindSubFunctions() {

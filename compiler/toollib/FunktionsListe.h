@@ -51,6 +51,10 @@ class TZYNFunktionsListe {
   // exist; a damaged file raises EReadError and leaves the list as it was.
   bool LoadFromFile(const std::string& fileName);
   void LoadFromStream(TStream& stream);
+  // The library file as far as it reads: every tool before a damaged one is added, and the
+  // damage is answered (German, naming the damaged tool; empty when the file read whole). A file
+  // that cannot be read adds nothing and answers why.
+  std::string LoadReadableTools(const std::string& fileName);
   bool SaveToFile(const std::string& fileName) const;
   void SaveToStream(TStream& stream) const;
 
@@ -100,6 +104,9 @@ class TZYNFunktionsListe {
     std::string Key;
     std::unique_ptr<TZYNFunction> Tool;
   };
+  // Reads the raw library form into `loaded`; a tool that does not read ends it with EReadError
+  // naming that tool. With countWithinData a count larger than the data can hold is refused first.
+  static void ReadRawTools(TStream& stream, std::vector<TEntry>& loaded, bool countWithinData);
   std::vector<TEntry> fItems;
 };
 

@@ -159,7 +159,7 @@ TFrmFEdit::TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, c
     // is written over it.
     if (FileExists(fFileName)) {
       TZYNFunktionsListe probe;
-      probe.LoadFromFile(fFileName);
+      if (const std::string damage = probe.LoadReadableTools(fFileName); !damage.empty()) throw EReadError(damage);
     }
   } catch (const std::exception& e) {
     // The damaged library is the user's data: a numbered copy of it is kept before the editor can
@@ -167,6 +167,8 @@ TFrmFEdit::TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, c
     fDamagedFile = fFileName;
     std::string text = Ansi("Die Funktionsbibliothek \"") + FileText(fFileName) +
                        Ansi("\" konnte nicht gelesen werden.") + "\r" + e.what();
+    // The start took the tools before the damaged one: they are the list shown.
+    if (fLibrary->Count() > 0) text += "\r" + Ansi("Gezeigt werden die Tools, die gelesen werden konnten.");
     try {
       text += "\r" + Ansi("Sie wurde aufbewahrt als \"") + FileText(KeepDamagedCopy(fFileName)) + "\".";
       fDamagedCopyKept = true;
@@ -521,8 +523,11 @@ bool TFrmFEdit::TakeScript(TZYNFunction& tool, const std::string& consequence, b
 }
 
 bool TFrmFEdit::SaveChanges() {
-  // The dialog opens in the configuration folder: the folder of the options file.
-  const std::string folder = OptionFileName().empty() ? UserConfigFolder() : ExtractFilePath(OptionFileName());
+  // The dialog opens where the programme reads its tool libraries from: the folder of the library
+  // edited, the system data folder (the system data folder itself for a library without a file).
+  // A library saved in the configuration folder, beside the options, would never be read (asked
+  // for in an issue: the dialog opened there, and a library saved by its name alone was lost).
+  const std::string folder = fFileName.empty() ? GetSystemPath() : ExtractFilePath(fFileName);
   const std::string name = ChooseFile(true, EdText("Änderungen speichern"), QString::fromUtf8(kLibraryFilter), folder);
   if (name.empty()) return false;
   return SaveTo(WithDefaultExtension(name, "zyb"));

@@ -128,6 +128,7 @@ TZDecompressionStream::~TZDecompressionStream() {
 }
 
 size_t TZDecompressionStream::Read(void* buffer, size_t count) {
+  if (fDamaged) ThrowDamaged();
   if (fEnded || count == 0) return 0;
   z_stream& z = fState->inflater.z;
   z.next_out = static_cast<Bytef*>(buffer);
@@ -150,8 +151,15 @@ size_t TZDecompressionStream::Read(void* buffer, size_t count) {
       fEnded = true;
       break;
     }
-    if (rc != Z_OK && rc != Z_BUF_ERROR) ThrowDamaged();
-    if (z.avail_in == inBefore && z.avail_out == outBefore && z.avail_in > 0) ThrowDamaged();
+    const bool damaged =
+        (rc != Z_OK && rc != Z_BUF_ERROR) || (z.avail_in == inBefore && z.avail_out == outBefore && z.avail_in > 0);
+    if (damaged && z.avail_out == wanted) ThrowDamaged();
+    if (damaged) {
+      // What was unpacked before the damage (all of the data when only the check value at the end
+      // is wrong) is handed out first; the next read reports the damage.
+      fDamaged = true;
+      break;
+    }
   }
   const size_t made = wanted - z.avail_out;
   fPosition += static_cast<int64_t>(made);

@@ -29,8 +29,9 @@ std::vector<uint8_t> ZDecompress(const void* data, size_t size, size_t maxOutput
 
 // Reads the inflated bytes of a zlib stream that is read from source, chunk by chunk. It only
 // moves forwards: Seek answers the position and moves ahead by reading; Size is unknown (-1).
-// Damaged or truncated data throw EReadError; of truncated data every byte that can be unpacked
-// is handed out first (a short read), and the read after it throws.
+// Damaged or truncated data throw EReadError; every byte unpacked before the damage or the cut is
+// handed out first (a short read), and the read after it throws. A wrong check value at the end
+// thus comes after the whole data.
 class TZDecompressionStream : public TStream {
  public:
   explicit TZDecompressionStream(TStream& source);
@@ -50,6 +51,7 @@ class TZDecompressionStream : public TStream {
   std::unique_ptr<TState> fState;
   int64_t fPosition = 0;
   bool fEnded = false;
+  bool fDamaged = false;  // the damage found after bytes that were handed out first
 };
 
 // Compresses everything written to it in the zlib format into dest. Finish() writes the end of

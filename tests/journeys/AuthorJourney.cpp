@@ -384,25 +384,6 @@ class Author : public TJourney {
     }
   }
 
-  // "Speichern unter" with the compressed type, the same name.
-  std::string SaveCompressed(const QString& name) {
-    MenuCommand({"Datei1", "Speichernunter1"});
-    EXPECT_TRUE(WaitForPage("FrSaveAs"));
-    auto* saveAs = PageAs<TFrSaveAs>("FrSaveAs");
-    EXPECT_TRUE(saveAs);
-    if (!saveAs) return {};
-    ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei"));
-    TypeOver(saveAs->FN, name);
-    // The same project in another form keeps its identity.
-    Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
-    Click(saveAs->Button1);
-    EXPECT_TRUE(WaitForDialogsHandled());
-    const std::string file = DataFolder() + "projects/" + name.toStdString() + ".zcf";
-    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && CurrentPage() != "FrSaveAs"; }, 30000))
-        << "nothing was saved as " << file;
-    return file;
-  }
-
   // "Schließen", then "Öffnen" of the file with the compressed type.
   void CloseAndOpen(const QString& fileName) {
     MenuCommand({"Datei1", "Schlieen1"});
@@ -671,7 +652,7 @@ TEST_F(Author, FromAnEmptyHomeToADocumentedProject) {
   ASSERT_TRUE(std::filesystem::exists(programFile));
   MenuCommand({"Datei1", "Speichern1"});
   ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(projectFile); }));
-  const std::string compressedFile = SaveCompressed(QStringLiteral("A-2026-001"));
+  const std::string compressedFile = SaveAsCompressed(QStringLiteral("A-2026-001"));
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NO_FATAL_FAILURE(CloseAndOpen(QStringLiteral("A-2026-001.zcf")));
   // The opened compressed file saved again, over itself.

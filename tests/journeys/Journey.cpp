@@ -1184,6 +1184,23 @@ std::string TJourney::NewProject(const QString& number, const QString& name, con
   return DataFolder() + "projects/" + number.toStdString() + ".zpf";
 }
 
+std::string TJourney::SaveAsCompressed(const QString& name) {
+  MenuCommand({"Datei1", "Speichernunter1"});
+  EXPECT_TRUE(WaitForPage("FrSaveAs"));
+  auto* saveAs = dynamic_cast<TFrSaveAs*>(fMain->FM->GetFrame(QStringLiteral("FrSaveAs")));
+  EXPECT_TRUE(saveAs);
+  if (!saveAs) return {};
+  ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei"));
+  TypeOver(saveAs->FN, name);
+  Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
+  Click(saveAs->Button1);
+  EXPECT_TRUE(WaitForDialogsHandled());
+  const std::string file = DataFolder() + "projects/" + name.toStdString() + ".zcf";
+  EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(file) && CurrentPage() != "FrSaveAs"; }, 30000))
+      << "nothing was saved as " << file;
+  return file;
+}
+
 void TJourney::ExpandTree(QTreeWidget* tree) {
   ASSERT_TRUE(tree);
   for (int i = 0; i < tree->topLevelItemCount(); ++i) {

@@ -216,6 +216,10 @@ class TJourney : public ::testing::Test {
   // new project's first page (the control modules) shows. Returns the project's file, which the
   // page saves in the project folder.
   std::string NewProject(const QString& number, const QString& name, const QString& customer = {});
+  // "Datei" > "Speichern unter": the compressed type chosen, the name typed, "Speichern", the
+  // question for a new project identity answered "Nein"; waits until the file is in the project
+  // folder and the page left. Returns the file (empty when the page did not show).
+  std::string SaveAsCompressed(const QString& name);
   // A committed project file of tests/journeys/fixtures copied into the user's project folder
   // (its program file beside it removed), then opened as a user opens it: "Datei" > "Öffnen", the
   // file clicked in the list, "Weiter". Returns the file in the project folder.

@@ -1,7 +1,7 @@
 // The project file on "Speichern": the previous file of a plain or a compressed project goes to
-// the desktop trash, unless the trash's newest copy of it holds that version already, so that
-// repeated saves never push the older versions out. The trash folder (its files and their info
-// records) and the files' bytes are looked at from outside.
+// the desktop trash, unless the save writes that very version again or the trash's newest copy of
+// it holds it already, so that repeated saves never push the older versions out. The trash folder
+// (its files and their info records) and the files' bytes are looked at from outside.
 
 #include "frames/FrProjektDateien.h"
 #include "tests/journeys/IndependentReaders.h"
@@ -42,11 +42,6 @@ std::vector<TNamedRecord> CompressedRecords(const std::string& bytes, const std:
   return ReadProjectFileNames(InflateFile(scratch + ".zcf", scratch + ".zpf"));
 }
 
-int Count(const std::vector<TNamedRecord>& records, const std::string& kind) {
-  return static_cast<int>(
-      std::count_if(records.begin(), records.end(), [&](const TNamedRecord& r) { return r.Kind == kind; }));
-}
-
 TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashInBothForms) {
   StartProgram();
   const std::string project = NewProject(QStringLiteral("P-17"), QStringLiteral("Haus Fischer"));
@@ -63,8 +58,8 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashInBothForms) {
   EXPECT_TRUE(TrashedContents() == std::vector<std::string>{first}) << "the trash holds other bytes";
   const std::string second = ReadWholeFile(project);
 
-  // Ctrl+S ten times without a change: each save replaces the file; the trash takes the saved
-  // version once and keeps the one before it.
+  // Ctrl+S ten times without a change: each save replaces the file with the same version, which
+  // the trash does not take; it keeps the one before it.
   for (int saves = 1; saves <= 10; ++saves) {
     const unsigned long long before = FileInode(project);
     Keys({"ctrl+s"});
@@ -73,26 +68,15 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashInBothForms) {
   ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_EQ(ReadWholeFile(project), second);
   std::vector<std::string> kept = TrashedContents();
-  std::sort(kept.begin(), kept.end());
-  std::vector<std::string> expected{first, second};
-  std::sort(expected.begin(), expected.end());
   // Compared whole, not printed: each is a project's bytes.
-  EXPECT_TRUE(kept == expected) << kept.size() << " files in the trash, not the two versions";
+  EXPECT_TRUE(kept == std::vector<std::string>{first}) << kept.size() << " files in the trash, not the version before";
 
   // Saved as a compressed project, changed and saved over its file: the compressed file's previous
   // version goes to the trash as well.
   fs::remove_all(DesktopTrashFolder());
-  MenuCommand({"Datei1", "Speichernunter1"});
-  ASSERT_TRUE(WaitForPage("FrSaveAs"));
-  auto* saveAs = dynamic_cast<TFrSaveAs*>(Main().FM->GetFrame(QStringLiteral("FrSaveAs")));
-  ASSERT_TRUE(saveAs);
-  ASSERT_NO_FATAL_FAILURE(ChooseStarting(saveAs->Chooser->FCB, QStringLiteral("ZYN komprimierte Projektdatei")));
-  TypeOver(saveAs->FN, QStringLiteral("P-17"));
-  Answer(QStringLiteral("Soll die eindeutige Projektkennung geändert werden?"), QStringLiteral("Nein"));
-  Click(saveAs->Button1);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  const std::string compressed = fs::path(project).replace_extension(".zcf").string();
-  ASSERT_TRUE(WaitFor([&] { return fs::exists(compressed) && CurrentPage() != "FrSaveAs"; }, 30000));
+  const std::string compressed = SaveAsCompressed(QStringLiteral("P-17"));
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(compressed, fs::path(project).replace_extension(".zcf").string());
   const std::string packed = ReadWholeFile(compressed);
 
   EXPECT_TRUE(TrashedContents().empty()) << "a new file has no previous version";
@@ -110,23 +94,21 @@ TEST_F(ProjectFile, RepeatedSavesKeepTheOlderVersionInTheTrashInBothForms) {
   ASSERT_TRUE(WaitForDialogsHandled());
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
+  EXPECT_EQ(ReadWholeFile(compressed), changed);
   kept = TrashedContents();
-  std::sort(kept.begin(), kept.end());
-  expected = {packed, changed};
-  std::sort(expected.begin(), expected.end());
-  EXPECT_TRUE(kept == expected) << kept.size() << " files in the trash, not the two compressed versions";
-  // Each info record names the compressed file it came from.
+  EXPECT_TRUE(kept == std::vector<std::string>{packed}) << kept.size() << " files in the trash, not the version before";
+  // The info record names the compressed file it came from.
   const std::vector<std::string> paths = TrashedPaths();
-  EXPECT_EQ(paths.size(), 2u);
+  EXPECT_EQ(paths.size(), 1u);
   for (const std::string& path : paths) EXPECT_TRUE(path.ends_with("/P-17.zcf")) << path;
   // The version before the flag, read back from the trash, holds both modules and no flag; the
   // file holds the flag too.
   const std::vector<TNamedRecord> before = CompressedRecords(packed, project + ".trashed");
-  EXPECT_EQ(Count(before, "Modul"), 2);
-  EXPECT_EQ(Count(before, "Merker"), 0);
+  EXPECT_EQ(CountRecords(before, "Modul"), 2);
+  EXPECT_EQ(CountRecords(before, "Merker"), 0);
   const std::vector<TNamedRecord> after = ReadProjectFileNames(InflateFile(compressed, project + ".inflated.zpf"));
-  EXPECT_EQ(Count(after, "Modul"), 2);
-  EXPECT_EQ(Count(after, "Merker"), 1);
+  EXPECT_EQ(CountRecords(after, "Modul"), 2);
+  EXPECT_EQ(CountRecords(after, "Merker"), 1);
 }
 
 }  // namespace

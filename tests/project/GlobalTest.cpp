@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -524,6 +525,41 @@ TEST(Global, ToolLibrariesLoadFromTheSystemFolderAndDamageIsReported) {
   FreeGlobals();
   EXPECT_EQ(GSystemTools, nullptr);
   EXPECT_EQ(GUserTools, nullptr);
+}
+
+// A user library cut in its third tool: the start loads the two tools before the cut and names
+// the tool the cut falls in and the tools it loaded.
+TEST(Global, AUserLibraryCutInAToolLoadsTheToolsBeforeIt) {
+  const DefaultsFolder folder("global_cut_tools");
+  {
+    TZYNFunktionsListe lib;
+    for (const char* name : {"Licht Flur", "Licht Bad", "Licht Diele", "Licht Keller"}) {
+      auto tool = std::make_unique<TZYNFunction>();
+      tool->SetName(name);
+      lib.Add(name, std::move(tool));
+    }
+    const std::string file = (folder.Defaults / "userfuncs.zyb").string();
+    lib.SaveToFile(file);
+    const std::vector<uint8_t> whole = ReadFileBytes(file);
+    const std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * 5 / 8));
+    WriteFileAtomic(file, cut.data(), cut.size());
+  }
+  std::vector<std::string> messages;
+  StartWithDefaults(folder.Dir, folder.Defaults, messages);
+  // The globals go also when a check below fails: the next test starts them anew.
+  struct TFreeGlobals {
+    ~TFreeGlobals() { FreeGlobals(); }
+  } freeGlobals;
+  ASSERT_NE(GUserTools, nullptr);
+  ASSERT_EQ(GUserTools->Count(), 2);
+  EXPECT_EQ(GUserTools->GetFunction(0)->Info.FunctionName, "Licht Flur");
+  EXPECT_EQ(GUserTools->GetFunction(1)->Info.FunctionName, "Licht Bad");
+  const auto told = std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+    return m.starts_with(Ansi("Die Funktionsbibliothek \"userfuncs.zyb\" ist beschädigt"));
+  });
+  ASSERT_NE(told, messages.end());
+  EXPECT_NE(told->find(Ansi("Defektes Tool entdeckt: \"Licht Diele\" (3 von 4)")), std::string::npos) << *told;
+  EXPECT_NE(told->find("\"Licht Flur\", \"Licht Bad\"."), std::string::npos) << *told;
 }
 
 // A tool with one sub-tool variable whose entries embed the given tools (name, raw tool).

@@ -427,10 +427,43 @@ TEST_F(ProjektTest, TheTrashKeepsABoundedNumberOfCopies) {
   EXPECT_EQ(files, kTrashCopiesPerFile);
 }
 
+// Rounds of a change saved and the same version saved again: the trash keeps the ten versions
+// before the current one, none of them the file itself, in both forms; a file of the same length
+// with other bytes is another version.
+TEST_F(ProjektTest, TheTrashKeepsTheTenVersionsBeforeTheCurrentOne) {
+  const fs::path trash = dir / "xdg" / "Trash";
+  auto kept = [&] {
+    std::vector<std::vector<uint8_t>> files;
+    for (const auto& e : fs::directory_iterator(trash / "files")) files.push_back(ReadFileBytes(e.path().string()));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  for (const bool zipped : {false, true}) {
+    SCOPED_TRACE(zipped);
+    fs::remove_all(trash);
+    TZYNProjekt p;
+    test::FillProject(p, basis, names, 1, 1);
+    const std::string file = File(zipped ? "r.zcf" : "r.zpf");
+    auto save = [&] { ASSERT_TRUE(zipped ? p.SaveZippedProjectFile(file) : p.SaveProjectFile(file, false)); };
+    std::vector<std::vector<uint8_t>> versions;
+    for (int round = 0; round < 12; ++round) {
+      p.ProjektDaten.ProjektName = "Fassung " + std::to_string(10 + round);  // the same length each time
+      save();
+      save();  // unchanged
+      versions.push_back(ReadFileBytes(file));
+    }
+    if (!zipped) ASSERT_EQ(versions[10].size(), versions[11].size());  // told apart by their bytes
+    std::vector<std::vector<uint8_t>> expected(versions.begin() + 1, versions.end() - 1);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_TRUE(kept() == expected) << "the trash does not hold the ten versions before the current one";
+  }
+}
+
 // A save of either form puts the previous file into the trash, as the same data (a second name of
-// it on the same file system), unless the newest copy there holds it already: saves without a
-// change and a save cut short after its copy add one copy in all. A trash that cannot take it does
-// not stop the save, asks nothing and is told of after the save.
+// it on the same file system), unless the save writes the bytes the file holds already or the
+// newest copy there holds them: saves without a change add no copy, and a save cut short after its
+// copy adds one in all. A trash that cannot take it does not stop the save, asks nothing and is
+// told of after the save.
 TEST_F(ProjektTest, ASaveOfEitherFormTrashesThePreviousFile) {
   const fs::path trash = dir / "xdg" / "Trash";
   auto copies = [&] {
@@ -448,26 +481,29 @@ TEST_F(ProjektTest, ASaveOfEitherFormTrashesThePreviousFile) {
     auto save = [&] { return zipped ? p.SaveZippedProjectFile(file) : p.SaveProjectFile(file, false); };
     int asked = 0;
     p.OnQuestion = [&](const std::string&) { return ++asked, 7; };
-    std::vector<std::string> notKept;
+    std::vector<std::string> notKept, trashed;
     p.OnOldVersionNotKept = [&](const std::string& name) { notKept.push_back(name); };
+    p.OnOldVersionTrashed = [&](const std::string& name) { trashed.push_back(name); };
     ASSERT_TRUE(save());
     const std::vector<uint8_t> first = ReadFileBytes(file);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());  // unchanged: the file holds that version
+    EXPECT_EQ(ReadFileBytes(file), first);
+    EXPECT_EQ(copies(), 0);
+    EXPECT_TRUE(trashed.empty());
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(save());  // unchanged
-    EXPECT_EQ(ReadFileBytes(file), first);
+    // A changed save puts the version before it into the trash.
+    p.ProjektDaten.ProjektName = "Gekürzt";
+    ASSERT_TRUE(save());
     EXPECT_EQ(copies(), 1);
+    EXPECT_EQ(trashed, std::vector<std::string>{file});
     const fs::path kept = trash / "files" / fs::path(file).filename();
     EXPECT_EQ(ReadFileBytes(kept.string()), first);
     struct stat inTrash {};
     ASSERT_EQ(::stat(kept.c_str(), &inTrash), 0);
     EXPECT_EQ(inTrash.st_ino, before.st_ino) << "the old file itself went to the trash";
-    // A changed save replaces the version the trash holds already: no copy. The next change is
-    // cut short after its copy to the trash (the file stays as it was): that copy is the one the
-    // save after it would make, which adds none.
-    p.ProjektDaten.ProjektName = "Gekürzt";
-    ASSERT_TRUE(save());
-    EXPECT_EQ(copies(), 1);
+    // The next change is cut short after its copy to the trash (the file stays as it was): that
+    // copy is the one the save after it would make, which adds none.
     const std::vector<uint8_t> shortened = ReadFileBytes(file);
     p.ProjektDaten.ProjektName = "Abgebrochen";
     p.OnSaveStep = [](int step) {
@@ -804,6 +840,51 @@ TEST_F(ProjektTest, ACompressedProjectCutShortIsRescuedLikeAPlainOne) {
   EXPECT_GE(rescued, 6);
   // The pages at the stream's end come from the last bytes unpacked before the cut.
   EXPECT_GT(pages, 0);
+}
+
+// A compressed project whose last bytes (its check value) are cut or spoilt holds the whole
+// project: it is offered as a damaged file like one cut earlier, and what it offers is all of it.
+TEST_F(ProjektTest, ACompressedProjectDamagedInItsLastBytesIsOfferedWhole) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 2, 1);
+  test::AddDisplayAndPage(p);
+  ASSERT_TRUE(p.SaveZippedProjectFile(File("voll.zcf")));
+  const std::vector<uint8_t> whole = ReadFileBytes(File("voll.zcf"));
+  std::vector<uint8_t> spoilt = whole;
+  spoilt.back() ^= 0x5A;
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    const char* cause;
+  } cases[] = {
+      {"the last byte missing", {whole.begin(), whole.end() - 1}, "unvollständig"},
+      {"the last two bytes missing", {whole.begin(), whole.end() - 2}, "unvollständig"},
+      {"the check value missing", {whole.begin(), whole.end() - 4}, "unvollständig"},
+      {"the last byte spoilt", spoilt, "beschädigt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileAtomic(File("kaputt.zcf"), c.bytes.data(), c.bytes.size());
+    EXPECT_TRUE(TZYNProjekt::IsProjectFile(File("kaputt.zcf"), true));
+    TZYNProjekt q;
+    q.BasisDaten = &basis;
+    try {
+      q.LoadZippedProjectFile(File("kaputt.zcf"));
+      ADD_FAILURE() << "a damaged file was read without a word";
+    } catch (const EProjectPartlyRead& e) {
+      EXPECT_NE(std::string(e.what()).find(Ansi(c.cause)), std::string::npos) << e.what();
+    } catch (const EReadError& e) {
+      ADD_FAILURE() << "refused whole: " << e.what();
+      continue;
+    }
+    q.KeepReadParts(File("kaputt.zcf"));
+    EXPECT_EQ(q.StreamBytes(), p.StreamBytes());
+    ASSERT_TRUE(q.SaveZippedProjectFile(File("gerettet.zcf")));
+    TZYNProjekt back;
+    ASSERT_NO_THROW(back.LoadZippedProjectFile(File("gerettet.zcf")));
+    EXPECT_EQ(back.StreamBytes(), p.StreamBytes());
+    EXPECT_EQ(ReadFileBytes(File("kaputt.zcf")), c.bytes);  // the damaged file is untouched
+  }
 }
 
 TEST_F(ProjektTest, ADisplayKeyWithADamagedValueLeavesTheRestOfTheProjectRead) {

@@ -354,6 +354,11 @@ std::vector<TNamedRecord> ReadProjectFileNames(const std::string& file) {
   return WalkProjectFile(file, walk).records;
 }
 
+int CountRecords(const std::vector<TNamedRecord>& records, const std::string& kind) {
+  return static_cast<int>(
+      std::count_if(records.begin(), records.end(), [&kind](const TNamedRecord& r) { return r.Kind == kind; }));
+}
+
 std::vector<TLinkRecord> ReadProjectFileLinks(const std::string& file) {
   TStreamWalk walk({});
   return WalkProjectFile(file, walk).links;

@@ -31,6 +31,8 @@ struct TNamedRecord {
 
 // Throws std::runtime_error naming the byte offset where the file does not read.
 std::vector<TNamedRecord> ReadProjectFileNames(const std::string& file);
+// How many of the records are of that kind ("Modul", "Merker", ...).
+int CountRecords(const std::vector<TNamedRecord>& records, const std::string& kind);
 
 // One end of a link as its 448-byte header holds it: the object type (0 to 7 a module's base class,
 // 25 flag, 26 clock, 253 display text, 254 group), the control module's address, the module's

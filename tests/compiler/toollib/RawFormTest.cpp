@@ -278,6 +278,49 @@ TEST(RawFormTest, FailedLoadLeavesTheListAndToolUnchanged) {
   EXPECT_EQ(tool.GetFunctionName(), "Bleibt");
 }
 
+// A damaged library file read as far as it goes: the tools before the damaged one are added, and
+// the damage names that tool by its name (as far as read) and place.
+TEST(RawFormTest, ADamagedLibraryFileGivesTheToolsBeforeTheDamage) {
+  const test::TempFolder folder("toollib_readable");
+  const std::string file = (folder.Dir() / "userfuncs.zyb").string();
+  const RawBytes a = test::EmptyToolBytes("Licht Flur"), b = test::EmptyToolBytes("Licht Bad");
+  RawBytes cutInB = RawBytes().I16(3).Append(a).Append(b);
+  cutInB.b.resize(2 + a.b.size() + b.b.size() / 2);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::vector<std::string> tools;
+    const char* damage;  // part of the German text; empty: read whole
+  } cases[] = {
+      {"whole", RawBytes().I16(2).Append(a).Append(b).b, {"Licht Flur", "Licht Bad"}, ""},
+      {"cut in the second tool", cutInB.b, {"Licht Flur"}, "Defektes Tool entdeckt: \"Licht Bad\" (2 von 3): "},
+      {"a tool fewer than counted",
+       RawBytes().I16(3).Append(a).Append(b).b,
+       {"Licht Flur", "Licht Bad"},
+       "Defektes Tool entdeckt: (3 von 3): Stream-Lesefehler"},
+      {"negative count", RawBytes().I16(-2).Append(a).b, {}, "Ungültige Anzahl -2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileAtomic(file, c.bytes.data(), c.bytes.size());
+    TZYNFunktionsListe list;
+    LoadLibrary(list, RawBytes().I16(1).Append(test::EmptyToolBytes("Alt")).b);
+    const std::string damage = list.LoadReadableTools(file);
+    if (*c.damage)
+      EXPECT_NE(damage.find(Ansi(c.damage)), std::string::npos) << damage;
+    else
+      EXPECT_EQ(damage, "");
+    std::vector<std::string> tools;
+    for (int i = 1; i < list.Count(); ++i) tools.push_back(list.Key(i));
+    EXPECT_EQ(list.Key(0), "Alt");
+    EXPECT_EQ(tools, c.tools);
+  }
+  // A file that cannot be read adds nothing and says why.
+  TZYNFunktionsListe list;
+  EXPECT_NE(list.LoadReadableTools((folder.Dir() / "fehlt.zyb").string()), "");
+  EXPECT_EQ(list.Count(), 0);
+}
+
 TEST(RawFormTest, ReferencesToMissingVariablesAndDialogsStayEmpty) {
   RawBytes r = test::InfoBytes("Fehlend");
   r.I16(1).Append(test::ListVar("DA", 17, {}));

@@ -97,11 +97,11 @@ TEST_F(ToolEditorTest, OpenAndSaveWithoutAChangeGivesTheFileBackButTheSelectedTo
   const int selected = editor->LB->currentRow();
   editor->PC->setCurrentWidget(editor->ListMemo);
   EXPECT_FALSE(editor->Modified());
-  // "Änderungen speichern": its file dialog opens in the configuration folder, where the options
-  // file lies.
+  // "Änderungen speichern": its file dialog opens in the folder of the library edited, where the
+  // programme reads it from (not beside the options file, where no library is ever read).
   QTest::mouseClick(editor->BtnSave, Qt::LeftButton);
-  EXPECT_EQ(offered, ExtractFilePath(OptionFilePath(ProgramFilePath())));
-  EXPECT_NE(offered, folder.Path());
+  EXPECT_EQ(offered, ExtractFilePath(file));
+  EXPECT_NE(offered, ExtractFilePath(OptionFilePath(ProgramFilePath())));
   EXPECT_TRUE(shown.empty());
   // Saving takes the memo of the selected tool and dates it today, also without an edit of its
   // script; every other byte stays.

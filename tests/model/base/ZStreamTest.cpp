@@ -169,6 +169,44 @@ TEST(ZStream, InflatingStreamOnlyMovesForwards) {
   EXPECT_THROW(z.ReadBuffer(all.data(), all.size()), EReadError);
 }
 
+// Data whose check value at the end is wrong, or cut in it, are handed out whole before the read
+// after them reports the damage; damage inside the data is reported too.
+TEST(ZStream, EveryByteBeforeTheDamageIsHandedOutFirst) {
+  const Bytes plain = Sample(30000, 3);
+  const Bytes packed = ZCompress(plain.data(), plain.size());
+  Bytes spoiltCheck = packed;
+  spoiltCheck.back() ^= 0x55;
+  Bytes spoiltData = packed;
+  spoiltData[packed.size() / 2] ^= 0xFF;
+  const struct {
+    const char* what;
+    Bytes bytes;
+    bool whole;  // every byte of the data handed out
+    const char* error;
+  } cases[] = {
+      {"check value wrong", spoiltCheck, true, "beschädigt"},
+      {"last byte missing", Bytes(packed.begin(), packed.end() - 1), true, "unvollständig"},
+      {"data spoilt", spoiltData, false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMemoryStream file(c.bytes);
+    TZDecompressionStream z(file);
+    Bytes read;
+    std::string error;
+    try {
+      uint8_t chunk[1000];
+      while (size_t n = z.Read(chunk, sizeof chunk)) read.insert(read.end(), chunk, chunk + n);
+    } catch (const EReadError& e) {
+      error = e.what();
+    }
+    EXPECT_NE(error.find(Ansi(c.error)), std::string::npos) << error;
+    EXPECT_FALSE(error.empty());
+    ASSERT_LE(read.size(), plain.size());
+    if (c.whole) EXPECT_TRUE(read == plain) << read.size() << " bytes handed out of " << plain.size();
+  }
+}
+
 // Packed files written and read while the data flow: the file's bytes equal ZCompress of the
 // same data at the same level however the producer cuts its writes, and the check value at the
 // end of the file is verified even when the consumer stops reading early.
