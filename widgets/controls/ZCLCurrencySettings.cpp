@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace zyn {
 
@@ -87,12 +88,38 @@ void TZCLCurrencySettings::SetSymbol(const QString& value) {
   Changed();
 }
 
+namespace {
+
+// Digits with at most one decimal point ("1234.5") in ten-thousandths, rounded half up at the fifth
+// decimal; false without a digit, with a second point, or beyond 64 bits.
+bool ReadTenThousandths(const QString& digits, std::int64_t& amount) {
+  if (digits.count(QLatin1Char('.')) > 1) return false;
+  const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+  const QString whole = dot < 0 ? digits : digits.left(dot);
+  const QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
+  if (whole.isEmpty() && fraction.isEmpty()) return false;
+  std::int64_t v = 0;
+  const auto push = [&v](int digit) {
+    return !__builtin_mul_overflow(v, 10, &v) && !__builtin_add_overflow(v, digit, &v);
+  };
+  for (QChar c : whole)
+    if (!push(c.digitValue())) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!push(i < fraction.size() ? fraction[i].digitValue() : 0)) return false;
+  if (fraction.size() > 4 && fraction[4].digitValue() >= 5 && __builtin_add_overflow(v, 1, &v)) return false;
+  amount = v;
+  return true;
+}
+
+}  // namespace
+
 QString TZCLCurrencySettings::Format(std::int64_t amount, bool negativeFlag) const {
   const bool negative = amount < 0 || (amount == 0 && negativeFlag);
-  const std::int64_t a = amount < 0 ? -amount : amount;
+  // The magnitude in unsigned arithmetic: the smallest amount has no positive counterpart.
+  const std::uint64_t a = amount < 0 ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
   // Cut, not rounded, to the currency digits.
-  std::int64_t units = a / 10000;
-  std::int64_t frac = a % 10000;
+  const std::uint64_t units = a / 10000;
+  const std::uint64_t frac = a % 10000;
   QString fraction = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0')).left(std::min(fDigits, 4));
   while (fraction.size() < fDigits) fraction += QLatin1Char('0');
   QString whole = QString::number(units);
@@ -126,12 +153,22 @@ std::int64_t TZCLCurrencySettings::Read(const QString& source, bool* ok) const {
     else if (c == fDecimal)
       digits += QLatin1Char('.');
   }
-  bool good = false;
-  const double value = digits.toDouble(&good);
+  // The digits are read exactly, in ten-thousandths rounded at the fifth decimal; a number beyond
+  // 64 bits (a twenty-digit amount) does not convert, as any other text that holds no amount.
+  std::int64_t amount = 0;
+  const bool good = ReadTenThousandths(digits, amount);
   if (ok) *ok = good;
   if (!good) return 0;
-  const std::int64_t amount = std::llround(value * 10000.0);
   return (minus % 2) ? -amount : amount;
+}
+
+std::int64_t TZCLCurrencySettings::AmountOf(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9223372036854775807.0;  // 2^63 as a double: no int64 reaches it
+  const double scaled = std::round(value * 10000.0);
+  if (scaled >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (scaled <= -kLimit) return -std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(scaled);
 }
 
 void TZCLCurrencySettings::Assign(const TZCLCurrencySettings& other) {

@@ -386,7 +386,7 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       return s;
     }
     case mdCurrency:
-      return FCurrencySettings.Format(std::llround(value * 10000.0));
+      return FCurrencySettings.Format(TZCLCurrencySettings::AmountOf(value));
     case mdFixed:
     case mdNumber: {
       // The shortest text of the value, its decimals cut (never rounded) or padded with "0"s.
@@ -908,6 +908,7 @@ void TZCLCustomMaskEdit::TypeCurrencyChar(QChar ch) {
     // Kept set, the reformatting after each change would turn the amount negative again, and a
     // negative amount could never become positive.
     FNegativePending = !(amount < 0 || (amount == 0 && FNegativePending));
+    // Read amounts lie within +-(2^63 - 1): the sign turns without overflow.
     FReformatting = true;
     const QString text = FCurrencySettings.Format(amount == 0 ? 0 : -amount);
     FReformatting = false;

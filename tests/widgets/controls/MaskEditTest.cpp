@@ -552,6 +552,23 @@ TEST_F(MaskEditTest, CurrencyTypingFlagsTheSignAndMovesTheSeparator) {
 
 // A "-" typed on a zero amount is pending: the amount written again shows the negative template,
 // and the first digit makes it negative.
+// A currency text of twenty digits holds no amount: typing "-" into it, writing or reading it
+// overflows nothing; the text is reported and reads 0, and a value beyond the range is written as
+// the largest amount.
+TEST_F(MaskEditTest, ACurrencyAmountBeyondSixtyFourBitsIsNoAmount) {
+  UseEuro(3, 1);
+  fEdit->SetText(QStringLiteral("12.345.678.901.234.567.890,00 €"));
+  const int errors = fErrors;
+  fEdit->SetCaretPos(1);
+  Type(fEdit, QStringLiteral("-"));
+  EXPECT_EQ(fEdit->AsCurrency(), 0);
+  EXPECT_GT(fErrors, errors);  // reported, never turned into an amount
+  fEdit->WriteValue(1e20);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("922.337.203.685.477,58 €"));
+  fEdit->WriteValue(-1e20);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("-€922.337.203.685.477,58"));
+}
+
 TEST_F(MaskEditTest, CurrencyZeroFlaggedNegativeShowsTheNegativeTemplate) {
   UseEuro(3, 8);  // "1,1 ¤", "-1,1 ¤"
   ASSERT_EQ(fEdit->Text(), QStringLiteral("0,00 €"));
