@@ -133,6 +133,26 @@ QString TZCLCurrencySettings::Format(std::int64_t amount, bool negativeFlag) con
   return out;
 }
 
+bool TZCLCurrencySettings::IsNegativeText(const QString& text) const {
+  if (fNegative.contains(QLatin1Char('-'))) return false;
+  const auto ends = [this](const QString& templ, QString& before, QString& after) {
+    const qsizetype at = templ.indexOf(QStringLiteral("1,1"));
+    if (at < 0) return false;
+    before = templ.left(at);
+    after = templ.mid(at + 3);
+    before.replace(QString::fromUtf8("¤"), fSymbol);
+    after.replace(QString::fromUtf8("¤"), fSymbol);
+    return true;
+  };
+  QString nb, na, pb, pa;
+  if (!ends(fNegative, nb, na) || (nb.isEmpty() && na.isEmpty())) return false;
+  const auto matches = [&text](const QString& b, const QString& a) {
+    return text.size() >= b.size() + a.size() && text.startsWith(b) && text.endsWith(a);
+  };
+  if (!matches(nb, na)) return false;
+  return !ends(fPositive, pb, pa) || !matches(pb, pa) || pb.size() + pa.size() < nb.size() + na.size();
+}
+
 int TZCLCurrencySettings::NumberPosition(bool negative) const {
   QString before = negative ? fNegative : fPositive;
   const qsizetype at = before.indexOf(QStringLiteral("1,1"));

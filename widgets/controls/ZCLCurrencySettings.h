@@ -49,6 +49,9 @@ class TZCLCurrencySettings : public TZCLObject {
 
   // The text of an amount in ten-thousandths (negative: the negative template).
   QString Format(std::int64_t amount, bool negativeFlag = false) const;
+  // Whether a text stands in a negative template that carries no "-" (parentheses, "(¤1,1)"): it
+  // starts and ends as that template does, and the positive template would not start and end so.
+  bool IsNegativeText(const QString& text) const;
   // Where the number starts (0-based) in the text of a positive or a negative amount.
   int NumberPosition(bool negative) const;
   // The amount in ten-thousandths of a text; an odd count of "-" makes it negative. An amount

@@ -712,7 +712,10 @@ TEST_F(MaskEditTest, BackspaceAndDeleteBeyondTheMasksTemplate) {
   fEdit->SetDataType(mdCustomMask);
   fEdit->SetMask(QStringLiteral("00"));
   const QString text = QStringLiteral("12345678901234567890123456789012345678901234567890");
+  // Only a stored text can be longer than the mask: one set afterwards that does not fit is not taken.
+  fEdit->BeginLoading();
   fEdit->SetText(text);
+  fEdit->EndLoading();
   ASSERT_EQ(fEdit->Text(), text);
   fEdit->SetCaretPos(51);
   Key(fEdit, Qt::Key_Backspace);
@@ -805,7 +808,8 @@ TEST_F(MaskEditTest, DateTimeValueByType) {
   fEdit->SetDataType(mdDate);
   const double day = TZCLDateFormat::ToValue(QDate(2026, 3, 7));
   fEdit->SetDateTimeValue(day);
-  EXPECT_EQ(fEdit->Text(), fEdit->DateFormat().FormatDate(QDate(2026, 3, 7)));
+  // Written in the date format, then shown in its padded form as every complete date.
+  EXPECT_EQ(fEdit->Text(), fEdit->DateFormat().FormatDate(QDate(2026, 3, 7), true));
   EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), day);
   fEdit->SetDataType(mdTime);
   fEdit->SetDateTimeValue(0.75);
@@ -1067,6 +1071,112 @@ TEST_F(MaskEditTest, AFloatInAnotherBaseWritesItsFractionInThatBase) {
     EXPECT_DOUBLE_EQ(fEdit->AsFloat(), value);
   }
   EXPECT_EQ(fErrors, 0);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The text-changed processing runs for a text set through Text as for a typed one, before OnChange
+// tells of it: fixed and number take their canonical form, currency its template (a negative amount
+// in parentheses keeps its sign), a complete date its padded form (also the date value), a date
+// that does not exist is reported, and a text that does not fit the mask is not taken at all.
+TEST_F(MaskEditTest, ATextSetThroughTextIsProcessedAsATypedOne) {
+  const QChar d = fEdit->DecimalSeparator(), t = fEdit->ThousandSeparator();
+  QStringList seen;
+  fEdit->OnChange = [&](QObject*) { seen.push_back(fEdit->Text()); };
+  struct TCase {
+    const char* name;
+    std::function<void()> prepare, set;
+    QString expected;
+    int errors;
+    bool changed;
+  };
+  const auto date = [this] {
+    fEdit->DateFormat().SetFormat(dfCustom);
+    fEdit->DateFormat().SetFormatStr(QStringLiteral("DD.MM.YYYY"));
+    fEdit->SetDataType(mdDate);
+  };
+  const TCase cases[] = {
+      {"fixed", [this] { fEdit->SetDataType(mdFixed); }, [this] { fEdit->SetText(QStringLiteral("3")); },
+       QStringLiteral("3") + d + QStringLiteral("0"), 0, true},
+      {"fixed with suffix",
+       [this] {
+         fEdit->SetDataType(mdFixed);
+         fEdit->SetSuffix(QStringLiteral(" V"));
+       },
+       [this] { fEdit->SetTextKeepSuffix(QStringLiteral("2")); }, QStringLiteral("2") + d + QStringLiteral("0 V"), 0,
+       true},
+      {"number", [this] { fEdit->SetDataType(mdNumber); }, [this] { fEdit->SetText(QStringLiteral("1234567")); },
+       QStringLiteral("1") + t + QStringLiteral("234") + t + QStringLiteral("567") + d + QStringLiteral("0"), 0, true},
+      {"fixed, no number", [this] { fEdit->SetDataType(mdFixed); }, [this] { fEdit->SetText(QStringLiteral("x")); },
+       QStringLiteral("x"), 1, true},
+      {"currency", [this] { UseEuro(3, 0); }, [this] { fEdit->SetText(QStringLiteral("12")); },
+       QStringLiteral("12,00 €"), 0, true},
+      {"currency in parentheses", [this] { UseEuro(3, 0); }, [this] { fEdit->WriteValue(-2); },
+       QStringLiteral("(€2,00)"), 0, true},
+      {"date", date, [this] { fEdit->SetText(QStringLiteral("1.2.2027")); }, QStringLiteral("01.02.2027"), 0, true},
+      {"date value", date, [this] { fEdit->SetDateTimeValue(TZCLDateFormat::ToValue(QDate(2027, 2, 1))); },
+       QStringLiteral("01.02.2027"), 0, true},
+      {"no such date", date, [this] { fEdit->SetText(QStringLiteral("31.11.2026")); }, QStringLiteral("31.11.2026"), 1,
+       true},
+      {"mask",
+       [this] {
+         fEdit->SetDataType(mdCustomMask);
+         fEdit->SetMask(QStringLiteral("!0!0!0"));
+       },
+       [this] { fEdit->SetText(QStringLiteral("4x2")); }, QStringLiteral("___"), 0, false},
+      {"mask, fits",
+       [this] {
+         fEdit->SetDataType(mdCustomMask);
+         fEdit->SetMask(QStringLiteral("!0!0!0"));
+       },
+       [this] { fEdit->SetText(QStringLiteral("42_")); }, QStringLiteral("42_"), 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fEdit->SetDataType(mdFreeText);
+    fEdit->SetText(QString());
+    fEdit->SetSuffix(QString());
+    c.prepare();
+    fErrors = 0;
+    seen.clear();
+    c.set();
+    EXPECT_EQ(fEdit->Text(), c.expected);
+    EXPECT_EQ(fErrors, c.errors);
+    EXPECT_EQ(seen, c.changed ? QStringList{c.expected} : QStringList());
+  }
+  fEdit->OnChange = nullptr;
+}
+
+// With Enter-validates, Enter lets the edit lose the focus and take it back: leaving and entering
+// run as a whole (OnExit, the checks of focus loss, OnEnter), and a text that fails the checks is
+// reported and keeps the key.
+TEST_F(DateTyping, EnterLeavesTheEditAndEntersItAgain) {
+  ShowActive(*fWindow);
+  Focus(fEdit);
+  ASSERT_TRUE(fEdit->hasFocus());
+  fEdit->SetEnterValidates(true);
+  int exits = 0, enters = 0;
+  fEdit->OnExit = [&](QObject*) { ++exits; };
+  fEdit->OnEnter = [&](QObject*) { ++enters; };
+  fEdit->SetText(QStringLiteral("99.99.9999"));
+  fErrors = 0;
+  Key(fEdit, Qt::Key_Return);
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(fErrors, 1);
+  EXPECT_TRUE(fEdit->hasFocus());
+  fEdit->SetText(QStringLiteral("01.02.2027"));
+  Key(fEdit, Qt::Key_Return);
+  EXPECT_EQ(exits, 2);
+  EXPECT_EQ(enters, 2);
+  EXPECT_EQ(fErrors, 1);
+  EXPECT_TRUE(fEdit->hasFocus());
+  fEdit->OnExit = nullptr;
+  fEdit->OnEnter = nullptr;
 }
 
 }  // namespace
