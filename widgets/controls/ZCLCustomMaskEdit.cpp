@@ -1139,7 +1139,9 @@ void TZCLCustomMaskEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TZCLCustomMaskEdit::focusInEvent(QFocusEvent* event) {
-  TZCLCustomEdit::focusInEvent(event);
+  const QPointer<TZCLCustomMaskEdit> self(this);
+  TZCLCustomEdit::focusInEvent(event);  // OnEnter may free the edit
+  if (!self) return;
   // The date is edited in its padded form.
   if (FDataType == mdDate) {
     const QDate d = FDateFormat.Parse(FText);

@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -225,8 +226,9 @@ void TZCLCustomExtSpinEdit::Loaded() {
 }
 
 void TZCLCustomExtSpinEdit::focusOutEvent(QFocusEvent* event) {
-  TZCLCustomMaskEdit::focusOutEvent(event);
-  TakeTypedValue();
+  const QPointer<TZCLCustomExtSpinEdit> self(this);
+  TZCLCustomMaskEdit::focusOutEvent(event);  // OnExit and the checks' handlers may free the edit
+  if (self) TakeTypedValue();
 }
 
 void TZCLCustomExtSpinEdit::TakeTypedValue() {

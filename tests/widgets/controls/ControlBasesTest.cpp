@@ -11,14 +11,17 @@
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomEdit.h"
+#include "widgets/controls/ZCLCustomMaskEdit.h"
 #include "widgets/controls/ZCLFaceController.h"
 #include "widgets/controls/ZCLImageList.h"
 #include "widgets/controls/ZCLSpeedButton.h"
+#include "widgets/controls/ZCLSpinEdit.h"
 #include "widgets/controls/ZCLWndProcComponent.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -157,6 +160,38 @@ class TFlatStripsPanel : public TZCLCustomBevelPanel {
     return image;
   }
 };
+
+// A handler of leaving may free the control: an edit, a date edit and a spin edit read nothing of
+// their own afterwards (the tests run under the address sanitizer).
+TEST_F(ControlBases, AnExitHandlerMayFreeTheEdit) {
+  ShowActive(window);
+  struct TCase {
+    const char* name;
+    std::function<TZCLCustomEdit*()> make;
+  };
+  const TCase cases[] = {
+      {"edit", [this] { return new TZCLEdit(&window); }},
+      {"date edit",
+       [this] {
+         auto* e = new TZCLCustomMaskEdit(&window);
+         e->SetDataType(mdDate);
+         return e;
+       }},
+      {"spin edit", [this] { return new TZCLSpinEdit(&window); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<TZCLCustomEdit> freed = c.make();
+    freed->setGeometry(10, 40, 120, 21);
+    freed->show();
+    Focus(freed);
+    ASSERT_TRUE(freed->hasFocus());
+    freed->OnExit = [&](QObject*) { delete freed.data(); };
+    Focus(other);
+    EXPECT_TRUE(freed.isNull());
+    QApplication::processEvents();  // the posted after-exit finds nothing
+  }
+}
 
 // A bevel panel aligns its children inside the bevel's inner rectangle, for the window border as
 // for a custom bevel, and again when the bevel changes.
