@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLCurrencySettings.h"
 
+#include "widgets/controls/ZCLProcs.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -182,14 +184,7 @@ std::int64_t TZCLCurrencySettings::Read(const QString& source, bool* ok) const {
   return (minus % 2) ? -amount : amount;
 }
 
-std::int64_t TZCLCurrencySettings::AmountOf(double value) {
-  if (std::isnan(value)) return 0;
-  constexpr double kLimit = 9223372036854775807.0;  // 2^63 as a double: no int64 reaches it
-  const double scaled = std::round(value * 10000.0);
-  if (scaled >= kLimit) return std::numeric_limits<std::int64_t>::max();
-  if (scaled <= -kLimit) return -std::numeric_limits<std::int64_t>::max();
-  return static_cast<std::int64_t>(scaled);
-}
+std::int64_t TZCLCurrencySettings::AmountOf(double value) { return WholeNumberOf(std::round(value * 10000.0)); }
 
 void TZCLCurrencySettings::Assign(const TZCLCurrencySettings& other) {
   fMode = other.fMode;

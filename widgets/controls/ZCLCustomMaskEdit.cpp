@@ -1,6 +1,7 @@
 #include "widgets/controls/ZCLCustomMaskEdit.h"
 
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLProcs.h"
 
 #include <QFocusEvent>
 #include <QLocale>
@@ -359,9 +360,9 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
   };
   switch (FDataType) {
     case mdInteger:
-      return toBase(static_cast<qint64>(std::trunc(value)));
+      return toBase(WholeNumberOf(value));  // beyond 64 bits the nearest limit
     case mdUnsignedInteger:
-      return toBase(std::llabs(static_cast<qint64>(std::trunc(value))));
+      return toBase(std::llabs(WholeNumberOf(value)));
     case mdFloat: {
       if (FBase == 10) {
         QString s = QString::number(value, 'g', 15);
@@ -369,7 +370,7 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
         return s;
       }
       const double ip = std::trunc(value);
-      QString s = toBase(static_cast<qint64>(ip));
+      QString s = toBase(WholeNumberOf(ip));
       if (value < 0 && ip == 0) s.prepend(QLatin1Char('-'));
       // The fraction is written digit by digit in the base (multiplied by the base, the whole
       // part taken off), as the reading sums digit / base^position: 0.5 is "0.8" in base 16. Its

@@ -1,5 +1,7 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include "widgets/controls/ZCLProcs.h"
+
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPointer>
@@ -90,7 +92,7 @@ QString TZCLCustomExtSpinEdit::FormatValue(double value) const {
   QString text;
   switch (FValueType) {
     case svtInteger:
-      text = QString::number(static_cast<qint64>(std::trunc(value)));
+      text = QString::number(WholeNumberOf(value));  // beyond 64 bits the nearest limit
       break;
     case svtFloat: {
       text = QString::number(value, 'g', 15);

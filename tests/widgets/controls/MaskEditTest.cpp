@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -567,6 +568,29 @@ TEST_F(MaskEditTest, ACurrencyAmountBeyondSixtyFourBitsIsNoAmount) {
   EXPECT_EQ(fEdit->Text(), QStringLiteral("922.337.203.685.477,58 €"));
   fEdit->WriteValue(-1e20);
   EXPECT_EQ(fEdit->Text(), QStringLiteral("-€922.337.203.685.477,58"));
+}
+
+// A value beyond 64 bits is written as the nearest whole number a text of the type can hold, in
+// every whole-number type and base; not a number is written as 0.
+TEST_F(MaskEditTest, AValueBeyondSixtyFourBitsIsWrittenAsTheLimit) {
+  struct TCase {
+    TZCLMaskDataType type;
+    int base;
+    double value;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {mdInteger, 10, 1e30, "9223372036854775807"}, {mdInteger, 10, -1e30, "-9223372036854775807"},
+      {mdInteger, 10, std::nan(""), "0"},           {mdUnsignedInteger, 10, -1e30, "9223372036854775807"},
+      {mdInteger, 16, 1e30, "7FFFFFFFFFFFFFFF"},    {mdFloat, 16, -1e30, "-7FFFFFFFFFFFFFFF"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    fEdit->SetDataType(c.type);
+    fEdit->SetBase(c.base);
+    fEdit->WriteValue(c.value);
+    EXPECT_EQ(fEdit->Text(), QString::fromLatin1(c.text));
+  }
 }
 
 TEST_F(MaskEditTest, CurrencyZeroFlaggedNegativeShowsTheNegativeTemplate) {

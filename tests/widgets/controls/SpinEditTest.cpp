@@ -97,6 +97,13 @@ TEST_F(SpinEditTest, AssigningTheStoredValueAgainKeepsAStepText) {
   EXPECT_EQ(fChanges, afterLeave + 1);
 }
 
+// A limit beyond 64 bits is shown as the largest whole number (the width for the limits measures
+// it so).
+TEST_F(SpinEditTest, ALimitBeyondSixtyFourBitsIsShownAsTheLargestNumber) {
+  EXPECT_EQ(fSpin->FormatValue(1e30), QStringLiteral("9223372036854775807"));
+  EXPECT_EQ(fSpin->FormatValue(-1e30), QStringLiteral("-9223372036854775807"));
+}
+
 TEST_F(SpinEditTest, LimitsAreCoupled) {
   fSpin->SetMinValue(200);
   EXPECT_EQ(fSpin->MaxValue(), 200);
