@@ -217,13 +217,11 @@ TGmExtended TGmFontMapper::WrappedTextHeight(const TGmFont& font, const QRect& r
   const TGmExtended available = static_cast<TGmExtended>(rect.width()) / fReference;
   // The height decides how much of a text box the page takes, on paper as in the preview: it is
   // measured at the platform resolution, as paper is written, whatever a screen paint left (at 96
-  // pixels per inch a text judged to fit could lose its last line on paper). The reference stays.
-  const int current = fReference;
+  // pixels per inch a text judged to fit could lose its last line on paper). As every writing
+  // operation does, it leaves that resolution as the reference for the measuring that follows.
   fReference = PlatformResolution();
   const std::vector<std::string> lines = WrapLines(font, text, available, wordWrap);
-  const TGmExtended height = TextHeightInches(font, text) * static_cast<TGmExtended>(lines.size());
-  fReference = current;
-  return height;
+  return TextHeightInches(font, text) * static_cast<TGmExtended>(lines.size());
 }
 
 TGmExtended FontHeightInches(const TGmFont& font) {

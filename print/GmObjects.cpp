@@ -4,9 +4,11 @@
 #include "print/GmFontMapper.h"
 #include "print/GmPageList.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPicture>
 #include <QPolygon>
 #include <QTransform>
@@ -302,19 +304,17 @@ void TGmTextObject::Draw(QPainter& painter, const TGmDrawContext& ctx) {
 }
 
 QRect TGmTextObject::BoundsRect(TGmExtended ppi) const {
-  TGmPoint ext{};
-  if (fFont) {
-    TGmFontMapper& mapper = TGmFontMapper::Instance();
-    ext = mapper.TextExtentInches(*fFont, fText);
-  }
-  QRect r(Px(fRect.Left, ppi), Px(fRect.Top, ppi), Px(ext.X, ppi), Px(ext.Y, ppi));
-  if (fFont && fFont->Angle != 0) {
-    QTransform t;
-    t.translate(r.left(), r.top());
-    t.rotate(-static_cast<double>(fFont->Angle));
-    r = t.mapRect(QRect(0, 0, r.width(), r.height()));
-  }
-  return r;
+  // The outline of the glyphs written at the origin (the top of the character cell), turned by the
+  // font's angle: the blank part of the cell above and below the letters is not the object's.
+  const QPoint origin(Px(fRect.Left, ppi), Px(fRect.Top, ppi));
+  if (!fFont || fText.empty()) return QRect(origin, QSize(0, 0));
+  const QFont font = TGmFontMapper::Instance().MakeFont(*fFont, ppi);
+  QPainterPath path;
+  path.addText(QPointF(0, QFontMetricsF(font).ascent()), font, GmToQString(fText));
+  QTransform t;
+  t.translate(origin.x(), origin.y());
+  if (fFont->Angle != 0) t.rotate(-static_cast<double>(fFont->Angle));
+  return t.map(path).boundingRect().toAlignedRect();
 }
 
 // ---- lines and rectangles

@@ -56,6 +56,27 @@ void TranslateProperty(QObject* object, const char* name) {
   p.write(object, Lookup(trimmed));
 }
 
+// Property names whose values are never looked up, whatever class declares them.
+bool TranslatableName(const char* name) {
+  const QByteArray upper = QByteArray(name).toUpper();
+  for (const char* never : {"NAME", "FILENAME", "INIFILE", "FILEPATH", "TABLENAME", "SCREEN", "VIEWCURSOR"})
+    if (upper == never) return false;
+  return true;
+}
+
+// The text properties the programme's own components declare (the DIP switches' "ON" and "OFF"):
+// every one with a translatable name, as for any component's caption. Qt's own classes are left
+// to the list above.
+void TranslateOwnProperties(QObject* object) {
+  for (const QMetaObject* meta = object->metaObject(); meta; meta = meta->superClass()) {
+    if (qstrncmp(meta->className(), "zyn::", 5) != 0) break;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+      const char* name = meta->property(i).name();
+      if (TranslatableName(name)) TranslateProperty(object, name);
+    }
+  }
+}
+
 void TranslateLists(QObject* object) {
   if (auto* combo = qobject_cast<QComboBox*>(object)) {
     for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, Lookup(combo->itemText(i)));
@@ -109,6 +130,7 @@ QString DialogCaption(TMsgDlgType type) {
 void TranslateObject(QObject* object) {
   if (!object) return;
   for (const char* name : kTextProperties) TranslateProperty(object, name);
+  TranslateOwnProperties(object);
   TranslateLists(object);
 }
 

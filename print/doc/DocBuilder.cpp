@@ -327,7 +327,8 @@ void TDocBuilder::PrintKennlinie(TModul& modul, int output, double x0, double y0
     p.Assign(Canvas().Pen());
     return p;
   }();
-  for (int k = 20; k >= 0; --k) {
+  // The axes (k = 0) come first; the grid lines follow in order.
+  for (int k = 0; k <= 20; ++k) {
     Canvas().Pen().Color = k == 0 ? GmBlack : kButtonFace;
     Canvas().Pen().Width = k == 0 ? 2 : 1;
     Canvas().Line(gmMillimeters, x0, y0 - 3 * k, x0 + 70, y0 - 3 * k);

@@ -19,6 +19,7 @@
 #include "widgets/bars/SideBarItem.h"
 #include "widgets/bars/SideBarItems.h"
 #include "widgets/common/GPanel.h"
+#include "widgets/common/ZYNDipswitch.h"
 
 #include <QGroupBox>
 #include <gtest/gtest.h>
@@ -38,7 +39,9 @@ class PageTranslationTest : public PageTest {
                                                                    {"Projekt", "Project"},
                                                                    {"Module", "Modules"},
                                                                    {"&Speichern", "&Save"},
-                                                                   {"ZORV ZYN", "ZORV ZYN (en)"}});
+                                                                   {"ZORV ZYN", "ZORV ZYN (en)"},
+                                                                   {"ON", "EIN"},
+                                                                   {"OFF", "AUS"}});
     PageTest::SetUp();
   }
   void TearDown() override {
@@ -48,6 +51,20 @@ class PageTranslationTest : public PageTest {
   TempFolder folder;
   std::optional<TLanguageTable> table;
 };
+
+// The DIP switches of the module and control-module pages show their "ON" and "OFF" through the
+// table, as every caption of a page's components (the display list page: tests/display/ui).
+TEST_F(PageTranslationTest, TheDipSwitchesCaptionsAreTranslated) {
+  for (const char* page : {"FrModulBearb", "FrStmBearb"}) {
+    SCOPED_TRACE(page);
+    QWidget* frame = form->FM->GetFrame(QString::fromLatin1(page));
+    ASSERT_NE(frame, nullptr);
+    const auto* switches = frame->findChild<TZYNDipswitch*>(QStringLiteral("DS"));
+    ASSERT_NE(switches, nullptr);
+    EXPECT_EQ(switches->ONText(), QStringLiteral("EIN"));
+    EXPECT_EQ(switches->OFFText(), QStringLiteral("AUS"));
+  }
+}
 
 TEST_F(PageTranslationTest, PagesBarsSideBarAndTitleAreTranslatedWhenBuilt) {
   // A page's named component: trimmed and looked up; trimmed also without an entry.

@@ -487,6 +487,50 @@ TEST_F(DocBuilder, ControlModuleRowsKeepTheirColumns) {
   EXPECT_EQ(onRow, 2) << "the address and the cut name only";
 }
 
+// A curve chart's grid: the two axes first (black, width 2), then for k = 1 to 20 a horizontal line
+// 3k mm above the axis and a vertical one 3.5k mm right of it (button face, width 1), in that order.
+TEST_F(DocBuilder, TheCurveGridDrawsItsAxesFirstAndThenTheLinesOutward) {
+  fData.Fill(1);
+  fBuilder.Build(&fData.Projekt);
+  int page = 0;
+  const std::optional<TPlaced> caption = FindText(fList, "Kennlinienposition (0 bis 255)", &page);
+  ASSERT_TRUE(caption);
+  const double y0 = caption->Y - 4, x0 = 30;
+  struct TLine {
+    double left, top, right, bottom;
+    int width;
+    TGmColor color;
+  };
+  std::vector<TLine> grid;  // the lines inside the first chart, in recording order
+  const TGmPage& p = *fList.GetPage(page);
+  for (int i = 0; i < p.Objects().Count(); ++i) {
+    const auto* line = dynamic_cast<const TGmLineObject*>(p.Objects().Item(i));
+    if (!line || !line->Pen()) continue;
+    const TLine l{double(line->Left(gmMillimeters)), double(line->Top(gmMillimeters)),
+                  double(line->Right(gmMillimeters)), double(line->Bottom(gmMillimeters)), line->Pen()->Width,
+                  line->Pen()->Color};
+    const auto inside = [&](double x, double y) {
+      return x > x0 - 0.01 && x < x0 + 70.01 && y > y0 - 60.01 && y < y0 + 0.01;
+    };
+    if (inside(l.left, l.top) && inside(l.right, l.bottom) && l.color != 0xFF0000u) grid.push_back(l);
+  }
+  ASSERT_EQ(grid.size(), 42u);
+  for (int k = 0; k <= 20; ++k) {
+    SCOPED_TRACE(k);
+    const TLine& h = grid[size_t(2 * k)];
+    const TLine& v = grid[size_t(2 * k + 1)];
+    EXPECT_NEAR(h.top, y0 - 3 * k, 0.01);
+    EXPECT_NEAR(h.bottom, y0 - 3 * k, 0.01);
+    EXPECT_NEAR(h.right - h.left, 70, 0.01);
+    EXPECT_NEAR(v.left, x0 + 3.5 * k, 0.01);
+    EXPECT_NEAR(v.top - v.bottom, 60, 0.01);
+    for (const TLine* l : {&h, &v}) {
+      EXPECT_EQ(l->color, k == 0 ? GmBlack : 0xF0F0F0u);
+      EXPECT_EQ(l->width, k == 0 ? 2 : 1);
+    }
+  }
+}
+
 TEST_F(DocBuilder, ToolTreesOfAControlModuleAndAcrossModules) {
   fData.Fill(2);
   auto zentral = MakeTool(fData.Names, "Zentral aus", "Erdgeschoss", "Zentraltaster");

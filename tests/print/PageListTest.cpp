@@ -7,7 +7,9 @@
 #include "print/GmPageList.h"
 #include "print/GmStream.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTransform>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -133,6 +135,39 @@ TEST_F(PageList, CanvasRecordsObjectsInInches) {
   EXPECT_EQ(static_cast<TGmTextObject*>(c.LastObject())->Font()->Angle, 90);
   c.TextOut("gerade", 10, 10);
   EXPECT_EQ(static_cast<TGmTextObject*>(c.LastObject())->Font()->Angle, 0);
+}
+
+// A text object's bounds are the outline of its letters, not its character cell: the blank top
+// of an "x" finds nothing, its letter finds the object; a turned text turns its outline.
+TEST_F(PageList, TextObjectsAreBoundedByTheirLettersNotByTheirCell) {
+  fList.AddPage();
+  TGmCanvas& c = fList.Canvas();
+  struct TCase {
+    const char* text;
+    int angle;
+  };
+  for (const TCase& tc : {TCase{"x", 0}, TCase{"Ag", 0}, TCase{"._", 0}, TCase{"Ag", 90}}) {
+    SCOPED_TRACE(std::string(tc.text) + " " + std::to_string(tc.angle));
+    auto* text = static_cast<TGmTextObject*>(c.TextOut(tc.text, 25.4L, 25.4L, gmMillimeters, tc.angle));
+    const QFont font = TGmFontMapper::Instance().MakeFont(*text->Font(), 600);
+    const QFontMetricsF fm(font);
+    QRectF letters = fm.tightBoundingRect(QString::fromLatin1(tc.text)).translated(0, fm.ascent());
+    if (tc.angle) letters = QTransform().rotate(-tc.angle).mapRect(letters);
+    letters.translate(600, 600);  // the origin, one inch from the page's corner
+    const TGmIntRect b = RectFromCorners(text->GetBounds(600));
+    EXPECT_NEAR(b.Left, letters.left(), 3);
+    EXPECT_NEAR(b.Top, letters.top(), 3);
+    EXPECT_NEAR(b.Right, letters.right(), 3);
+    EXPECT_NEAR(b.Bottom, letters.bottom(), 3);
+    if (tc.angle == 0 && std::string(tc.text) == "x") {
+      TGmPage* page = fList.Current();
+      const TGmExtended mid = 1 + (letters.center().x() - 600) / 600;
+      EXPECT_EQ(page->ObjectAt(gmInches, mid, 1 + 2.0L / 600), nullptr) << "the blank top of the cell";
+      EXPECT_EQ(page->ObjectAt(gmInches, mid, letters.center().y() / 600), text);
+    }
+  }
+  EXPECT_EQ(RectFromCorners(static_cast<TGmTextObject*>(c.TextOut("", 25.4L, 25.4L))->GetBounds(600)).Right, 600)
+      << "an empty text has no extent";
 }
 
 // An object changes its place in the drawing order of the current page: 0 to the end (drawn

@@ -226,7 +226,8 @@ TEST_F(PrintGui, LinesBreakAtBlanksAndLineBreaks) {
 }
 
 // The height of a wrapped text is measured as paper is written, also after a screen paint left the
-// screen's 96 pixels per inch: a box width where the two measures wrap differently shows it.
+// screen's 96 pixels per inch: a box width where the two measures wrap differently shows it. The
+// platform resolution stays the reference afterwards.
 TEST_F(PrintGui, WrappedTextHeightIsMeasuredAsOnPaperWhateverTheScreenLeft) {
   TGmFontMapper& m = TGmFontMapper::Instance();
   TGmFont f;
@@ -246,8 +247,8 @@ TEST_F(PrintGui, WrappedTextHeightIsMeasuredAsOnPaperWhateverTheScreenLeft) {
   m.SetReferenceResolution(96);  // as a preview paint leaves it
   const QRect rect(0, 0, static_cast<int>(GmRound(width * 96)), 1);
   const TGmExtended h = m.WrappedTextHeight(f, rect, memo);
-  EXPECT_EQ(m.ReferenceResolution(), 96);
-  m.SetReferenceResolution(TGmFontMapper::PlatformResolution());
+  // The measuring leaves the platform resolution as the reference, as writing on paper does.
+  EXPECT_EQ(m.ReferenceResolution(), TGmFontMapper::PlatformResolution());
   EXPECT_NEAR(double(h), double(m.TextHeightInches(f, memo) * onPaper), 1e-9);
 }
 

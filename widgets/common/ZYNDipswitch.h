@@ -13,6 +13,11 @@ enum TOrientation { dsozyn, dsonormal };
 
 class TZYNDipswitch : public QWidget {
   Q_OBJECT
+  // The captions of the switch positions are texts of the component: a page's translation looks
+  // them up as every caption of its components.
+  Q_PROPERTY(QString ONText READ ONText WRITE SetONText)
+  Q_PROPERTY(QString OFFText READ OFFText WRITE SetOFFText)
+
  public:
   explicit TZYNDipswitch(QWidget* parent = nullptr);
 

@@ -378,7 +378,10 @@ void TzsStatusPanel::SetGlyph(const QImage& glyph) {
 void TzsStatusPanel::SetText(const QString& text) {
   if (text == fText) return;
   fText = text;
+  // The repaint runs the drawing handlers, which may free the panel.
+  const std::weak_ptr<TzsStatusPanel> link = Link();
   Repaint();
+  if (link.expired()) return;
   RecomputeAutoFit();
 }
 
@@ -512,10 +515,8 @@ QString TzsStatusPanel::DateTimeText() const {
 }
 
 void TzsStatusPanel::RefreshDateTime() {
-  const QString text = DateTimeText();
-  if (text == fText) return;
-  fText = text;
-  Repaint();
+  // Through SetText: an AutoFit width follows a text of another length.
+  SetText(DateTimeText());
 }
 
 void TzsStatusPanel::RecomputeAutoFit() {
@@ -731,7 +732,15 @@ TzsStatusBar::~TzsStatusBar() {
   for (auto& p : fPanels) p->LeaveAll();
   fDestroying = true;
   fPanels.clear();
-  fTimer.reset();
+  DropTimer();
+}
+
+void TzsStatusBar::DropTimer() {
+  if (!fTimer) return;
+  fTimer->stop();
+  fTimer->setParent(nullptr);  // not freed with the bar either: it may be in its tick
+  fTimer->deleteLater();
+  fTimer = nullptr;
 }
 
 TzsStatusPanel* TzsStatusBar::Panel(int index) const {
@@ -836,9 +845,9 @@ TRect TzsStatusBar::HintArea(const QPoint& p) const {
 
 void TzsStatusBar::JoinTimer(TzsStatusPanel* panel) {
   if (!fTimer) {
-    fTimer = std::make_unique<QTimer>();
+    fTimer = new QTimer(this);
     fLastDate = Clock().date();
-    QObject::connect(fTimer.get(), &QTimer::timeout, this, [this] { TimerTick(); });
+    QObject::connect(fTimer, &QTimer::timeout, this, [this] { TimerTick(); });
   }
   if (std::find(fTimerPanels.begin(), fTimerPanels.end(), panel) != fTimerPanels.end()) return;
   fTimerPanels.push_back(panel);
@@ -849,7 +858,7 @@ void TzsStatusBar::JoinTimer(TzsStatusPanel* panel) {
 void TzsStatusBar::LeaveTimer(TzsStatusPanel* panel) {
   fTimerPanels.erase(std::remove(fTimerPanels.begin(), fTimerPanels.end(), panel), fTimerPanels.end());
   if (fTimerPanels.empty()) {
-    fTimer.reset();
+    DropTimer();
     return;
   }
   UpdateInterval();
@@ -869,7 +878,16 @@ void TzsStatusBar::TimerTick() {
   const QDate today = Clock().date();
   const bool dayChanged = today != fLastDate;
   if (dayChanged) fLastDate = today;
-  for (TzsStatusPanel* p : std::vector<TzsStatusPanel*>(fTimerPanels)) {
+  // Each refresh repaints, and the drawing handlers may free panels (a panel then leaves the
+  // timer, the last one takes the timer away): every panel is looked at through its link.
+  std::vector<std::weak_ptr<TzsStatusPanel>> links;
+  for (TzsStatusPanel* p : fTimerPanels) links.push_back(p->Link());
+  const QPointer<TzsStatusBar> self(this);
+  for (const std::weak_ptr<TzsStatusPanel>& link : links) {
+    if (!self) return;
+    // No strong reference is kept: it would keep the link alive past the panel.
+    TzsStatusPanel* p = link.lock().get();
+    if (!p || !p->fOnTimer) continue;
     if (p->fType == sptTime || p->fType == sptDateTime || p->fType == sptTimeDate)
       p->RefreshDateTime();
     else if (p->fType == sptDate && dayChanged)
@@ -926,7 +944,12 @@ void TzsStatusBar::paintEvent(QPaintEvent* event) {
     TRect edge = r;
     if (p->fBevel == pbLowered) c.DrawEdge(edge, BDR_SUNKENOUTER, BF_RECT);
     if (p->fBevel == pbRaised) c.DrawEdge(edge, BDR_RAISEDOUTER, BF_RECT);
-    if (OnDrawPanel) OnDrawPanel(this, p, r);
+    if (OnDrawPanel) {
+      // The handler may free panels (this one too).
+      const std::weak_ptr<TzsStatusPanel> link = p->Link();
+      OnDrawPanel(this, p, r);
+      if (link.expired()) continue;
+    }
     if (p->fType == sptOwnerDraw && p->OnDrawPanel)
       p->OnDrawPanel(this, p, r);
     else

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -139,6 +140,11 @@ class TzsStatusPanel {
   bool IsAnimated() const { return fType == sptGauge && fGauge->fStyle != gsPercent; }
   bool LockKeyState() const;
 
+  // A weak link to the panel: it expires when the panel is freed. A handler the bar runs (a
+  // panel's drawing) may free panels; the bar checks the link after the handler. Nobody keeps a
+  // strong reference taken from it (that would keep the link alive past the panel).
+  std::weak_ptr<TzsStatusPanel> Link() const { return fLink; }
+
   // Paints the panel into rect (the panel's rectangle from the bar).
   void Paint(TCanvas& canvas, const TRect& rect);
   void Repaint();
@@ -180,6 +186,8 @@ class TzsStatusPanel {
   int fGaugeStep = 1;
   QImage fGradient;
   bool fOnTimer = false, fOnKeyboard = false, fOnMonitor = false;
+  // Owns nothing: it only tells the weak links whether the panel still lives.
+  std::shared_ptr<TzsStatusPanel> fLink{this, [](TzsStatusPanel*) {}};
 };
 
 class TzsStatusBar : public QWidget {
@@ -218,7 +226,9 @@ class TzsStatusBar : public QWidget {
   // The clock of the date and time panels; the tests set their own.
   std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
 
-  // The refresh timer: its interval in ms, 0 while there is none, and one tick.
+  // The refresh timer: its interval in ms, 0 while there is none, and one tick. The timer is a
+  // child of the bar; one that is no longer needed goes with deleteLater, since it may be the one
+  // whose tick runs.
   int TimerInterval() const { return fTimer ? fTimer->interval() : 0; }
   void TimerTick();
   // A message from the keyboard-monitor library (key in the low byte of wparam, state in bit 0 of
@@ -250,7 +260,8 @@ class TzsStatusBar : public QWidget {
   void PaintSizeGrip(TCanvas& c);
 
   std::vector<std::unique_ptr<TzsStatusPanel>> fPanels;
-  std::unique_ptr<QTimer> fTimer;
+  void DropTimer();
+  QPointer<QTimer> fTimer;
   std::vector<TzsStatusPanel*> fTimerPanels;
   QDate fLastDate;
   bool fUseMonitorDLL = false;

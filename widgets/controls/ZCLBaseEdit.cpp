@@ -615,7 +615,9 @@ void TZCLBaseEdit::StopCaret() {
 }
 
 void TZCLBaseEdit::focusInEvent(QFocusEvent* event) {
-  TZCLCustomBevelPanel::focusInEvent(event);
+  const QPointer<TZCLBaseEdit> self(this);
+  TZCLCustomBevelPanel::focusInEvent(event);  // OnEnter may free the edit
+  if (!self) return;
   DoLayout();
   StartCaret();
   FSelectionHiddenNow = false;
@@ -625,7 +627,9 @@ void TZCLBaseEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void TZCLBaseEdit::focusOutEvent(QFocusEvent* event) {
-  TZCLCustomBevelPanel::focusOutEvent(event);
+  const QPointer<TZCLBaseEdit> self(this);
+  TZCLCustomBevelPanel::focusOutEvent(event);  // OnExit may free the edit
+  if (!self) return;
   if (FHideSelection) FSelectionHiddenNow = true;
   StopCaret();
 }

@@ -1,10 +1,13 @@
 #include "widgets/controls/ZCLCurrencySettings.h"
 
+#include "widgets/controls/ZCLProcs.h"
+
 #include <QString>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 namespace zyn {
 
@@ -87,12 +90,38 @@ void TZCLCurrencySettings::SetSymbol(const QString& value) {
   Changed();
 }
 
+namespace {
+
+// Digits with at most one decimal point ("1234.5") in ten-thousandths, rounded half up at the fifth
+// decimal; false without a digit, with a second point, or beyond 64 bits.
+bool ReadTenThousandths(const QString& digits, std::int64_t& amount) {
+  if (digits.count(QLatin1Char('.')) > 1) return false;
+  const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+  const QString whole = dot < 0 ? digits : digits.left(dot);
+  const QString fraction = dot < 0 ? QString() : digits.mid(dot + 1);
+  if (whole.isEmpty() && fraction.isEmpty()) return false;
+  std::int64_t v = 0;
+  const auto push = [&v](int digit) {
+    return !__builtin_mul_overflow(v, 10, &v) && !__builtin_add_overflow(v, digit, &v);
+  };
+  for (QChar c : whole)
+    if (!push(c.digitValue())) return false;
+  for (int i = 0; i < 4; ++i)
+    if (!push(i < fraction.size() ? fraction[i].digitValue() : 0)) return false;
+  if (fraction.size() > 4 && fraction[4].digitValue() >= 5 && __builtin_add_overflow(v, 1, &v)) return false;
+  amount = v;
+  return true;
+}
+
+}  // namespace
+
 QString TZCLCurrencySettings::Format(std::int64_t amount, bool negativeFlag) const {
   const bool negative = amount < 0 || (amount == 0 && negativeFlag);
-  const std::int64_t a = amount < 0 ? -amount : amount;
+  // The magnitude in unsigned arithmetic: the smallest amount has no positive counterpart.
+  const std::uint64_t a = amount < 0 ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
   // Cut, not rounded, to the currency digits.
-  std::int64_t units = a / 10000;
-  std::int64_t frac = a % 10000;
+  const std::uint64_t units = a / 10000;
+  const std::uint64_t frac = a % 10000;
   QString fraction = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0')).left(std::min(fDigits, 4));
   while (fraction.size() < fDigits) fraction += QLatin1Char('0');
   QString whole = QString::number(units);
@@ -104,6 +133,26 @@ QString TZCLCurrencySettings::Format(std::int64_t amount, bool negativeFlag) con
   out.replace(QString::fromUtf8("¤"), fSymbol);
   out.replace(QStringLiteral("\x01"), number);
   return out;
+}
+
+bool TZCLCurrencySettings::IsNegativeText(const QString& text) const {
+  if (fNegative.contains(QLatin1Char('-'))) return false;
+  const auto ends = [this](const QString& templ, QString& before, QString& after) {
+    const qsizetype at = templ.indexOf(QStringLiteral("1,1"));
+    if (at < 0) return false;
+    before = templ.left(at);
+    after = templ.mid(at + 3);
+    before.replace(QString::fromUtf8("¤"), fSymbol);
+    after.replace(QString::fromUtf8("¤"), fSymbol);
+    return true;
+  };
+  QString nb, na, pb, pa;
+  if (!ends(fNegative, nb, na) || (nb.isEmpty() && na.isEmpty())) return false;
+  const auto matches = [&text](const QString& b, const QString& a) {
+    return text.size() >= b.size() + a.size() && text.startsWith(b) && text.endsWith(a);
+  };
+  if (!matches(nb, na)) return false;
+  return !ends(fPositive, pb, pa) || !matches(pb, pa) || pb.size() + pa.size() < nb.size() + na.size();
 }
 
 int TZCLCurrencySettings::NumberPosition(bool negative) const {
@@ -126,13 +175,16 @@ std::int64_t TZCLCurrencySettings::Read(const QString& source, bool* ok) const {
     else if (c == fDecimal)
       digits += QLatin1Char('.');
   }
-  bool good = false;
-  const double value = digits.toDouble(&good);
+  // The digits are read exactly, in ten-thousandths rounded at the fifth decimal; a number beyond
+  // 64 bits (a twenty-digit amount) does not convert, as any other text that holds no amount.
+  std::int64_t amount = 0;
+  const bool good = ReadTenThousandths(digits, amount);
   if (ok) *ok = good;
   if (!good) return 0;
-  const std::int64_t amount = std::llround(value * 10000.0);
   return (minus % 2) ? -amount : amount;
 }
+
+std::int64_t TZCLCurrencySettings::AmountOf(double value) { return WholeNumberOf(std::round(value * 10000.0)); }
 
 void TZCLCurrencySettings::Assign(const TZCLCurrencySettings& other) {
   fMode = other.fMode;

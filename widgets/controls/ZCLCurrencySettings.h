@@ -49,10 +49,18 @@ class TZCLCurrencySettings : public TZCLObject {
 
   // The text of an amount in ten-thousandths (negative: the negative template).
   QString Format(std::int64_t amount, bool negativeFlag = false) const;
+  // Whether a text stands in a negative template that carries no "-" (parentheses, "(¤1,1)"): it
+  // starts and ends as that template does, and the positive template would not start and end so.
+  bool IsNegativeText(const QString& text) const;
   // Where the number starts (0-based) in the text of a positive or a negative amount.
   int NumberPosition(bool negative) const;
-  // The amount in ten-thousandths of a text; an odd count of "-" makes it negative.
+  // The amount in ten-thousandths of a text; an odd count of "-" makes it negative. An amount
+  // beyond what ten-thousandths in 64 bits hold (922 337 203 685 477,5807) does not convert: 0 and
+  // ok false.
   std::int64_t Read(const QString& text, bool* ok = nullptr) const;
+  // A value in currency units as an amount in ten-thousandths, rounded; beyond the range the
+  // nearest limit (+-922 337 203 685 477,5807), not a number 0.
+  static std::int64_t AmountOf(double value);
   void Assign(const TZCLCurrencySettings& other);
 
  private:

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QWheelEvent>
 
@@ -225,7 +226,7 @@ bool TZCLCustomControl::PaintThemedBorder(TCanvas& canvas) {
 }
 
 void TZCLCustomControl::PaintFlatBorder(TCanvas& canvas) {
-  if (!fFlat) return;
+  if (!fFlat && !fFaceController) return;
   if (PaintThemedBorder(canvas)) return;
   canvas.Brush = TBrush{clBtnFace, bsSolid, QImage()};
   canvas.FrameRect(Rect(0, 0, width(), height()));
@@ -257,29 +258,37 @@ void TZCLCustomControl::paintEvent(QPaintEvent*) {
 void TZCLCustomControl::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   fEntered = true;
+  fLeft = false;
+  // The handlers may free the control: nothing of it is read after one that freed it.
+  const QPointer<TZCLCustomControl> self(this);
   if (OnEnter) OnEnter(this);
+  if (!self) return;
   QMetaObject::invokeMethod(
       this,
-      [this] {
+      [this, self] {
         if (OnAfterEnter) OnAfterEnter(this);
-        if (fFaceController) Change();
+        if (self && fFaceController) Change();
       },
       Qt::QueuedConnection);
-  if (fFlat) update();
+  if (fFlat || fFaceController) update();
 }
 
 void TZCLCustomControl::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
   fEntered = false;
+  // Leaving draws the flat border: a flat control's, and a face-controlled one's from now on.
+  fLeft = true;
+  const QPointer<TZCLCustomControl> self(this);
   if (OnExit) OnExit(this);
+  if (!self) return;
   QMetaObject::invokeMethod(
       this,
-      [this] {
+      [this, self] {
         if (OnAfterExit) OnAfterExit(this);
-        if (fFaceController) Change();
+        if (self && fFaceController) Change();
       },
       Qt::QueuedConnection);
-  if (fFlat) update();
+  if (fFlat || fFaceController) update();
 }
 
 void TZCLCustomControl::MouseEntered() {
@@ -333,13 +342,23 @@ TZCLCustomBevelPanel::TZCLCustomBevelPanel(QWidget* parent)
   fBevel->SetUseWindowBorder(true);
   fBevel->SetOwner(this);
   fBevel->OnChange = [this](QObject*) { BevelChanged(); };
+  AlignToBevel();
+}
+
+void TZCLCustomBevelPanel::AlignToBevel() {
+  const TRect inner = BevelClientRect();
+  setContentsMargins(std::max(0, inner.Left), std::max(0, inner.Top), std::max(0, width() - inner.Right),
+                     std::max(0, height() - inner.Bottom));
 }
 
 int TZCLCustomBevelPanel::BorderExtent() const { return fBevel->Mode() == bmWindows ? 2 : 0; }
 
 TRect TZCLCustomBevelPanel::BevelClientRect() const { return fBevel->ClientRectOf(ClientRect()); }
 
-void TZCLCustomBevelPanel::BevelChanged() { Change(); }
+void TZCLCustomBevelPanel::BevelChanged() {
+  AlignToBevel();
+  Change();
+}
 
 TZCLBevel& TZCLCustomBevelPanel::EffectiveBevel() {
   if (TZCLFaceController* controller = FaceController())

@@ -164,7 +164,9 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   // The application object switched visual styles on or off (CM_ZCLVISUALSTYLECHANGED): the
   // control paints again with the look it now has.
   virtual void VisualStyleChanged() { update(); }
-  bool ShowsFlatLook() const { return fFlat && !hasFocus() && !fHot; }
+  // The flat border shows on a flat control while it is neither focused nor hot, and on a control
+  // with a face controller once it has been left (leaving draws it) until it is entered again.
+  bool ShowsFlatLook() const { return (fFlat || (fFaceController && fLeft)) && !hasFocus() && !fHot; }
   // Fires OnMouseWheelUp or OnMouseWheelDown for the turn; true when a handler took it.
   bool DoMouseWheel(QWheelEvent* event);
 
@@ -208,6 +210,7 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   TColor fFontColor = clWindowText;
   bool fHot = false;
   bool fEntered = false;
+  bool fLeft = false;  // the focus has left the control (and not come back)
   int fTag = 0;
   QPointer<TZCLFaceController> fFaceController;
 };
@@ -231,6 +234,9 @@ class TZCLCustomBevelPanel : public TZCLCustomPanel {
 
  protected:
   virtual void BevelChanged();
+  // Child controls are aligned inside the bevel's inner rectangle: the panel's contents margins
+  // are the bevel's extents (a layout of the panel places its children there, at any size).
+  void AlignToBevel();
   void Paint(TCanvas& canvas) override;
   void PaintFlatBorder(TCanvas& canvas) override;
   void PaintHotBorder(TCanvas& canvas) override;

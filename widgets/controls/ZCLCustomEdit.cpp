@@ -432,7 +432,9 @@ void TZCLCustomEdit::AfterChange() {
 
 void TZCLCustomEdit::focusOutEvent(QFocusEvent* event) {
   if (PopupActive()) FAutoComplete->CancelPopup();
-  TZCLBaseEdit::focusOutEvent(event);
+  const QPointer<TZCLCustomEdit> self(this);
+  TZCLBaseEdit::focusOutEvent(event);  // OnExit may free the edit
+  if (!self) return;
   if (FAutoComplete && FAutoComplete->Enabled() && (FAutoComplete->AddUnknownOn() & aaControlExit))
     FAutoComplete->AddUnknown(this, FText);
 }

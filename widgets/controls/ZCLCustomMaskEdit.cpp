@@ -1,9 +1,11 @@
 #include "widgets/controls/ZCLCustomMaskEdit.h"
 
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLProcs.h"
 
 #include <QFocusEvent>
 #include <QLocale>
+#include <QPointer>
 #include <QTime>
 #include <QWheelEvent>
 
@@ -358,9 +360,9 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
   };
   switch (FDataType) {
     case mdInteger:
-      return toBase(static_cast<qint64>(std::trunc(value)));
+      return toBase(WholeNumberOf(value));  // beyond 64 bits the nearest limit
     case mdUnsignedInteger:
-      return toBase(std::llabs(static_cast<qint64>(std::trunc(value))));
+      return toBase(std::llabs(WholeNumberOf(value)));
     case mdFloat: {
       if (FBase == 10) {
         QString s = QString::number(value, 'g', 15);
@@ -368,7 +370,7 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
         return s;
       }
       const double ip = std::trunc(value);
-      QString s = toBase(static_cast<qint64>(ip));
+      QString s = toBase(WholeNumberOf(ip));
       if (value < 0 && ip == 0) s.prepend(QLatin1Char('-'));
       // The fraction is written digit by digit in the base (multiplied by the base, the whole
       // part taken off), as the reading sums digit / base^position: 0.5 is "0.8" in base 16. Its
@@ -386,7 +388,7 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       return s;
     }
     case mdCurrency:
-      return FCurrencySettings.Format(std::llround(value * 10000.0));
+      return FCurrencySettings.Format(TZCLCurrencySettings::AmountOf(value));
     case mdFixed:
     case mdNumber: {
       // The shortest text of the value, its decimals cut (never rounded) or padded with "0"s.
@@ -737,9 +739,20 @@ bool TZCLCustomMaskEdit::MayInsert() {
 
 bool TZCLCustomMaskEdit::KeyCommand(int key, Qt::KeyboardModifiers modifiers) {
   FLastKey = key;
-  // With Enter-validates, Enter runs the checks of focus loss first; a text that passes them lets
-  // the key go on to the form (its default button), a failed one keeps it in the edit.
-  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FEnterValidates) return !CheckOnExit();
+  // With Enter-validates, Enter runs the checks of focus loss: the edit loses the focus and takes it
+  // back, so that everything of leaving and entering runs (OnExit and OnAfterExit, the checks,
+  // OnEnter, the date's padded form, AutoSelect). A text that passes the checks lets the key go on
+  // to the form (its default button), a failed one keeps it in the edit.
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FEnterValidates) {
+    if (!hasFocus()) return !CheckOnExit();
+    const QPointer<TZCLCustomMaskEdit> self(this);
+    FExitChecksPassed = true;
+    clearFocus();  // the handlers of leaving may free the edit
+    if (!self) return true;
+    setFocus(Qt::OtherFocusReason);
+    if (!self) return true;
+    return !FExitChecksPassed;
+  }
   if (key == Qt::Key_Backspace || key == Qt::Key_Delete) {
     KeepSuffixOutOfSelection();
     const QString suffix = SuffixOf();
@@ -908,6 +921,7 @@ void TZCLCustomMaskEdit::TypeCurrencyChar(QChar ch) {
     // Kept set, the reformatting after each change would turn the amount negative again, and a
     // negative amount could never become positive.
     FNegativePending = !(amount < 0 || (amount == 0 && FNegativePending));
+    // Read amounts lie within +-(2^63 - 1): the sign turns without overflow.
     FReformatting = true;
     const QString text = FCurrencySettings.Format(amount == 0 ? 0 : -amount);
     FReformatting = false;
@@ -996,54 +1010,94 @@ void TZCLCustomMaskEdit::BeforeDelete(int start, const QString& deleted) {
 
 void TZCLCustomMaskEdit::AfterChange() {
   TZCLCustomEdit::AfterChange();
-  if (FReformatting || FUndoing || FInMayInsert) return;
+  if (!FReformatting && !FUndoing && !FInMayInsert) {
+    if (FDataType == mdCustomMask)
+      TakeBackUnfitMaskText();
+    else
+      ProcessTextChange();
+  }
+  FAcceptedText = FText;
+}
+
+void TZCLCustomMaskEdit::TextSetNotification() {
+  // A text set through Text, SetText, a written value or a message is processed as a typed one,
+  // before the change is told, so that OnChange sees the text as it stands. While loading, only
+  // the date is (the other types are mended when loading ends, with their settings complete).
+  if (!FReformatting && (!IsLoading() || FDataType == mdDate)) {
+    if (FDataType == mdCustomMask) {
+      if (!FitsMask(FText) && FText != FAcceptedText) {
+        // A text that does not fit the mask is not taken: the text stays as it was, and nothing
+        // changed that could be told.
+        FReformatting = true;
+        FText = FAcceptedText;
+        FReformatting = false;
+        RefreshDisplayText();
+        update();
+        return;
+      }
+    } else {
+      ProcessTextChange();
+    }
+  }
+  FAcceptedText = FText;
+  TZCLCustomEdit::TextSetNotification();
+}
+
+void TZCLCustomMaskEdit::TakeBackUnfitMaskText() {
+  // A deletion shifts every later character one position left, where it may no longer fit its
+  // class: the text returns to what it was before, and the change leaves no undo record.
+  if (FitsMask(FText) || FKeptText == FText) return;
+  FReformatting = true;
+  FText = FKeptText;
+  FReformatting = false;
+  DropNewestUndo();
+  FCaretPos = std::clamp(FKeptCaret, 1, static_cast<int>(FText.size()) + 1);
+  FSelStart = FKeptSelStart;
+  FSelLength = FKeptSelLength;
+  RefreshDisplayText();
+  TextChangedAt(FSelStart);
+}
+
+void TZCLCustomMaskEdit::ProcessTextChange() {
   if (FDataType == mdFixed || FDataType == mdNumber) {
     ReformatFloat();
     return;
   }
-  if (FDataType == mdCustomMask) {
-    // A deletion shifts every later character one position left, where it may no longer fit its
-    // class: the text returns to what it was before, and the change leaves no undo record.
-    if (FitsMask(FText) || FKeptText == FText) return;
-    FReformatting = true;
-    FText = FKeptText;
-    FReformatting = false;
-    DropNewestUndo();
-    FCaretPos = std::clamp(FKeptCaret, 1, static_cast<int>(FText.size()) + 1);
-    FSelStart = FKeptSelStart;
-    FSelLength = FKeptSelLength;
-    RefreshDisplayText();
-    TextChangedAt(FSelStart);
-    return;
-  }
   if (FDataType == mdDate) {
-    // A complete date (month 1 to 12, day 1 to 31, a year after 1898) is converted at once, typed
-    // or pasted: one that does not exist (31 November) is reported now, not only when the focus
-    // leaves. One that was not typed field by field (pasted, say) is written in its padded form
-    // and the caret's field selected again; typing writes the padded form itself.
-    if (IsLoading() && FText.isEmpty()) return;
-    int day = 0, month = 0, year = 0;
-    if (!FDateFormat.ReadFields(FText, day, month, year)) return;
-    if (month < 1 || month > 12 || day < 1 || day > 31 || year <= 1898) return;
-    const QDate date = TZCLDateFormat::Compose(day, month, year);
-    if (!date.isValid()) {
-      ValidationError();
-      return;
-    }
-    if (FTyping) return;
-    const QString padded = FDateFormat.FormatDate(date, true);
-    if (padded == FText) return;
-    int field = 0;  // the fields that end before the caret
-    for (int i = 0; i < FCaretPos - 1 && i < FText.size(); ++i)
-      if (!FText[i].isLetterOrNumber() && !FText[i].isSpace() && i > 0 && FText[i - 1].isLetterOrNumber()) ++field;
-    FReformatting = true;
-    FText = padded;
-    FReformatting = false;
-    RefreshDisplayText();
-    SelectDateField(std::min(field, static_cast<int>(FDateFormat.Fields().size()) - 1));
+    ProcessDateText();
     return;
   }
-  if (FDataType != mdCurrency) return;
+  if (FDataType == mdCurrency) ProcessCurrencyText();
+}
+
+void TZCLCustomMaskEdit::ProcessDateText() {
+  // A complete date (month 1 to 12, day 1 to 31, a year after 1898) is converted at once, typed
+  // or pasted: one that does not exist (31 November) is reported now, not only when the focus
+  // leaves. One that was not typed field by field (pasted, say) is written in its padded form
+  // and the caret's field selected again; typing writes the padded form itself.
+  if (IsLoading() && FText.isEmpty()) return;
+  int day = 0, month = 0, year = 0;
+  if (!FDateFormat.ReadFields(FText, day, month, year)) return;
+  if (month < 1 || month > 12 || day < 1 || day > 31 || year <= 1898) return;
+  const QDate date = TZCLDateFormat::Compose(day, month, year);
+  if (!date.isValid()) {
+    ValidationError();
+    return;
+  }
+  if (FTyping) return;
+  const QString padded = FDateFormat.FormatDate(date, true);
+  if (padded == FText) return;
+  int field = 0;  // the fields that end before the caret
+  for (int i = 0; i < FCaretPos - 1 && i < FText.size(); ++i)
+    if (!FText[i].isLetterOrNumber() && !FText[i].isSpace() && i > 0 && FText[i - 1].isLetterOrNumber()) ++field;
+  FReformatting = true;
+  FText = padded;
+  FReformatting = false;
+  RefreshDisplayText();
+  SelectDateField(std::min(field, static_cast<int>(FDateFormat.Fields().size()) - 1));
+}
+
+void TZCLCustomMaskEdit::ProcessCurrencyText() {
   // The amount is written again in its template; the caret keeps the digits right of it.
   bool ok = false;
   std::int64_t amount = FCurrencySettings.Read(FText, &ok);
@@ -1052,7 +1106,9 @@ void TZCLCustomMaskEdit::AfterChange() {
     if (!FText.isEmpty()) ValidationError();
     return;
   }
-  if (FNegativePending && amount > 0) amount = -amount;
+  // A text in a negative template without "-" (parentheses) reads as a positive amount; it keeps
+  // its sign here, else a negative amount written or set would turn positive at once.
+  if ((FNegativePending || FCurrencySettings.IsNegativeText(FText)) && amount > 0) amount = -amount;
   // A zero flagged negative takes the negative template: the pending sign stays in view.
   const bool negative = amount < 0 || (amount == 0 && FNegativePending);
   const QString text = FCurrencySettings.Format(amount, FNegativePending);
@@ -1078,12 +1134,15 @@ void TZCLCustomMaskEdit::AfterChange() {
 }
 
 void TZCLCustomMaskEdit::focusOutEvent(QFocusEvent* event) {
-  TZCLCustomEdit::focusOutEvent(event);
-  CheckOnExit();
+  const QPointer<TZCLCustomMaskEdit> self(this);
+  TZCLCustomEdit::focusOutEvent(event);  // OnExit may free the edit
+  if (self) FExitChecksPassed = CheckOnExit();
 }
 
 void TZCLCustomMaskEdit::focusInEvent(QFocusEvent* event) {
-  TZCLCustomEdit::focusInEvent(event);
+  const QPointer<TZCLCustomMaskEdit> self(this);
+  TZCLCustomEdit::focusInEvent(event);  // OnEnter may free the edit
+  if (!self) return;
   // The date is edited in its padded form.
   if (FDataType == mdDate) {
     const QDate d = FDateFormat.Parse(FText);

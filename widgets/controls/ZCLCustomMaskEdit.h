@@ -123,7 +123,18 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   // The checks of focus loss: date and time texts, required mask positions, the range. False when
   // the text failed them (the focus is taken back).
   bool CheckOnExit();
+  // The text-changed processing runs after every change of the text: typed, pasted, deleted (the
+  // after-change hook) and set through Text, SetText, a written value or the date value (the
+  // text-set notification).
   void AfterChange() override;
+  void TextSetNotification() override;
+  // Fixed and number: the canonical form; date: the padded form of a complete date; currency: the
+  // amount in its template. A conversion failure fires OnValidationError.
+  void ProcessTextChange();
+  void ProcessDateText();
+  void ProcessCurrencyText();
+  // Custom mask: a typed or deleted text that no longer fits returns to the text before.
+  void TakeBackUnfitMaskText();
   // Keeps the text as it was before a deletion: a custom-mask text that no longer fits returns to it.
   void BeforeDelete(int start, const QString& deleted) override;
   // Fixed, number and currency: the decimal separator survives deletes and overwrites.
@@ -156,6 +167,11 @@ class TZCLCustomMaskEdit : public TZCLCustomEdit {
   bool FReformatting = false;
   bool FInMayInsert = false;
   int FLastKey = 0;
+  // The text as it stood after the last change was processed (a text set through Text that does
+  // not fit the mask returns to it).
+  QString FAcceptedText;
+  // The result of the last checks of focus loss.
+  bool FExitChecksPassed = true;
   // The text, caret and selection before the last deletion (BeforeDelete).
   QString FKeptText;
   int FKeptCaret = 1, FKeptSelStart = 1, FKeptSelLength = 0;

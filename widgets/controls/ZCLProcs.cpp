@@ -74,6 +74,15 @@ double MinOf(const std::vector<double>& values) {
   return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
+std::int64_t WholeNumberOf(double value) {
+  if (std::isnan(value)) return 0;
+  constexpr double kLimit = 9223372036854775807.0;  // 2^63 as a double: no int64 reaches it
+  const double whole = std::trunc(value);
+  if (whole >= kLimit) return std::numeric_limits<std::int64_t>::max();
+  if (whole <= -kLimit) return -std::numeric_limits<std::int64_t>::max();
+  return static_cast<std::int64_t>(whole);
+}
+
 bool IsBlank(const QString& s) {
   for (QChar c : s)
     if (c != QLatin1Char(' ')) return false;

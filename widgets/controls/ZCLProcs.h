@@ -27,6 +27,9 @@ TRect RotatedBounds(const TRect& r, double angle);
 int MaxOf(const std::vector<int>& values);
 int MinOf(const std::vector<int>& values);
 double MinOf(const std::vector<double>& values);
+// The whole part of a value (cut toward zero) as a 64-bit number: beyond the range the nearest
+// limit, +-9 223 372 036 854 775 807; not a number gives 0.
+std::int64_t WholeNumberOf(double value);
 
 // True for an empty text or one of spaces only.
 bool IsBlank(const QString& s);

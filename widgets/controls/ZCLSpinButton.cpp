@@ -3,6 +3,7 @@
 #include "widgets/controls/ZCLApplication.h"
 
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace zyn {
 
@@ -12,7 +13,11 @@ TZCLSpinButton::TZCLSpinButton(QWidget* parent) : TZCLGraphicControl(parent) {
   SetTransparentFace(false);
 }
 
-TZCLSpinButton::~TZCLSpinButton() { CloseThemes(); }
+TZCLSpinButton::~TZCLSpinButton() {
+  // A click handler may free the button during a tick of the repeat timer: the timer goes later.
+  FreeRepeat();
+  CloseThemes();
+}
 
 void TZCLSpinButton::SetStyle(int value) {
   if (value == fStyle) return;
@@ -149,8 +154,15 @@ void TZCLSpinButton::mousePressEvent(QMouseEvent* event) {
   const int x = static_cast<int>(event->position().x()), y = static_cast<int>(event->position().y());
   const std::array<int, 4> before = fStates;
   UpdateStates(x, y, true);
+  // A click handler may free the button (or replace itself): it runs from a copy, and the button
+  // reads nothing of its own after it is gone.
+  const QPointer<TZCLSpinButton> self(this);
   for (int i = 0; i < 4; ++i) {
-    if (fStates[i] == ssPressed && before[i] != ssPressed && Handler(i)) Handler(i)();
+    if (fStates[i] == ssPressed && before[i] != ssPressed && Handler(i)) {
+      const std::function<void()> handler = Handler(i);
+      handler();
+      if (!self) return;
+    }
   }
   if (!fRepeat)
     fRepeat = std::make_unique<TZCLTimer>(
@@ -189,12 +201,17 @@ void TZCLSpinButton::RepeatTick() {
   if (fRepeat) fRepeat->SetInterval(fInterval);
   if (!fMouseDown) return;
   const int order[] = {0, 1, 3, 2};  // up, down, right, left
+  const QPointer<TZCLSpinButton> self(this);
   try {
-    for (int i : order)
-      if (fStates[i] == ssPressed && Handler(i)) Handler(i)();
+    for (int i : order) {
+      if (fStates[i] != ssPressed || !Handler(i)) continue;
+      const std::function<void()> handler = Handler(i);
+      handler();
+      if (!self) return;  // the handler freed the button
+    }
   } catch (...) {
     // The repeat ends; the timer hands the exception to the application's exception handler.
-    FreeRepeat();
+    if (self) FreeRepeat();
     throw;
   }
 }

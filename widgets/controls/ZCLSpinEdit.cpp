@@ -1,7 +1,10 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include "widgets/controls/ZCLProcs.h"
+
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -89,7 +92,7 @@ QString TZCLCustomExtSpinEdit::FormatValue(double value) const {
   QString text;
   switch (FValueType) {
     case svtInteger:
-      text = QString::number(static_cast<qint64>(std::trunc(value)));
+      text = QString::number(WholeNumberOf(value));  // beyond 64 bits the nearest limit
       break;
     case svtFloat: {
       text = QString::number(value, 'g', 15);
@@ -225,8 +228,9 @@ void TZCLCustomExtSpinEdit::Loaded() {
 }
 
 void TZCLCustomExtSpinEdit::focusOutEvent(QFocusEvent* event) {
-  TZCLCustomMaskEdit::focusOutEvent(event);
-  TakeTypedValue();
+  const QPointer<TZCLCustomExtSpinEdit> self(this);
+  TZCLCustomMaskEdit::focusOutEvent(event);  // OnExit and the checks' handlers may free the edit
+  if (self) TakeTypedValue();
 }
 
 void TZCLCustomExtSpinEdit::TakeTypedValue() {

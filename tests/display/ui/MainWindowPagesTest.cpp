@@ -3,28 +3,31 @@
 
 #include "DesignerFixture.h"
 #include "display/DisplayProjekt.h"
-#include "model/base/Streams.h"
 #include "display/ui/Anzeige.h"
 #include "display/ui/DisplayMain.h"
-#include "widgets/common/GPanel.h"
 #include "display/ui/DisplayPages.h"
 #include "display/ui/FrameDispBearb.h"
-#include "project/Global.h"
 #include "model/Kanal.h"
-#include "model/base/ZYNOptionen.h"
 #include "model/Modul.h"
+#include "model/base/Streams.h"
+#include "model/base/ZYNOptionen.h"
+#include "project/Global.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
 #include "shell/FormMain.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
+#include "widgets/common/GPanel.h"
+#include "widgets/common/ZYNDipswitch.h"
 #include "widgets/common/ZsStatusBar.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace zyn::test {
 namespace {
@@ -83,6 +86,21 @@ TEST_F(DesignerTest, MainWindowHostsTheDesignerAndTheListPage) {
     GProjekt->Modified = false;
     form.CloseProject();
   }
+}
+
+// With a language file the display list page's DIP switches show their "ON" and "OFF" through the
+// table, as every caption of the page's components (the frame manager translates the page when it
+// is registered).
+TEST_F(DesignerTest, TheListPagesDipSwitchesAreTranslated) {
+  RegisterDisplayPages();
+  TempFolder folder("language");
+  const TLanguageTable table(folder.File("LANGUAGE.TXML"), {{"ON", "EIN"}, {"OFF", "AUS"}});
+  TMainForm form;
+  auto* page = dynamic_cast<TFrDispBearb*>(form.FM->GetFrame(QStringLiteral("FrDispBearb")));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Dip, nullptr);
+  EXPECT_EQ(page->Dip->ONText(), QStringLiteral("EIN"));
+  EXPECT_EQ(page->Dip->OFFText(), QStringLiteral("AUS"));
 }
 
 TEST_F(DesignerTest, AProjectWithADamagedKeyOpensWithItsDisplayAndSaysWhatWasSkipped) {

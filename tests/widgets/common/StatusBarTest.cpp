@@ -6,8 +6,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <gtest/gtest.h>
 
@@ -81,6 +83,92 @@ TEST_F(StatusBarTest, ClockPanelsWithInjectedClock) {
   bar->TimerTick();
   EXPECT_EQ(date->Text(), "10.03.2024");
   EXPECT_EQ(both->Text(), "00:00 10.03.2024");
+}
+
+// A clock panel with AutoFit takes the width of each new text: the refresh sets the text as any
+// caller does.
+TEST_F(StatusBarTest, AnAutoFitClockPanelFollowsTheLengthOfItsText) {
+  struct TCase {
+    TzsStatusPanelType type;
+    const char* format;
+    QDateTime before, after;
+    const char *shortText, *longText;
+  };
+  const TCase cases[] = {
+      {sptDate, "d.m.yyyy", QDateTime(QDate(2024, 3, 9), QTime(23, 59)), QDateTime(QDate(2024, 3, 10), QTime(0, 1)),
+       "9.3.2024", "10.3.2024"},
+      {sptTime, "h:nn:ss", QDateTime(QDate(2024, 3, 9), QTime(9, 59, 59)),
+       QDateTime(QDate(2024, 3, 9), QTime(10, 0, 1)), "9:59:59", "10:00:01"},
+  };
+  const QFontMetrics fm(bar->font());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.longText);
+    now = c.before;
+    TzsStatusPanel* p = bar->AddPanel();
+    if (c.type == sptDate)
+      p->SetDateFormat(c.format);
+    else
+      p->SetTimeFormat(c.format);
+    p->SetPanelType(c.type);
+    p->SetAutoFit(true);
+    ASSERT_EQ(p->Text(), c.shortText);
+    EXPECT_EQ(p->Width(), fm.horizontalAdvance(c.shortText) + 6);
+    now = c.after;
+    bar->TimerTick();
+    ASSERT_EQ(p->Text(), c.longText);
+    EXPECT_EQ(p->Width(), fm.horizontalAdvance(c.longText) + 6);
+    bar->DeletePanel(0);
+  }
+}
+
+// A drawing handler run by a tick of the refresh timer may free panels: the one it draws, another
+// one of the timer, or every panel, which takes the timer away. The tick reads no freed panel (the
+// tests run under the address sanitizer), and the timer goes only after its tick (deleteLater).
+TEST_F(StatusBarTest, ADrawingHandlerMayFreePanelsDuringATick) {
+  enum TFree { fThis, fOther, fAll };
+  for (const TFree what : {fThis, fOther, fAll}) {
+    SCOPED_TRACE(int(what));
+    bar = std::make_unique<TzsStatusBar>();
+    bar->resize(600, 20);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    for (int i = 0; i < 2; ++i) {
+      TzsStatusPanel* gauge = bar->AddPanel();
+      gauge->SetWidth(150);
+      gauge->GaugeAttrs().SetStyle(gsIndeterminate);
+      gauge->SetPanelType(sptGauge);
+      gauge->SetEnabled(true);
+    }
+    ASSERT_EQ(bar->TimerInterval(), 50);
+    const QPointer<QTimer> timer = bar->findChild<QTimer*>();
+    ASSERT_FALSE(timer.isNull()) << "the refresh timer is a child of the bar";
+    QApplication::processEvents();
+    bool armed = true;
+    int calls = 0;
+    bar->OnDrawPanel = [&](TzsStatusBar* b, TzsStatusPanel* p, const TRect&) {
+      if (!armed) return;
+      armed = false;
+      ++calls;
+      if (what == fThis) b->DeletePanel(b->IndexOf(p));
+      if (what == fOther) b->DeletePanel(b->IndexOf(p) == 0 ? 1 : 0);
+      if (what == fAll)
+        while (b->PanelCount() > 0) b->DeletePanel(0);
+    };
+    bar->TimerTick();
+    bar->OnDrawPanel = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(bar->PanelCount(), what == fAll ? 0 : 1);
+    if (what == fAll) {
+      EXPECT_EQ(bar->TimerInterval(), 0);
+      ASSERT_FALSE(timer.isNull()) << "not freed inside a tick";
+      EXPECT_FALSE(timer->isActive());
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_TRUE(timer.isNull());
+    } else {
+      EXPECT_EQ(bar->TimerInterval(), 50);
+      bar->TimerTick();  // the panel left goes on
+    }
+  }
 }
 
 TEST_F(StatusBarTest, GaugePercentTextAndColours) {

@@ -11,14 +11,18 @@
 #include "widgets/controls/ZCL3DCaption.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLCustomEdit.h"
+#include "widgets/controls/ZCLCustomMaskEdit.h"
 #include "widgets/controls/ZCLFaceController.h"
 #include "widgets/controls/ZCLImageList.h"
 #include "widgets/controls/ZCLSpeedButton.h"
+#include "widgets/controls/ZCLSpinEdit.h"
 #include "widgets/controls/ZCLWndProcComponent.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -96,15 +100,16 @@ TEST_F(ControlBases, AFlatEditShowsOneButtonFaceFrameUntilItHasTheFocus) {
   EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));
 }
 
-// An edit with a face controller shows the hot border while it has the focus, a flat one or not;
-// once the focus leaves, its own frame again.
+// An edit with a face controller shows its own frame until it is entered, the hot border while it
+// has the focus, a flat one or not, and the flat border once the focus has left it.
 TEST_F(ControlBases, AnEditWithAFaceControllerShowsTheHotBorderWhileEntered) {
   TClassicLook classic;
   TZCLFaceController fc;
   edit->SetFaceController(&fc);
   edit->SetCtl3D(true);
+  other->setFocus();  // the window starts with the focus there: the edit has not been entered
   ShowActive(window);
-  Focus(other);
+  ASSERT_TRUE(other->hasFocus());
   QImage shown = Render(edit);
   EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnShadow));  // the sunken client edge
   EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(cl3DDkShadow));
@@ -114,7 +119,11 @@ TEST_F(ControlBases, AnEditWithAFaceControllerShowsTheHotBorderWhileEntered) {
   EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clBtnFace));  // the hot border's face line
   Focus(other);
   shown = Render(edit);
-  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(cl3DDkShadow));
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnFace));  // the flat border, two frames with 3-D
+  EXPECT_EQ(PixelAt(shown, 1, 10), ColorToRGB(clBtnFace));
+  Focus(edit);
+  shown = Render(edit);
+  EXPECT_EQ(PixelAt(shown, 0, 10), ColorToRGB(clBtnShadow));  // entered again: the hot border
   edit->SetFaceController(nullptr);
 }
 
@@ -151,6 +160,77 @@ class TFlatStripsPanel : public TZCLCustomBevelPanel {
     return image;
   }
 };
+
+// A handler of leaving may free the control: an edit, a date edit and a spin edit read nothing of
+// their own afterwards (the tests run under the address sanitizer).
+TEST_F(ControlBases, AnExitHandlerMayFreeTheEdit) {
+  ShowActive(window);
+  struct TCase {
+    const char* name;
+    std::function<TZCLCustomEdit*()> make;
+  };
+  const TCase cases[] = {
+      {"edit", [this] { return new TZCLEdit(&window); }},
+      {"date edit",
+       [this] {
+         auto* e = new TZCLCustomMaskEdit(&window);
+         e->SetDataType(mdDate);
+         return e;
+       }},
+      {"spin edit", [this] { return new TZCLSpinEdit(&window); }},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPointer<TZCLCustomEdit> freed = c.make();
+    freed->setGeometry(10, 40, 120, 21);
+    freed->show();
+    Focus(freed);
+    ASSERT_TRUE(freed->hasFocus());
+    freed->OnExit = [&](QObject*) { delete freed.data(); };
+    Focus(other);
+    EXPECT_TRUE(freed.isNull());
+    QApplication::processEvents();  // the posted after-exit finds nothing
+  }
+}
+
+// A bevel panel aligns its children inside the bevel's inner rectangle, for the window border as
+// for a custom bevel, and again when the bevel changes.
+TEST_F(ControlBases, ABevelPanelAlignsItsChildrenInsideTheBevel) {
+  TFlatStripsPanel panel(&window);
+  panel.setGeometry(0, 0, 120, 60);
+  auto* layout = new QVBoxLayout(&panel);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* child = new QWidget;
+  layout->addWidget(child);
+  struct TCase {
+    const char* name;
+    std::function<void()> bevel;
+    QRect inner;
+  };
+  ShowActive(window);
+  const TCase cases[] = {
+      {"none", [&] { panel.Bevel().SetMode(bmCustom); }, QRect(0, 0, 120, 60)},
+      {"custom: extent 2, 5 on the right and at the bottom",
+       [&] {
+         panel.Bevel().SetStyleInner(bvShadow);
+         panel.Bevel().SetWidthInner(2);
+         panel.Bevel().SetWidthOuter(3);
+       },
+       QRect(2, 2, 113, 53)},
+      {"window border", [&] { panel.Bevel().SetMode(bmWindows); }, QRect(2, 2, 116, 56)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.bevel();
+    layout->activate();
+    const TRect inner = panel.BevelClientRect();
+    EXPECT_EQ(ToQRect(inner), c.inner);
+    EXPECT_EQ(child->geometry(), c.inner);
+  }
+  panel.resize(200, 80);
+  layout->activate();
+  EXPECT_EQ(child->geometry(), QRect(2, 2, 196, 76));
+}
 
 // Outside the window bevel the flat look fills the bevel borders with the control's colour: the
 // bottom strip is one pixel higher than the right one is wide.

@@ -10,13 +10,19 @@
 namespace zyn {
 namespace {
 
-TEST(Currency, TemplatesFormatAndRead) {
-  TZCLCurrencySettings c;
+// User settings: "EUR" after the number, "," decimals, "." thousands, the negative template of
+// the given number.
+void UseEuro(TZCLCurrencySettings& c, int negative) {
   c.SetSystemDefaults(cmUser);
   c.SetSymbol(QStringLiteral("EUR"));
   c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
   c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(3));
-  c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(0));
+  c.SetNegativeFormatStr(TZCLCurrencySettings::NegativeTemplate(negative));
+}
+
+TEST(Currency, TemplatesFormatAndRead) {
+  TZCLCurrencySettings c;
+  UseEuro(c, 0);
   EXPECT_EQ(c.NegativeFormatStr(), QString::fromUtf8("(¤1,1)"));
   EXPECT_EQ(c.Format(12345678900), QStringLiteral("1.234.567,89 EUR"));
   EXPECT_EQ(c.Format(-15999), QStringLiteral("(EUR1,59)"));  // cut, not rounded
@@ -30,6 +36,40 @@ TEST(Currency, TemplatesFormatAndRead) {
   TZCLCurrencySettings copy;
   copy.Assign(c);
   EXPECT_EQ(copy.Format(10000), QStringLiteral("1,00 EUR"));
+}
+
+// Amounts at and beyond the ends of ten-thousandths in 64 bits: read exactly up to the largest, a
+// longer number (twenty digits) converts to nothing; the smallest amount is written; values beyond
+// the range are written as the nearest limit.
+TEST(Currency, AmountsAtAndBeyondTheEndsOfTheRange) {
+  TZCLCurrencySettings c;
+  UseEuro(c, 8);
+  struct TRead {
+    const char* text;
+    bool ok;
+    std::int64_t amount;
+  };
+  const TRead reads[] = {
+      {"922.337.203.685.477,5807 EUR", true, LLONG_MAX},
+      {"-922.337.203.685.477,5807 EUR", true, -LLONG_MAX},
+      {"922.337.203.685.477,5808 EUR", false, 0},
+      {"12.345.678.901.234.567.890,00 EUR", false, 0},
+      {"-12345678901234567890", false, 0},
+      {"0,00005", true, 1},  // rounded at the fifth decimal
+      {"0,00004", true, 0},
+      {"1,2,3", false, 0},
+  };
+  for (const TRead& r : reads) {
+    SCOPED_TRACE(r.text);
+    bool ok = !r.ok;
+    EXPECT_EQ(c.Read(QString::fromLatin1(r.text), &ok), r.amount);
+    EXPECT_EQ(ok, r.ok);
+  }
+  EXPECT_EQ(c.Format(LLONG_MIN), QStringLiteral("-922.337.203.685.477,58 EUR"));
+  EXPECT_EQ(c.Format(LLONG_MAX), QStringLiteral("922.337.203.685.477,58 EUR"));
+  EXPECT_EQ(TZCLCurrencySettings::AmountOf(1e20), LLONG_MAX);
+  EXPECT_EQ(TZCLCurrencySettings::AmountOf(-1e20), -LLONG_MAX);
+  EXPECT_EQ(TZCLCurrencySettings::AmountOf(1.23456789), 12346);
 }
 
 // Conventions of a locale as the C library gives them.

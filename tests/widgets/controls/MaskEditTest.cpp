@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <vector>
@@ -552,6 +553,46 @@ TEST_F(MaskEditTest, CurrencyTypingFlagsTheSignAndMovesTheSeparator) {
 
 // A "-" typed on a zero amount is pending: the amount written again shows the negative template,
 // and the first digit makes it negative.
+// A currency text of twenty digits holds no amount: typing "-" into it, writing or reading it
+// overflows nothing; the text is reported and reads 0, and a value beyond the range is written as
+// the largest amount.
+TEST_F(MaskEditTest, ACurrencyAmountBeyondSixtyFourBitsIsNoAmount) {
+  UseEuro(3, 1);
+  fEdit->SetText(QStringLiteral("12.345.678.901.234.567.890,00 €"));
+  const int errors = fErrors;
+  fEdit->SetCaretPos(1);
+  Type(fEdit, QStringLiteral("-"));
+  EXPECT_EQ(fEdit->AsCurrency(), 0);
+  EXPECT_GT(fErrors, errors);  // reported, never turned into an amount
+  fEdit->WriteValue(1e20);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("922.337.203.685.477,58 €"));
+  fEdit->WriteValue(-1e20);
+  EXPECT_EQ(fEdit->Text(), QStringLiteral("-€922.337.203.685.477,58"));
+}
+
+// A value beyond 64 bits is written as the nearest whole number a text of the type can hold, in
+// every whole-number type and base; not a number is written as 0.
+TEST_F(MaskEditTest, AValueBeyondSixtyFourBitsIsWrittenAsTheLimit) {
+  struct TCase {
+    TZCLMaskDataType type;
+    int base;
+    double value;
+    const char* text;
+  };
+  const TCase cases[] = {
+      {mdInteger, 10, 1e30, "9223372036854775807"}, {mdInteger, 10, -1e30, "-9223372036854775807"},
+      {mdInteger, 10, std::nan(""), "0"},           {mdUnsignedInteger, 10, -1e30, "9223372036854775807"},
+      {mdInteger, 16, 1e30, "7FFFFFFFFFFFFFFF"},    {mdFloat, 16, -1e30, "-7FFFFFFFFFFFFFFF"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    fEdit->SetDataType(c.type);
+    fEdit->SetBase(c.base);
+    fEdit->WriteValue(c.value);
+    EXPECT_EQ(fEdit->Text(), QString::fromLatin1(c.text));
+  }
+}
+
 TEST_F(MaskEditTest, CurrencyZeroFlaggedNegativeShowsTheNegativeTemplate) {
   UseEuro(3, 8);  // "1,1 ¤", "-1,1 ¤"
   ASSERT_EQ(fEdit->Text(), QStringLiteral("0,00 €"));
@@ -695,7 +736,10 @@ TEST_F(MaskEditTest, BackspaceAndDeleteBeyondTheMasksTemplate) {
   fEdit->SetDataType(mdCustomMask);
   fEdit->SetMask(QStringLiteral("00"));
   const QString text = QStringLiteral("12345678901234567890123456789012345678901234567890");
+  // Only a stored text can be longer than the mask: one set afterwards that does not fit is not taken.
+  fEdit->BeginLoading();
   fEdit->SetText(text);
+  fEdit->EndLoading();
   ASSERT_EQ(fEdit->Text(), text);
   fEdit->SetCaretPos(51);
   Key(fEdit, Qt::Key_Backspace);
@@ -788,7 +832,8 @@ TEST_F(MaskEditTest, DateTimeValueByType) {
   fEdit->SetDataType(mdDate);
   const double day = TZCLDateFormat::ToValue(QDate(2026, 3, 7));
   fEdit->SetDateTimeValue(day);
-  EXPECT_EQ(fEdit->Text(), fEdit->DateFormat().FormatDate(QDate(2026, 3, 7)));
+  // Written in the date format, then shown in its padded form as every complete date.
+  EXPECT_EQ(fEdit->Text(), fEdit->DateFormat().FormatDate(QDate(2026, 3, 7), true));
   EXPECT_DOUBLE_EQ(fEdit->DateTimeValue(), day);
   fEdit->SetDataType(mdTime);
   fEdit->SetDateTimeValue(0.75);
@@ -1050,6 +1095,112 @@ TEST_F(MaskEditTest, AFloatInAnotherBaseWritesItsFractionInThatBase) {
     EXPECT_DOUBLE_EQ(fEdit->AsFloat(), value);
   }
   EXPECT_EQ(fErrors, 0);
+}
+
+}  // namespace
+}  // namespace zyn
+
+namespace zyn {
+namespace {
+
+// The text-changed processing runs for a text set through Text as for a typed one, before OnChange
+// tells of it: fixed and number take their canonical form, currency its template (a negative amount
+// in parentheses keeps its sign), a complete date its padded form (also the date value), a date
+// that does not exist is reported, and a text that does not fit the mask is not taken at all.
+TEST_F(MaskEditTest, ATextSetThroughTextIsProcessedAsATypedOne) {
+  const QChar d = fEdit->DecimalSeparator(), t = fEdit->ThousandSeparator();
+  QStringList seen;
+  fEdit->OnChange = [&](QObject*) { seen.push_back(fEdit->Text()); };
+  struct TCase {
+    const char* name;
+    std::function<void()> prepare, set;
+    QString expected;
+    int errors;
+    bool changed;
+  };
+  const auto date = [this] {
+    fEdit->DateFormat().SetFormat(dfCustom);
+    fEdit->DateFormat().SetFormatStr(QStringLiteral("DD.MM.YYYY"));
+    fEdit->SetDataType(mdDate);
+  };
+  const TCase cases[] = {
+      {"fixed", [this] { fEdit->SetDataType(mdFixed); }, [this] { fEdit->SetText(QStringLiteral("3")); },
+       QStringLiteral("3") + d + QStringLiteral("0"), 0, true},
+      {"fixed with suffix",
+       [this] {
+         fEdit->SetDataType(mdFixed);
+         fEdit->SetSuffix(QStringLiteral(" V"));
+       },
+       [this] { fEdit->SetTextKeepSuffix(QStringLiteral("2")); }, QStringLiteral("2") + d + QStringLiteral("0 V"), 0,
+       true},
+      {"number", [this] { fEdit->SetDataType(mdNumber); }, [this] { fEdit->SetText(QStringLiteral("1234567")); },
+       QStringLiteral("1") + t + QStringLiteral("234") + t + QStringLiteral("567") + d + QStringLiteral("0"), 0, true},
+      {"fixed, no number", [this] { fEdit->SetDataType(mdFixed); }, [this] { fEdit->SetText(QStringLiteral("x")); },
+       QStringLiteral("x"), 1, true},
+      {"currency", [this] { UseEuro(3, 0); }, [this] { fEdit->SetText(QStringLiteral("12")); },
+       QStringLiteral("12,00 €"), 0, true},
+      {"currency in parentheses", [this] { UseEuro(3, 0); }, [this] { fEdit->WriteValue(-2); },
+       QStringLiteral("(€2,00)"), 0, true},
+      {"date", date, [this] { fEdit->SetText(QStringLiteral("1.2.2027")); }, QStringLiteral("01.02.2027"), 0, true},
+      {"date value", date, [this] { fEdit->SetDateTimeValue(TZCLDateFormat::ToValue(QDate(2027, 2, 1))); },
+       QStringLiteral("01.02.2027"), 0, true},
+      {"no such date", date, [this] { fEdit->SetText(QStringLiteral("31.11.2026")); }, QStringLiteral("31.11.2026"), 1,
+       true},
+      {"mask",
+       [this] {
+         fEdit->SetDataType(mdCustomMask);
+         fEdit->SetMask(QStringLiteral("!0!0!0"));
+       },
+       [this] { fEdit->SetText(QStringLiteral("4x2")); }, QStringLiteral("___"), 0, false},
+      {"mask, fits",
+       [this] {
+         fEdit->SetDataType(mdCustomMask);
+         fEdit->SetMask(QStringLiteral("!0!0!0"));
+       },
+       [this] { fEdit->SetText(QStringLiteral("42_")); }, QStringLiteral("42_"), 0, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    fEdit->SetDataType(mdFreeText);
+    fEdit->SetText(QString());
+    fEdit->SetSuffix(QString());
+    c.prepare();
+    fErrors = 0;
+    seen.clear();
+    c.set();
+    EXPECT_EQ(fEdit->Text(), c.expected);
+    EXPECT_EQ(fErrors, c.errors);
+    EXPECT_EQ(seen, c.changed ? QStringList{c.expected} : QStringList());
+  }
+  fEdit->OnChange = nullptr;
+}
+
+// With Enter-validates, Enter lets the edit lose the focus and take it back: leaving and entering
+// run as a whole (OnExit, the checks of focus loss, OnEnter), and a text that fails the checks is
+// reported and keeps the key.
+TEST_F(DateTyping, EnterLeavesTheEditAndEntersItAgain) {
+  ShowActive(*fWindow);
+  Focus(fEdit);
+  ASSERT_TRUE(fEdit->hasFocus());
+  fEdit->SetEnterValidates(true);
+  int exits = 0, enters = 0;
+  fEdit->OnExit = [&](QObject*) { ++exits; };
+  fEdit->OnEnter = [&](QObject*) { ++enters; };
+  fEdit->SetText(QStringLiteral("99.99.9999"));
+  fErrors = 0;
+  Key(fEdit, Qt::Key_Return);
+  EXPECT_EQ(exits, 1);
+  EXPECT_EQ(enters, 1);
+  EXPECT_EQ(fErrors, 1);
+  EXPECT_TRUE(fEdit->hasFocus());
+  fEdit->SetText(QStringLiteral("01.02.2027"));
+  Key(fEdit, Qt::Key_Return);
+  EXPECT_EQ(exits, 2);
+  EXPECT_EQ(enters, 2);
+  EXPECT_EQ(fErrors, 1);
+  EXPECT_TRUE(fEdit->hasFocus());
+  fEdit->OnExit = nullptr;
+  fEdit->OnEnter = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -94,6 +95,13 @@ TEST_F(SpinEditTest, AssigningTheStoredValueAgainKeepsAStepText) {
   fSpin->SetValue(49);  // the value assigned before the steps is a new value now
   EXPECT_EQ(fSpin->Text(), QStringLiteral("49"));
   EXPECT_EQ(fChanges, afterLeave + 1);
+}
+
+// A limit beyond 64 bits is shown as the largest whole number (the width for the limits measures
+// it so).
+TEST_F(SpinEditTest, ALimitBeyondSixtyFourBitsIsShownAsTheLargestNumber) {
+  EXPECT_EQ(fSpin->FormatValue(1e30), QStringLiteral("9223372036854775807"));
+  EXPECT_EQ(fSpin->FormatValue(-1e30), QStringLiteral("-9223372036854775807"));
 }
 
 TEST_F(SpinEditTest, LimitsAreCoupled) {
@@ -355,6 +363,45 @@ TEST(SpinEditKeys, EnterTakesTheTypedValueWithinTheLimitsBeforeTheDialogReadsIt)
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(read, 100);
   EXPECT_EQ(spin->Text(), QStringLiteral("100"));
+}
+
+// A click handler may free the spin button: at the press, or at a tick of the repeat (with the
+// button's own timer and in the application's timer pool). The button reads nothing of its own
+// afterwards (the tests run under the address sanitizer), and its repeat timer goes after the tick.
+TEST(SpinButtonHandlers, AClickHandlerMayFreeTheButton) {
+  EnsureApp();
+  const auto waitFor = [](const std::function<bool()>& condition) {
+    QDeadlineTimer deadline(5000);
+    while (!condition() && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+  };
+  struct TCase {
+    int freeAtClick;  // 1: at the press, 2: at the first repeat
+    bool global;
+  };
+  for (const TCase c : {TCase{1, false}, TCase{2, false}, TCase{2, true}}) {
+    SCOPED_TRACE(std::to_string(c.freeAtClick) + (c.global ? " pool" : " own timer"));
+    QWidget window;
+    window.resize(60, 60);
+    QPointer<TZCLSpinButton> button = new TZCLSpinButton(&window);
+    button->setGeometry(0, 0, 16, 20);
+    button->SetParts(spUp | spDown);
+    button->SetUseGlobalTimer(c.global);
+    ShowActive(window);
+    int clicks = 0;
+    button->OnUpClick = [&] {
+      if (++clicks == c.freeAtClick) delete button.data();
+    };
+    Mouse(button, QEvent::MouseButtonPress, QPoint(8, 2));
+    if (c.freeAtClick == 2) {
+      ASSERT_EQ(clicks, 1);
+      ASSERT_TRUE(button->Repeating());
+      EXPECT_TRUE(waitFor([&] { return button.isNull(); }));
+    }
+    EXPECT_TRUE(button.isNull());
+    EXPECT_EQ(clicks, c.freeAtClick);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
 
 // The frame of a part reaches the button's last column in style 1 and stops one short of it in
