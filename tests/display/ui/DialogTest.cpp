@@ -346,6 +346,32 @@ TEST_F(DesignerTest, ACommandWithAParameterMakesAKeyWithTheValue) {
   SetLogicDialogHook([](QDialog&) { return 1; });
 }
 
+// The link page: "None" with empty fields only for a text that is not linked; a link of unknown
+// kind shows where it leads, its kind left empty.
+TEST_F(DesignerTest, TheLinkPageShowsEveryLinkButNone) {
+  struct Case {
+    TKanalTyp kind;
+    QString shownKind;
+    bool fields;
+  };
+  for (const Case& c :
+       {Case{TKanalTyp::otNone, QStringLiteral("None"), false}, Case{TKanalTyp::otUnknown, QString(), true},
+        Case{TKanalTyp::otAusgang, QStringLiteral("Ausgang"), true}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    TText* text = AddText(Start(), "Pumpe", 0, 2);
+    Bind(*text, *Output(3), c.kind, 1, 2, 5, 4);
+    TTextedit dialog(Display(), Start(), *text);
+    EXPECT_EQ(dialog.EKanalTyp->text(), c.shownKind);
+    EXPECT_EQ(dialog.EStm->text(), c.fields ? QStringLiteral("1") : QString());
+    EXPECT_EQ(dialog.EModul->text(), c.fields ? QStringLiteral("5") : QString());
+    EXPECT_EQ(dialog.EArt->text(), c.fields ? QStringLiteral("2") : QString());
+    EXPECT_EQ(dialog.EKanal->text(), c.fields ? QString::number(Output(3)->Adresse()) : QString());
+    EXPECT_EQ(dialog.EBeschreibung->text(), c.fields ? QStringLiteral("Licht 3") : QString());
+    dialog.reject();
+    DeleteScreenObject(Display(), Start(), text);
+  }
+}
+
 TEST_F(DesignerTest, StateVariablePairMustFitBeforeTheEdge) {
   Display().ZustandsListe.Add("An", "Ab");
   Display().ZustandsListe.Add("Hoch", "Tief");
