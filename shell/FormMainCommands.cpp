@@ -310,7 +310,7 @@ void TMainForm::CreateRunTimeCommand() {
     if (!report.empty()) report += "\r\r";
     report += TranslateText(Ansi("Diese Navigationsschalter führen zu keiner Seite des Projekts:"));
     for (const auto& d : result.DanglingTargets)
-      report += "\r" + TranslateText("Seite") + " \"" + d.Page + "\", " + d.Control + ": " + d.Target;
+      report += "\r" + TranslateText("Seite") + " \"" + d.Page + "\", \"" + d.Control + "\": " + d.Target;
   }
   if (!report.empty()) TranslatedMessageDlg(report, result.DanglingTargets.empty() ? mtInformation : mtWarning, mbOK);
 }

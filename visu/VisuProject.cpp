@@ -272,20 +272,31 @@ bool IsTargetProperty(const std::string& name) {
   return name == "Target" || (name.size() >= 4 && name.compare(name.size() - 4, 4, "Ziel") == 0);
 }
 
+bool IsText(const TFilerValue& value) {
+  const TValueType t = value.Type();
+  return t == TValueType::vaString || t == TValueType::vaLString || t == TValueType::vaWString ||
+         t == TValueType::vaUTF8String;
+}
+
+// A control as the user knows it: the designer leaves the component names of the controls it
+// places empty, a navigation button shows its caption.
+std::string ControlShown(const TComponentRecord& control) {
+  const TPropertyRecord* caption = control.FindProperty("Caption");
+  if (caption && IsText(caption->Value) && !TrimBlanks(caption->Value.AsString()).empty())
+    return caption->Value.AsString();
+  return control.Name.empty() ? control.ClassName : control.Name;
+}
+
 void CollectTargets(const TComponentRecord& control, const std::string& page, const std::vector<std::string>& pageFiles,
                     std::vector<TVisuExportResult::TDanglingTarget>& out) {
   for (const TPropertyRecord& p : control.Properties) {
-    if (!IsTargetProperty(p.Name)) continue;
-    const TValueType t = p.Value.Type();
-    if (t != TValueType::vaString && t != TValueType::vaLString && t != TValueType::vaWString &&
-        t != TValueType::vaUTF8String)
-      continue;
+    if (!IsTargetProperty(p.Name) || !IsText(p.Value)) continue;
     const std::string target = p.Value.AsString();
     if (TrimBlanks(target).empty()) continue;
     // The run time opens the file by this name on a file system that ignores letter case.
     const bool found = std::any_of(pageFiles.begin(), pageFiles.end(),
                                    [&](const std::string& file) { return SameText(file, target); });
-    if (!found) out.push_back({page, control.Name, target});
+    if (!found) out.push_back({page, ControlShown(control), target});
   }
   for (const TComponentRecord& child : control.Children) CollectTargets(child, page, pageFiles, out);
 }

@@ -55,7 +55,7 @@ struct TVisuExportResult {
   // A navigation target of a control that names no page of the project.
   struct TDanglingTarget {
     std::string Page;     // the display name of the page that holds the control
-    std::string Control;  // the control's component name
+    std::string Control;  // the control as the user knows it: its caption, else its name, else its class
     std::string Target;   // the target as stored (".vpg" file name)
   };
   std::vector<TDanglingTarget> DanglingTargets;

@@ -54,7 +54,6 @@ TEST_F(DisplayCancel, ACancelledTextDialogAndAPictureNotSavedAskNothingMore) {
   });
   DoubleClick(At(3, 3));
   ASSERT_TRUE(WaitForDialogsHandled());
-  Screenshot("display_cancel_after_abbrechen");
 
   // A picture drawn in the graphic editor, the editor closed with "Exit", "Nein" to saving it.
   Click(d->BEditor);

@@ -120,13 +120,13 @@ TEST_F(VisuExport, AFolderUsedBeforeKeepsNoDeletedPageAndTheExportSaysWhatLeadsN
   Answer(QStringLiteral("keine Startseite festgelegt"), QStringLiteral("Ja"));
   OnDialog(QStringLiteral("entfernt"), [&](QWidget* dialog) {
     report = DialogText(dialog);
-    Screenshot("visu_export_report");
     ClickButton(dialog, QStringLiteral("OK"));
   });
   ASSERT_NO_FATAL_FAILURE(ExportVisuRunTime(folder.string()));
   EXPECT_TRUE(report.contains(QString::fromStdString(secondFile))) << report.toStdString();
   EXPECT_TRUE(report.contains(QStringLiteral("Neue Seite"))) << report.toStdString();
-  EXPECT_TRUE(report.contains(QString::fromStdString(toSecond->Name()))) << report.toStdString();
+  EXPECT_TRUE(report.contains(QStringLiteral("\"Keller\": ") + QString::fromStdString(secondFile)))
+      << report.toStdString();
   EXPECT_FALSE(fs::exists(folder / "Pages" / secondFile)) << "the deleted page's file stayed";
   EXPECT_TRUE(fs::exists(folder / "Pages" / (first->Name() + ".vpg")));
   EXPECT_EQ(ReadWholeFile(folder / "Pages" / "Hilfe.vpg"), "eigene Seite");

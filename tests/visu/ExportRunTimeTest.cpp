@@ -149,7 +149,8 @@ TEST_F(ExportFixture, ASecondExportRemovesThePageFilesOfDeletedPagesOnly) {
 
 // The export names every navigation target that leads to no page of the project: a button's
 // "Ziel", a frame's targets, a frame button's "Target", at any depth; an empty target and one that
-// differs from a page's file only in letter case are none.
+// differs from a page's file only in letter case are none. A control is named by its caption, else
+// its name, else its class.
 TEST_F(ExportFixture, NavigationTargetsThatNameNoPageAreReported) {
   const auto text = [](const std::string& cls, const std::string& name, const std::string& prop,
                        const std::string& value) {
@@ -159,10 +160,11 @@ TEST_F(ExportFixture, NavigationTargetsThatNameNoPageAreReported) {
   };
   TVisuPage* first = project.GetPage(0);
   first->Record().Children.push_back(text("TNavigationButton", "Weiter", "Ziel", "Page2.vpg"));
-  first->Record().Children.push_back(text("TNavigationButton", "Alt", "Ziel", "Page9.vpg"));
+  first->Record().Children.push_back(text("TNavigationButton", "", "Ziel", "Page9.vpg"));
+  first->Record().Children.back().SetProperty("Caption", TFilerValue::String("Alt"));
   first->Record().Children.push_back(text("TNavigationButton", "Leer", "Ziel", "  "));
   first->Record().Children.push_back(text("TSegmentControl", "Kellertuer", "Ziel", "PAGE1.VPG"));
-  TComponentRecord menu = text("TVisuMenuFrame", "Menue", "StartZiel", "Page3.vpg");
+  TComponentRecord menu = text("TVisuMenuFrame", "", "StartZiel", "Page3.vpg");
   menu.Children.push_back(text("TVNButton", "BtnHome", "Target", "Fehlt.vpg"));
   project.GetPage(1)->Record().Children.push_back(menu);
 
@@ -171,7 +173,7 @@ TEST_F(ExportFixture, NavigationTargetsThatNameNoPageAreReported) {
   const auto is = [](const TVisuExportResult::TDanglingTarget& d, const char* page, const char* control,
                      const char* target) { return d.Page == page && d.Control == control && d.Target == target; };
   EXPECT_TRUE(is(result.DanglingTargets[0], "Page1", "Alt", "Page9.vpg"));
-  EXPECT_TRUE(is(result.DanglingTargets[1], "Page2", "Menue", "Page3.vpg"));
+  EXPECT_TRUE(is(result.DanglingTargets[1], "Page2", "TVisuMenuFrame", "Page3.vpg"));
   EXPECT_TRUE(is(result.DanglingTargets[2], "Page2", "BtnHome", "Fehlt.vpg"));
   EXPECT_TRUE(result.RemovedPageFiles.empty());
 }
