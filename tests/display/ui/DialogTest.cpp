@@ -346,6 +346,37 @@ TEST_F(DesignerTest, ACommandWithAParameterMakesAKeyWithTheValue) {
   SetLogicDialogHook([](QDialog&) { return 1; });
 }
 
+// A double click opens the object's dialog; one left with "Abbrechen" leaves the display unmarked
+// (closing the project then asks nothing), one left with OK marks it.
+TEST_F(DesignerTest, AnObjectDialogLeftWithAbbrechenLeavesTheDisplayUnmarked) {
+  TDisplay& d = Designer();
+  TView& view = *d.View;
+  AddText(Start(), "Licht", 0, 0);
+  AddStateVariable(Start(), 0, 2, 0)->Breite = 18;
+  AddLine(Start(), 0, 60, 100, 1);
+  const auto edit = [&](int x, int y, bool ok) {
+    Display().Modified = false;
+    auto opened = std::make_shared<bool>(false);
+    OnNextDialog<QDialog>([ok, opened](QDialog& dialog) {
+      *opened = true;
+      ok ? dialog.accept() : dialog.reject();
+    });
+    view.EditObjectAt(x, y);
+    EXPECT_TRUE(*opened) << "no dialog at " << x << "," << y;
+    return Display().Modified;
+  };
+  struct Case {
+    const char* object;
+    int x, y;
+  };
+  for (const Case& c : {Case{"text", 2, 2}, Case{"state variable", 2, 18}, Case{"line", 50, 60}}) {
+    SCOPED_TRACE(c.object);
+    EXPECT_FALSE(edit(c.x, c.y, false));
+    EXPECT_TRUE(edit(c.x, c.y, true));
+  }
+  EXPECT_EQ(Start().Objekte.Count(), 3u);
+}
+
 // The link page: "None" with empty fields only for a text that is not linked; a link of unknown
 // kind shows where it leads, its kind left empty.
 TEST_F(DesignerTest, TheLinkPageShowsEveryLinkButNone) {
