@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace zyn::test {
 namespace {
