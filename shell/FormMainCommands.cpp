@@ -303,10 +303,27 @@ void TMainForm::CreateRunTimeCommand() {
     return;
   // The folder is chosen under the normal cursor; the hourglass only for the export.
   if (!VSD->Execute(this)) return;
-  TWaitCursor wait;
-  GProjekt->VisuProject().ExportRunTime(VSD->Selection.toStdString(), TVisuExportEnv::Programme());
+  TVisuExportResult result;
+  {
+    TWaitCursor wait;
+    result = GProjekt->VisuProject().ExportRunTime(VSD->Selection.toStdString(), TVisuExportEnv::Programme());
+  }
   if (StatusBar1->PanelCount() > 0)
     StatusBar1->Panel(0)->SetText(ToQString(TranslateText("Die Laufzeitumgebung wurde erzeugt.")));
+  // What the export removed from a folder used before, and the navigation targets that lead
+  // nowhere in the run time, are said at once.
+  std::string report;
+  if (!result.RemovedPageFiles.empty()) {
+    report += TranslateText(Ansi("Aus dem Ordner \"Pages\" wurden die Dateien gelöschter Seiten entfernt:"));
+    for (const std::string& file : result.RemovedPageFiles) report += "\r" + Utf8ToAnsi(file);
+  }
+  if (!result.DanglingTargets.empty()) {
+    if (!report.empty()) report += "\r\r";
+    report += TranslateText(Ansi("Diese Navigationsschalter führen zu keiner Seite des Projekts:"));
+    for (const auto& d : result.DanglingTargets)
+      report += "\r" + TranslateText("Seite") + " \"" + d.Page + "\", \"" + d.Control + "\": " + d.Target;
+  }
+  if (!report.empty()) TranslatedMessageDlg(report, result.DanglingTargets.empty() ? mtInformation : mtWarning, mbOK);
 }
 
 void TMainForm::PowerSaveBatteryLow() {

@@ -13,8 +13,10 @@ namespace zyn {
 
 namespace {
 
+// The names are written as Windows-1252 bytes; the declaration says so, or an XML parser would
+// take them for UTF-8 and refuse the file at the first umlaut.
 const char kHeader[] =
-    "<?xml version = \"1.0\" standalone = \"yes\"?>\n"
+    "<?xml version = \"1.0\" encoding = \"windows-1252\" standalone = \"yes\"?>\n"
     "<!-- ZYN- Visualisierung - Liste der zu visualisierenden Kanaele -->\n"
     "<!DOCTYPE XMLDispatcherObjectList [\n"
     "<!ELEMENT XMLDispatcherObjectList (XMLDispatcherObject*) >\n"

@@ -1,6 +1,7 @@
 #include "visu/VisuDesignRules.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace zyn {
 
@@ -106,6 +107,22 @@ std::string NewVisuPageName(const std::string& uniqueName) {
     name += ok ? c : '_';
   }
   return name;
+}
+
+bool IsNewVisuPageName(const std::string& name) {
+  // "Page" 8 digits "_" 6 digits "_", then an optional "_" and at least one digit.
+  static constexpr std::string_view kForm = "Page########_######_";
+  if (name.size() <= kForm.size()) return false;
+  for (size_t i = 0; i < kForm.size(); ++i) {
+    const bool digit = name[i] >= '0' && name[i] <= '9';
+    if (kForm[i] == '#' ? !digit : name[i] != kForm[i]) return false;
+  }
+  size_t i = kForm.size();
+  if (name[i] == '_') ++i;
+  if (i == name.size()) return false;
+  for (; i < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
 }
 
 }  // namespace zyn

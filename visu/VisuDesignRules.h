@@ -45,6 +45,9 @@ bool NoteVisuChannel(TXMLDispatcherObjectList& list, int32_t steuermodul, int32_
 // The component name of a new page: "Page" followed by the unique name (characters that a
 // component name cannot hold become "_").
 std::string NewVisuPageName(const std::string& uniqueName);
+// Whether a component name has the form NewVisuPageName gives a unique name ("Page", the date and
+// time "ddmmyyyy_hhmmss_", then the number, "_" for a minus sign): a page the designer made.
+bool IsNewVisuPageName(const std::string& name);
 
 // The navigation target of a page: its component name with the extension ".vpg".
 inline std::string VisuPageTarget(const TVisuPage& page) { return page.Name() + ".vpg"; }

@@ -2,10 +2,13 @@
 
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
+#include "model/base/TextUtils.h"
 #include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "visu/RunTimeOptions.h"
+#include "visu/VisuDesignRules.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -263,18 +266,99 @@ fs::path PageFile(const fs::path& pagesDir, const std::string& pageName) {
   return PathOf(pagesDir, CheckedFileName(ChangeFileExt(pageName, ".vpg")));
 }
 
+// The navigation targets a control stores: "Ziel" and the frames' "HomeZiel", "StartZiel", ...,
+// and "Target" of the frames' buttons.
+bool IsTargetProperty(const std::string& name) {
+  return name == "Target" || (name.size() >= 4 && name.compare(name.size() - 4, 4, "Ziel") == 0);
+}
+
+bool IsText(const TFilerValue& value) {
+  const TValueType t = value.Type();
+  return t == TValueType::vaString || t == TValueType::vaLString || t == TValueType::vaWString ||
+         t == TValueType::vaUTF8String;
+}
+
+// A control as the user knows it: the designer leaves the component names of the controls it
+// places empty, a navigation button shows its caption.
+std::string ControlShown(const TComponentRecord& control) {
+  const TPropertyRecord* caption = control.FindProperty("Caption");
+  if (caption && IsText(caption->Value) && !TrimBlanks(caption->Value.AsString()).empty())
+    return caption->Value.AsString();
+  return control.Name.empty() ? control.ClassName : control.Name;
+}
+
+void CollectTargets(const TComponentRecord& control, const std::string& page, const std::vector<std::string>& pageFiles,
+                    std::vector<TVisuExportResult::TDanglingTarget>& out) {
+  for (const TPropertyRecord& p : control.Properties) {
+    if (!IsTargetProperty(p.Name) || !IsText(p.Value)) continue;
+    const std::string target = p.Value.AsString();
+    if (TrimBlanks(target).empty()) continue;
+    // The run time opens the file by this name on a file system that ignores letter case.
+    const bool found = std::any_of(pageFiles.begin(), pageFiles.end(),
+                                   [&](const std::string& file) { return SameText(file, target); });
+    if (!found) out.push_back({page, ControlShown(control), target});
+  }
+  for (const TComponentRecord& child : control.Children) CollectTargets(child, page, pageFiles, out);
+}
+
+// Removes from the folder "Pages" the files of the designer's pages that were not written now:
+// only names of the designer's page form with the extension ".vpg", only plain files.
+std::vector<std::string> RemoveStalePageFiles(const fs::path& pagesDir, const std::vector<std::string>& written) {
+  std::vector<std::string> stale;
+  std::error_code ec;
+  for (fs::directory_iterator it(pagesDir, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& file = it->path();
+    const std::string name = file.filename().string();
+    if (file.extension() != ".vpg" || !IsNewVisuPageName(file.stem().string())) continue;
+    if (std::find(written.begin(), written.end(), name) != written.end()) continue;
+    std::error_code typeError;
+    if (it->is_regular_file(typeError) && !it->is_symlink(typeError)) stale.push_back(name);
+  }
+  if (ec) {
+    throw EWriteError(Ansi("Der Ordner ") + Quoted(Utf8ToAnsi(pagesDir.string())) +
+                      Ansi(" konnte nicht gelesen werden."));
+  }
+  std::sort(stale.begin(), stale.end());
+  for (const std::string& name : stale) {
+    std::error_code removeError;
+    if (!fs::remove(pagesDir / name, removeError) || removeError) {
+      throw EWriteError(Ansi("Die Datei ") + Quoted(Utf8ToAnsi((pagesDir / name).string())) +
+                        Ansi(" konnte nicht gelöscht werden."));
+    }
+  }
+  return stale;
+}
+
 }  // namespace
 
-void TVisuProject::ExportRunTime(const std::string& folder, const TVisuExportEnv& env) {
+std::vector<TVisuExportResult::TDanglingTarget> TVisuProject::DanglingTargets() const {
+  std::vector<std::string> pageFiles;
+  for (const auto& page : fPages) pageFiles.push_back(ChangeFileExt(page->Name(), ".vpg"));
+  std::vector<TVisuExportResult::TDanglingTarget> out;
+  for (const auto& page : fPages) {
+    const TComponentRecord record = page->MakeRecord();
+    for (const TComponentRecord& control : record.Children)
+      CollectTargets(control, page->DisplayName(), pageFiles, out);
+  }
+  return out;
+}
+
+TVisuExportResult TVisuProject::ExportRunTime(const std::string& folder, const TVisuExportEnv& env) {
   const fs::path dir(folder);
   auto target = [&](const char* name) {
     return PathOf(dir, CheckedFileName(env.Translate ? env.Translate(name) : std::string(name)));
   };
 
+  TVisuExportResult result;
   WriteRunTimeOptions(target("ZYNVisu.ini").string(), ChangeFileExt(FirstPage, ".vpg"), ConnectOnStart);
   const fs::path pagesDir = MakePagesFolder(dir);
   SaveDispatcherList(target("ZYNVisu.dol").string());
-  for (const auto& page : fPages) page->SaveToFile(PageFile(pagesDir, page->Name()).string());
+  std::vector<std::string> written;
+  for (const auto& page : fPages) {
+    const fs::path file = PageFile(pagesDir, page->Name());
+    page->SaveToFile(file.string());
+    written.push_back(file.filename().string());
+  }
 
   // The run-time programs, when the system data folder has them.
   static const char* const kCopies[][2] = {
@@ -288,6 +372,12 @@ void TVisuProject::ExportRunTime(const std::string& folder, const TVisuExportEnv
   }
 
   UserData.SaveUsersToFile((dir / "VisuUserData.udf").string());
+
+  // An export into a folder used before: the pages deleted since would stay in it and could still
+  // be reached from pages written earlier. Other files are the user's and stay.
+  result.RemovedPageFiles = RemoveStalePageFiles(pagesDir, written);
+  result.DanglingTargets = DanglingTargets();
+  return result;
 }
 
 }  // namespace zyn

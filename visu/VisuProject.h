@@ -47,6 +47,20 @@ struct TVisuExportEnv {
   static TVisuExportEnv Programme();
 };
 
+// What the run-time export did beyond writing the folder, for the user to be told.
+struct TVisuExportResult {
+  // Page files of the folder "Pages" that an earlier export wrote for pages the project no longer
+  // has, removed (their file names, UTF-8). Only names of the designer's page form are removed.
+  std::vector<std::string> RemovedPageFiles;
+  // A navigation target of a control that names no page of the project.
+  struct TDanglingTarget {
+    std::string Page;     // the display name of the page that holds the control
+    std::string Control;  // the control as the user knows it: its caption, else its name, else its class
+    std::string Target;   // the target as stored (".vpg" file name)
+  };
+  std::vector<TDanglingTarget> DanglingTargets;
+};
+
 // The project is the compile driver's link source: the controls of all its pages.
 class TVisuProject : public IVisuLinkSource {
  public:
@@ -123,9 +137,14 @@ class TVisuProject : public IVisuLinkSource {
   void SaveDispatcherList(const std::string& fileName) const { DispatcherList.WriteXML(fileName); }
 
   // Writes the run-time folder: "ZYNVisu.ini", "ZYNVisu.dol", "Pages/<name>.vpg", the program
-  // copies present in the system data folder and "VisuUserData.udf". Stops at the first
-  // failure and passes it on; what was written before stays.
-  virtual void ExportRunTime(const std::string& folder, const TVisuExportEnv& env = {});
+  // copies present in the system data folder and "VisuUserData.udf"; then removes from "Pages"
+  // the files of the designer's pages that the project no longer has. Stops at the first
+  // failure and passes it on; what was written before stays. Returns the removed files and the
+  // navigation targets that name no page.
+  virtual TVisuExportResult ExportRunTime(const std::string& folder, const TVisuExportEnv& env = {});
+  // The navigation targets of the controls of every page (any depth) that name no page of the
+  // project, in page order; empty targets are none.
+  std::vector<TVisuExportResult::TDanglingTarget> DanglingTargets() const;
 
  private:
   void Reset();

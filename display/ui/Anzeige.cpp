@@ -545,11 +545,16 @@ void TView::EditObjectAt(int x, int y) {
   if (!Screen || !Display) return;
   const THit hit = ObjectAt(x, y, Screen->Objekte);
   if (!hit.Object) return;
+  // Only a dialog left with OK changes the display: a cancelled one leaves the object as it was
+  // (the dialogs undo what they did meanwhile), and the display's modified flag with it, so that
+  // closing the project asks nothing after a look at an object.
+  bool accepted = false;
   switch (hit.Kind) {
     case hkZustandVar: {
       auto& variable = static_cast<TZustandVar&>(*hit.Object);
       TVarOptionen dialog(*Display, *Screen, variable, this);
-      if (dialog.exec() == QDialog::Accepted) {
+      accepted = dialog.exec() == QDialog::Accepted;
+      if (accepted) {
         variable.Breite = static_cast<uint8_t>(ZustandVarWidth(Display->ZustandsListe, variable.ZustandIndex));
         DrawScreen();
       }
@@ -557,7 +562,8 @@ void TView::EditObjectAt(int x, int y) {
     }
     case hkText: {
       TTextedit dialog(*Display, *Screen, static_cast<TText&>(*hit.Object), this);
-      dialog.exec();
+      accepted = dialog.exec() == QDialog::Accepted;
+      // Deleting the emptied text marks the display itself.
       if (static_cast<TText&>(*hit.Object).Laenge == 0 && static_cast<TText&>(*hit.Object).Text.empty())
         DeleteObject(hit.Object);
       DrawScreen();
@@ -566,14 +572,14 @@ void TView::EditObjectAt(int x, int y) {
     }
     case hkLine: {
       TDlgNewLine dialog(static_cast<TLine&>(*hit.Object), this);
-      dialog.exec();
+      accepted = dialog.exec() == QDialog::Accepted;
       DrawScreen();
       break;
     }
     default:
       return;
   }
-  Changed();
+  if (accepted) Changed();
   Disarm();
 }
 

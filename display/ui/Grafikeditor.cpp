@@ -316,8 +316,9 @@ bool TGraphicEditor::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Scroller->viewport() && event->type() == QEvent::Resize) DropSelection();
   // The programme ends with its main window, and the editor with it: a modified picture is asked
   // about as when the editor itself is closed, or it would be lost without a word. A picture
-  // whose saving failed keeps the main window open.
-  if (watched == fHost && event->type() == QEvent::Close && !Document.isNull() && !AskSaveChanges()) {
+  // whose saving failed keeps the main window open. An editor already closed was asked when it
+  // closed: the answer "Nein" there stands, and the question does not come again.
+  if (watched == fHost && event->type() == QEvent::Close && isVisible() && !Document.isNull() && !AskSaveChanges()) {
     event->ignore();
     return true;
   }

@@ -76,13 +76,18 @@ QWidget* TObjectDialog::MakeLinkPage() {
   field(EKanal, "Kanaladresse");
   field(EBeschreibung, "Kanalbeschreibung");
   const TVarVerbindung* link = fObject.Link.get();
-  if (!link || link->KanalTyp == TKanalTyp::otNone || link->KanalTyp == TKanalTyp::otUnknown) {
+  if (!link || link->KanalTyp == TKanalTyp::otNone) {
     EKanalTyp->setText(QStringLiteral("None"));
   } else {
+    // A link of unknown kind (a channel that is neither input nor output) shows where it leads,
+    // with no kind named.
     EStm->setText(QString::number(link->STMAdresse));
     EModul->setText(QString::number(link->ModulAdresse));
     EArt->setText(QString::number(link->BasisKlasse));
-    EKanalTyp->setText(TranslatedText(link->KanalTyp == TKanalTyp::otEingang ? "Eingang" : "Ausgang"));
+    if (link->KanalTyp == TKanalTyp::otEingang)
+      EKanalTyp->setText(TranslatedText("Eingang"));
+    else if (link->KanalTyp == TKanalTyp::otAusgang)
+      EKanalTyp->setText(TranslatedText("Ausgang"));
     EKanal->setText(QString::number(link->Kanal));
     EBeschreibung->setText(ToQString(link->KanalName));
   }

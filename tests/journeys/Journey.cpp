@@ -1088,6 +1088,7 @@ void TJourney::ExportVisuRunTime(const std::string& folder) {
     auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
     ASSERT_NE(name, nullptr);
     Click(name);
+    Keys({QStringLiteral("ctrl+a")});  // the folder of the last export is proposed
     Type(QString::fromStdString(folder));
     Key(QStringLiteral("Return"));
   });

@@ -206,7 +206,7 @@ class TJourney : public ::testing::Test {
   // On the visualisation designer (shown): the page's control clicked with the right button and
   // the entry of its menu clicked.
   void OpenControlMenu(QWidget* control, const QString& item);
-  // "Datei" > "Visuprojekt erzeugen": the folder typed into the name field of its file dialog and
+  // "Datei" > "Visuprojekt erzeugen": the folder typed over the name field of its file dialog and
   // taken with Return; waits for the dialogs expected before.
   void ExportVisuRunTime(const std::string& folder);
   // On the template page: the library tool dragged onto the program tree and named in the naming

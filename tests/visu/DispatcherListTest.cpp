@@ -13,7 +13,7 @@ using test::Bytes;
 using test::Raw;
 
 const char kHeader[] =
-    "<?xml version = \"1.0\" standalone = \"yes\"?>\n"
+    "<?xml version = \"1.0\" encoding = \"windows-1252\" standalone = \"yes\"?>\n"
     "<!-- ZYN- Visualisierung - Liste der zu visualisierenden Kanaele -->\n"
     "<!DOCTYPE XMLDispatcherObjectList [\n"
     "<!ELEMENT XMLDispatcherObjectList (XMLDispatcherObject*) >\n"
@@ -96,6 +96,8 @@ TEST(DispatcherList, FileWritesNamesWithMarkupAsEntitiesAndReadsThemBackUpperCas
   const auto file = dir.Dir() / "ZYNVisu.dol";
   list.WriteXML(file.string());
   EXPECT_EQ(test::ReadWholeFile(file), list.GetXML());
+  // The umlaut's byte as it is, and an XML parser takes the file: the declaration names the encoding.
+  EXPECT_TRUE(test::XmllintAccepts(file));
 
   TXMLDispatcherObjectList back;
   back.ReadXML(file.string());

@@ -27,7 +27,7 @@ std::unique_ptr<TVisuPage> Page(const std::string& name) {
 std::set<std::string> FilesBelow(const fs::path& dir) {
   std::set<std::string> out;
   for (const auto& e : fs::recursive_directory_iterator(dir)) {
-    out.insert(fs::relative(e.path(), dir).generic_string() + (e.is_directory() ? "/" : ""));
+    out.insert(e.path().lexically_relative(dir).generic_string() + (e.is_directory() ? "/" : ""));
   }
   return out;
 }
@@ -54,11 +54,11 @@ TEST_F(ExportFixture, FolderHoldsOptionsChannelsPagesAndUsers) {
   EXPECT_EQ(FilesBelow(dir.Dir()), (std::set<std::string>{"Pages/", "Pages/Page1.vpg", "Pages/Page2.vpg",
                                                           "VisuUserData.udf", "ZYNVisu.dol", "ZYNVisu.ini"}));
   EXPECT_TRUE(test::XmllintAccepts(dir.Dir() / "ZYNVisu.ini"));
-  // The channel list keeps the run time's line-based layout and its header line as it stands (no
-  // encoding named, so the names' Windows-1252 bytes are read as such only by the run time); markup
-  // characters in a name are entities, so that the file is XML a parser takes.
+  // The channel list keeps the run time's line-based layout with the names' Windows-1252 bytes,
+  // which its declaration names; markup characters in a name are entities: an XML parser takes it.
   EXPECT_NE(test::ReadWholeFile(dir.Dir() / "ZYNVisu.dol").find(Ansi("<KanalName>Flur &amp; Küche</KanalName>")),
             std::string::npos);
+  EXPECT_TRUE(test::XmllintAccepts(dir.Dir() / "ZYNVisu.dol"));
 
   TXMLIniFile ini((dir.Dir() / "ZYNVisu.ini").string());
   EXPECT_EQ(ini.ReadString("Options", "Port", "?"), "1");
@@ -115,6 +115,67 @@ TEST_F(ExportFixture, SecondExportReplacesPagesAndKeepsOthersAndTheIniEntries) {
   TXMLIniFile ini((dir.Dir() / "ZYNVisu.ini").string());
   EXPECT_EQ(ini.ReadString("Options", "Eigener", "?"), "bleibt");
   EXPECT_EQ(ini.ReadString("Options", "FirstPage", "?"), "Page1.vpg");
+}
+
+// An export into a folder used before removes the files of the designer's pages deleted since,
+// and only those: files of other names, other extensions, folders and links stay. It names what it
+// removed.
+TEST_F(ExportFixture, ASecondExportRemovesThePageFilesOfDeletedPagesOnly) {
+  const std::string kept = "Page14122026_093000_0", deleted = "Page14122026_093000_1",
+                    negative = "Page14122026_093000__7";
+  TVisuProject p;
+  for (const std::string& name : {kept, deleted, negative}) p.AddPage(Page(name));
+  p.ExportRunTime(dir.Dir().string());
+  const fs::path pages = dir.Dir() / "Pages";
+  // The user's own files beside the pages.
+  for (const char* own : {"Hilfe.vpg", "Page1.vpg", "Page14122026_093000_2.txt", "Page14122026_093000_3.vpg.bak",
+                          "page14122026_093000_4.vpg", "Page14122026_093000_x.vpg"})
+    TMemoryStream(Bytes{1}).SaveToFile((pages / own).string());
+  fs::create_directory(pages / "Page14122026_093000_5.vpg");
+  fs::create_symlink(dir.Dir() / "ZYNVisu.ini", pages / "Page14122026_093000_6.vpg");
+
+  p.RemovePage(p.GetPage(2));
+  p.RemovePage(p.GetPage(1));
+  const TVisuExportResult result = p.ExportRunTime(dir.Dir().string());
+  EXPECT_EQ(result.RemovedPageFiles, (std::vector<std::string>{deleted + ".vpg", negative + ".vpg"}));
+  EXPECT_EQ(FilesBelow(pages), (std::set<std::string>{"Hilfe.vpg", "Page1.vpg", "Page14122026_093000_2.txt",
+                                                      "Page14122026_093000_3.vpg.bak", "page14122026_093000_4.vpg",
+                                                      "Page14122026_093000_x.vpg", "Page14122026_093000_5.vpg/",
+                                                      "Page14122026_093000_6.vpg", kept + ".vpg"}));
+  EXPECT_TRUE(fs::exists(dir.Dir() / "ZYNVisu.ini"));
+  // Nothing more to remove the next time.
+  EXPECT_TRUE(p.ExportRunTime(dir.Dir().string()).RemovedPageFiles.empty());
+}
+
+// The export names every navigation target that leads to no page of the project: a button's
+// "Ziel", a frame's targets, a frame button's "Target", at any depth; an empty target and one that
+// differs from a page's file only in letter case are none. A control is named by its caption, else
+// its name, else its class.
+TEST_F(ExportFixture, NavigationTargetsThatNameNoPageAreReported) {
+  const auto text = [](const std::string& cls, const std::string& name, const std::string& prop,
+                       const std::string& value) {
+    TComponentRecord rec = test::Control(cls, name, {});
+    rec.SetProperty(prop, TFilerValue::String(value));
+    return rec;
+  };
+  TVisuPage* first = project.GetPage(0);
+  first->Record().Children.push_back(text("TNavigationButton", "Weiter", "Ziel", "Page2.vpg"));
+  first->Record().Children.push_back(text("TNavigationButton", "", "Ziel", "Page9.vpg"));
+  first->Record().Children.back().SetProperty("Caption", TFilerValue::String("Alt"));
+  first->Record().Children.push_back(text("TNavigationButton", "Leer", "Ziel", "  "));
+  first->Record().Children.push_back(text("TSegmentControl", "Kellertuer", "Ziel", "PAGE1.VPG"));
+  TComponentRecord menu = text("TVisuMenuFrame", "", "StartZiel", "Page3.vpg");
+  menu.Children.push_back(text("TVNButton", "BtnHome", "Target", "Fehlt.vpg"));
+  project.GetPage(1)->Record().Children.push_back(menu);
+
+  const TVisuExportResult result = project.ExportRunTime(dir.Dir().string());
+  ASSERT_EQ(result.DanglingTargets.size(), 3u);
+  const auto is = [](const TVisuExportResult::TDanglingTarget& d, const char* page, const char* control,
+                     const char* target) { return d.Page == page && d.Control == control && d.Target == target; };
+  EXPECT_TRUE(is(result.DanglingTargets[0], "Page1", "Alt", "Page9.vpg"));
+  EXPECT_TRUE(is(result.DanglingTargets[1], "Page2", "TVisuMenuFrame", "Page3.vpg"));
+  EXPECT_TRUE(is(result.DanglingTargets[2], "Page2", "BtnHome", "Fehlt.vpg"));
+  EXPECT_TRUE(result.RemovedPageFiles.empty());
 }
 
 // A run-time options file that cannot be read whole is not replaced by the few entries read from

@@ -1,15 +1,16 @@
 #include "visu/ui/UserAdminFrame.h"
 
-#include "widgets/common/WidgetText.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "model/base/Translator.h"
 #include "platform/QtText.h"
 #include "shell/Translation.h"
+#include "widgets/common/WidgetText.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -271,12 +272,16 @@ void TVisuUserAdminFrame::BtnCommitClick() {
 }
 
 void TVisuUserAdminFrame::BtnDeleteClick() {
-  QTreeWidgetItem* row = SelectedRow();
+  const QTreeWidgetItem* row = SelectedRow();
   if (!row || !fList) return;
-  const std::string question =
-      FormatS(TranslateText(Ansi("Ausgewählten Benutzer %s wirklich löschen?")), FromQString(row->text(0)));
-  if (TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) != 6) return;
+  // The row's caption and key are taken before the question: while it is open, whatever refills
+  // the list view (a commit, a list lent anew, the page left) frees the row. The user is looked
+  // up by the key afterwards, in the list attached then.
+  const std::string caption = FromQString(row->text(0));
   const std::string ident = FromQString(row->text(kIdentColumn));
+  const QPointer<TVisuUserAdminFrame> self(this);
+  const std::string question = FormatS(TranslateText(Ansi("Ausgewählten Benutzer %s wirklich löschen?")), caption);
+  if (TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo) != 6 || !self || !fList) return;
   for (int32_t i = 0; i < fList->Count(); ++i) {
     if (fList->User(i).Ident == ident) {
       fList->Delete(i);

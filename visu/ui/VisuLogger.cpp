@@ -1,5 +1,6 @@
 #include "visu/ui/VisuLogger.h"
 
+#include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/XMLIniFile.h"
 #include "platform/QtText.h"
@@ -43,8 +44,14 @@ std::string TVisuLogger::HistoryFile() const {
   // The name's last extension goes; the section keeps the whole name.
   std::string name = LoggerData.Ident;
   const size_t dot = name.rfind('.');
-  if (dot != std::string::npos && name.find('/', dot) == std::string::npos) name.resize(dot);
-  return VisuProgramFolder() + name + ".xml";
+  if (dot != std::string::npos && name.find_first_of("/\\", dot) == std::string::npos) name.resize(dot);
+  // The name comes from a page (a project file, a page file): it names a file in the folder and
+  // never one elsewhere ("../x", "/etc/x"). A folder delimiter becomes "_"; two loggers whose names
+  // meet so keep their own sections in the one file.
+  for (char& c : name)
+    if (c == '/' || c == '\\' || c == '\0') c = '_';
+  // Model text; the file name is UTF-8.
+  return VisuProgramFolder() + AnsiToUtf8(name) + ".xml";
 }
 
 std::vector<std::string> TVisuLogger::Lines() const {

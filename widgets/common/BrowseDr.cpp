@@ -1,16 +1,23 @@
 #include "widgets/common/BrowseDr.h"
 
+#include "platform/MessageDlg.h"
+#include "widgets/common/WidgetText.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QToolButton>
+#include <QTreeView>
 
 #include <algorithm>
 #include <memory>
@@ -100,6 +107,17 @@ class BrowseDialog : public QFileDialog {
  public:
   BrowseDialog(QWidget* parent, TzsBrowseDirectoryDlg* owner) : QFileDialog(parent), fOwner(owner) {}
   void accept() override {
+    // With the name field empty the folder the dialog stands in would be taken, which may be the
+    // one it opened on that nobody chose: the user is asked first.
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (fileMode() == QFileDialog::Directory && name && name->text().trimmed().isEmpty()) {
+      const QString here = QDir::toNativeSeparators(directory().absolutePath());
+      if (MessageDlg(this,
+                     TranslatedText("Es ist kein Ordner ausgewählt. Soll dieser Ordner verwendet werden?") +
+                         QStringLiteral("\n") + here,
+                     windowTitle(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    }
     const QStringList files = selectedFiles();
     const QString chosen = files.isEmpty() ? QString() : files.first();
     // A folder, or with the option to include files an existing file, is taken.
@@ -193,6 +211,7 @@ void TzsBrowseDirectoryDlg::SetSelection(const QString& path) {
 
 bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
   if (!parent) parent = QApplication::activeWindow();
+  QHash<QString, QString> renamed;  // folders renamed in the dialog: old path to new (outlives it)
   BrowseDialog dialog(parent, this);
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setFileMode(fOptions & bfIncludeFiles ? QFileDialog::ExistingFile : QFileDialog::Directory);
@@ -205,6 +224,40 @@ bool TzsBrowseDirectoryDlg::Execute(QWidget* parent) {
     statusLine = new StatusLine(dialog, FitStatusText);
     statusLine->SetFullText(ShowSelectionInStatus ? Selection : StatusText);
   }
+  // The new-folder button selects the folder it made and opens its name for editing, but leaves
+  // the name field as it was: "Auswählen" would take the folder named there, not the new one. The
+  // field names the new folder (and the file dialog follows its rename there).
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (auto* create = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton")); create && field && tree)
+    QObject::connect(create, &QToolButton::clicked, &dialog, [field, tree] {
+      if (tree->currentIndex().isValid()) field->setText(tree->currentIndex().data().toString());
+    });
+  // A folder renamed in place is entered under its old name when the Return that ends the rename
+  // also opens it: the dialog would stand in a folder that does not exist, where nothing can be
+  // chosen. It goes to the folder's new name instead (or to the nearest folder that exists).
+  if (auto* model = dialog.findChild<QFileSystemModel*>())
+    QObject::connect(model, &QFileSystemModel::fileRenamed, &dialog,
+                     [&renamed](const QString& path, const QString& oldName, const QString& newName) {
+                       renamed.insert(QDir::cleanPath(QDir(path).filePath(oldName)),
+                                      QDir::cleanPath(QDir(path).filePath(newName)));
+                     });
+  QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog, &renamed](const QString& entered) {
+    if (QFileInfo(entered).isDir()) return;
+    // After the view's own handling of the key, which also ends the rename.
+    QMetaObject::invokeMethod(
+        &dialog,
+        [&dialog, &renamed, entered] {
+          QString existing = renamed.value(QDir::cleanPath(entered));
+          if (existing.isEmpty() || !QFileInfo(existing).isDir()) {
+            existing = QDir::cleanPath(entered);
+            while (!QFileInfo(existing).isDir() && existing != QFileInfo(existing).absolutePath())
+              existing = QFileInfo(existing).absolutePath();
+          }
+          dialog.setDirectory(existing);
+        },
+        Qt::QueuedConnection);
+  });
   const QString start = Selection.isEmpty() ? RootFolder(Root) : Selection;
   const QFileInfo startInfo(start);
   dialog.setDirectory(startInfo.isDir() ? start : startInfo.absolutePath());

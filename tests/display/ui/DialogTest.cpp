@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 namespace zyn::test {
 namespace {
@@ -344,6 +345,63 @@ TEST_F(DesignerTest, ACommandWithAParameterMakesAKeyWithTheValue) {
   EXPECT_TRUE(Display().Modified);
   list->Functions->Delete(list->Count() - 1);
   SetLogicDialogHook([](QDialog&) { return 1; });
+}
+
+// A double click opens the object's dialog; one left with "Abbrechen" leaves the display unmarked
+// (closing the project then asks nothing), one left with OK marks it.
+TEST_F(DesignerTest, AnObjectDialogLeftWithAbbrechenLeavesTheDisplayUnmarked) {
+  TDisplay& d = Designer();
+  TView& view = *d.View;
+  AddText(Start(), "Licht", 0, 0);
+  AddStateVariable(Start(), 0, 2, 0)->Breite = 18;
+  AddLine(Start(), 0, 60, 100, 1);
+  const auto edit = [&](int x, int y, bool ok) {
+    Display().Modified = false;
+    auto opened = std::make_shared<bool>(false);
+    OnNextDialog<QDialog>([ok, opened](QDialog& dialog) {
+      *opened = true;
+      ok ? dialog.accept() : dialog.reject();
+    });
+    view.EditObjectAt(x, y);
+    EXPECT_TRUE(*opened) << "no dialog at " << x << "," << y;
+    return Display().Modified;
+  };
+  struct Case {
+    const char* object;
+    int x, y;
+  };
+  for (const Case& c : {Case{"text", 2, 2}, Case{"state variable", 2, 18}, Case{"line", 50, 60}}) {
+    SCOPED_TRACE(c.object);
+    EXPECT_FALSE(edit(c.x, c.y, false));
+    EXPECT_TRUE(edit(c.x, c.y, true));
+  }
+  EXPECT_EQ(Start().Objekte.Count(), 3u);
+}
+
+// The link page: "None" with empty fields only for a text that is not linked; a link of unknown
+// kind shows where it leads, its kind left empty.
+TEST_F(DesignerTest, TheLinkPageShowsEveryLinkButNone) {
+  struct Case {
+    TKanalTyp kind;
+    QString shownKind;
+    bool fields;
+  };
+  for (const Case& c :
+       {Case{TKanalTyp::otNone, QStringLiteral("None"), false}, Case{TKanalTyp::otUnknown, QString(), true},
+        Case{TKanalTyp::otAusgang, QStringLiteral("Ausgang"), true}}) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    TText* text = AddText(Start(), "Pumpe", 0, 2);
+    Bind(*text, *Output(3), c.kind, 1, 2, 5, 4);
+    TTextedit dialog(Display(), Start(), *text);
+    EXPECT_EQ(dialog.EKanalTyp->text(), c.shownKind);
+    EXPECT_EQ(dialog.EStm->text(), c.fields ? QStringLiteral("1") : QString());
+    EXPECT_EQ(dialog.EModul->text(), c.fields ? QStringLiteral("5") : QString());
+    EXPECT_EQ(dialog.EArt->text(), c.fields ? QStringLiteral("2") : QString());
+    EXPECT_EQ(dialog.EKanal->text(), c.fields ? QString::number(Output(3)->Adresse()) : QString());
+    EXPECT_EQ(dialog.EBeschreibung->text(), c.fields ? QStringLiteral("Licht 3") : QString());
+    dialog.reject();
+    DeleteScreenObject(Display(), Start(), text);
+  }
 }
 
 TEST_F(DesignerTest, StateVariablePairMustFitBeforeTheEdge) {

@@ -41,6 +41,22 @@ void NewPanelPicture(TGraphicEditor& editor) {
   editor.NewCommand();
 }
 
+// An editor window of the host with a new 20 x 10 picture and a line drawn on it (modified).
+TGraphicEditor* ModifiedEditorOf(QWidget& host) {
+  auto* owned = new TGraphicEditor(&host);
+  owned->setWindowFlag(Qt::Window);
+  owned->AskNewSize = [](int& w, int& h) {
+    w = 20;
+    h = 10;
+    return true;
+  };
+  owned->NewCommand();
+  owned->Tool = gtLinie;
+  owned->MouseDown(QPoint(0, 0), Qt::LeftButton);
+  owned->MouseUp(QPoint(9, 0), Qt::LeftButton);
+  return owned;
+}
+
 class GraphicEditorTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -517,17 +533,7 @@ TEST_F(GraphicEditorTest, APictureThatCouldNotBeSavedIsNotReplaced) {
 TEST_F(GraphicEditorTest, ClosingTheProgrammeAsksAboutAModifiedPicture) {
   TempFolder folder("grafik");
   QWidget host;
-  auto* owned = new TGraphicEditor(&host);
-  owned->setWindowFlag(Qt::Window);
-  owned->AskNewSize = [](int& w, int& h) {
-    w = 20;
-    h = 10;
-    return true;
-  };
-  owned->NewCommand();
-  owned->Tool = gtLinie;
-  owned->MouseDown(QPoint(0, 0), Qt::LeftButton);
-  owned->MouseUp(QPoint(9, 0), Qt::LeftButton);
+  TGraphicEditor* owned = ModifiedEditorOf(host);
   ASSERT_TRUE(owned->Modified);
   host.show();
   owned->show();
@@ -551,6 +557,30 @@ TEST_F(GraphicEditorTest, ClosingTheProgrammeAsksAboutAModifiedPicture) {
   EXPECT_EQ(shown.size(), 1u);
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(file)));
   EXPECT_FALSE(owned->Modified);
+}
+
+// "Nein" when the editor closes stands: the programme ending afterwards asks nothing more about
+// the picture; reopened and closed again, the editor asks again.
+TEST_F(GraphicEditorTest, TheAnswerNoAtTheEditorsCloseStandsWhenTheProgrammeEnds) {
+  QWidget host;
+  TGraphicEditor* owned = ModifiedEditorOf(host);
+  host.show();
+  owned->show();
+
+  answers = {IDNO};
+  shown.clear();
+  EXPECT_TRUE(owned->close());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("Möchten Sie die Änderungen speichern?"));
+  EXPECT_FALSE(owned->isVisible());
+
+  owned->show();
+  answers = {IDNO};
+  EXPECT_TRUE(owned->close());
+  EXPECT_EQ(shown.size(), 2u);
+
+  EXPECT_TRUE(host.close());
+  EXPECT_EQ(shown.size(), 2u) << "asked again when the programme ended: " << shown.back().toStdString();
 }
 
 }  // namespace

@@ -35,19 +35,21 @@
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QApplication>
-#include <QTest>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QCursor>
 #include <QFontDialog>
-#include <QTimer>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -1134,6 +1136,26 @@ TEST_F(VisuDesignerTest, PagesTakeTheScreenSizeAlsoWhenImported) {
   EXPECT_NE(imported->Name(), page->Name());
   EXPECT_EQ(imported->Controls().size(), 1u);
   EXPECT_EQ(Visu().PageCount(), 2);
+}
+
+// Another page selected in the page list shows from its top left corner, however far the page
+// shown before was scrolled (the scroll box's setWidget scrolls to (0, 0) as it takes the page).
+TEST_F(VisuDesignerTest, SelectingAPageShowsItFromItsTopLeftCorner) {
+  Visu().VisuDaten.ScreenSize = TScreenSize::sz1600;
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  d.NewPage();
+  QScrollBar* h = d.ScrollBox->horizontalScrollBar();
+  QScrollBar* v = d.ScrollBox->verticalScrollBar();
+  ASSERT_GT(h->maximum(), 100);
+  ASSERT_GT(v->maximum(), 100);
+  h->setValue(300);
+  v->setValue(200);
+  d.PageList->setCurrentRow(0);
+  ASSERT_EQ(d.CurrentPage(), Visu().GetPage(0));
+  EXPECT_EQ(h->value(), 0);
+  EXPECT_EQ(v->value(), 0);
+  EXPECT_EQ(d.CurrentPage()->mapTo(d.ScrollBox->viewport(), QPoint(0, 0)), QPoint(0, 0));
 }
 
 // "Frame importieren" of a damaged page: the failure is shown and the page keeps what was read: the

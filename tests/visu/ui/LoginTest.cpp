@@ -1,6 +1,7 @@
 // Log-in frames, the key pad, the menu frame's buttons by level, the connector frame and the user
 // administration frame, with the user file of the run time.
 
+#include "platform/MessageDlg.h"
 #include "tests/visu/ui/VisuUiFixture.h"
 #include "visu/ui/UserAdminFrame.h"
 #include "visu/ui/VisuFrames.h"
@@ -9,12 +10,23 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFocusEvent>
-#include <QTest>
 #include <QImage>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace zyn::test {
 namespace {
+
+// A user appended to the list as the administration frame appends one: its ident made from the
+// scrambled name and given as the entry's text.
+void AddUser(TUserDataList& users, const std::string& name, const std::string& password, int32_t level) {
+  auto user = std::make_unique<TVisuUserData>();
+  user->SetNameAndPassword(name, password);
+  user->UserLevel = level;
+  user->Ident = TUserDataList::MakeIdent(user->UserName);
+  const std::string key = user->Ident;
+  users.Add(std::move(user), key);
+}
 
 class TManager : public IUserManager {
  public:
@@ -462,12 +474,7 @@ TEST_F(LoginTest, AdministrationAddsEditsAndDeletesUsers) {
 TEST_F(LoginTest, AdministrationNeverMakesAnAdministratorOfAUserWithoutALevel) {
   auto* users = new TUserDataList;
   users->AddDefaultUser();
-  auto odd = std::make_unique<TVisuUserData>();
-  odd->SetNameAndPassword("Gast", "77");
-  odd->UserLevel = 12;
-  odd->Ident = TUserDataList::MakeIdent(odd->UserName);
-  const std::string key = odd->Ident;
-  users->Add(std::move(odd), key);
+  AddUser(*users, "Gast", "77", 12);
   TVisuUserAdminFrame admin;
   admin.SetUserList(users);
   admin.UserList->setCurrentItem(admin.UserList->topLevelItem(1));
@@ -529,12 +536,7 @@ TEST_F(LoginTest, ANewUserGetsOnlyTheLevelChosenForIt) {
 TEST_F(LoginTest, EditAndDeleteActOnlyOnASelectedRow) {
   auto* users = new TUserDataList;
   users->AddDefaultUser();
-  auto caretaker = std::make_unique<TVisuUserData>();
-  caretaker->SetNameAndPassword("Hausmeister", "42");
-  caretaker->UserLevel = 3;
-  caretaker->Ident = TUserDataList::MakeIdent(caretaker->UserName);
-  const std::string key = caretaker->Ident;
-  users->Add(std::move(caretaker), key);
+  AddUser(*users, "Hausmeister", "42", 3);
   TVisuUserAdminFrame admin;
   admin.SetUserList(users);
   admin.show();
@@ -583,6 +585,50 @@ TEST_F(LoginTest, EditAndDeleteActOnlyOnASelectedRow) {
   std::string name, pwd;
   users->User(0).GetNameAndPassword(name, pwd);
   EXPECT_EQ(name, "Administrator");
+}
+
+// While "Benutzer löschen" asks, the list view may be refilled or the list taken away (a commit, the
+// page left): the answer deletes the user of the row asked about, looked up by its key in the list
+// attached then, or nothing when none is attached.
+TEST_F(LoginTest, DeletingAfterTheListChangedDuringTheQuestionUsesTheRowsKey) {
+  const auto twoUsers = [] {
+    auto* users = new TUserDataList;
+    users->AddDefaultUser();
+    AddUser(*users, "Hausmeister", "42", 3);
+    return users;
+  };
+  struct Case {
+    const char* what;
+    bool detach;
+    int left;
+  };
+  for (const Case& c : {Case{"the list view refilled", false, 1}, Case{"the list taken away", true, 2}}) {
+    SCOPED_TRACE(c.what);
+    TUserDataList* users = twoUsers();
+    TVisuUserAdminFrame admin;
+    admin.SetUserList(users);
+    admin.UserList->setCurrentItem(admin.UserList->topLevelItem(1));
+    std::vector<std::string> asked;
+    const TMessageDlgHook before = SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+      asked.push_back(text.toStdString());
+      if (c.detach) {
+        admin.SetUserList(nullptr);
+        admin.UserList->clear();
+      } else {
+        admin.RefreshUserList();
+      }
+      return static_cast<int>(IDYES);
+    });
+    admin.BtnDeleteClick();
+    SetMessageDlgHook(before);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("Hausmeister"), std::string::npos) << asked[0];
+    ASSERT_EQ(users->Count(), c.left);
+    std::string name, pwd;
+    users->User(0).GetNameAndPassword(name, pwd);
+    EXPECT_EQ(name, "Administrator");
+    if (c.detach) delete users;  // the frame owns only a list still attached
+  }
 }
 
 TEST_F(LoginTest, AdministrationOnTheProjectPageNeitherSavesNorFreesTheList) {

@@ -175,6 +175,36 @@ TEST_F(StatusDisplayTest, LoggerWritesLinesAndItsHistory) {
   EXPECT_EQ(next.Lines(), log.Lines());
 }
 
+// The name of the history comes from a page: whatever it holds, the file lies in the run time's
+// folder, under the name with its folder delimiters made "_"; the section keeps the whole name.
+TEST_F(StatusDisplayTest, ALoggersHistoryStaysInTheRunTimesFolder) {
+  const std::string outside = folder.Dir().filename().string() + "_draussen";
+  struct Case {
+    std::string ident, file;
+  };
+  for (const Case& c :
+       {Case{"../" + outside, ".._" + outside + ".xml"}, Case{"/tmp/" + outside, "_tmp_" + outside + ".xml"},
+        Case{"a\\b.Licht", "a_b.xml"}, Case{"Keller/..", "Keller_..xml"},
+        Case{std::string("K\xFC") + "che", std::string("K\xC3\xBC") + "che.xml"}}) {
+    SCOPED_TRACE(c.ident);
+    TVisuLogger log;
+    log.LoggerData.Ident = c.ident;
+    log.LoggerData.LogTime = false;
+    log.LoggerData.Save = true;
+    log.SetBinding(0, 33, 1, TKanalArt::kaAusgang, "");
+    log.SetStatus(0, 33, 1, TKanalArt::kaAusgang, TVisuState::vsOn);
+    EXPECT_EQ(log.HistoryFile(), folder.File(c.file));
+    ASSERT_TRUE(std::filesystem::exists(folder.File(c.file)));
+    TXMLIniFile ini(folder.File(c.file));
+    EXPECT_EQ(ini.ReadInteger(c.ident, "Count", 0), 1);
+  }
+  for (const std::filesystem::path& escaped :
+       {folder.Dir().parent_path() / (outside + ".xml"), std::filesystem::path("/tmp/" + outside + ".xml")}) {
+    EXPECT_FALSE(std::filesystem::exists(escaped)) << escaped;
+    std::filesystem::remove(escaped);  // what a faulty logger wrote does not stay
+  }
+}
+
 // A damaged history file reaches the caller of GetBinding and SetStatus, naming the file, and is
 // never rewritten: what it holds beyond the damage stays. Asking for the binding writes nothing.
 TEST_F(StatusDisplayTest, ADamagedLoggerHistoryIsReportedAndKeptAsItIs) {

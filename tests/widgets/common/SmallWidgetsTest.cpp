@@ -12,8 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLineEdit>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -394,6 +396,42 @@ TEST_F(SmallWidgets, BrowseDialogValidatesTypedNames) {
   });
   EXPECT_FALSE(dlg.Execute());
   EXPECT_EQ(failed.size(), 2);
+}
+
+// The file dialog may enter a folder under a name it no longer has (a folder renamed in place,
+// entered by the Return that ended the rename): the dialog goes on to the folder's new name, or to
+// the nearest folder that exists, and never stands where nothing can be chosen.
+TEST_F(SmallWidgets, BrowseDialogNeverStandsInAFolderThatIsGone) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Anlage")));
+  const QString renamed = dir.path() + QStringLiteral("/Neuer Ordner");
+  const QString gone = dir.path() + QStringLiteral("/Weg/Tiefer");
+  TzsBrowseDirectoryDlg dlg;
+  dlg.SetOptions(bfDirectoriesOnly | bfEditBox);
+  dlg.Selection = dir.path();
+  QStringList stood;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    struct TClose {
+      QFileDialog* Dialog;
+      ~TClose() { Dialog->reject(); }
+    } close{d};
+    auto* model = d->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    // The folder entered as the file dialog enters one; where the dialog stands once it settled.
+    const auto enter = [&](const QString& folder, const QString& expected) {
+      d->setDirectory(folder);
+      emit d->directoryEntered(folder);
+      QTest::qWaitFor([&] { return QDir::cleanPath(d->directory().absolutePath()) == expected; });
+      stood << QDir::cleanPath(d->directory().absolutePath());
+    };
+    emit model->fileRenamed(dir.path(), QStringLiteral("Neuer Ordner"), QStringLiteral("Anlage"));
+    enter(renamed, QDir::cleanPath(dir.path() + QStringLiteral("/Anlage")));
+    enter(gone, QDir::cleanPath(dir.path()));
+  });
+  EXPECT_FALSE(dlg.Execute());
+  EXPECT_EQ(stood, QStringList({QDir::cleanPath(dir.path() + QStringLiteral("/Anlage")), QDir::cleanPath(dir.path())}));
 }
 
 // Without the edit box a name that names no folder is not validated: no event, the dialog stays open.
