@@ -20,6 +20,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -94,7 +95,9 @@ class TSyscallTrace {
  public:
   explicit TSyscallTrace(const std::string& calls) {
     const std::string pid = std::to_string(::getpid());
-    std::vector<std::string> args = {"strace", "-q", "-e", calls, "-o", fLog.File("trace.log"), "-p", pid};
+    // The tracer also sees ioctl, for the mark below.
+    const std::string traced = calls.find("ioctl") == std::string::npos ? calls + ",ioctl" : calls;
+    std::vector<std::string> args = {"strace", "-q", "-e", traced, "-o", fLog.File("trace.log"), "-p", pid};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -103,9 +106,17 @@ class TSyscallTrace {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (fStarted && !Traced() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::yield();
+    // The kernel names the tracer as soon as strace seizes the process, but calls made before
+    // strace has set up its tracing pass unseen (a busy machine showed it): a mark, a request on
+    // no file, is made until strace has written it down.
+    while (fStarted && Traced() && !MarkSeen() && std::chrono::steady_clock::now() < deadline) {
+      ::ioctl(-1, FIONREAD, nullptr);
+      std::this_thread::yield();
+    }
+    fAttached = fStarted && MarkSeen();
   }
   ~TSyscallTrace() { Stop(); }
-  bool Attached() const { return fStarted && Traced(); }
+  bool Attached() const { return fAttached && Traced(); }
   // Detaches strace; the calls it saw, one a line.
   std::vector<std::string> Stop() {
     if (fStarted) {
@@ -114,13 +125,30 @@ class TSyscallTrace {
       ::waitpid(fTracer, &status, 0);
       fStarted = false;
     }
+    // What came after the last mark.
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines()) {
+      if (IsMark(line))
+        lines.clear();
+      else
+        lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  static bool IsMark(const std::string& line) { return line.find("ioctl(-1, FIONREAD") != std::string::npos; }
+  std::vector<std::string> LogLines() const {
     std::vector<std::string> lines;
     std::ifstream log(fLog.File("trace.log"));
     for (std::string line; std::getline(log, line);) lines.push_back(line);
     return lines;
   }
-
- private:
+  bool MarkSeen() const {
+    for (const std::string& line : LogLines())
+      if (IsMark(line)) return true;
+    return false;
+  }
   static bool Traced() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -130,6 +158,7 @@ class TSyscallTrace {
   test::TempFolder fLog{"syscalltrace"};
   pid_t fTracer = -1;
   bool fStarted = false;
+  bool fAttached = false;
 };
 
 // The RTS requests among traced ioctls, in order: "on" (TIOCMBIS) or "off" (TIOCMBIC). A

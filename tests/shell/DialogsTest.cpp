@@ -135,7 +135,8 @@ TEST_F(Dialogs, TheTrashedVersionIsToldOnceAtTheFirstSaveOverAFile) {
   const std::string file = folder.File("Haus.zpf");
   ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // new: nothing in the trash
   EXPECT_TRUE(told.empty());
-  ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // unchanged: its previous file goes all the same
+  projekt.ProjektDaten.ProjektName = "Zweite Fassung";
+  ASSERT_TRUE(projekt.SaveProjectFile(file, false));  // changed: its previous file goes to the trash
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].contains(QString::fromStdString(file))) << told[0].toStdString();
   EXPECT_TRUE(told[0].contains(QStringLiteral("Papierkorb")));
