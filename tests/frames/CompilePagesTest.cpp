@@ -100,7 +100,7 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
 // The protocol follows the build's phases: a logical link has a line in the binary-code phase and
 // one in the condition phase, a clock's links have none. The closing line counts what was built:
 // every link once, a clock's links too; and since the counter counts the protocol's lines, another
-// figure, the last line says so: the two never read as the same thing counted twice.
+// figure, the lines after it say so: the two never read as the same thing counted twice.
 TEST_F(PageTest, TheClosingLineCountsEveryLinkBuiltOnce) {
   TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
   TModul* in = nullptr;
