@@ -54,6 +54,8 @@ void BuildClockTable(TCompileContext& context, TBinData& image, TUhrenListe& clo
                                0,
                                0};
     image.Clocks.AppendBytes(bytes, sizeof bytes);
+    // Once for both events: the members of the group links of either event are made together.
+    context.ExpandGroupLinks(clock);
     emitter.CompileClockLinks(clock, 0, entry);
     emitter.CompileClockLinks(clock, 1, entry);
   }

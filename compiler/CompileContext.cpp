@@ -2,6 +2,7 @@
 
 #include "compiler/CompileError.h"
 #include "compiler/CompileInterfaces.h"
+#include "model/Kanal.h"
 #include "model/Merker.h"
 #include "model/Verbindung.h"
 #include "model/base/Cp1252.h"
@@ -10,6 +11,11 @@ namespace zyn {
 
 void TCompileContext::Report(int code, TVerbindung* link) const {
   if (fProgress != nullptr && link != nullptr) fProgress->ShowCompileProgress(code, link);
+}
+
+void TCompileContext::ExpandGroupLinks(TKanal& channel) const {
+  if (channel.Verbindungen().Count() == 0) return;
+  channel.ExpandGroupLinks(Names, [this](int, TVerbindung* groupLink) { Report(2, groupLink); });
 }
 
 TBinData& TCompileContext::ImageFor(int stm, TVerbindung& link) const {

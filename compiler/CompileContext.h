@@ -12,6 +12,7 @@ namespace zyn {
 
 class TZYNProjekt;
 class TVerbindung;
+class TKanal;
 class TMerker;
 class ICompileProgress;
 
@@ -26,6 +27,9 @@ class TCompileContext {
   const TNameIndex Names;
 
   void Report(int code, TVerbindung* link) const;
+  // The channel's group links expanded into one generated link per member (reported with code 2,
+  // once per member, naming the group link), right before the channel's links are emitted.
+  void ExpandGroupLinks(TKanal& channel) const;
   // The links emitted into the images so far, each once: a logical link is reported in two phases
   // and a clock's links in none, so the reports do not count what was built.
   int LinksBuilt = 0;

@@ -19,21 +19,6 @@
 
 namespace zyn {
 
-namespace {
-
-template <class F>
-void ForEachLinkOwner(TSteuermodul& stm, F f) {
-  for (int m = 0; m < stm.Module.Count(); ++m) {
-    TModul& modul = *stm.Module.GetModul(m);
-    for (int i = 0; i < modul.Eingaenge().Count(); ++i) f(*modul.Eingaenge().GetEingang(i));
-    for (int i = 0; i < modul.Rueckmeldungen().Count(); ++i) f(*modul.Rueckmeldungen().GetRueckmeldung(i));
-  }
-  for (int i = 0; i < stm.Merker.Count(); ++i) f(*stm.Merker.GetMerker(i));
-  for (int i = 0; i < stm.Uhren.Count(); ++i) f(*stm.Uhren.GetUhr(i));
-}
-
-}  // namespace
-
 TCompileDriver::TCompileDriver(TZYNProjekt& projekt) : ProgramTitle(GProgramTitle), fProjekt(projekt) {}
 
 TCompileDriver::~TCompileDriver() = default;
@@ -97,7 +82,7 @@ void TCompileDriver::Run(TCompileContext& context) {
   for (int i = 0; i < list.Count(); ++i) list.GetSteuermodul(i)->Merker.ResetAll();
 
   // The group links' conditions are compiled in their place among the channel's links; their
-  // member links, made afterwards, share the group link's combination.
+  // member links, made when the channel's links are emitted, share the group link's combination.
   TZYNCompiler compiler(context);
   for (int i = 0; i < list.Count(); ++i) {
     TSteuermodul& stm = *list.GetSteuermodul(i);
@@ -108,7 +93,6 @@ void TCompileDriver::Run(TCompileContext& context) {
   for (const auto& image : fImages) {
     if (image) image->LogicArea.LogicStart = image->LogicArea.Length();
   }
-  ExpandGroups(context);
 
   // Flags first, so that the links that set or clear a flag find the flag's lists.
   for (int i = 0; i < list.Count(); ++i) {
@@ -159,17 +143,6 @@ void TCompileDriver::CompileModules(TCompileContext& context, int index) {
     }
   }
   BuildClockTable(context, image, stm.Uhren);
-}
-
-void TCompileDriver::ExpandGroups(TCompileContext& context) {
-  for (int i = 0; i < fProjekt.Steuermodule.Count(); ++i) {
-    ForEachLinkOwner(*fProjekt.Steuermodule.GetSteuermodul(i), [&](TKanal& k) { ExpandGroupLinks(context, k); });
-  }
-}
-
-void TCompileDriver::ExpandGroupLinks(TCompileContext& context, TKanal& channel) {
-  if (channel.Verbindungen().Count() == 0) return;
-  channel.ExpandGroupLinks(context.Names, [&](int, TVerbindung* groupLink) { context.Report(2, groupLink); });
 }
 
 void TCompileDriver::CompileVisuLinks(TCompileContext& context) {

@@ -20,7 +20,6 @@ namespace zyn {
 inline constexpr const char* StmProgramFile = ".prg";
 
 class TZYNProjekt;
-class TKanal;
 class ICompileProgress;
 class IToolGenerator;
 class ILogicConflicts;
@@ -87,8 +86,6 @@ class TCompileDriver {
  private:
   void PrepareImages();
   void Run(TCompileContext& context);
-  void ExpandGroups(TCompileContext& context);
-  void ExpandGroupLinks(TCompileContext& context, TKanal& channel);
   void CompileModules(TCompileContext& context, int index);
   void CompileVisuLinks(TCompileContext& context);
   TStmImages ImageTable() const;

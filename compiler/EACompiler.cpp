@@ -172,6 +172,7 @@ int TLinkEmitter::ModuleKey(const TLinkEndpoint& endpoint, TVerbindung& link) {
 void TLinkEmitter::CompileLinks(TKanal& channel, bool isFlag) {
   TVerbindungsListe& list = channel.Verbindungen();
   if (list.Count() == 0) return;
+  fContext.ExpandGroupLinks(channel);
   std::vector<TVerbindung*> links;
   for (int i = 0; i < list.Count(); ++i) links.push_back(list.GetVerbindung(i));
   ResetState();

@@ -46,10 +46,11 @@ class TLinkEmitter {
   // image: the image of the control module that holds the channel, flag or clock.
   TLinkEmitter(TCompileContext& context, TBinData& image);
 
-  // The links of an input, feedback channel or flag (group links are expected to be expanded).
+  // The links of an input, feedback channel or flag, its group links expanded first.
   void CompileLinks(TKanal& channel, bool isFlag);
-  // The links of one event (0 or 1) of a clock; entry is the position of the clock's 10-byte
-  // entry in the clock table, whose list address it fills.
+  // The links of one event (0 or 1) of a clock (its group links expanded before, once for both
+  // events); entry is the position of the clock's 10-byte entry in the clock table, whose list
+  // address it fills.
   void CompileClockLinks(TUhr& clock, int event, size_t entry);
 
  private:

@@ -1,6 +1,7 @@
 #include "frames/FrCompile.h"
 
 #include "frames/PageText.h"
+#include "logic/core/LogicText.h"
 #include "model/Verbindung.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
@@ -152,17 +153,28 @@ void TFrCompVerb::Reset() {
 
 void TFrCompVerb::ShowCompileDone(int controlModules, int displays, int links) {
   Flush();
-  // After the N lines of the N links reported, one result line says what the build made: without
-  // it a build that ended early cannot be told from a whole one. Its count is the links listed
-  // above it.
+  // After the lines of the links reported, the result of the build: without it a build that ended
+  // early cannot be told from a whole one. Its count of links is what the programs hold, each link
+  // once (a group link as its members, clock links and generated links included); the counter
+  // above counts the protocol's lines, the steps of the build, which is another figure. The lines
+  // after it say so, so that the two are not read as one thing counted twice.
   const auto counted = [](int n, const char* one, const char* many) {
     return std::to_string(n) + " " + TranslateText(Ansi(n == 1 ? one : many));
   };
-  Memo1->appendPlainText(ToQString(TranslateText(Ansi("Fertig: ")) +
-                                   counted(controlModules, "Steuermodulprogramm", "Steuermodulprogramme") + ", " +
-                                   counted(displays, "Displayprogramm", "Displayprogramme") + ", " +
-                                   counted(links, "Verbindung", "Verbindungen") + " " +
-                                   TranslateText(Ansi("erstellt."))));
+  const std::string result = TranslateText(Ansi("Fertig: ")) +
+                             counted(controlModules, "Steuermodulprogramm", "Steuermodulprogramme") + " " +
+                             TranslateText(Ansi("mit")) + " " + counted(links, "Verbindung", "Verbindungen") + ", " +
+                             counted(displays, "Displayprogramm", "Displayprogramme") + ".";
+  const std::string steps = FormatNumbers(
+      TranslateText(Ansi("Der Zähler oben zählt die %d Zeilen des Protokolls, die Schritte des Erstellens:")),
+      {fCount});
+  const std::string which =
+      TranslateText(Ansi("eine logische Verknüpfung hat zwei (Bedingung, Binärcode), eine "
+                         "Gruppenverbindung eine je Mitglied; der Binärcode von "
+                         "Uhrverbindungen hat keine."));
+  Memo1->appendPlainText(ToQString(result));
+  Memo1->appendPlainText(ToQString(steps));
+  Memo1->appendPlainText(ToQString(which));
 }
 
 void TFrCompVerb::Flush() {

@@ -75,11 +75,13 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   void ShowCompileProgress(int code, TVerbindung* link) override;
   // Shows every link received so far.
   void Flush();
-  // The build is done: the closing line (what was built) after every link's line.
+  // The build is done: after every link's line the result (the programs, and the links they
+  // hold) and a line that says what the counter counts instead.
   void ShowCompileDone(int controlModules, int displays, int links) override;
 
  private:
-  // One for every link reported, as many as the protocol has lines for links.
+  // One for every link reported, as many as the protocol has lines for links: the steps of the
+  // build, not the links it built.
   int fCount = 0;
   int fScreenUpdates = 0;
   std::vector<std::string> fPending;

@@ -146,9 +146,9 @@ class TCreateReport : public IToolReport {
     fForm.PB->setValue(0);
   }
   void StepOverall() override { fForm.PB->setValue(fForm.PB->value() + 1); }
-  void SetCaption(const std::string& text) override {
-    fForm.Label3->setText(TranslatedText("Bearbeite: ") + ToQString(text));
-  }
+  // "STM.n - name" as the generation writes it: the text replaces the label's design text
+  // "Bearbeite: ".
+  void SetCaption(const std::string& text) override { fForm.Label3->setText(ToQString(text)); }
   void ProcessMessages() override { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
   // A tool that cannot be expanded: the user is told, and the list shows the links of the others.
   void ToolFailed(const TZYNFunction&, const std::string& message, const std::string&) override {
@@ -907,6 +907,12 @@ void TFrFunktion::LVerbindungenDblClick() {
   details.ConditionsChangeable = true;
   details.Execute();
   TKanal* parent = link->Parent;
+  // Never true: the list holds only links taken from the link lists of the input control
+  // module's channels, flags and clocks (ShowChannelLinks, the all-links mode), and every way into
+  // such a list (Add, InsertLink, InsertAt, reading, a channel taking its list over) sets the
+  // link's Parent to the list's owner; ShowChannelLinks sets it once more. The modal dialog lets
+  // nothing else remove, move or free the link meanwhile. The branch stays as a guard with a
+  // message for the user, not a debug text, should a later way into the list forget the owner.
   if (parent == nullptr) {
     TranslatedMessageDlg(ModelTranslate("Die Verbindung gehört zu keinem Eingang mehr und kann nicht neu eingeordnet "
                                         "werden."),

@@ -17,6 +17,7 @@
 #include "shell/Translation.h"
 #include "widgets/common/WidgetText.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -106,8 +107,9 @@ TFrmVerbDetail::TFrmVerbDetail(QWidget* parent) : TCenteredDialog(parent ? paren
   Label7 = new QLabel(TranslatedText("UND Verknüpfung"), page1);
   ComboBox2 = FunctionBox(page1);
   ComboBox2->setContextMenuPolicy(Qt::ActionsContextMenu);
-  auto* change = new QAction(TranslatedText("Ändern"), ComboBox2);
-  ComboBox2->addAction(change);
+  ndern1 = new QAction(TranslatedText("Ändern"), ComboBox2);
+  ndern1->setObjectName(QStringLiteral("ndern1"));
+  ComboBox2->addAction(ndern1);
   SpeedButton1 = new QToolButton(page1);
   SpeedButton1->setText(TranslatedText("Ändern"));
   Edit3 = ObjectEdit(page1);
@@ -156,7 +158,7 @@ TFrmVerbDetail::TFrmVerbDetail(QWidget* parent) : TCenteredDialog(parent ? paren
     Fill(false);
   });
   connect(SpeedButton1, &QToolButton::clicked, this, &TFrmVerbDetail::ChangeCondition);
-  connect(change, &QAction::triggered, this, &TFrmVerbDetail::ChangeCondition);
+  connect(ndern1, &QAction::triggered, this, &TFrmVerbDetail::ChangeCondition);
   connect(BitBtn1, &QPushButton::clicked, this, &TFrmVerbDetail::CloseClicked);
   connect(BitBtn2, &QPushButton::clicked, this, &TFrmVerbDetail::CloseClicked);
   for (QWidget* w : std::initializer_list<QWidget*>{Edit10, Edit11, Edit1, Edit3, Edit6, ComboBox2})
@@ -242,7 +244,10 @@ void TFrmVerbDetail::Fill(bool reload) {
       Edit8->clear();
     }
     ShowPage(1);
+    // The menu entry as the button: opened read-only (the link list dialog), the conditions stay
+    // as they are, since that caller neither checks the link for duplicates nor re-files it.
     SpeedButton1->setEnabled(ConditionsChangeable);
+    ndern1->setEnabled(ConditionsChangeable);
   }
   ComboBox3->setEnabled(SourceEditable);
   ComboBox1->setEnabled(SourceEditable);
@@ -371,7 +376,7 @@ void TFrmVerbDetail::keyPressEvent(QKeyEvent* event) {
 }
 
 void TFrmVerbDetail::ChangeCondition() {
-  if (Link == nullptr || !GProjekt) return;
+  if (Link == nullptr || !GProjekt || !ConditionsChangeable) return;
   TFrmVerknwahl builder(this);
   builder.Stm = FindStmByAddress(GProjekt->Steuermodule, Link->Target().StmNummer());
   builder.Link = Link;

@@ -7,6 +7,7 @@
 
 #include <string>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -46,9 +47,11 @@ class TFrmVerbDetail : public TCenteredDialog {
   QLabel *LabelSonst = nullptr, *LabelElseFunction = nullptr;
   QPushButton *Button2 = nullptr, *Button3 = nullptr, *BitBtn1 = nullptr;
   QToolButton* SpeedButton1 = nullptr;
+  QAction* ndern1 = nullptr;  // "Ändern" of the condition list's context menu
 
   // The actions of the controls, also for the tests.
-  void ChangeCondition();  // "Ändern"
+  // "Ändern" (the button and the menu entry): nothing unless the conditions may be changed.
+  void ChangeCondition();
   // Validates the parameter edit as when it is left; false (warning shown, focus back) on a fault.
   bool ValidateParamEdit(QLineEdit* edit);
 

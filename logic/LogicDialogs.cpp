@@ -180,7 +180,34 @@ TFrmParameter::~TFrmParameter() = default;
 
 namespace {
 constexpr int kSpinMinWidth = 90;
-}
+
+// A spin edit of the parameter form. The library's edit puts a typed number into its range when
+// it is left or Enter is pressed, so 99999 typed into a field of 1..65535 would be stored as
+// 65535, a value the user never entered. Here a number outside the range stays as it was typed,
+// and the form refuses it with a message naming the range when it is to close.
+class TParamSpinEdit : public TZCLSpinEdit {
+ public:
+  using TZCLSpinEdit::TZCLSpinEdit;
+  // Empty when the text is a whole number within the range, else the message that refuses it.
+  std::string Refusal() {
+    int value = 0;
+    return TParamSpin{MinValue(), MaxValue(), 0}.RefuseTyped(FromQString(Text()), value);
+  }
+
+ protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    if (Refusal().empty())
+      TZCLSpinEdit::focusOutEvent(event);
+    else
+      TZCLCustomMaskEdit::focusOutEvent(event);  // left as typed
+  }
+  bool KeyCommand(int key, Qt::KeyboardModifiers modifiers) override {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && !Refusal().empty())
+      return TZCLCustomMaskEdit::KeyCommand(key, modifiers);  // on to the form as typed
+    return TZCLSpinEdit::KeyCommand(key, modifiers);
+  }
+};
+}  // namespace
 
 void TFrmParameter::BuildPages() {
   auto label = [](QWidget* page, const QString& text, const char* name = nullptr) {
@@ -190,7 +217,7 @@ void TFrmParameter::BuildPages() {
     return l;
   };
   auto spin = [this](QWidget* page, int index) {
-    auto* s = new TZCLSpinEdit(page);
+    auto* s = new TParamSpinEdit(page);
     s->setObjectName(QStringLiteral("SpinEdit%1").arg(index));
     s->setMinimumWidth(kSpinMinWidth);
     SpinEdit[static_cast<size_t>(index)] = s;
@@ -367,6 +394,17 @@ void TFrmParameter::Load(const TParameterForm& form) {
 }
 
 void TFrmParameter::AcceptClamped() {
+  // A field of the page shown that holds no number within its range keeps the form open.
+  for (int i = 1; i <= 14; ++i) {
+    auto* edit = static_cast<TParamSpinEdit*>(SpinEdit[static_cast<size_t>(i)]);
+    if (!Notebook1->currentWidget()->isAncestorOf(edit)) continue;
+    if (const std::string refusal = edit->Refusal(); !refusal.empty()) {
+      TranslatedMessageDlg(refusal, mtWarning, mbOK);
+      edit->setFocus(Qt::OtherFocusReason);
+      edit->SelectAll();
+      return;
+    }
+  }
   for (int i = 1; i <= 14; ++i) {
     TParamSpin s = fForm.Spin[static_cast<size_t>(i)];
     s.Value = SpinEdit[static_cast<size_t>(i)]->Value();

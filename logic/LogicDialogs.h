@@ -88,8 +88,9 @@ class TFrmParameter : public QDialog {
   // The values shown, each clamped into its range.
   TParameterForm Store() const;
   QPushButton* OKButton(int page) const { return fOK[static_cast<size_t>(page)]; }
-  // OK of any page and Return anywhere in the dialog: every value is put into its range (above
-  // the maximum: the maximum) and the dialog closes with OK.
+  // OK of any page and Return anywhere in the dialog: a field of the page shown that holds no
+  // number within its range is refused with a message naming the range, and the form stays open
+  // with that field focused; otherwise the dialog closes with OK.
   void AcceptClamped();
 
  protected:

@@ -192,14 +192,12 @@ class TLockedUserInterface {
 };
 
 // The progress window "Verbindungen erzeugen" as the interpreter reports into it: the current
-// item in "Bearbeite: ", the tool's progress on the bar.
+// item in place of the label's "Bearbeite: ", the tool's progress on the bar.
 class TToolProgressReport : public IToolReport {
  public:
   explicit TToolProgressReport(TFrmCreateVerbindungen& window) : fWindow(window) {}
   void SetToolProgress(int position) override { fWindow.PB->setValue(position); }
-  void SetCaption(const std::string& text) override {
-    fWindow.Label3->setText(PageText("Bearbeite: ") + ToQString(text));
-  }
+  void SetCaption(const std::string& text) override { fWindow.Label3->setText(ToQString(text)); }
   void ProcessMessages() override { QApplication::processEvents(); }
 
  private:

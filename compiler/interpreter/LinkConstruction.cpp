@@ -493,7 +493,10 @@ TOutcome TConstruction::FileLink(std::unique_ptr<TVerbindung> link, int d, int f
     const TToolObject o = EntryObject(*s.SourceVar, f, c);
     const TFound out = FindOutput(c, o);
     if (!out.Channel) return {false, true, false};
-    TRueckmeldung* rme = out.Modul->Rueckmeldungen().GetRueckmeldung(out.Channel->Adresse());
+    // The output's own feedback channel is the one with its channel number, as in the presence
+    // simulation: taken at that list position, a class that numbers its channels from 1 would give
+    // each output the next output's feedback and its last output none.
+    TRueckmeldung* rme = out.Modul->FindRueckmeldung(out.Channel->Adresse());
     if (rme == nullptr)
       throw EZYNError(Ansi("Zum Ausgang \"") + out.Channel->DisplayName() + Ansi("\" gibt es keine Rückmeldung."));
     TFound fb{rme, out.Modul, out.Stm};

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -143,6 +144,20 @@ TParaFields ParseParaText(const std::string& paraText) {
 }
 
 void TParamSpin::Clamp() { Value = std::clamp(Value, Min, std::max(Min, Max)); }
+
+std::string TParamSpin::RefuseTyped(const std::string& typed, int& value) const {
+  const std::string text = Trim(typed);
+  long long number = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data() + (text.starts_with('+') ? 1 : 0), end, number);
+  if (!text.empty() && error == std::errc() && at == end && number >= Min && number <= Max) {
+    value = static_cast<int>(number);
+    return {};
+  }
+  const std::string range = FormatNumbers(ModelTranslate("Bitte geben Sie eine Zahl von %d bis %d ein."), {Min, Max});
+  if (text.empty()) return range;
+  return FormatText(ModelTranslate("%s liegt nicht im gültigen Bereich."), {text}) + "\r" + range;
+}
 
 TParameterForm::TParameterForm() {
   auto set = [this](int i, int lo, int hi, int v) { Spin[static_cast<size_t>(i)] = TParamSpin{lo, hi, v}; };

@@ -53,6 +53,10 @@ struct TParamSpin {
   int Value = 0;
   void Clamp();
   bool InRange(int v) const { return v >= Min && v <= Max; }
+  // What the user typed into the spin edit: empty when it is a whole number within the range (its
+  // value then in `value`), else the message that refuses it and names the range. Nothing typed
+  // is refused too: the field would otherwise store a number nobody entered.
+  std::string RefuseTyped(const std::string& typed, int& value) const;
 };
 
 // The fields of a command's parameter text: "caption;unit;minimum;maximum". A text without ";"

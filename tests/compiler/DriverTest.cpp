@@ -615,6 +615,53 @@ TEST_F(Build, ProgressNamesTheLinksOfChannelsWithTheirPhases) {
   }
 }
 
+// A channel's group links are expanded as its links are emitted: the progress names the group link
+// once per member right before the members' code, after the links of the channels emitted before
+// it; the clock's group link, emitted with the clock table at the end, names its members there.
+TEST_F(Build, GroupLinksAreExpandedWhereTheirChannelIsEmitted) {
+  b.AddGruppe(*s0, 3, {out->FindAusgang(1), out->FindAusgang(2)});
+  TVerbindung& first = LinkFromInput(Input(0), *in, 0, 1);
+  SetModuleEndpoint(first.Target(), *out, 0, 2, 5, 2);
+  TVerbindung& toGroup = LinkFromInput(Input(2), *in, 0, 1);
+  SetObjectEndpoint(toGroup.Target(), kObjGruppe, 0, "GRP", 3, 1);
+  TUhr& clock = b.AddUhr(*s0, 0, 0x7F, 7, 0, 0x7F, 8, 0);
+  TVerbindung& clockToGroup = LinkFromObject(clock, kObjUhr, "UHR", 0, 1);
+  SetObjectEndpoint(clockToGroup.Target(), kObjGruppe, 0, "GRP", 3, 1);
+  // Each line as reported: the member links are gone again after the build.
+  struct TLine {
+    int Code;
+    const TVerbindung* Link;
+    int TargetType, TargetChannel;
+    bool operator==(const TLine&) const = default;
+  };
+  std::vector<TLine> lines;
+  struct : ICompileProgress {
+    std::vector<TLine>* Lines = nullptr;
+    void ShowCompileProgress(int code, TVerbindung* link) override {
+      Lines->push_back({code, link, link->Target().ObjType(), link->Target().KanalNummer()});
+    }
+  } log;
+  log.Lines = &lines;
+  TBuildSteps steps = Steps();
+  steps.Progress = &log;
+  ASSERT_TRUE(driver.BuildProject(steps));
+  ASSERT_EQ(lines.size(), 8u);
+  // Input 0: the hand-made link and the fake generator's tool link; input 2: its group link once
+  // per member, then the members' code; the clock, emitted with the clock table after the modules:
+  // its group link once per member (once for both events), and no code lines.
+  std::vector<int> codes;
+  for (const TLine& line : lines) codes.push_back(line.Code);
+  EXPECT_EQ(codes, (std::vector<int>{0, 0, 2, 2, 0, 0, 2, 2}));
+  EXPECT_EQ(lines[0].Link, &first);
+  EXPECT_EQ(lines[2], (TLine{2, &toGroup, kObjGruppe, 3}));
+  EXPECT_EQ(lines[3], (TLine{2, &toGroup, kObjGruppe, 3}));
+  EXPECT_EQ(lines[4].TargetType, out->BasisKlasse);
+  EXPECT_EQ(lines[4].TargetChannel, 1);
+  EXPECT_EQ(lines[5].TargetChannel, 2);
+  EXPECT_EQ(lines[6], (TLine{2, &clockToGroup, kObjGruppe, 3}));
+  EXPECT_EQ(lines[7], (TLine{2, &clockToGroup, kObjGruppe, 3}));
+}
+
 TEST(ProgramFile, NameAndNoFileBeforeACompletedRun) {
   EXPECT_EQ(TCompileDriver::ProgramFileName("/tmp/Haus.zpf"), "/tmp/Haus.prg");
   EXPECT_EQ(TCompileDriver::ProgramFileName("/tmp/a.b/Haus"), "/tmp/a.b/Haus.prg");

@@ -40,13 +40,15 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   // What the build left pending comes as soon as the programme is idle.
   ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
   const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  // A line for every link, then the closing line: what was built.
-  ASSERT_EQ(lines.size(), verb->Count() + 1);
-  EXPECT_TRUE(lines.last().startsWith(QStringLiteral("Fertig: "))) << lines.last().toStdString();
-  EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", %1 Verbindungen erstellt.").arg(verb->Count())))
-      << lines.last().toStdString();
+  // A line for every link, then the closing lines: what was built, and what the counter counts.
+  ASSERT_EQ(lines.size(), verb->Count() + 3);
+  EXPECT_TRUE(lines[verb->Count()].startsWith(QStringLiteral("Fertig: 2 Steuermodulprogramme mit ")))
+      << lines[verb->Count()].toStdString();
+  EXPECT_TRUE(lines[verb->Count() + 1].startsWith(
+      QStringLiteral("Der Zähler oben zählt die %1 Zeilen des Protokolls").arg(verb->Count())))
+      << lines[verb->Count() + 1].toStdString();
   // The counter counts the protocol's lines for links.
-  EXPECT_EQ(verb->Label1->text(), QString::number(lines.size() - 1) + QStringLiteral(" Verbindungen erzeugt"));
+  EXPECT_EQ(verb->Label1->text(), QString::number(lines.size() - 3) + QStringLiteral(" Verbindungen erzeugt"));
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Erzeuge Binärcode für Verbindung.: "))) << lines[0].toStdString();
   EXPECT_EQ(verb->ST->text(), QStringLiteral("STM.0"));
   Screenshot(verb, "FrCompVerb");
@@ -72,9 +74,9 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
   }
   verb->Flush();
   const QStringList logged = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  // Less the closing line of the build.
-  EXPECT_EQ(verb->Label1->text(), QString::number(logged.size() - 1) + QStringLiteral(" Verbindungen erzeugt"));
-  EXPECT_EQ(verb->Count(), logged.size() - 1);
+  // Less the closing lines of the build.
+  EXPECT_EQ(verb->Label1->text(), QString::number(logged.size() - 3) + QStringLiteral(" Verbindungen erzeugt"));
+  EXPECT_EQ(verb->Count(), logged.size() - 3);
   verb->ShowCompileProgress(0, nullptr);  // nothing without a link
   const int count = verb->Count();
   form->FM->SetCurrentFrame(QStringLiteral("FrStmBearb"));
@@ -97,7 +99,8 @@ TEST_F(PageTest, CompilePagesReportTheBuild) {
 
 // The protocol follows the build's phases: a logical link has a line in the binary-code phase and
 // one in the condition phase, a clock's links have none. The closing line counts what was built:
-// every link once, a clock's links too.
+// every link once, a clock's links too; and since the counter counts the protocol's lines, another
+// figure, the lines after it say so: the two never read as the same thing counted twice.
 TEST_F(PageTest, TheClosingLineCountsEveryLinkBuiltOnce) {
   TSteuermodul& s0 = *GProjekt->Steuermodule.GetSteuermodul(0);
   TModul* in = nullptr;
@@ -127,11 +130,19 @@ TEST_F(PageTest, TheClosingLineCountsEveryLinkBuiltOnce) {
   ASSERT_TRUE(verb);
   ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
   const QStringList lines = verb->Memo1->toPlainText().split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), 4 + 1) << verb->Memo1->toPlainText().toStdString();
+  ASSERT_EQ(lines.size(), 4 + 3) << verb->Memo1->toPlainText().toStdString();
   EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge logische Bedingung für Verknüpfung: ")).size(), 1);
   EXPECT_EQ(lines.filter(QStringLiteral("Erzeuge Binärcode für Verknüpfung: ")).size(), 1);
   EXPECT_EQ(verb->Label1->text(), QStringLiteral("4 Verbindungen erzeugt"));
-  EXPECT_TRUE(lines.last().endsWith(QStringLiteral(", 5 Verbindungen erstellt."))) << lines.last().toStdString();
+  EXPECT_EQ(lines[4], QStringLiteral("Fertig: 2 Steuermodulprogramme mit 5 Verbindungen, 0 Displayprogramme."));
+  EXPECT_EQ(lines[5],
+            QStringLiteral("Der Zähler oben zählt die 4 Zeilen des Protokolls, die Schritte des Erstellens:"));
+  EXPECT_EQ(lines[6],
+            QStringLiteral("eine logische Verknüpfung hat zwei (Bedingung, Binärcode), eine Gruppenverbindung "
+                           "eine je Mitglied; der Binärcode von Uhrverbindungen hat keine."));
+  // Only the counter says "Verbindungen erzeugt".
+  for (const QString& line : lines)
+    EXPECT_FALSE(line.contains(QStringLiteral("Verbindungen erzeugt"))) << line.toStdString();
 }
 
 // A presence simulation on a module whose class numbers its outputs and feedback channels from 1

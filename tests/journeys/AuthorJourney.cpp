@@ -234,14 +234,6 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return row->text(1) == QStringLiteral("Ein"); })) << row->text(1).toStdString();
   }
 
-  TFrFunktion* ShowLinkPage() {
-    EXPECT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
-    SideBarClick("FrFunktion");
-    EXPECT_TRUE(WaitForPage("FrFunktion"));
-    auto* links = PageAs<TFrFunktion>("FrFunktion");
-    EXPECT_TRUE(links && WaitFor([&] { return !links->EGrid->Cells(1, 1).isEmpty() && links->OAusgang->count() > 0; }));
-    return links;
-  }
   // The input and output rows of a link chosen, the output on the switching module.
   void ChooseLinkEnds(TFrFunktion* links, const QString& input, const QString& output, const QString& command) {
     ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OEingang, QStringLiteral("Eingangsmodul")));
@@ -298,29 +290,14 @@ class Author : public TJourney {
     ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == 1; })) << "no logical link was made";
   }
 
-  // A plain link of the chosen ends with the command, no parameter to type.
-  void Link(TFrFunktion* links, const QString& inputKind, const QString& input, const QString& outputKind,
-            const QString& output, const QString& command) {
-    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OEingang, inputKind));
-    ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->EGrid, input));
-    ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OAusgang, outputKind));
-    ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->AGrid, output));
-    if (!command.isEmpty()) ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->BAusgang, command));
-    const int before = links->LVerbindungen->count();
-    ASSERT_TRUE(WaitFor([&] { return links->BtnVerbinde->isEnabled(); }));
-    Click(links->BtnVerbinde);
-    ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == before + 1; }))
-        << "no link from " << input.toStdString() << " to " << output.toStdString();
-  }
-
   // The clocks switch lights on; "Taster Bad" switches the group "Außenlicht" on.
   void LinkClocksAndGroup(TFrFunktion* links) {
-    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Uhren"), QStringLiteral("Morgenlicht"), QStringLiteral("Schaltmodul"),
-                                 kAuthorOutputs[2], QStringLiteral("EIN")));
-    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Uhren"), QStringLiteral("Wochenende"), QStringLiteral("Schaltmodul"),
-                                 kAuthorOutputs[1], QStringLiteral("EIN")));
-    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Eingangsmodul"), kAuthorInputs[2], QStringLiteral("Gruppen"),
-                                 QStringLiteral("Außenlicht"), QString()));
+    ASSERT_NO_FATAL_FAILURE(LinkRows(links, QStringLiteral("Uhren"), QStringLiteral("Morgenlicht"),
+                                     QStringLiteral("Schaltmodul"), kAuthorOutputs[2], QStringLiteral("EIN")));
+    ASSERT_NO_FATAL_FAILURE(LinkRows(links, QStringLiteral("Uhren"), QStringLiteral("Wochenende"),
+                                     QStringLiteral("Schaltmodul"), kAuthorOutputs[1], QStringLiteral("EIN")));
+    ASSERT_NO_FATAL_FAILURE(LinkRows(links, QStringLiteral("Eingangsmodul"), kAuthorInputs[2],
+                                     QStringLiteral("Gruppen"), QStringLiteral("Außenlicht"), QString()));
   }
 
   // The second control module: an input and an output module of its own on the module page (its
@@ -339,8 +316,8 @@ class Author : public TJourney {
     ASSERT_NO_FATAL_FAILURE(ClickSheet(links->TC, name));
     ASSERT_TRUE(WaitFor([&] { return RowWith(links->EGrid, kAuthorUpstairsInputs[0]) >= 0; }))
         << "the link page does not show the second control module's inputs";
-    ASSERT_NO_FATAL_FAILURE(Link(links, QStringLiteral("Eingangsmodul"), kAuthorUpstairsInputs[0], QStringLiteral("Schaltmodul"),
-                                 kAuthorUpstairsOutputs[0], QStringLiteral("EIN")));
+    ASSERT_NO_FATAL_FAILURE(LinkRows(links, QStringLiteral("Eingangsmodul"), kAuthorUpstairsInputs[0],
+                                     QStringLiteral("Schaltmodul"), kAuthorUpstairsOutputs[0], QStringLiteral("EIN")));
   }
 
   // The library tool "Taster schaltet Licht" dragged onto the program tree, named "Gartenlicht",

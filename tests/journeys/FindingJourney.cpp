@@ -36,9 +36,11 @@ TEST_F(Finding, TheBuildPageEndsSayingWhatWasBuilt) {
            page->Memo1->toPlainText().contains(QStringLiteral("Fertig"));
   }, 30000)) << "the build page has no closing line: " << page->Memo1->toPlainText().toStdString();
   const QStringList lines = page->Memo1->toPlainText().split(QLatin1Char('\n'));
-  ASSERT_EQ(lines.size(), page->Count() + 1) << page->Memo1->toPlainText().toStdString();
+  ASSERT_EQ(lines.size(), page->Count() + 3) << page->Memo1->toPlainText().toStdString();
   EXPECT_EQ(page->Count(), 2);
-  EXPECT_EQ(lines.last(), QStringLiteral("Fertig: 2 Steuermodulprogramme, 0 Displayprogramme, 2 Verbindungen erstellt."));
+  EXPECT_EQ(lines[2], QStringLiteral("Fertig: 2 Steuermodulprogramme mit 2 Verbindungen, 0 Displayprogramme."));
+  EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Der Zähler oben zählt die 2 Zeilen des Protokolls")))
+      << lines[3].toStdString();
   EXPECT_EQ(page->Label1->text(), QStringLiteral("2 Verbindungen erzeugt"));
 }
 

@@ -7,6 +7,8 @@
 #include "frames/FrModulBearb.h"
 #include "frames/FrProjektDateien.h"
 #include "frames/ObjectPage.h"
+#include "logic/FrFunktion.h"
+#include "logic/LinkListView.h"
 #include "logic/TemplatePage.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
@@ -40,16 +42,14 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
-#include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
-#include <QCursor>
 #include <QDrag>
 #include <QDropEvent>
 #include <QFile>
@@ -57,33 +57,36 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QTableWidget>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <iostream>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <sys/stat.h>
 #include <vector>
 
 // The web engine's own library (the browser page) is built without the sanitizers and frees some
@@ -1094,6 +1097,40 @@ void TJourney::ExportVisuRunTime(const std::string& folder) {
   });
   MenuCommand({"Datei1", "MnuCreateRT"});
   ASSERT_TRUE(WaitForDialogsHandled());
+}
+
+TFrFunktion* TJourney::ShowLinkPage() {
+  EXPECT_TRUE(WaitFor([&] { return ItemEnabled("Funktion"); })) << "the link page stayed disabled";
+  SideBarClick("FrFunktion");
+  EXPECT_TRUE(WaitForPage("FrFunktion"));
+  auto* links = dynamic_cast<TFrFunktion*>(Main().FM->GetFrame(QStringLiteral("FrFunktion")));
+  EXPECT_TRUE(links && WaitFor([&] { return !links->EGrid->Cells(1, 1).isEmpty() && links->OAusgang->count() > 0; }));
+  return links;
+}
+
+void TJourney::LinkRows(TFrFunktion* links, const QString& inputKind, const QString& input, const QString& outputKind,
+                        const QString& output, const QString& command) {
+  ASSERT_TRUE(links);
+  ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OEingang, inputKind));
+  ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->EGrid, input));
+  ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->OAusgang, outputKind));
+  ASSERT_NO_FATAL_FAILURE(ClickRowWith(links->AGrid, output));
+  if (!command.isEmpty()) ASSERT_NO_FATAL_FAILURE(ChooseStarting(links->BAusgang, command));
+  const int before = links->LVerbindungen->count();
+  ASSERT_TRUE(WaitFor([&] { return links->BtnVerbinde->isEnabled(); }));
+  Click(links->BtnVerbinde);
+  ASSERT_TRUE(WaitFor([&] { return links->LVerbindungen->count() == before + 1; }))
+      << "no link from " << input.toStdString() << " to " << output.toStdString();
+}
+
+void TJourney::SaveAnew(const std::string& file) {
+  struct stat before {};
+  ASSERT_EQ(::stat(file.c_str(), &before), 0) << file;
+  MenuCommand({"Datei1", "Speichern1"});
+  EXPECT_TRUE(WaitFor([&] {
+    struct stat now {};
+    return ::stat(file.c_str(), &now) == 0 && now.st_ino != before.st_ino;
+  })) << "the project was not saved";
 }
 
 void TJourney::AddGroup(const QString& name, const QStringList& members) {

@@ -42,6 +42,7 @@ class QTabWidget;
 namespace zyn {
 class TzbBarItemControl;
 class TzbSideBarItem;
+class TFrFunktion;
 class TFrGruppenKanal;
 class TFrVisuEntwurf;
 class TNavigationButton;
@@ -189,6 +190,17 @@ class TJourney : public ::testing::Test {
   // On the group page: a new group of the name, the channels whose tree entries hold the texts
   // double-clicked into it on its members page, "Übernehmen", then applied.
   void AddGroup(const QString& name, const QStringList& members);
+  // The direct-link page shown through the side bar, once it is enabled, with its object lists
+  // filled; the page (nullptr, and a failure, when it did not show).
+  TFrFunktion* ShowLinkPage();
+  // On the direct-link page (shown): the object lists' entries that start with inputKind and
+  // outputKind, the rows with the texts, the output command when one is named (none that asks for
+  // a parameter), then "Verbinden"; waits for the new link in the page's list.
+  void LinkRows(TFrFunktion* links, const QString& inputKind, const QString& input, const QString& outputKind,
+                const QString& output, const QString& command);
+  // "Datei" > "Speichern", until the file is written anew (a new file put in its place), changed or
+  // not.
+  void SaveAnew(const std::string& file);
   // On the group page (shown, a group selected): "Kanäle bearbeiten", until its members page shows
   // the channels, every node opened; the members page, nullptr on a failure.
   TFrGruppenKanal* OpenGroupMembers();

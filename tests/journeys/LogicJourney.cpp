@@ -22,6 +22,7 @@
 #include "widgets/common/ZsStatusBar.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -40,7 +41,6 @@
 
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace zyn::test {
@@ -71,16 +71,6 @@ class Logic : public TJourney {
   T* Page(const char* key) const {
     return dynamic_cast<T*>(Main().FM->GetFrame(QString::fromLatin1(key)));
   }
-  // "Speichern": the file is written anew (a new file put in its place), changed or not.
-  void Save(const std::string& file) {
-    struct stat before {};
-    ASSERT_EQ(::stat(file.c_str(), &before), 0) << file;
-    MenuCommand({"Datei1", "Speichern1"});
-    EXPECT_TRUE(WaitFor([&] {
-      struct stat now {};
-      return ::stat(file.c_str(), &now) == 0 && now.st_ino != before.st_ino;
-    })) << "the project was not saved";
-  }
   // Clicks the row of a grid in its first column.
   void ClickRow(QTableWidget* grid, int row) {
     ASSERT_TRUE(grid && row < grid->rowCount());
@@ -97,7 +87,7 @@ class Logic : public TJourney {
 
 // --- "Funktionsprogrammierung": the duration of "Treppenlicht" ---
 
-TEST_F(Logic, ADurationOutOfRangeIsClampedAndEscapeDoesNotCloseTheDialog) {
+TEST_F(Logic, ADurationOutOfRangeIsRefusedAndEscapeDoesNotCloseTheDialog) {
   const std::string file = NewProjectWithModules(QStringLiteral("L-DAUER"),
                                                  {QStringLiteral("Eingangsmodule"), QStringLiteral("Ausgangsmodule")});
   ASSERT_FALSE(HasFatalFailure());
@@ -119,13 +109,13 @@ TEST_F(Logic, ADurationOutOfRangeIsClampedAndEscapeDoesNotCloseTheDialog) {
   Choose(page->BAusgang, QStringLiteral("Treppenlicht"));
   const int linksBefore = page->LVerbindungen->count();
 
-  // 70000 seconds typed, then Escape: the dialog has OK only and stays open with the value; OK
-  // then closes it with the largest duration (the 70000 typed before Escape, put into the range),
-  // and the link is made.
-  QString prompt, unit;
+  // 70000 seconds typed, then Escape: the dialog has OK only and stays open with the value. OK
+  // then refuses the 70000 with a message naming the range, and the dialog stays open with what
+  // was typed; 600 typed over it is taken, and the link is made with 600.
+  QString prompt, unit, refusal, keptAfterRefusal;
   QStringList buttons;
   int largest = -1;
-  bool openAfterEscape = false;
+  bool openAfterEscape = false, openAfterRefusal = false;
   OnDialog(QStringLiteral("Parameter für Ausgangsbefehl"), [&](QWidget* dialog) {
     auto* form = qobject_cast<TFrmParameter*>(dialog);
     ASSERT_TRUE(form);
@@ -142,6 +132,18 @@ TEST_F(Logic, ADurationOutOfRangeIsClampedAndEscapeDoesNotCloseTheDialog) {
     Key(QStringLiteral("Escape"));
     ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Escape));
     openAfterEscape = dialog->isVisible();
+    OnDialog(QStringLiteral("70000"), [&](QWidget* message) {
+      refusal = DialogText(message);
+      ClickButton(message, QStringLiteral("OK"));
+    });
+    ClickButton(dialog, QStringLiteral("OK"));
+    ASSERT_TRUE(WaitForDialogsHandled());
+    ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == dialog; }));
+    openAfterRefusal = dialog->isVisible();
+    keptAfterRefusal = value->Text();
+    Click(value);
+    Keys({QStringLiteral("ctrl+a")});
+    Type(QStringLiteral("600"));
     ClickButton(dialog, QStringLiteral("OK"));
   });
   Click(page->BtnVerbinde);
@@ -151,8 +153,11 @@ TEST_F(Logic, ADurationOutOfRangeIsClampedAndEscapeDoesNotCloseTheDialog) {
   EXPECT_EQ(unit, QStringLiteral("Sekunden"));
   EXPECT_EQ(buttons, QStringList{QStringLiteral("OK")});
   EXPECT_TRUE(openAfterEscape) << "Escape closed the parameter dialog";
-  ASSERT_TRUE(WaitFor([&] { return page->LVerbindungen->count() == linksBefore + 1; })) << "no link was made";
   ASSERT_GT(largest, 0);
+  EXPECT_TRUE(refusal.contains(QStringLiteral("1 bis %1").arg(largest))) << refusal.toStdString();
+  EXPECT_TRUE(openAfterRefusal) << "the refused value closed the parameter dialog";
+  EXPECT_EQ(keptAfterRefusal, QStringLiteral("70000"));
+  ASSERT_TRUE(WaitFor([&] { return page->LVerbindungen->count() == linksBefore + 1; })) << "no link was made";
   // The link's details show the duration it holds.
   QString stored;
   OnDialog(QStringLiteral("Verbindungsdetails"), [&](QWidget* dialog) {
@@ -164,7 +169,7 @@ TEST_F(Logic, ADurationOutOfRangeIsClampedAndEscapeDoesNotCloseTheDialog) {
   const QRect row = page->LVerbindungen->visualItemRect(made);
   DoubleClick(page->LVerbindungen->viewport()->mapToGlobal(row.center()));
   ASSERT_TRUE(WaitForDialogsHandled());
-  EXPECT_EQ(stored.trimmed(), QString::number(largest)) << "the link does not hold the largest duration";
+  EXPECT_EQ(stored.trimmed(), QStringLiteral("600")) << "the link does not hold the duration typed";
   EndProgram(QStringLiteral("Nein"));  // the new link makes the save question come
 }
 
@@ -241,7 +246,7 @@ TEST_F(Logic, AToolIsRenamedThroughTheRenameDialogAndKeepsItsName) {
   EXPECT_TRUE(oldNameLocked) << "the current name can be edited";
   EXPECT_TRUE(WaitFor([&] { return Node(page->PTV, QStringLiteral("Treppenhaus")) != nullptr; }))
       << "the tree does not show the new name";
-  Save(file);
+  SaveAnew(file);
   EndProgram();
   // The saved file holds the tool under its new name only.
   std::vector<std::string> tools;
@@ -479,7 +484,7 @@ TEST_F(Logic, TheGroupPageRefusesADimmerChannelInASwitchingGroup) {
   if (page->BtnOK->isEnabled()) {
     ASSERT_NO_FATAL_FAILURE(ApplyPage("FrGruppen"));
   }
-  Save(file);
+  SaveAnew(file);
   EndProgram();
   std::vector<std::string> members;
   ASSERT_NO_THROW(members = LogicRecordNames(file, "Gruppenobjekt"));

@@ -1,19 +1,21 @@
 // The builder, the details dialog and the small logic dialogs, opened from the direct-link page
 // as the installer opens them.
 
+#include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/ZYNFunction.h"
 #include "logic/FrmVerbDetail.h"
 #include "logic/FrmVerknwahl.h"
 #include "logic/LinkListView.h"
 #include "logic/LogicDialogs.h"
 #include "logic/SmallLogicDialogs.h"
-#include "compiler/toollib/FunktionsListe.h"
-#include "compiler/toollib/ZYNFunction.h"
 #include "model/Merker.h"
 #include "model/Modul.h"
 #include "model/Uhr.h"
+#include "platform/MessageDlg.h"
 #include "tests/logic/LinkPageFixture.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -482,12 +484,28 @@ TEST_F(LinkDialogs, LinkListsPerRowAndReadOnlyDetails) {
     listed = list.LVerbindungen->count();
     EXPECT_FALSE(list.LVerbindungen->LinkAt(0)->HasValidLogic);
     EXPECT_FALSE(list.Label3->isVisible() && list.isVisible());
-    dialogs.insert(dialogs.begin(), [](QDialog& inner) {
+    dialogs.insert(dialogs.begin(), [this](QDialog& inner) {
       auto& details = dynamic_cast<TFrmVerbDetail&>(inner);
       EXPECT_EQ(details.ComboBox1->count(), 1);
       EXPECT_EQ(details.ComboBox4->count(), 1);
       EXPECT_FALSE(details.ComboBox4->isEnabled());
       EXPECT_FALSE(details.SpeedButton1->isEnabled());
+      // The condition list's menu entry "Ändern" follows the button: disabled, and even when
+      // triggered it opens no builder.
+      const QList<QAction*> menu = details.ComboBox2->actions();
+      EXPECT_EQ(menu.size(), 1);
+      bool builderOpened = false;
+      dialogs.insert(dialogs.begin(), [&builderOpened](QDialog& d) {
+        builderOpened = dynamic_cast<TFrmVerknwahl*>(&d) != nullptr;
+        return 2;
+      });
+      const size_t waiting = dialogs.size();
+      for (QAction* a : menu) {
+        EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+        a->trigger();
+      }
+      EXPECT_FALSE(builderOpened);
+      if (dialogs.size() == waiting) dialogs.erase(dialogs.begin());
       return 1;
     });
     list.ShowDetails(list.LVerbindungen->LinkAt(0));
@@ -559,7 +577,19 @@ TEST_F(LinkDialogs, LinkListWithAllLinksTellsOfAToolThatCannotBeExpanded) {
   const std::vector<uint8_t> before = Bytes();
   SelectOutputs("OUT", {0});
   shown.clear();
+  // While the user is told, the progress window names the tool as the generation writes it, in
+  // place of its label's design text.
+  QString caption;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    shown.push_back(text);
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* progress = dynamic_cast<TFrmCreateVerbindungen*>(w); progress && progress->isVisible())
+        caption = progress->Label3->text();
+    }
+    return static_cast<int>(IDOK);
+  });
   page->ShowTargetLinkList(true);
+  EXPECT_EQ(caption, QStringLiteral("STM.0 - Defekt"));
   const QString told = QStringLiteral(
       "Sie haben ein nicht vollständiges Tool in Ihrem Projekt.\n"
       "Dieses kann zu unvorhersehbaren Problemen im System führen!\n"

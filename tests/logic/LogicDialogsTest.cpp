@@ -140,48 +140,78 @@ TEST_F(LogicDialogs, InputOkOnlyWithTextAndReturnIgnoredOnBlanks) {
   EXPECT_EQ(text, "alt");
 }
 
-TEST_F(LogicDialogs, ParameterSpinEditsClampOnReturnAndOnLeaving) {
-  TFrmParameter dialog;
-  TParameterForm form;
-  PrepareNewParameter(1, "die Zeit", form);
-  dialog.Load(form);
-  dialog.show();
-  dialog.SpinEdit[1]->setFocus();
-  dialog.SpinEdit[1]->SelectAll();
-  // Return takes a value above the range as the maximum and closes with OK, without a question.
+// A number a field cannot hold is refused with a message naming the range, whether the user
+// presses Return in the field or in the dialog, or leaves the field and clicks OK: the form stays
+// open with the field focused and showing what was typed, and nothing else is taken for it. A
+// number within the range then closes the form with exactly that number.
+TEST_F(LogicDialogs, ParameterFieldsRefuseWhatTheyCannotHold) {
+  enum TWay { ReturnInField, ReturnInDialog, LeaveAndClickOK };
+  struct TCase {
+    const char* name;
+    int kind, spin;
+    const char* typed;
+    TWay way;
+    const char* told;
+    const char* retyped;
+    int stored;
+  } cases[] = {
+      {"seconds above the range, Return", 1, 1, "99999", ReturnInField,
+       "99999 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 1 bis 65535 ein.", "65000", 65000},
+      {"seconds above the range, Return in the dialog", 1, 1, "70000", ReturnInDialog,
+       "70000 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 1 bis 65535 ein.", "1", 1},
+      {"seconds emptied, OK", 1, 1, "", LeaveAndClickOK, "Bitte geben Sie eine Zahl von 1 bis 65535 ein.", "7", 7},
+      {"dim value above 255, OK", 2, 2, "300", LeaveAndClickOK,
+       "300 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 0 bis 255 ein.", "255", 255},
+      {"adjust time below 1, OK", 2, 3, "0", LeaveAndClickOK,
+       "0 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 1 bis 160 ein.", "160", 160},
+      {"run time above 6535, Return", 5, 4, "9999", ReturnInField,
+       "9999 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 1 bis 6535 ein.", "6535", 6535},
+  };
   std::vector<QString> messages;
   SetMessageDlgHook([&messages](const QString& text, const QString&, unsigned) {
     messages.push_back(text);
     return IDOK;
   });
-  QTest::keyClicks(dialog.SpinEdit[1], QStringLiteral("99999"));
-  QTest::keyClick(dialog.SpinEdit[1], Qt::Key_Return);
-  EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_FALSE(dialog.isVisible());
-  EXPECT_EQ(dialog.SpinEdit[1]->Value(), 65535);
-  EXPECT_EQ(dialog.Store().Spin[1].Value, 65535);
-  // Return anywhere in the dialog, not only in the field, does the same.
-  dialog.Load(form);
-  dialog.show();
-  dialog.SpinEdit[1]->setFocus();
-  dialog.SpinEdit[1]->SelectAll();
-  QTest::keyClicks(dialog.SpinEdit[1], QStringLiteral("70000"));
-  dialog.setResult(QDialog::Rejected);
-  QTest::keyClick(&dialog, Qt::Key_Return);
-  EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.Store().Spin[1].Value, 65535);
-  EXPECT_TRUE(messages.empty());
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    TFrmParameter dialog;
+    TParameterForm form;
+    ASSERT_TRUE(PrepareNewParameter(c.kind, "die Zeit", form));
+    dialog.Load(form);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    TZCLSpinEdit* field = dialog.SpinEdit[static_cast<size_t>(c.spin)];
+    QPushButton* ok = dialog.OKButton(dialog.Notebook1->currentIndex());
+    const auto enter = [&](const char* text, TWay way) {
+      field->setFocus();
+      field->SelectAll();
+      QTest::keyClick(field, Qt::Key_Delete);
+      QTest::keyClicks(field, QString::fromUtf8(text));
+      if (way == ReturnInField) {
+        QTest::keyClick(field, Qt::Key_Return);
+      } else if (way == ReturnInDialog) {
+        QTest::keyClick(&dialog, Qt::Key_Return);
+      } else {
+        ok->setFocus();  // the field is left
+        QTest::mouseClick(ok, Qt::LeftButton);
+      }
+    };
+    dialog.setResult(QDialog::Rejected);
+    enter(c.typed, c.way);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], QString::fromUtf8(c.told));
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(field->Text(), QString::fromUtf8(c.typed));
+    EXPECT_TRUE(field->hasFocus());
+    enter(c.retyped, c.way);
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.Store().Spin[static_cast<size_t>(c.spin)].Value, c.stored);
+  }
   SetMessageDlgHook({});
-  // Dimmwert 300 and Verstellzeit 0 come back as 255 and 1.
-  PrepareNewParameter(2, "den Wert", form);
-  dialog.Load(form);
-  EXPECT_EQ(dialog.Notebook1->currentIndex(), 1);
-  dialog.SpinEdit[2]->SetValue(300);
-  dialog.SpinEdit[3]->SetValue(0);
-  const TParameterForm stored = dialog.Store();
-  EXPECT_EQ(stored.Spin[2].Value, 255);
-  EXPECT_EQ(stored.Spin[3].Value, 1);
 }
 
 TEST_F(LogicDialogs, NewLinkParameterIsAskedOnTheKindsPageAndStored) {
@@ -238,9 +268,9 @@ void TypeInto(TFrmParameter& p, int spin, const QString& text) {
   QTest::keyClicks(p.SpinEdit[spin], text);
 }
 
-// The command list's fields give the prompt, the unit and the range; a value outside the range is
-// put into it, whether the field is left or OK is clicked at once, and OK closes with that value;
-// one confirmed with Return is put into the range and taken.
+// The command list's fields give the prompt, the unit and the range; a value outside that range
+// is refused with a message naming it, whether the field is left first or OK is clicked at once,
+// or Return is pressed, and the form closes with the value typed next within the range.
 TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
   std::vector<QString> messages;
   SetMessageDlgHook([&messages](const QString& text, const QString&, unsigned) {
@@ -249,6 +279,7 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
   });
   for (const bool leave : {true, false}) {
     SCOPED_TRACE(leave);
+    messages.clear();
     TVerbindung link;
     link.Target().SetFunctionName("TREPPE");
     bool ran = false;
@@ -260,10 +291,13 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
       EXPECT_EQ(p.Label3->text(), QStringLiteral("Sekunden"));
       TypeInto(p, 1, QStringLiteral("700"));
       if (leave) {
-        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);  // the field is left: it puts
-        QApplication::sendEvent(p.SpinEdit[1], &out);           // the value into its range
-        EXPECT_EQ(p.SpinEdit[1]->Value(), 600);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);  // the field is left: the value
+        QApplication::sendEvent(p.SpinEdit[1], &out);           // stays as typed
+        EXPECT_EQ(p.SpinEdit[1]->Value(), 700);
       }
+      p.OKButton(0)->click();
+      EXPECT_NE(p.result(), QDialog::Accepted);
+      TypeInto(p, 1, QStringLiteral("600"));
       p.OKButton(0)->click();
       EXPECT_EQ(p.result(), QDialog::Accepted);
       return p.result() == QDialog::Accepted ? 1 : 2;
@@ -271,8 +305,9 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
     EditLinkParameters(channel, link, lsThen);
     EXPECT_TRUE(ran);
     EXPECT_EQ(link.TargetParam(), 600);
+    EXPECT_EQ(messages, std::vector<QString>{QStringLiteral(
+                            "700 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 1 bis 600 ein.")});
   }
-  EXPECT_TRUE(messages.empty());
 
   // Brightness in percent: the dim value's range and unit.
   TVerbindung dim;
@@ -284,13 +319,17 @@ TEST_F(LogicDialogs, ParameterTakesCaptionUnitAndRangeFromTheCommandList) {
     EXPECT_EQ(p.Label5->text(), QStringLiteral("Prozent"));
     TypeInto(p, 2, QStringLiteral("200"));
     QTest::keyClick(p.SpinEdit[2], Qt::Key_Return);
+    EXPECT_NE(p.result(), QDialog::Accepted);
+    TypeInto(p, 2, QStringLiteral("100"));
+    QTest::keyClick(p.SpinEdit[2], Qt::Key_Return);
     EXPECT_EQ(p.result(), QDialog::Accepted);
     EXPECT_EQ(p.Store().Spin[2].Value, 100);
     return 1;
   });
   EditLinkParameters(channel, dim, lsThen);
   EXPECT_EQ(dim.TargetParam() & 0xFF, 100);
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(messages, std::vector<QString>{QStringLiteral(
+                          "200 liegt nicht im gültigen Bereich.\nBitte geben Sie eine Zahl von 0 bis 100 ein.")});
   SetMessageDlgHook({});
 }
 

@@ -252,6 +252,32 @@ TEST_F(LinkTable, AnOutputSourceGoesToTheLinkOfTheSameTextUnderItsDisplayText) {
   EXPECT_TRUE(report.Failures.empty());
 }
 
+// A class that numbers its outputs and feedback channels from 1 (as the module-class editor
+// numbers them): an output used as source starts at the feedback channel with its own number, the
+// last output too.
+TEST_F(LinkTable, AnOutputSourceTakesTheFeedbackWithItsOwnNumber) {
+  const int count = out->Ausgaenge().Count();
+  ASSERT_EQ(out->Rueckmeldungen().Count(), count);
+  for (int i = count - 1; i >= 0; --i) {
+    Out(out, i)->SetAdresse(i + 1);
+    Rme(out, i)->SetAdresse(i + 1);
+  }
+  TZYNFunction& tool = Tool({"BLOCK 1", "IF %S% : EIN", "THEN %L% : AUS", "END."});
+  TVariable& sources = Var(tool, "S", vtAusgang);
+  Bind(sources, Out(out, 0));
+  Bind(sources, Out(out, count - 1));
+  Bind(Var(tool, "L", vtAusgang), Out(mfm, 1));
+  ASSERT_TRUE(Expand(tool)) << (report.Causes.empty() ? "" : report.Causes.back());
+  for (int i : {0, count - 1}) {
+    SCOPED_TRACE(i);
+    const TVerbindungsListe& list = Rme(out, i)->Verbindungen();
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.GetVerbindung(0)->Source().KanalNummer(), i + 1);
+  }
+  EXPECT_EQ(AllLinks().size(), 2u);
+  EXPECT_TRUE(report.Failures.empty());
+}
+
 TEST_F(LinkTable, BlindParameterFillsTheExtraBytes) {
   TZYNFunction& tool =
       Tool({"BLOCK 1", "IF %T% : EIN", "THEN %R% : Fahrzeit", "PARAM1 %P%", "CPARA1 7,3,1,%ZEIT%,%ZEIT%+5,", "END."});
