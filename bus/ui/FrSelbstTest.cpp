@@ -318,6 +318,8 @@ void TFrSelbstTest::Start() {
 void TFrSelbstTest::ShowStep(const std::string& action, int position, int max, int longestWaitMs) {
   fInSteps = position > 0;
   if (!fInSteps) {
+    // The steps are over: "Abbruch" waits for the wait for the full minute, if it comes.
+    BtnStop->setEnabled(false);
     fStepTimer->stop();
     fStepText.clear();
     LStep->clear();
