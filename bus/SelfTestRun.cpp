@@ -66,13 +66,26 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
   if (!comm.GetModuleStatus()) return false;
   auto tr = [&comm](const char* text) { return comm.TranslateText(Ansi(text)); };
   const int max = 10 + (options.ResetTest ? 1 : 0) + (options.ResetTest && options.WarteReset ? 1 : 0);
-  auto step = [&](const char* action, int position) {
-    if (progress.OnStep) progress.OnStep(action ? tr(action) : std::string(), position, max);
+  // The longest a step may wait: its telegrams at the link's time-out and those with a fixed wait
+  // of their own, each with every repetition.
+  const int sends = 1 + comm.P_SendRepeat();
+  auto bound = [&](int ordinary, int fixedMs = 0, int fixedSends = 0) {
+    return sends * (ordinary * comm.P_RecTimeout() + (fixedSends > 0 ? fixedSends : 0) * fixedMs);
+  };
+  auto step = [&](const char* action, int position, int longestWaitMs = 0) {
+    if (progress.OnStep) progress.OnStep(action ? tr(action) : std::string(), position, max, longestWaitMs);
+  };
+  // "Abbruch": the step under way ended at once; the test ends here.
+  auto called = [&] {
+    if (!comm.Cancel()) return false;
+    log.push_back(tr("Test abgebrochen"));
+    step(nullptr, 0);
+    return true;
   };
   log.clear();
   const std::string address = Hex2(comm.A_Steuermodul());
   log.push_back(tr("Steuermodul Adresse $") + address + " " + tr("wird getestet"));
-  step("Steuermodul Adresse", 1);
+  step("Steuermodul Adresse", 1, bound(3));
   const std::string version = comm.ReadFirmwareVersion();
   const std::string date = comm.ReadModuleDate();
   const std::string time = comm.ReadModuleTime();
@@ -82,8 +95,12 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
   log.push_back(tr("Steuermodul Uhrzeit........:") + " " + time);
   log.push_back(kDashes);
 
+  if (called()) return false;
+
   int errors = 0;
   auto result = [&](const char* name, bool ok, const char* failWord = "FEHLER") {
+    // A step called off has no result: the test ends with its line (called).
+    if (comm.Cancel()) return false;
     std::string line = tr(name);
     if (line.size() < kResultColumn) line.append(kResultColumn - line.size(), ' ');
     line += ok ? tr("OK") : tr(failWord);
@@ -92,27 +109,35 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
     return ok;
   };
 
-  step("Selbsttest des Uhrenbausteins", 2);
+  step("Selbsttest des Uhrenbausteins", 2, bound(1));
   result("Selbsttest Uhrenbaustein", comm.TestClockChip());
-  step("Setze Datum und Uhrzeit", 3);
+  if (called()) return false;
+  step("Setze Datum und Uhrzeit", 3, bound(1));
   result("Datum und Uhrzeit setzen", comm.SetModuleDateTime(TZYNDateTime{1999, 12, 31, 23, 59, 0}));
-  step("Überprüfe paralleles EEProm", 4);
+  if (called()) return false;
+  step("Überprüfe paralleles EEProm", 4, bound(1, 30000, 1));
   if (!result("Teste parallelels EEProm", comm.TestParallelEeprom())) {
+    if (called()) return false;
     step(nullptr, 0);
     return false;
   }
-  step("Überprüfe paralleles EEProm auf Dateninhalt $00", 5);
+  step("Überprüfe paralleles EEProm auf Dateninhalt $00", 5, bound(0, 10000, 1));
   result("Teste parallelels EEProm auf Dateninhalt $00", comm.TestParallelEepromErased(), "Fehler");
-  step("Überprüfe serielles EEProm", 6);
+  if (called()) return false;
+  step("Überprüfe serielles EEProm", 6, bound(1, 10000, 1));
   if (!result("Teste serielles EEProm", comm.TestSerialEeprom())) {
+    if (called()) return false;
     step(nullptr, 0);
     return false;
   }
-  step("Überprüfe serielles EEProm auf Dateninhalt $00", 7);
+  step("Überprüfe serielles EEProm auf Dateninhalt $00", 7, bound(0, 10000, 1));
   result("Teste serielles EEProm auf Dateninhalt $00", comm.TestSerialEepromErased());
-  step("Lösche paralleles EEProm", 8);
+  if (called()) return false;
+  step("Lösche paralleles EEProm", 8, bound(1, 10000, 1));
   result("Paralleles EEprom löschen", comm.EraseProgramMemory());
-  step("Produktionsinformationen in das EEProm schreiben", 9);
+  if (called()) return false;
+  // The status request and the record's five blocks.
+  step("Produktionsinformationen in das EEProm schreiben", 9, bound(6));
   {
     TProductionRecord record =
         BuildProductionRecord(options, LocalDateTime(std::chrono::system_clock::now()), errors == 0);
@@ -122,12 +147,15 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
     comm.V_UseComponents = shown;
     result("Produktionsdaten in das Steuermodul schreiben", ok);
   }
+  if (called()) return false;
   if (options.ResetTest) {
-    step("Test der Resetleitung Uhrenbaustein", 10);
+    step("Test der Resetleitung Uhrenbaustein", 10, bound(2));
     result("Test Resetleitung Uhrenbaustein gestartet", comm.StartResetLineTest());
+    if (called()) return false;
     if (options.WarteReset) {
-      step("Warten auf Ende des Reset- Test (max 180 Sek.)", 11);
+      step("Warten auf Ende des Reset- Test (max 180 Sek.)", 11, 19 * 10000);
       result("Test Resetleitung Uhrenbaustein beendet", comm.WaitForResetTestEnd());
+      if (called()) return false;
     }
   }
   log.push_back(kDashes);
@@ -355,13 +383,15 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
   log = head;
   std::vector<std::string> testLog;
   TSelfTestProgress shown;
-  shown.OnStep = [&](const std::string& action, int position, int max) {
+  shown.OnStep = [&](const std::string& action, int position, int max, int longestWaitMs) {
     log = head;
     log.insert(log.end(), testLog.begin(), testLog.end());
-    if (progress.OnStep) progress.OnStep(action, position, max);
+    if (progress.OnStep) progress.OnStep(action, position, max, longestWaitMs);
   };
   report.Started = true;
   report.Passed = RunSelfTest(comm, testLog, options, shown);
+  // A test called off ends there; the program goes back all the same.
+  comm.SetCancel(false);
   log = head;
   log.insert(log.end(), testLog.begin(), testLog.end());
   // From here on every line is shown as it comes: the restore and the clock take their time.

@@ -24,9 +24,11 @@ struct TSelfTestOptions {
   bool WarteReset = false;
 };
 
-// Steps, texts and results of one run; Action shows each step's name and number.
+// Steps, texts and results of one run; Action shows each step's name and number. A step starts
+// with its name, its number (1 to max; 0 with an empty name when the test is over) and the longest
+// it may wait for the module (ms, every repetition counted), so that a page can show it moving.
 struct TSelfTestProgress {
-  std::function<void(const std::string& action, int position, int max)> OnStep;
+  std::function<void(const std::string& action, int position, int max, int longestWaitMs)> OnStep;
 };
 
 // The production record written at 0xBEA0: Hersteller (20 bytes), date and time "dd.mm.yyyy
@@ -36,6 +38,8 @@ TProductionRecord BuildProductionRecord(const TSelfTestOptions& options, const T
 
 // The self test on an open link (A_Steuermodul chosen). Log lines are appended to log, which is
 // cleared first; false when the module does not answer, a step stops the test or a step failed.
+// A cancel of the link (its Cancel, "Abbruch") ends the step under way at once and the test with
+// the line "Test abgebrochen"; the cancel stays set for the caller to clear.
 bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestOptions& options,
                  const TSelfTestProgress& progress = {});
 

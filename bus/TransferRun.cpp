@@ -317,6 +317,13 @@ bool TTransferRun::Run(int selected) {
   for (size_t i = 0; i < targets.size(); ++i)
     if (!targets[i].IsDisplay() && (all || static_cast<int>(i) == selected)) modules.push_back(targets[i].Adresse);
 
+  // What this run leaves halted is remembered for the runs after it, however it ends.
+  struct TRemember {
+    TTransferRun& run;
+    const std::vector<int>& modules;
+    ~TRemember() { run.RememberHalted(modules); }
+  } remember{*this, modules};
+
   // 5. The link.
   if (!OpenLink()) {
     TellModuleStates(modules);
@@ -378,9 +385,14 @@ bool TTransferRun::Run(int selected) {
   if (!modules.empty() && fSwitchedOn.empty()) {
     const bool untouched = std::all_of(modules.begin(), modules.end(),
                                        [this](int a) { return fMemory[a].State == TMemory::Untouched; });
-    // Modules the run never stopped run on as they were: that is no installation switched off.
-    Log(untouched ? Tr("Kein Steuermodul wurde angehalten oder verändert; die Steuermodule laufen weiter wie bisher.")
-                  : Tr("Es wurde kein Steuermodul eingeschaltet."),
+    // Modules the run never stopped run on as they were: that is no installation switched off. Only
+    // a module the run reached is said to run; one an earlier run left halted stays so.
+    const bool reachedAndRunning = std::all_of(modules.begin(), modules.end(),
+                                               [this](int a) { return fMemory[a].Answered && !fHalted.contains(a); });
+    Log(!untouched ? Tr("Es wurde kein Steuermodul eingeschaltet.")
+        : reachedAndRunning
+            ? Tr("Kein Steuermodul wurde angehalten oder verändert; die Steuermodule laufen weiter wie bisher.")
+            : Tr("Kein Steuermodul wurde angehalten oder verändert."),
         2, true);
   }
   TellModuleStates(modules);
@@ -413,8 +425,13 @@ void TTransferRun::TellModuleStates(const std::vector<int>& modules) {
                                                   : Tr("Steuermodul %d läuft wieder, mit seinem bisherigen Programm."),
                      a),
           0, true);
-    else if (m.State == TMemory::Untouched)
+    else if (m.State == TMemory::Untouched && fHalted.contains(a))
+      Log(HaltedLine(a, fHalted.at(a)), 2, true);
+    else if (m.State == TMemory::Untouched && m.Answered)
       Log(WithNumber(Tr("Steuermodul %d wurde nicht angehalten und läuft weiter wie bisher."), a), 0, true);
+    else if (m.State == TMemory::Untouched)
+      // Not reached (the port, the module silent): the run says what it did, not how the module runs.
+      Log(WithNumber(Tr("Steuermodul %d wurde nicht erreicht; die Übertragung hat es nicht angehalten."), a), 0, true);
     else if (m.State == TMemory::StopSent && !m.Answered) {
       const std::string line = WithNumber(Tr("Steuermodul %d hat nicht geantwortet; sein Zustand ist unbekannt."), a);
       Log(line, 2, true);
@@ -440,6 +457,36 @@ void TTransferRun::TellModuleStates(const std::vector<int>& modules) {
     // The status line names the modules whose state is unknown beside those that stay off.
     std::string status = fStatusOff.empty() ? unsure : fStatusOff + " " + unsure;
     Field(TTransferField::Status, status);
+  }
+}
+
+std::string TTransferRun::HaltedLine(int adresse, const THalted& halted) const {
+  std::string line = WithNumber(Tr("Steuermodul %d bleibt angehalten, seit der Übertragung vom %s"), adresse);
+  if (const size_t at = line.find("%s"); at != std::string::npos) line.replace(at, 2, halted.Since);
+  if (halted.State == TMemory::Verified) return line + ", " + Tr("mit seinem neuen Programm.");
+  if (halted.State == TMemory::Changed) return line + ": " + halted.Reason;
+  return line + ", " + Tr("mit seinem bisherigen Programm.");
+}
+
+void TTransferRun::RememberHalted(const std::vector<int>& modules) {
+  TProjektInfo stamp;
+  if (Settings.Stamp)
+    Settings.Stamp(stamp);
+  else
+    StampNow(stamp);
+  const std::vector<int> off = LeftOff();
+  for (const int a : modules) {
+    if (std::find(fSwitchedOn.begin(), fSwitchedOn.end(), a) != fSwitchedOn.end()) {
+      fHalted.erase(a);
+    } else if (std::find(off.begin(), off.end(), a) != off.end()) {
+      const TModuleMemory& m = fMemory[a];
+      THalted& h = fHalted[a];
+      // Halted since the first run that left it so; what it holds is what this run left.
+      if (h.Since.empty()) h.Since = stamp.Datum + " " + stamp.Zeit;
+      h.State = m.State == TMemory::StopSent ? TMemory::Stopped : m.State;
+      h.Reason = m.Reason;
+    }
+    // A module this run did not reach, or whose state it cannot tell, keeps what was known of it.
   }
 }
 
@@ -518,6 +565,8 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
     Log("");
     return false;
   }
+  // Reached: what the run then does to it (or does not) is its state.
+  fMemory[target.Adresse].Answered = true;
   Field(TTransferField::LastMessage, Tr("Initialisier Übertragung..."));
   Field(TTransferField::Target, "STM " + std::to_string(target.Adresse) + LinkKindText());
   const std::string version = fComm.ReadFirmwareVersion();

@@ -247,6 +247,19 @@ class TTransferRun {
     bool Answered = false;  // it answered in this run, in time or late: it is there
   };
   std::map<int, TModuleMemory> fMemory;
+  // What the runs before left halted, by control module: kept across the runs of this object and
+  // changed only by a run that reached the module, so that a run that reaches no module (the port
+  // gone, the module silent) says what the last one left instead of claiming it runs.
+  struct THalted {
+    TMemory State = TMemory::Stopped;
+    std::string Reason;
+    std::string Since;  // "dd.mm.yyyy hh:mm:ss" of the run that left it halted
+  };
+  std::map<int, THalted> fHalted;
+  // Takes what this run left into fHalted.
+  void RememberHalted(const std::vector<int>& modules);
+  // The line of a module this run did not touch that an earlier run left halted.
+  std::string HaltedLine(int adresse, const THalted& halted) const;
   bool fLostCounted = false;
   bool fStopped = false;  // a step ended the whole run (a file of the system data is missing)
   std::string fProbeProblem;

@@ -139,6 +139,8 @@ void TZYNComm::SetCloseDelay(int ms) { fPort->SetCloseDelay(ms); }
 int TZYNComm::CloseDelay() const { return fPort->CloseDelay(); }
 
 void TZYNComm::ApplySerialPort(const TBusSerialSettings& s) {
+  fOptionsTimeout.reset();
+  fOptionsRepeat.reset();
   SetP_DevicePath(s.DevicePath);
   SetP_Port(s.Source + 1);
   SetP_Baudrate(s.Baudrate);
@@ -150,6 +152,8 @@ void TZYNComm::ApplySerialSettings(const TBusSerialSettings& s) {
   SetP_SendRepeat(static_cast<uint16_t>(std::clamp(s.MaxRepeat, 0, 65535)));
   SetP_TIFDelay(s.MinPause);
   SetP_TimeoutFix(s.MinPause > 0 && s.Target != 0);
+  fOptionsTimeout = P_RecTimeout();
+  fOptionsRepeat = P_SendRepeat();
 }
 
 uint8_t TZYNComm::Rec(size_t i) const {
@@ -256,17 +260,25 @@ std::string TZYNComm::LongWaitText(const TZYNLongWait& wait) {
     case 0x0B: what = "die Prüfung des seriellen EEProms auf Dateninhalt $00"; break;
     default: what = "sein Telegramm"; break;
   }
-  std::string text = TranslateText(
-      Ansi("Das Programm wartet auf die Antwort von %w an %s auf %c: bis zu %t s, für diesen Befehl fest "
-           "vorgegeben (länger als die \"Max. Wartezeit für Quittung auf ein Telegramm\" von %l ms)."));
+  const bool optionsWait = fOptionsTimeout && *fOptionsTimeout == wait.LinkTimeout;
+  std::string text =
+      optionsWait
+          ? TranslateText(
+                Ansi("Das Programm wartet auf die Antwort von %w an %s auf %c: bis zu %t s, für diesen Befehl fest "
+                     "vorgegeben (länger als die \"Max. Wartezeit für Quittung auf ein Telegramm\" von %l ms)."))
+          : TranslateText(Ansi("Das Programm wartet auf die Antwort von %w an %s auf %c: bis zu %t s, für diesen "
+                               "Befehl fest vorgegeben (länger als die Wartezeit von %l ms für ein Telegramm)."));
   put(text, "%w", who);
   put(text, "%s", Utf8ToAnsi(DeviceText()));
   put(text, "%c", TranslateText(Ansi(what.c_str())));
   put(text, "%t", std::to_string((wait.Timeout + 999) / 1000));
   put(text, "%l", std::to_string(wait.LinkTimeout));
   if (wait.Repeat > 0) {
-    std::string again = TranslateText(
-        Ansi("Wiederholung %r von %n (\"Anzahl Wiederholungen bis zum Abbruch der Übertragung\")."));
+    const bool optionsRepeat = fOptionsRepeat && *fOptionsRepeat == wait.Repeats;
+    std::string again =
+        optionsRepeat
+            ? TranslateText(Ansi("Wiederholung %r von %n (\"Anzahl Wiederholungen bis zum Abbruch der Übertragung\")."))
+            : TranslateText(Ansi("Wiederholung %r von %n."));
     put(again, "%r", std::to_string(wait.Repeat));
     put(again, "%n", std::to_string(wait.Repeats));
     text += " " + again;

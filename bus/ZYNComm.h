@@ -17,14 +17,15 @@
 
 #include "bus/BusSerialSettings.h"
 #include "bus/ProjektInfo.h"
-#include "bus/ZYNCommandSet.h"
 #include "bus/VaComm.h"
+#include "bus/ZYNCommandSet.h"
 #include "bus/ZYNExchange.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,8 +146,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // time-out, where it is set; empty when none came (AwaitLateAnswer of the exchange).
   std::string LateAnswerText();
   // What the programme waits for when a command's fixed wait (the erase's ten seconds) goes on
-  // past the link's own: the module and device, the command, the wait and where the link's own wait
-  // is set, and the repetition (German, Windows-1252).
+  // past the link's own: the module and device, the command, the wait, the link's own wait and the
+  // repetition, with the figures the link uses (German, Windows-1252). The options' settings are
+  // named only where the link took its wait or repetitions from them (ApplySerialSettings): a
+  // dialog that keeps the link's own figures quotes them without pointing to settings it ignores.
   std::string LongWaitText(const TZYNLongWait& wait);
   // The device the link opens (/dev/ttyUSB0, /dev/ttyS1 for port 2), UTF-8.
   std::string DeviceText() const;
@@ -235,6 +238,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   uint8_t fConverterKind = 0;
   std::string fOpenError;
   std::string fOpenErrorText;
+  // The answer time-out and repetitions the options gave (ApplySerialSettings); empty while the
+  // link keeps its own. A message names the options' settings only for their figures.
+  std::optional<uint16_t> fOptionsTimeout;
+  std::optional<uint16_t> fOptionsRepeat;
 
   // The German message of a failed open, naming the device and what the user can do.
   std::string OpenFailureText(int code);

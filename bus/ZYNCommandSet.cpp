@@ -234,7 +234,10 @@ bool TZYNCommandSet::ReadFlags(uint8_t* buffer1024) {
 }
 
 int TZYNCommandSet::ReadTimerCount(uint8_t module) {
-  if (!ProbeModule(module)) return 0;
+  // The probe comes first (it tells OnSTMSearch), and the count is asked whatever it said: a module
+  // that answers the probe with its status F0 or F1 still lists its timers.
+  ProbeModule(module);
+  if (module > 7) return 0;
   return WithModule(module, [&] {
     return Ask(Request({0x15, 0x00, 0x00, 0x00}, {0x15}, kTimerLength)) && StatusIs({0x15}) && fAnswer.size() > 5
                ? At(5)
@@ -243,7 +246,9 @@ int TZYNCommandSet::ReadTimerCount(uint8_t module) {
 }
 
 bool TZYNCommandSet::ReadTimer(TTimerRecord& record, uint8_t index) {
-  if (!GetModuleStatus()) return false;
+  // The status request goes first; the timer is asked whatever it said, and only the timer's own
+  // answer decides.
+  GetModuleStatus();
   if (!Ask(Request({0x15, 0x00, index}, {0x15}, kTimerLength)) || !StatusIs({0x15}) || fAnswer.size() < kTimerLength ||
       At(4) == 0xFF)
     return false;
@@ -255,7 +260,8 @@ bool TZYNCommandSet::WriteTimer(uint8_t module, const TTimerRecord& r) {
   if (module > 7) return false;
   return WithModule(module, [&] {
     fAnswer.assign(fAnswer.size(), 0xFF);
-    if (!GetModuleStatus()) return false;
+    // The status request goes first; the record is written whatever it said.
+    GetModuleStatus();
     return Ask(Request({0x16, 0x00, r[0], r[2], r[3], r[4], r[5], r[6], r[7]}, {0x16}, kTimerLength)) &&
            StatusIs({0x16}) && fAnswer.size() > 4 && At(4) != 0xFF;
   });
@@ -295,6 +301,11 @@ bool TZYNCommandSet::SendRawTelegram(const uint8_t* bytes, size_t count) {
 bool TZYNCommandSet::TestStep(uint8_t command, uint16_t timeout) {
   TZYNRequest r = Request({command, 0x00}, {0x00}, 4);
   r.Timeout = timeout;
+  // Each repetition carries its own sequence number: an erase or a test answered after its wait
+  // is the answer of the send before, not of its repetition, which the module carries out after it
+  // (an erase again). A module that answers without the number is taken as before.
+  r.SequenceAt = 1;
+  r.Answer.SequenceMayLack = true;
   return Ask(r) && StatusIs({0x00});
 }
 
@@ -341,10 +352,21 @@ void TZYNCommandSet::ProgressBlock(uint32_t address) {
 }
 
 void TZYNCommandSet::ProgressStep(uint32_t done, uint32_t count) {
+  // The bar stops at its maximum (count - 1) as a bar does; the percentage is counted against
+  // count + 1, so that the last full block of a count without remainder shows less than 100 (80
+  // bytes in blocks of 16: " 98.8 %").
   fProgress.Position = static_cast<int>(std::min(done, count > 0 ? count - 1 : 0));
   char text[32];
-  std::snprintf(text, sizeof text, "%4.1f %%", done >= count ? 100.0 : 100.0 / (count + 1) * done);
+  std::snprintf(text, sizeof text, "%4.1f %%", 100.0 / (count + 1) * done);
   fProgress.Percent = text;
+  Progress(fProgress);
+}
+
+void TZYNCommandSet::ProgressRemainder(bool barToEnd) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%4.1f %%", 100.0);
+  fProgress.Percent = text;
+  if (barToEnd) fProgress.Position = fProgress.Max;
   Progress(fProgress);
 }
 
@@ -371,7 +393,6 @@ bool TZYNCommandSet::AskBlock(const std::function<TZYNRequest(bool again)>& requ
 }
 
 bool TZYNCommandSet::ReadBlock(uint8_t* buffer, uint32_t address, uint16_t length) {
-  ProgressBlock(address);
   // A malformed answer (cut short or too long) or a refusal is asked again under a new sequence
   // number, so that the answer to the earlier telegram can never pass for the new one's.
   auto request = [&](bool) {
@@ -412,13 +433,16 @@ bool TZYNCommandSet::ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_
   bool goOn = true;
   for (uint32_t k = 0; k < blocks && goOn; ++k) {
     const uint32_t offset = k * fReadSize;
+    ProgressBlock(address + offset);
     goOn = read(offset, fReadSize);
     if (!goOn) break;
     ProgressStep(offset + fReadSize, count);
     if (fLink.CheckCancel()) complete = goOn = false;
   }
   if (goOn && rest > 0) {
-    ProgressStep(count, count);
+    // A read names the remainder's address too; its bar stays where the last full block left it.
+    ProgressRemainder(false);
+    ProgressBlock(address + blocks * fReadSize);
     read(blocks * fReadSize, rest);
   }
   ClearProgress();
@@ -426,7 +450,6 @@ bool TZYNCommandSet::ReadModuleMemory(uint8_t* buffer, uint32_t address, uint32_
 }
 
 bool TZYNCommandSet::WriteBlock(const uint8_t* buffer, uint32_t address, uint16_t length, uint8_t sequence) {
-  ProgressBlock(address);
   std::vector<uint8_t> bytes{kWrite, sequence, static_cast<uint8_t>(address >> 8),
                              static_cast<uint8_t>(address & 0xFF)};
   bytes.insert(bytes.end(), buffer, buffer + length);
@@ -455,6 +478,7 @@ bool TZYNCommandSet::WriteModuleMemory(const uint8_t* buffer, uint32_t address, 
   bool ok = true;
   for (uint32_t k = 0; k < blocks && ok; ++k) {
     const uint32_t offset = k * fWriteSize;
+    ProgressBlock(address + offset);
     ok = WriteBlock(buffer + offset, address + offset, fWriteSize, static_cast<uint8_t>(sequence));
     fNextSequence = ++sequence;
     if (!ok) break;
@@ -462,7 +486,9 @@ bool TZYNCommandSet::WriteModuleMemory(const uint8_t* buffer, uint32_t address, 
     if (fLink.CheckCancel()) ok = false;
   }
   if (ok && rest > 0) {
-    ProgressStep(count, count);
+    // A write sets its bar to the end before the remainder; the address shown stays the last full
+    // block's.
+    ProgressRemainder(true);
     ok = WriteBlock(buffer + blocks * fWriteSize, address + blocks * fWriteSize, static_cast<uint16_t>(rest),
                     static_cast<uint8_t>(sequence));
     fNextSequence = ++sequence;
@@ -493,7 +519,8 @@ std::optional<std::string> TZYNCommandSet::ReadImageGuid() {
 }
 
 bool TZYNCommandSet::ReadProjectInfo(TProjektInfoBlock& block) {
-  if (!GetModuleStatus()) return false;
+  // The status request goes first; the block is read whatever it said, and only the read decides.
+  GetModuleStatus();
   return ReadModuleMemory(block.data(), kProjectInfoAddress, static_cast<uint32_t>(block.size()));
 }
 

@@ -190,6 +190,8 @@ class TZYNCommandSet {
   void ProgressStart(const char* action, uint32_t count);
   void ProgressBlock(uint32_t address);
   void ProgressStep(uint32_t done, uint32_t count);
+  // Before the remainder block: 100.0 percent, and for a write the bar at its end.
+  void ProgressRemainder(bool barToEnd);
   void ClearProgress();
 
   IZYNLink& fLink;

@@ -53,10 +53,15 @@ std::string Hex(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+bool TZYNAnswerRule::HoldsSequence(uint8_t b) const {
+  return Sequence >= 0 && ((b - Sequence) & 0xFF) < std::max(SequenceSpan, 1);
+}
+
 bool TZYNAnswerRule::Fits(const uint8_t* bytes, size_t count) const {
   if (count < std::max<size_t>(MinLength, 3) || count > MaxLength) return false;
   if (!Status.empty() && std::find(Status.begin(), Status.end(), bytes[2]) == Status.end()) return false;
-  return Sequence < 0 || (count > 3 && bytes[3] == static_cast<uint8_t>(Sequence));
+  if (Sequence < 0) return true;
+  return count > 3 ? HoldsSequence(bytes[3]) : SequenceMayLack;
 }
 
 TZYNExchange::Clock::duration TZYNExchange::LateWindow(uint16_t timeout) {
@@ -66,7 +71,12 @@ TZYNExchange::Clock::duration TZYNExchange::LateWindow(uint16_t timeout) {
 
 bool TZYNAnswerRule::CouldPassFor(const TZYNAnswerRule& other) const {
   if (MinLength > other.MaxLength || other.MinLength > MaxLength) return false;
-  if (Sequence >= 0 && other.Sequence >= 0 && Sequence != other.Sequence) return false;
+  if (Sequence >= 0 && other.Sequence >= 0 && !SequenceMayLack && !other.SequenceMayLack) {
+    bool shared = false;
+    for (int i = 0; i < std::max(SequenceSpan, 1) && !shared; ++i)
+      shared = other.HoldsSequence(static_cast<uint8_t>(Sequence + i));
+    if (!shared) return false;
+  }
   const std::vector<uint8_t>& wanted = other.Success.empty() ? other.Status : other.Success;
   if (Status.empty() || wanted.empty()) return true;
   return std::any_of(Status.begin(), Status.end(),
@@ -357,6 +367,13 @@ void TZYNExchange::Prepare() {
   fPending.Request = fDraft;
   fPending.Timeout = EffectiveTimeout(fDraft);
   fPending.Tag = fNextTag++;
+  if (fDraft.SequenceAt >= 0 && static_cast<size_t>(fDraft.SequenceAt) < fDraft.Bytes.size()) {
+    fPending.FirstSequence = fDraft.Bytes[static_cast<size_t>(fDraft.SequenceAt)];
+    fPending.Request.Answer.Sequence = fPending.FirstSequence;
+    fPending.Request.Answer.SequenceSpan = 1;
+  } else {
+    fPending.Request.SequenceAt = -1;
+  }
   fPending.Active = true;
   fDecoder.SetTag(fPending.Tag);
   fAnswer.clear();
@@ -376,6 +393,7 @@ int TZYNExchange::SendOnce() {
   // Only a telegram that went out is owed an answer.
   if (written <= 0) --fPending.Sends;
   fPending.LastSend = Clock::now();
+  if (written > 0) fPending.SendTimes.push_back(fPending.LastSend);
   // The time-out runs from the end of the write, also after a failed one.
   fPending.Deadline = fPending.LastSend + std::chrono::milliseconds(fPending.Timeout);
   fPending.LongWaitTold = false;
@@ -414,6 +432,37 @@ int TZYNExchange::Send(bool cancel, bool acknowledge) {
   return SendOnce();
 }
 
+void TZYNExchange::NumberNextSend() {
+  std::vector<uint8_t> bytes;
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    TZYNRequest& r = fPending.Request;
+    if (r.SequenceAt < 0 || fPending.FirstSequence < 0) return;
+    // Only the sends that went out carry a number; the next one takes the one after the last.
+    const auto number = static_cast<uint8_t>(fPending.FirstSequence + static_cast<int>(fPending.SendTimes.size()));
+    r.Bytes[static_cast<size_t>(r.SequenceAt)] = number;
+    r.Answer.Sequence = number;
+    r.Answer.SequenceSpan = 1;
+    bytes = r.Bytes;
+  }
+  fEncoder.Begin(fSettings.PCAdresse, fPending.Request.Station);
+  for (const uint8_t b : bytes) fEncoder.Add(b);
+  fEncoder.Close();
+}
+
+int TZYNExchange::EarlierSendAnswered(const std::vector<uint8_t>& frame, uint64_t startTag) const {
+  const TPending& p = fPending;
+  if (!p.Active || p.Answered || startTag != p.Tag || p.Request.SequenceAt < 0 || p.FirstSequence < 0 ||
+      p.SendTimes.size() < 2 || frame.size() < 6)
+    return -1;
+  TZYNRequest earlier = p.Request;
+  earlier.Answer.Sequence = p.FirstSequence;
+  earlier.Answer.SequenceSpan = static_cast<int>(p.SendTimes.size()) - 1;
+  earlier.Answer.SequenceMayLack = false;
+  if (!Belongs(earlier, frame)) return -1;
+  return (frame[3] - p.FirstSequence) & 0xFF;
+}
+
 void TZYNExchange::Finish(std::unique_lock<std::mutex>& lock) {
   (void)lock;
   if (!fPending.Active) return;
@@ -423,6 +472,11 @@ void TZYNExchange::Finish(std::unique_lock<std::mutex>& lock) {
   if (owed <= 0) return;
   TOwed entry;
   entry.Request = fPending.Request;
+  // The answers still owed to a numbered request echo the number of one of its sends.
+  if (fPending.Request.SequenceAt >= 0 && fPending.FirstSequence >= 0 && !fPending.SendTimes.empty()) {
+    entry.Request.Answer.Sequence = fPending.FirstSequence;
+    entry.Request.Answer.SequenceSpan = static_cast<int>(fPending.SendTimes.size());
+  }
   entry.Count = owed;
   entry.ExpectedBy = fPending.LastSend + std::chrono::milliseconds(fPending.Timeout);
   entry.Expiry = fPending.LastSend + LateWindow(fPending.Timeout);
@@ -449,8 +503,13 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
   bool timedOut = false, cancel = false;
   const int limit = fPending.Request.Repeats < 0 ? fSettings.SendRepeat : fPending.Request.Repeats;
   auto over = [this] { return fPending.Answered || fLost || !fPending.Active; };
-  auto ended = [this, &over] { return over() || fPending.RepeatNow; };
   const uint16_t linkTimeout = fSettings.CurrentTimeout;
+  // A cancel ends a command's wait that is longer than the link's own (an erase, a test of the
+  // module) at once: nobody waits half a minute for a step that was called off. A short wait ends
+  // at its next repetition, which is not sent.
+  const bool longWait = fPending.Timeout > linkTimeout;
+  auto calledOff = [&] { return longWait && cancelled && cancelled(); };
+  auto ended = [this, &over, &calledOff] { return over() || fPending.RepeatNow || calledOff(); };
   while (!over()) {
     // A command with a fixed wait longer than the link's own (the erase's ten seconds) is told
     // once the link's own wait has passed without its answer: the user sees what the programme
@@ -460,7 +519,10 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
     if (tell) until = std::min(until, fPending.LastSend + std::chrono::milliseconds(linkTimeout));
     // A spoilt answer to every send so far: the repetition is due now.
     const bool woken = TBusWait::WaitUntil(fCond, lock, until, ended);
-    if (!woken && tell && Clock::now() < fPending.Deadline) {
+    // The wait ran to its own end before the send's deadline: the link's own wait passed (told
+    // below), or the deadline was stretched meanwhile (an earlier send's answer came).
+    if (!woken && Clock::now() < fPending.Deadline) {
+      if (!tell) continue;
       fPending.LongWaitTold = true;
       const TZYNLongWait wait{fPending.Request.Station,
                               fPending.Request.Bytes.empty() ? uint8_t{0} : fPending.Request.Bytes[0],
@@ -473,7 +535,10 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
       lock.lock();
       continue;
     }
-    if (woken && !fPending.RepeatNow) break;
+    if (woken && !fPending.RepeatNow) {
+      cancel = !over();  // woken by nothing but the cancel
+      break;
+    }
     if (!woken) ++fWaited.Timeouts;
     fPending.RepeatNow = false;
     if (over()) break;
@@ -485,7 +550,10 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
     lock.unlock();
     // A repetition is not sent while a cancel is requested; the wait ends.
     cancel = cancelled && cancelled();
-    if (!cancel) SendOnce();
+    if (!cancel) {
+      NumberNextSend();
+      SendOnce();
+    }
     lock.lock();
     if (cancel) break;
   }
@@ -667,6 +735,20 @@ void TZYNExchange::HandleFrame(const TZYNReceivedFrame& frame, std::vector<std::
       learn(*past);
       --past->Count;
       actions.emplace_back([this, f] { Debug("very late block answer of an earlier request discarded:" + Hex(f)); });
+    } else if (const int send = EarlierSendAnswered(f, frame.StartTag); send >= 0) {
+      // The answer of a send before the repetition: the station did what it was asked, and now
+      // works on the repetition, whose own answer ends the request. The station was seen to need
+      // this long for one send; the sends after it are awaited that long each, from now.
+      ++fPending.Extra;
+      const auto now2 = Clock::now();
+      const auto took = now2 - fPending.SendTimes[static_cast<size_t>(send)];
+      const auto after = static_cast<int>(fPending.SendTimes.size()) - 1 - send;
+      const auto slack = LateWindow(fPending.Timeout) - std::chrono::milliseconds(fPending.Timeout);
+      const auto stretched = now2 + after * std::chrono::duration_cast<Clock::duration>(took) + slack;
+      fPending.Deadline = std::max(fPending.Deadline, std::chrono::time_point_cast<Clock::duration>(stretched));
+      actions.emplace_back([this, f] {
+        Debug("answer of an earlier send of the repeated request; its repetition is awaited:" + Hex(f));
+      });
     } else if (fPending.Active && frame.StartTag == fPending.Tag && Belongs(fPending.Request, f)) {
       if (!fPending.Answered) {
         fAnswer = f;

@@ -86,10 +86,17 @@ struct TZYNAnswerRule {
   std::vector<uint8_t> Status;                            // values of [2] that belong to the request; empty: any
   std::vector<uint8_t> Success;                           // those of them the caller counts as success; empty: all
   int Sequence = -1;                                      // [3] must equal it (block sequence byte); -1: not judged
+  // [3] may be any of Sequence and the SequenceSpan - 1 numbers after it (modulo 256): the
+  // numbers of every send of a request whose sends are numbered (TZYNRequest::SequenceAt).
+  int SequenceSpan = 1;
+  // An answer of three bytes, without a sequence byte, fits too: a station that does not echo it.
+  bool SequenceMayLack = false;
   size_t MinLength = 3;                                   // bytes at least
   size_t MaxLength = std::numeric_limits<size_t>::max();  // and at most
 
   bool Fits(const uint8_t* bytes, size_t count) const;
+  // Whether the sequence byte b is one of the rule's numbers.
+  bool HoldsSequence(uint8_t b) const;
   // Whether an answer of this rule could pass for a successful answer of other.
   bool CouldPassFor(const TZYNAnswerRule& other) const;
 };
@@ -106,6 +113,13 @@ struct TZYNRequest {
   // The same telegram sent again after an earlier request of the very same bytes got no answer
   // (a block written again): an answer still owed to that request confirms this one too.
   bool Again = false;
+  // The index in Bytes of a sequence byte that every send numbers afresh: the first send carries
+  // it as given, each repetition the next number (modulo 256), and an answer belongs to the send
+  // whose number it echoes in [3] (Answer.Sequence is kept to the send). An answer of an earlier
+  // send is no answer of the repetition: the station then still works on the repetition, whose
+  // own answer is awaited (the wait stretched by the time the station was seen to need). -1: the
+  // repetitions send the same telegram.
+  int SequenceAt = -1;
 };
 
 // Settings the owner writes while the link is idle; the event thread reads some of them.
@@ -255,6 +269,8 @@ class TZYNExchange {
     bool RepeatNow = false;  // every send got its answer damaged: nothing more is coming
     bool LongWaitTold = false;  // this send's long wait was told (Hooks.LongWait)
     int Repeats = 0;
+    int FirstSequence = -1;                    // the number of the first send (SequenceAt); -1: not numbered
+    std::vector<Clock::time_point> SendTimes;  // of each send, in order
     bool Active = false;
     bool Answered = false;
     Clock::time_point AnsweredAt{};
@@ -294,6 +310,10 @@ class TZYNExchange {
   // Sender: the pending request's answer but for its sender byte.
   enum class TSpoilt { Damaged, Cut, Foreign, Sender };
   bool TakeSpoilt(const std::vector<uint8_t>& frame, uint64_t startTag, TSpoilt kind);
+  // The send of the pending (numbered) request before its last one that the frame answers, or -1.
+  int EarlierSendAnswered(const std::vector<uint8_t>& frame, uint64_t startTag) const;
+  // The next send of a numbered request carries the next number (user-interface thread).
+  void NumberNextSend();
   void SendAcknowledge(uint8_t sender, uint8_t sequence);
   void Debug(const std::string& text);
   std::string Translate(const std::string& text) const;

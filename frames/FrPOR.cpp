@@ -15,10 +15,12 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,7 +57,9 @@ TFrPOR::TFrPOR(QWidget* parent) : QWidget(parent) {
   PAView->SetMultiSelect(true);
   PAView->setSelectionBehavior(QAbstractItemView::SelectRows);
   PAView->setContextMenuPolicy(Qt::CustomContextMenu);
-  PAView->header()->setStretchLastSection(true);
+  // Both columns are set whenever the list is resized (FitColumns): a stretched last column would
+  // not go below the header's default section size and push the header past the list's edge.
+  PAView->header()->setStretchLastSection(false);
   PAView->viewport()->installEventFilter(this);
   sheet->addWidget(MTV);
   sheet->addWidget(PAView);
@@ -82,7 +86,17 @@ bool TFrPOR::eventFilter(QObject* watched, QEvent* event) {
 
 void TFrPOR::FitColumns() {
   // The channel column ends 50 pixels short of the list's client width; the status takes the rest.
-  PAView->header()->resizeSection(0, std::max(0, PAView->viewport()->width() - 50));
+  // The 50 pixels were measured for the fonts the page was drawn with first: where the header's
+  // "Status" or a state ("Memory") needs more in the font in use, the status column takes that
+  // much, so that neither is cut ("Sta").
+  int status = std::max(50, PAView->header()->sectionSizeHint(1));
+  const QFontMetrics metrics(PAView->font());
+  const int margins = 2 * PAView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, PAView) + 8;
+  for (const auto& name : GPORStateNames)
+    status = std::max(status, metrics.horizontalAdvance(ToQString(name)) + margins);
+  const int channel = std::max(0, PAView->viewport()->width() - status);
+  PAView->header()->resizeSection(0, channel);
+  PAView->header()->resizeSection(1, PAView->viewport()->width() - channel);
 }
 
 TSteuermodul* TFrPOR::CurrentStm() const {

@@ -16,9 +16,9 @@
 #include "platform/QtText.h"
 #include "platform/WaitCursor.h"
 #include "project/Global.h"
-#include "project/SystemHelpers.h"
 #include "project/Projekt.h"
 #include "project/Steuermodul.h"
+#include "project/SystemHelpers.h"
 #include "shell/Branding.h"
 #include "shell/FormSplash.h"
 #include "shell/GlobalGui.h"
@@ -36,8 +36,8 @@
 #include "widgets/common/BrowseDr.h"
 #include "widgets/common/FoldPanel.h"
 #include "widgets/common/GPanel.h"
-#include "widgets/common/ZsSplitter.h"
 #include "widgets/common/WidgetText.h"
+#include "widgets/common/ZsSplitter.h"
 #include "widgets/common/ZsStatusBar.h"
 #include "widgets/controls/ZCLApplication.h"
 
@@ -46,6 +46,7 @@
 #include <QKeyEvent>
 #include <QMoveEvent>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -745,8 +746,6 @@ void TMainForm::changeEvent(QEvent* event) {
 void TMainForm::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (Screen) Screen->LayoutForm();
-  if (StatusBar1 && StatusBar1->PanelCount() > 0)
-    StatusBar1->Panel(0)->SetWidth(std::max(StatusBar1->width() - 160, 0));
 }
 
 void TMainForm::moveEvent(QMoveEvent* event) {
@@ -755,6 +754,11 @@ void TMainForm::moveEvent(QMoveEvent* event) {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The message panel takes the status bar's width but for the date's and the time's 80 pixels
+  // each, measured on the bar's own new width: the window's resize comes before the bar's, whose
+  // old width left the message cut and the time panel (the last, which takes what is left) wide.
+  if (watched == StatusBar1 && event->type() == QEvent::Resize && StatusBar1->PanelCount() > 0)
+    StatusBar1->Panel(0)->SetWidth(std::max(static_cast<QResizeEvent*>(event)->size().width() - 160, 0));
   if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) && !fDestroying)
     if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == this)
       fWizardGate.UserWorkedInMainWindow();

@@ -34,6 +34,9 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FrmDeleteSTMMemory"));
   setWindowTitle(BusText("Speicher eines Steuermodul löschen"));
   KeepTitleFitted(this);
+  // A message below the fields (a long wait, a port that is missing) takes its lines; the fields
+  // above it keep their height.
+  KeepHeightFitted(this);
   auto* outer = new QVBoxLayout(this);
   Hint = WarningPanel(this,
                       "Wählen Sie die Steuermodule, deren Speicher gelöscht werden soll. Die Programme der "

@@ -1,8 +1,8 @@
 #include "bus/ui/FrSelbstTest.h"
 
-#include "bus/ui/BusPage.h"
 #include "bus/SelfTestRun.h"
 #include "bus/ZYNComm.h"
+#include "bus/ui/BusPage.h"
 #include "bus/ui/ClockPagesCommon.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Translator.h"
@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QTabBar>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -126,17 +127,35 @@ TFrSelbstTest::TFrSelbstTest(QWidget* parent) : QWidget(parent), PC(std::make_un
   Memo1->setReadOnly(true);
   Memo1->setFont(QFont(QStringLiteral("Monospace")));
   outer->addWidget(Memo1, 1);
-  // Below the log that counts the wait down: the top row keeps its buttons whole.
+  // Below the log that counts the wait down: the step under way over the whole width, then its
+  // bar and "Abbruch"; the top row keeps its buttons whole.
+  LStep = new QLabel(this);
+  LStep->setObjectName(QStringLiteral("LStep"));
+  LStep->setWordWrap(true);
+  outer->addWidget(LStep);
   auto* stopRow = new QHBoxLayout;
-  stopRow->addStretch(1);
+  PBStep = new QProgressBar(this);
+  PBStep->setObjectName(QStringLiteral("PBStep"));
+  PBStep->setTextVisible(false);
+  PBStep->setRange(0, 1000);
+  PBStep->setValue(0);
+  stopRow->addWidget(PBStep, 1);
   stopRow->addWidget(BtnStop);
   outer->addLayout(stopRow);
+  fStepTimer = new QTimer(this);
+  fStepTimer->setInterval(100);
+  connect(fStepTimer, &QTimer::timeout, this, [this] { MoveStepBar(); });
   // The questions and the file dialog come first, without the hourglass; the bus work shows it.
   connect(BtnStart, &QToolButton::clicked, this, [this] { RunBusWork(this, [this] { Start(); }, {}, false); });
   connect(BtnRestore, &QToolButton::clicked, this,
           [this] { RunBusWork(this, [this] { RestoreFromFile(); }, {}, false); });
   connect(BtnStop, &QToolButton::clicked, this, [this] {
-    fStopWait = true;
+    // During the test's steps it calls the test off (the step under way ends at once, the program
+    // goes back all the same); during the wait for the full minute it stops that wait.
+    if (fInSteps)
+      PC->SetCancel(true);
+    else
+      fStopWait = true;
     BtnStop->setEnabled(false);
   });
   connect(TC, &QTabBar::currentChanged, this, [this](int index) {
@@ -244,7 +263,14 @@ void TFrSelbstTest::Start() {
     session.BackupPath = backupPath;
     session.ProgramTag = GProgramTag;
     session.RestoreText = " " + TranslateText("ZORV ZYN V") + '\xFF';
-    session.OnPhase = [this](bool restoring) { fProgress->ShowPhase(restoring); };
+    session.OnPhase = [this](bool restoring) {
+      // The restore is never called off: the module must get its program back.
+      if (restoring) {
+        fInSteps = false;
+        BtnStop->setEnabled(false);
+      }
+      fProgress->ShowPhase(restoring);
+    };
     session.OnPhaseEnd = [this] { fProgress->hide(); };
     // After the test's steps every line shows as it comes; the wait for the full minute counts down
     // in the log, and "Abbruch" stops it.
@@ -258,10 +284,16 @@ void TFrSelbstTest::Start() {
       return !fStopWait;
     };
     TSelfTestProgress progress;
-    progress.OnStep = [this, &log](const std::string&, int, int) {
+    progress.OnStep = [this, &log](const std::string& action, int position, int max, int longestWaitMs) {
       Memo1->setPlainText(JoinLines(log));
+      ShowStep(action, position, max, longestWaitMs);
       QApplication::processEvents();
     };
+    // What a step waits for, once it waits longer than the link's own wait, under the step's name.
+    PC->OnWaiting = [this](const std::string& text) {
+      if (fInSteps) LStep->setText(fStepText + QLatin1Char('\n') + ModelText(text));
+    };
+    PC->SetCancel(false);
     PC->OpenLink();
     // This page sets no production texts (I_Hersteller, I_SerienNummer, I_Software stay empty) and
     // leaves the reset-line steps off (I_ResetTest, I_WarteReset).
@@ -271,6 +303,9 @@ void TFrSelbstTest::Start() {
     report.Message = e.what();
   }
   BtnStop->setEnabled(false);
+  ShowStep({}, 0, 0, 0);
+  PC->OnWaiting = nullptr;
+  PC->SetCancel(false);
   Memo1->setPlainText(JoinLines(log));
   PC->OnProgress = nullptr;
   fProgress.reset();
@@ -278,6 +313,35 @@ void TFrSelbstTest::Start() {
   if (report.Started && report.OfferPowerOnRelease &&
       TranslatedMessageDlg(TranslateText("Soll die POR- Freigabe gesendet werden?"), mtConfirmation, mbYes | mbNo) == 6)
     PC->SendPowerOnRelease();
+}
+
+void TFrSelbstTest::ShowStep(const std::string& action, int position, int max, int longestWaitMs) {
+  fInSteps = position > 0;
+  if (!fInSteps) {
+    // The steps are over: "Abbruch" waits for the wait for the full minute, if it comes.
+    BtnStop->setEnabled(false);
+    fStepTimer->stop();
+    fStepText.clear();
+    LStep->clear();
+    PBStep->setValue(0);
+    return;
+  }
+  // The bar counts the steps, and moves on within a step as its wait goes by.
+  fStepText = ClockText("Schritt %1 von %2: %3").arg(position).arg(max).arg(ModelText(action));
+  LStep->setText(fStepText);
+  PBStep->setRange(0, std::max(max, 1) * 100);
+  fStepBase = (position - 1) * 100;
+  PBStep->setValue(fStepBase);
+  fStepLimitMs = std::max(longestWaitMs, 1);
+  fStepClock.start();
+  fStepTimer->start();
+  if (!PC->Cancel()) BtnStop->setEnabled(true);
+}
+
+void TFrSelbstTest::MoveStepBar() {
+  if (!fInSteps) return;
+  const qint64 part = std::min<qint64>(99, fStepClock.elapsed() * 100 / fStepLimitMs);
+  PBStep->setValue(fStepBase + static_cast<int>(part));
 }
 
 void TFrSelbstTest::HoldPage(bool held) {

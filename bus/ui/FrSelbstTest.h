@@ -8,6 +8,7 @@
 #include "shell/FrameManager.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +19,7 @@ class QLabel;
 class QPlainTextEdit;
 class QProgressBar;
 class QTabBar;
+class QTimer;
 class QToolButton;
 
 namespace zyn {
@@ -56,6 +58,10 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
   QToolButton* BtnRestore = nullptr;
   // Usable while the test waits for the full minute to set the module clock: stops that wait.
   QToolButton* BtnStop = nullptr;
+  // The step of the test under way ("Schritt 4 von 10: Überprüfe paralleles EEProm", and what the
+  // programme waits for when a step takes long) and its bar, which moves while the step waits.
+  QLabel* LStep = nullptr;
+  QProgressBar* PBStep = nullptr;
   QCheckBox* FStyle = nullptr;
   QTabBar* TC = nullptr;
   QPlainTextEdit* Memo1 = nullptr;
@@ -84,8 +90,17 @@ class TFrSelbstTest : public QWidget, public IFrameMessage {
   void PrepareLink(const TSteuermodul& stm);
   std::unique_ptr<TZYNComm> PC;
   std::unique_ptr<TFrmBackupProgress> fProgress;
+  // A step of the test begins (position 0: the test is over).
+  void ShowStep(const std::string& action, int position, int max, int longestWaitMs);
+  void MoveStepBar();
   bool fRefusing = false;
   bool fStopWait = false;  // "Abbruch" during the wait for the full minute
+  bool fInSteps = false;   // the test's steps run: "Abbruch" calls the test off
+  QString fStepText;
+  int fStepBase = 0;     // the bar's value at the step's start
+  int fStepLimitMs = 0;  // the longest the step may wait
+  QElapsedTimer fStepClock;
+  QTimer* fStepTimer = nullptr;
 };
 
 }  // namespace zyn

@@ -38,6 +38,9 @@ TFrmSTMTimeCheck::TFrmSTMTimeCheck(QWidget* parent) : QDialog(parent), PC(std::m
   setObjectName(QStringLiteral("FrmSTMTimeCheck"));
   setWindowTitle(ClockText("Datum und Uhrzeit eines Steuermoduls anzeigen"));
   KeepTitleFitted(this);
+  // A message below the fields (a long wait, a port that is missing) takes its lines; the fields
+  // above it keep their height.
+  KeepHeightFitted(this);
   auto* outer = new QVBoxLayout(this);
   auto* choose = new QGroupBox(ClockText(" Steuermodul auswählen "), this);
   auto* chooseLayout = new QHBoxLayout(choose);

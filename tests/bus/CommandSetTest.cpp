@@ -291,6 +291,42 @@ TEST_F(CommandSetTest, TimersAreCountedWrittenAndRead) {
   EXPECT_EQ(comm.ReadTimerCount(3 + 4), 0);  // nobody at station 7 answers a probe with 05
 }
 
+// The timer exchanges and the information read follow the status request (or the probe) whatever
+// it said: a module whose status answer is no sign of life to the probe or the status request
+// (F0 to the probe, 00 to the status request) still has its timers counted, read and written and
+// its information block read.
+TEST_F(CommandSetTest, TheExchangesAfterTheStatusGoOutWhateverItSaid) {
+  struct Case {
+    const char* name;
+    uint8_t status;  // the status byte of the first answer
+    std::function<bool()> op;
+    uint8_t command;  // of the exchange after the status request
+  };
+  TTimerRecord record{};
+  const TTimerRecord written{3, 0, 1, 2, 3, 4, 5, 6, 0};
+  TProjektInfoBlock block{};
+  const Case cases[] = {
+      {"timer count", 0xF0, [&] { return comm.ReadTimerCount(0) == 16; }, 0x15},
+      {"timer", 0x00, [&] { return comm.ReadTimer(record, 2) && record[0] == 2; }, 0x15},
+      {"write timer", 0x00, [&] { return comm.WriteTimer(0, written); }, 0x16},
+      {"project information", 0x00, [&] { return comm.ReadProjectInfo(block); }, 0x02},
+  };
+  for (const auto& c : cases) {
+    ClearReceived();
+    SetFault([&](sim::TSimFaults& f) {
+      f = {};
+      f.Status = 1;
+      f.StatusByte = c.status;
+    });
+    EXPECT_TRUE(c.op()) << c.name;
+    const auto r = Received();
+    ASSERT_EQ(r.size(), 2u) << c.name;
+    EXPECT_EQ((Bytes{r[0][2], r[0][3]}), (Bytes{0x05, 0x00})) << c.name;
+    EXPECT_EQ(r[1][2], c.command) << c.name;
+  }
+  Module(0, [&](auto& m) { EXPECT_EQ(m.Timers[3], (std::array<uint8_t, 9>{3, 0, 1, 2, 3, 4, 5, 6, 0})); });
+}
+
 TEST_F(CommandSetTest, ModuleTextIsPaddedToSixteenPositions) {
   EXPECT_TRUE(comm.WriteModuleText(" ZORV ZYN V\xFF", true));
   const auto r = Received();
@@ -574,6 +610,82 @@ TEST_F(CommandSetTest, ProgressOfAWrite) {
   EXPECT_EQ(seen.back().Action, "");  // cleared at the end
 }
 
+// What the progress display shows of a read and a write: the address of each full block, the
+// bar at k x block size (at most count - 1) and "%4.1f %%" of 100 / (count + 1) x k x block size;
+// before a remainder block 100.0, the bar to its end only for a write, the address of the
+// remainder only for a read.
+TEST_F(CommandSetTest, ProgressOfReadsAndWrites) {
+  ASSERT_TRUE(comm.EnterServiceMode());
+  std::vector<TZYNCommProgress> seen;
+  comm.V_UseComponents = true;
+  comm.OnProgress = [&](const TZYNCommProgress& p) { seen.push_back(p); };
+  const Bytes image = Image(300, 3);
+  struct Step {
+    std::string address, percent;
+    int position;
+  };
+  struct Case {
+    const char* name;
+    std::function<bool()> op;
+    const char* action;
+    int max;
+    std::vector<Step> steps;  // after the start, before the end (cleared)
+  };
+  Bytes back(300);
+  const Case cases[] = {
+      // 80 bytes in blocks of 16, no remainder: the last block shows " 98.8 %".
+      {"write of 80",
+       [&] { return comm.WriteModuleMemory(image.data(), 0xBEA0, 80, 1); },
+       "Steuermodul beschreiben",
+       79,
+       {{"$BEA0", " 0.0 %", 0},
+        {"$BEA0", "19.8 %", 16},
+        {"$BEB0", "19.8 %", 16},
+        {"$BEB0", "39.5 %", 32},
+        {"$BEC0", "39.5 %", 32},
+        {"$BEC0", "59.3 %", 48},
+        {"$BED0", "59.3 %", 48},
+        {"$BED0", "79.0 %", 64},
+        {"$BEE0", "79.0 %", 64},
+        {"$BEE0", "98.8 %", 79}}},
+      // 40 bytes: two blocks and a remainder of 8; the address stays the last full block's.
+      {"write of 40",
+       [&] { return comm.WriteModuleMemory(image.data(), 0x4000, 40, 1); },
+       "Steuermodul beschreiben",
+       39,
+       {{"$4000", " 0.0 %", 0},
+        {"$4000", "39.0 %", 16},
+        {"$4010", "39.0 %", 16},
+        {"$4010", "78.0 %", 32},
+        {"$4010", "100.0 %", 39}}},
+      // 300 bytes in blocks of 256: the remainder's address, the bar where the block left it.
+      {"read of 300",
+       [&] { return comm.ReadModuleMemory(back.data(), 0x8000, 300); },
+       "Steuermodul auslesen",
+       299,
+       {{"$8000", " 0.0 %", 0}, {"$8000", "85.0 %", 256}, {"", "100.0 %", 256}, {"$8100", "100.0 %", 256}}},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    ASSERT_TRUE(c.op()) << c.name;
+    ASSERT_EQ(seen.size(), c.steps.size() + 2) << c.name;
+    EXPECT_EQ(seen.front().Action, c.action) << c.name;
+    EXPECT_EQ(seen.front().Percent, " 0.0 %") << c.name;
+    EXPECT_EQ(seen.front().Max, c.max) << c.name;
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+      const TZYNCommProgress& p = seen[i + 1];
+      // The remainder of a read shows 100.0 first, with the last full block's address still up.
+      const std::string address = c.steps[i].address.empty() ? seen[i].Address : c.steps[i].address;
+      EXPECT_EQ(p.Address, address) << c.name << " step " << i;
+      EXPECT_EQ(p.Percent, c.steps[i].percent) << c.name << " step " << i;
+      EXPECT_EQ(p.Position, c.steps[i].position) << c.name << " step " << i;
+      EXPECT_EQ(p.Max, c.max) << c.name << " step " << i;
+    }
+    EXPECT_EQ(seen.back().Action, "") << c.name;  // cleared at the end
+    EXPECT_EQ(seen.back().Position, 0) << c.name;
+  }
+}
+
 TEST_F(CommandSetTest, MemoryWordAndImageGuid) {
   const std::string guid = "{01234567-89AB-CDEF-0123-456789ABCDEF}";
   Module(1, [&](auto& m) {
@@ -672,8 +784,9 @@ TEST_F(CommandSetTest, OperationsOnAModuleThatStaysSilentFail) {
       {"query", [&] { return comm.QueryModule(0x20, info); }, 1},
       {"dimmer curve", [&] { return comm.WriteDimmerCurve(0x20, 6, curve.data()); }, 1},
       {"flags", [&] { return comm.ReadFlags(buffer); }, 1},
-      {"timer", [&] { return comm.ReadTimer(record, 0); }, 1},
-      {"write timer", [&] { return comm.WriteTimer(0, record); }, 1},
+      // The status request first, then the timer's own exchange whatever the status said.
+      {"timer", [&] { return comm.ReadTimer(record, 0); }, 2},
+      {"write timer", [&] { return comm.WriteTimer(0, record); }, 2},
       {"text", [&] { return comm.WriteModuleText("x", false); }, 1},
       {"character", [&] { return comm.WriteSpecialCharacter(0, buffer, 8); }, 1},
       {"clock chip", [&] { return comm.TestClockChip(); }, 1},

@@ -2,9 +2,9 @@
 // pseudo-terminal, and the backup file.
 #include "bus/SelfTestRun.h"
 
+#include "bus/BusWait.h"
 #include "bus/ClockService.h"
 #include "model/base/Cp1252.h"
-
 #include "tests/bus/FakePcClock.h"
 #include "tests/bus/SimFixture.h"
 #include "tests/support/Files.h"
@@ -226,6 +226,52 @@ TEST_F(SelfTestRunTest, ABrokenParallelEepromEndsTheLogButTheBackupIsRestored) {
   const std::vector<uint8_t> after = Memory();
   EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0x4100, after.begin() + 0x4000));
   EXPECT_TRUE(std::equal(before.begin() + 0xBD00, before.begin() + 0xBD8A, after.begin() + 0xBD00));
+}
+
+// "Abbruch" while the parallel EEPROM's test waits for a module that takes seconds: the step ends at
+// once (its thirty seconds are not waited out), the test ends with "Test abgebrochen" and sends no
+// further step, the link's cancel is cleared again, and the program goes back. Each step told its
+// number and the longest it may wait.
+TEST_F(SelfTestRunTest, ACancelDuringALongStepEndsTheTestAndTheProgramGoesBack) {
+  LoadProgram(0x0100, 0x0100);
+  const std::vector<uint8_t> before = Memory();
+  SetFault([](sim::TSimFaults& f) {
+    f.DelayMs = 3000;
+    f.DelayCommand = 0x0D;
+    f.Delayed = 1;
+  });
+  std::vector<std::pair<int, int>> steps;  // number, longest wait
+  TSelfTestProgress progress;
+  progress.OnStep = [&](const std::string&, int position, int, int longestWaitMs) {
+    steps.emplace_back(position, longestWaitMs);
+  };
+  bool called = false;
+  TBusWait::SetProcessEventsHook([&] {
+    if (!called && SawCommand(0x0D)) called = true, comm.SetCancel(true);
+  });
+  const auto waited = comm.Exchange().Waited();
+  const TSelfTestReport report = RunSelfTestWithBackup(comm, log, {}, Session(), progress);
+  TBusWait::SetProcessEventsHook(nullptr);
+  ASSERT_TRUE(called);
+  EXPECT_TRUE(report.Started);
+  EXPECT_FALSE(report.Passed);
+  EXPECT_FALSE(comm.Cancel());
+  EXPECT_EQ(comm.Exchange().Waited().Timeouts, waited.Timeouts) << "a wait of the called-off step ran out";
+  EXPECT_NE(std::find(log.begin(), log.end(), "Test abgebrochen"), log.end());
+  EXPECT_EQ(std::find_if(log.begin(), log.end(),
+                         [](const std::string& line) { return line.rfind("Teste parallelels EEProm", 0) == 0; }),
+            log.end());
+  EXPECT_FALSE(SawCommand(0x0E));
+  EXPECT_FALSE(SawCommand(0x0A));
+  EXPECT_TRUE(report.Restored) << report.Message;
+  const std::vector<uint8_t> after = Memory();
+  EXPECT_TRUE(std::equal(before.begin() + 0x4000, before.begin() + 0x4100, after.begin() + 0x4000));
+  EXPECT_TRUE(std::equal(before.begin() + 0xBD00, before.begin() + 0xBD8A, after.begin() + 0xBD00));
+  // Steps 1 to 4, then the end; step 4 may wait its thirty seconds and the status request, each
+  // with every repetition.
+  const std::vector<std::pair<int, int>> told{
+      {1, 3 * 3 * kTimeout}, {2, 3 * kTimeout}, {3, 3 * kTimeout}, {4, 3 * (kTimeout + 30000)}, {0, 0}};
+  EXPECT_EQ(steps, told);
 }
 
 // The test passes but the program cannot be written back: the log says so last, no power-on

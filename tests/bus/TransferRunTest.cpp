@@ -92,9 +92,12 @@ TEST_F(TransferFixture, SilentModuleCountsOneErrorAndNothingIsSwitchedOn) {
   EXPECT_EQ(run->Errors(), 1);
   EXPECT_TRUE(view.Logged("Keine Antwort vom Steuermodul: Steuermodul 1 nicht gefunden an " + path));
   EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung wurde mit 1 Fehlern beendet!");
-  // The silent module was never stopped: it runs on as it was, and the log says so.
+  // The silent module was never stopped, and the log says so; it was not reached either, so the
+  // log claims nothing about how it runs.
   EXPECT_FALSE(view.Logged("Es wurde kein Steuermodul eingeschaltet."));
-  EXPECT_TRUE(view.Logged("Kein Steuermodul wurde angehalten oder verändert; die Steuermodule laufen weiter wie bisher."));
+  EXPECT_TRUE(view.Logged("Kein Steuermodul wurde angehalten oder verändert."));
+  EXPECT_FALSE(view.Logged("laufen weiter"));
+  EXPECT_TRUE(view.Logged("Steuermodul 1 wurde nicht erreicht; die Übertragung hat es nicht angehalten."));
 }
 
 TEST_F(TransferFixture, OneSilentModuleLeavesTheVerifiedOnesRunning) {
@@ -625,6 +628,17 @@ TEST_F(TransferFixture, AfterALostPortTheNextRunsAreErrorsNamingTheMissingPort) 
     EXPECT_EQ(view.Field(TTransferField::Status), "Es sind Fehler aufgetreten!") << c.name;
     EXPECT_TRUE(view.Logged(path)) << c.name << ": the missing port is not named";
     EXPECT_TRUE(view.Logged("Übertragung wurde mit")) << c.name;
+    // A run that reached no module says what the lost run left: every module halted since then,
+    // module 0 with the new program it got before the loss; none is said to run.
+    EXPECT_FALSE(view.Logged("läuft weiter")) << c.name;
+    EXPECT_FALSE(view.Logged("laufen weiter")) << c.name;
+    if (std::string(c.name) == "POR Freigabe") continue;
+    const std::string since = "bleibt angehalten, seit der Übertragung vom 10.12.2026 23:30:00";
+    const bool one = std::string(c.name) == "one module";
+    for (int a = one ? 1 : 0; a < (one ? 2 : 4); ++a)
+      EXPECT_TRUE(view.Logged("Steuermodul " + std::to_string(a) + " " + since +
+                              (a == 0 ? ", mit seinem neuen Programm." : ", mit seinem bisherigen Programm.")))
+          << c.name << " module " << a;
   }
   EXPECT_EQ(CheckOutcome(false), "");
   for (int a = 0; a < 4; ++a) EXPECT_EQ(SimProgram(a), fBefore[static_cast<size_t>(a)]) << a;

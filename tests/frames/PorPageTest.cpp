@@ -7,8 +7,11 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace zyn::test {
 namespace {
@@ -69,7 +72,9 @@ TEST_F(PageTest, PowerOnListDrawsGridLines) {
   EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
 }
 
-// The channel column follows the list's width and leaves 50 pixels to the state.
+// The channel column follows the list's width and leaves 50 pixels to the state, or as much as
+// the caption "Status" and the widest state ("Memory") need in the font in use; the two columns
+// end at the list's edge, with no scroll bar.
 TEST_F(PageTest, PowerOnChannelColumnFollowsTheListWidth) {
   auto* page = ShowPage<TFrPOR>("FrPOR");
   ASSERT_NE(page, nullptr);
@@ -78,10 +83,15 @@ TEST_F(PageTest, PowerOnChannelColumnFollowsTheListWidth) {
     page->PAView->setMaximumWidth(width);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->PAView->width() == width; })) << page->PAView->width();
     QTreeWidget* list = page->PAView;
-    EXPECT_TRUE(QTest::qWaitFor([list] { return list->columnWidth(0) == list->viewport()->width() - 50; }))
-        << width << ": " << list->columnWidth(0) << " of " << list->viewport()->width();
-    // The 50 pixels show the caption "Status" whole.
-    EXPECT_GE(list->header()->sectionSize(1), list->header()->sectionSizeHint(1)) << width;
+    const int memory = list->fontMetrics().horizontalAdvance(QStringLiteral("Memory"));
+    const int status = std::max({50, list->header()->sectionSizeHint(1), memory});
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      return list->columnWidth(0) + list->columnWidth(1) == list->viewport()->width() &&
+             list->columnWidth(1) >= status && list->columnWidth(1) <= status + 24;
+    })) << width
+        << ": " << list->columnWidth(0) << " and " << list->columnWidth(1) << " of " << list->viewport()->width();
+    EXPECT_EQ(list->header()->length(), list->viewport()->width()) << width;
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << width;
   }
 }
 

@@ -16,5 +16,10 @@ void FitTitle(QWidget* window);
 // Fits the window to its title (FitTitle) each time it is shown and whenever its title changes, so
 // a dialog that sizes itself by its fields, or gets another title while it is up, never cuts it.
 void KeepTitleFitted(QWidget* window);
+// Keeps the window at least as tall as its layout needs at its width, whenever the layout asks
+// for room: a word-wrapped text that grows while the window is up (a message, a wait that is told)
+// takes its lines, and the window grows with it instead of squeezing the other fields or cutting
+// the text. The window never shrinks by it.
+void KeepHeightFitted(QWidget* window);
 
 }  // namespace zyn

@@ -1036,8 +1036,9 @@ TEST_F(BusPages, ServicePagesWaitForALateModuleWhateverTheTransfersTimeOut) {
 }
 
 // Module 0 is silent to its erase request once: while the programme waits the erase's ten seconds
-// for the answer, the dialog says so, naming the module, the device, the wait and the setting of
-// the link's own wait; the repetition is answered and the module erased.
+// for the answer, the dialog says so, naming the module, the device, the wait and the link's own
+// wait with the figure the dialog uses (its link keeps 500 ms; the options' setting is not its own,
+// so it is not named); the repetition is answered and the module erased.
 TEST_F(BusPages, TheEraseDialogSaysWhatItWaitsForWhenAnEraseRequestIsLost) {
   TFrmDeleteSTMMemory dialog;
   dialog.CSTM[0]->setChecked(true);
@@ -1063,7 +1064,9 @@ TEST_F(BusPages, TheEraseDialogSaysWhatItWaitsForWhenAnEraseRequestIsLost) {
   ASSERT_NE(waiting, shown.end()) << "nothing said what the dialog waits for";
   EXPECT_TRUE(waiting->startsWith(QStringLiteral("Speicher von STM.00 löschen\n"))) << waiting->toStdString();
   EXPECT_TRUE(waiting->contains(QStringLiteral("bis zu 10 s"))) << waiting->toStdString();
-  EXPECT_TRUE(waiting->contains(QStringLiteral("\"Max. Wartezeit für Quittung auf ein Telegramm\""))) << waiting->toStdString();
+  EXPECT_TRUE(waiting->contains(QStringLiteral("länger als die Wartezeit von 500 ms für ein Telegramm")))
+      << waiting->toStdString();
+  EXPECT_FALSE(waiting->contains(QStringLiteral("Max. Wartezeit"))) << waiting->toStdString();
   // One send waited out its time: the lost erase request; its repetition erased the module.
   EXPECT_EQ(dialog.Link().Exchange().Waited().Timeouts - timeoutsBefore, 1);
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0xFF); });

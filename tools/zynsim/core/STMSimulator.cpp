@@ -177,6 +177,9 @@ std::vector<uint8_t> TSTMSimulator::Answer(const std::vector<uint8_t>& t) {
 std::vector<uint8_t> TSTMSimulator::AnswerControlModule(TSimControlModule& m, const std::vector<uint8_t>& t) {
   auto reply = [&t](std::initializer_list<uint8_t> bytes) { return Reply(t, bytes); };
   const size_t size = t.size();
+  // The sequence byte of a telegram "command, sequence": the erase and the tests of the module
+  // echo it after their status, so that each answer names the telegram it answers.
+  const uint8_t sequence = size > 3 ? t[3] : uint8_t{0};
   switch (t[2]) {
     case 0x00:  // acknowledgement of a spontaneous telegram
       return {};
@@ -198,10 +201,10 @@ std::vector<uint8_t> TSTMSimulator::AnswerControlModule(TSimControlModule& m, co
       m.Hour = t[3], m.Minute = t[4], m.Weekday = t[5], m.Day = t[6], m.Month = t[7], m.Year = t[8];
       return reply({0x00});
     case 0x0F:
-      if (m.Running) return reply({kRefused});
+      if (m.Running) return reply({kRefused, sequence});
       std::fill(m.Memory.begin() + kEepromBegin, m.Memory.end(), 0xFF);
       for (const auto& [address, value] : m.StuckCells) m.Memory.at(address) = value;
-      return reply({0x00});
+      return reply({0x00, sequence});
     case 0x02: {
       if (size < 8) return reply({kRefused});
       const uint32_t address = Word(t, 4), length = Word(t, 6);
@@ -266,24 +269,24 @@ std::vector<uint8_t> TSTMSimulator::AnswerControlModule(TSimControlModule& m, co
       m.Characters[t[4]].assign(t.begin() + 5, t.end());
       return reply({0x19});
     case 0x0D:  // test of the parallel EEPROM: patterns written and read, zeros left behind
-      if (m.Running) return reply({kRefused});
+      if (m.Running) return reply({kRefused, sequence});
       std::fill(m.Memory.begin() + kEepromBegin, m.Memory.end(), m.ParallelEepromBroken ? 0x55 : 0x00);
-      return reply({m.ParallelEepromBroken ? kTestFailed : uint8_t{0x00}});
+      return reply({m.ParallelEepromBroken ? kTestFailed : uint8_t{0x00}, sequence});
     case 0x0A:  // the same for the serial EEPROM
-      if (m.Running) return reply({kRefused});
+      if (m.Running) return reply({kRefused, sequence});
       std::fill(m.SerialEeprom.begin(), m.SerialEeprom.end(), m.SerialEepromBroken ? 0x55 : 0x00);
-      return reply({m.SerialEepromBroken ? kTestFailed : uint8_t{0x00}});
+      return reply({m.SerialEepromBroken ? kTestFailed : uint8_t{0x00}, sequence});
     case 0x0E: {  // does the parallel EEPROM hold zeros only?
       const bool zero = std::all_of(m.Memory.begin() + kEepromBegin, m.Memory.end(), [](uint8_t b) { return b == 0; });
-      return reply({zero ? uint8_t{0x00} : kTestFailed});
+      return reply({zero ? uint8_t{0x00} : kTestFailed, sequence});
     }
     case 0x0B: {
       const bool zero = std::all_of(m.SerialEeprom.begin(), m.SerialEeprom.end(), [](uint8_t b) { return b == 0; });
-      return reply({zero ? uint8_t{0x00} : kTestFailed});
+      return reply({zero ? uint8_t{0x00} : kTestFailed, sequence});
     }
     case 0x10:
     case 0x11:
-      return reply({0x00});
+      return reply({0x00, sequence});
     default:
       return reply({kUnknown});
   }
