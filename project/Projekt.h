@@ -248,9 +248,16 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   void ReadProjectStream(TReader& reader);
   // The safe save of a project file: the contents written by `produce` replace the file only when
   // they are complete on disk; with trashOld a copy of the former file goes to the trash first
-  // (a failure there does not stop the save; OnOldVersionNotKept tells of it).
-  void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);
+  // (a failure there does not stop the save; OnOldVersionNotKept tells of it). With beside, the
+  // file is written (and the old one put into the trash, OnSaveStep 1 and 2 called) on a second
+  // thread while the process-events hook keeps the window answering (RunBeside); the caller locks
+  // the window meanwhile.
+  void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld,
+                 bool beside = false);
   void WriteStream(TStream& stream, size_t buffer) const;
+  // The project stream packed at the highest level into out, streamed on a thread of its own
+  // while this one packs it (StreamBeside).
+  void WriteZippedStream(TStream& out) const;
   template <class F>
   void ForEachObject(F f);
   template <class F>
