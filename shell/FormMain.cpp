@@ -615,7 +615,8 @@ int TMainForm::CloseProject(bool leavePage) {
 void TMainForm::AddRecentFile(int position, const std::string& fileName) {
   std::vector<std::string> files = MRU->Items;
   zyn::AddRecentFile(files, position, fileName, MRU->MaxItemCount());
-  MRU->SetItems(files);
+  // The same list again (the project opened last, opened anew) would only lay the bars out again.
+  if (files != MRU->Items) MRU->SetItems(files);
 }
 
 std::vector<std::string> TMainForm::RecentFiles() const { return MRU->Items; }
