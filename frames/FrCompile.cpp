@@ -8,7 +8,6 @@
 #include "shell/Translation.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -20,6 +19,8 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 

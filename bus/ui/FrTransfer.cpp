@@ -262,7 +262,8 @@ namespace {
 // after its save.)
 class TLockedSaveSource : public TProjectTransferSource {
  public:
-  TLockedSaveSource(TZYNProjekt& projekt, QWidget* page) : TProjectTransferSource(projekt), fProjekt(projekt), fPage(page) {}
+  TLockedSaveSource(TZYNProjekt& projekt, QWidget* page)
+      : TProjectTransferSource(projekt), fProjekt(projekt), fPage(page) {}
   TOwnFileSave Save() override {
     std::optional<TUserInterfaceLock> lock;
     std::optional<TDisabledWhile> disabled;
