@@ -58,7 +58,7 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   Q_OBJECT
  public:
   static constexpr int kScreenInterval = 50;
-  static constexpr size_t kLinesPerPart = 200;
+  static constexpr size_t kLinesPerPart = 100;
   // The longest time the build keeps the window's events waiting (10 ms); tests set 0 to see a
   // turn of the event loop after every part of the lines.
   static int TurnInterval() { return sTurnInterval; }

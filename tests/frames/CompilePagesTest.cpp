@@ -257,10 +257,17 @@ TEST_F(PageTest, ToolCompilerPageStaysAMomentBeforeTheBuild) {
   SetProcessEventsHook([] { QApplication::processEvents(); });
   ASSERT_TRUE(built);
   ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().Frame, QStringLiteral("FrCompile"));
+  // The wait on the tool compiler page with its last state; afterwards the program build page,
+  // while its program file is written.
+  bool programPage = false;
   for (const TSeen& s : seen) {
-    EXPECT_EQ(s.Frame, QStringLiteral("FrCompile"));
-    EXPECT_TRUE(s.ToolsDone);
+    programPage = programPage || s.Frame != QStringLiteral("FrCompile");
+    EXPECT_EQ(s.Frame, programPage ? QStringLiteral("FrCompVerb") : QStringLiteral("FrCompile"));
+    if (!programPage) EXPECT_TRUE(s.ToolsDone);
   }
+  // The program file, which may wait on the disk, is written while the window's events go on.
+  EXPECT_TRUE(programPage);
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrCompVerb"));
 }
 
