@@ -184,6 +184,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   BuildBars();
   BuildLayout();
   BuildSideBar();
+  TurnDuringStart();
   Screen = std::make_unique<TzbBarScreen>(*BM);
   Screen->SetClientWidget(Client);
   MainMenu->SetVisible(true);
@@ -191,11 +192,13 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
 
   TranslateForm(this);
   TranslateBars();
+  TurnDuringStart();
   QApplication::setApplicationDisplayName(QString());
   setWindowTitle(ToQString(GProgramTitle));
   const QIcon icon = GetMainIcon();
   QApplication::setWindowIcon(icon);
   setWindowIcon(icon);
+  TurnDuringStart();
   VSD = std::make_unique<TzsBrowseDirectoryDlg>();
   VSD->SetOptions(bfDirectoriesOnly | bfEditBox);
   VSD->Caption = ToQString(TranslateText("Visuprojekt erzeugen"));
@@ -211,6 +214,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { fWizardGate.ApplicationStateChanged(state); });
 
+  TurnDuringStart();
   RegisterFrames(splash);
   HookObservers();
   qApp->installEventFilter(this);
@@ -376,7 +380,15 @@ void TMainForm::RegisterFrames(TSplash* splash) {
     if (splash && splash->PB) splash->PB->setValue(std::min(splash->PB->value() + 1, splash->PB->maximum()));
     QApplication::processEvents();
     WaitMilliseconds(sRegistrationWait);
+    fLastTurn = std::chrono::steady_clock::now();
   }
+}
+
+void TMainForm::TurnDuringStart() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - fLastTurn < std::chrono::milliseconds(kStartTurn)) return;
+  QApplication::processEvents();
+  fLastTurn = std::chrono::steady_clock::now();
 }
 
 std::vector<std::string> TMainForm::MissingPages() const {
