@@ -189,14 +189,24 @@ void TFrCompVerb::Flush() {
   fPending.clear();
   const QPointer<TFrCompVerb> self(this);
   const int resets = fResets;
-  for (size_t from = 0; from < gathered.size(); from += kLinesPerPart) {
-    std::string lines;
-    for (size_t i = from; i < std::min(gathered.size(), from + kLinesPerPart); ++i)
-      lines += (lines.empty() ? "" : "\n") + gathered[i];
-    Memo1->appendPlainText(ToQString(lines));
-    if (from + kLinesPerPart >= gathered.size()) break;
-    TurnWhenDue();
-    if (!self || fResets != resets) return;
+  {
+    // The memo is drawn once, with all the parts: the turns between them stay short.
+    struct TDrawnAfter {
+      QPointer<QWidget> Memo;
+      ~TDrawnAfter() {
+        if (Memo) Memo->setUpdatesEnabled(true);
+      }
+    } drawnAfter{Memo1};
+    Memo1->setUpdatesEnabled(false);
+    for (size_t from = 0; from < gathered.size(); from += kLinesPerPart) {
+      std::string lines;
+      for (size_t i = from; i < std::min(gathered.size(), from + kLinesPerPart); ++i)
+        lines += (lines.empty() ? "" : "\n") + gathered[i];
+      Memo1->appendPlainText(ToQString(lines));
+      if (from + kLinesPerPart >= gathered.size()) break;
+      TurnWhenDue();
+      if (!self || fResets != resets) return;
+    }
   }
   QApplication::processEvents();
   if (!self) return;

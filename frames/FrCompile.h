@@ -59,8 +59,8 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
  public:
   static constexpr int kScreenInterval = 50;
   static constexpr size_t kLinesPerPart = 100;
-  // The longest time the build keeps the window's events waiting (10 ms); tests set 0 to see a
-  // turn of the event loop after every part of the lines.
+  // The longest time the build keeps the window's events waiting (5 ms, beyond a step that cannot
+  // be cut); tests set 0 to see a turn of the event loop after every part of the lines.
   static int TurnInterval() { return sTurnInterval; }
   static void SetTurnInterval(int ms) { sTurnInterval = ms; }
 
@@ -95,7 +95,7 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   QElapsedTimer fSinceTurn;  // since the window's events were last handled
   int fResets = 0;           // a reset while lines go onto the page ends their adding
   QTimer* fIdleFlush = nullptr;
-  static inline int sTurnInterval = 10;
+  static inline int sTurnInterval = 5;
   // Handles the window's events when TurnInterval() has passed since the last time.
   void TurnWhenDue();
 };

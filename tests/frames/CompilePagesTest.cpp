@@ -229,7 +229,7 @@ TEST_F(PageTest, ProgramBuildPageHandlesTheWindowsEventsBetweenItsScreenUpdates)
   watch.start();
   TFrCompVerb::SetTurnInterval(0);
   verb->Flush();
-  TFrCompVerb::SetTurnInterval(10);
+  TFrCompVerb::SetTurnInterval(5);
   watch.stop();
   EXPECT_EQ(verb->PendingLines(), 0);
   EXPECT_EQ(verb->Memo1->blockCount(), verb->Count());
