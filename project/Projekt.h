@@ -134,7 +134,10 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   bool SaveProjectFile(const std::string& name, bool ask);
   // Compressed form (zlib, level 9); replaces the file safely like the plain form, the old
   // content copied to the trash first. Asks only before it writes over the damaged file this
-  // project was partly read from (as the plain form does); false when the user said No.
+  // project was partly read from (as the plain form does); false when the user said No. The
+  // project is read, packed and written on other threads while the process-events hook keeps the
+  // window answering (RunBeside): the caller keeps the window locked, so nothing changes the
+  // project meanwhile.
   bool SaveZippedProjectFile(const std::string& name);
   // True when name is the file this project last read or wrote and the file on disk is no longer
   // the one it left there (another programme saved over it, or replaced it): a save would then

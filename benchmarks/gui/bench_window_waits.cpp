@@ -18,6 +18,7 @@
 #include "benchmarks/gui/BenchHome.h"
 #include "benchmarks/gui/WindowWait.h"
 #include "frames/FrProjektDateien.h"
+#include "model/base/Streams.h"
 #include "model/base/ZStream.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/MessageDlg.h"
@@ -150,7 +151,7 @@ void BM_WindowWaits(benchmark::State& state) {
   zyn::bench::TWindowWaitProbe probe;
   TWaits waits;
   double saveMs = 0, packWriteMs = 0, saveCoreMs = 0, streamMs = 0, packMs = 0, writeMs = 0, trashMs = 0;
-  double dirSyncMs = 0;
+  double dirSyncMs = 0, streamBytes = 0, packedBytes = 0;
   int pages = 0, thumbnails = 0;
   const auto measure = [&](
                            const std::string& op, const std::function<void()>& action,
@@ -224,9 +225,19 @@ void BM_WindowWaits(benchmark::State& state) {
       const auto t = Clock::now();
       const std::vector<uint8_t> plain = zyn::GProjekt->StreamBytes();
       streamMs += Millis(t);
+      // Packed into a growing buffer, as the save packs into its file: the size of the output
+      // is not reserved up front (the bound of a large stream is tens of megabytes of fresh memory).
       const auto p = Clock::now();
-      const std::vector<uint8_t> packed = zyn::ZCompress(plain.data(), plain.size(), zyn::kZMaxCompression);
+      zyn::TMemoryStream packedStream;
+      {
+        zyn::TZCompressionStream deflate(packedStream, zyn::kZMaxCompression);
+        deflate.Write(plain.data(), plain.size());
+        deflate.Finish();
+      }
+      const std::vector<uint8_t>& packed = packedStream.Bytes();
       const double pack = Millis(p);
+      streamBytes = static_cast<double>(plain.size());
+      packedBytes = static_cast<double>(packed.size());
       packMs += pack;
       const double write = Fsynced(folder + "Referenz.zcf", packed);
       writeMs += write;
@@ -265,6 +276,8 @@ void BM_WindowWaits(benchmark::State& state) {
     state.counters[op + "_ms"] = list.back();
     state.counters[op + "_median_ms"] = list[list.size() / 2];
   }
+  state.counters["stream_bytes"] = streamBytes;
+  state.counters["packed_bytes"] = packedBytes;
   state.counters["save_ms"] = saveMs / n;
   state.counters["save_core_ms"] = saveCoreMs / n;
   state.counters["stream_ms"] = streamMs / n;
