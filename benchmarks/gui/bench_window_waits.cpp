@@ -151,7 +151,7 @@ void BM_WindowWaits(benchmark::State& state) {
   zyn::bench::TWindowWaitProbe probe;
   TWaits waits;
   double saveMs = 0, packWriteMs = 0, saveCoreMs = 0, streamMs = 0, packMs = 0, writeMs = 0, trashMs = 0;
-  double dirSyncMs = 0, streamBytes = 0, packedBytes = 0;
+  double dirSyncMs = 0, streamBytes = 0, packedBytes = 0, buildMs = 0;
   int pages = 0, thumbnails = 0;
   const auto measure = [&](
                            const std::string& op, const std::function<void()>& action,
@@ -259,7 +259,11 @@ void BM_WindowWaits(benchmark::State& state) {
       }
       dirSyncMs += Millis(d);
     }
-    measure("build", [&] { form->CompileOnly(); });
+    measure("build", [&] {
+      const auto t = Clock::now();
+      form->CompileOnly();
+      buildMs += Millis(t);
+    });
     measure("close", [&] { form->CloseCommand(); });
     form.reset();
     RunLoop(100);
@@ -276,6 +280,7 @@ void BM_WindowWaits(benchmark::State& state) {
     state.counters[op + "_ms"] = list.back();
     state.counters[op + "_median_ms"] = list[list.size() / 2];
   }
+  state.counters["build_whole_ms"] = buildMs / n;  // "Projekt erstellen" from the click to its end
   state.counters["stream_bytes"] = streamBytes;
   state.counters["packed_bytes"] = packedBytes;
   state.counters["save_ms"] = saveMs / n;
