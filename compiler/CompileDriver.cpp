@@ -12,6 +12,7 @@
 #include "model/base/Streams.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "project/SystemHelpers.h"
 #include "visu/VisuLinks.h"
 
 #include <algorithm>
@@ -270,7 +271,9 @@ std::vector<uint8_t> TCompileDriver::ProgramBytes() const {
 
 void TCompileDriver::ExportPrograms(const std::string& fileName) const {
   const std::vector<uint8_t> bytes = ProgramBytes();
-  WriteFileAtomic(fileName, bytes.data(), bytes.size());
+  // Writing and syncing the file can wait on the disk for long: it is done beside the window's
+  // thread, whose events go on (the build and the transfer keep the window locked meanwhile).
+  RunBeside([&fileName, &bytes] { WriteFileAtomic(fileName, bytes.data(), bytes.size()); });
 }
 
 std::string TCompileDriver::ProgramFileName(const std::string& projectFile) {

@@ -76,7 +76,9 @@ class TCompileDriver {
   // The programs (`Programm`) of all control modules in the order of the project's list, 32768
   // bytes each; ECompileError before a completed run or for a control module without one.
   std::vector<uint8_t> ProgramBytes() const;
-  // Writes ProgramBytes to the file (replaced as a whole); ECompileError before a completed run.
+  // Writes ProgramBytes to the file (replaced as a whole) on a second thread while the
+  // process-events hook keeps the window answering (RunBeside); ECompileError before a completed
+  // run.
   void ExportPrograms(const std::string& fileName) const;
   // The project file name with the extension ".prg".
   static std::string ProgramFileName(const std::string& projectFile);

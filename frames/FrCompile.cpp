@@ -16,9 +16,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zyn {
 
@@ -88,7 +91,7 @@ void TFrCompile::ToolFailed(const TZYNFunction&, const std::string& message, con
 }
 
 void TFrCompile::ProcessMessages() {
-  if (fSinceScreen.isValid() && fSinceScreen.elapsed() < TFrCompVerb::kScreenInterval) return;
+  if (fSinceScreen.isValid() && fSinceScreen.elapsed() < TFrCompVerb::TurnInterval()) return;
   QApplication::processEvents();
   fSinceScreen.start();
 }
@@ -142,6 +145,7 @@ TFrCompVerb::TFrCompVerb(QWidget* parent) : TProjectPage("FrCompVerb", parent) {
 
 void TFrCompVerb::Reset() {
   fIdleFlush->stop();
+  ++fResets;
   fCount = 0;
   fScreenUpdates = 0;
   fPending.clear();
@@ -177,18 +181,48 @@ void TFrCompVerb::ShowCompileDone(int controlModules, int displays, int links) {
   Memo1->appendPlainText(ToQString(which));
 }
 
+void TFrCompVerb::TurnWhenDue() {
+  if (fSinceTurn.isValid() && fSinceTurn.elapsed() < sTurnInterval) return;
+  QApplication::processEvents();
+  fSinceTurn.start();
+}
+
 void TFrCompVerb::Flush() {
   fIdleFlush->stop();
   if (fPending.empty()) return;
   QLineEdit* const fields[] = {ST, EK, EF, AT, AK, AF};
   for (size_t i = 0; i < fFields.size(); ++i) fields[i]->setText(ToQString(fFields[i]));
-  std::string lines;
-  for (const std::string& line : fPending) lines += (lines.empty() ? "" : "\n") + line;
-  fPending.clear();
-  Memo1->appendPlainText(ToQString(lines));
   Label1->setText(QString::number(fCount) + QLatin1Char(' ') + PageText("Verbindungen erzeugt"));
   ++fScreenUpdates;
+  // A large build gathers thousands of lines between two updates; adding them to the memo at once
+  // held the window for as long as 90 ms. They go on in parts, the window's events handled between
+  // them when due. (A reset, or the page's end, meanwhile ends the adding.)
+  const std::vector<std::string> gathered = std::move(fPending);
+  fPending.clear();
+  const QPointer<TFrCompVerb> self(this);
+  const int resets = fResets;
+  {
+    // The memo is drawn once, with all the parts: the turns between them stay short.
+    struct TDrawnAfter {
+      QPointer<QWidget> Memo;
+      ~TDrawnAfter() {
+        if (Memo) Memo->setUpdatesEnabled(true);
+      }
+    } drawnAfter{Memo1};
+    Memo1->setUpdatesEnabled(false);
+    for (size_t from = 0; from < gathered.size(); from += kLinesPerPart) {
+      std::string lines;
+      for (size_t i = from; i < std::min(gathered.size(), from + kLinesPerPart); ++i)
+        lines += (lines.empty() ? "" : "\n") + gathered[i];
+      Memo1->appendPlainText(ToQString(lines));
+      if (from + kLinesPerPart >= gathered.size()) break;
+      TurnWhenDue();
+      if (!self || fResets != resets) return;
+    }
+  }
   QApplication::processEvents();
+  if (!self) return;
+  fSinceTurn.start();
   fSinceScreen.start();
 }
 
@@ -210,10 +244,14 @@ void TFrCompVerb::ShowCompileProgress(int code, TVerbindung* link) {
   ++fCount;
   // The first link is shown at once, the others when the interval is over; the rest of a build
   // shorter than that comes when the programme is idle again.
-  if (!fSinceScreen.isValid() || fSinceScreen.elapsed() >= kScreenInterval)
+  if (!fSinceScreen.isValid() || fSinceScreen.elapsed() >= kScreenInterval) {
     Flush();
-  else if (!fIdleFlush->isActive())
-    fIdleFlush->start();
+    return;
+  }
+  // The rest comes when the interval is over: at a turn of the build, or once the programme is idle.
+  if (!fIdleFlush->isActive())
+    fIdleFlush->start(std::max<int>(0, kScreenInterval - static_cast<int>(fSinceScreen.elapsed())));
+  TurnWhenDue();
 }
 
 }  // namespace zyn

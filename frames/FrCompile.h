@@ -42,7 +42,7 @@ class TFrCompile : public TProjectPage, public IToolReport {
   void SetCaption(const std::string& text) override;
   void AddMessage(const std::string& line) override;
   void ToolFailed(const TZYNFunction& tool, const std::string& message, const std::string& cause) override;
-  // The screen follows at most every TFrCompVerb::kScreenInterval milliseconds.
+  // The window's events are handled at most every TFrCompVerb::TurnInterval() milliseconds.
   void ProcessMessages() override;
 
  private:
@@ -50,12 +50,19 @@ class TFrCompile : public TProjectPage, public IToolReport {
 };
 
 // Every link of the build is shown (its fields, its protocol line and the count), but the screen
-// follows at most every kScreenInterval milliseconds: the lines gathered meanwhile are added at
-// once, and what is still pending when the build ends is shown as soon as the programme is idle.
+// follows at most every kScreenInterval milliseconds: the lines gathered meanwhile are added then,
+// and what is still pending when the build ends is shown once the interval is over. The
+// window's events are handled at least every TurnInterval() milliseconds of the build, also while
+// a large number of gathered lines goes onto the page (in parts of kLinesPerPart).
 class TFrCompVerb : public TProjectPage, public ICompileProgress {
   Q_OBJECT
  public:
   static constexpr int kScreenInterval = 50;
+  static constexpr size_t kLinesPerPart = 100;
+  // The longest time the build keeps the window's events waiting (5 ms, beyond a step that cannot
+  // be cut); tests set 0 to see a turn of the event loop after every part of the lines.
+  static int TurnInterval() { return sTurnInterval; }
+  static void SetTurnInterval(int ms) { sTurnInterval = ms; }
 
   explicit TFrCompVerb(QWidget* parent = nullptr);
   void FrameActivate() override { Reset(); }
@@ -87,7 +94,12 @@ class TFrCompVerb : public TProjectPage, public ICompileProgress {
   std::vector<std::string> fPending;
   std::array<std::string, 6> fFields;  // ST, EK, EF, AT, AK, AF of the last link
   QElapsedTimer fSinceScreen;
+  QElapsedTimer fSinceTurn;  // since the window's events were last handled
+  int fResets = 0;           // a reset while lines go onto the page ends their adding
   QTimer* fIdleFlush = nullptr;
+  static inline int sTurnInterval = 5;
+  // Handles the window's events when TurnInterval() has passed since the last time.
+  void TurnWhenDue();
 };
 
 }  // namespace zyn

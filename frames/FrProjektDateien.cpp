@@ -18,6 +18,7 @@
 #include "platform/WaitCursor.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "project/SystemHelpers.h"
 #include "shell/GlobalGui.h"
 #include "shell/MessageHandler.h"
 #include "shell/Translation.h"
@@ -255,10 +256,16 @@ bool TFrOpen::OpenSelected() {
       TranslatedMessageDlg(text, mtError, mbOK);
       return false;
     }
-    if (compressed)
-      projekt->LoadZippedProjectFile(file);
-    else
-      projekt->LoadProjectFile(file);
+    // Reading a large project takes longer than the window may stand still: it is read beside the
+    // window's thread, whose events go on, into the new project, which nothing else sees yet. The
+    // commands are locked and this page is disabled meanwhile (no second open, no cancel).
+    const TDisabledWhile disabled(this);
+    RunBeside([&projekt, &file, compressed] {
+      if (compressed)
+        projekt->LoadZippedProjectFile(file);
+      else
+        projekt->LoadProjectFile(file);
+    });
   } catch (const EProjectPartlyRead& e) {
     unlock();
     if (!OfferPartlyReadProject(*projekt, file, e)) return false;
@@ -279,7 +286,12 @@ bool TFrOpen::OpenSelected() {
   MakeCurrent(std::move(projekt));
   // The desktop lists the project among its recent documents. A list that cannot be written (or a
   // damaged one, which is left as it is) costs only that entry: the project is open all the same.
-  AddToRecentDocs(file);
+  // Its file is read and written beside the window's thread, the window still locked; meanwhile
+  // the window paints the opened project's title before the pages and the side bar follow it.
+  {
+    const TDisabledWhile disabled(this);
+    RunBeside([&file] { AddToRecentDocs(file); });
+  }
   unlock();
   if (handler) handler->NotifyProjectState(2, 0);
   return true;

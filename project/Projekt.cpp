@@ -8,6 +8,7 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "model/base/Filer.h"
+#include "model/base/StreamBeside.h"
 #include "model/base/Streams.h"
 #include "model/base/Translator.h"
 #include "model/base/ZStream.h"
@@ -245,8 +246,16 @@ std::vector<uint8_t> TZYNProjekt::StreamBytes() const {
 }
 
 std::vector<uint8_t> TZYNProjekt::ZippedBytes() const {
-  const std::vector<uint8_t> plain = StreamBytes();
-  return ZCompress(plain.data(), plain.size(), kZMaxCompression);
+  TMemoryStream packed;
+  WriteZippedStream(packed);
+  return std::move(packed.Bytes());
+}
+
+void TZYNProjekt::WriteZippedStream(TStream& out) const {
+  TZCompressionStream packed(out, kZMaxCompression);
+  StreamBeside([this](TStream& stream) { WriteStream(stream, kFilerBuffer); },
+               [&packed](const uint8_t* data, size_t size) { packed.Write(data, size); });
+  packed.Finish();
 }
 
 void TZYNProjekt::LoadProjectFile(const std::string& name) {
@@ -348,7 +357,8 @@ class TSameAsFile : public TStream {
 
 }  // namespace
 
-void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld) {
+void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld,
+                            bool beside) {
   // The temporary file lies beside the target and is flushed before it replaces it, so the
   // target always holds either the complete old or the complete new project. Copies that earlier
   // builds left beside the project (".~zyn") go first.
@@ -360,24 +370,30 @@ void TZYNProjekt::SaveBytes(const std::string& name, const std::function<void(TS
   const bool keepOld = trashOld && existed;
   bool unchanged = false;
   bool trashed = false;
-  WriteFileAtomic(
-      name,
-      [&](TStream& out) {
-        if (!keepOld) {
-          produce(out);
-          return;
-        }
-        TSameAsFile compared(out, name);
-        produce(compared);
-        unchanged = compared.Same();
-      },
-      [&] {
-        if (OnSaveStep) OnSaveStep(1);
-        // The previous file goes to the trash on every such save (unless the trash holds it
-        // already); a trash that cannot take it does not stop the save.
-        if (keepOld && !unchanged) trashed = CopyToRecycleBin(name);
-        if (OnSaveStep) OnSaveStep(2);
-      });
+  const auto write = [&] {
+    WriteFileAtomic(
+        name,
+        [&](TStream& out) {
+          if (!keepOld) {
+            produce(out);
+            return;
+          }
+          TSameAsFile compared(out, name);
+          produce(compared);
+          unchanged = compared.Same();
+        },
+        [&] {
+          if (OnSaveStep) OnSaveStep(1);
+          // The previous file goes to the trash on every such save (unless the trash holds it
+          // already); a trash that cannot take it does not stop the save.
+          if (keepOld && !unchanged) trashed = CopyToRecycleBin(name);
+          if (OnSaveStep) OnSaveStep(2);
+        });
+  };
+  if (beside)
+    RunBeside(write);
+  else
+    write();
   if (OnSaveStep) OnSaveStep(3);
   NoteFileOnDisk(name);
   if (trashed && OnOldVersionTrashed) OnOldVersionTrashed(name);
@@ -494,17 +510,16 @@ bool TZYNProjekt::SaveProjectFile(const std::string& name, bool ask) {
 
 bool TZYNProjekt::SaveZippedProjectFile(const std::string& name) {
   if (const int damaged = AskReplaceDamaged(name); damaged != 0 && damaged != 6) return false;
-  // The project's bytes are taken here; packing them at the highest level takes a large project
-  // longer than the window may stand still, so they are packed beside it (the window's events go
-  // on meanwhile) and then written safely as every save is. The bytes equal ZippedBytes().
+  // Streaming, packing at the highest level and writing a large project take longer than the
+  // window may stand still: the whole save runs beside the window's thread, whose events go on
+  // meanwhile; its callers keep the window locked, so nothing changes the project while it is
+  // read. The project is streamed on one thread and packed and written on another as it comes, so
+  // the save costs little more than its packing. The bytes equal ZippedBytes().
   // The previous version of a compressed project goes to the trash too, as a plain project's
   // does, so a save never leaves the user without a copy (asked for in an issue: overwritten, a
   // .zcf lost both versions when the new one proved bad).
-  const std::vector<uint8_t> plain = StreamBytes();
-  std::vector<uint8_t> packed;
-  RunBeside([&plain, &packed] { packed = ZCompress(plain.data(), plain.size(), kZMaxCompression); });
   SaveBytes(
-      name, [&packed](TStream& file) { file.Write(packed.data(), packed.size()); }, true);
+      name, [this](TStream& file) { WriteZippedStream(file); }, true, true);
   return true;
 }
 

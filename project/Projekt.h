@@ -134,7 +134,10 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   bool SaveProjectFile(const std::string& name, bool ask);
   // Compressed form (zlib, level 9); replaces the file safely like the plain form, the old
   // content copied to the trash first. Asks only before it writes over the damaged file this
-  // project was partly read from (as the plain form does); false when the user said No.
+  // project was partly read from (as the plain form does); false when the user said No. The
+  // project is read, packed and written on other threads while the process-events hook keeps the
+  // window answering (RunBeside): the caller keeps the window locked, so nothing changes the
+  // project meanwhile.
   bool SaveZippedProjectFile(const std::string& name);
   // True when name is the file this project last read or wrote and the file on disk is no longer
   // the one it left there (another programme saved over it, or replaced it): a save would then
@@ -248,9 +251,16 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   void ReadProjectStream(TReader& reader);
   // The safe save of a project file: the contents written by `produce` replace the file only when
   // they are complete on disk; with trashOld a copy of the former file goes to the trash first
-  // (a failure there does not stop the save; OnOldVersionNotKept tells of it).
-  void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld);
+  // (a failure there does not stop the save; OnOldVersionNotKept tells of it). With beside, the
+  // file is written (and the old one put into the trash, OnSaveStep 1 and 2 called) on a second
+  // thread while the process-events hook keeps the window answering (RunBeside); the caller locks
+  // the window meanwhile.
+  void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld,
+                 bool beside = false);
   void WriteStream(TStream& stream, size_t buffer) const;
+  // The project stream packed at the highest level into out, streamed on a thread of its own
+  // while this one packs it (StreamBeside).
+  void WriteZippedStream(TStream& out) const;
   template <class F>
   void ForEachObject(F f);
   template <class F>

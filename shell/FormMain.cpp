@@ -185,6 +185,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   BuildBars();
   BuildLayout();
   BuildSideBar();
+  TurnDuringStart();
   Screen = std::make_unique<TzbBarScreen>(*BM);
   Screen->SetClientWidget(Client);
   MainMenu->SetVisible(true);
@@ -192,11 +193,13 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
 
   TranslateForm(this);
   TranslateBars();
+  TurnDuringStart();
   QApplication::setApplicationDisplayName(QString());
   setWindowTitle(ToQString(GProgramTitle));
   const QIcon icon = GetMainIcon();
   QApplication::setWindowIcon(icon);
   setWindowIcon(icon);
+  TurnDuringStart();
   VSD = std::make_unique<TzsBrowseDirectoryDlg>();
   VSD->SetOptions(bfDirectoriesOnly | bfEditBox);
   VSD->Caption = ToQString(TranslateText("Visuprojekt erzeugen"));
@@ -212,6 +215,7 @@ TMainForm::TMainForm(const std::string& projectFile, TSplash* splash, const std:
   connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
           [this](Qt::ApplicationState state) { fWizardGate.ApplicationStateChanged(state); });
 
+  TurnDuringStart();
   RegisterFrames(splash);
   HookObservers();
   qApp->installEventFilter(this);
@@ -377,7 +381,15 @@ void TMainForm::RegisterFrames(TSplash* splash) {
     if (splash && splash->PB) splash->PB->setValue(std::min(splash->PB->value() + 1, splash->PB->maximum()));
     QApplication::processEvents();
     WaitMilliseconds(sRegistrationWait);
+    fLastTurn = std::chrono::steady_clock::now();
   }
+}
+
+void TMainForm::TurnDuringStart() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now - fLastTurn < std::chrono::milliseconds(kStartTurn)) return;
+  QApplication::processEvents();
+  fLastTurn = std::chrono::steady_clock::now();
 }
 
 std::vector<std::string> TMainForm::MissingPages() const {
@@ -616,7 +628,8 @@ int TMainForm::CloseProject(bool leavePage) {
 void TMainForm::AddRecentFile(int position, const std::string& fileName) {
   std::vector<std::string> files = MRU->Items;
   zyn::AddRecentFile(files, position, fileName, MRU->MaxItemCount());
-  MRU->SetItems(files);
+  // The same list again (the project opened last, opened anew) would only lay the bars out again.
+  if (files != MRU->Items) MRU->SetItems(files);
 }
 
 std::vector<std::string> TMainForm::RecentFiles() const { return MRU->Items; }

@@ -14,6 +14,7 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -202,6 +203,12 @@ class TMainForm : public QWidget, public IMessageHandler {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // While the window is being made (behind the splash form), the application's events are handled
+  // whenever kStartTurn milliseconds have passed since the last time, so that the long steps of
+  // the start (the commands' pictures, the pages) never hold the input long.
+  static constexpr int kStartTurn = 15;
+  void TurnDuringStart();
+  std::chrono::steady_clock::time_point fLastTurn = std::chrono::steady_clock::now();
   void BuildLayout();
   void BuildBars();
   void BuildSideBar();

@@ -283,8 +283,10 @@ void TMainForm::BuildBars() {
   BarImages = std::make_unique<TzbSideBarImageList>(16, 16);
   std::map<int, int> imageOfPicture;
   for (const TItemDef& def : kButtons)
-    if (def.Glyph >= 0 && !imageOfPicture.count(def.Glyph))
+    if (def.Glyph >= 0 && !imageOfPicture.count(def.Glyph)) {
       imageOfPicture[def.Glyph] = BarImages->Add(CommandGlyph(kPictures[def.Glyph], 16));
+      TurnDuringStart();  // the first pictures of a new process load the icon theme
+    }
   m.SetImages(BarImages.get());
 
   for (const TItemDef& def : kButtons) {
@@ -464,7 +466,10 @@ void TMainForm::ApplyManagerSettings() {
 
 void TMainForm::BuildSideBar() {
   SideImages = std::make_unique<TzbSideBarImageList>(32, 32);
-  for (const int picture : kSidePictures) SideImages->Add(CommandPicture(kPictures[picture], 32));
+  for (const int picture : kSidePictures) {
+    SideImages->Add(CommandPicture(kPictures[picture], 32));
+    TurnDuringStart();
+  }
   TzbSideBar& bar = *SB;
   bar.SetPaintStyle(sbpsXP);
   bar.SetScrollDelay(100);

@@ -34,6 +34,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace zyn {
@@ -253,13 +254,40 @@ void TFrTransfer::ClearStatus() {
 
 int TFrTransfer::AskApplyChanges() { return BtnOK->isEnabled() || fOwnPageChange ? 6 : 2; }
 
+namespace {
+
+// The run's save of a compressed project goes on beside the window's thread while the window's
+// events are handled, as the save of "Speichern" does: the commands and the page are locked
+// meanwhile, so nothing changes the project while it is read. (The run locks the window only
+// after its save.)
+class TLockedSaveSource : public TProjectTransferSource {
+ public:
+  TLockedSaveSource(TZYNProjekt& projekt, QWidget* page)
+      : TProjectTransferSource(projekt), fProjekt(projekt), fPage(page) {}
+  TOwnFileSave Save() override {
+    std::optional<TUserInterfaceLock> lock;
+    std::optional<TDisabledWhile> disabled;
+    if (fProjekt.Zipped) {
+      lock.emplace();
+      disabled.emplace(fPage);
+    }
+    return TProjectTransferSource::Save();
+  }
+
+ private:
+  TZYNProjekt& fProjekt;
+  QWidget* fPage;
+};
+
+}  // namespace
+
 void TFrTransfer::PrepareRun() {
   if (!GProjekt) {
     fRun.reset();
     fSource.reset();
     return;
   }
-  fSource = std::make_shared<TProjectTransferSource>(*GProjekt);
+  fSource = std::make_shared<TLockedSaveSource>(*GProjekt, this);
   fSource->ProgramTitle = GProgramTitle;
   ITransferView& view = *this;
   fRun = std::make_shared<TTransferRun>(PC, *fSource, view);

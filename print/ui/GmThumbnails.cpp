@@ -59,7 +59,11 @@ void TGmThumbnail::mousePressEvent(QMouseEvent* e) {
 
 void TGmThumbnail::contextMenuEvent(QContextMenuEvent* e) { fStrip->ShowPopup(fIndex, e->globalPos()); }
 
-TGmThumbnails::TGmThumbnails(QWidget* parent) : TGmScrollingWinControl("TGmThumbnails", parent), fBox(new QWidget) {
+TGmThumbnails::TGmThumbnails(QWidget* parent)
+    : TGmScrollingWinControl("TGmThumbnails", parent), fBox(new QWidget), fMore(new QTimer(this)) {
+  fMore->setSingleShot(true);
+  fMore->setInterval(0);
+  connect(fMore, &QTimer::timeout, this, [this] { AddThumbs(); });
   fShadow.SetWidth(2);
   // A change of the shadow repaints every thumbnail (each shows the strip's one shadow).
   fShadow.SetOnChange([this] { Repaint(); });
@@ -156,51 +160,74 @@ void TGmThumbnails::ShowPopup(int index, const QPoint& globalPos) {
 }
 
 void TGmThumbnails::Free() {
+  fMore->stop();
   for (TGmThumbnail* t : fThumbs) delete t;
   fThumbs.clear();
   fSelected = -1;
 }
+
+bool TGmThumbnails::Complete() const { return !fPreview || Count() == fPreview->PageCount(); }
 
 void TGmThumbnails::Rebuild() {
   Free();
   if (!fPreview) return;
   ++fRebuilds;
   // Below the page: 4 pixels and the caption font's pixel height (its em, without the leading).
-  const int c = fShowCaption ? QFontInfo(fCaptionFont).pixelSize() + 4 : 0;
-  for (int i = 0; i < fPreview->PageCount(); ++i) {
+  fCaptionSpace = fShowCaption ? QFontInfo(fCaptionFont).pixelSize() + 4 : 0;
+  fBox->resize(1, 1);
+  AddThumbs();
+  Select(fPreview->CurrentPage() - 1);
+}
+
+void TGmThumbnails::AddThumbs() {
+  // While the preview's pages are being made anew the strip waits: the update's end rebuilds it.
+  if (!fPreview || fUpdate > 0) return;
+  const int pages = fPreview->PageCount();
+  const int begin = Count(), end = std::min(pages, begin + kThumbSlice);
+  int right = fBox->width(), bottom = fBox->height();
+  for (int i = begin; i < end; ++i) {
     auto* t = new TGmThumbnail(this, i);
     t->setParent(fBox);
     t->SetShadow(&fShadow);
     fShadow.SetOnChange([this] { Repaint(); });
     t->SetPage(fPreview->Pages().GetPage(i + 1));
-    t->SetGutter(QMargins(fThumbSpacing, fThumbSpacing, fThumbSpacing, fThumbSpacing + c));
+    t->SetGutter(QMargins(fThumbSpacing, fThumbSpacing, fThumbSpacing, fThumbSpacing + fCaptionSpace));
     t->SetZoom(fThumbSize + 2);
     t->SetDrawObjects(!fPlain);
     t->resize(t->sizeHint());
     fThumbs.push_back(t);
+    t->move(PlaceOf(fThumbs.size() - 1));
+    t->show();
+    right = std::max(right, t->x() + t->width());
+    bottom = std::max(bottom, t->y() + t->height());
   }
-  LayoutThumbs();
-  Select(fPreview->CurrentPage() - 1);
+  fBox->resize(right, bottom);
+  // The selected page's thumbnail, made in this slice, is highlighted and brought into view.
+  if (fSelected >= begin && fSelected < end) {
+    TGmThumbnail* selected = fThumbs[static_cast<size_t>(fSelected)];
+    if (fHighlight) selected->SetSelected(true);
+    if (ScrollIntoView) ensureWidgetVisible(selected, 0, 0);
+  }
+  if (Count() < pages) fMore->start();
+}
+
+QPoint TGmThumbnails::PlaceOf(size_t index) const {
+  if (index == 0) return {0, 0};
+  const TGmThumbnail* before = fThumbs[index - 1];
+  const bool nextRow =
+      fLayout == gmThumbVert || (fLayout == gmThumbGrid && index % static_cast<size_t>(std::max(1, fGridWidth)) == 0);
+  if (nextRow) return {0, before->y() + before->height() - 1};
+  return {before->x() + before->width() - 1, before->y()};
 }
 
 void TGmThumbnails::LayoutThumbs() {
-  int x = 0, y = 0, right = 0, bottom = 0;
+  int right = 0, bottom = 0;
   for (size_t i = 0; i < fThumbs.size(); ++i) {
     TGmThumbnail* t = fThumbs[i];
-    t->move(x, y);
+    t->move(PlaceOf(i));
     t->show();
-    right = std::max(right, x + t->width());
-    bottom = std::max(bottom, y + t->height());
-    if (fLayout == gmThumbHorz)
-      x += t->width() - 1;
-    else if (fLayout == gmThumbVert)
-      y += t->height() - 1;
-    else if ((i + 1) % static_cast<size_t>(std::max(1, fGridWidth)) == 0) {
-      x = 0;
-      y += t->height() - 1;
-    } else {
-      x += t->width() - 1;
-    }
+    right = std::max(right, t->x() + t->width());
+    bottom = std::max(bottom, t->y() + t->height());
   }
   fBox->resize(std::max(right, 1), std::max(bottom, 1));
 }

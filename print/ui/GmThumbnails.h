@@ -7,13 +7,13 @@
 #include "print/ui/GmPreview.h"
 
 #include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 
 #include <string>
 #include <vector>
-
-#include <QMenu>
 
 namespace zyn {
 
@@ -48,7 +48,6 @@ class TGmThumbnails : public TGmScrollingWinControl {
  public:
   explicit TGmThumbnails(QWidget* parent = nullptr);
   ~TGmThumbnails() override;
-
 
   TGmPreview* Preview() const { return fPreview; }
   // Unlinks from the previous preview, links to the new one and rebuilds.
@@ -87,8 +86,14 @@ class TGmThumbnails : public TGmScrollingWinControl {
   int PopupIndex() const { return fPopupIndex; }
   void ShowPopup(int index, const QPoint& globalPos);
 
+  // The thumbnails made so far: a rebuild makes the first kThumbSlice at once and the others in
+  // slices of as many, one slice at each turn of the event loop, so that a document of hundreds
+  // of pages never holds the window's input; Complete() tells when every page has its thumbnail.
   int Count() const { return static_cast<int>(fThumbs.size()); }
   TGmThumbnail* Thumbnail(int index) const { return fThumbs[static_cast<size_t>(index)]; }
+  bool Complete() const;
+  static constexpr int kThumbSlice = 40;
+  // The selected index may name a thumbnail still to come: it is highlighted when it is made.
   int SelectedIndex() const { return fSelected; }
   void Select(int index);
   void Rebuild();
@@ -103,6 +108,10 @@ class TGmThumbnails : public TGmScrollingWinControl {
 
  private:
   void LayoutThumbs();
+  // Where the thumbnail at the index goes, after the one before it.
+  QPoint PlaceOf(size_t index) const;
+  // Makes the next slice of thumbnails, and asks for the one after it while pages are left.
+  void AddThumbs();
   void Repaint();
   void Free();
 
@@ -126,6 +135,8 @@ class TGmThumbnails : public TGmScrollingWinControl {
   int fSelected = -1;
   int fUpdate = 0;
   int fRebuilds = 0;
+  int fCaptionSpace = 0;  // below each page, for its caption
+  QTimer* fMore;          // the next slice of a rebuild
 };
 
 }  // namespace zyn

@@ -24,7 +24,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -207,6 +209,45 @@ TEST_F(PageTest, ProgramBuildPageGathersLinksBetweenScreenUpdates) {
   EXPECT_EQ(verb->Label1->text(), QString::number(links) + QStringLiteral(" Verbindungen erzeugt"));
 }
 
+// Between two screen updates the build keeps the window answering: its events are handled several
+// times, also while thousands of gathered lines go onto the page.
+TEST_F(PageTest, ProgramBuildPageHandlesTheWindowsEventsBetweenItsScreenUpdates) {
+  auto* verb = ShowPage<TFrCompVerb>("FrCompVerb");
+  ASSERT_TRUE(verb);
+  // A timer that fires at every turn of the event loop counts the turns.
+  int turns = 0;
+  QTimer turn;
+  turn.setInterval(0);
+  QObject::connect(&turn, &QTimer::timeout, [&] { ++turns; });
+  turn.start();
+  std::vector<TVerbindung> all(20000);
+  for (TVerbindung& link : all) link.SetKind(0);
+  // Reported until several screen updates have passed (the links are reported again and again).
+  for (size_t i = 0; verb->ScreenUpdates() < 4; i = (i + 1) % all.size()) verb->ShowCompileProgress(0, &all[i]);
+  turn.stop();
+  EXPECT_GE(turns, 2 * verb->ScreenUpdates()) << verb->Count() << " links";
+  ASSERT_TRUE(QTest::qWaitFor([verb] { return verb->PendingLines() == 0; }));
+  EXPECT_EQ(verb->Memo1->blockCount(), verb->Count());
+  // Lines gathered by the hundreds go on in parts, the window's events handled between them.
+  verb->Reset();
+  for (size_t i = 0; verb->PendingLines() < 600 && i < 200000; ++i) verb->ShowCompileProgress(0, &all[i % all.size()]);
+  ASSERT_GE(verb->PendingLines(), 600);
+  const int before = verb->Memo1->blockCount();
+  std::vector<int> seen;
+  QTimer watch;
+  watch.setInterval(0);
+  QObject::connect(&watch, &QTimer::timeout, [&] { seen.push_back(verb->Memo1->blockCount()); });
+  watch.start();
+  TFrCompVerb::SetTurnInterval(0);
+  verb->Flush();
+  TFrCompVerb::SetTurnInterval(5);
+  watch.stop();
+  EXPECT_EQ(verb->PendingLines(), 0);
+  EXPECT_EQ(verb->Memo1->blockCount(), verb->Count());
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](int n) { return n > before && n < verb->Count(); }))
+      << before << " lines before, " << verb->Count() << " after";
+}
+
 // Once the tools are generated and no conflict stands, the tool compiler page stays with its last
 // state for the wait before the program build page comes.
 TEST_F(PageTest, ToolCompilerPageStaysAMomentBeforeTheBuild) {
@@ -227,10 +268,17 @@ TEST_F(PageTest, ToolCompilerPageStaysAMomentBeforeTheBuild) {
   SetProcessEventsHook([] { QApplication::processEvents(); });
   ASSERT_TRUE(built);
   ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front().Frame, QStringLiteral("FrCompile"));
+  // The wait on the tool compiler page with its last state; afterwards the program build page,
+  // while its program file is written.
+  bool programPage = false;
   for (const TSeen& s : seen) {
-    EXPECT_EQ(s.Frame, QStringLiteral("FrCompile"));
-    EXPECT_TRUE(s.ToolsDone);
+    programPage = programPage || s.Frame != QStringLiteral("FrCompile");
+    EXPECT_EQ(s.Frame, programPage ? QStringLiteral("FrCompVerb") : QStringLiteral("FrCompile"));
+    if (!programPage) EXPECT_TRUE(s.ToolsDone);
   }
+  // The program file, which may wait on the disk, is written while the window's events go on.
+  EXPECT_TRUE(programPage);
   EXPECT_EQ(form->FM->CurrentFrame(), QStringLiteral("FrCompVerb"));
 }
 

@@ -20,6 +20,7 @@
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "project/SystemHelpers.h"
 #include "tests/frames/PageFixture.h"
 #include "tests/model/ModelTestSupport.h"
 #include "tests/support/Files.h"
@@ -44,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <tuple>
+#include <vector>
 
 namespace zyn::test {
 namespace {
@@ -539,6 +541,37 @@ TEST_F(ProjectFilePagesTest, OpenRefusesOtherFilesAndKeepsTheInterfaceUsable) {
   EXPECT_TRUE(open->OpenSelected());
   ASSERT_TRUE(GProjekt);
   EXPECT_EQ(GProjekt->ProjektGUID, "GUID-PAGES-0001");
+}
+
+// A large project takes longer to read than the window may stand still: "Weiter >>" lets the
+// window's events go on while the file is read, with the commands locked and the page disabled,
+// before the project is put in place.
+TEST_F(ProjectFilePagesTest, OpenHandlesTheWindowsEventsWhileTheFileIsRead) {
+  std::filesystem::copy_file(SaveSampleProject("gross.zpf"), Projects() + "gross.zpf");
+  auto* open = ShowPage<TFrOpen>("FrOpen");
+  open->Chooser->SetTypeIndex(0);
+  open->Chooser->SelectFile("gross.zpf");
+  struct TSeen {
+    bool Project, Locked, PageEnabled;
+  };
+  std::vector<TSeen> seen;
+  SetProcessEventsHook([&] {
+    seen.push_back({GProjekt != nullptr, form->Locked(), open->isEnabled()});
+    QApplication::processEvents();
+  });
+  const bool opened = open->OpenSelected();
+  SetProcessEventsHook([] { QApplication::processEvents(); });
+  ASSERT_TRUE(opened);
+  ASSERT_FALSE(seen.empty());
+  // The first waits come while the file is read: nothing is open yet, nothing can be started.
+  EXPECT_FALSE(seen.front().Project);
+  for (const TSeen& s : seen) {
+    EXPECT_TRUE(s.Locked);
+    EXPECT_FALSE(s.PageEnabled);
+  }
+  EXPECT_FALSE(form->Locked());
+  EXPECT_TRUE(open->isEnabled());
+  EXPECT_EQ(GProjekt->FileName, Projects() + "gross.zpf");
 }
 
 // Opening a project through the page lists it among the desktop's recent documents

@@ -14,12 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zyn {
@@ -335,6 +339,41 @@ TEST_F(ProjektTest, AFileSavedByAnotherProjectCountsAsChangedOnDisk) {
     fs::remove(file);
     EXPECT_FALSE(first.ChangedOnDisk(file));
   }
+}
+
+// Streaming, packing and writing a large project take longer than the window may stand still: a
+// compressed save writes its file on a thread of its own while the window's events go on (the
+// process-events hook), also once the new file is complete and the old one still in place.
+TEST_F(ProjektTest, ACompressedSaveWritesItsFileWhileTheWindowsEventsGoOn) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 4, 2);
+  const std::string file = File("beiseite.zcf");
+  ASSERT_TRUE(p.SaveProjectFile(file, false));  // the old content, plain
+  std::mutex lock;
+  std::condition_variable changed;
+  bool atStep = false, eventSeen = false, oldFileThen = false;
+  std::thread::id writer;
+  p.OnSaveStep = [&](int step) {
+    if (step != 1) return;
+    std::unique_lock<std::mutex> guard(lock);
+    writer = std::this_thread::get_id();
+    atStep = true;
+    oldFileThen = TZYNProjekt::IsProjectFile(file, false);
+    changed.wait_for(guard, std::chrono::seconds(20), [&] { return eventSeen; });
+  };
+  SetProcessEventsHook([&] {
+    const std::lock_guard<std::mutex> guard(lock);
+    if (atStep) eventSeen = true;
+    changed.notify_all();
+  });
+  const bool saved = p.SaveZippedProjectFile(file);
+  SetProcessEventsHook({});
+  p.OnSaveStep = nullptr;
+  ASSERT_TRUE(saved);
+  EXPECT_TRUE(eventSeen) << "no event of the window while the file was written";
+  EXPECT_NE(writer, std::this_thread::get_id());
+  EXPECT_TRUE(oldFileThen);
+  EXPECT_EQ(ReadFileBytes(file), p.ZippedBytes());
 }
 
 TEST_F(ProjektTest, InterruptedSaveLeavesOldOrNewFileComplete) {

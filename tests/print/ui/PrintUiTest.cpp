@@ -513,6 +513,46 @@ TEST_F(PrintUi, ThumbnailsFollowThePreview) {
   EXPECT_EQ(strip.Preview(), nullptr);
 }
 
+// A document of hundreds of pages does not get its strip in one piece: the first slice at once,
+// the others at the next turns of the event loop, laid out as one piece would be, the current
+// page's thumbnail highlighted when it comes.
+TEST_F(PrintUi, ALargeDocumentsThumbnailsComeInSlicesBetweenTheWindowsEvents) {
+  const int pages = 2 * TGmThumbnails::kThumbSlice + 5;
+  auto preview = std::make_unique<TGmPreview>();
+  FillPages(preview->Pages(), pages);
+  preview->Refresh();
+  TGmThumbnails strip;
+  strip.SetLayout(gmThumbGrid);
+  strip.SetPreview(preview.get());
+  EXPECT_EQ(strip.Count(), TGmThumbnails::kThumbSlice);
+  EXPECT_FALSE(strip.Complete());
+  EXPECT_EQ(strip.SelectedIndex(), pages - 1);  // the current page, its thumbnail still to come
+  // An event of the window comes before the strip is complete.
+  int countAtEvent = -1;
+  QTimer::singleShot(0, &strip, [&] { countAtEvent = strip.Count(); });
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.Complete(); }));
+  EXPECT_GE(countAtEvent, TGmThumbnails::kThumbSlice);
+  EXPECT_LT(countAtEvent, pages);
+  ASSERT_EQ(strip.Count(), pages);
+  const int w = strip.Thumbnail(0)->width(), h = strip.Thumbnail(0)->height();
+  for (int i = 0; i < pages; ++i) {
+    EXPECT_EQ(strip.Thumbnail(i)->pos(), QPoint((i % 4) * (w - 1), (i / 4) * (h - 1))) << i;
+    EXPECT_EQ(strip.Thumbnail(i)->Caption(), QString::number(i + 1));
+    EXPECT_EQ(strip.Thumbnail(i)->Selected(), i == pages - 1) << i;
+  }
+  EXPECT_EQ(strip.widget()->size(), QSize(4 * (w - 1) + 1, ((pages + 3) / 4) * (h - 1) + 1));
+  // A new document while the strip is being made: the slices stop at the update's start, and its
+  // end makes the strip of the new document.
+  strip.Rebuild();
+  preview->BeginUpdate();
+  FillPages(preview->Pages(), 3);
+  QApplication::processEvents();
+  EXPECT_EQ(strip.Count(), TGmThumbnails::kThumbSlice);
+  preview->EndUpdate();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.Complete(); }));
+  EXPECT_EQ(strip.Count(), 3);
+}
+
 // A strip that records what its preview tells it.
 class TRecordingStrip : public TGmThumbnails {
  public:
