@@ -1319,9 +1319,9 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   }
   TCustomzbBarControl::MouseMove(p);
   if (!IsBarControlAlive(this)) return;
-  // The mark turns hot under the mouse (not while its window is open or a menu is open), under
-  // every look as it takes its press (HitTest).
-  if (!fActive && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
+  // The mark turns hot under the mouse (not while its window is open, nor while this or another
+  // bar is in menu mode), under every look as it takes its press (HitTest).
+  if (!fActive && !MenuModeBar() && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
 }
 
 void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {

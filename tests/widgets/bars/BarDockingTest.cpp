@@ -960,6 +960,25 @@ TEST_F(BarDocking, TheHotMarkShowsTheHintMoreButtons) {
   EXPECT_EQ(BarHintText(), "More Buttons");
 }
 
+// While a bar is in menu mode (the main menu bar after Alt) the mark of another bar stays normal
+// under the pointer; once menu mode ended it turns hot. (The bar widgets hand such moves to no bar
+// outside the open chain; the window keeps the rule itself for a move that reaches it, as the
+// moves of design mode do.)
+TEST_F(BarDocking, TheMarkStaysNormalWhileAnotherBarIsInMenuMode) {
+  TzbBarControl* window = CutLastToolbar();
+  ASSERT_TRUE(window->MarkExists());
+  const TRect m = window->MarkHitRect(), in = window->ClientInsets();
+  const TPoint onMark = Point((m.Left + m.Right) / 2 - in.Left, (m.Top + m.Bottom) / 2 - in.Top);
+  Key(Qt::Key_Alt);
+  ASSERT_EQ(TzbBarControl::MenuModeBar(), WindowOf(MainMenu));
+  window->MouseMove(onMark);
+  EXPECT_EQ(window->QuickButtonState(), 0);
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  window->MouseMove(Point(onMark.X - 1, onMark.Y));
+  EXPECT_EQ(window->QuickButtonState(), 1);
+}
+
 // On a floating bar the hot mark turns normal once the pointer has left it, even when the window
 // hears of no leave.
 TEST_F(BarDocking, TheHotMarkOfAFloatingBarTurnsNormalWhenThePointerLeavesUnannounced) {
