@@ -388,6 +388,15 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
   static_cast<QTimer*>(fExpandTimer)->start(delay);
 }
 
+void TzbBarSubMenuControl::MakeExpandButtonHot() {
+  fExpandHot = true;
+  Invalidate();
+  if (fManager->ShowFullMenusAfterDelay)
+    StartExpandTimer(ExpandHotDelay);
+  else
+    ShowBarHintText(*fManager, BarText("Expand (Ctrl-Down)"));
+}
+
 void TzbBarSubMenuControl::Expand() {
   if (fExpandTimer) static_cast<QTimer*>(fExpandTimer)->stop();
   fExpandHot = false;
@@ -652,12 +661,7 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
     if (!fExpandHot && !(edit && edit->Focused())) {
       HotTrackItem(nullptr);
       if (!IsBarControlAlive(this)) return;
-      fExpandHot = true;
-      Invalidate();
-      if (fManager->ShowFullMenusAfterDelay)
-        StartExpandTimer(ExpandHotDelay);
-      else
-        ShowBarHintText(*fManager, BarText("Expand (Ctrl-Down)"));
+      MakeExpandButtonHot();
     }
     return;
   }
@@ -725,8 +729,7 @@ void TzbBarSubMenuControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     }
     HotTrackItem(nullptr);
     if (!IsBarControlAlive(this)) return;
-    fExpandHot = true;
-    Invalidate();
+    MakeExpandButtonHot();
     return;
   }
   TCustomzbBarControl::MouseDown(p, button);
