@@ -31,15 +31,15 @@ class TSystemMenuSubItem : public TCustomzbBarSubItem {
   QMdiSubWindow* Child() const { return fChild; }
   // The entries of the child's system menu become buttons and sub-items of this item's menu (run
   // each time the menu opens): separators begin groups, checkable entries are check buttons,
-  // disabled entries disabled, the text after a tab is the shortcut; a click runs the entry.
+  // disabled entries disabled, the text after a tab is the shortcut; a click runs the entry. The
+  // entries are temporary items (BarItem.h): the entries of the last reading that no link shows
+  // any more are freed first.
   void ReadSystemMenu();
-  // The items the last reading made (freed with the next reading or with this item).
-  const std::vector<TzbBarItem*>& Entries() const { return fEntries; }
 
  private:
+  // Clears the links of the item's menu and frees the temporary items left without link.
   void FreeEntries();
   QPointer<QMdiSubWindow> fChild;
-  std::vector<TzbBarItem*> fEntries;
 };
 
 // Its control: the child's icon, 16 x 16, on the bar's background.

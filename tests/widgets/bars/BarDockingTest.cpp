@@ -13,6 +13,7 @@
 #include "widgets/bars/BarQuickItems.h"
 #include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -631,6 +632,45 @@ TEST_F(BarDocking, TheToolbarsPopupListsTheToolbarsAndTogglesThem) {
   ClickControl(*links->Items(3)->Control());
   EXPECT_FALSE(Hilfe()->Visible());
   EXPECT_EQ(links->BarControl(), nullptr);
+}
+
+// The entries of the library's own popups are temporary items of one list: building the toolbars
+// popup frees those no link shows any more, also the quick-customization window's once that window
+// closed. An entry that a handler frees leaves the list with it; an item the handler makes is no
+// temporary item and stays.
+TEST_F(BarDocking, BuildingAPopupFreesTheLibrarysUnlinkedEntriesButNoItemOfAHandler) {
+  TzbBarControl* window = CutLastToolbar();
+  window->SetMarkState(2);
+  ASSERT_NE(window->AddRemoveItem(), nullptr);
+  TzxObjectLink* addRemove = AddObjectLink(static_cast<TzbBarItem*>(window->AddRemoveItem()));
+  window->SetMarkState(0);
+  ASSERT_EQ(window->QuickLinks(), nullptr);
+  ASSERT_NE(addRemove->Target, nullptr);  // kept until the next popup is built
+  Manager->CanCustomize = true;
+  TzbBarItem* own = nullptr;
+  TzxObjectLink* customize = nullptr;
+  Manager->OnShowToolbarsPopup = [&](TzbBarManager& m, TzbBarItemLinks& links) {
+    TzbBarItem* last = links.Items(links.Count() - 1)->Item();
+    if (!customize && last->Tag == 1000) {
+      customize = AddObjectLink(last);
+      m.FreeItem(last);  // "&Customize..." goes; the handler keeps an item of its own
+      own = m.CreateItem<TzbBarButton>();
+      own->SetCaption("Eigene");
+    }
+  };
+  Screen->ShowToolbarsPopup(Point(100, 100));
+  EXPECT_EQ(addRemove->Target, nullptr);
+  ASSERT_NE(customize, nullptr);
+  EXPECT_EQ(customize->Target, nullptr);
+  ASSERT_NE(own, nullptr);
+  EXPECT_FALSE(IsTemporaryItem(own));
+  TzxObjectLink* ownLink = AddObjectLink(own);
+  Manager->HideAll();
+  Screen->ShowToolbarsPopup(Point(100, 100));
+  EXPECT_NE(ownLink->Target, nullptr);
+  EXPECT_EQ(own->LinkCount(), 0);
+  Manager->HideAll();
+  for (TzxObjectLink* link : {addRemove, customize, ownLink}) RemoveObjectLink(link);
 }
 
 // The XP look does not join a menu to the main-menu entry it drops from: the menu's shadow is that
