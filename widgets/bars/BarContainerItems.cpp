@@ -289,12 +289,20 @@ void TzbBarControlContainerControl::Paint(const TRect& r, int view) {
   }
 }
 
+void TzbBarControlContainerControl::BeforeClick(bool byMouse) {
+  // The press on the entry shows it pressed at once.
+  if (byMouse && InQuickCustomizingList()) Parent().RepaintControl(*this);
+}
+
 void TzbBarControlContainerControl::PaintEntry(const TRect& r, int view) {
   if (IsRectEmpty(r)) return;
   TzbBarWindow& w = Parent();
   const TzbBarItemControlPainter& p = w.Manager().PainterClass();
   TCustomzbBarControl* window = BarWindowOf(*this);
-  const bool pressed = IsSelected() && w.IsActive() && window && window->IsInChain() && Pressed;
+  // Pressed while the left button is held on it: the window does not capture such an entry, so
+  // the button and the pointer tell it, not the press flag of a captured control.
+  const bool heldOnIt = LeftButtonDown() && window && window->ControlAt(window->ScreenToClient(BarCursorPos())) == this;
+  const bool pressed = IsSelected() && w.IsActive() && window && window->IsInChain() && heldOnIt;
   TzbButtonState s;
   s.View = view;
   s.Selected = IsSelected();

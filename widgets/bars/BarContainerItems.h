@@ -123,6 +123,7 @@ class TzbBarControlContainerControl : public TzbBarItemControl {
   // A placed control shows or hides the hosted control as the menu scrolls it in or out.
   void SetVisibleInMenu(bool visible) override;
   bool CanCloseMenus() const override { return InQuickCustomizingList(); }
+  void BeforeClick(bool byMouse) override;
 
  private:
   void PaintEntry(const TRect& r, int view);
