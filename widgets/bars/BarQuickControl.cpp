@@ -242,7 +242,13 @@ void TzbBarQuickControl::StartCloseTimer() {
 void TzbBarQuickControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (button != mbLeft) return;  // no toolbars popup here
   const TRect in = ClientInsets();
-  if (HitTest(Point(p.X + in.Left, p.Y + in.Top)) != htClient) return;  // the border
+  if (HitTest(Point(p.X + in.Left, p.Y + in.Top)) != htClient) {
+    // The frame is a border: a press there does nothing. A press on an empty part of the client
+    // area finds no control, and the window deactivates as a toolbar's does; unlike a toolbar it
+    // never starts a bar drag there (its bar is its own hidden temporary bar).
+    if (PtInRect(ClientRect(), p) && fActive) SetActive(false);
+    return;
+  }
   TzbBarControl::MouseDown(p, button);
 }
 

@@ -634,6 +634,36 @@ TEST_F(BarDocking, TheToolbarsPopupListsTheToolbarsAndTogglesThem) {
   EXPECT_EQ(links->BarControl(), nullptr);
 }
 
+// A press on an empty part of the quick-customization window's client area deactivates the window
+// (it stays open, its selection goes) and drags nothing; a press on its frame does nothing.
+TEST_F(BarDocking, APressOnAnEmptyPartOfTheQuickWindowDeactivatesItAndOnItsFrameDoesNothing) {
+  TzbBarControl* window = CutLastToolbar();
+  window->SetMarkState(2);
+  ASSERT_NE(window->QuickLinks(), nullptr);
+  auto* quick = dynamic_cast<TzbBarQuickControl*>(window->QuickLinks()->BarControl());
+  ASSERT_NE(quick, nullptr);
+  ASSERT_TRUE(quick->IsActive());
+  const TRect client = quick->ClientRect();
+  TPoint empty{-1, -1};
+  for (int y = client.Top; y < client.Bottom && empty.X < 0; ++y)
+    for (int x = client.Left; x < client.Right && empty.X < 0; ++x)
+      if (!quick->ControlAt(Point(x, y))) empty = Point(x, y);
+  ASSERT_GE(empty.X, 0) << "the window has no empty place";
+  const TRect frame = quick->WindowRect();
+  Press(QPoint(frame.Left, frame.Top));
+  Release(QPoint(frame.Left, frame.Top));
+  ASSERT_EQ(window->QuickLinks() ? window->QuickLinks()->BarControl() : nullptr, quick);
+  EXPECT_TRUE(quick->IsActive());
+  const TPoint at = quick->ClientToScreen(empty);
+  Press(QPoint(at.X, at.Y));
+  EXPECT_EQ(Screen->MovingWindow(), nullptr);
+  Release(QPoint(at.X, at.Y));
+  ASSERT_EQ(window->QuickLinks() ? window->QuickLinks()->BarControl() : nullptr, quick);
+  EXPECT_FALSE(quick->IsActive());
+  EXPECT_EQ(quick->SelectedControl(), nullptr);
+  window->SetMarkState(0);
+}
+
 // The entries of the library's own popups are temporary items of one list: building the toolbars
 // popup frees those no link shows any more, also the quick-customization window's once that window
 // closed. An entry that a handler frees leaves the list with it; an item the handler makes is no
