@@ -1175,7 +1175,15 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
 
 // ---------------------------------------------------------------- mouse
 
+void TzbBarControl::CustomizingMouseMessage() {
+  // A docked bar is a part of the customized form: the customizing form comes to the front before
+  // the message is handled (a floating bar is a window of its own and takes no activation).
+  if (fManager->Customizing() && IsDocked()) BringCustomizingFormToFront(*fManager);
+}
+
 void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
+  CustomizingMouseMessage();
+  if (!IsBarControlAlive(this)) return;
   // A press on a floating bar that is not in menu mode brings it above the other floating bars;
   // its shadow follows it.
   if (IsFloating() && !fActive)
@@ -1325,6 +1333,8 @@ void TzbBarControl::MouseMove(const TPoint& p) {
 }
 
 void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
+  CustomizingMouseMessage();
+  if (!IsBarControlAlive(this)) return;
   if (button == mbLeft && WindowButtonMouseUp(p)) return;
   if (!fCloseTracking && fManager->Customizing() && CustomizingMouseUp(*this, p)) return;
   if (fCloseTracking && button == mbLeft) {
@@ -1345,6 +1355,8 @@ void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
 }
 
 void TzbBarControl::DoubleClick(const TPoint& p) {
+  CustomizingMouseMessage();
+  if (!IsBarControlAlive(this)) return;
   const TRect in = ClientInsets();
   const TzbBarHitCode hit = HitTest(Point(p.X + in.Left, p.Y + in.Top));
   if (hit == htCaption && !fManager->Designing) {
