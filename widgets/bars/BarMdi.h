@@ -50,8 +50,11 @@ class TSystemMenuSubItemControl : public TzbBarSubItemControl {
   int GetHeight() const override;
   void Paint(const TRect& r, int view) override;
   bool WantsDoubleClick() const override { return true; }
-  // It is never customized: while its manager is customized it is neither selected nor dragged,
-  // and a press on it does nothing.
+  // It is never in customizing mode, read as: it takes no part in customizing. While its manager
+  // is customized it is neither selected nor dragged, opens no customizing popup, and a press on it
+  // does nothing. It does not act as outside customizing (opening the child's system menu) either:
+  // the entries there close, restore or minimize the child, which takes the child's merged links
+  // and this entry itself off the main menu bar under the customizing selection and drag.
   bool CanSelect() const override;
   bool CanSelectInCustomizing() const override { return false; }
   // Closes the menus and runs the child's default system command (close).

@@ -185,6 +185,10 @@ QWidget* TzbBarControl::GetOwnerForm() const {
 void TzbBarControl::SetDragging(bool on) {
   if (on == fDragging) return;
   fDragging = on;
+  // The item controls are told nothing of the drag: none has a drag state to show. The press that
+  // starts the drag has already ended menu mode and with it any editing (HideAll), and a control
+  // that shows a window of its own (the hosted control of a container) is placed into whichever
+  // widget the bar is in each time that widget paints.
   if (on && fWidget) {
     // The widget of the other kind is made now and kept hidden: moving between docked and floating
     // then makes no windows. A docked one waits in the bar's dock control.
