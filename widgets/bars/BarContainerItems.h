@@ -189,6 +189,11 @@ class TzbBarInPlaceSubItemControl : public TzbBarContainerItemControl {
   void ControlActivate(bool byMouse) override;
   void ControlInactivate(bool force) override;
   bool KeyDown(int key) override;
+
+ private:
+  // Folds or unfolds the entry in its menu; the rebuilt menu selects the entry again when it was
+  // selected.
+  void Toggle();
 };
 
 class TzbBarToolbarsListItem : public TCustomzbBarSubItem {

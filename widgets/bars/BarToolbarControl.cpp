@@ -992,12 +992,16 @@ TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) {
 void TzbBarControl::RebuildLayout() {
   fStatusBackground = QImage();
   if (fClosing || fBar->BarLock() || !fWidget) return;
-  // The selection survives the rebuild: the new control at the selected link's place is selected
-  // again, so that the keyboard goes on from there. An active selected control (its menu open, its
-  // text being edited) keeps all controls as they are: freeing it would close the menu or end the
-  // editing under the user's hands.
+  // In customizing the selected control is selected again at its link's place once the controls
+  // are made anew; outside customizing the selection goes with the old controls.
+  //
+  // An active selected control (the one the mouse or the keys work on: its menu may be open, its
+  // text be edited) keeps all controls as they are. Making the controls anew would free it: its
+  // open menu would close and the typed text be lost under the user's hands, and an OnPopup handler
+  // that shows or hides another entry of the bar would free the very control whose menu is
+  // opening, so that menu could never be opened.
   TzbBarItemControl* keep = fSelected;
-  const int keepIndex = keep ? fLinks->IndexOf(&keep->Link()) : -1;
+  const int keepIndex = keep && fManager->Customizing() ? fLinks->IndexOf(&keep->Link()) : -1;
   const bool keepActive = keep && keep->Active;
   if (!keepActive) {
     DestroyItemControls();

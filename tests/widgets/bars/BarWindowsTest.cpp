@@ -687,6 +687,23 @@ TEST_F(BarWindows, ARightOrMiddleClickOutsideTheOpenMenusClosesThemAndIsSwallowe
 namespace zyn {
 namespace {
 
+// Laid out anew (an entry's caption changed meanwhile), a menu outside customizing loses its
+// selection with its old controls and stays open; the arrows start again at the first entry.
+TEST_F(BarWindows, ARebuildOutsideCustomizingDropsTheSelection) {
+  TzbBarSubMenuControl* menu = OpenProjekt();
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  ASSERT_NE(menu->SelectedControl(), nullptr);
+  Item("Transfer")->SetCaption("Senden");
+  QApplication::processEvents();
+  ASSERT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_EQ(menu->SelectedControl(), nullptr);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(menu->SelectedControl(), InMenu("Datei1", "Neu1"));
+  while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+}
+
 class PersonalizedMenus : public BarWindows {
  protected:
   void SetUp() override { UseFirstTwoEntriesOf("Bearbeiten1"); }
