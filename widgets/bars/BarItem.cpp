@@ -27,10 +27,6 @@ std::string PlainCaptionOf(const std::string& caption) {
   return s;
 }
 
-}  // namespace
-
-namespace {
-
 std::vector<TzbBarItem*>& TemporaryItems() {
   static std::vector<TzbBarItem*> items;
   return items;
@@ -69,7 +65,9 @@ void FreeUnlinkedTemporaryItems() {
 
 TzbBarItem::TzbBarItem(TzbBarManager& manager) : fManager(&manager) {}
 
-// The weak links to the item (the customizing form's entries) answer nil from now on.
+// The item leaves the list of temporary items (BeforeDestroy took it out already, unless it was
+// never freed by its manager), and the weak links to it (the customizing form's entries) answer nil
+// from now on.
 TzbBarItem::~TzbBarItem() {
   RemoveTemporaryItem(this);
   ResetObjectLinks(this);
