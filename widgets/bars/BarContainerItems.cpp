@@ -289,12 +289,20 @@ void TzbBarControlContainerControl::Paint(const TRect& r, int view) {
   }
 }
 
+void TzbBarControlContainerControl::BeforeClick(bool byMouse) {
+  // The press on the entry shows it pressed at once.
+  if (byMouse && InQuickCustomizingList()) Parent().RepaintControl(*this);
+}
+
 void TzbBarControlContainerControl::PaintEntry(const TRect& r, int view) {
   if (IsRectEmpty(r)) return;
   TzbBarWindow& w = Parent();
   const TzbBarItemControlPainter& p = w.Manager().PainterClass();
   TCustomzbBarControl* window = BarWindowOf(*this);
-  const bool pressed = IsSelected() && w.IsActive() && window && window->IsInChain() && Pressed;
+  // Pressed while the left button is held on it: the window does not capture such an entry, so
+  // the button and the pointer tell it, not the press flag of a captured control.
+  const bool heldOnIt = LeftButtonDown() && window && window->ControlAt(window->ScreenToClient(BarCursorPos())) == this;
+  const bool pressed = IsSelected() && w.IsActive() && window && window->IsInChain() && heldOnIt;
   TzbButtonState s;
   s.View = view;
   s.Selected = IsSelected();
@@ -511,8 +519,22 @@ void TzbBarInPlaceSubItemControl::DoClick() {
   RemoveObjectLink(alive);
   if (!kept) return;
   item->ClickItemLink = nullptr;
-  // The menu is rebuilt (this control with it); the entry stays selected by its place.
+  Toggle();
+}
+
+void TzbBarInPlaceSubItemControl::Toggle() {
+  // The menu is rebuilt (this control with it, and maybe the link: a container may list it): the
+  // entry is found again by its place.
+  TzbBarInPlaceSubItem* item = &InPlace();
+  TCustomzbBarControl* w = BarWindowOf(*this);
+  const int place = w && w->SelectedControl() == this ? w->ItemLinks().IndexOf(&Link()) : -1;
+  TzxObjectLink* alive = AddObjectLink(static_cast<TzbBarItem*>(item));
   item->SetExpanded(!item->Expanded());
+  const bool kept = alive->Target != nullptr;
+  RemoveObjectLink(alive);
+  if (place < 0 || !kept || !TCustomzbBarControl::IsBarControlAlive(w) || place >= w->ItemLinks().Count()) return;
+  TzbBarItemLink* link = w->ItemLinks().Items(place);
+  if (link->Item() == item && link->Control()) w->SelectItem(link->Control());
 }
 
 void TzbBarInPlaceSubItemControl::ControlActivate(bool byMouse) {
@@ -532,7 +554,7 @@ bool TzbBarInPlaceSubItemControl::KeyDown(int key) {
   if (!IsExpandable()) return TzbBarContainerItemControl::KeyDown(key);
   const bool expanded = InPlace().Expanded();
   if ((key == Qt::Key_Right && !expanded) || (key == Qt::Key_Left && expanded)) {
-    InPlace().SetExpanded(!expanded);
+    Toggle();
     return true;
   }
   return false;

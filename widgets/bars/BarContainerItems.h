@@ -123,6 +123,7 @@ class TzbBarControlContainerControl : public TzbBarItemControl {
   // A placed control shows or hides the hosted control as the menu scrolls it in or out.
   void SetVisibleInMenu(bool visible) override;
   bool CanCloseMenus() const override { return InQuickCustomizingList(); }
+  void BeforeClick(bool byMouse) override;
 
  private:
   void PaintEntry(const TRect& r, int view);
@@ -188,6 +189,11 @@ class TzbBarInPlaceSubItemControl : public TzbBarContainerItemControl {
   void ControlActivate(bool byMouse) override;
   void ControlInactivate(bool force) override;
   bool KeyDown(int key) override;
+
+ private:
+  // Folds or unfolds the entry in its menu; the rebuilt menu selects the entry again when it was
+  // selected.
+  void Toggle();
 };
 
 class TzbBarToolbarsListItem : public TCustomzbBarSubItem {

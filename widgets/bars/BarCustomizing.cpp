@@ -786,9 +786,9 @@ void TzbBarDragAndDrop::DoDrop() {
 
 namespace {
 
+// The popup's entries are temporary items (BarItem.h).
 struct TPopupState {
   std::unique_ptr<TzbBarItemLinks> Links;
-  std::vector<TzbBarItem*> Items;
   TzbBarItemLink* Link = nullptr;
   TzbBarManager* Manager = nullptr;
 };
@@ -803,10 +803,7 @@ void FreePopupItems() {
     s.Links->DestroyBarControl();
     s.Links->Clear();
   }
-  if (s.Manager && TzbBarManagerList::Contains(s.Manager))
-    for (TzbBarItem* item : s.Items)
-      if (s.Manager->IndexOfItem(item) >= 0) s.Manager->FreeItem(item);
-  s.Items.clear();
+  FreeUnlinkedTemporaryItems();
   s.Link = nullptr;
 }
 
@@ -915,7 +912,7 @@ void ShowCustomizingPopup(TzbBarItemLink& link, const TPoint& screen) {
     b->SetCaption(FromQString(CustomizingTexts::PopupCaption(command)));
     b->Tag = command;
     b->OnClick = [run](TzbBarItem& item) { run(item.Tag, {}); };
-    s.Items.push_back(b);
+    AddTemporaryItem(*b);
     TzbBarItemLink* l = s.Links->Add();
     l->SetItem(b);
     if (beginGroup) l->SetBeginGroup(true);
@@ -929,7 +926,7 @@ void ShowCustomizingPopup(TzbBarItemLink& link, const TPoint& screen) {
   name->SetText(link.RealCaption());
   name->Tag = ccName;
   name->OnChange = [run](TzbBarItem& item) { run(ccName, static_cast<TzbBarEdit&>(item).Text()); };
-  s.Items.push_back(name);
+  AddTemporaryItem(*name);
   TzbBarItemLink* nameLink = s.Links->Add();
   nameLink->SetItem(name);
   nameLink->SetBeginGroup(true);

@@ -742,6 +742,12 @@ bool FormLooksActive(const TzbBarManager& manager) {
   return gForm && &gForm->Manager() == &manager && gForm->isActiveWindow();
 }
 
+void BringCustomizingFormToFront(const TzbBarManager& manager) {
+  if (!gForm || &gForm->Manager() != &manager || !gForm->isVisible() || gForm->isActiveWindow()) return;
+  gForm->raise();
+  gForm->activateWindow();
+}
+
 void RepaintFloatingCaptions(TzbBarManager& manager) {
   for (int i = 0; i < manager.Bars().Count(); ++i)
     if (auto* w = dynamic_cast<TzbBarControl*>(manager.Bars().Items(i)->GetBarControl()); w && w->IsFloating())

@@ -151,6 +151,10 @@ QWidget* CustomizingFormWindow();
 // Shows the form for the manager (nothing when one exists) and frees it again.
 void ShowCustomizingForm(TzbBarManager& manager);
 void HideCustomizingForm(TzbBarManager& manager);
+// A press, release or double click on a docked bar of the customized manager (a part of the form
+// being customized) brings the customizing form to the front, active, as a click on the waiting
+// form itself would.
+void BringCustomizingFormToFront(const TzbBarManager& manager);
 // Whether the manager's form looks active: it is active (a child window: the active one, see
 // MdiFormActive), or its customizing form is.
 bool FormLooksActive(const TzbBarManager& manager);

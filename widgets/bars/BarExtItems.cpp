@@ -354,7 +354,10 @@ void TzbBarStaticControl::PaintStatic(TRect r, int view, bool forProgress) {
     if (forProgress && view == 1 && !s.ShowCaption()) cell.Right = cell.Left + r.Height();
     TzbButtonState st;
     st.View = view;
-    p.DrawButton(*this, cell, st, false);
+    // A static centres its glyph in the cell as laid out above (without caption the whole
+    // rectangle); a progress item keeps the button-wide cell at the start of its content, else its
+    // glyph would stand under the bar.
+    p.DrawButton(*this, cell, st, false, !forProgress);
     margin = 2;
   } else {
     p.FillItemBackground(*this, dc, false, brush, r);

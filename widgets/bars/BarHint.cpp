@@ -216,6 +216,19 @@ void EndBarHintOf(TzbBarManager& manager) {
   s.Text.clear();
 }
 
+void FreeBarHintWindow() {
+  THintState& s = HintState();
+  if (s.Timer) s.Timer->stop();
+  if (s.RecentTimer) s.RecentTimer->stop();
+  s.RecentlyHidden = s.Shown = false;
+  s.Owner = nullptr;
+  s.WantedWindow = nullptr;
+  s.WantedControl = nullptr;
+  s.ExplicitText.clear();
+  s.Text.clear();
+  delete s.Window.data();  // the window runs no code of its own that could be under way now
+}
+
 void CancelBarHint(TzbBarManager& manager, TCustomzbBarControl* window) {
   THintState& s = HintState();
   if (s.WantedWindow == window) HideBarHint(manager);

@@ -35,6 +35,8 @@ void CancelBarHint(TzbBarManager& manager, TCustomzbBarControl* window);
 // The manager goes: a hint it owns, scheduled or shown, ends with it, and so does the grace after a
 // hide, which must not make the hint of another manager show at once.
 void EndBarHintOf(TzbBarManager& manager);
+// The last manager went: the hint window is freed (the next hint makes a new one).
+void FreeBarHintWindow();
 // The hint window while it is shown, else nil.
 QWidget* BarHintWindow();
 std::string BarHintText();

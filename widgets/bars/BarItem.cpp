@@ -9,6 +9,8 @@
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/PaintUtils.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 
@@ -25,12 +27,51 @@ std::string PlainCaptionOf(const std::string& caption) {
   return s;
 }
 
+std::vector<TzbBarItem*>& TemporaryItems() {
+  static std::vector<TzbBarItem*> items;
+  return items;
+}
+
+void RemoveTemporaryItem(const TzbBarItem* item) {
+  auto& items = TemporaryItems();
+  items.erase(std::remove(items.begin(), items.end(), item), items.end());
+}
+
 }  // namespace
+
+void AddTemporaryItem(TzbBarItem& item) {
+  if (!IsTemporaryItem(&item)) TemporaryItems().push_back(&item);
+}
+
+bool IsTemporaryItem(const TzbBarItem* item) {
+  const auto& items = TemporaryItems();
+  return std::find(items.begin(), items.end(), item) != items.end();
+}
+
+void FreeUnlinkedTemporaryItems() {
+  // Pass after pass while the list shrinks: freeing a sub-item leaves its entries without link.
+  for (std::size_t before = SIZE_MAX; TemporaryItems().size() < before;) {
+    before = TemporaryItems().size();
+    // A copy: freeing one item may free others (its OnDestroy, its entries), which leave the list.
+    const std::vector<TzbBarItem*> items = TemporaryItems();
+    for (TzbBarItem* item : items) {
+      if (!IsTemporaryItem(item) || item->IsDestroying() || item->LinkCount() > 0) continue;
+      TzbBarManager& manager = item->BarManager();
+      if (manager.IsDestroying()) continue;  // the manager frees its items itself
+      manager.FreeItem(item);
+    }
+  }
+}
 
 TzbBarItem::TzbBarItem(TzbBarManager& manager) : fManager(&manager) {}
 
-// The weak links to the item (the customizing form's entries) answer nil from now on.
-TzbBarItem::~TzbBarItem() { ResetObjectLinks(this); }
+// The item leaves the list of temporary items (BeforeDestroy took it out already, unless it was
+// never freed by its manager), and the weak links to it (the customizing form's entries) answer nil
+// from now on.
+TzbBarItem::~TzbBarItem() {
+  RemoveTemporaryItem(this);
+  ResetObjectLinks(this);
+}
 
 bool TzbBarItem::InheritsFrom(const char* className) const { return IsClassName(className, kClassName); }
 
@@ -39,6 +80,7 @@ bool TzbBarItem::IsClassName(const char* a, const char* b) { return std::strcmp(
 void TzbBarItem::BeforeDestroy() {
   fDestroying = true;
   if (OnDestroy) OnDestroy(*this);
+  RemoveTemporaryItem(this);
   ClearLinks();
 }
 

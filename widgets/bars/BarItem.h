@@ -167,6 +167,17 @@ class TzbBarItem {
   std::unique_ptr<TzbBarItemActionLink> fActionLink;
 };
 
+// The library-wide list of temporary items: the items the library makes for its own menus (the
+// toolbars popup, the quick-customization window and its lists, the customizing popup, a child
+// window's system menu). An item leaves the list as it is destroyed, so the list never holds a
+// freed item, nor an item that a handler made later at the same address.
+void AddTemporaryItem(TzbBarItem& item);
+bool IsTemporaryItem(const TzbBarItem* item);
+// Frees every temporary item that no link shows any more (also those left without link by the
+// freeing of another, such as the entries of a freed sub-item); the next popup of the library is
+// built after it.
+void FreeUnlinkedTemporaryItems();
+
 // The on-screen control of one link while it is shown in a window. The windows derive their
 // controls from it; this base keeps the state the painters read and forwards item changes to the
 // window.

@@ -81,7 +81,13 @@ bool TzbBarItemActionLink::IsHelpContextLinked() const { return fClient->HelpCon
 bool TzbBarItemActionLink::IsHintLinked() const { return fClient->Hint() == fLast.Hint; }
 bool TzbBarItemActionLink::IsImageIndexLinked() const { return fClient->GetImageIndex() == fLast.ImageIndex; }
 bool TzbBarItemActionLink::IsShortCutLinked() const { return fClient->ShortCut() == fLast.ShortCut; }
-bool TzbBarItemActionLink::IsVisibleLinked() const { return fClient->Visible() == VisibilityOf(fLast.Visible); }
+// While the form is read the item's visibility waits in its loaded visibility: that is the value
+// compared then.
+bool TzbBarItemActionLink::IsVisibleLinked() const {
+  const bool loading = fClient->IsLoading() || fClient->BarManager().IsLoading();
+  const TzbBarItemVisible current = loading ? fClient->LoadedVisible() : fClient->Visible();
+  return current == VisibilityOf(fLast.Visible);
+}
 
 void TzbBarItemActionLink::SetCaption(const std::string& value) {
   if (IsCaptionLinked()) fClient->SetCaption(value);

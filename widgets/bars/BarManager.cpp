@@ -126,6 +126,7 @@ TzbBarManager::~TzbBarManager() {
   DetachDockControls();
   auto& list = ManagerList();
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  if (list.empty()) FreeBarHintWindow();
   Office11ColorsRelease();
 }
 

@@ -99,10 +99,7 @@ bool TSystemMenuSubItem::InheritsFrom(const char* className) const {
 
 void TSystemMenuSubItem::FreeEntries() {
   ItemLinks().Clear();
-  TzbBarManager& m = BarManager();
-  for (auto it = fEntries.rbegin(); it != fEntries.rend(); ++it)
-    if (m.IndexOfItem(*it) >= 0) m.FreeItem(*it);
-  fEntries.clear();
+  FreeUnlinkedTemporaryItems();
 }
 
 void TSystemMenuSubItem::ReadSystemMenu() {
@@ -121,12 +118,12 @@ void TSystemMenuSubItem::ReadSystemMenu() {
       TzbBarItem* item = nullptr;
       if (a->menu()) {
         auto* sub = m.CreateItem<TzbBarSubItem>();
-        fEntries.push_back(sub);
+        AddTemporaryItem(*sub);
         read(*a->menu(), sub->ItemLinks());
         item = sub;
       } else {
         auto* b = m.CreateItem<TzbBarButton>();
-        fEntries.push_back(b);
+        AddTemporaryItem(*b);
         if (a->isCheckable()) {
           b->SetButtonStyle(bsChecked);
           b->SetDown(a->isChecked());
@@ -286,6 +283,7 @@ void TzbBarMdiClient::MergeChild(QMdiSubWindow* child, bool merge, bool keep, bo
     if (child->systemMenu()) {
       TzbBarLockScope scope(*fManager);
       auto* item = fManager->CreateItem<TSystemMenuSubItem>(child);
+      AddTemporaryItem(*item);
       menuBar->ItemLinks().Insert(0)->SetItem(item);
     }
   } else if (!merge) {

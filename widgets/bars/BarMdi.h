@@ -31,15 +31,15 @@ class TSystemMenuSubItem : public TCustomzbBarSubItem {
   QMdiSubWindow* Child() const { return fChild; }
   // The entries of the child's system menu become buttons and sub-items of this item's menu (run
   // each time the menu opens): separators begin groups, checkable entries are check buttons,
-  // disabled entries disabled, the text after a tab is the shortcut; a click runs the entry.
+  // disabled entries disabled, the text after a tab is the shortcut; a click runs the entry. The
+  // entries are temporary items (BarItem.h): the entries of the last reading that no link shows
+  // any more are freed first.
   void ReadSystemMenu();
-  // The items the last reading made (freed with the next reading or with this item).
-  const std::vector<TzbBarItem*>& Entries() const { return fEntries; }
 
  private:
+  // Clears the links of the item's menu and frees the temporary items left without link.
   void FreeEntries();
   QPointer<QMdiSubWindow> fChild;
-  std::vector<TzbBarItem*> fEntries;
 };
 
 // Its control: the child's icon, 16 x 16, on the bar's background.
@@ -50,8 +50,11 @@ class TSystemMenuSubItemControl : public TzbBarSubItemControl {
   int GetHeight() const override;
   void Paint(const TRect& r, int view) override;
   bool WantsDoubleClick() const override { return true; }
-  // It is never customized: while its manager is customized it is neither selected nor dragged,
-  // and a press on it does nothing.
+  // It is never in customizing mode, read as: it takes no part in customizing. While its manager
+  // is customized it is neither selected nor dragged, opens no customizing popup, and a press on it
+  // does nothing. It does not act as outside customizing (opening the child's system menu) either:
+  // the entries there close, restore or minimize the child, which takes the child's merged links
+  // and this entry itself off the main menu bar under the customizing selection and drag.
   bool CanSelect() const override;
   bool CanSelectInCustomizing() const override { return false; }
   // Closes the menus and runs the child's default system command (close).

@@ -31,34 +31,6 @@ void FreeItemIfKnown(TzbBarManager& manager, TzbBarItem* item) {
   if (item && manager.IndexOfItem(item) >= 0) manager.FreeItem(item);
 }
 
-// The items the windows made for themselves ("&Add or Remove Buttons", "&Reset Toolbar",
-// "&Customize..."): a click on one of them may close the window, so they stay until a later
-// window is built and go then when no link shows them any more.
-struct TTemporaryItem {
-  TzbBarManager* Manager;
-  TzbBarItem* Item;
-};
-
-std::vector<TTemporaryItem>& TemporaryItems() {
-  static std::vector<TTemporaryItem> items;
-  return items;
-}
-
-void FreeUnlinkedTemporaryItems() {
-  auto& items = TemporaryItems();
-  for (auto it = items.begin(); it != items.end();) {
-    TzbBarManager* manager = it->Manager;
-    TzbBarItem* item = it->Item;
-    const bool gone = !TzbBarManagerList::Contains(manager) || manager->IndexOfItem(item) < 0;
-    if (!gone && item->LinkCount() > 0) {
-      ++it;
-      continue;
-    }
-    it = items.erase(it);
-    if (!gone) manager->FreeItem(item);
-  }
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the temporary bar
@@ -106,8 +78,11 @@ TzbBarQuickControl::TzbBarQuickControl(TzbBarManager& manager, TzbBarControl& ow
     copy->Assign(*link);
     copy->SetSourceLink(link);
   }
+  // "&Add or Remove Buttons" and the entries below it are temporary: a click on one of them may
+  // close this window, so they stay until a later popup is built and go then when no link shows
+  // them any more.
   fAddRemove = manager.CreateItem<TzbBarQuickSubItem>();
-  TemporaryItems().push_back({&manager, fAddRemove});
+  AddTemporaryItem(*fAddRemove);
   fAddRemove->SetCaption(BarText("&Add or Remove Buttons"));
   fAddRemove->SetEnabled(owner.Bar()->AllowQuickCustomizing);
   if (fAddRemove->GetEnabled()) {
@@ -267,7 +242,13 @@ void TzbBarQuickControl::StartCloseTimer() {
 void TzbBarQuickControl::MouseDown(const TPoint& p, TzbMouseButton button) {
   if (button != mbLeft) return;  // no toolbars popup here
   const TRect in = ClientInsets();
-  if (HitTest(Point(p.X + in.Left, p.Y + in.Top)) != htClient) return;  // the border
+  if (HitTest(Point(p.X + in.Left, p.Y + in.Top)) != htClient) {
+    // The frame is a border: a press there does nothing. A press on an empty part of the client
+    // area finds no control, and the window deactivates as a toolbar's does; unlike a toolbar it
+    // never starts a bar drag there (its bar is its own hidden temporary bar).
+    if (PtInRect(ClientRect(), p) && fActive) SetActive(false);
+    return;
+  }
   TzbBarControl::MouseDown(p, button);
 }
 
@@ -310,10 +291,9 @@ void TzbBarQuickControl::FillAddRemove(TzbBarQuickSubItem& sub) {
     TzbBarItemLink* link = sub.ItemLinks().Add();
     link->SetItem(button);
     link->SetBeginGroup(true);
-    TemporaryItems().push_back({fManager, button});
+    AddTemporaryItem(*button);
   }
-  if (TzbBarItem* customize = AddCustomizeItem(*fManager, sub.ItemLinks(), !reset, true))
-    TemporaryItems().push_back({fManager, customize});
+  if (TzbBarItem* customize = AddCustomizeItem(*fManager, sub.ItemLinks(), !reset, true)) AddTemporaryItem(*customize);
 }
 
 }  // namespace zyn

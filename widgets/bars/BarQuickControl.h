@@ -56,6 +56,7 @@ class TzbBarQuickControl : private detail::TzbQuickBarHolder, public TzbBarContr
   // --- TzbBarControl ---
   void RebuildLayout() override;
   TRect NonClientSizes(TzbBarDockingStyle style) const override;
+  // A clickable control is the client area; everything else counts as border (no bar drag).
   TzbBarHitCode HitTest(const TPoint& windowPoint) const override;
   TBrush GetBackgroundBrush() const override;
   void PaintBackground(TCanvas& canvas, const TRect& r, bool nonRecent) override;

@@ -1039,12 +1039,12 @@ void TzbBarScreen::ShowToolbarsPopup(const TPoint& point) {
     fPopupLinks->DestroyBarControl();
     fPopupLinks->Clear();
   }
-  for (TzbBarItem* item : fPopupItems)
-    if (fManager->IndexOfItem(item) >= 0 && item->LinkCount() == 0) fManager->FreeItem(item);
-  fPopupItems.clear();
+  FreeUnlinkedTemporaryItems();
   if (!fPopupLinks)
     fPopupLinks = std::make_unique<TzbBarItemLinks>(*fManager, TzbBarItemLinks::okLibraryPopup, nullptr, nullptr);
-  FillToolbarsPopup(*fManager, *fPopupLinks, fPopupItems);
+  std::vector<TzbBarItem*> made;
+  FillToolbarsPopup(*fManager, *fPopupLinks, made);
+  for (TzbBarItem* item : made) AddTemporaryItem(*item);
   if (fManager->OnShowToolbarsPopup) fManager->OnShowToolbarsPopup(*fManager, *fPopupLinks);
   if (!ManagerAlive() || fPopupLinks->Count() == 0) return;
   fManager->HideAll();

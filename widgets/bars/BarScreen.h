@@ -116,7 +116,6 @@ class TzbBarScreen {
   int fSizeHandler = 0;
   // toolbars popup
   std::unique_ptr<TzbBarItemLinks> fPopupLinks;
-  std::vector<TzbBarItem*> fPopupItems;
   bool fLayingOut = false;
   std::unique_ptr<TzbBarMdiClient> fMdiClient;
 };

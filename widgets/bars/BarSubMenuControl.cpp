@@ -388,6 +388,15 @@ void TzbBarSubMenuControl::StartExpandTimer(int delay, bool hotOnly) {
   static_cast<QTimer*>(fExpandTimer)->start(delay);
 }
 
+void TzbBarSubMenuControl::MakeExpandButtonHot() {
+  fExpandHot = true;
+  Invalidate();
+  if (fManager->ShowFullMenusAfterDelay)
+    StartExpandTimer(ExpandHotDelay);
+  else
+    ShowBarHintText(*fManager, BarText("Expand (Ctrl-Down)"));
+}
+
 void TzbBarSubMenuControl::Expand() {
   if (fExpandTimer) static_cast<QTimer*>(fExpandTimer)->stop();
   fExpandHot = false;
@@ -408,8 +417,10 @@ void TzbBarSubMenuControl::Expand() {
 
 void TzbBarSubMenuControl::RebuildLayout() {
   if (fClosing || fExpanding || !fWidget) return;
+  // In customizing the selected control is selected again at its link's place once the controls
+  // are made anew; outside customizing the selection goes with the old controls.
   TzbBarItemControl* keep = fSelected;
-  const int keepIndex = keep ? fLinks->IndexOf(&keep->Link()) : -1;
+  const int keepIndex = keep && fManager->Customizing() ? fLinks->IndexOf(&keep->Link()) : -1;
   DestroyItemControls();
   if (fWidget->isVisible()) {
     CollapseContainers();
@@ -421,6 +432,10 @@ void TzbBarSubMenuControl::RebuildLayout() {
   if (keepIndex >= 0 && keepIndex < fLinks->Count()) fSelected = fLinks->Items(keepIndex)->Control();
   // A scrolled menu measures from its top index: one that lost entries shrank, so it takes the
   // entries above back while that keeps the down arrow away, and fills up again.
+  //
+  // A shown menu is placed anew where it is, not shown again through Show: Show runs the popup
+  // callback (OnPopup), whose handler commonly clears and fills the menu's links, and the changed
+  // links post the menu another rebuild: the menu would rebuild and call its handler without end.
   const auto layOut = [this] {
     if (fWidget->isVisible())
       Place();
@@ -652,12 +667,7 @@ void TzbBarSubMenuControl::MouseMove(const TPoint& p) {
     if (!fExpandHot && !(edit && edit->Focused())) {
       HotTrackItem(nullptr);
       if (!IsBarControlAlive(this)) return;
-      fExpandHot = true;
-      Invalidate();
-      if (fManager->ShowFullMenusAfterDelay)
-        StartExpandTimer(ExpandHotDelay);
-      else
-        ShowBarHintText(*fManager, BarText("Expand (Ctrl-Down)"));
+      MakeExpandButtonHot();
     }
     return;
   }
@@ -725,8 +735,7 @@ void TzbBarSubMenuControl::MouseDown(const TPoint& p, TzbMouseButton button) {
     }
     HotTrackItem(nullptr);
     if (!IsBarControlAlive(this)) return;
-    fExpandHot = true;
-    Invalidate();
+    MakeExpandButtonHot();
     return;
   }
   TCustomzbBarControl::MouseDown(p, button);

@@ -192,6 +192,9 @@ class TzbBarSubMenuControl : public TCustomzbBarControl {
   // hotOnly: when it fires the expand button only becomes hot (the delay restarted by a selection
   // change); otherwise the menu expands.
   void StartExpandTimer(int delay, bool hotOnly = false);
+  // The expand button turns hot under the pointer: after a rest there it expands the menu
+  // (ShowFullMenusAfterDelay), else it shows its hint.
+  void MakeExpandButtonHot();
   bool fExpandHotOnly = false;
   bool fExpandHot = false;
   int fRecentCount = -1;

@@ -185,6 +185,10 @@ QWidget* TzbBarControl::GetOwnerForm() const {
 void TzbBarControl::SetDragging(bool on) {
   if (on == fDragging) return;
   fDragging = on;
+  // The item controls are told nothing of the drag: none has a drag state to show. The press that
+  // starts the drag has already ended menu mode and with it any editing (HideAll), and a control
+  // that shows a window of its own (the hosted control of a container) is placed into whichever
+  // widget the bar is in each time that widget paints.
   if (on && fWidget) {
     // The widget of the other kind is made now and kept hidden: moving between docked and floating
     // then makes no windows. A docked one waits in the bar's dock control.
@@ -988,12 +992,16 @@ TPoint TzbBarControl::GetGrabOffset(TzbBarDockingStyle style) {
 void TzbBarControl::RebuildLayout() {
   fStatusBackground = QImage();
   if (fClosing || fBar->BarLock() || !fWidget) return;
-  // The selection survives the rebuild: the new control at the selected link's place is selected
-  // again, so that the keyboard goes on from there. An active selected control (its menu open, its
-  // text being edited) keeps all controls as they are: freeing it would close the menu or end the
-  // editing under the user's hands.
+  // In customizing the selected control is selected again at its link's place once the controls
+  // are made anew; outside customizing the selection goes with the old controls.
+  //
+  // An active selected control (the one the mouse or the keys work on: its menu may be open, its
+  // text be edited) keeps all controls as they are. Making the controls anew would free it: its
+  // open menu would close and the typed text be lost under the user's hands, and an OnPopup handler
+  // that shows or hides another entry of the bar would free the very control whose menu is
+  // opening, so that menu could never be opened.
   TzbBarItemControl* keep = fSelected;
-  const int keepIndex = keep ? fLinks->IndexOf(&keep->Link()) : -1;
+  const int keepIndex = keep && fManager->Customizing() ? fLinks->IndexOf(&keep->Link()) : -1;
   const bool keepActive = keep && keep->Active;
   if (!keepActive) {
     DestroyItemControls();
@@ -1175,7 +1183,15 @@ bool TzbBarControl::KeyDown(int key, unsigned shift) {
 
 // ---------------------------------------------------------------- mouse
 
+void TzbBarControl::CustomizingMouseMessage() {
+  // A docked bar is a part of the customized form: the customizing form comes to the front before
+  // the message is handled (a floating bar is a window of its own and takes no activation).
+  if (fManager->Customizing() && IsDocked()) BringCustomizingFormToFront(*fManager);
+}
+
 void TzbBarControl::MouseDown(const TPoint& p, TzbMouseButton button) {
+  CustomizingMouseMessage();
+  if (!IsBarControlAlive(this)) return;
   // A press on a floating bar that is not in menu mode brings it above the other floating bars;
   // its shadow follows it.
   if (IsFloating() && !fActive)
@@ -1319,12 +1335,14 @@ void TzbBarControl::MouseMove(const TPoint& p) {
   }
   TCustomzbBarControl::MouseMove(p);
   if (!IsBarControlAlive(this)) return;
-  // The mark turns hot under the mouse (not while its window is open or a menu is open), under
-  // every look as it takes its press (HitTest).
-  if (!fActive && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
+  // The mark turns hot under the mouse (not while its window is open, nor while this or another
+  // bar is in menu mode), under every look as it takes its press (HitTest).
+  if (!fActive && !MenuModeBar() && fMarkState != 2 && MarkExists()) SetMarkState(PtInRect(MarkHitRect(), wp) ? 1 : 0);
 }
 
 void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
+  CustomizingMouseMessage();
+  if (!IsBarControlAlive(this)) return;
   if (button == mbLeft && WindowButtonMouseUp(p)) return;
   if (!fCloseTracking && fManager->Customizing() && CustomizingMouseUp(*this, p)) return;
   if (fCloseTracking && button == mbLeft) {
@@ -1345,6 +1363,8 @@ void TzbBarControl::MouseUp(const TPoint& p, TzbMouseButton button) {
 }
 
 void TzbBarControl::DoubleClick(const TPoint& p) {
+  CustomizingMouseMessage();
+  if (!IsBarControlAlive(this)) return;
   const TRect in = ClientInsets();
   const TzbBarHitCode hit = HitTest(Point(p.X + in.Left, p.Y + in.Top));
   if (hit == htCaption && !fManager->Designing) {

@@ -234,6 +234,8 @@ class TzbBarControl : public TCustomzbBarControl {
   // layout is rebuilt (a new look, theme or colours) and redrawn for another size.
   mutable QImage fStatusBackground;
   void ToggleFloating();
+  // Every mouse message but a move, while the manager is customized.
+  void CustomizingMouseMessage();
   // The shown links measured along one line (heights on a vertical bar) up to the length.
   int MeasureLine(int length, int& thickness, bool& exceeded, bool vertical);
   // The size of a one-line bar for a length along it, with as many recent links as fit.

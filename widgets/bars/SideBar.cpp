@@ -449,7 +449,14 @@ void TzbSideBar::SetHotGroup(TzbSideGroup* group, bool pressed) {
 void TzbSideBar::DoItemClick(TzbSideBarItem& item) {
   if (!item.GetEnabled()) return;
   bool handled = false;
-  if (TzbStoredSideItem* stored = item.StoredItem()) handled = stored->Click(*this, item);
+  if (TzbStoredSideItem* stored = item.StoredItem()) {
+    // The stored item's action may free the item (its stored item goes with its side-bar items)
+    // or this side bar: the side bar's click then has nothing left to report.
+    const QPointer<TzbSideBar> self(this);
+    const TWeakItem weak(&item);
+    handled = stored->Click(*this, item);
+    if (!self || !weak.Get()) return;
+  }
   if (!handled && OnItemClick) OnItemClick(*this, item);
 }
 
@@ -710,7 +717,11 @@ void TzbSideBar::EndEdit(bool accept) {
     if (group) group->SetCaption(text);
     if (item) item->SetCaption(text);
   }
-  if (OnAfterEdit) OnAfterEdit(*this);
+  if (OnAfterEdit) {
+    const QPointer<TzbSideBar> self(this);  // the handler may free the side bar
+    OnAfterEdit(*this);
+    if (!self) return;
+  }
   LayoutChanged();
 }
 
@@ -777,7 +788,10 @@ bool TzbSideBar::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
     } else if (event->type() == QEvent::FocusOut) {
+      // OnAfterEdit may free the side bar and the editor with it: the event then goes no further.
+      const QPointer<TzbSideBar> self(this);
       EndEdit(true);
+      if (!self) return true;
     }
   }
   if (fHintShown) {

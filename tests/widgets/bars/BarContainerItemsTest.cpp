@@ -88,6 +88,21 @@ class ControlContainer : public ::testing::Test, public test::BarDemoWindow {
     EXPECT_EQ(HostedEdit->mapToGlobal(QPoint(0, 0)), QPoint(r.Left, r.Top));
     EXPECT_EQ(HostedEdit->size(), QSize(r.Width(), r.Height()));
   }
+  // The bar cut short, its quick-customization window opened: the container's entry there (nil
+  // when it is not listed).
+  TzbBarControlContainerControl* OpenQuickEntry() {
+    bar->ShowMark = true;
+    CutTheBarShort();
+    TzbBarControl* window = WindowOf(bar);
+    if (!window->Truncated()) return nullptr;
+    window->SetMarkState(2);
+    TzbBarItemLinks* quick = window->QuickLinks();
+    if (!quick) return nullptr;
+    for (int i = 0; i < quick->Count(); ++i)
+      if (quick->Items(i)->Item() == container)
+        return dynamic_cast<TzbBarControlContainerControl*>(quick->Items(i)->Control());
+    return nullptr;
+  }
   TzbBar* bar = nullptr;
   TzbBarControlContainerItem* container = nullptr;
 };
@@ -339,19 +354,10 @@ TEST_F(ControlContainer, InAScrollingMenuTheEditHidesWhileScrolledOut) {
 }
 
 TEST_F(ControlContainer, InTheQuickCustomizingWindowTheItemIsAPlainEntry) {
-  bar->ShowMark = true;
-  CutTheBarShort();
-  TzbBarControl* window = WindowOf(bar);
-  ASSERT_TRUE(window->Truncated());
-  window->SetMarkState(2);
-  TzbBarItemLinks* quick = window->QuickLinks();
-  ASSERT_NE(quick, nullptr);
-  TzbBarItemLink* copy = nullptr;
-  for (int i = 0; i < quick->Count(); ++i)
-    if (quick->Items(i)->Item() == container) copy = quick->Items(i);
-  ASSERT_NE(copy, nullptr);
-  auto* c = dynamic_cast<TzbBarControlContainerControl*>(copy->Control());
+  TzbBarControlContainerControl* c = OpenQuickEntry();
   ASSERT_NE(c, nullptr);
+  TzbBarControl* window = WindowOf(bar);
+  TzbBarItemLink* copy = &c->Link();
   EXPECT_TRUE(c->InQuickCustomizingList());
   EXPECT_FALSE(c->Hosting());
   EXPECT_TRUE(c->CanSelect());
@@ -363,6 +369,28 @@ TEST_F(ControlContainer, InTheQuickCustomizingWindowTheItemIsAPlainEntry) {
   EXPECT_EQ(c->GetHeight(), menu.ItemHeight());
   EXPECT_FALSE(HostedEdit->isVisible());
   window->SetMarkState(0);
+}
+
+// The entry of the quick-customization window looks pressed while the left button is held on it.
+TEST_F(ControlContainer, InTheQuickCustomizingWindowTheEntryLooksPressedWhileTheButtonIsHeld) {
+  TzbBarControlContainerControl* c = OpenQuickEntry();
+  ASSERT_NE(c, nullptr);
+  TCustomzbBarControl* quick = BarWindowOf(*c);
+  ASSERT_NE(quick, nullptr);
+  const TRect r = quick->GetItemRect(c);
+  const TRect in = quick->ClientInsets();
+  const QRect area(r.Left + in.Left, r.Top + in.Top, r.Width(), r.Height());
+  const QPoint at = CenterOf(*c);
+  Move(at);
+  ASSERT_EQ(quick->SelectedControl(), c);
+  quick->Flush();
+  const QImage hot = quick->Buffer().copy(area);
+  Press(at);
+  QApplication::processEvents();
+  quick->Flush();
+  EXPECT_TRUE(quick->Buffer().copy(area) != hot) << "the entry looks as when only hot";
+  Release(at);
+  WindowOf(bar)->SetMarkState(0);
 }
 
 // The toolbar with its hosted edit, as the user sees it (the edit drawn by its own style).

@@ -410,6 +410,23 @@ TEST_F(BarCustomizingTest, ClicksWhileCustomizingSelectAndFrameLinksInsteadOfRun
   EXPECT_EQ(D().Events, (std::vector<std::string>{"OnClickItem:Neu1", "OnClick:Neu1"}));
 }
 
+// While customizing, a press on a docked bar (a part of the waiting form) brings the customizing
+// form to the front; a mere move over the bar does not.
+TEST_F(BarCustomizingTest, APressOnADockedBarBringsTheCustomizingFormToTheFront) {
+  TzbBarCustomizingForm* form = Start();
+  ASSERT_NE(form, nullptr);
+  D().Form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &D().Form; }));
+  TzbBarItemControl* neu = D().ControlIn(D().WindowOf(D().Toolbars[0]), "Neu1");
+  ASSERT_NE(neu, nullptr);
+  D().MoveToControl(*neu);
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), &D().Form);
+  D().ClickControl(*neu);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == form; }));
+  EXPECT_EQ(CustomizingSelectedLink(), &neu->Link());
+}
+
 // A command chosen in the form's list takes the selection from the bars: no link stays framed and
 // the manager keeps no selected control.
 TEST_F(BarCustomizingTest, ChoosingACommandClearsTheSelectionOnTheBars) {

@@ -13,6 +13,7 @@
 #include "widgets/bars/BarQuickItems.h"
 #include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarUtils.h"
+#include "widgets/bars/PaintUtils.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -633,6 +634,75 @@ TEST_F(BarDocking, TheToolbarsPopupListsTheToolbarsAndTogglesThem) {
   EXPECT_EQ(links->BarControl(), nullptr);
 }
 
+// A press on an empty part of the quick-customization window's client area deactivates the window
+// (it stays open, its selection goes) and drags nothing; a press on its frame does nothing.
+TEST_F(BarDocking, APressOnAnEmptyPartOfTheQuickWindowDeactivatesItAndOnItsFrameDoesNothing) {
+  TzbBarControl* window = CutLastToolbar();
+  window->SetMarkState(2);
+  ASSERT_NE(window->QuickLinks(), nullptr);
+  auto* quick = dynamic_cast<TzbBarQuickControl*>(window->QuickLinks()->BarControl());
+  ASSERT_NE(quick, nullptr);
+  ASSERT_TRUE(quick->IsActive());
+  const TRect client = quick->ClientRect();
+  TPoint empty{-1, -1};
+  for (int y = client.Top; y < client.Bottom && empty.X < 0; ++y)
+    for (int x = client.Left; x < client.Right && empty.X < 0; ++x)
+      if (!quick->ControlAt(Point(x, y))) empty = Point(x, y);
+  ASSERT_GE(empty.X, 0) << "the window has no empty place";
+  const TRect frame = quick->WindowRect();
+  Press(QPoint(frame.Left, frame.Top));
+  Release(QPoint(frame.Left, frame.Top));
+  ASSERT_EQ(window->QuickLinks() ? window->QuickLinks()->BarControl() : nullptr, quick);
+  EXPECT_TRUE(quick->IsActive());
+  const TPoint at = quick->ClientToScreen(empty);
+  Press(QPoint(at.X, at.Y));
+  EXPECT_EQ(Screen->MovingWindow(), nullptr);
+  Release(QPoint(at.X, at.Y));
+  ASSERT_EQ(window->QuickLinks() ? window->QuickLinks()->BarControl() : nullptr, quick);
+  EXPECT_FALSE(quick->IsActive());
+  EXPECT_EQ(quick->SelectedControl(), nullptr);
+  window->SetMarkState(0);
+}
+
+// The entries of the library's own popups are temporary items of one list: building the toolbars
+// popup frees those no link shows any more, also the quick-customization window's once that window
+// closed. An entry that a handler frees leaves the list with it; an item the handler makes is no
+// temporary item and stays.
+TEST_F(BarDocking, BuildingAPopupFreesTheLibrarysUnlinkedEntriesButNoItemOfAHandler) {
+  TzbBarControl* window = CutLastToolbar();
+  window->SetMarkState(2);
+  ASSERT_NE(window->AddRemoveItem(), nullptr);
+  TzxObjectLink* addRemove = AddObjectLink(static_cast<TzbBarItem*>(window->AddRemoveItem()));
+  window->SetMarkState(0);
+  ASSERT_EQ(window->QuickLinks(), nullptr);
+  ASSERT_NE(addRemove->Target, nullptr);  // kept until the next popup is built
+  Manager->CanCustomize = true;
+  TzbBarItem* own = nullptr;
+  TzxObjectLink* customize = nullptr;
+  Manager->OnShowToolbarsPopup = [&](TzbBarManager& m, TzbBarItemLinks& links) {
+    TzbBarItem* last = links.Items(links.Count() - 1)->Item();
+    if (!customize && last->Tag == 1000) {
+      customize = AddObjectLink(last);
+      m.FreeItem(last);  // "&Customize..." goes; the handler keeps an item of its own
+      own = m.CreateItem<TzbBarButton>();
+      own->SetCaption("Eigene");
+    }
+  };
+  Screen->ShowToolbarsPopup(Point(100, 100));
+  EXPECT_EQ(addRemove->Target, nullptr);
+  ASSERT_NE(customize, nullptr);
+  EXPECT_EQ(customize->Target, nullptr);
+  ASSERT_NE(own, nullptr);
+  EXPECT_FALSE(IsTemporaryItem(own));
+  TzxObjectLink* ownLink = AddObjectLink(own);
+  Manager->HideAll();
+  Screen->ShowToolbarsPopup(Point(100, 100));
+  EXPECT_NE(ownLink->Target, nullptr);
+  EXPECT_EQ(own->LinkCount(), 0);
+  Manager->HideAll();
+  for (TzxObjectLink* link : {addRemove, customize, ownLink}) RemoveObjectLink(link);
+}
+
 // The XP look does not join a menu to the main-menu entry it drops from: the menu's shadow is that
 // of a menu without owner item. A drop-down button's menu keeps the button as its owner: the
 // button is narrower than the menu, and a strip right of the button joins the menu's strips.
@@ -958,6 +1028,25 @@ TEST_F(BarDocking, TheHotMarkShowsTheHintMoreButtons) {
   Move(QPoint(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2));
   ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
   EXPECT_EQ(BarHintText(), "More Buttons");
+}
+
+// While a bar is in menu mode (the main menu bar after Alt) the mark of another bar stays normal
+// under the pointer; once menu mode ended it turns hot. (The bar widgets hand such moves to no bar
+// outside the open chain; the window keeps the rule itself for a move that reaches it, as the
+// moves of design mode do.)
+TEST_F(BarDocking, TheMarkStaysNormalWhileAnotherBarIsInMenuMode) {
+  TzbBarControl* window = CutLastToolbar();
+  ASSERT_TRUE(window->MarkExists());
+  const TRect m = window->MarkHitRect(), in = window->ClientInsets();
+  const TPoint onMark = Point((m.Left + m.Right) / 2 - in.Left, (m.Top + m.Bottom) / 2 - in.Top);
+  Key(Qt::Key_Alt);
+  ASSERT_EQ(TzbBarControl::MenuModeBar(), WindowOf(MainMenu));
+  window->MouseMove(onMark);
+  EXPECT_EQ(window->QuickButtonState(), 0);
+  Key(Qt::Key_Escape);
+  ASSERT_EQ(TzbBarControl::MenuModeBar(), nullptr);
+  window->MouseMove(Point(onMark.X - 1, onMark.Y));
+  EXPECT_EQ(window->QuickButtonState(), 1);
 }
 
 // On a floating bar the hot mark turns normal once the pointer has left it, even when the window

@@ -196,6 +196,43 @@ TEST_F(BarExtItems, ProgressBarLengthInAMenu) {
   EXPECT_EQ(c.BarRect(Rect(0, 0, 380, 20), 1).Width(), narrow + 20);
 }
 
+// Without caption a static's glyph stands in the middle of the whole item; a progress item keeps
+// it in a cell as wide as a button at the start of its content, clear of the bar.
+TEST_F(BarExtItems, WithoutCaptionAStaticCentresItsGlyphInTheWholeItem) {
+  // The columns that hold the test glyph's dark blue square.
+  const auto blueColumns = [](const QImage& image, const TRect& r) {
+    int left = INT_MAX, right = INT_MIN;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) {
+        const QColor c = image.pixelColor(x, y);
+        if (c.blue() > 100 && c.red() < 80 && c.green() < 80) left = std::min(left, x), right = std::max(right, x);
+      }
+    return std::make_pair(left, right);
+  };
+  FakeBarWindow w(*manager, false, 300, 40);
+  for (TzbBarStatic* item : {stat, static_cast<TzbBarStatic*>(progress)}) {
+    item->SetGlyph(test::TestGlyph());
+    item->SetShowCaption(false);
+  }
+  stat->SetWidth(80);
+  TzbBarStaticControl sc(*stat->GetLink(0), w);
+  const TRect r = Bounds(10, 4, sc.GetWidth(), sc.GetHeight());
+  ASSERT_GT(r.Width(), manager->ButtonWidth() + 20);
+  sc.Paint(r, 0);
+  const auto [left, right] = blueColumns(w.Image(), r);
+  ASSERT_LE(left, right);
+  EXPECT_NEAR((left + right + 1) / 2.0, (r.Left + r.Right) / 2.0, 1.0);
+  w.Clear();
+  TzbBarProgressControl pc(*progress->GetLink(0), w);
+  const TRect pr = Bounds(10, 4, pc.GetWidth(), pc.GetHeight());
+  pc.Paint(pr, 0);
+  const int cellLeft = pr.Left + pc.ProgressOffset() + progress->BorderWidth();
+  const auto [pleft, pright] =
+      blueColumns(w.Image(), Rect(pr.Left, pr.Top, cellLeft + manager->ButtonWidth(), pr.Bottom));
+  ASSERT_LE(pleft, pright);
+  EXPECT_NEAR((pleft + pright + 1) / 2.0, cellLeft + manager->ButtonWidth() / 2.0, 1.0);
+}
+
 TEST_F(BarExtItems, LargeButtonImageIndexCouplingWhileReading) {
   // Read with LargeImageIndex only: ImageIndex follows it.
   TzbBarLargeButton* a = manager->CreateItem<TzbBarLargeButton>();

@@ -12,10 +12,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace zyn {
 namespace {
@@ -70,6 +73,24 @@ TEST_F(BarHintsAndQuick, ADisabledButtonShowsItsHintButAClickRunsNothing) {
   EXPECT_EQ(BarHintText(), "Inhalt der Hilfe");
   ClickControl(*inhalt);
   EXPECT_TRUE(Events.empty());
+}
+
+// The hint window lives as long as there is a manager: the last one frees it; a later manager's
+// hint makes a new one.
+TEST(BarHintWindowLife, TheLastManagerFreesTheHintWindow) {
+  test::EnsureApplication();
+  ASSERT_EQ(TzbBarManagerList::Count(), 0);
+  auto demo = std::make_unique<BarDemoWindow>();
+  demo->Move(demo->CenterOf(*demo->ControlIn(demo->WindowOf(demo->Toolbars[3]), "Inhalt1")));
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+  const QPointer<QWidget> hint = BarHintWindow();
+  demo.reset();
+  EXPECT_TRUE(hint.isNull());
+  EXPECT_EQ(BarHintWindow(), nullptr);
+  demo = std::make_unique<BarDemoWindow>();
+  demo->Move(demo->CenterOf(*demo->ControlIn(demo->WindowOf(demo->Toolbars[0]), "Neu1")));
+  ASSERT_TRUE(QTest::qWaitFor([] { return BarHintWindow() != nullptr; }));
+  EXPECT_EQ(BarHintText(), "Neu");
 }
 
 // The entries of "&Add or Remove Buttons" show the pictures the toolbar's buttons take from the

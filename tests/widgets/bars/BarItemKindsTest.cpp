@@ -736,6 +736,32 @@ TEST_F(BarItemKinds, AnItemTakesAndHandsOnTheImageIndexOfAnAction) {
   button->SetAction(nullptr);
 }
 
+// While the form is read an item follows its action's visibility only when the visibility read for
+// it is the action's; one read with a visibility of its own keeps it.
+TEST_F(BarItemKinds, WhileReadingAnItemWithAVisibilityOfItsOwnKeepsIt) {
+  struct {
+    const char* Name;
+    TzbBarItemVisible Read, Expected;
+  } cases[] = {
+      {"the action's visibility", ivAlways, ivNever},
+      {"a visibility of its own", ivInCustomizing, ivInCustomizing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    auto* button = Manager->CreateItem<TzbBarButton>();
+    QAction action(QStringLiteral("Drucken"));
+    button->SetAction(&action);
+    button->BeginLoading();
+    button->SetVisible(c.Read);
+    action.setVisible(false);
+    EXPECT_EQ(button->LoadedVisible(), c.Expected);
+    EXPECT_EQ(button->Visible(), ivAlways);  // applied by the manager's loaded step
+    button->EndLoading();
+    button->SetAction(nullptr);
+    Manager->FreeItem(button);
+  }
+}
+
 }  // namespace
 }  // namespace zyn
 

@@ -687,6 +687,23 @@ TEST_F(BarWindows, ARightOrMiddleClickOutsideTheOpenMenusClosesThemAndIsSwallowe
 namespace zyn {
 namespace {
 
+// Laid out anew (an entry's caption changed meanwhile), a menu outside customizing loses its
+// selection with its old controls and stays open; the arrows start again at the first entry.
+TEST_F(BarWindows, ARebuildOutsideCustomizingDropsTheSelection) {
+  TzbBarSubMenuControl* menu = OpenProjekt();
+  ASSERT_NE(menu, nullptr);
+  Key(Qt::Key_Down);
+  Key(Qt::Key_Down);
+  ASSERT_NE(menu->SelectedControl(), nullptr);
+  Item("Transfer")->SetCaption("Senden");
+  QApplication::processEvents();
+  ASSERT_EQ(MenuOf("Datei1"), menu);
+  EXPECT_EQ(menu->SelectedControl(), nullptr);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(menu->SelectedControl(), InMenu("Datei1", "Neu1"));
+  while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+}
+
 class PersonalizedMenus : public BarWindows {
  protected:
   void SetUp() override { UseFirstTwoEntriesOf("Bearbeiten1"); }
@@ -1223,34 +1240,84 @@ TEST_F(PersonalizedMenus, TheExpandButtonTakesThePaintersHeightAndInset) {
   }
 }
 
+// "Bearbeiten1" with the edit "Suche" among its recently used entries.
+class EditInAPersonalizedMenu : public PersonalizedMenus {
+ protected:
+  void SetUp() override {
+    PersonalizedMenus::SetUp();
+    AddEditBar();
+    TzbBarItemLinks& links = SubItemLinksOf(*Item("Bearbeiten1"))[0];
+    test::AddLink(links, Item("Suche"));
+    for (int n = 0; n < 20; ++n) links.Items(links.Count() - 1)->UseLink(true);
+  }
+  // Opens the menu with its expand button and clicks into "Suche"; the menu, nil when it did not
+  // come so far.
+  TzbBarSubMenuControl* OpenAndEdit() {
+    ClickControl(*MenuBarEntry("Bearbeiten1"));
+    TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
+    if (!menu || !menu->ShowsExpandButton()) return nullptr;
+    Edit = dynamic_cast<TzbBarEditControl*>(ControlIn(menu, "Suche"));
+    if (!Edit) return nullptr;
+    ClickControl(*Edit);
+    return Edit->Focused() ? menu : nullptr;
+  }
+  // The middle of the menu's expand button on the screen.
+  static QPoint ExpandButtonPoint(const TzbBarSubMenuControl& menu) {
+    const TRect button = menu.ExpandButtonRect();
+    const TPoint at = menu.ClientToScreen(Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
+    return QPoint(at.X, at.Y);
+  }
+  TzbBarEditControl* Edit = nullptr;
+};
+
 // While an edit of the menu is being edited, the pointer on the expand button does not make it hot.
-TEST_F(PersonalizedMenus, TheExpandButtonStaysColdWhileAnEditIsBeingEdited) {
-  AddEditBar();
-  TzbBarItemLinks& links = SubItemLinksOf(*Item("Bearbeiten1"))[0];
-  test::AddLink(links, Item("Suche"));
-  for (int n = 0; n < 20; ++n) links.Items(links.Count() - 1)->UseLink(true);
-  ClickControl(*MenuBarEntry("Bearbeiten1"));
-  TzbBarSubMenuControl* menu = MenuOf("Bearbeiten1");
-  ASSERT_TRUE(menu && menu->ShowsExpandButton());
-  auto* edit = dynamic_cast<TzbBarEditControl*>(ControlIn(menu, "Suche"));
-  ASSERT_NE(edit, nullptr);
-  ClickControl(*edit);
-  ASSERT_TRUE(edit->Focused());
-  const TRect button = menu->ExpandButtonRect();
-  const TPoint at = menu->ClientToScreen(Point((button.Left + button.Right) / 2, (button.Top + button.Bottom) / 2));
-  Move(QPoint(at.X, at.Y));
+TEST_F(EditInAPersonalizedMenu, TheExpandButtonStaysColdWhileAnEditIsBeingEdited) {
+  TzbBarSubMenuControl* menu = OpenAndEdit();
+  ASSERT_NE(menu, nullptr);
+  const QPoint at = ExpandButtonPoint(*menu);
+  Move(at);
   EXPECT_FALSE(menu->ExpandButtonHot());
-  EXPECT_TRUE(edit->Focused());
+  EXPECT_TRUE(Edit->Focused());
   // A press on the cold button clears the selection and makes it hot; the next press expands.
-  Click(QPoint(at.X, at.Y));
+  Click(at);
   EXPECT_TRUE(menu->ShowsExpandButton());
   EXPECT_TRUE(menu->ExpandButtonHot());
   EXPECT_EQ(menu->SelectedControl(), nullptr);
-  Click(QPoint(at.X, at.Y));
+  Click(at);
   TzbBarSubMenuControl* expanded = MenuOf("Bearbeiten1");
   ASSERT_NE(expanded, nullptr);
   EXPECT_FALSE(expanded->ShowsExpandButton());
   while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+}
+
+// A press that makes the cold expand button hot (an edit of the menu was being edited) offers it as
+// the pointer coming to rest on it does: with ShowFullMenusAfterDelay the menu expands after the
+// delay on the button, otherwise the button's hint is wanted.
+TEST_F(EditInAPersonalizedMenu, APressThatMakesTheExpandButtonHotOffersItAsRestingOnItDoes) {
+  const int savedDelay = TzbBarSubMenuControl::ExpandDelay;
+  TzbBarSubMenuControl::ExpandDelay = 600000;  // only the button's own delay expands here
+  const bool savedAfterDelay = Manager->ShowFullMenusAfterDelay;
+  for (const bool afterDelay : {true, false}) {
+    SCOPED_TRACE(afterDelay ? "after a delay" : "by a hint");
+    Manager->ShowFullMenusAfterDelay = afterDelay;
+    TCustomzbBarControl::MenusExpanded() = false;
+    TzbBarSubMenuControl* menu = OpenAndEdit();
+    ASSERT_NE(menu, nullptr);
+    const QPoint at = ExpandButtonPoint(*menu);
+    Move(at);
+    ASSERT_FALSE(menu->ExpandButtonHot());
+    Click(at);
+    ASSERT_TRUE(menu->ExpandButtonHot());
+    if (afterDelay) {
+      EXPECT_TRUE(QTest::qWaitFor([] { return TCustomzbBarControl::MenusExpanded(); }, 5000));
+    } else {
+      EXPECT_EQ(BarExplicitHintText(), "Expand (Ctrl-Down)");
+      EXPECT_FALSE(TCustomzbBarControl::MenusExpanded());
+    }
+    while (TCustomzbBarControl::ActiveBarControl()) Key(Qt::Key_Escape);
+  }
+  Manager->ShowFullMenusAfterDelay = savedAfterDelay;
+  TzbBarSubMenuControl::ExpandDelay = savedDelay;
 }
 
 // The down arrow takes the last laid-out entry's place with the separator band above it: no gap

@@ -882,6 +882,68 @@ TEST_F(SideBarMouse, ACaptionEditTakesItsTextOnReturnOrAPressAndDropsItOnEscOrRe
   EXPECT_FALSE(bar.EditItemCaption(Group(2)->Items()[0]));  // not laid out
 }
 
+// The action of a stored item may free the side-bar item it was clicked through, or the side bar
+// itself; so may the handler that follows a caption edit. The side bar then reports nothing more
+// and touches nothing of what went (the address sanitizer watches).
+TEST_F(SideBarTest, HandlersThatFreeTheClickedItemOrTheSideBarEndTheClickOrTheEdit) {
+  TzbSideBarStore store;
+  TzbStoredSideItem* stored = store.CreateItem();
+  stored->Name = "Senden";
+  QAction action(QStringLiteral("Senden"));
+  stored->SetAction(&action);
+  std::vector<std::string> reported;
+  const auto report = [&](TzbSideBar&, TzbSideBarItem& item) { reported.push_back(item.Caption()); };
+  {
+    SCOPED_TRACE("the item");
+    bar.SetStore(&store);
+    MakeGroups(1);
+    TzbSideBarItem* item = Group(0)->Items().Add();
+    item->SetStoredItem(stored);
+    bar.OnItemClick = report;
+    const QMetaObject::Connection c =
+        QObject::connect(&action, &QAction::triggered, [&] { item->Collection().Remove(item); });
+    bar.DoItemClick(*item);
+    QObject::disconnect(c);
+    EXPECT_EQ(Group(0)->Items().Count(), 0);
+    EXPECT_TRUE(reported.empty());
+    // An action that leaves the item alone is followed by the side bar's click.
+    TzbSideBarItem* kept = Group(0)->Items().Add();
+    kept->SetStoredItem(stored);
+    bar.DoItemClick(*kept);
+    EXPECT_EQ(reported, std::vector<std::string>{"Senden"});
+    Group(0)->Items().Remove(kept);
+    bar.SetStore(nullptr);
+  }
+  reported.clear();
+  {
+    SCOPED_TRACE("the side bar by the action");
+    auto* other = new TzbSideBar;
+    other->SetStore(&store);
+    other->Groups().Add()->SetCaption("G");
+    TzbSideBarItem* item = other->Groups()[0]->Items().Add();
+    item->SetStoredItem(stored);
+    other->OnItemClick = report;
+    const QMetaObject::Connection c = QObject::connect(&action, &QAction::triggered, [&] { delete other; });
+    other->DoItemClick(*item);
+    QObject::disconnect(c);
+    EXPECT_TRUE(reported.empty());
+  }
+  {
+    SCOPED_TRACE("the side bar after a caption edit");
+    auto* other = new TzbSideBar;
+    other->resize(140, 420);
+    other->Groups().Add()->SetCaption("G");
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(other));
+    QPointer<TzbSideBar> watch(other);
+    other->OnAfterEdit = [&](TzbSideBar& sender) { delete &sender; };
+    ASSERT_TRUE(other->EditGroupCaption(other->Groups()[0]));
+    other->Editor()->setText(QStringLiteral("Neu"));
+    other->EndEdit(true);
+    EXPECT_TRUE(watch.isNull());
+  }
+}
+
 TEST(SideBarAnimation, TheBandSlidesInGrowingStepsUntilOneCaptionHeightRemains) {
   test::EnsureApplication();
   // A picture with a red caption at the bottom of a 100-pixel band.
