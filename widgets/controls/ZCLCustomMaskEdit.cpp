@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace zyn {
@@ -1136,13 +1137,14 @@ void TZCLCustomMaskEdit::ProcessCurrencyText() {
 void TZCLCustomMaskEdit::focusOutEvent(QFocusEvent* event) {
   const QPointer<TZCLCustomMaskEdit> self(this);
   TZCLCustomEdit::focusOutEvent(event);  // OnExit may free the edit
-  if (self) FExitChecksPassed = CheckOnExit();
+  // A context menu coming up is no leaving: the text is checked when the focus really goes.
+  if (self && !IsPopupFocusChange(event)) FExitChecksPassed = CheckOnExit();
 }
 
 void TZCLCustomMaskEdit::focusInEvent(QFocusEvent* event) {
   const QPointer<TZCLCustomMaskEdit> self(this);
   TZCLCustomEdit::focusInEvent(event);  // OnEnter may free the edit
-  if (!self) return;
+  if (!self || IsPopupFocusChange(event)) return;
   // The date is edited in its padded form.
   if (FDataType == mdDate) {
     const QDate d = FDateFormat.Parse(FText);
@@ -1152,8 +1154,9 @@ void TZCLCustomMaskEdit::focusInEvent(QFocusEvent* event) {
 
 void TZCLCustomMaskEdit::wheelEvent(QWheelEvent* event) {
   if (FDataType == mdDate && !FReadOnly && isEnabled()) {
-    const int delta = event->angleDelta().y();
-    if (delta != 0) StepDateField(delta > 0 ? 1 : -1);
+    // One day, month or year per whole notch of the wheel.
+    const int notches = TakeWheelNotches(event);
+    for (int i = 0; i < std::abs(notches); ++i) StepDateField(notches > 0 ? 1 : -1);
     event->accept();
     return;
   }

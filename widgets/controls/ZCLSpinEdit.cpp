@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace zyn {
@@ -230,7 +231,8 @@ void TZCLCustomExtSpinEdit::Loaded() {
 void TZCLCustomExtSpinEdit::focusOutEvent(QFocusEvent* event) {
   const QPointer<TZCLCustomExtSpinEdit> self(this);
   TZCLCustomMaskEdit::focusOutEvent(event);  // OnExit and the checks' handlers may free the edit
-  if (self) TakeTypedValue();
+  // The typed number stays as typed while a context menu is up: its commands act on that text.
+  if (self && !IsPopupFocusChange(event)) TakeTypedValue();
 }
 
 void TZCLCustomExtSpinEdit::TakeTypedValue() {
@@ -243,14 +245,25 @@ void TZCLCustomExtSpinEdit::TakeTypedValue() {
 }
 
 void TZCLCustomExtSpinEdit::wheelEvent(QWheelEvent* event) {
-  // The form hears the turn first; the step follows whatever its handler answered.
-  DoMouseWheel(event);
-  const int dy = event->angleDelta().y();
-  if (dy > 0)
-    StepUp(FStep);
-  else if (dy < 0)
-    StepDown(FStep);
   event->accept();
+  const QPointer<TZCLCustomExtSpinEdit> self(this);
+  const int notches = TakeWheelNotches(event);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    // The form hears each notch first (its handler may free the edit); the step follows whatever
+    // its handler answered.
+    MouseWheelNotch(notches > 0, event->modifiers(), event->position().toPoint());
+    if (!self) return;
+    if (notches > 0)
+      StepUp(FStep);
+    else
+      StepDown(FStep);
+  }
+  // The wheel reaches the edit under the pointer without giving it the focus, so no focus loss
+  // follows that would take the stepped number as the value: it is taken now. Otherwise the value
+  // stayed the one before the step while the text showed another number, and assigning that old
+  // value again (an options page loading its stored setting anew) would keep the stepped text,
+  // which a later save then took over.
+  if (notches != 0 && !hasFocus()) TakeTypedValue();
 }
 
 void TZCLCustomExtSpinEdit::mouseMoveEvent(QMouseEvent* event) {

@@ -751,6 +751,19 @@ TEST_F(MaskEditTest, BackspaceAndDeleteBeyondTheMasksTemplate) {
   EXPECT_EQ(fEdit->CaretPos(), 40);
 }
 
+// A fine wheel or a touchpad sends parts of a notch: the field steps once per whole notch.
+TEST_F(DateTyping, TheWheelStepsOncePerWholeNotch) {
+  const struct {
+    int Delta;
+    const char* Text;
+  } turns[] = {{40, "05.12.2026"},  {40, "05.12.2026"},  {40, "06.12.2026"},   {-60, "06.12.2026"},
+               {-60, "05.12.2026"}, {360, "08.12.2026"}, {-150, "07.12.2026"}, {-90, "06.12.2026"}};
+  for (const auto& turn : turns) {
+    Wheel(fEdit, turn.Delta);
+    EXPECT_EQ(fEdit->Text(), QString::fromLatin1(turn.Text)) << turn.Delta;
+  }
+}
+
 TEST_F(DateTyping, WheelStepsTheFieldAndEnterCanValidate) {
   QWheelEvent up(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                  Qt::NoScrollPhase, false);

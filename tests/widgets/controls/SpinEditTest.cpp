@@ -239,6 +239,51 @@ TEST_F(SpinEditTest, WheelEventsFireBeforeTheStepAndTheStepFollowsAHandledTurn) 
   EXPECT_EQ(heard, expected);
 }
 
+// A fine wheel or a touchpad sends parts of a notch: the parts add up, and each whole notch fires
+// the form's event once and steps once.
+TEST_F(SpinEditTest, TheWheelStepsOncePerWholeNotch) {
+  fSpin->SetValue(10);
+  int ups = 0, downs = 0;
+  fSpin->OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool&) { ++ups; };
+  fSpin->OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool&) { ++downs; };
+  const struct {
+    int Delta;
+    int Value, Ups, Downs;
+  } turns[] = {{30, 10, 0, 0},  {30, 10, 0, 0},  {30, 10, 0, 0},   {30, 11, 1, 0}, {240, 13, 3, 0}, {-60, 13, 3, 0},
+               {-90, 12, 3, 1}, {-30, 12, 3, 1}, {-180, 10, 3, 3}, {60, 10, 3, 3}, {100, 11, 4, 3}};
+  for (const auto& turn : turns) {
+    EXPECT_TRUE(Wheel(fSpin, turn.Delta)) << turn.Delta;  // each part is the edit's, none the form's
+    EXPECT_EQ(fSpin->Value(), turn.Value) << turn.Delta;
+    EXPECT_EQ(ups, turn.Ups) << turn.Delta;
+    EXPECT_EQ(downs, turn.Downs) << turn.Delta;
+  }
+}
+
+// The wheel steps the edit under the pointer without giving it the focus: the number stepped to
+// is its value, so that assigning the value it had before the turn shows that value again, and
+// no focus loss is needed for it.
+TEST_F(SpinEditTest, AWheelStepWithoutTheFocusIsTheValue) {
+  ShowActive(*fWindow);
+  Focus(fOther);
+  fSpin->SetMaxValue(10);
+  fSpin->SetValue(10);
+  Wheel(fSpin, -120);
+  ASSERT_FALSE(fSpin->hasFocus());
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("9"));
+  EXPECT_EQ(fSpin->StoredValue(), 9);
+  const int changes = fChanges;
+  fSpin->SetValue(10);  // the setting loaded anew after the step was thrown away
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("10"));
+  EXPECT_EQ(fChanges, changes + 1);
+  // With the focus the turn steps the text, and leaving takes it, as the keys do.
+  Focus(fSpin);
+  Wheel(fSpin, -120);
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("9"));
+  EXPECT_EQ(fSpin->StoredValue(), 10);
+  Focus(fOther);
+  EXPECT_EQ(fSpin->StoredValue(), 9);
+}
+
 TEST_F(SpinEditTest, SpinButtonSitsInsideTheRightEdgeAndSplitsDiagonally) {
   ShowActive(*fWindow);
   TZCLSpinButton& button = fSpin->SpinButton();
