@@ -19,6 +19,14 @@ namespace {
 
 const QString kDigits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
+// The value's text as the float type writes it, to 15 significant digits, without an exponent:
+// a sum of steps such as 0.7 + 0.1 (0.7999999999999999 in binary) is written 0.8, the number it
+// stands for, and not cut back to 0.7.
+QString FloatText(double value) {
+  const double rounded = QString::number(value, 'g', 15).toDouble();
+  return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+}
+
 // The platform's time format: the locale's long time format, hours to seconds, without the name of
 // the time zone that Qt adds to it.
 QString PlatformTimeFormat() {
@@ -392,9 +400,9 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       return FCurrencySettings.Format(TZCLCurrencySettings::AmountOf(value));
     case mdFixed:
     case mdNumber: {
-      // The shortest text of the value, its decimals cut (never rounded) or padded with "0"s.
+      // The value's text as a float, its decimals cut (never rounded) or padded with "0"s.
       const int decimals = std::max(FDecimals, 0);
-      const QString s = QString::number(value, 'f', QLocale::FloatingPointShortest);
+      const QString s = FloatText(value);
       QString intPart = s.section(QLatin1Char('.'), 0, 0);
       QString frac = s.contains(QLatin1Char('.')) ? s.section(QLatin1Char('.'), 1) : QString();
       if (frac.size() > decimals)

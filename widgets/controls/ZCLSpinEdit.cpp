@@ -21,6 +21,12 @@ int SaturatedInt(qint64 value) {
   return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The value rounded to the decimals (the nearest of the numbers with that many decimals).
+double RoundedTo(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  return QString::number(value, 'f', std::clamp(decimals, 0, 15)).toDouble();
+}
+
 }  // namespace
 
 TZCLCustomExtSpinEdit::TZCLCustomExtSpinEdit(QWidget* parent) : TZCLCustomMaskEdit(parent) {
@@ -100,8 +106,13 @@ QString TZCLCustomExtSpinEdit::FormatValue(double value) const {
       text.replace(QLatin1Char('.'), DecimalSeparator());
       break;
     }
-    default:
-      text = FormatNumber(value);
+    case svtFixed:
+    case svtNumber:
+      // The fixed and number formats round to the decimals, where the typed text's surplus is cut.
+      text = FormatNumber(RoundedTo(value, FDecimals));
+      break;
+    case svtCurrency:
+      text = FormatNumber(RoundedTo(value, FCurrencySettings.Digits()));
       break;
   }
   return text + FSuffix;

@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/ExceptionHandler.h"
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLCurrencySettings.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QDeadlineTimer>
@@ -102,6 +103,40 @@ TEST_F(SpinEditTest, AssigningTheStoredValueAgainKeepsAStepText) {
 TEST_F(SpinEditTest, ALimitBeyondSixtyFourBitsIsShownAsTheLargestNumber) {
   EXPECT_EQ(fSpin->FormatValue(1e30), QStringLiteral("9223372036854775807"));
   EXPECT_EQ(fSpin->FormatValue(-1e30), QStringLiteral("-9223372036854775807"));
+}
+
+// The fixed, number and currency formats round the value to their decimals, and a step lands on
+// the number it stands for: 0.7 and a tenth is 0.8, not 0.7999999999999999 cut back to 0.7.
+TEST_F(SpinEditTest, NonIntegerTypesRoundToTheirDecimalsAndStepToTheNextTenth) {
+  const QString d = fSpin->DecimalSeparator(), t = fSpin->ThousandSeparator();
+  fSpin->SetValueType(svtFixed);
+  EXPECT_EQ(fSpin->FormatValue(0.96), "1" + d + "0");
+  EXPECT_EQ(fSpin->FormatValue(0.94), "0" + d + "9");
+  EXPECT_EQ(fSpin->FormatValue(3), "3" + d + "0");
+  fSpin->SetValueType(svtNumber);
+  EXPECT_EQ(fSpin->FormatValue(1234.56), "1" + t + "234" + d + "6");
+  fSpin->SetValueType(svtCurrency);
+  TZCLCurrencySettings& c = fSpin->CurrencySettings();
+  c.SetSystemDefaults(cmUser);
+  c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
+  c.SetSymbol(QStringLiteral("€"));
+  c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(3));  // "1,1 ¤"
+  EXPECT_EQ(fSpin->FormatValue(0.996), QStringLiteral("1,00 €"));
+  EXPECT_EQ(fSpin->FormatValue(2.004), QStringLiteral("2,00 €"));
+
+  fSpin->SetValueType(svtFixed);
+  const struct {
+    double From;
+    int Key;
+    const char* Shown;
+  } steps[] = {{0.7, Qt::Key_Up, "0,8"},   {0.8, Qt::Key_Up, "0,9"},   {0.9, Qt::Key_Up, "1,0"},
+               {0.3, Qt::Key_Down, "0,2"}, {0.2, Qt::Key_Down, "0,1"}, {0.1, Qt::Key_Down, "0,0"}};
+  for (const auto& step : steps) {
+    fSpin->SetStoredValue(step.From);
+    fSpin->SetCaretPos(4);  // right of the separator: the step is a tenth
+    Key(fSpin, step.Key);
+    EXPECT_EQ(fSpin->Text(), QString::fromLatin1(step.Shown).replace(QLatin1Char(','), d)) << step.From;
+  }
 }
 
 TEST_F(SpinEditTest, LimitsAreCoupled) {
