@@ -716,10 +716,16 @@ bool TZCLCustomMaskEdit::MayInsert() {
       bool before = false;
       for (int i = 0; i < at; ++i)
         if (FText[i].isDigit() || FText[i] == QLatin1Char('-') || FText[i] == separator) before = true;
-      if (!before && FText[at] != QLatin1Char('0')) {
-        FInMayInsert = true;
-        ReplaceSelection(QStringLiteral("0"));
-        FInMayInsert = false;
+      if (!before) {
+        // A 0 there already stays as it is (no change, nothing to undo); the caret steps on all the
+        // same, so that Delete walks on over "0,5" as over any other digit.
+        if (FText[at] != QLatin1Char('0')) {
+          FInMayInsert = true;
+          ReplaceSelection(QStringLiteral("0"));
+          FInMayInsert = false;
+        } else {
+          FSelLength = 0;
+        }
         SetCaretPos(FLastKey == Qt::Key_Backspace ? at + 1 : at + 2);
         return false;
       }
