@@ -472,12 +472,11 @@ TRect TZCLCustomControl::SizeGripRect() const {
 
 int TZCLCustomControl::UserHitTest(const QPoint& p) const {
   constexpr int HTCLIENT = 1, HTCAPTION = 2, HTBOTTOMRIGHT = 17;
-  if (fUserResizable || fSizeGrip) {
+  // The size grip sizes a resizable control only: on another one it is a picture.
+  if (fUserResizable) {
     if (fSizeGrip && PtInRect(SizeGripRect(), TPoint{p.x(), p.y()})) return HTBOTTOMRIGHT;
-    if (fUserResizable) {
-      const int code = SizingGripHitTest(TPoint{p.x(), p.y()}, Rect(0, 0, width(), height()), fResizeBorderWidth);
-      if (code != 0) return code;
-    }
+    const int code = SizingGripHitTest(TPoint{p.x(), p.y()}, Rect(0, 0, width(), height()), fResizeBorderWidth);
+    if (code != 0) return code;
   }
   if (fUserMovable) {
     QWidget* child = childAt(p);
@@ -568,7 +567,7 @@ bool TZCLCustomControl::event(QEvent* event) {
     return true;
   }
   if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) &&
-      (fUserMovable || fUserResizable || fSizeGrip || fDragCode != 0) && UserDrag(event))
+      (fUserMovable || fUserResizable || fDragCode != 0) && UserDrag(event))
     return true;
   return QWidget::event(event);
 }
