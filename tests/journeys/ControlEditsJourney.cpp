@@ -1,8 +1,8 @@
 // The library's edits on the options page, as a user meets them: a part of a folder path selected
-// and deleted through the path edit's context menu, the right button clicked over it; the number
-// of recent files turned by the wheel over its field without clicking it, the change thrown away
-// ("Abbrechen", "Nein"), the page opened again and taken with "Übernehmen". Checked by xmllint
-// reading the options file the programme wrote.
+// and deleted through the path edit's context menu; the number of recent files turned by the wheel
+// over its field without clicking it, the change thrown away ("Abbrechen", "Nein"), the page
+// opened again and taken with "Übernehmen". Checked by xmllint reading the options file the
+// programme wrote.
 
 #include "frames/FrOptionen.h"
 #include "tests/journeys/Journey.h"
@@ -53,8 +53,13 @@ TEST_F(ControlEdits, DeletingAPartOfAFolderPathThroughItsMenuKeepsTheRestOfThePa
   ASSERT_TRUE(WaitFor([&] { return edit->SelLength() == 5; })) << edit->SelLength();
   const QString kept = before.left(before.size() - 5);
 
+  // The edit's menu from the context-menu key, the pointer put aside left of the edit: a menu that
+  // opened under the resting pointer (as the right button's would) takes the pointer from the main
+  // window, and the window manager, whose focus follows the pointer, may take the focus from the
+  // programme and close the menu before its entry is clicked.
+  MoveTo(edit->mapToGlobal(QPoint(-8, edit->height() / 2)));
   OnMenu(QStringLiteral("Löschen"));
-  RightClick(edit, QPoint(30, edit->height() / 2));
+  Key(QStringLiteral("Menu"));
   ASSERT_TRUE(WaitForDialogsHandled()) << Screenshot("controledits_menu");
   EXPECT_TRUE(WaitFor([&] { return edit->Text() == kept; }))
       << "the edit shows \"" << edit->Text().toStdString() << "\" " << Screenshot("controledits_deleted");
