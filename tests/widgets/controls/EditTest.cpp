@@ -336,6 +336,29 @@ TEST_F(EditTest, TheDefaultMenuChangesNoTextWhereTheEditTakesNone) {
   EXPECT_NE(spin->Text(), QStringLiteral("1234"));
 }
 
+// A fine wheel or a touchpad sends parts of a notch: they add up, the form hears one event per
+// whole notch, and a part that makes no whole notch is left to the parent.
+TEST_F(EditTest, TheWheelEventsComeOncePerWholeNotch) {
+  int ups = 0, downs = 0;
+  fEdit->OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+    ++ups;
+    handled = true;
+  };
+  fEdit->OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+    ++downs;
+    handled = true;
+  };
+  EXPECT_FALSE(Wheel(fEdit, 60));
+  EXPECT_EQ(ups, 0);
+  EXPECT_TRUE(Wheel(fEdit, 60));
+  EXPECT_EQ(ups, 1);
+  EXPECT_TRUE(Wheel(fEdit, -300));
+  EXPECT_EQ(downs, 2);
+  EXPECT_TRUE(Wheel(fEdit, -60));  // with the part left over, a whole notch
+  EXPECT_EQ(downs, 3);
+  EXPECT_EQ(ups, 1);
+}
+
 // The menu that the right button's release shows, and a click on its entry as a user clicks it: the
 // menu goes, and then the entry's command runs.
 QMenu* RightClickMenu(TZCLBaseEdit* edit, QPoint at) {
