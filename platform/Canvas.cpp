@@ -117,6 +117,20 @@ QString WrapThenElide(const QString& text, const QFont& font, int width, int hei
   return lines.join(QLatin1Char('\n'));
 }
 
+// The text shortened as a path: the part from the last "/" or "\\" on (the file name) stays whole
+// as long as it fits, and the text before it loses its end to the ellipsis; a text without a
+// separator loses its middle.
+QString ElidePath(const QString& text, const QFontMetrics& fm, int width, int flags) {
+  if (fm.elidedText(text, Qt::ElideRight, width, flags) == text) return text;
+  const qsizetype last = std::max(text.lastIndexOf(QLatin1Char('/')), text.lastIndexOf(QLatin1Char('\\')));
+  if (last < 0) return fm.elidedText(text, Qt::ElideMiddle, width, flags);
+  const QString tail = text.mid(last);
+  const int room = width - fm.horizontalAdvance(tail);
+  const QString head = room > 0 ? fm.elidedText(text.left(last), Qt::ElideRight, room, flags) : QString();
+  if (!head.isEmpty()) return head + tail;
+  return fm.elidedText(QChar(0x2026) + tail, Qt::ElideRight, width, flags);
+}
+
 }  // namespace
 
 QRect FullLinesOf(const QRect& r, const QFontMetrics& fm) {
@@ -361,9 +375,10 @@ int TCanvas::DrawText(const QString& source, TRect& r, unsigned flags) {
     }
     if (!(flags & DT_CALCRECT))
       text = WrapThenElide(text, fPainter->font(), std::max(1, r.Width()), r.Height(), flags & DT_EXPANDTABS);
-  } else if (flags & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) {
-    const Qt::TextElideMode mode = (flags & DT_PATH_ELLIPSIS) ? Qt::ElideMiddle : Qt::ElideRight;
-    text = fm.elidedText(text, mode, std::max(0, r.Width()), qtFlags & Qt::TextShowMnemonic);
+  } else if (flags & DT_PATH_ELLIPSIS) {
+    text = ElidePath(text, fm, std::max(0, r.Width()), qtFlags & Qt::TextShowMnemonic);
+  } else if (flags & DT_END_ELLIPSIS) {
+    text = fm.elidedText(text, Qt::ElideRight, std::max(0, r.Width()), qtFlags & Qt::TextShowMnemonic);
   }
   if (flags & DT_CALCRECT) {
     if (single || !(flags & DT_WORDBREAK)) {

@@ -190,15 +190,18 @@ std::string TrimEnd(std::string s) {
 }
 }  // namespace
 
-TGmExtended TGmFontMapper::DrawWrappedText(QPainter& painter, const TGmFont& font, TGmExtended targetPpi,
-                                           const QRect& rect, bool forScreen, int alignment, std::string_view text,
-                                           bool wordWrap) {
+std::vector<TGmFontMapper::TPlacedLine> TGmFontMapper::PlaceWrappedLines(const TGmFont& font, TGmExtended targetPpi,
+                                                                         const QRect& rect, bool forScreen,
+                                                                         int alignment, std::string_view text,
+                                                                         bool wordWrap, TGmExtended* height) {
   fReference = forScreen ? 96 : PlatformResolution();
   const TGmExtended available = (rect.right() + 1 - rect.left()) / targetPpi;
   const std::vector<std::string> lines = WrapLines(font, text, available, wordWrap);
   const TGmExtended lineHeight = TextHeightInches(font, text);
+  std::vector<TPlacedLine> placed;
+  placed.reserve(lines.size());
   for (size_t n = 0; n < lines.size(); ++n) {
-    const std::string l = TrimEnd(lines[n]);
+    std::string l = TrimEnd(lines[n]);
     const int widthPx = GmPixels(TextWidthInches(font, l), targetPpi);
     int left = rect.left();
     if (alignment == 1)
@@ -206,9 +209,55 @@ TGmExtended TGmFontMapper::DrawWrappedText(QPainter& painter, const TGmFont& fon
     else if (alignment == 2)
       left += (rect.width() - widthPx) / 2;
     const int top = rect.top() + GmPixels(lineHeight * static_cast<TGmExtended>(n), targetPpi);
-    TextOutMapped(painter, font, targetPpi, left, top, forScreen, l, &rect);
+    placed.push_back({std::move(l), left, top});
   }
-  return lineHeight * static_cast<TGmExtended>(lines.size());
+  if (height) *height = lineHeight * static_cast<TGmExtended>(lines.size());
+  return placed;
+}
+
+TGmExtended TGmFontMapper::DrawWrappedText(QPainter& painter, const TGmFont& font, TGmExtended targetPpi,
+                                           const QRect& rect, bool forScreen, int alignment, std::string_view text,
+                                           bool wordWrap) {
+  TGmExtended height = 0;
+  for (const TPlacedLine& line :
+       PlaceWrappedLines(font, targetPpi, rect, forScreen, alignment, text, wordWrap, &height))
+    TextOutMapped(painter, font, targetPpi, line.Left, line.Top, forScreen, line.Text, &rect);
+  return height;
+}
+
+QPainterPath TGmFontMapper::TextPathMapped(const TGmFont& font, TGmExtended targetPpi, int x, int y,
+                                           std::string_view text) {
+  QPainterPath path;
+  if (text.empty()) return path;
+  const QFont target = MakeFont(font, targetPpi);
+  const QString q = ToQ(text);
+  if (WindowsVersionName() == "Windows NT") {
+    path.addText(QPointF(x, y + QFontMetricsF(target).ascent()), target, q);
+    return path;
+  }
+  const std::vector<int> adv = Advances(font, text, targetPpi);
+  const QRawFont raw = QRawFont::fromFont(target);
+  const QList<quint32> glyphs = raw.glyphIndexesForString(q);
+  qreal px = x;
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    path.addPath(raw.pathForGlyph(glyphs[i]).translated(px, y + raw.ascent()));
+    px += i < static_cast<qsizetype>(adv.size()) ? adv[static_cast<size_t>(i)] : 0;
+  }
+  return path;
+}
+
+QRectF TGmFontMapper::WrappedTextBounds(const TGmFont& font, TGmExtended targetPpi, const QRect& rect, bool forScreen,
+                                        int alignment, std::string_view text, bool wordWrap) {
+  const int reference = fReference;
+  QPainterPath path;
+  for (const TPlacedLine& line :
+       PlaceWrappedLines(font, targetPpi, rect, forScreen, alignment, text, wordWrap, nullptr)) {
+    fReference = forScreen ? 96 : PlatformResolution();  // as each line is written
+    path.addPath(TextPathMapped(font, targetPpi, line.Left, line.Top, line.Text));
+  }
+  fReference = reference;
+  // Drawn, the lines are clipped to the rectangle.
+  return path.isEmpty() ? QRectF() : path.boundingRect().intersected(QRectF(rect));
 }
 
 TGmExtended TGmFontMapper::WrappedTextHeight(const TGmFont& font, const QRect& rect, std::string_view text,

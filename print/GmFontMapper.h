@@ -8,6 +8,7 @@
 #include "print/GmResource.h"
 
 #include <QFont>
+#include <QPainterPath>
 #include <QRect>
 
 #include <map>
@@ -53,6 +54,10 @@ class TGmFontMapper {
   // Alignment 0 left, 1 right, 2 centred.
   TGmExtended DrawWrappedText(QPainter& painter, const TGmFont& font, TGmExtended targetPpi, const QRect& rect,
                               bool forScreen, int alignment, std::string_view text, bool wordWrap = true);
+  // The bounds of the letters DrawWrappedText draws into the rectangle (target pixels), cut to it
+  // (empty without letters); the reference resolution is left as it was.
+  QRectF WrappedTextBounds(const TGmFont& font, TGmExtended targetPpi, const QRect& rect, bool forScreen, int alignment,
+                           std::string_view text, bool wordWrap = true);
   // The height DrawWrappedText would use for a rectangle given in reference pixels, drawing nothing.
   TGmExtended WrappedTextHeight(const TGmFont& font, const QRect& rect, std::string_view text, bool wordWrap = true);
   // The lines the text breaks into for a width in inches (at the current reference resolution).
@@ -61,6 +66,17 @@ class TGmFontMapper {
                                      bool wordWrap = true);
 
  private:
+  struct TPlacedLine {
+    std::string Text;
+    int Left, Top;
+  };
+  // The lines of a wrapped text and where each starts in the rectangle (target pixels), at the
+  // reference resolution of forScreen, which stays the reference afterwards.
+  std::vector<TPlacedLine> PlaceWrappedLines(const TGmFont& font, TGmExtended targetPpi, const QRect& rect,
+                                             bool forScreen, int alignment, std::string_view text, bool wordWrap,
+                                             TGmExtended* height);
+  // The outline of one line as TextOutMapped draws it.
+  QPainterPath TextPathMapped(const TGmFont& font, TGmExtended targetPpi, int x, int y, std::string_view text);
   int fReference;
   std::map<std::string, QString> fFamilies;
 };

@@ -426,19 +426,36 @@ void TGmTextBoxObject::SetWordWrap(bool w) {
   Changed();
 }
 
-void TGmTextBoxObject::Draw(QPainter& painter, const TGmDrawContext& ctx) {
-  ApplyTools(painter, ctx);
-  if (!fFont) return;
-  const std::string text = ExpandTabs(ReplacePageTokens(fText, ctx.PageNumber, ctx.PageCount));
-  QRect box = RectAt(ctx.PpiX, ctx.PpiY);
-  const int h = Px(fTextHeight, ctx.PpiY);
+QRect TGmTextBoxObject::TextRectAt(TGmExtended ppiX, TGmExtended ppiY) const {
+  QRect box = RectAt(ppiX, ppiY);
+  const int h = Px(fTextHeight, ppiY);
   if (fVertAlignment == 1)
     box.setTop(box.top() + (box.height() - h) / 2);
   else if (fVertAlignment == 2)
     box.setTop(box.top() + box.height() - h);
-  const int mx = Px(fInnerMargin, ctx.PpiX), my = Px(fInnerMargin, ctx.PpiY);
+  const int mx = Px(fInnerMargin, ppiX), my = Px(fInnerMargin, ppiY);
   box.adjust(mx, my, -mx, -my);
-  TGmFontMapper::Instance().DrawWrappedText(painter, *fFont, ctx.PpiX, box, ctx.ForScreen, fAlignment, text, fWordWrap);
+  return box;
+}
+
+void TGmTextBoxObject::Draw(QPainter& painter, const TGmDrawContext& ctx) {
+  ApplyTools(painter, ctx);
+  if (!fFont) return;
+  const std::string text = ExpandTabs(ReplacePageTokens(fText, ctx.PageNumber, ctx.PageCount));
+  TGmFontMapper::Instance().DrawWrappedText(painter, *fFont, ctx.PpiX, TextRectAt(ctx.PpiX, ctx.PpiY), ctx.ForScreen,
+                                            fAlignment, text, fWordWrap);
+}
+
+QRect TGmTextBoxObject::BoundsRect(TGmExtended ppi) const {
+  // The outline of the letters as the preview draws them (a click on the blank part of the box
+  // finds what lies under it); the page tokens count as written, the page being unknown here, as
+  // for a single-line text.
+  const QRect box = TextRectAt(ppi, ppi);
+  if (!fFont) return QRect(box.topLeft(), QSize(0, 0));
+  const QRectF letters =
+      TGmFontMapper::Instance().WrappedTextBounds(*fFont, ppi, box, true, fAlignment, ExpandTabs(fText), fWordWrap);
+  if (letters.isEmpty()) return QRect(box.topLeft(), QSize(0, 0));
+  return letters.toAlignedRect();
 }
 
 void TGmTextBoxObject::LoadFromValueList(const TGmValueList& list) {

@@ -262,11 +262,15 @@ class TGmTextBoxObject : public TGmBaseTextObject {
   bool ClipText() const { return fClipText; }
   void SetClipText(bool c) { fClipText = c; }
   void Draw(QPainter& painter, const TGmDrawContext& ctx) override;
-  QRect BoundsRect(TGmExtended ppi) const override { return RectAt(ppi, ppi).normalized(); }
+  // The letters of the text as drawn on a screen, not the whole box.
+  QRect BoundsRect(TGmExtended ppi) const override;
   void LoadFromValueList(const TGmValueList& list) override;
   void SaveToValueList(TGmValueList& list) const override;
 
  private:
+  // The rectangle the text is drawn into: the box moved by the vertical alignment and shrunk by
+  // the inner margin.
+  QRect TextRectAt(TGmExtended ppiX, TGmExtended ppiY) const;
   int fAlignment = 0;
   bool fClipText = true;
   TGmExtended fInnerMargin = 0;

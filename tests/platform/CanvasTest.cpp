@@ -161,6 +161,42 @@ TEST_F(CanvasTest, DrawTextRightAlignedInkStaysRightAndEllipsisFits) {
     for (int x = 30; x < 40; ++x) EXPECT_EQ(At(x, y), clWhite);
 }
 
+// A path shortened for its box keeps its file name whole (drawn as the name alone is, right-aligned)
+// and its start; the folders between give way to the ellipsis.
+TEST(CanvasPath, ThePathEllipsisKeepsTheFileNameAndTheStart) {
+  test::EnsureApp();
+  const QString path = QStringLiteral("/home/installateur/Projekte/Kunden/Einfamilienhaus_Mueller.zpf");
+  const QString name = QStringLiteral("/Einfamilienhaus_Mueller.zpf");
+  QFont font;
+  font.setPixelSize(12);
+  const QFontMetrics fm(font);
+  const int width = fm.horizontalAdvance(name) + fm.horizontalAdvance(QStringLiteral("/home/ins"));
+  ASSERT_LT(width, fm.horizontalAdvance(path));
+  const auto drawn = [&](const QString& text, unsigned flags) {
+    QImage image(width, 16, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    TCanvas c(&image);
+    c.Font.Font = font;
+    c.Font.Color = clBlack;
+    c.Brush.Style = bsClear;
+    TRect r = Rect(0, 0, width, 16);
+    c.DrawText(text, r, flags | DT_SINGLELINE | DT_NOPREFIX);
+    return image;
+  };
+  const auto columns = [](const QImage& image, int from, int to) { return image.copy(from, 0, to - from, 16); };
+  const QImage right = drawn(path, DT_PATH_ELLIPSIS | DT_RIGHT);
+  const int nameStart = width - fm.horizontalAdvance(name);
+  EXPECT_EQ(columns(right, nameStart, width), columns(drawn(name, DT_RIGHT), nameStart, width));
+  const QImage left = drawn(path, DT_PATH_ELLIPSIS);
+  const int start = fm.horizontalAdvance(QStringLiteral("/ho"));
+  EXPECT_EQ(columns(left, 0, start), columns(drawn(path, 0), 0, start));
+  // A text without a separator loses its middle: its end stays too.
+  const QString plain = QStringLiteral("Einfamilienhaus Mueller mit Garage und Carport");
+  const QImage middle = drawn(plain, DT_PATH_ELLIPSIS | DT_RIGHT);
+  const int tail = width - fm.horizontalAdvance(QStringLiteral("port"));
+  EXPECT_EQ(columns(middle, tail, width), columns(drawn(plain, DT_RIGHT), tail, width));
+}
+
 // Word break with end ellipsis (a hint panel): the text wraps onto as many lines as the height
 // takes, and only the last of them is shortened; text that fits is drawn whole.
 TEST(CanvasWrap, WrapsFirstAndShortensOnlyTheLastLineThatFits) {

@@ -170,6 +170,41 @@ TEST_F(PageList, TextObjectsAreBoundedByTheirLettersNotByTheirCell) {
       << "an empty text has no extent";
 }
 
+// A text box's bounds are the letters as drawn in it, placed by its alignments: the blank part of
+// the box finds nothing, its letters find the box; a box without text is found nowhere.
+TEST_F(PageList, TextBoxesAreBoundedByTheLettersOfTheirText) {
+  TGmCanvas& c = fList.Canvas();
+  struct TCase {
+    int Alignment, VertAlignment;
+  };
+  for (const TCase& tc : {TCase{0, 0}, TCase{2, 0}, TCase{1, 2}}) {
+    SCOPED_TRACE(std::to_string(tc.Alignment) + " " + std::to_string(tc.VertAlignment));
+    fList.AddPage();
+    TGmPage* page = fList.Current();
+    // One to five inches across, one to two down, no margin.
+    auto* box =
+        static_cast<TGmTextBoxObject*>(c.TextBox("Haus", tc.Alignment, tc.VertAlignment, gmInches, 1, 1, 5, 2, 0));
+    const QFontMetricsF fm(TGmFontMapper::Instance().MakeFont(*box->Font(), 600));
+    const QRectF letters = fm.tightBoundingRect(QStringLiteral("Haus"));
+    const TGmIntRect b = RectFromCorners(box->GetBounds(600));
+    EXPECT_NEAR(b.Right - b.Left, letters.width(), letters.width() * 0.05 + 3);
+    EXPECT_NEAR(b.Bottom - b.Top, letters.height(), letters.height() * 0.05 + 3);
+    const double centre = (b.Left + b.Right) / 2.0;
+    if (tc.Alignment == 0) EXPECT_NEAR(b.Left, 600, 10);
+    if (tc.Alignment == 2) EXPECT_NEAR(centre, 1800, 10);
+    if (tc.Alignment == 1) EXPECT_NEAR(b.Right, 3000, 10);
+    if (tc.VertAlignment == 0) EXPECT_LT(b.Bottom, 600 + fm.height() + 3);
+    if (tc.VertAlignment == 2) EXPECT_GT(b.Top, 1200 - fm.height() - 3);
+    const TGmExtended x = centre / 600, y = (b.Top + b.Bottom) / 2.0 / 600;
+    EXPECT_EQ(page->ObjectAt(gmInches, x, y), box);
+    const TGmExtended blankX = tc.Alignment == 1 ? 1.2L : 4.8L;  // the far side of the box
+    EXPECT_EQ(page->ObjectAt(gmInches, blankX, y), nullptr);
+  }
+  fList.AddPage();
+  c.TextBox("", 0, 0, gmInches, 1, 1, 5, 2, 0);
+  EXPECT_EQ(fList.Current()->ObjectAt(gmInches, 1.5L, 1.1L), nullptr);
+}
+
 // An object changes its place in the drawing order of the current page: 0 to the end (drawn
 // last), 1 one place later, 2 one place earlier, 3 to the start; at either end it stays, and an
 // object of another page is left alone.

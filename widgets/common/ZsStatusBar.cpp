@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -117,30 +118,40 @@ class KeyboardWatch : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
       auto* key = static_cast<QKeyEvent*>(event);
       // each press reaches several objects on its way; count it once
       if (!key->isAutoRepeat() && key->timestamp() != lastTimestamp) {
         lastTimestamp = key->timestamp();
         int vk = 0;
-        if (key->key() == Qt::Key_CapsLock) capsLock = !capsLock, vk = VK_CAPITAL;
-        if (key->key() == Qt::Key_NumLock) numLock = !numLock, vk = VK_NUMLOCK;
-        if (key->key() == Qt::Key_ScrollLock) scrollLock = !scrollLock, vk = VK_SCROLL;
-        if (vk) Repaint(vk);
+        if (event->type() == QEvent::KeyPress) {
+          if (key->key() == Qt::Key_CapsLock) capsLock = !capsLock, vk = VK_CAPITAL;
+          if (key->key() == Qt::Key_NumLock) numLock = !numLock, vk = VK_NUMLOCK;
+          if (key->key() == Qt::Key_ScrollLock) scrollLock = !scrollLock, vk = VK_SCROLL;
+        }
+        // The first key after the programme was left repaints every lock panel.
+        if (refreshAll) {
+          refreshAll = false;
+          Repaint(0);
+        } else if (vk) {
+          Repaint(vk);
+        }
       }
     } else if (event->type() == QEvent::ApplicationStateChange) {
       // Keys pressed while another programme had the keyboard never came here: on activation the
       // state is read again from the X server (the LEDs, where the system shows them, are read
-      // at every paint anyway).
+      // at every paint anyway); each bar repaints its lock panels itself (RefreshLockKeys).
       if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() == Qt::ApplicationActive)
         ReadX11LockKeys(capsLock, numLock, scrollLock);
-      Repaint(0);
+      else
+        refreshAll = true;
     }
     return QObject::eventFilter(watched, event);
   }
 
   std::vector<TzsStatusPanel*> panels;
   bool capsLock = false, numLock = false, scrollLock = false;
+  bool refreshAll = false;
   quint64 lastTimestamp = ~0ull;
 };
 
@@ -481,6 +492,7 @@ void TzsStatusPanel::UpdateRegistrations() {
   if (keyboard != fOnKeyboard) {
     fOnKeyboard = keyboard;
     keyboard ? KeyboardWatch::Instance().Join(this) : KeyboardWatch::Instance().Leave(this);
+    keyboard ? fBar->JoinKeyboard() : fBar->LeaveKeyboard();
   }
   if (monitor != fOnMonitor) {
     fOnMonitor = monitor;
@@ -490,7 +502,10 @@ void TzsStatusPanel::UpdateRegistrations() {
 
 void TzsStatusPanel::LeaveAll() {
   if (fOnTimer) fBar->LeaveTimer(this);
-  if (fOnKeyboard) KeyboardWatch::Instance().Leave(this);
+  if (fOnKeyboard) {
+    KeyboardWatch::Instance().Leave(this);
+    fBar->LeaveKeyboard();
+  }
   if (fOnMonitor) fBar->LeaveMonitor(this);
   fOnTimer = fOnKeyboard = fOnMonitor = false;
 }
@@ -926,9 +941,23 @@ bool TzsStatusBar::MonitorMessage(int message, std::uintptr_t wparam, std::intpt
   return true;
 }
 
+void TzsStatusBar::JoinKeyboard() {
+  // The first panel that follows the keys hooks the bar to the programme's activation: leaving
+  // the programme and coming back each post the bar a refresh of its lock panels.
+  if (++fKeyboardCount == 1 && qGuiApp)
+    fActivationHook = connect(
+        qGuiApp, &QGuiApplication::applicationStateChanged, this, [this] { RefreshLockKeys(); }, Qt::QueuedConnection);
+}
+
+void TzsStatusBar::LeaveKeyboard() {
+  if (fKeyboardCount == 0 || --fKeyboardCount > 0) return;
+  disconnect(fActivationHook);
+}
+
 void TzsStatusBar::RefreshLockKeys() {
   for (auto& p : fPanels)
     if (IsLockType(p->fType)) p->Repaint();
+  update();  // the panels as a whole, as after a change of the collection
 }
 
 void TzsStatusBar::paintEvent(QPaintEvent* event) {

@@ -238,7 +238,8 @@ class TzsStatusBar : public QWidget {
   int MonitorMessageNumber() const { return fMonitorMessage; }
   // The handle the bar gives the library while it uses it.
   std::uintptr_t MonitorWindow() const { return reinterpret_cast<std::uintptr_t>(&fMonitorWindow); }
-  // Repaints every lock-key panel (after the application came back to the foreground).
+  // Repaints every lock-key panel; posted to the bar when the programme is left or activated
+  // while a panel of the bar follows the keys.
   void RefreshLockKeys();
 
   TzsDrawPanelEvent OnDrawPanel;
@@ -257,6 +258,9 @@ class TzsStatusBar : public QWidget {
   void UpdateInterval();
   void JoinMonitor(TzsStatusPanel* panel);
   void LeaveMonitor(TzsStatusPanel* panel);
+  // The bar's panels that follow the keys (without the monitor library).
+  void JoinKeyboard();
+  void LeaveKeyboard();
   void PaintSizeGrip(TCanvas& c);
 
   std::vector<std::unique_ptr<TzsStatusPanel>> fPanels;
@@ -265,6 +269,8 @@ class TzsStatusBar : public QWidget {
   std::vector<TzsStatusPanel*> fTimerPanels;
   QDate fLastDate;
   bool fUseMonitorDLL = false;
+  int fKeyboardCount = 0;
+  QMetaObject::Connection fActivationHook;
   int fMonitorCount = 0;
   int fMonitorMessage = 0;
   ZSKbWindow fMonitorWindow;

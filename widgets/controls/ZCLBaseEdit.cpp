@@ -621,7 +621,8 @@ void TZCLBaseEdit::focusInEvent(QFocusEvent* event) {
   DoLayout();
   StartCaret();
   FSelectionHiddenNow = false;
-  if (FAutoSelect && event->reason() != Qt::MouseFocusReason) SelectAll();
+  // The focus coming back from a context menu keeps the selection the menu's command acts on.
+  if (FAutoSelect && event->reason() != Qt::MouseFocusReason && !IsPopupFocusChange(event)) SelectAll();
   UpdateCaret();
   update();
 }
@@ -630,7 +631,7 @@ void TZCLBaseEdit::focusOutEvent(QFocusEvent* event) {
   const QPointer<TZCLBaseEdit> self(this);
   TZCLCustomBevelPanel::focusOutEvent(event);  // OnExit may free the edit
   if (!self) return;
-  if (FHideSelection) FSelectionHiddenNow = true;
+  if (FHideSelection && !IsPopupFocusChange(event)) FSelectionHiddenNow = true;  // shown while its menu is up
   StopCaret();
 }
 

@@ -16,6 +16,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace zyn {
 
@@ -255,8 +256,13 @@ void TZCLCustomControl::paintEvent(QPaintEvent*) {
   Paint(canvas);
 }
 
+bool IsPopupFocusChange(const QFocusEvent* event) { return event->reason() == Qt::PopupFocusReason; }
+
 void TZCLCustomControl::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  // A context menu takes the keyboard while it is up and gives it back when it goes: the focus
+  // stays with the control all along, so neither its closing nor its opening enters or leaves it.
+  if (IsPopupFocusChange(event)) return;
   fEntered = true;
   fLeft = false;
   // The handlers may free the control: nothing of it is read after one that freed it.
@@ -275,6 +281,7 @@ void TZCLCustomControl::focusInEvent(QFocusEvent* event) {
 
 void TZCLCustomControl::focusOutEvent(QFocusEvent* event) {
   QWidget::focusOutEvent(event);
+  if (IsPopupFocusChange(event)) return;
   fEntered = false;
   // Leaving draws the flat border: a flat control's, and a face-controlled one's from now on.
   fLeft = true;
@@ -313,16 +320,32 @@ void TZCLCustomControl::leaveEvent(QEvent* event) {
   MouseLeft();
 }
 
-bool TZCLCustomControl::DoMouseWheel(QWheelEvent* event) {
-  const int delta = event->angleDelta().y();
-  const TZCLMouseWheelUpDownEvent& handler = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
+int TZCLCustomControl::TakeWheelNotches(const QWheelEvent* event) {
+  fWheelRest += event->angleDelta().y();
+  const int notches = fWheelRest / 120;
+  fWheelRest -= notches * 120;
+  return notches;
+}
+
+bool TZCLCustomControl::MouseWheelNotch(bool up, Qt::KeyboardModifiers modifiers, QPoint at) {
+  const TZCLMouseWheelUpDownEvent& handler = up ? OnMouseWheelUp : OnMouseWheelDown;
   bool handled = false;
-  if (delta != 0 && handler) handler(this, event->modifiers(), event->position().toPoint(), handled);
+  if (handler) handler(this, modifiers, at, handled);
+  return handled;
+}
+
+bool TZCLCustomControl::DoMouseWheel(QWheelEvent* event) {
+  const QPointer<TZCLCustomControl> self(this);
+  const int notches = TakeWheelNotches(event);
+  bool handled = false;
+  for (int i = 0; i < std::abs(notches) && self; ++i)
+    handled = MouseWheelNotch(notches > 0, event->modifiers(), event->position().toPoint());
   return handled;
 }
 
 void TZCLCustomControl::wheelEvent(QWheelEvent* event) {
-  if (DoMouseWheel(event)) {
+  const QPointer<TZCLCustomControl> self(this);
+  if (DoMouseWheel(event) || !self) {
     event->accept();
     return;
   }
@@ -449,12 +472,11 @@ TRect TZCLCustomControl::SizeGripRect() const {
 
 int TZCLCustomControl::UserHitTest(const QPoint& p) const {
   constexpr int HTCLIENT = 1, HTCAPTION = 2, HTBOTTOMRIGHT = 17;
-  if (fUserResizable || fSizeGrip) {
+  // The size grip sizes a resizable control only: on another one it is a picture.
+  if (fUserResizable) {
     if (fSizeGrip && PtInRect(SizeGripRect(), TPoint{p.x(), p.y()})) return HTBOTTOMRIGHT;
-    if (fUserResizable) {
-      const int code = SizingGripHitTest(TPoint{p.x(), p.y()}, Rect(0, 0, width(), height()), fResizeBorderWidth);
-      if (code != 0) return code;
-    }
+    const int code = SizingGripHitTest(TPoint{p.x(), p.y()}, Rect(0, 0, width(), height()), fResizeBorderWidth);
+    if (code != 0) return code;
   }
   if (fUserMovable) {
     QWidget* child = childAt(p);
@@ -545,7 +567,7 @@ bool TZCLCustomControl::event(QEvent* event) {
     return true;
   }
   if ((t == QEvent::MouseButtonPress || t == QEvent::MouseMove || t == QEvent::MouseButtonRelease) &&
-      (fUserMovable || fUserResizable || fSizeGrip || fDragCode != 0) && UserDrag(event))
+      (fUserMovable || fUserResizable || fDragCode != 0) && UserDrag(event))
     return true;
   return QWidget::event(event);
 }

@@ -20,6 +20,10 @@ namespace zyn {
 
 class TZCLCustomImageList;
 
+// True for the focus a popup (a context menu) takes while it is up and gives back when it goes:
+// the focus widget keeps the focus, and the controls neither enter nor leave.
+bool IsPopupFocusChange(const QFocusEvent* event);
+
 // A turn of the mouse wheel reported to the form; a handler sets handled to take the turn.
 using TZCLMouseWheelUpDownEvent =
     std::function<void(QObject* Sender, Qt::KeyboardModifiers shift, QPoint mousePos, bool& handled)>;
@@ -167,7 +171,13 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   // The flat border shows on a flat control while it is neither focused nor hot, and on a control
   // with a face controller once it has been left (leaving draws it) until it is entered again.
   bool ShowsFlatLook() const { return (fFlat || (fFaceController && fLeft)) && !hasFocus() && !fHot; }
-  // Fires OnMouseWheelUp or OnMouseWheelDown for the turn; true when a handler took it.
+  // The whole notches (120 each) of the wheel's turns so far, up positive: a touchpad or a fine
+  // wheel sends parts of a notch, which add up until a whole one is reached.
+  int TakeWheelNotches(const QWheelEvent* event);
+  // Fires OnMouseWheelUp or OnMouseWheelDown for one notch; true when a handler took it.
+  bool MouseWheelNotch(bool up, Qt::KeyboardModifiers modifiers, QPoint at);
+  // One event per whole notch of the turn; true when a handler took the last one (a handler that
+  // freed the control ends the turn).
   bool DoMouseWheel(QWheelEvent* event);
 
   void paintEvent(QPaintEvent* event) override;
@@ -201,6 +211,7 @@ class TZCLCustomControl : public QWidget, public IZCLFaceStateControl, public IZ
   QRect fDragGeometry;
   bool fMoved = false;
   int fUpdateCount = 0;
+  int fWheelRest = 0;  // the part of a notch turned so far
   bool fLoading = false;
   TColor fColor = clBtnFace;
   bool fFlat = false;

@@ -434,7 +434,7 @@ void TZCLCustomEdit::focusOutEvent(QFocusEvent* event) {
   if (PopupActive()) FAutoComplete->CancelPopup();
   const QPointer<TZCLCustomEdit> self(this);
   TZCLBaseEdit::focusOutEvent(event);  // OnExit may free the edit
-  if (!self) return;
+  if (!self || IsPopupFocusChange(event)) return;
   if (FAutoComplete && FAutoComplete->Enabled() && (FAutoComplete->AddUnknownOn() & aaControlExit))
     FAutoComplete->AddUnknown(this, FText);
 }

@@ -11,12 +11,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace zyn {
 namespace {
 
 const QString kDigits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+// The value's text as the float type writes it, to 15 significant digits, without an exponent:
+// a sum of steps such as 0.7 + 0.1 (0.7999999999999999 in binary) is written 0.8, the number it
+// stands for, and not cut back to 0.7.
+QString FloatText(double value) {
+  const double rounded = QString::number(value, 'g', 15).toDouble();
+  return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+}
 
 // The platform's time format: the locale's long time format, hours to seconds, without the name of
 // the time zone that Qt adds to it.
@@ -391,9 +400,9 @@ QString TZCLCustomMaskEdit::FormatNumber(double value) const {
       return FCurrencySettings.Format(TZCLCurrencySettings::AmountOf(value));
     case mdFixed:
     case mdNumber: {
-      // The shortest text of the value, its decimals cut (never rounded) or padded with "0"s.
+      // The value's text as a float, its decimals cut (never rounded) or padded with "0"s.
       const int decimals = std::max(FDecimals, 0);
-      const QString s = QString::number(value, 'f', QLocale::FloatingPointShortest);
+      const QString s = FloatText(value);
       QString intPart = s.section(QLatin1Char('.'), 0, 0);
       QString frac = s.contains(QLatin1Char('.')) ? s.section(QLatin1Char('.'), 1) : QString();
       if (frac.size() > decimals)
@@ -707,10 +716,16 @@ bool TZCLCustomMaskEdit::MayInsert() {
       bool before = false;
       for (int i = 0; i < at; ++i)
         if (FText[i].isDigit() || FText[i] == QLatin1Char('-') || FText[i] == separator) before = true;
-      if (!before && FText[at] != QLatin1Char('0')) {
-        FInMayInsert = true;
-        ReplaceSelection(QStringLiteral("0"));
-        FInMayInsert = false;
+      if (!before) {
+        // A 0 there already stays as it is (no change, nothing to undo); the caret steps on all the
+        // same, so that Delete walks on over "0,5" as over any other digit.
+        if (FText[at] != QLatin1Char('0')) {
+          FInMayInsert = true;
+          ReplaceSelection(QStringLiteral("0"));
+          FInMayInsert = false;
+        } else {
+          FSelLength = 0;
+        }
         SetCaretPos(FLastKey == Qt::Key_Backspace ? at + 1 : at + 2);
         return false;
       }
@@ -1136,13 +1151,14 @@ void TZCLCustomMaskEdit::ProcessCurrencyText() {
 void TZCLCustomMaskEdit::focusOutEvent(QFocusEvent* event) {
   const QPointer<TZCLCustomMaskEdit> self(this);
   TZCLCustomEdit::focusOutEvent(event);  // OnExit may free the edit
-  if (self) FExitChecksPassed = CheckOnExit();
+  // A context menu coming up is no leaving: the text is checked when the focus really goes.
+  if (self && !IsPopupFocusChange(event)) FExitChecksPassed = CheckOnExit();
 }
 
 void TZCLCustomMaskEdit::focusInEvent(QFocusEvent* event) {
   const QPointer<TZCLCustomMaskEdit> self(this);
   TZCLCustomEdit::focusInEvent(event);  // OnEnter may free the edit
-  if (!self) return;
+  if (!self || IsPopupFocusChange(event)) return;
   // The date is edited in its padded form.
   if (FDataType == mdDate) {
     const QDate d = FDateFormat.Parse(FText);
@@ -1152,8 +1168,9 @@ void TZCLCustomMaskEdit::focusInEvent(QFocusEvent* event) {
 
 void TZCLCustomMaskEdit::wheelEvent(QWheelEvent* event) {
   if (FDataType == mdDate && !FReadOnly && isEnabled()) {
-    const int delta = event->angleDelta().y();
-    if (delta != 0) StepDateField(delta > 0 ? 1 : -1);
+    // One day, month or year per whole notch of the wheel.
+    const int notches = TakeWheelNotches(event);
+    for (int i = 0; i < std::abs(notches); ++i) StepDateField(notches > 0 ? 1 : -1);
     event->accept();
     return;
   }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace zyn {
@@ -18,6 +19,12 @@ namespace {
 // the limits then replace it on focus loss as any other number beyond them.
 int SaturatedInt(qint64 value) {
   return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// The value rounded to the decimals (the nearest of the numbers with that many decimals).
+double RoundedTo(double value, int decimals) {
+  if (!std::isfinite(value)) return value;
+  return QString::number(value, 'f', std::clamp(decimals, 0, 15)).toDouble();
 }
 
 }  // namespace
@@ -99,8 +106,13 @@ QString TZCLCustomExtSpinEdit::FormatValue(double value) const {
       text.replace(QLatin1Char('.'), DecimalSeparator());
       break;
     }
-    default:
-      text = FormatNumber(value);
+    case svtFixed:
+    case svtNumber:
+      // The fixed and number formats round to the decimals, where the typed text's surplus is cut.
+      text = FormatNumber(RoundedTo(value, FDecimals));
+      break;
+    case svtCurrency:
+      text = FormatNumber(RoundedTo(value, FCurrencySettings.Digits()));
       break;
   }
   return text + FSuffix;
@@ -230,7 +242,8 @@ void TZCLCustomExtSpinEdit::Loaded() {
 void TZCLCustomExtSpinEdit::focusOutEvent(QFocusEvent* event) {
   const QPointer<TZCLCustomExtSpinEdit> self(this);
   TZCLCustomMaskEdit::focusOutEvent(event);  // OnExit and the checks' handlers may free the edit
-  if (self) TakeTypedValue();
+  // The typed number stays as typed while a context menu is up: its commands act on that text.
+  if (self && !IsPopupFocusChange(event)) TakeTypedValue();
 }
 
 void TZCLCustomExtSpinEdit::TakeTypedValue() {
@@ -243,14 +256,25 @@ void TZCLCustomExtSpinEdit::TakeTypedValue() {
 }
 
 void TZCLCustomExtSpinEdit::wheelEvent(QWheelEvent* event) {
-  // The form hears the turn first; the step follows whatever its handler answered.
-  DoMouseWheel(event);
-  const int dy = event->angleDelta().y();
-  if (dy > 0)
-    StepUp(FStep);
-  else if (dy < 0)
-    StepDown(FStep);
   event->accept();
+  const QPointer<TZCLCustomExtSpinEdit> self(this);
+  const int notches = TakeWheelNotches(event);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    // The form hears each notch first (its handler may free the edit); the step follows whatever
+    // its handler answered.
+    MouseWheelNotch(notches > 0, event->modifiers(), event->position().toPoint());
+    if (!self) return;
+    if (notches > 0)
+      StepUp(FStep);
+    else
+      StepDown(FStep);
+  }
+  // The wheel reaches the edit under the pointer without giving it the focus, so no focus loss
+  // follows that would take the stepped number as the value: it is taken now. Otherwise the value
+  // stayed the one before the step while the text showed another number, and assigning that old
+  // value again (an options page loading its stored setting anew) would keep the stepped text,
+  // which a later save then took over.
+  if (notches != 0 && !hasFocus()) TakeTypedValue();
 }
 
 void TZCLCustomExtSpinEdit::mouseMoveEvent(QMouseEvent* event) {

@@ -20,7 +20,7 @@ class TZCLCustomExtSpinEdit : public TZCLCustomMaskEdit {
   // which: 1 minimum, 2 maximum. Minimum <= maximum always holds afterwards.
   void SetLimit(int which, double value);
   // Assigns the stored value (clamped) and writes it into the text; the stored value again
-  // changes nothing unless the text shows another number.
+  // changes nothing, even where a step with the focus has put another number in the text since.
   void SetStoredValue(double value);
   double StoredValue() const { return FValue; }
   double MinLimit() const { return FMinValue; }

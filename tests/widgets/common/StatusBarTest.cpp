@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QTest>
@@ -364,6 +366,69 @@ TEST_F(StatusBarTest, WithoutTheMonitorLibraryTheBarKeepsItsOwnWatch) {
   EXPECT_FALSE(bar->MonitorMessage(0, VK_CAPITAL, 1));
   // the key state is read without failing
   (void)caps->LockKeyState();
+}
+
+// Paint events of a widget: the rectangles it was asked to paint.
+class PaintLog : public QObject {
+ public:
+  explicit PaintLog(QWidget* w) { w->installEventFilter(this); }
+  bool Painted(const QRect& r) const {
+    return std::any_of(fRegions.begin(), fRegions.end(), [&](const QRegion& g) { return g.contains(r); });
+  }
+  void Clear() { fRegions.clear(); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) fRegions.push_back(static_cast<QPaintEvent*>(e)->region());
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  std::vector<QRegion> fRegions;
+};
+
+// Leaving the programme and coming back each post the bar a refresh of its lock panels, while a
+// panel of it follows the keys; after leaving, the first key repaints every lock panel too.
+TEST_F(StatusBarTest, LeavingAndActivatingTheProgrammeRepaintTheLockPanels) {
+  TzsStatusPanel* text = bar->AddPanel();
+  text->SetWidth(100);
+  TzsStatusPanel* caps = bar->AddPanel();
+  caps->SetPanelType(sptCapsLock);
+  TzsStatusPanel* num = bar->AddPanel();
+  num->SetPanelType(sptNumLock);
+  bar->show();
+  QApplication::processEvents();
+  PaintLog log(bar.get());
+  const QRect capsRect = ToQRect(bar->PanelRect(1)), numRect = ToQRect(bar->PanelRect(2));
+  for (const Qt::ApplicationState state : {Qt::ApplicationInactive, Qt::ApplicationActive}) {
+    log.Clear();
+    emit qGuiApp->applicationStateChanged(state);
+    EXPECT_FALSE(log.Painted(capsRect)) << "posted, not painted at once";
+    QApplication::processEvents();
+    EXPECT_TRUE(log.Painted(capsRect)) << state;
+    EXPECT_TRUE(log.Painted(numRect)) << state;
+  }
+  // The first key after the programme was left: every lock panel; the next one: none of them.
+  QApplicationStateChangeEvent left(Qt::ApplicationInactive);
+  QApplication::sendEvent(qApp, &left);
+  quint64 stamp = 1000;
+  const auto key = [&](int k) {
+    log.Clear();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier, QStringLiteral("a"));
+    press.setTimestamp(++stamp);
+    QApplication::sendEvent(bar.get(), &press);
+  };
+  key(Qt::Key_A);
+  EXPECT_TRUE(log.Painted(capsRect));
+  EXPECT_TRUE(log.Painted(numRect));
+  key(Qt::Key_A);
+  EXPECT_FALSE(log.Painted(capsRect));
+  // Without a panel that follows the keys the bar is no longer hooked.
+  caps->SetPanelType(sptNormal);
+  num->SetPanelType(sptNormal);
+  QApplication::processEvents();
+  log.Clear();
+  emit qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+  QApplication::processEvents();
+  EXPECT_FALSE(log.Painted(capsRect));
 }
 
 TEST_F(StatusBarTest, PanelsOutOfRangeAndClicks) {

@@ -30,9 +30,10 @@ TEST_F(ControlBaseTest, HitCodesOfGripBordersAndMovableArea) {
   EXPECT_EQ(fPanel->UserHitTest(QPoint(118, 78)), 1);  // all off: plain client
   fPanel->SetSizeGrip(true);
   EXPECT_EQ(fPanel->SizeGripRect(), Rect(104, 64, 120, 80));
+  EXPECT_EQ(fPanel->UserHitTest(QPoint(110, 70)), 1);  // the grip of a control that is not resizable
+  fPanel->SetUserResizable(true);
   EXPECT_EQ(fPanel->UserHitTest(QPoint(110, 70)), 17);
   EXPECT_EQ(fPanel->UserHitTest(QPoint(60, 40)), 1);
-  fPanel->SetUserResizable(true);
   fPanel->SetUserMovable(true);
   const struct {
     QPoint p;
@@ -53,6 +54,12 @@ TEST_F(ControlBaseTest, DraggingTheGripResizesAndTheClientAreaMoves) {
   int moved = 0;
   fPanel->OnMoved = [&](QObject*) { ++moved; };
   fPanel->SetSizeGrip(true);
+  // Not resizable, the grip takes no drag.
+  Mouse(fPanel, QEvent::MouseButtonPress, QPoint(110, 70));
+  Mouse(fPanel, QEvent::MouseMove, QPoint(140, 90), Qt::NoButton, Qt::LeftButton);
+  Mouse(fPanel, QEvent::MouseButtonRelease, QPoint(140, 90), Qt::LeftButton, Qt::NoButton);
+  EXPECT_EQ(fPanel->geometry(), QRect(50, 40, 120, 80));
+  fPanel->SetUserResizable(true);
   Mouse(fPanel, QEvent::MouseButtonPress, QPoint(110, 70));
   Mouse(fPanel, QEvent::MouseMove, QPoint(140, 90), Qt::NoButton, Qt::LeftButton);
   Mouse(fPanel, QEvent::MouseButtonRelease, QPoint(140, 90), Qt::LeftButton, Qt::NoButton);
@@ -70,7 +77,6 @@ TEST_F(ControlBaseTest, DraggingTheGripResizesAndTheClientAreaMoves) {
   EXPECT_EQ(fPanel->pos(), QPoint(70, 50));
   EXPECT_EQ(moved, 2);
   // A resize never makes the control smaller than twice the border width.
-  fPanel->SetUserResizable(true);
   Mouse(fPanel, QEvent::MouseButtonPress, QPoint(148, 50));
   Mouse(fPanel, QEvent::MouseMove, QPoint(-300, 50), Qt::NoButton, Qt::LeftButton);
   Mouse(fPanel, QEvent::MouseButtonRelease, QPoint(-300, 50), Qt::LeftButton, Qt::NoButton);

@@ -336,6 +336,120 @@ TEST_F(EditTest, TheDefaultMenuChangesNoTextWhereTheEditTakesNone) {
   EXPECT_NE(spin->Text(), QStringLiteral("1234"));
 }
 
+// A fine wheel or a touchpad sends parts of a notch: they add up, the form hears one event per
+// whole notch, and a part that makes no whole notch is left to the parent.
+TEST_F(EditTest, TheWheelEventsComeOncePerWholeNotch) {
+  int ups = 0, downs = 0;
+  fEdit->OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+    ++ups;
+    handled = true;
+  };
+  fEdit->OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool& handled) {
+    ++downs;
+    handled = true;
+  };
+  EXPECT_FALSE(Wheel(fEdit, 60));
+  EXPECT_EQ(ups, 0);
+  EXPECT_TRUE(Wheel(fEdit, 60));
+  EXPECT_EQ(ups, 1);
+  EXPECT_TRUE(Wheel(fEdit, -300));
+  EXPECT_EQ(downs, 2);
+  EXPECT_TRUE(Wheel(fEdit, -60));  // with the part left over, a whole notch
+  EXPECT_EQ(downs, 3);
+  EXPECT_EQ(ups, 1);
+}
+
+// The menu that the right button's release shows, and a click on its entry as a user clicks it: the
+// menu goes, and then the entry's command runs.
+QMenu* RightClickMenu(TZCLBaseEdit* edit, QPoint at) {
+  Mouse(edit, QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+  Mouse(edit, QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+  QApplication::processEvents();
+  for (QMenu* m : edit->findChildren<QMenu*>())
+    if (m->isVisible()) return m;
+  return nullptr;
+}
+
+void ClickEntry(QMenu* menu, const QString& text) {
+  for (QAction* a : menu->actions())
+    if (a->text() == text) {
+      const QPoint at = menu->actionGeometry(a).center();
+      Mouse(menu, QEvent::MouseButtonPress, at);
+      Mouse(menu, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+      QApplication::processEvents();
+      return;
+    }
+  ADD_FAILURE() << "no entry " << text.toStdString();
+}
+
+// A context menu takes the keyboard while it is up and gives it back when it goes, yet the focus
+// stays with the edit: no leaving and no entering, and the text is not selected anew when the
+// menu goes, so that the entry's command acts on the part the user selected.
+TEST_F(EditTest, TheContextMenuActsOnThePartSelectedAndNeitherLeavesNorEntersTheEdit) {
+  ShowActive(*fWindow);
+  fEdit->SetAutoSelect(true);
+  QStringList heard;
+  fEdit->OnEnter = [&](QObject*) { heard << "enter"; };
+  fEdit->OnExit = [&](QObject*) { heard << "exit"; };
+  fEdit->OnAfterEnter = [&](QObject*) { heard << "after enter"; };
+  fEdit->OnAfterExit = [&](QObject*) { heard << "after exit"; };
+  const struct {
+    const char* Entry;
+    const char* Text;
+    const char* Clipboard;
+  } cases[] = {{"&Delete", "/home/zyn/Pro", "vorher"},
+               {"&Cut", "/home/zyn/Pro", "jekte"},
+               {"&Copy", "/home/zyn/Projekte", "jekte"}};
+  for (const auto& c : cases) {
+    fEdit->SetText(QStringLiteral("/home/zyn/Projekte"));
+    Focus(fEdit, Qt::MouseFocusReason);
+    ASSERT_TRUE(fEdit->hasFocus());
+    QApplication::clipboard()->setText(QStringLiteral("vorher"));
+    fEdit->SetSelStart(14);  // "jekte"
+    fEdit->SetSelLength(5);
+    heard.clear();
+    QMenu* menu = RightClickMenu(fEdit, QPoint(40, 10));
+    ASSERT_NE(menu, nullptr) << c.Entry;
+    EXPECT_EQ(QApplication::activePopupWidget(), menu);
+    ClickEntry(menu, QString::fromUtf8(c.Entry));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(fEdit->Text(), QString::fromUtf8(c.Text)) << c.Entry;
+    EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(c.Clipboard)) << c.Entry;
+    EXPECT_TRUE(fEdit->hasFocus()) << c.Entry;
+    EXPECT_TRUE(heard.isEmpty()) << c.Entry << ": " << heard.join(QStringLiteral(", ")).toStdString();
+  }
+  // Leaving for real is heard as before.
+  Focus(fOther);
+  EXPECT_EQ(heard, (QStringList{"exit", "after exit"}));
+}
+
+// A number typed beyond the limit stays as typed while the menu is up: the menu's copy takes the
+// part selected, and the value is taken within the limits only when the focus really goes.
+TEST_F(EditTest, ASpinEditsTypedNumberOutlivesItsContextMenu) {
+  ShowActive(*fWindow);
+  auto* spin = new TZCLSpinEdit(fWindow.get());
+  spin->setGeometry(10, 80, 120, 21);
+  spin->show();
+  int changes = 0;
+  spin->OnChange = [&](QObject*) { ++changes; };
+  Focus(spin, Qt::MouseFocusReason);
+  spin->SelectAll();
+  Type(spin, QStringLiteral("150"));
+  ASSERT_EQ(spin->Text(), QStringLiteral("150"));
+  spin->SetSelStart(1);
+  spin->SetSelLength(2);
+  QApplication::clipboard()->clear();
+  const int typed = changes;
+  QMenu* menu = RightClickMenu(spin, QPoint(20, 10));
+  ASSERT_NE(menu, nullptr);
+  ClickEntry(menu, QStringLiteral("&Copy"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("15"));
+  EXPECT_EQ(spin->Text(), QStringLiteral("150"));
+  EXPECT_EQ(changes, typed);
+  Focus(fOther);
+  EXPECT_EQ(spin->Text(), QStringLiteral("100"));
+}
+
 // The context-menu key and Shift+F10 open the edit's own menu; a mouse's request stays with the
 // edit too (the right button's release shows the menu), so the parent shows none of its own.
 TEST_F(EditTest, KeyboardOpensTheDefaultMenu) {

@@ -686,6 +686,33 @@ TEST_F(MaskEditTest, FixedSeparatorSurvivesDeletesAndOverwrites) {
   EXPECT_DOUBLE_EQ(fEdit->AsFloat(), 0.7);
 }
 
+// Delete and Backspace on the 0 before the separator of "0,5": the 0 stays, nothing changes and
+// nothing is left to undo, and the caret steps on as over any other digit.
+TEST_F(MaskEditTest, DeletingTheZeroBeforeTheSeparatorStepsOverIt) {
+  fEdit->SetDataType(mdFixed);
+  const QString sep = QString(fEdit->DecimalSeparator());
+  const QString text = QStringLiteral("0") + sep + QStringLiteral("5");
+  fEdit->WriteValue(0.5);
+  ASSERT_EQ(fEdit->Text(), text);
+  int changes = 0;
+  fEdit->OnChange = [&](QObject*) { ++changes; };
+  const int undo = fEdit->UndoCount();
+  fEdit->SetCaretPos(1);
+  Key(fEdit, Qt::Key_Delete);
+  EXPECT_EQ(fEdit->Text(), text);
+  EXPECT_EQ(fEdit->CaretPos(), 2);
+  Key(fEdit, Qt::Key_Delete);  // the separator: stepped over
+  EXPECT_EQ(fEdit->CaretPos(), 3);
+  fEdit->SetCaretPos(2);
+  Key(fEdit, Qt::Key_Backspace);
+  EXPECT_EQ(fEdit->Text(), text);
+  EXPECT_EQ(fEdit->CaretPos(), 1);
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(fEdit->UndoCount(), undo);
+  fEdit->Undo();
+  EXPECT_EQ(fEdit->Text(), text);
+}
+
 // A date that was not typed field by field (pasted) is written in its padded form once day,
 // month and year are complete; a new date format writes the same date in the new form.
 TEST_F(DateTyping, APastedDateIsPaddedAndANewFormatKeepsTheDate) {
@@ -749,6 +776,19 @@ TEST_F(MaskEditTest, BackspaceAndDeleteBeyondTheMasksTemplate) {
   Key(fEdit, Qt::Key_Delete);
   EXPECT_EQ(fEdit->Text(), text);
   EXPECT_EQ(fEdit->CaretPos(), 40);
+}
+
+// A fine wheel or a touchpad sends parts of a notch: the field steps once per whole notch.
+TEST_F(DateTyping, TheWheelStepsOncePerWholeNotch) {
+  const struct {
+    int Delta;
+    const char* Text;
+  } turns[] = {{40, "05.12.2026"},  {40, "05.12.2026"},  {40, "06.12.2026"},   {-60, "06.12.2026"},
+               {-60, "05.12.2026"}, {360, "08.12.2026"}, {-150, "07.12.2026"}, {-90, "06.12.2026"}};
+  for (const auto& turn : turns) {
+    Wheel(fEdit, turn.Delta);
+    EXPECT_EQ(fEdit->Text(), QString::fromLatin1(turn.Text)) << turn.Delta;
+  }
 }
 
 TEST_F(DateTyping, WheelStepsTheFieldAndEnterCanValidate) {

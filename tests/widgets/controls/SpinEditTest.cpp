@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 #include "platform/ExceptionHandler.h"
 #include "widgets/controls/ZCLApplication.h"
+#include "widgets/controls/ZCLCurrencySettings.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QDeadlineTimer>
@@ -102,6 +103,40 @@ TEST_F(SpinEditTest, AssigningTheStoredValueAgainKeepsAStepText) {
 TEST_F(SpinEditTest, ALimitBeyondSixtyFourBitsIsShownAsTheLargestNumber) {
   EXPECT_EQ(fSpin->FormatValue(1e30), QStringLiteral("9223372036854775807"));
   EXPECT_EQ(fSpin->FormatValue(-1e30), QStringLiteral("-9223372036854775807"));
+}
+
+// The fixed, number and currency formats round the value to their decimals, and a step lands on
+// the number it stands for: 0.7 and a tenth is 0.8, not 0.7999999999999999 cut back to 0.7.
+TEST_F(SpinEditTest, NonIntegerTypesRoundToTheirDecimalsAndStepToTheNextTenth) {
+  const QString d = fSpin->DecimalSeparator(), t = fSpin->ThousandSeparator();
+  fSpin->SetValueType(svtFixed);
+  EXPECT_EQ(fSpin->FormatValue(0.96), "1" + d + "0");
+  EXPECT_EQ(fSpin->FormatValue(0.94), "0" + d + "9");
+  EXPECT_EQ(fSpin->FormatValue(3), "3" + d + "0");
+  fSpin->SetValueType(svtNumber);
+  EXPECT_EQ(fSpin->FormatValue(1234.56), "1" + t + "234" + d + "6");
+  fSpin->SetValueType(svtCurrency);
+  TZCLCurrencySettings& c = fSpin->CurrencySettings();
+  c.SetSystemDefaults(cmUser);
+  c.SetSeparators(QLatin1Char(','), QLatin1Char('.'));
+  c.SetSymbol(QStringLiteral("€"));
+  c.SetPositiveFormatStr(TZCLCurrencySettings::PositiveTemplate(3));  // "1,1 ¤"
+  EXPECT_EQ(fSpin->FormatValue(0.996), QStringLiteral("1,00 €"));
+  EXPECT_EQ(fSpin->FormatValue(2.004), QStringLiteral("2,00 €"));
+
+  fSpin->SetValueType(svtFixed);
+  const struct {
+    double From;
+    int Key;
+    const char* Shown;
+  } steps[] = {{0.7, Qt::Key_Up, "0,8"},   {0.8, Qt::Key_Up, "0,9"},   {0.9, Qt::Key_Up, "1,0"},
+               {0.3, Qt::Key_Down, "0,2"}, {0.2, Qt::Key_Down, "0,1"}, {0.1, Qt::Key_Down, "0,0"}};
+  for (const auto& step : steps) {
+    fSpin->SetStoredValue(step.From);
+    fSpin->SetCaretPos(4);  // right of the separator: the step is a tenth
+    Key(fSpin, step.Key);
+    EXPECT_EQ(fSpin->Text(), QString::fromLatin1(step.Shown).replace(QLatin1Char(','), d)) << step.From;
+  }
 }
 
 TEST_F(SpinEditTest, LimitsAreCoupled) {
@@ -237,6 +272,51 @@ TEST_F(SpinEditTest, WheelEventsFireBeforeTheStepAndTheStepFollowsAHandledTurn) 
   }
   const std::vector<std::pair<char, int>> expected{{'u', 10}, {'d', 11}, {'d', 10}};
   EXPECT_EQ(heard, expected);
+}
+
+// A fine wheel or a touchpad sends parts of a notch: the parts add up, and each whole notch fires
+// the form's event once and steps once.
+TEST_F(SpinEditTest, TheWheelStepsOncePerWholeNotch) {
+  fSpin->SetValue(10);
+  int ups = 0, downs = 0;
+  fSpin->OnMouseWheelUp = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool&) { ++ups; };
+  fSpin->OnMouseWheelDown = [&](QObject*, Qt::KeyboardModifiers, QPoint, bool&) { ++downs; };
+  const struct {
+    int Delta;
+    int Value, Ups, Downs;
+  } turns[] = {{30, 10, 0, 0},  {30, 10, 0, 0},  {30, 10, 0, 0},   {30, 11, 1, 0}, {240, 13, 3, 0}, {-60, 13, 3, 0},
+               {-90, 12, 3, 1}, {-30, 12, 3, 1}, {-180, 10, 3, 3}, {60, 10, 3, 3}, {100, 11, 4, 3}};
+  for (const auto& turn : turns) {
+    EXPECT_TRUE(Wheel(fSpin, turn.Delta)) << turn.Delta;  // each part is the edit's, none the form's
+    EXPECT_EQ(fSpin->Value(), turn.Value) << turn.Delta;
+    EXPECT_EQ(ups, turn.Ups) << turn.Delta;
+    EXPECT_EQ(downs, turn.Downs) << turn.Delta;
+  }
+}
+
+// The wheel steps the edit under the pointer without giving it the focus: the number stepped to
+// is its value, so that assigning the value it had before the turn shows that value again, and
+// no focus loss is needed for it.
+TEST_F(SpinEditTest, AWheelStepWithoutTheFocusIsTheValue) {
+  ShowActive(*fWindow);
+  Focus(fOther);
+  fSpin->SetMaxValue(10);
+  fSpin->SetValue(10);
+  Wheel(fSpin, -120);
+  ASSERT_FALSE(fSpin->hasFocus());
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("9"));
+  EXPECT_EQ(fSpin->StoredValue(), 9);
+  const int changes = fChanges;
+  fSpin->SetValue(10);  // the setting loaded anew after the step was thrown away
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("10"));
+  EXPECT_EQ(fChanges, changes + 1);
+  // With the focus the turn steps the text, and leaving takes it, as the keys do.
+  Focus(fSpin);
+  Wheel(fSpin, -120);
+  EXPECT_EQ(fSpin->Text(), QStringLiteral("9"));
+  EXPECT_EQ(fSpin->StoredValue(), 10);
+  Focus(fOther);
+  EXPECT_EQ(fSpin->StoredValue(), 9);
 }
 
 TEST_F(SpinEditTest, SpinButtonSitsInsideTheRightEdgeAndSplitsDiagonally) {

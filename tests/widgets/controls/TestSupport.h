@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace zyn::test {
@@ -39,6 +40,15 @@ inline void Mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton butt
 inline void Click(QWidget* w, QPoint at) {
   Mouse(w, QEvent::MouseButtonPress, at);
   Mouse(w, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+}
+
+// A turn of the wheel by delta (120 a notch; a fine wheel or a touchpad sends parts of one) over
+// the widget; true when the widget took it.
+inline bool Wheel(QWidget* w, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWheelEvent e(QPointF(5, 5), QPointF(w->mapToGlobal(QPoint(5, 5))), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(w, &e);
+  return e.isAccepted();
 }
 
 inline void Focus(QWidget* w, Qt::FocusReason reason = Qt::TabFocusReason) {
