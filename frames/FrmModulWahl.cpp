@@ -60,7 +60,7 @@ TFrmModulWahl::TFrmModulWahl(const TModulClassList& catalogue, int& classIndex, 
   connect(BtnOK, &QPushButton::clicked, this, [this] { Choose(); });
   connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
   Fill();
-  if (parent) CenterFormOnControl(this, parent);
+  CenterFormWhenShown(this, parent);
 }
 
 void TFrmModulWahl::Fill() {

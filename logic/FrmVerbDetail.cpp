@@ -302,6 +302,10 @@ void TFrmVerbDetail::FunctionChanged(QComboBox* box, int side) {
     if (type < 8) {
       if (auto* channel = dynamic_cast<TKanal*>(object)) EditLinkParameters(*channel, l, linkSide);
     } else if (type == kObjGruppe) {
+      // A group asks for its new command's parameter on the ELSE side too, from the group's
+      // command list, as on the THEN side: without the question a command that takes a parameter
+      // (a delay, a dim value) would keep the parameter of the command it replaced, or none, and
+      // the module would run it with that value.
       if (object) EditLinkParametersByList(OutputCommandListName(*object, *GProjekt), l, linkSide);
     }
   }

@@ -173,7 +173,7 @@ TFrmParameter::TFrmParameter(QWidget* parent) : QDialog(parent ? parent : MainWi
   layout->addWidget(Notebook1);
   BuildPages();
   Load(TParameterForm());
-  if (parentWidget()) CenterFormOnControl(this, parentWidget());
+  CenterFormWhenShown(this, parentWidget());
 }
 
 TFrmParameter::~TFrmParameter() = default;
@@ -220,6 +220,10 @@ void TFrmParameter::BuildPages() {
     auto* s = new TParamSpinEdit(page);
     s->setObjectName(QStringLiteral("SpinEdit%1").arg(index));
     s->setMinimumWidth(kSpinMinWidth);
+    // The edit keeps the height its font needs: the page's grid would squeeze it and cut the
+    // digits off at the bottom.
+    s->AdjustHeight();
+    s->setFixedHeight(s->height());
     SpinEdit[static_cast<size_t>(index)] = s;
     return s;
   };

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -52,6 +53,24 @@ class THintFilter : public QObject {
   QWidget* fForm;
 };
 
+// Centres its form over a control whenever the form is shown (see CenterFormWhenShown).
+class TCentreOnShow : public QObject {
+ public:
+  TCentreOnShow(QWidget* form, QWidget* control) : QObject(form), fForm(form), fControl(control) {
+    form->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The show the programme asks for comes before the window is mapped, with its size laid out.
+    if (watched == fForm && event->type() == QEvent::Show && !event->spontaneous() && fControl)
+      CenterFormOnControl(fForm, fControl);
+    return false;
+  }
+
+ private:
+  QWidget* fForm;
+  QPointer<QWidget> fControl;
+};
+
 template <class Match>
 std::pair<QTreeWidgetItem*, int> FindNode(QTreeWidget* tree, Match match) {
   int index = 0;
@@ -76,13 +95,22 @@ void FillFreeAddressCombo(const std::vector<uint8_t>& flags, const std::string& 
 }
 
 void CenterFormOnControl(QWidget* form, QWidget* control) {
-  // The control's place on the screen: a control inside a window has its position relative to
-  // its parent, the form is placed in screen coordinates.
-  const QPoint origin = control->isWindow() ? control->pos() : control->mapToGlobal(QPoint(0, 0));
+  // The control's inside on the screen: a control inside a window has its position relative to
+  // its parent, a window its inside (without the window manager's frame) in screen coordinates;
+  // the form's inside is centred on it, so that windows framed alike stand centred frame on frame.
+  // (A window's pos() is its frame's corner: taken with its inside's size, the form would stand
+  // higher than the middle by the height of the title bar.)
+  const QPoint origin = control->isWindow() ? control->geometry().topLeft() : control->mapToGlobal(QPoint(0, 0));
   const int left = origin.x() + (control->width() - form->width()) / 2;
   const int top = origin.y() + (control->height() - form->height()) / 2;
-  form->move(left, top);
+  // move() places a framed form by its frame's corner, one not yet framed by its inside.
+  const QPoint frame = form->geometry().topLeft() - form->pos();
+  form->move(left - frame.x(), top - frame.y());
   SetFormShowHint(form, GetBoolOption(boShowHint));
+}
+
+void CenterFormWhenShown(QWidget* form, QWidget* control) {
+  if (control) new TCentreOnShow(form, control);
 }
 
 void SetFormShowHint(QWidget* form, bool show) {

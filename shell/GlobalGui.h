@@ -46,6 +46,11 @@ void FillFreeAddressCombo(const std::vector<uint8_t>& flags, const std::string& 
 // Places the form centred over the control (on the screen), keeping the form's size, and lets the
 // form show hints only when the option ShowHint is set.
 void CenterFormOnControl(QWidget* form, QWidget* control);
+// Centres the form over the control (CenterFormOnControl) each time the form is shown. A form
+// placed in its constructor would be centred at the size it has before its layout is applied,
+// and the move keeps Qt from placing it again: it would hang down and to the right. Once the
+// control is gone the form is placed as Qt places it.
+void CenterFormWhenShown(QWidget* form, QWidget* control);
 // Lets the form and every control on it show their tool tips, or none.
 void SetFormShowHint(QWidget* form, bool show);
 // Asks the question (model text) as a confirmation with Yes and No when the option ConfirmDelete

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -92,7 +93,13 @@ TLadenDialog::TLadenDialog(QWidget* parent, const QString& folder)
   layout->addWidget(box, 3, 0, 1, 3);
   connect(Folders, &QTreeView::clicked, this,
           [this](const QModelIndex& index) { SetFolder(fFolders->filePath(index)); });
-  connect(Files, &QListView::clicked, this, [this](const QModelIndex& index) { ShowFile(fFiles->filePath(index)); });
+  // The file selected in the list is the choice, however it was selected: clicked, or stepped to
+  // with the arrow keys (a choice that followed clicks only gave OK after the keys an earlier
+  // file, or none).
+  connect(Files->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          [this](const QItemSelection& selected) {
+            if (!selected.indexes().isEmpty()) ShowFile(fFiles->filePath(selected.indexes().first()));
+          });
   connect(Files, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
     fSelected = fFiles->filePath(index);
     accept();
@@ -127,7 +134,8 @@ bool TLadenDialog::TakePath() {
   }
   SetFolder(info.absolutePath());
   Files->setCurrentIndex(fFiles->index(info.absoluteFilePath()));
-  ShowFile(info.absoluteFilePath());
+  // A file the list shows is shown by its selection; one it does not show is taken as typed.
+  if (fSelected != info.absoluteFilePath()) ShowFile(info.absoluteFilePath());
   EPath->setText(QDir::toNativeSeparators(info.absoluteFilePath()));
   return true;
 }

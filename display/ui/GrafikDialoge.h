@@ -45,7 +45,8 @@ class TLadenDialog : public QDialog {
   // The chosen file after OK (UTF-8 path), empty after Cancel.
   const std::string& ChosenFile() const { return fChosen; }
   void SetFolder(const QString& folder);
-  // What clicking a file does: shows it when the preview is on.
+  // What selecting a file in the list does (a click, the arrow keys): the file becomes the choice
+  // and is shown when the preview is on.
   void ShowFile(const QString& path);
   // Takes the path field: a folder is shown, a file chosen (true); a path that names neither is
   // reported.

@@ -119,11 +119,36 @@ TEST_F(LogicDialogs, ParameterSpinEditsAreWideEnoughForTheirRange) {
             << "SpinEdit" << i << " (" << e->width() << " wide, at least " << e->minimumWidth() << ", needs "
             << e->WidthForLimits() << ") on page " << dialog.Notebook1->currentIndex() << " cuts " << value;
       }
-      // A field of one line, however much taller the dialog's tallest page is.
+      // A field of one line, however much taller the dialog's tallest page is, and tall enough for
+      // its digits.
+      EXPECT_GE(e->TextRect().Height(), metrics.height()) << "SpinEdit" << i << " (" << e->height() << " high) on page "
+                                                          << dialog.Notebook1->currentIndex() << " cuts the digits";
       EXPECT_LE(e->height(), 2 * e->fontMetrics().height() + 8)
           << "SpinEdit" << i << " on page " << dialog.Notebook1->currentIndex();
     }
     dialog.hide();
+  }
+}
+
+// The parameter form stands in the middle of its owner at the size it is shown with, on every
+// page (each lays out to another size than the widget's first one).
+TEST_F(LogicDialogs, ParameterDialogStandsOverTheMiddleOfItsOwner) {
+  QWidget owner;
+  owner.setGeometry(40, 60, 1000, 700);
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+  for (const int kind : {1, 2, 5}) {
+    TFrmParameter dialog(&owner);
+    TParameterForm form;
+    PrepareNewParameter(kind, "die Zeit", form);
+    dialog.Load(form);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::processEvents();
+    const QPoint off = dialog.geometry().center() - owner.geometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << "page " << dialog.Notebook1->currentIndex() << ": " << dialog.width()
+                                        << " x " << dialog.height() << " at " << dialog.x() << ", " << dialog.y();
+    dialog.OKButton(dialog.Notebook1->currentIndex())->click();
   }
 }
 

@@ -16,6 +16,7 @@
 #include "tests/support/TestHome.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +28,10 @@
 #include <QTimer>
 #include <QScreen>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace zyn {
 namespace {
@@ -233,6 +237,33 @@ TEST_F(Dialogs, AddressComboCentringAndDeleteConfirmation) {
   QMainWindow other;
   SetMainFormCursor(Qt::WaitCursor);
   EXPECT_FALSE(other.testAttribute(Qt::WA_SetCursor));
+}
+
+// A form whose centring is asked for before its layout gives it its size stands in the middle of
+// the control at the size it is shown with, each time it is shown; without the control Qt places it.
+TEST_F(Dialogs, AFormIsCentredAtTheSizeItIsShownWith) {
+  auto window = std::make_unique<QWidget>();
+  window->setGeometry(100, 80, 900, 600);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  QDialog form;
+  auto* layout = new QVBoxLayout(&form);
+  auto* body = new QLabel(QStringLiteral("Inhalt"), &form);
+  body->setMinimumSize(420, 260);
+  layout->addWidget(body);
+  CenterFormWhenShown(&form, window.get());
+  for (int shown = 0; shown < 2; ++shown) {
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    EXPECT_GE(form.width(), 420);
+    const QPoint off = form.geometry().center() - window->geometry().center();
+    EXPECT_LE(off.manhattanLength(), 2) << "shown " << shown + 1 << " times: at " << form.x() << ", " << form.y();
+    form.hide();
+    form.move(0, 0);  // moved aside, it is centred again when shown again
+  }
+  window.reset();
+  form.show();  // the control gone: nothing is read of it
+  EXPECT_TRUE(form.isVisible());
 }
 
 TEST_F(Dialogs, TreeHelpers) {

@@ -843,8 +843,10 @@ void TFrVisuEntwurf::ShowProperties(TVisuComponent* control) {
   std::unique_ptr<TVisuPropertyDialog> dialog = MakeVisuPropertyDialog(control, this);
   if (!dialog) return;
   dialog->exec();
+  // A dialog only looked at and cancelled changes nothing, the project's flag included.
+  const bool changed = dialog->ChangedControl();
   dialog.reset();
-  Modified();
+  if (changed) Modified();
 }
 
 void TFrVisuEntwurf::CenterControl(TVisuComponent* control) {

@@ -232,6 +232,7 @@ void TVisuPropertyDialog::SpinChanged(int tag) {
 
 void TVisuPropertyDialog::Apply() {
   ApplyFields();
+  NoteChange();
   fControl->update();
   // The fields may have resized the control (a caption that needs room): the spin edits follow.
   const QRect r = fControl->geometry();
@@ -486,6 +487,7 @@ TFrmLabelEditor::TFrmLabelEditor(QWidget* control, QWidget* parent)
 
 void TFrmLabelEditor::AutoSizeClicked() {
   static_cast<TVisuText*>(Control())->SetAutoSize(AutoSize->isChecked());
+  NoteChange();  // "Abbrechen" restores the bounds, not the automatic width
   Spin[2]->setEnabled(!AutoSize->isChecked());
   Spin[3]->setEnabled(!AutoSize->isChecked());
 }

@@ -80,6 +80,10 @@ class TVisuPropertyDialog : public QDialog {
   void Cancel();
   // Cancel, then close with modal result 2: "Abbrechen", Esc and closing the window.
   void reject() override;
+  // Whether the dialog left a change in the control: "OK" or "Übernehmen" applied the fields, or a
+  // field that acts at once and that "Abbrechen" does not take back was used. A dialog only looked
+  // at and cancelled changed nothing.
+  bool ChangedControl() const { return fChanged; }
 
  protected:
   // The page the class adds above the position group.
@@ -92,6 +96,8 @@ class TVisuPropertyDialog : public QDialog {
   // Width and height go together (square shapes).
   virtual bool SquareLinked() const { return false; }
   void SpinChanged(int tag);
+  // A change that stays when the dialog is cancelled.
+  void NoteChange() { fChanged = true; }
 
  private:
   QWidget* fControl;
@@ -100,6 +106,7 @@ class TVisuPropertyDialog : public QDialog {
   QRect fBounds;
   bool fFilling = false;
   bool fClosing = false;  // cancelled: the spin edits no longer act on the control
+  bool fChanged = false;
 };
 
 // The fields of a TVisuDesign: on, off and undefined colour and text, font and frame style.

@@ -291,6 +291,56 @@ TEST_F(GraphicEditorTest, SavingWritesAOneBitBmpAndReadsItBack) {
   }
 }
 
+// A file stepped to with the arrow keys in the file dialog and taken with Enter is the chosen
+// file, as a clicked one is; after a click, the keys move the choice on.
+TEST(GraphicFileDialog, TheFileSteppedToWithTheKeysIsChosen) {
+  EnsureDesignerGlobals();
+  TempFolder folder;
+  for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+    QImage picture(8, 4, QImage::Format_Mono);
+    picture.fill(1);
+    ASSERT_TRUE(picture.save(QString::fromStdString(folder.File(name)), "BMP"));
+  }
+  const auto listed = [](TLadenDialog& dialog) {
+    const QModelIndex root = dialog.Files->rootIndex();
+    return root.isValid() ? dialog.Files->model()->rowCount(root) : 0;
+  };
+  const auto rowOf = [](TLadenDialog& dialog, const char* name) {
+    const QModelIndex root = dialog.Files->rootIndex();
+    for (int row = 0; row < dialog.Files->model()->rowCount(root); ++row)
+      if (dialog.Files->model()->index(row, 0, root).data().toString() == QLatin1String(name)) return row;
+    return -1;
+  };
+  {
+    // Only keys: Home to the first file, Down to the second, Enter.
+    TLadenDialog dialog(nullptr, QString::fromStdString(folder.Dir().string()));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(dialog) == 3; }));
+    dialog.Files->model()->sort(0);
+    ASSERT_EQ(rowOf(dialog, "b.bmp"), 1);
+    dialog.Files->setFocus();
+    QTest::keyClick(dialog.Files, Qt::Key_Home);
+    QTest::keyClick(dialog.Files, Qt::Key_Down);
+    QTest::keyClick(dialog.Files, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenFile(), folder.File("b.bmp"));
+  }
+  {
+    // The first file clicked, then Down and OK: the file below it.
+    TLadenDialog dialog(nullptr, QString::fromStdString(folder.Dir().string()));
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed(dialog) == 3; }));
+    dialog.Files->model()->sort(0);
+    const QModelIndex first = dialog.Files->model()->index(0, 0, dialog.Files->rootIndex());
+    QTest::mouseClick(dialog.Files->viewport(), Qt::LeftButton, {}, dialog.Files->visualRect(first).center());
+    ASSERT_EQ(dialog.Files->currentIndex(), first);
+    QTest::keyClick(dialog.Files, Qt::Key_Down);
+    dialog.BOpen->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.ChosenFile(), folder.File("b.bmp"));
+  }
+}
+
 TEST_F(GraphicEditorTest, CancelledNewKeepsThePictureAndForgetsItsFile) {
   editor->Tool = gtLinie;
   Drag(QPoint(0, 0), QPoint(30, 0));

@@ -56,6 +56,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace zyn::test {
 namespace {
@@ -905,6 +906,49 @@ TEST_F(VisuDesignerTest, TheFontDialogChoosesTheColourOfTheTexts) {
   // The sample of the font field shows the colour the font has.
   auto dialog = MakeVisuPropertyDialog(led);
   EXPECT_EQ(dynamic_cast<TFrmDesign*>(dialog.get())->Fields.Font->Sample->palette().color(QPalette::WindowText), red);
+}
+
+// "Eigenschaften" marks the project changed only when the dialog left a change in the control: a
+// dialog whose fields and position were edited and then cancelled leaves the flag as it was;
+// "Übernehmen" before "Abbrechen", "OK", and the label's "Automatische Breite" (which acts at once
+// and stays) mark it.
+TEST_F(VisuDesignerTest, PropertiesMarkTheProjectOnlyWhenTheControlChanged) {
+  TFrVisuEntwurf& d = Designer();
+  d.NewPage();
+  TVisuComponent* led = Insert(1, 20, 20);
+  auto* label = dynamic_cast<TVisuText*>(Insert(12, 200, 20)->Self());
+  ASSERT_TRUE(led && label);
+  // Opens the control's dialog, works in it and reports whether the project was marked.
+  const auto marks = [&](TVisuComponent* control, const std::function<void(TVisuPropertyDialog&)>& work) {
+    GProjekt->Modified = false;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+      (void)QTest::qWaitFor([] { return dynamic_cast<TVisuPropertyDialog*>(QApplication::activeModalWidget()); }, 5000);
+      auto* editor = dynamic_cast<TVisuPropertyDialog*>(QApplication::activeModalWidget());
+      if (!editor) return;
+      opened = true;
+      work(*editor);
+      if (editor->isVisible()) editor->BtnCancel->click();
+    });
+    d.ShowProperties(control);
+    EXPECT_TRUE(opened);
+    return GProjekt->Modified;
+  };
+  const QRect before = led->Self()->geometry();
+  EXPECT_FALSE(marks(led, [](TVisuPropertyDialog& e) {
+    dynamic_cast<TFrmDesign&>(e).Fields.OnText->setText(QStringLiteral("An"));
+    e.Spin[0]->SetValue(90);
+  }));
+  EXPECT_EQ(led->Self()->geometry(), before);
+  EXPECT_FALSE(marks(led, [](TVisuPropertyDialog& e) { QTest::keyClick(&e, Qt::Key_Escape); }));
+  EXPECT_TRUE(marks(led, [](TVisuPropertyDialog& e) {
+    dynamic_cast<TFrmDesign&>(e).Fields.OnText->setText(QStringLiteral("An"));
+    e.BtnApply->click();
+  }));
+  EXPECT_TRUE(marks(led, [](TVisuPropertyDialog& e) { e.BtnOK->click(); }));
+  const bool automatic = label->AutoSize();
+  EXPECT_TRUE(marks(label, [](TVisuPropertyDialog& e) { dynamic_cast<TFrmLabelEditor&>(e).AutoSize->click(); }));
+  EXPECT_NE(label->AutoSize(), automatic);
 }
 
 TEST_F(VisuDesignerTest, TelegramDropStoresCommandParameterAndAbandonsWithoutCommand) {
