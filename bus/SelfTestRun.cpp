@@ -316,9 +316,11 @@ bool RestoreProgram(TZYNComm& comm, const TSelfTestBackup& backup, const std::st
   if (!comm.EnterServiceMode()) return false;
   bool ok = comm.WriteModuleMemory(backup.Image.data(), TSelfTestBackup::kProgramAddress, backup.Length, 1);
   if (ok && backup.HasInfo) ok = comm.WriteProjectInfo(backup.Info);
-  if (ok) ok = comm.WriteModuleText(moduleText, false);
+  // The module text follows also a failed write, as the switch-on does: the module then tells
+  // that its program is not the test's.
+  const bool text = comm.WriteModuleText(moduleText, false);
   const bool on = SwitchModuleOn(comm);
-  return ok && on;
+  return ok && text && on;
 }
 
 TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestOptions& options,

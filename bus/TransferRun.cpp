@@ -750,16 +750,23 @@ void TTransferRun::StartWaitPhase(bool hint) {
   const int maximum = std::max(0, Settings.PorWaitTicks) + 1;
   fView.SetProgress(0, maximum, Percent(0, maximum));
   Log(Tr("Warten auf Initialisierung der Anlage"));
-  for (int position = 1; position <= maximum && !fCancelled; ++position) {
+  int position = 0;
+  while (position < maximum && !fCancelled) {
     Pause(Settings.TickMs);
+    ++position;
     fView.SetProgress(position, maximum, Percent(position, maximum));
   }
-  // The wait done, the bar stays full ("100.00 %"): back at 0 % it looked as if the run had not
-  // got anywhere. A cancelled wait leaves it where it stopped.
+  // The wait over, the bar goes back to 0; the percentage shows how far the wait went.
+  fView.SetProgress(0, maximum, Percent(position, maximum));
+  // "Abbruch" during the wait only shortens it: the transfer itself is done and its modules are
+  // switched on, so the run's result, its final line and the hint stand as they are (reporting the
+  // run as cancelled would hide that the modules run their new programs).
+  fCancelled = false;
+  fComm.SetCancel(false);
   FinalMessages();
   // The modules switched on run their new programs, also after errors elsewhere: their power-on
   // states still wait for the release.
-  if (hint && !fCancelled) {
+  if (hint) {
     for (const char* line :
          {"Hinweis:", "Um neue Programmierungen/Tools zu verwenden/testen",
           "müssen die Einschaltbedingungen freigegeben werden.", "Wenn Sie Dimmer verwenden, kann es erforderlich sein",

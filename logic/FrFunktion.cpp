@@ -1071,8 +1071,9 @@ void TFrFunktion::ShowLinkList(TZYNBaseObject* object, bool generate, bool targe
   }
   if (generated.Driver) driver.RemoveGeneratedLinks();  // before the page lists links again
   generated.Driver = nullptr;
-  RefreshLinkList();
-  BtnDelete->setEnabled(LVerbindungen->count() > 0);
+  // As the "Alle" button does: the whole list, or the clicked row's links with the first current, so
+  // that "Löschen", enabled for the entries, acts on one.
+  BtnSummeClick();
 }
 
 // The input half gets (client width of the tab control - 6) / 2, the output half the rest; then in

@@ -366,6 +366,8 @@ void TFrmVerbDetail::CloseClicked() {
   done(QDialog::Accepted);
 }
 
+void TFrmVerbDetail::reject() { CloseClicked(); }
+
 void TFrmVerbDetail::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     event->accept();

@@ -57,6 +57,9 @@ class TFrmVerbDetail : public TCenteredDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The window's close (the window manager's, Alt+F4) closes as "Schließen" does: with the
+  // parameter being typed checked, and result 1.
+  void reject() override;
   // Keys typed into the object edits and the condition list are swallowed.
   bool eventFilter(QObject* watched, QEvent* event) override;
 

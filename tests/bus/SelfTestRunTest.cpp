@@ -158,6 +158,24 @@ TEST_F(SelfTestRunTest, RestoreSwitchesOnAsTheFirmwareAsks) {
   }
 }
 
+// A restore whose image write fails still gives the module its text and switches it on, as after
+// a restore that worked: the module shows it holds no program from the test; the restore fails.
+TEST_F(SelfTestRunTest, AFailedRestoreStillWritesTheModuleTextAndSwitchesOn) {
+  LoadProgram(0x0040, 0x0040);
+  TSelfTestBackup backup;
+  ASSERT_EQ(BackupProgram(comm, backup), TBackupResult::Ok);
+  {
+    auto lock = sim.Lock();
+    sim.ControlModule(0).ProgramAreaProtected = true;
+  }
+  ClearReceived();
+  EXPECT_FALSE(RestoreProgram(comm, backup, " ZORV ZYN V\xFF"));
+  EXPECT_TRUE(SawCommand(0x17)) << "no module text after the failed write";
+  const auto sent = Received();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back()[2], 0xFE) << "not switched on";
+}
+
 TEST_F(SelfTestRunTest, ALengthBeyondTheProgramAreaIsRefusedBeforeTheTest) {
   LoadProgram(0x8001, 0x100);
   const std::vector<uint8_t> before = Memory();

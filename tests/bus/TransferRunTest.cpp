@@ -198,6 +198,28 @@ TEST_F(TransferFixture, EveryRunNotCancelledWaitsForTheInstallation) {
   }
 }
 
+// "Abbruch" during the wait for the installation only shortens the wait: the modules are switched
+// on, so the run keeps its success, its final line and the hint; the bar ends at 0.
+TEST_F(TransferFixture, AbbruchInTheWaitShortensItAndKeepsTheRunsResult) {
+  int waited = 0;
+  int last = -1;
+  view.OnProgress = [&](int position, int maximum) {
+    if (maximum != 4) return;
+    waited = std::max(waited, position);
+    last = position;
+    if (position == 2) run->RequestCancel();
+  };
+  EXPECT_TRUE(run->Run(Module(0)));
+  view.OnProgress = nullptr;
+  EXPECT_EQ(waited, 2) << "the wait went on after Abbruch";
+  EXPECT_EQ(last, 0) << "the bar does not go back to 0";
+  EXPECT_FALSE(run->Cancelled());
+  EXPECT_EQ(view.Field(TTransferField::LastMessage), "Übertragung erfolgreich beendet!");
+  EXPECT_TRUE(view.Logged("Übertragung erfolgreich beendet"));
+  EXPECT_TRUE(view.Logged("Hinweis:"));
+  EXPECT_FALSE(view.Logged("Die Übertragung wurde abgebrochen."));
+}
+
 // A display write that fails logs two red bold lines: the failure and the errors counted before it.
 TEST_F(TransferFixture, AFailedDisplayWriteLogsTheErrorsSoFar) {
   struct TCase {

@@ -620,18 +620,25 @@ void TJourney::Drag(const QPoint& from, const QPoint& to, const std::function<bo
   When(
       [earlier] { return JourneyDragSince(earlier) != nullptr; },
       [&, to] {
-        XDoTool(QStringList{QStringLiteral("mousemove")} + xy(to + QPoint(2, 2)) +
-                QStringList{QStringLiteral("mousemove")} + xy(to));
         // The button goes up once the drag has reached the widget under the target point (a
         // release that overtakes the motion drops where the drag last was): once that widget took
         // it as its target, or was offered the drag at that point and refused it. A widget that
-        // takes no drops at all is never offered one: it gets the release after a while.
-        const bool reached = WaitFor([&] {
+        // takes no drops at all is never offered one: it gets the release after a while. A motion
+        // that came before the drag took the pointer is gone to the source widget; on a busy
+        // machine that happens, so the hand moves over the target again, as a user's does when
+        // the picture does not follow.
+        const auto arrived = [&] {
           QDrag* drag = JourneyDragSince(earlier);
           auto* target = drag ? qobject_cast<QWidget*>(drag->target()) : nullptr;
           return !drag || (under && target && (target == under || target->isAncestorOf(under))) ||
                  (under && arrivals.Reached(under, to));
-        }, TakesDrops(under) ? 10000 : 3000);
+        };
+        bool reached = false;
+        for (int tries = 0; tries < (TakesDrops(under) ? 4 : 1) && !reached; ++tries) {
+          XDoTool(QStringList{QStringLiteral("mousemove")} + xy(to + QPoint(2, 2)) +
+                  QStringList{QStringLiteral("mousemove")} + xy(to));
+          reached = WaitFor(arrived, TakesDrops(under) ? 5000 : 3000);
+        }
         {
           QDrag* drag = JourneyDragSince(earlier);
           QObject* target = drag ? drag->target() : nullptr;

@@ -16,6 +16,7 @@
 #include "visu/ui/VisuPageFrame.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -186,9 +187,15 @@ TEST_F(VisuExport, TheFolderDialogExportsOnlyIntoAFolderChosen) {
     ASSERT_TRUE(field);
     ASSERT_TRUE(WaitFor([&] { return standsIn(files, home) && field->text() == QStringLiteral("Ablage"); }))
         << files->directory().absolutePath().toStdString() << " " << field->text().toStdString();
-    // A new folder, named as it is made.
+    // A new folder, named as it is made, once the dialog lists the folder's folders and is the
+    // window the keys go to (as a user waits for the list before making one beside them).
     auto* create = dialog->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
     ASSERT_TRUE(create);
+    auto* list = dialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(WaitFor([&] {
+      return list->model()->rowCount(list->rootIndex()) >= 101 && QApplication::activeWindow() == dialog;
+    })) << list->model()->rowCount(list->rootIndex()) << " folders listed";
     Click(create);
     ASSERT_TRUE(WaitFor([&] {
       QWidget* focus = QApplication::focusWidget();

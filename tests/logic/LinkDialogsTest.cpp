@@ -332,6 +332,21 @@ TEST_F(LinkDialogs, DetailsChangeTheElseFunctionOfAGroup) {
   EXPECT_EQ(link->Target().FunctionText(), then);
 }
 
+// The details close only as "Schließen" does: also the window's own close gives result 1.
+TEST_F(LinkDialogs, TheDetailsWindowsCloseIsSchliessen) {
+  TVerbindung* link = PlainLink();
+  ASSERT_NE(link, nullptr);
+  int result = -1;
+  dialogs.push_back([&](QDialog& d) {
+    d.show();
+    d.close();
+    result = d.result();
+    return 1;
+  });
+  page->LVerbindungenDblClick();
+  EXPECT_EQ(result, QDialog::Accepted);
+}
+
 // Stored commands the catalogue does not know show as the link stores them, not as empty boxes;
 // the catalogue's commands are still offered beside them.
 TEST_F(LinkDialogs, DetailsShowStoredCommandsTheCatalogueDoesNotKnow) {
@@ -515,6 +530,11 @@ TEST_F(LinkDialogs, LinkListsPerRowAndReadOnlyDetails) {
   page->ShowTargetLinkList(false);
   EXPECT_EQ(listed, 1);
   EXPECT_TRUE(dialogs.empty());
+  // Afterwards the page lists the input row's links as a click on the row does: the first is
+  // current, so "Löschen", enabled for it, acts on it.
+  ASSERT_EQ(page->LVerbindungen->count(), 1);
+  EXPECT_EQ(page->LVerbindungen->currentRow(), 0);
+  EXPECT_TRUE(page->BtnDelete->isEnabled());
 }
 
 // The list of a row's links scrolls sideways as far as the link picture, the widest entry in the

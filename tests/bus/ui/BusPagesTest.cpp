@@ -304,8 +304,8 @@ TEST_F(BusPages, TransferRunTakesTheOptionsAndTheProjectOfTheMomentItStarts) {
   EXPECT_TRUE(log.contains(QStringLiteral("Übertragung erfolgreich beendet"))) << log.toStdString();
   EXPECT_FALSE(log.contains(QStringLiteral("Eingangsmodule initialisieren"))) << "switched off in the options";
   EXPECT_EQ(page.PROGR->maximum(), 8) << "the wait phase: the option's ticks + 1";
-  // Done: the bar stays full, not back at 0 %.
-  EXPECT_EQ(page.PROGR->value(), 8);
+  // Done: the bar back at 0, the percentage where the wait ended.
+  EXPECT_EQ(page.PROGR->value(), 0);
   EXPECT_EQ(page.PERC->text(), QStringLiteral("100.00 %"));
   // Changed while the page is shown: the power-on release waits as long as the options say now.
   SetIntOption(ioPorWaitTime, 4);
