@@ -175,6 +175,9 @@ void TranslateFrame(QWidget* frame) {
 }
 
 QWidget* DialogParent() {
+  // The running modal dialog first, the main window only when none runs: a box centred on the main
+  // window behind a modal dialog could open behind that dialog or away from it, where the user
+  // does not look; over its dialog the window manager keeps it in front.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
   if (auto* main = dynamic_cast<QWidget*>(GetMessageHandler()); main && main->isVisible()) return main;
   return QApplication::activeWindow();
