@@ -73,9 +73,8 @@ std::string TranslateFramed(std::string_view text) {
   size_t begin = 0, end = text.size();
   while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  if (begin == end || (begin == 0 && end == text.size())) return std::string(text);
-  return std::string(text.substr(0, begin)) + TranslateText(text.substr(begin, end - begin)) +
-         std::string(text.substr(end));
+  if (begin == end) return std::string(text);
+  return TranslateText(text.substr(begin, end - begin));
 }
 
 bool IsTranslation(std::string_view text) {

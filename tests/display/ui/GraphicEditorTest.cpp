@@ -120,14 +120,14 @@ TEST(GraphicEditorStart, ANewPictureHasALiveOverview) {
 }
 
 // With a language file the editor's menus and commands are translated, a command whose German
-// text ends in a blank ("Farbtausch ") too.
+// text ends in a blank ("Farbtausch ") too, shown trimmed.
 TEST(GraphicEditorStart, WithALanguageFileItsMenusAndCommandsAreTranslated) {
   EnsureDesignerGlobals();
   const TempFolder folder;
   const TLanguageTable table(folder.File("LANGUAGE.TXML"), {{"Spezial", "Special"}, {"Farbtausch", "Swap colours"}});
   TGraphicEditor editor;
   EXPECT_NE(ActionOf(editor, "Special"), nullptr);
-  EXPECT_NE(ActionOf(editor, "Swap colours "), nullptr);
+  EXPECT_NE(ActionOf(editor, "Swap colours"), nullptr);
   EXPECT_EQ(ActionOf(editor, "Farbtausch "), nullptr);
 }
 

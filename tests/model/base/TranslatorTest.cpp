@@ -62,9 +62,9 @@ TEST_F(Translation, LooksUpTheFirstExactEntry) {
   EXPECT_EQ(GLanguageFile->GetEntry(0)->SourceType, stForm);
 }
 
-// A window's builder puts captions framed by blanks (a group box's " Moduldaten ") and pieces of
-// messages ("nicht gelöscht: " before the names) on its components; the file holds every text
-// trimmed, so such a text is translated by its core and keeps its own framing.
+// A window's builder puts captions framed by blanks (a group box's " Moduldaten ") on its
+// components; the file holds every caption trimmed, so such a text is translated by its core and
+// shown trimmed, with or without an entry, as a translated form shows it.
 TEST_F(Translation, AFramedTextIsTranslatedByItsCore) {
   EXPECT_EQ(TranslateFramed(" Moduldaten "), " Moduldaten ");  // without a language file
   LoadTable({{"Moduldaten", "Module data"},
@@ -75,13 +75,14 @@ TEST_F(Translation, AFramedTextIsTranslatedByItsCore) {
   const struct {
     std::string text, shown;
   } cases[] = {
-      {" Moduldaten ", " Module data "},
+      {" Moduldaten ", "Module data"},
       {"Moduldaten", "Module data"},
-      {"Moduldaten\r\n", "Module data\r\n"},
-      {Ansi("Nicht gelöscht: "), "Not erased: "},
-      {" Ein ", " Ein "},  // a blank translation keeps the German text
-      {" aus ", " aus "},  // case counts
-      {" Unbekannt ", " Unbekannt "},
+      {"Moduldaten\r\n", "Module data"},
+      {Ansi("Nicht gelöscht: "), "Not erased:"},
+      {" Modul", "Module"},
+      {" Ein ", "Ein"},  // a blank translation keeps the German text
+      {" aus ", "aus"},  // case counts
+      {" Unbekannt ", "Unbekannt"},
       {"   ", "   "},
       {"", ""},
   };
