@@ -30,7 +30,7 @@ namespace zyn {
 
 QString BusText(const char* germanUtf8) { return ToQString(BusAnsi(germanUtf8)); }
 
-std::string BusAnsi(const char* germanUtf8) { return TranslateText(Ansi(germanUtf8)); }
+std::string BusAnsi(const char* germanUtf8) { return TranslateFramed(Ansi(germanUtf8)); }
 
 QCheckBox* MakeSideBarCheck(QWidget* page, const std::string& frameName) {
   auto* box = new QCheckBox(BusText("Outlookbar automatisch ausblenden"), page);

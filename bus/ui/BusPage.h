@@ -21,7 +21,7 @@ namespace zyn {
 
 class TZYNComm;
 
-// A German UTF-8 literal, translated.
+// A German UTF-8 literal, translated as TranslatedText translates it.
 QString BusText(const char* germanUtf8);
 // The same as model text (Windows-1252).
 std::string BusAnsi(const char* germanUtf8);

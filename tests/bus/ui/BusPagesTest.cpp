@@ -14,6 +14,7 @@
 #include "bus/ui/VaDisplay.h"
 #include "bus/ui/FrmSTMTimeCheck.h"
 #include "frames/ObjectPage.h"
+#include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/MessageDlg.h"
@@ -21,6 +22,7 @@
 #include "project/Global.h"
 #include "tests/bus/TransferFixture.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LanguageTable.h"
 #include "widgets/common/DialogTitle.h"
 
 #include <QApplication>
@@ -505,6 +507,17 @@ TEST_F(BusPages, BusPagesKeepThePauseAfterClosingThePort) {
   TFrmDelDisplay display;
   for (TZYNComm* link : {&transfer.Link(), &listing.Link(), &info.Link(), &erase.Link(), &display.Link()})
     EXPECT_EQ(link->CloseDelay(), 300);
+}
+
+// With a language file the erase dialog shows its caption and its group box (its caption framed
+// by blanks) translated and trimmed, and its report keeps the blank between a text and the names.
+TEST_F(BusPages, WithALanguageFileTheEraseDialogIsTranslated) {
+  const TLanguageTable table(folder.File("LANGUAGE.TXML"),
+                             {{Ansi("Speicher eines Steuermodul löschen"), "Erase a control module's memory"},
+                              {Ansi("Ausgewählte Steuermodule"), "Chosen control modules"}});
+  TFrmDeleteSTMMemory erase;
+  EXPECT_EQ(erase.windowTitle(), QStringLiteral("Erase a control module's memory"));
+  EXPECT_EQ(erase.GB->title(), QStringLiteral("Chosen control modules"));
 }
 
 // A refused address of the link is an error box with its OK button; the address stays.
@@ -1145,6 +1158,15 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0xFF);
     EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0);
   });
+  {
+    // With a language file the report is translated and keeps the blank before the names.
+    const TLanguageTable table(folder.File("LANGUAGE.TXML"),
+                               {{Ansi("Nicht gefunden und nicht gelöscht:"), "Not found, not erased:"}});
+    dialog.CSTM[1]->setChecked(true);
+    dialog.BL->click();
+    EXPECT_TRUE(dialog.LA->text().contains(QStringLiteral("Not found, not erased: STM.01")))
+        << dialog.LA->text().toStdString();
+  }
 
   // The display's memory: erased at the button, the log says so, no box asks.
   TFrmDelDisplay display;
