@@ -72,4 +72,17 @@ bool InstallGermanQtTranslations(QCoreApplication& app) {
   return base && web;
 }
 
+QString PlatformTimeFormat() {
+  const QString full = QLocale().timeFormat(QLocale::LongFormat);
+  QString format;
+  bool quoted = false;
+  for (const QChar c : full) {
+    if (c == QLatin1Char('\'')) quoted = !quoted;
+    if (!quoted && c == QLatin1Char('t')) continue;
+    format += c;
+  }
+  format.remove(QStringLiteral("()"));
+  return format.simplified();
+}
+
 }  // namespace zyn

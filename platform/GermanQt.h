@@ -2,6 +2,8 @@
 // The programme speaks German also in Qt's own dialogs and context menus: the German locale as
 // default and Qt's German translations (from the system's Qt translations folder).
 
+#include <QString>
+
 class QCoreApplication;
 
 namespace zyn {
@@ -18,5 +20,9 @@ bool InstallGermanQtTranslations(QCoreApplication& app);
 // now, so a process that must show German dates starts anew (see RestartWithGermanDates); a process
 // started with the chosen environment knows it as the programme's choice.
 bool PreferGermanSystemDates();
+
+// The platform's time format: the locale's long time format, hours to seconds, without the name of
+// the time zone that Qt adds to it.
+QString PlatformTimeFormat();
 
 }  // namespace zyn

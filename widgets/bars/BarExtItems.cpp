@@ -592,8 +592,9 @@ void TzbBarLargeButtonControl::Paint(const TRect& rect, int view) {
   TRect face = r;
   if (dropStyle) (view == 2 ? face.Bottom : face.Right) -= GetDropDownWidth();
   // Held down by the mouse any large button looks pressed (a check button too, until the release
-  // toggles it); during the click a check button shows its Down state instead.
-  const bool pressedLook = !DroppedDown() && (w.HoldsPressOn(*this) || (Pressed && b.ButtonStyle() != bsChecked));
+  // toggles it) while its menu is not dropped down; during the click a check button shows its
+  // Down state instead.
+  const bool pressedLook = (!DroppedDown() && w.HoldsPressOn(*this)) || (Pressed && b.ButtonStyle() != bsChecked);
   TzbButtonState s;
   s.View = view;
   s.Selected = IsDrawnSelected();

@@ -473,9 +473,10 @@ void TzbBarButtonControl::Paint(const TRect& rect, int view) {
   TRect br = r;
   if (dropStyle) br.Right -= GetDropDownWidth();
   // Held down by the mouse, any button looks pressed (a check button too, until the release
-  // toggles it); during the click itself a check button shows its Down state instead.
+  // toggles it) while its menu is not dropped down; during the click itself a check button shows
+  // its Down state instead.
   const bool held = w.HoldsPressOn(*this);
-  const bool pressedLook = !fDroppedDown && (held || (Pressed && !(b && b->ButtonStyle() == bsChecked)));
+  const bool pressedLook = (!fDroppedDown && held) || (Pressed && !(b && b->ButtonStyle() == bsChecked));
   TzbButtonState s;
   s.View = view;
   s.Selected = IsDrawnSelected();

@@ -241,10 +241,14 @@ void TzbBar::Assign(const TzbBar& source) {
   SetUseRecentItems(source.fLinks->UseRecentItems);
   UseRestSpace = source.UseRestSpace;
   Color = source.Color;
-  if (source.fUseOwnFont)
+  // The font, then whether it is the bar's own: a source font equal to this bar's leaves SetFont
+  // without effect, and the flag must still be copied.
+  if (source.fUseOwnFont) {
     SetFont(source.fFont);
-  else
+    SetUseOwnFont(true);
+  } else {
     SetUseOwnFont(false);
+  }
   SetVisible(source.fVisible);
 }
 

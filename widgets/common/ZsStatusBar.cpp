@@ -1,5 +1,6 @@
 #include "widgets/common/ZsStatusBar.h"
 
+#include "platform/GermanQt.h"
 #include "widgets/common/ZSKb.h"
 
 #include <QApplication>
@@ -515,7 +516,8 @@ QString TzsStatusPanel::DateTimeText() const {
   const QLocale locale;
   const QString date = fDateFormat.isEmpty() ? locale.toString(now.date(), QLocale::ShortFormat)
                                              : locale.toString(now.date(), QtDateFormat(fDateFormat));
-  const QString time = fTimeFormat.isEmpty() ? locale.toString(now.time(), QLocale::LongFormat)
+  // The locale's long time format as the platform's has it: without the zone name Qt adds.
+  const QString time = fTimeFormat.isEmpty() ? locale.toString(now.time(), PlatformTimeFormat())
                                              : locale.toString(now.time(), QtTimeFormat(fTimeFormat));
   switch (fType) {
     case sptDate:

@@ -1,5 +1,6 @@
 #include "widgets/controls/ZCLCustomMaskEdit.h"
 
+#include "platform/GermanQt.h"
 #include "widgets/controls/ZCLApplication.h"
 #include "widgets/controls/ZCLProcs.h"
 
@@ -25,21 +26,6 @@ const QString kDigits = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 QString FloatText(double value) {
   const double rounded = QString::number(value, 'g', 15).toDouble();
   return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
-}
-
-// The platform's time format: the locale's long time format, hours to seconds, without the name of
-// the time zone that Qt adds to it.
-QString PlatformTimeFormat() {
-  const QString full = QLocale().timeFormat(QLocale::LongFormat);
-  QString format;
-  bool quoted = false;
-  for (const QChar c : full) {
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted && c == QLatin1Char('t')) continue;
-    format += c;
-  }
-  format.remove(QStringLiteral("()"));
-  return format.simplified();
 }
 
 QString PlatformTimeText(const QTime& time) { return QLocale().toString(time, PlatformTimeFormat()); }

@@ -672,6 +672,20 @@ TEST_F(BarModel, AcceleratorsAndShortcuts) {
   EXPECT_FALSE(bar->ItemLinks().IsShortCut(0));
 }
 
+// A copied bar takes the source's own font also when it equals the font this bar draws with.
+TEST_F(BarModel, AssignCopiesTheOwnFontFlagAlsoForAnEqualFont) {
+  TzbBar* source = AddToolbar("Datei");
+  source->SetUseOwnFont(true);
+  TzbBar* target = AddToolbar("Kopie");
+  ASSERT_FALSE(target->UseOwnFont());
+  ASSERT_EQ(target->Font(), source->Font());
+  target->Assign(*source);
+  EXPECT_TRUE(target->UseOwnFont());
+  TzbBar* plain = AddToolbar("Ohne");
+  target->Assign(*plain);
+  EXPECT_FALSE(target->UseOwnFont());
+}
+
 // Every link a collection makes, one by one or by copying another collection, is reported to the
 // manager, except while the manager is loading.
 TEST_F(BarModel, EveryLinkMadeIsReportedUnlessTheManagerIsLoading) {

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QProcess>
@@ -85,6 +86,17 @@ TEST_F(StatusBarTest, ClockPanelsWithInjectedClock) {
   bar->TimerTick();
   EXPECT_EQ(date->Text(), "10.03.2024");
   EXPECT_EQ(both->Text(), "00:00 10.03.2024");
+}
+
+// A time panel without a format shows the locale's long time format as the platform's has it:
+// hours to seconds, no zone name.
+TEST_F(StatusBarTest, ATimePanelWithoutAFormatShowsNoZoneName) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  TzsStatusPanel* time = bar->AddPanel();
+  time->SetPanelType(sptTime);
+  EXPECT_EQ(time->Text(), "23:59:30");
+  QLocale::setDefault(before);
 }
 
 // A clock panel with AutoFit takes the width of each new text: the refresh sets the text as any
