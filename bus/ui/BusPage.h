@@ -107,6 +107,8 @@ class TAtEnd {
 // and shortcut meant for the main window or the working page's window is swallowed, but for the
 // controls named as staying usable ("Abbruch", "Stop"). Without such controls the hourglass shows,
 // unless the work is a short poll of its own (a clock read every second).
+// A modal dialog's short poll (hourglass false) leaves the main window unlocked: the dialog holds
+// it already.
 // Locks nest (the outermost one locks and unlocks); other windows (message boxes, file dialogs,
 // the progress windows) stay usable.
 class TBusWork {
