@@ -774,6 +774,20 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
     return false;
   };
   TCustomzbBarControl* active = TCustomzbBarControl::ActiveBarControl();
+  // An open quick-customization window closes on a press outside it, also once it is no longer the
+  // active bar window: a press on an empty part of it deactivates it, and it would stay open over
+  // whatever the user turns to next. While it heads the open chain the chain closes below. A left
+  // press on its owner's mark is the mark's own.
+  if (TzbBarQuickControl* quick = TzbBarQuickControl::Current(); quick && &quick->Manager() == fManager) {
+    const bool fromQuick = active && active->GetRootBarControl() == quick;
+    const bool onMark = PtInRect(quick->OwnerMarkRect(), p) && e->button() != Qt::RightButton;
+    if (!fromQuick && !onMark && !PtInRect(quick->WindowRect(), p)) {
+      const QPointer<QWidget> pressed(receiver);
+      quick->Owner().CloseQuickControl();
+      if (receiver && !pressed) return true;  // the press's window went with it
+      active = TCustomzbBarControl::ActiveBarControl();
+    }
+  }
   if (!active || &active->Manager() != fManager) return false;
   const QPointer<QWidget> target(receiver);
   const bool targetShown = receiver && receiver->isVisible();
