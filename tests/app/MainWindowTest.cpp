@@ -1130,7 +1130,7 @@ TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
 
   const TzbBarItem* disabled = form.Item("Speichern1");
   ASSERT_FALSE(disabled->GetEnabled());
-  EXPECT_FALSE(m.CanShowHint(*disabled));
+  EXPECT_TRUE(m.CanShowHint(*disabled));
 }
 
 // The bar library's own texts are English; the main window shows them in German through the
