@@ -423,7 +423,7 @@ void TMainForm::BuildBars() {
 }
 
 // The manager's settings of the main window: F10 leaves the menu bar alone, disabled buttons show
-// no hint, toolbars emptied by hiding a category go and come back with it; the nine categories
+// their hints, toolbars emptied by hiding a category go and come back with it; the nine categories
 // (an item belongs to the category of the menu it stands in, a sub-menu to "Menus", an item of no
 // menu to "Default"); the bars are shown and the manager takes the built state as its loaded one.
 // The bar library's own texts appear in German.
@@ -435,7 +435,9 @@ void TMainForm::ApplyManagerSettings() {
   });
   TzbBarManager& m = *BM;
   m.UseF10ForMenu = false;
-  m.ShowHintForDisabledItems = false;
+  // Disabled buttons show their hints too: a greyed command says there why it cannot run
+  // ("Funktionsprogrammierung" names the channels without a name), which a hidden hint never tells.
+  m.ShowHintForDisabledItems = true;
   // The programme's key for a stored layout; nothing is stored there (StoreInRegistry stays off).
   m.RegistryPath = "Software\\ZORV\\ZYN Systemsoftware";
   m.UseSystemFont = false;

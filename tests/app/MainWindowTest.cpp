@@ -1084,15 +1084,15 @@ TEST_F(MainWindowTest, TheDocumentationAndThePageSetUpNeedNoPrintQueue) {
 namespace {
 
 // The manager of the main window: F10 leaves the menu bar alone (Alt alone still selects its first
-// entry), disabled buttons show no hint, toolbars emptied by a category go, nine categories, and
-// the side bar scrolls every 100 ms.
+// entry), disabled buttons show their hints (a grey command says why), toolbars emptied by a
+// category go, nine categories, and the side bar scrolls every 100 ms.
 TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
   TMainForm form;
   form.show();
   QApplication::processEvents();
   TzbBarManager& m = *form.BM;
   EXPECT_FALSE(m.UseF10ForMenu);
-  EXPECT_FALSE(m.ShowHintForDisabledItems);
+  EXPECT_TRUE(m.ShowHintForDisabledItems);
   EXPECT_EQ(m.RegistryPath, "Software\\ZORV\\ZYN Systemsoftware");
   EXPECT_FALSE(m.StoreInRegistry);
   EXPECT_FALSE(m.StoreInIniFile);
@@ -1130,7 +1130,7 @@ TEST_F(MainWindowTest, TheBarManagerTakesTheMainWindowsSettings) {
 
   const TzbBarItem* disabled = form.Item("Speichern1");
   ASSERT_FALSE(disabled->GetEnabled());
-  EXPECT_FALSE(m.CanShowHint(*disabled));
+  EXPECT_TRUE(m.CanShowHint(*disabled));
 }
 
 // The bar library's own texts are English; the main window shows them in German through the

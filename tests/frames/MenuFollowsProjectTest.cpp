@@ -12,7 +12,12 @@
 #include "model/ModulListe.h"
 #include "project/Global.h"
 #include "project/Steuermodul.h"
+#include "widgets/bars/BarControl.h"
+#include "widgets/bars/BarHint.h"
 #include "widgets/bars/BarItem.h"
+#include "widgets/bars/BarItemLinks.h"
+#include "widgets/bars/BarManager.h"
+#include "widgets/bars/Bars.h"
 #include "widgets/bars/SideBar.h"
 #include "widgets/bars/SideBarGroup.h"
 #include "widgets/bars/SideBarGroups.h"
@@ -20,9 +25,11 @@
 #include "widgets/bars/SideBarItems.h"
 #include "widgets/common/ZsSplitter.h"
 
+#include <QCursor>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QSplitter>
+#include <QTest>
 #include <QToolButton>
 
 namespace zyn::test {
@@ -39,6 +46,25 @@ bool ProgrammingItemEnabled(const TMainForm& form, int index) {
 
 class MenuFollowsProjectTest : public PageTest {
  protected:
+  // The hint the bars show (UTF-8) once the pointer rests on the item's first button on a toolbar;
+  // empty when none shows.
+  std::string HintShownOver(const TzbBarItem& item) {
+    for (int b = 0; b < form->BM->Bars().Count(); ++b)
+      for (int i = 0; i < form->BM->Bars().Items(b)->ItemLinks().Count(); ++i) {
+        const TzbBarItemLink* link = form->BM->Bars().Items(b)->ItemLinks().Items(i);
+        auto* window = dynamic_cast<TCustomzbBarControl*>(form->BM->Bars().Items(b)->GetBarControl());
+        if (link->Item() != &item || !link->Control() || !window || !window->Widget()->isVisible()) continue;
+        const TRect r = window->GetItemRect(link->Control());
+        const TPoint c = window->ClientToScreen(Point((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+        const QPoint at(c.X, c.Y);
+        QCursor::setPos(at);
+        QTest::mouseMove(form->windowHandle(), form->mapFromGlobal(at));
+        if (!QTest::qWaitFor([] { return BarHintWindow() && BarHintWindow()->isVisible(); })) return {};
+        return AnsiToUtf8(BarHintText());
+      }
+    ADD_FAILURE() << "no button of " << item.Name << " on a shown toolbar";
+    return {};
+  }
   void SetUp() override {
     PageTest::SetUp();
     // A new project as the new-project page makes it: one control module, nothing else.
@@ -107,6 +133,8 @@ TEST_F(MenuFollowsProjectTest, AGreyFunctionProgrammingSaysWhyAndTheModulePageTo
   EXPECT_FALSE(function->GetEnabled());
   EXPECT_NE(AnsiToUtf8(function->Hint()).find("Kanäle ohne Bezeichnung werden nicht programmiert"), std::string::npos)
       << AnsiToUtf8(function->Hint());
+  // The pointer resting on the grey button of the toolbar shows that hint.
+  EXPECT_NE(HintShownOver(*function).find("Kanäle ohne Bezeichnung werden nicht programmiert"), std::string::npos);
   // Names given on both lists: the line goes, the command comes with its plain hint.
   for (int top = 0; top < page->MTV->topLevelItemCount(); ++top)
     for (int i = 0; i < page->MTV->topLevelItem(top)->childCount(); ++i) {

@@ -463,7 +463,9 @@ QImage TzbBarLargeButtonControl::ChosenGlyph() const {
     if (ImageIn(m.HotImages(), b.HotImageIndex())) return m.HotImages()->Image(b.HotImageIndex());
     return {};
   };
-  if (IsDrawnSelected() && Enabled()) {
+  // Hot first also when disabled: the painter draws a disabled button's glyph in its disabled look,
+  // and the button keeps the size it has when hot.
+  if (IsDrawnSelected()) {
     const QImage h = hot();
     if (!h.isNull()) return h;
   }

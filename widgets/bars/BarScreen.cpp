@@ -774,11 +774,30 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
     return false;
   };
   TCustomzbBarControl* active = TCustomzbBarControl::ActiveBarControl();
+  // An open quick-customization window closes on a press outside it, also once it is no longer the
+  // active bar window: a press on an empty part of it deactivates it, and it would stay open over
+  // whatever the user turns to next. While it heads the open chain the chain closes below. A left
+  // press on its owner's mark is the mark's own.
+  if (TzbBarQuickControl* quick = TzbBarQuickControl::Current(); quick && &quick->Manager() == fManager) {
+    const bool fromQuick = active && active->GetRootBarControl() == quick;
+    const bool onMark = PtInRect(quick->OwnerMarkRect(), p) && e->button() != Qt::RightButton;
+    if (!fromQuick && !onMark && !PtInRect(quick->WindowRect(), p)) {
+      const QPointer<QWidget> pressed(receiver);
+      quick->Owner().CloseQuickControl();
+      if (receiver && !pressed) return true;  // the press's window went with it
+      active = TCustomzbBarControl::ActiveBarControl();
+    }
+  }
   if (!active || &active->Manager() != fManager) return false;
   const QPointer<QWidget> target(receiver);
   const bool targetShown = receiver && receiver->isVisible();
   const TCustomzbBarControl* bar = TCustomzbBarControl::AtScreenPoint(p);
   const bool onItemControl = bar && bar->ControlAt(bar->ScreenToClient(p));
+  // The manager's own bar windows and docks take a right press anywhere (a toolbar's empty part or
+  // grip, a dock): it closes the menus and opens the list of toolbars there.
+  QWidget* under = receiver ? receiver->childAt(receiver->mapFromGlobal(e->globalPosition().toPoint())) : nullptr;
+  const TzbDockControl* dock = TzbDockControl::OfWidget(under ? under : receiver);
+  const bool onOwnBars = (bar && &bar->Manager() == fManager) || (dock && dock->BarManager() == fManager);
   bool closed = false;
   for (int guard = 0; guard < 16; ++guard) {
     TCustomzbBarControl* head = TCustomzbBarControl::ActiveBarControl();
@@ -788,8 +807,9 @@ bool TzbBarScreen::MouseEvent(QWidget* receiver, QEvent* event) {
   }
   // A right or middle press that closed the open menus is swallowed, and its release with it: the
   // widget under the pointer opens no context menu of its own and pastes nothing. An item control of
-  // a bar window (another bar's, docked or floating) gets it as usual.
-  if (closed && e->button() != Qt::LeftButton && !onItemControl) {
+  // a bar window (another bar's, docked or floating) gets it as usual, and so do the manager's own
+  // bar windows and docks.
+  if (closed && e->button() != Qt::LeftButton && !onItemControl && !onOwnBars) {
     fSwallowedButtons |= e->button();
     return true;
   }

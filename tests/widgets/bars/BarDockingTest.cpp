@@ -664,6 +664,39 @@ TEST_F(BarDocking, APressOnAnEmptyPartOfTheQuickWindowDeactivatesItAndOnItsFrame
   window->SetMarkState(0);
 }
 
+// An open quick-customization window closes on a press anywhere outside it, also once it is no
+// longer active: on the form's client area, on its own toolbar (its grip, or a right press on its
+// mark). A left press on the mark is the mark's own (it closes the window and keeps it shut).
+TEST_F(BarDocking, APressOutsideAnInactiveQuickWindowClosesIt) {
+  TzbBarControl* window = CutLastToolbar();
+  const TRect w = window->WindowRect();
+  const TRect m = window->MarkRect();
+  const QPoint onMark(w.Left + (m.Left + m.Right) / 2, w.Top + (m.Top + m.Bottom) / 2);
+  const QPoint onClient = Client->mapToGlobal(QPoint(300, 200));
+  struct TCase {
+    const char* Where;
+    QPoint At;
+    Qt::MouseButton Button;
+  };
+  for (const TCase& c :
+       {TCase{"client area", onClient, Qt::LeftButton}, TCase{"grip", GripOf(Toolbars[4]), Qt::LeftButton},
+        TCase{"mark, right button", onMark, Qt::RightButton}}) {
+    SCOPED_TRACE(c.Where);
+    window->SetMarkState(2);
+    ASSERT_NE(window->QuickLinks(), nullptr);
+    auto* quick = dynamic_cast<TzbBarQuickControl*>(window->QuickLinks()->BarControl());
+    ASSERT_NE(quick, nullptr);
+    quick->SetActive(false);  // as after a press on an empty part of it
+    ASSERT_EQ(TCustomzbBarControl::ActiveBarControl(), nullptr);
+    Press(c.At, c.Button);
+    EXPECT_EQ(window->QuickLinks(), nullptr);
+    EXPECT_EQ(TzbBarQuickControl::Current(), nullptr);
+    Release(c.At, c.Button);
+    Manager->HideAll();  // the right press on the mark opened the list of toolbars
+    window->SetMarkState(0);
+  }
+}
+
 // The entries of the library's own popups are temporary items of one list: building the toolbars
 // popup frees those no link shows any more, also the quick-customization window's once that window
 // closed. An entry that a handler frees leaves the list with it; an item the handler makes is no

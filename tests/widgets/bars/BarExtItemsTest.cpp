@@ -324,6 +324,29 @@ TEST_F(BarExtItems, LargeButtonSizes) {
   EXPECT_EQ(align, 1);
 }
 
+// While the button is hot its hot glyph comes first, enabled or not (the painter greys a disabled
+// one); otherwise the large glyph, and the hot glyph only failing it.
+TEST_F(BarExtItems, TheLargeButtonTakesItsHotGlyphFirstWhileHot) {
+  FakeBarWindow w(*manager, false, 300, 80);
+  TzbBarLargeButtonControl c(*large->GetLink(0), w);
+  large->SetShowCaption(false);
+  large->SetLargeGlyph(QImage(32, 32, QImage::Format_ARGB32));
+  large->SetHotGlyph(QImage(40, 40, QImage::Format_ARGB32));
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    large->SetEnabled(enabled);
+    w.Selected = nullptr;
+    EXPECT_EQ(c.ChosenGlyph().size(), QSize(32, 32));
+    w.Selected = &c;
+    ASSERT_TRUE(c.IsDrawnSelected());
+    EXPECT_EQ(c.ChosenGlyph().size(), QSize(40, 40));
+    EXPECT_EQ(c.GetWidth(), 50);
+  }
+  w.Selected = nullptr;
+  large->SetLargeGlyph(QImage());
+  EXPECT_EQ(c.ChosenGlyph().size(), QSize(40, 40));
+}
+
 // Golden images: the static in each border style, the progress item and the large button in each
 // glyph layout, in the XP look; every caption must stand out from its background.
 TEST_F(BarExtItems, GoldenImages) {

@@ -681,6 +681,32 @@ TEST_F(BarWindows, ARightOrMiddleClickOutsideTheOpenMenusClosesThemAndIsSwallowe
   EXPECT_TRUE(ChainClosed());
 }
 
+// A right press that closes the open menus on the empty part of a toolbar, on its grip or on a dock
+// goes to that bar window or dock: the list of toolbars opens at the pointer.
+TEST_F(BarWindows, ARightPressOutsideTheOpenMenusOnAToolbarOrADockOpensTheListOfToolbars) {
+  TzbDockControl* top = Screen->Dock(dsTop);
+  TzbBarControl* last = top->WindowAt(1, top->CountInRow(1) - 1);
+  const QRect lastBox(last->Widget()->mapToGlobal(QPoint(0, 0)), last->Widget()->size());
+  const QPoint onDock(lastBox.right() + 20, lastBox.center().y());
+  ASSERT_EQ(QApplication::widgetAt(onDock), top->Widget());
+  TzbBarControl* toolbar = WindowOf(Toolbars[4]);  // clear of the open menu
+  const QPoint onGrip = GripOf(Toolbars[4]);
+  ASSERT_EQ(TCustomzbBarControl::AtScreenPoint(FromQPoint(onGrip)), toolbar);
+  ASSERT_EQ(toolbar->ControlAt(toolbar->ScreenToClient(FromQPoint(onGrip))), nullptr);
+  for (const QPoint& at : {onGrip, onDock}) {
+    SCOPED_TRACE(at == onGrip ? "grip" : "dock");
+    OpenProjekt();
+    ASSERT_NE(MenuOf("Datei1"), nullptr);
+    ASSERT_FALSE(PtInRect(MenuOf("Datei1")->WindowRect(), FromQPoint(at)));
+    Click(at, Qt::RightButton);
+    EXPECT_EQ(MenuOf("Datei1"), nullptr);
+    ASSERT_NE(Screen->ToolbarsPopupLinks(), nullptr);
+    EXPECT_EQ(TCustomzbBarControl::ActiveBarControl(), Screen->ToolbarsPopupLinks()->BarControl());
+    Key(Qt::Key_Escape);
+    EXPECT_TRUE(ChainClosed());
+  }
+}
+
 }  // namespace
 }  // namespace zyn
 
