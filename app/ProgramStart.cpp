@@ -27,6 +27,7 @@
 #include "shell/Translation.h"
 #include "visu/ui/FrameVisuPages.h"
 #include "visu/ui/VisuComponent.h"
+#include "widgets/common/WidgetText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -104,7 +105,7 @@ void RegisterProgramPages() {
 
 void StartProgramGlobals(const std::string& programPath, const std::string& defaultSystemData,
                          TStartMessage onMessage) {
-  LoadLanguageFile();
+  LoadInstalledLanguageFile(defaultSystemData);
   InstallBarLibraryTexts();  // the libraries' menus and dialogs speak German from the start
   InstallModelTextGuard(TellRefusedCharacter);  // no entry takes a character the project cannot hold
   TGlobalSetup setup;
@@ -125,11 +126,12 @@ std::unique_ptr<TMainForm> CreateMainWindow(const std::string& projectFile) {
   const std::vector<std::string> missing = main->MissingPages();
   if (!missing.empty()) {
     QStringList titles;
-    for (const std::string& title : missing) titles << QString::fromStdString(title);
+    for (const std::string& title : missing) titles << TranslatedText(title.c_str());
     splash.reset();
-    MessageDlg(nullptr, QStringLiteral("Diese Seiten konnten nicht angelegt werden und fehlen im Programm:\n") +
-                            titles.join(QStringLiteral("\n")),
-               QStringLiteral("Fehler"), MB_OK | MB_ICONERROR);
+    MessageDlg(nullptr,
+               TranslatedText("Diese Seiten konnten nicht angelegt werden und fehlen im Programm:") +
+                   QStringLiteral("\n") + titles.join(QStringLiteral("\n")),
+               TranslatedText("Fehler"), MB_OK | MB_ICONERROR);
   }
   return main;
 }

@@ -52,9 +52,9 @@ void RestartWithGermanDates(char** argv);
 // call changes nothing).
 void RegisterProgramPages();
 
-// Loads the language file, brings up the globals for the programme at programPath (its options
-// file is programPath + ".xml"; the system data is seeded from defaultSystemData) and registers
-// the pages.
+// Loads the language file (seeded from defaultSystemData first, LoadInstalledLanguageFile), brings
+// up the globals for the programme at programPath (its options file is programPath + ".xml"; the
+// system data is seeded from defaultSystemData) and registers the pages.
 void StartProgramGlobals(const std::string& programPath, const std::string& defaultSystemData,
                          TStartMessage onMessage);
 

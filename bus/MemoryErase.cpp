@@ -63,6 +63,10 @@ TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& setti
 }
 
 bool EraseDisplayMemory(TZYNComm& comm, const TBusSerialSettings& settings, uint16_t timeoutMs) {
+  // A port that went away (an adapter pulled out and plugged in again) still counts as open: it is
+  // closed first, since the port cannot be changed while open, and opened again, so that a further
+  // erase in the same dialog reaches the display once the adapter is back.
+  if (comm.Active() && comm.Exchange().Lost()) comm.CloseLink();
   if (!comm.Active()) {
     comm.ApplySerialPort(settings);
     comm.OpenLink();

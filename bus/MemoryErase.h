@@ -30,7 +30,7 @@ TEraseResult EraseControlModules(TZYNComm& comm, const TBusSerialSettings& setti
                                  const std::function<void(const std::string& step, int position)>& onStep);
 
 // Erases the display with number 0 (station 7), waiting timeoutMs for its answer; opens the link
-// when it is not open. True when the display confirmed.
+// when it is not open, and again when its port went away. True when the display confirmed.
 bool EraseDisplayMemory(TZYNComm& comm, const TBusSerialSettings& settings, uint16_t timeoutMs = 5000);
 
 }  // namespace zyn

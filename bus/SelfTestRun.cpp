@@ -405,6 +405,8 @@ TSelfTestReport RunSelfTestWithBackup(TZYNComm& comm, std::vector<std::string>& 
     changed();
   };
   changed();
+  // Its result is left alone: the restore below stops the module again, writes the program and
+  // the module's text and starts it, and says so when that fails.
   comm.WriteModuleText(session.ProgramTag, true);
   if (session.OnPhase) session.OnPhase(true);
   std::string restoreFailure;

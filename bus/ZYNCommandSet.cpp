@@ -279,6 +279,9 @@ bool TZYNCommandSet::WriteModuleText(const std::string& text, bool withStop) {
   bytes.insert(bytes.end(), padded.begin(), padded.end());
   const bool written = Ask(Request(bytes.data(), bytes.size(), {0x17}, 4)) && StatusIs({0x17});
   if (!withStop) return written;
+  // With the stop, the module is started again after the text; one that was not started again
+  // stays halted, so the text counts as written only with the restart confirmed: the caller must
+  // learn of a module left halted, not take it for done.
   const bool restarted = LeaveServiceMode();
   return written && restarted;
 }
@@ -301,9 +304,11 @@ bool TZYNCommandSet::SendRawTelegram(const uint8_t* bytes, size_t count) {
 bool TZYNCommandSet::TestStep(uint8_t command, uint16_t timeout) {
   TZYNRequest r = Request({command, 0x00}, {0x00}, 4);
   r.Timeout = timeout;
-  // Each repetition carries its own sequence number: an erase or a test answered after its wait
-  // is the answer of the send before, not of its repetition, which the module carries out after it
-  // (an erase again). A module that answers without the number is taken as before.
+  // Each repetition carries its own sequence number (0F 00, then 0F 01, ...), deliberately: with
+  // the same telegram repeated, a late answer to the send before was taken as the answer to its
+  // repetition, and an erase or a test was confirmed that the module had yet to carry out (an
+  // erase again). An answer belongs to the send it answers, as with the block reads. A module that
+  // answers without the number is taken as before.
   r.SequenceAt = 1;
   r.Answer.SequenceMayLack = true;
   return Ask(r) && StatusIs({0x00});

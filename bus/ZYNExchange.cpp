@@ -548,6 +548,7 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
     }
     ++fPending.Repeats;
     lock.unlock();
+    if (Hooks.Unanswered) Swallow([&] { Hooks.Unanswered(); });
     // A repetition is not sent while a cancel is requested; the wait ends.
     cancel = cancelled && cancelled();
     if (!cancel) {
@@ -576,6 +577,7 @@ uint16_t TZYNExchange::Wait(const std::function<bool()>& cancelled) {
   if (overflow) fOverflowReported = true;
   fOverflowPending = false;
   lock.unlock();
+  if (timedOut && Hooks.Unanswered) Swallow([&] { Hooks.Unanswered(); });
   if (timedOut && !lost && Hooks.Error) Swallow([&] { Hooks.Error(errTimeout, 0); });
   if (overflow && Hooks.Message) Swallow([&] { Hooks.Message(Translate(Ansi("Überlauf!"))); });
   if (lost) ReportLost();

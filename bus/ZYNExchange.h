@@ -169,6 +169,9 @@ class TZYNExchange {
     std::function<void(const std::string& text)> Debug;    // either thread
     std::function<std::string(const std::string& text)> Translate;
     std::function<bool()> Sending;  // the user interface marks a send in progress
+    // A send's wait ended without its answer: before each repetition and at the time-out
+    // (user-interface thread). The link clears its Sending mark here.
+    std::function<void()> Unanswered;
     // A command's long wait goes on after the link's own wait passed (user-interface thread).
     std::function<void(const TZYNLongWait& wait)> LongWait;
   };
@@ -312,7 +315,9 @@ class TZYNExchange {
   bool TakeSpoilt(const std::vector<uint8_t>& frame, uint64_t startTag, TSpoilt kind);
   // The send of the pending (numbered) request before its last one that the frame answers, or -1.
   int EarlierSendAnswered(const std::vector<uint8_t>& frame, uint64_t startTag) const;
-  // The next send of a numbered request carries the next number (user-interface thread).
+  // The next send of a numbered request carries the next number (user-interface thread). On
+  // purpose: a repetition sent unchanged took the late answer of the send before as its own, and
+  // confirmed an erase or a test the module had yet to carry out.
   void NumberNextSend();
   void SendAcknowledge(uint8_t sender, uint8_t sequence);
   void Debug(const std::string& text);

@@ -1,5 +1,8 @@
 #include "platform/MessageDlg.h"
 
+#include "model/base/Translator.h"
+#include "platform/QtText.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -43,6 +46,11 @@ QString BreakableWord(const QString& word, const QFontMetrics& metrics, int maxW
   flush();
   return out;
 }
+
+// A button's German caption as the translation table gives it: every box of the programme, also
+// one whose text and caption its caller translated, shows "Ja", "Nein", "OK" and "Abbrechen" in
+// the language of the table.
+QString TranslatedButton(const QString& label) { return ToQString(TranslateText(FromQString(label))); }
 
 }  // namespace
 
@@ -175,7 +183,7 @@ int MessageDlg(QWidget* parent, const QString& rawText, const QString& caption, 
   std::vector<std::pair<QAbstractButton*, int>> buttons;
   for (const Entry& e : entries) {
     const QString label = QString::fromUtf8(e.label);
-    QPushButton* b = box.addButton(buttonText ? buttonText(label) : label, e.role);
+    QPushButton* b = box.addButton(buttonText ? buttonText(label) : TranslatedButton(label), e.role);
     buttons.emplace_back(b, e.result);
     if (e.result == closeResult) box.setEscapeButton(b);
   }

@@ -1,5 +1,6 @@
 #pragma once
-// The one message box of the program: German buttons, the platform's button sets and results.
+// The one message box of the program: German buttons that pass the translation table, the
+// platform's button sets and results.
 
 #include <QString>
 
@@ -43,7 +44,7 @@ QString WithoutBreakMarks(QString text);
 // IDCANCEL, IDYES or IDNO. Closing the box without a button answers IDCANCEL where a cancel button
 // exists, else IDNO or IDOK.
 // buttonText, when given, turns each German button caption ("OK", "Ja", "Nein", "Abbrechen") into
-// the one shown.
+// the one shown; without it the captions are translated by the table.
 int MessageDlg(QWidget* parent, const QString& text, const QString& caption, unsigned type,
                const std::function<QString(const QString&)>& buttonText = {});
 

@@ -185,24 +185,44 @@ void WriteOptionFile() {
   GOptionFile->SaveToFile(gOptionFileName);
 }
 
+namespace {
+
+// Copies the file unless the target exists; true when it was copied.
+bool SeedFile(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (fs::exists(to, ec)) return false;
+  try {
+    const std::vector<uint8_t> bytes = ReadFileBytes(from.string());
+    WriteFileAtomic(to.string(), bytes.data(), bytes.size());
+    return true;
+  } catch (const std::exception&) {
+    // A file that cannot be copied is missed like any other missing file.
+    return false;
+  }
+}
+
+}  // namespace
+
 int SeedFolder(const std::string& source, const std::string& target) {
   std::error_code ec;
   if (source.empty() || !fs::is_directory(source, ec)) return 0;
   fs::create_directories(target, ec);
   int copied = 0;
-  for (const auto& entry : fs::directory_iterator(source, ec)) {
-    if (!entry.is_regular_file(ec)) continue;
-    const fs::path to = fs::path(target) / entry.path().filename();
-    if (fs::exists(to, ec)) continue;
-    try {
-      const std::vector<uint8_t> bytes = ReadFileBytes(entry.path().string());
-      WriteFileAtomic(to.string(), bytes.data(), bytes.size());
-      ++copied;
-    } catch (const std::exception&) {
-      // A file that cannot be copied is missed like any other missing file below.
-    }
-  }
+  for (const auto& entry : fs::directory_iterator(source, ec))
+    if (entry.is_regular_file(ec) && SeedFile(entry.path(), fs::path(target) / entry.path().filename())) ++copied;
   return copied;
+}
+
+void LoadInstalledLanguageFile(const std::string& defaultSystemData) {
+  const std::string installed = defaultSystemData.empty()
+                                    ? std::string()
+                                    : FindFileNoCase(IncludeTrailingPathDelimiter(defaultSystemData), "LANGUAGE.TXML");
+  if (!installed.empty()) {
+    std::error_code ec;
+    fs::create_directories(SystemDataFolder(), ec);
+    SeedFile(installed, SystemDataFolder() + "LANGUAGE.TXML");
+  }
+  LoadLanguageFile();
 }
 
 std::string InstalledDefaultOf(const std::string& systemFile) {

@@ -100,6 +100,13 @@ void HookObserverReactions(TReactionRunner run = {});
 // Copies every file of source missing in target; the number of files copied.
 int SeedFolder(const std::string& source, const std::string& target);
 
+// Loads the language file (LoadLanguageFile) after seeding it: the "LANGUAGE.TXML" of the installed
+// default system data is copied into the folder the language file is read from when none lies
+// there, so that the first start, the set-up wizard included, speaks the language of the file it
+// seeds. A file already there (the user's own) is kept. Runs before InitGlobals, whose texts pass
+// the table.
+void LoadInstalledLanguageFile(const std::string& defaultSystemData);
+
 // The installed default of a file of the system data folder: the file of the same name (without
 // regard to case) in the default system data the programme was started with; "" when the file lies
 // in another folder or the programme brings no such file.

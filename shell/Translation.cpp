@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTreeWidget>
+#include <QWizard>
 
 #include <set>
 
@@ -40,6 +41,16 @@ QString TrimmedText(const QString& text) {
 
 QString Lookup(const QString& text) { return ToQString(TranslateText(FromQString(text))); }
 
+// A component's text as the translation of its form or frame looks it up. The builders of the
+// windows have already passed their texts through the table, so a text that is the translation of
+// an entry is not looked up a second time: a translation that is itself a German key ("Modul" gives
+// "Module", "Module" gives "Modules") would change once more.
+QString FormLookup(const QString& text) {
+  const std::string model = FromQString(text);
+  if (!GLanguageFile || GLanguageFile->IndexOfNative(model) < 0 || IsTranslation(model)) return text;
+  return ToQString(TranslateText(model));
+}
+
 // The text properties that carry user-visible words. Names, file names, style sheets, masks and
 // formats are never looked up.
 constexpr const char* kTextProperties[] = {"windowTitle", "text",      "title",           "subTitle", "toolTip",
@@ -53,7 +64,8 @@ void TranslateProperty(QObject* object, const char* name) {
   if (!p.isWritable() || p.metaType().id() != QMetaType::QString) return;
   const QString trimmed = TrimmedText(p.read(object).toString());
   if (trimmed.isEmpty()) return;
-  p.write(object, Lookup(trimmed));
+  const QString shown = FormLookup(trimmed);
+  if (shown != p.read(object).toString()) p.write(object, shown);
 }
 
 // Property names whose values are never looked up, whatever class declares them.
@@ -79,24 +91,33 @@ void TranslateOwnProperties(QObject* object) {
 
 void TranslateLists(QObject* object) {
   if (auto* combo = qobject_cast<QComboBox*>(object)) {
-    for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, Lookup(combo->itemText(i)));
+    for (int i = 0; i < combo->count(); ++i) combo->setItemText(i, FormLookup(combo->itemText(i)));
   } else if (auto* list = qobject_cast<QListWidget*>(object)) {
-    for (int i = 0; i < list->count(); ++i) list->item(i)->setText(Lookup(list->item(i)->text()));
+    for (int i = 0; i < list->count(); ++i) list->item(i)->setText(FormLookup(list->item(i)->text()));
   } else if (auto* tabs = qobject_cast<QTabWidget*>(object)) {
     for (int i = 0; i < tabs->count(); ++i) {
       const QString t = TrimmedText(tabs->tabText(i));
-      if (!t.isEmpty()) tabs->setTabText(i, Lookup(t));
+      if (!t.isEmpty()) tabs->setTabText(i, FormLookup(t));
     }
   } else if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
     QTreeWidgetItem* header = tree->headerItem();
     for (int c = 0; header && c < header->columnCount(); ++c) {
       const QString t = TrimmedText(header->text(c));
-      if (!t.isEmpty()) header->setText(c, Lookup(t));
+      if (!t.isEmpty()) header->setText(c, FormLookup(t));
+    }
+  } else if (auto* wizard = qobject_cast<QWizard*>(object)) {
+    // The wizard puts its own texts back on its buttons at every page change: they are translated
+    // where it keeps them.
+    for (int i = 0; i < QWizard::NButtons; ++i) {
+      const auto which = static_cast<QWizard::WizardButton>(i);
+      const QString t = TrimmedText(wizard->buttonText(which));
+      const QString shown = t.isEmpty() ? t : FormLookup(t);
+      if (!shown.isEmpty() && shown != wizard->buttonText(which)) wizard->setButtonText(which, shown);
     }
   } else if (auto* memo = qobject_cast<QPlainTextEdit*>(object)) {
     if (memo->toPlainText().isEmpty()) return;
     QStringList lines = memo->toPlainText().split(QLatin1Char('\n'));
-    for (QString& line : lines) line = Lookup(line);
+    for (QString& line : lines) line = FormLookup(line);
     memo->setPlainText(lines.join(QLatin1Char('\n')));
   }
 }
@@ -147,11 +168,16 @@ void TranslateForm(QWidget* form) {
 
 void TranslateFrame(QWidget* frame) {
   if (!frame || !GLanguageFile) return;
-  for (QObject* child : frame->findChildren<QObject*>())
-    if (!TrimmedText(child->objectName()).isEmpty()) TranslateGuarded(child);
+  // Every object of the frame, named or not: the pages are built in code, and many of their
+  // components (a group box with the caption " Verfügbare Kanäle ") have no name; skipping those
+  // left German captions on a translated page.
+  for (QObject* child : frame->findChildren<QObject*>()) TranslateGuarded(child);
 }
 
 QWidget* DialogParent() {
+  // The running modal dialog first, the main window only when none runs: a box centred on the main
+  // window behind a modal dialog could open behind that dialog or away from it, where the user
+  // does not look; over its dialog the window manager keeps it in front.
   if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) return modal;
   if (auto* main = dynamic_cast<QWidget*>(GetMessageHandler()); main && main->isVisible()) return main;
   return QApplication::activeWindow();
@@ -181,8 +207,7 @@ int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButto
     case mtCustom:
       break;
   }
-  return MessageDlg(DialogParent(), ToQString(TranslateText(text)), DialogCaption(type), flags,
-                    [](const QString& label) { return Lookup(label); });
+  return MessageDlg(DialogParent(), ToQString(TranslateText(text)), DialogCaption(type), flags);
 }
 
 int AskProjectQuestion(const std::string& text) {
@@ -221,8 +246,7 @@ void TellRefusedCharacter(const QString& character) {
   const QString text = ToQString(TranslateText(
       Ansi("Das Zeichen \u201E%1\u201C kann nicht verwendet werden: Namen und Texte des Projekts können nur "
            "Zeichen des westeuropäischen Zeichensatzes (Windows-1252) enthalten.")));
-  MessageDlg(DialogParent(), text.arg(character), DialogCaption(mtWarning), MB_OK | MB_ICONWARNING,
-             [](const QString& label) { return Lookup(label); });
+  MessageDlg(DialogParent(), text.arg(character), DialogCaption(mtWarning), MB_OK | MB_ICONWARNING);
 }
 
 int AskOverwriteChangedFile(const std::string& text) {

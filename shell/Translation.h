@@ -27,16 +27,20 @@ void TranslateObject(QObject* object);
 std::string TranslateTrimmed(const std::string& text);
 // With a loaded language file: the form itself and every object it holds.
 void TranslateForm(QWidget* form);
-// With a loaded language file: every object of the frame that has a name; not the frame itself.
-// The frame manager does it for every page it registers.
+// With a loaded language file: every object of the frame, named or not; not the frame itself.
+// The frame manager does it for every page it registers. A text that is already the translation
+// of an entry (the page's builder passed it through the table) is not looked up again.
 void TranslateFrame(QWidget* frame);
 
-// The translated text (model text) in a box of that kind with those buttons, centred on the active
-// window; caption and buttons pass the translation table too. Answers 6 (Yes), 7 (No), 2 (Cancel)
-// or 1 (OK).
-// The window a message box or small dialog belongs to: the modal dialog that is running, else the
-// main window (so a box is centred on it, also right after a file dialog closed).
+// The window a message box or small dialog belongs to and is centred on: the modal dialog that is
+// running, else the main window (also right after a file dialog closed). A box raised from inside
+// a modal dialog is centred on that dialog, not on the main window behind it: the window manager
+// keeps it above the dialog the user works in, where a box centred on the main window could open
+// behind the dialog or away from it.
 QWidget* DialogParent();
+// The translated text (model text) in a box of that kind with those buttons, centred on
+// DialogParent(); caption and buttons pass the translation table too. Answers 6 (Yes), 7 (No),
+// 2 (Cancel) or 1 (OK).
 int TranslatedMessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext = 0);
 // The project's question (overwriting a file): a warning with Yes, No and Cancel.
 int AskProjectQuestion(const std::string& text);

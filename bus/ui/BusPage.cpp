@@ -30,7 +30,7 @@ namespace zyn {
 
 QString BusText(const char* germanUtf8) { return ToQString(BusAnsi(germanUtf8)); }
 
-std::string BusAnsi(const char* germanUtf8) { return TranslateText(Ansi(germanUtf8)); }
+std::string BusAnsi(const char* germanUtf8) { return TranslateFramed(Ansi(germanUtf8)); }
 
 QCheckBox* MakeSideBarCheck(QWidget* page, const std::string& frameName) {
   auto* box = new QCheckBox(BusText("Outlookbar automatisch ausblenden"), page);
@@ -210,9 +210,12 @@ class TBusWorkFilter : public QObject {
 TBusWork::TBusWork(QWidget* page, std::vector<QWidget*> stayUsable, bool hourglass) : fPage(page) {
   for (QWidget* w : stayUsable) fStayUsable.emplace_back(w);
   if (ActiveBusWork().empty()) qApp->installEventFilter(&TBusWorkFilter::Instance());
-  // A modal dialog keeps the main window out of reach itself: its polls do not lock the side bar
-  // and menu each time.
-  fLocksMain = !(page && page->window()->isModal());
+  // A modal dialog's short poll (no hourglass: the clock read every second) leaves the side bar
+  // and menu as they are; the dialog keeps the main window out of reach itself, and locking them
+  // at every poll would only make them flicker. Any other work of a modal dialog (an erase) locks
+  // them like a page's: they show that the bus is busy, and none of them starts other work
+  // meanwhile.
+  fLocksMain = !(page && page->window()->isModal() && !hourglass);
   if (fLocksMain && MainWindowLocks()++ == 0)
     if (IMessageHandler* handler = GetMessageHandler()) handler->LockUserInterface();
   ActiveBusWork().push_back(this);

@@ -21,7 +21,7 @@ namespace zyn {
 
 class TZYNComm;
 
-// A German UTF-8 literal, translated.
+// A German UTF-8 literal, translated as TranslatedText translates it.
 QString BusText(const char* germanUtf8);
 // The same as model text (Windows-1252).
 std::string BusAnsi(const char* germanUtf8);
@@ -107,6 +107,8 @@ class TAtEnd {
 // and shortcut meant for the main window or the working page's window is swallowed, but for the
 // controls named as staying usable ("Abbruch", "Stop"). Without such controls the hourglass shows,
 // unless the work is a short poll of its own (a clock read every second).
+// A modal dialog's short poll (hourglass false) leaves the main window unlocked: the dialog holds
+// it already.
 // Locks nest (the outermost one locks and unlocks); other windows (message boxes, file dialogs,
 // the progress windows) stay usable.
 class TBusWork {

@@ -111,10 +111,12 @@ void TFrmDeleteSTMMemory::BLClick() {
     }
     if (selected[i] && result.Present[i] && !result.Erased[i]) failed << name(i);
   }
+  // The blank before the names is no part of the looked-up text: a translated text is shown trimmed.
   QStringList lines;
   if (!silent.isEmpty())
-    lines << BusText("Nicht gefunden und nicht gelöscht: ") + silent.join(QStringLiteral(", "));
-  if (!failed.isEmpty()) lines << BusText("Der Speicher wurde nicht gelöscht: ") + failed.join(QStringLiteral(", "));
+    lines << BusText("Nicht gefunden und nicht gelöscht:") + QLatin1Char(' ') + silent.join(QStringLiteral(", "));
+  if (!failed.isEmpty())
+    lines << BusText("Der Speicher wurde nicht gelöscht:") + QLatin1Char(' ') + failed.join(QStringLiteral(", "));
   if (lines.isEmpty()) {
     if (std::find(result.Erased.begin(), result.Erased.end(), true) != result.Erased.end())
       lines << BusText("Der Speicher der gewählten Steuermodule wurde gelöscht.");

@@ -43,7 +43,7 @@ namespace {
 std::string A(const QString& text) { return FromQString(text); }
 const char* const kKeyNames[4] = {"F1", "F2", "F3", "F4"};
 
-QDialogButtonBox* OkCancel(QDialog* dialog, const QString& okText = QStringLiteral("OK")) {
+QDialogButtonBox* OkCancel(QDialog* dialog, const QString& okText = TranslatedText("OK")) {
   auto* box = new QDialogButtonBox;
   auto* ok = box->addButton(okText, QDialogButtonBox::AcceptRole);
   ok->setObjectName(QStringLiteral("BOK"));
@@ -158,7 +158,7 @@ TBName::TBName(QWidget* parent) : QDialog(parent) {
   Edit->setMaxLength(8);
   InstallPanelTextRule(Edit);  // the label is text on the screen too
   layout->addWidget(Edit);
-  auto* ok = new QPushButton(QStringLiteral("OK"));
+  auto* ok = new QPushButton(TranslatedText("OK"));
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(Edit, &QLineEdit::returnPressed, this, &QDialog::accept);

@@ -95,6 +95,7 @@ TTextedit::TTextedit(TDisplayObjekt& display, TBildschirm& screen, TText& text, 
                TranslatedText("Eingangssimulation"));
   Tabs->addTab(MakeLinkPage(), TranslatedText("Zuordnung"));
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  box->button(QDialogButtonBox::Ok)->setText(TranslatedText("OK"));
   box->button(QDialogButtonBox::Cancel)->setText(TranslatedText("Abbrechen"));
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);

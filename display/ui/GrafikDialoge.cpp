@@ -190,7 +190,7 @@ TDateiNeu::TDateiNeu(QWidget* parent) : QDialog(parent) {
   layout->addWidget(RBFree);
   layout->addLayout(grid);
   layout->addWidget(RBMax);
-  layout->addWidget(Buttons(this, QStringLiteral("OK"), TranslatedText("Abbrechen")));
+  layout->addWidget(Buttons(this, TranslatedText("OK"), TranslatedText("Abbrechen")));
   connect(RBMax, &QRadioButton::toggled, this, [this](bool max) {
     if (max) {
       EWidth->setText(QStringLiteral("240"));
@@ -377,7 +377,7 @@ TEditor::TEditor(const QFont& font, QWidget* parent) : QDialog(parent) {
   Memo = new QPlainTextEdit;
   Memo->setFont(font);
   layout->addWidget(Memo);
-  layout->addWidget(Buttons(this, QStringLiteral("OK"), TranslatedText("Abbruch")));
+  layout->addWidget(Buttons(this, TranslatedText("OK"), TranslatedText("Abbruch")));
   auto apply = [this] { Memo->setFont(ChosenFont()); };
   connect(Fonts, &QFontComboBox::currentFontChanged, this, apply);
   connect(Size, &QSpinBox::valueChanged, this, apply);

@@ -57,6 +57,7 @@ TVarOptionen::TVarOptionen(TDisplayObjekt& display, TBildschirm& screen, TZustan
                                   "Verfügbare Funktionsbuttons:", "Definierte Funktionen:", "Funktion &löschen"));
   Tabs->addTab(functions, TranslatedText("&Funktionen"));
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  box->button(QDialogButtonBox::Ok)->setText(TranslatedText("OK"));
   box->button(QDialogButtonBox::Cancel)->setText(TranslatedText("Abbrechen"));
   connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);

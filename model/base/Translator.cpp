@@ -68,4 +68,22 @@ void TranslateStrings(std::vector<std::string>& lines) {
   for (auto& line : lines) line = TranslateText(line);
 }
 
+std::string TranslateFramed(std::string_view text) {
+  if (!GLanguageFile || GLanguageFile->IndexOfNative(text) >= 0) return TranslateText(text);
+  size_t begin = 0, end = text.size();
+  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
+  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
+  if (begin == end) return std::string(text);
+  return TranslateText(text.substr(begin, end - begin));
+}
+
+bool IsTranslation(std::string_view text) {
+  if (!GLanguageFile) return false;
+  for (int i = 0; i < GLanguageFile->Count(); ++i) {
+    const TLanguageEntry* entry = GLanguageFile->GetEntry(i);
+    if (entry->Translated == text && !Trim(entry->Translated).empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace zyn

@@ -77,4 +77,15 @@ std::string TranslateText(std::string_view text);
 // Replaces every line by its translation.
 void TranslateStrings(std::vector<std::string>& lines);
 
+// The translation of a text a window's builder puts on a component (a caption, a label, a
+// message), as a form's translation shows it: the text's own entry as TranslateText finds it; a
+// text framed by blanks or control characters that has no entry of its own (a group box's
+// " Moduldaten ") is shown trimmed, as the translation of its core or, without an entry, as the
+// core itself: the table holds a caption trimmed. A text that is blank throughout stays as it is.
+// Without a language file the text itself, framing included.
+std::string TranslateFramed(std::string_view text);
+// True when the text is the translation (not blank) of an entry of the loaded table: a text a
+// window's builder has already passed through the table.
+bool IsTranslation(std::string_view text);
+
 }  // namespace zyn

@@ -338,6 +338,12 @@ TEST_F(CommandSetTest, ModuleTextIsPaddedToSixteenPositions) {
   EXPECT_TRUE(comm.WriteModuleText("Halle", false));
   EXPECT_EQ(Module(0, [](auto& m) { return m.Text; }), std::string("Halle") + std::string(11, ' '));
   EXPECT_EQ(Received().size(), 4u);
+  // With the stop, a text whose module does not confirm its restart is not written: the module
+  // stays halted, and the caller learns of it.
+  comm.SetP_RecTimeout(kShortTimeout);
+  ArmFault(2, [](sim::TSimFaults& f) { f.Silent = -1; });
+  EXPECT_FALSE(comm.WriteModuleText("Hof", true));
+  EXPECT_EQ(Module(0, [](auto& m) { return m.Text; }), std::string("Hof") + std::string(13, ' '));
 }
 
 TEST_F(CommandSetTest, SpecialCharacters) {

@@ -675,6 +675,40 @@ TEST_F(SimFixture, WaitProcessesEventsThroughTheHook) {
 namespace zyn {
 namespace {
 
+// A send marked as in progress (Sending) is unmarked at its repetition, while the repetition's
+// wait goes on, and at the time-out before its error is reported, not only once the wait is over.
+TEST_F(SimFixture, SendingIsClearedAtEachRepetitionAndAtTheTimeOut) {
+  // Two sends unanswered, the third answered: the hook looks during the waits.
+  SetFault([](sim::TSimFaults& f) { f.Silent = 2; });
+  bool markedWhileWaiting = false, clearedWhileWaiting = false;
+  TBusWait::SetProcessEventsHook([&] {
+    if (RawSends() == 1 && comm.Sending()) markedWhileWaiting = true;
+    if (RawSends() >= 2 && !comm.Sending()) clearedWhileWaiting = true;
+  });
+  comm.SetSending(true);
+  EXPECT_TRUE(comm.GetModuleStatus());
+  TBusWait::SetProcessEventsHook(nullptr);
+  EXPECT_TRUE(markedWhileWaiting) << "the first send's wait did not see the mark";
+  EXPECT_TRUE(clearedWhileWaiting) << "the mark stayed through the repetition's wait";
+
+  // No repetition, no answer: the mark is gone when the time-out is reported.
+  SetFault([](sim::TSimFaults& f) { f.Silent = -1; });
+  comm.SetP_RecTimeout(kShortTimeout);
+  comm.SetP_SendRepeat(0);
+  int timeouts = 0;
+  bool markedAtTimeout = true;
+  comm.OnError = [&](TZYNCommError error, int) {
+    if (error != errTimeout) return;
+    ++timeouts;
+    markedAtTimeout = comm.Sending();
+  };
+  comm.SetSending(true);
+  EXPECT_FALSE(comm.GetModuleStatus());
+  comm.OnError = nullptr;
+  EXPECT_EQ(timeouts, 1);
+  EXPECT_FALSE(markedAtTimeout);
+}
+
 TEST_F(SimFixture, CancelDuringAWaitEndsItAtTheNextRepetitionWithoutSending) {
   SetFault([](sim::TSimFaults& f) { f.Silent = -1; });
   comm.SetP_RecTimeout(kShortTimeout);

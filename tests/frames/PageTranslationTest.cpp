@@ -40,6 +40,7 @@ class PageTranslationTest : public PageTest {
                                                                    {"Module", "Modules"},
                                                                    {"&Speichern", "&Save"},
                                                                    {"ZORV ZYN", "ZORV ZYN (en)"},
+                                                                   {"Zufallszeiten der Simulation", "Random times"},
                                                                    {"ON", "EIN"},
                                                                    {"OFF", "AUS"}});
     PageTest::SetUp();
@@ -64,6 +65,20 @@ TEST_F(PageTranslationTest, TheDipSwitchesCaptionsAreTranslated) {
     EXPECT_EQ(switches->ONText(), QStringLiteral("EIN"));
     EXPECT_EQ(switches->OFFText(), QStringLiteral("AUS"));
   }
+}
+
+// A page's group boxes are built without a name, their captions framed by blanks: they are
+// translated and trimmed as the named ones.
+TEST_F(PageTranslationTest, APagesGroupBoxesWithoutANameAreTranslated) {
+  QWidget* options = form->FM->GetFrame(QStringLiteral("FrOptionen"));
+  ASSERT_NE(options, nullptr);
+  QStringList titles;
+  for (const QGroupBox* box : options->findChildren<QGroupBox*>())
+    if (box->objectName().isEmpty()) titles << box->title();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Random times"))) << titles.join(QStringLiteral("|")).toStdString();
+  EXPECT_TRUE(titles.contains(QStringLiteral("Standardvariablentexte")))
+      << titles.join(QStringLiteral("|")).toStdString();
+  for (const QString& title : titles) EXPECT_EQ(title, title.trimmed());
 }
 
 TEST_F(PageTranslationTest, PagesBarsSideBarAndTitleAreTranslatedWhenBuilt) {

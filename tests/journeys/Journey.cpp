@@ -301,7 +301,7 @@ std::string TJourney::DataFolder() { return UserDataFolder() + "data/"; }
 void TJourney::StartGlobals() {
   if (fStarted) return;
   std::filesystem::create_directories(ProgramFolder());
-  StartProgramGlobals(ProgramFolder() + "zyn", std::string(ZYN_BINARY_DIR) + "/data/system", ShowStartMessage);
+  StartProgramGlobals(ProgramFolder() + "zyn", InstalledSystemData, ShowStartMessage);
   fStarted = true;
 }
 

@@ -75,6 +75,9 @@ class TJourney : public ::testing::Test {
   static std::string DataFolder();
   // The text of the first element of that name in the options file, read by xmllint.
   static std::string StoredOption(const std::string& key);
+  // The folder of the default system data the programme was installed with: the built one, unless a
+  // journey installs its own before the start.
+  std::string InstalledSystemData = std::string(ZYN_BINARY_DIR) + "/data/system";
   // The programme's globals as at start (language file, options, system data, pages); a journey
   // that makes a project file before the start calls it first, StartProgram otherwise.
   void StartGlobals();

@@ -9,9 +9,11 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
 #include "model/base/Streams.h"
+#include "model/base/Translator.h"
 #include "model/base/ZYNOptionen.h"
 #include "tests/compiler/toollib/ToolFixtures.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 #include "tests/support/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +130,38 @@ TEST(Global, FirstStartSeedsAndSecondStartChangesNothing) {
   FreeGlobals();
   EXPECT_EQ(Snapshot(dir), first);
   EXPECT_TRUE(fs::is_empty(dir / "bin"));
+}
+
+// The language file that came with the installation is read at the first start, before the
+// globals make their texts; a language file of the user's own stays as it is.
+TEST(Global, TheInstalledLanguageFileIsSeededBeforeTheFirstStartReadsIt) {
+  const DefaultsFolder d("language");
+  const fs::path own = d.User.Data / "system" / "LANGUAGE.TXML";
+  LoadInstalledLanguageFile(d.Defaults.string());  // none installed: German
+  EXPECT_EQ(GLanguageFile, nullptr);
+  EXPECT_FALSE(fs::exists(own));
+
+  for (const auto& entry : fs::directory_iterator(std::string(ZYN_BINARY_DIR) + "/data/system"))
+    fs::copy_file(entry.path(), d.Defaults / entry.path().filename());
+  test::WriteLanguageFile((d.Defaults / "LANGUAGE.TXML").string(),
+                          {{"Ja", "Yes"}, {"ZORV ZYN Systemsoftware", "ZORV ZYN System software"}});
+  LoadInstalledLanguageFile(d.Defaults.string());
+  ASSERT_NE(GLanguageFile, nullptr);
+  EXPECT_EQ(GLanguageFile->FileName(), own.string());
+  EXPECT_EQ(ReadFileBytes(own.string()), ReadFileBytes((d.Defaults / "LANGUAGE.TXML").string()));
+  std::vector<std::string> messages;
+  StartWithDefaults(d.Dir, d.Defaults, messages);
+  EXPECT_EQ(GYesNoNames[1], "Yes");
+  EXPECT_EQ(GProgramTitle.rfind("ZORV ZYN System software V", 0), 0u) << GProgramTitle;
+  FreeGlobals();
+
+  // The user's own file is kept and read, whatever the installation brings.
+  test::WriteLanguageFile(own.string(), {{"Ja", "Oui"}});
+  const std::vector<uint8_t> ownBytes = ReadFileBytes(own.string());
+  LoadInstalledLanguageFile(d.Defaults.string());
+  EXPECT_EQ(TranslateText("Ja"), "Oui");
+  EXPECT_EQ(ReadFileBytes(own.string()), ownBytes);
+  GLanguageFile.reset();
 }
 
 // A home folder with umlauts: the option folders are UTF-8 file names like every other, so the

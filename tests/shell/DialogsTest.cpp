@@ -14,6 +14,7 @@
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
 #include "tests/support/TestHome.h"
+#include "widgets/common/WidgetText.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -29,6 +30,7 @@
 #include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWizard>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -86,16 +88,49 @@ TEST_F(Dialogs, TranslateFormTrimsLooksUpAndLeavesNamesAlone) {
   EXPECT_EQ(combo->itemText(1), " Aus ");  // list lines are looked up as they are
   EXPECT_EQ(unnamed->text(), "Off");
 
-  // a frame translates only its named objects, not itself
+  // a frame translates its objects, named or not (a page's group boxes are built without a name),
+  // but not itself
   QWidget frame;
   frame.setWindowTitle("Aus");
   auto* named = new QLabel("Aus", &frame);
   named->setObjectName("L1");
   auto* anonymous = new QLabel("Aus", &frame);
+  auto* group = new QGroupBox(" &Einstellungen ", &frame);
+  auto* untranslated = new QGroupBox(" Uhrendaten ", &frame);
   TranslateFrame(&frame);
   EXPECT_EQ(frame.windowTitle(), "Aus");
   EXPECT_EQ(named->text(), "Off");
-  EXPECT_EQ(anonymous->text(), "Aus");
+  EXPECT_EQ(anonymous->text(), "Off");
+  EXPECT_EQ(group->title(), "&Einstellungen");     // trimmed, no entry
+  EXPECT_EQ(untranslated->title(), "Uhrendaten");  // trimmed also without an entry
+}
+
+// The builders of the windows pass their texts through the table before the form or frame is
+// translated: a translation that is itself a German key is not translated a second time ("Modul"
+// stays "Module", not "Modules"); a German text the builder left is translated.
+TEST_F(Dialogs, AFormsTranslationLeavesTextsTheBuilderTranslated) {
+  AddEntry("Modul", "Module");
+  AddEntry("Module", "Modules");
+  AddEntry("Moduldaten", "Module data");
+  AddEntry("Kanal", "Channel");
+  for (const bool frame : {false, true}) {
+    SCOPED_TRACE(frame ? "frame" : "form");
+    QWidget form;
+    auto* built = new QLabel(TranslatedText("Modul"), &form);
+    auto* german = new QLabel(" Kanal ", &form);
+    auto* box = new QGroupBox(TranslatedText(" Moduldaten "), &form);
+    auto* combo = new QComboBox(&form);
+    combo->addItems({TranslatedText("Modul"), "Kanal"});
+    if (frame)
+      TranslateFrame(&form);
+    else
+      TranslateForm(&form);
+    EXPECT_EQ(built->text(), "Module");
+    EXPECT_EQ(german->text(), "Channel");
+    EXPECT_EQ(box->title(), "Module data");
+    EXPECT_EQ(combo->itemText(0), "Module");
+    EXPECT_EQ(combo->itemText(1), "Channel");
+  }
 }
 
 TEST_F(Dialogs, TranslatedMessageDlgScriptedAnswers) {
@@ -164,6 +199,61 @@ TEST_F(Dialogs, TranslatedMessageDlgShowsTranslatedButtons) {
   EXPECT_EQ(TranslatedMessageDlg("Frage?", mtConfirmation, mbYes | mbNo), 7);
   labels.sort();
   EXPECT_EQ(labels, (QStringList{"No", "Yes"}));
+}
+
+// A wizard puts the texts it keeps back on its buttons at every page change: they stay translated.
+TEST_F(Dialogs, AWizardsButtonsStayTranslatedOnTheNextPage) {
+  AddEntry("&Weiter >", "&Next >");
+  AddEntry("Abbrechen", "Cancel");
+  QWizard wizard;
+  wizard.addPage(new QWizardPage);
+  wizard.addPage(new QWizardPage);
+  wizard.addPage(new QWizardPage);
+  wizard.setButtonText(QWizard::NextButton, "&Weiter >");
+  wizard.setButtonText(QWizard::CancelButton, "Abbrechen");
+  TranslateForm(&wizard);
+  wizard.restart();
+  wizard.next();
+  EXPECT_EQ(wizard.currentId(), 1);
+  EXPECT_EQ(wizard.button(QWizard::NextButton)->text(), "&Next >");
+  EXPECT_EQ(wizard.button(QWizard::CancelButton)->text(), "Cancel");
+}
+
+// Every message box translates its buttons, also one whose caller translated only its text and
+// caption and called the box directly.
+TEST_F(Dialogs, EveryMessageBoxShowsTranslatedButtons) {
+  AddEntry("Ja", "Yes");
+  AddEntry("Nein", "No");
+  AddEntry("Abbrechen", "Cancel");
+  AddEntry("OK", "Okay");
+  const struct {
+    unsigned type;
+    QStringList labels;
+  } cases[] = {{MB_YESNOCANCEL, {"Cancel", "No", "Yes"}},
+               {MB_YESNO, {"No", "Yes"}},
+               {MB_OKCANCEL, {"Cancel", "Okay"}},
+               {MB_CANCEL, {"Cancel"}},
+               {MB_OK, {"Okay"}}};
+  for (const auto& c : cases) {
+    QStringList labels;
+    QTimer::singleShot(0, [&] {
+      QWidget* box = QApplication::activeModalWidget();
+      ASSERT_NE(box, nullptr);
+      for (QPushButton* b : box->findChildren<QPushButton*>()) labels << b->text();
+      box->close();
+    });
+    MessageDlg(nullptr, "Frage?", "Hinweis", c.type | MB_ICONQUESTION);
+    labels.sort();
+    EXPECT_EQ(labels, c.labels) << c.type;
+  }
+  // a caller's own captions stay as the caller gives them
+  QStringList labels;
+  QTimer::singleShot(0, [&] {
+    for (QPushButton* b : QApplication::activeModalWidget()->findChildren<QPushButton*>()) labels << b->text();
+    QApplication::activeModalWidget()->close();
+  });
+  MessageDlg(nullptr, "Frage?", "Hinweis", MB_OK, [](const QString&) { return QStringLiteral("Weiter"); });
+  EXPECT_EQ(labels, QStringList{"Weiter"});
 }
 
 TEST_F(Dialogs, InputQueryReturnsTheTextOnlyOnOkAndIsCentredOnTheScreen) {

@@ -10,18 +10,25 @@
 
 namespace zyn::test {
 
+// Writes (German, translation) rows of model text as a language file, as the translation tool
+// writes it.
+inline void WriteLanguageFile(const std::string& fileName,
+                              const std::vector<std::pair<std::string, std::string>>& rows) {
+  TLanguageContainer table;
+  for (const auto& [native, translated] : rows) {
+    TLanguageEntry* e = table.Add();
+    e->Native = native;
+    e->Translated = translated;
+    e->SourceType = stForm;
+    e->IsTranslated = !translated.empty();
+  }
+  table.SaveToFile(fileName);
+}
+
 class TLanguageTable {
  public:
   TLanguageTable(const std::string& fileName, const std::vector<std::pair<std::string, std::string>>& rows) {
-    TLanguageContainer table;
-    for (const auto& [native, translated] : rows) {
-      TLanguageEntry* e = table.Add();
-      e->Native = native;
-      e->Translated = translated;
-      e->SourceType = stForm;
-      e->IsTranslated = !translated.empty();
-    }
-    table.SaveToFile(fileName);
+    WriteLanguageFile(fileName, rows);
     LoadLanguageFile(fileName);
   }
   ~TLanguageTable() { GLanguageFile.reset(); }

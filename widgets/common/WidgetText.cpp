@@ -8,7 +8,7 @@
 
 namespace zyn {
 
-QString TranslatedText(const char* germanUtf8) { return ToQString(TranslateText(Ansi(germanUtf8))); }
+QString TranslatedText(const char* germanUtf8) { return ToQString(TranslateFramed(Ansi(germanUtf8))); }
 
 namespace {
 // Marks the entry that shows a stored text the box does not offer.

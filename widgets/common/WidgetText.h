@@ -8,7 +8,9 @@ class QComboBox;
 
 namespace zyn {
 
-// The translated text of a German UTF-8 literal.
+// The translated text of a German UTF-8 literal, as a window's builder puts it on a component: a
+// caption framed by blanks (" Moduldaten ") is translated by its core and, with a language file,
+// shown trimmed (TranslateFramed).
 QString TranslatedText(const char* germanUtf8);
 
 // Selects the entry of the box that shows text. A text the box does not offer (a stored command

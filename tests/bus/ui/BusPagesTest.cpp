@@ -14,13 +14,16 @@
 #include "bus/ui/VaDisplay.h"
 #include "bus/ui/FrmSTMTimeCheck.h"
 #include "frames/ObjectPage.h"
+#include "model/base/Cp1252.h"
 #include "model/base/ZYNOptionen.h"
 #include "platform/ExceptionHandler.h"
 #include "platform/MessageDlg.h"
 #include "platform/QtText.h"
 #include "project/Global.h"
+#include "shell/FormMain.h"
 #include "tests/bus/TransferFixture.h"
 #include "tests/support/AppFixture.h"
+#include "tests/support/LanguageTable.h"
 #include "widgets/common/DialogTitle.h"
 
 #include <QApplication>
@@ -44,6 +47,7 @@
 
 #include <fstream>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace zyn::test {
 namespace {
@@ -505,6 +509,17 @@ TEST_F(BusPages, BusPagesKeepThePauseAfterClosingThePort) {
   TFrmDelDisplay display;
   for (TZYNComm* link : {&transfer.Link(), &listing.Link(), &info.Link(), &erase.Link(), &display.Link()})
     EXPECT_EQ(link->CloseDelay(), 300);
+}
+
+// With a language file the erase dialog shows its caption and its group box (its caption framed
+// by blanks) translated and trimmed, and its report keeps the blank between a text and the names.
+TEST_F(BusPages, WithALanguageFileTheEraseDialogIsTranslated) {
+  const TLanguageTable table(folder.File("LANGUAGE.TXML"),
+                             {{Ansi("Speicher eines Steuermodul löschen"), "Erase a control module's memory"},
+                              {Ansi("Ausgewählte Steuermodule"), "Chosen control modules"}});
+  TFrmDeleteSTMMemory erase;
+  EXPECT_EQ(erase.windowTitle(), QStringLiteral("Erase a control module's memory"));
+  EXPECT_EQ(erase.GB->title(), QStringLiteral("Chosen control modules"));
 }
 
 // A refused address of the link is an error box with its OK button; the address stays.
@@ -1145,6 +1160,15 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0xFF);
     EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0);
   });
+  {
+    // With a language file the report is translated and keeps the blank before the names.
+    const TLanguageTable table(folder.File("LANGUAGE.TXML"),
+                               {{Ansi("Nicht gefunden und nicht gelöscht:"), "Not found, not erased:"}});
+    dialog.CSTM[1]->setChecked(true);
+    dialog.BL->click();
+    EXPECT_TRUE(dialog.LA->text().contains(QStringLiteral("Not found, not erased: STM.01")))
+        << dialog.LA->text().toStdString();
+  }
 
   // The display's memory: erased at the button, the log says so, no box asks.
   TFrmDelDisplay display;
@@ -1178,6 +1202,93 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
       for (const auto& t : s.Received()) EXPECT_EQ(t[1], 0x07);
     });
   }
+}
+
+// The erase dialogs, shown modally over the main window, lock its menu and side bar while they
+// talk to the bus, as a page's work does, and unlock them after; the clock dialog's read every
+// second leaves them as they are. One telegram of each is lost, so that each waits for its
+// repetition while the main window is looked at.
+TEST_F(BusPages, EraseDialogsLockTheMainWindowWhileTheyWorkButNotTheClocksPoll) {
+  TMainForm main;
+  const auto lockedWhile = [&](QDialog& dialog, const std::function<void()>& work) {
+    dialog.setWindowModality(Qt::ApplicationModal);
+    Sim([](sim::TSTMSimulator& s) { s.Faults().Deaf = 1; });
+    int looks = 0;
+    bool locked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+      ++looks;
+      locked = locked || main.UserInterfaceLocked();
+    });
+    watch.start();
+    work();
+    watch.stop();
+    EXPECT_GT(looks, 0) << "the main window was not looked at while the dialog worked";
+    EXPECT_FALSE(main.UserInterfaceLocked()) << "still locked after the work";
+    return locked;
+  };
+  {
+    TFrmDeleteSTMMemory erase(&main);
+    EXPECT_TRUE(lockedWhile(erase, [&] { erase.BL->click(); })) << "the control modules' erase";
+  }
+  {
+    TFrmDelDisplay display(&main);
+    display.EraseTimeout = 300;
+    EXPECT_TRUE(lockedWhile(display, [&] { display.DelButton->click(); })) << "the display's erase";
+    display.Link().CloseLink();  // as when the dialog is freed
+  }
+  {
+    TFrmSTMTimeCheck clock(&main);
+    EXPECT_FALSE(lockedWhile(clock, [&] { clock.show(); })) << "the clock dialog's poll";
+    clock.reject();
+  }
+}
+
+// The adapter is pulled out after an erase and plugged in again: a further click in the same
+// display dialog opens the port again and erases; the control modules' dialog erases as well.
+TEST_F(BusPages, EraseDialogsReachTheBusAgainOnceTheAdapterIsBack) {
+  // The adapter's device is a name of its own that goes with it, as a driver's device node does.
+  const std::string device = folder.File("adapter");
+  auto plugIn = [&](sim::TSimPort& adapter) {
+    ASSERT_EQ(symlink(adapter.OpenPty().c_str(), device.c_str()), 0);
+    adapter.Start();
+  };
+  GOptionFile->Optionen().SerialPort->First().DevicePath = device;
+  auto first = std::make_unique<sim::TSimPort>(sim);
+  plugIn(*first);
+  const QString erased = QStringLiteral("Der Speicher der gewählten Steuermodule wurde gelöscht.");
+  // The control modules' dialog closes its port after each click; the display's keeps it open.
+  TFrmDeleteSTMMemory erase;
+  erase.CSTM[2]->setChecked(true);
+  erase.BL->click();
+  ASSERT_EQ(erase.LA->text(), erased) << erase.LA->text().toStdString();
+  TFrmDelDisplay display;
+  display.DelButton->click();
+  ASSERT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")))
+      << display.Memo1->toPlainText().toStdString();
+
+  first->Hangup();
+  ASSERT_EQ(unlink(device.c_str()), 0);
+  ASSERT_TRUE(display.Link().Exchange().WaitForLoss(std::chrono::steady_clock::now() + std::chrono::seconds(3)));
+  sim::TSimPort second(sim);
+  plugIn(second);
+  Sim([](sim::TSTMSimulator& s) {
+    s.Display(0).Memory[0x8000] = 0;
+    s.ControlModule(2).Memory[0x6000] = 0;
+  });
+  display.DelButton->click();
+  EXPECT_TRUE(display.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht")))
+      << display.Memo1->toPlainText().toStdString();
+  display.Link().CloseLink();  // as when the dialog is freed
+  erase.BL->click();
+  EXPECT_EQ(erase.LA->text(), erased) << erase.LA->text().toStdString();
+  Sim([](sim::TSTMSimulator& s) {
+    EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF);
+    EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0xFF);
+  });
+  second.Hangup();
+  unlink(device.c_str());
 }
 
 // The dialogs of the bus menus are as wide as their titles need, also when the title changes

@@ -8,6 +8,7 @@
 #include "display/ui/DesignerDialogs.h"
 #include "display/ui/DisplayMain.h"
 #include "display/ui/EditText.h"
+#include "display/ui/GrafikDialoge.h"
 #include "display/ui/VarEigenschaften.h"
 #include "logic/GlobalFuncs.h"
 #include "logic/LogicDialogs.h"
@@ -16,6 +17,8 @@
 #include "platform/MessageDlg.h"
 #include "project/Global.h"
 #include "project/Projekt.h"
+#include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 #include "widgets/controls/ZCLSpinEdit.h"
 
 #include <QApplication>
@@ -795,6 +798,29 @@ TEST_F(DesignerTest, RenameKeepsTheOldNameWhenLeftEmpty) {
   dialog.ENew->clear();
   dialog.accept();
   EXPECT_EQ(dialog.ENew->text(), QStringLiteral("Alt"));
+}
+
+// With a language file the designer's and the graphic editor's dialogs show their OK button
+// translated, like every other button.
+TEST_F(DesignerTest, WithALanguageFileTheDialogsOKButtonsAreTranslated) {
+  const TempFolder folder;
+  const TLanguageTable table(folder.File("LANGUAGE.TXML"), {{"OK", "Okay"}, {"Abbrechen", "Cancel"}});
+  TText* text = AddText(Start(), "Eins", 0, 0);
+  TZustandVar* variable = AddStateVariable(Start(), 0, 2, 0);
+  Bind(*variable, *Output(3), TKanalTyp::otAusgang, 1, 2, 5, 4);
+  TBName label;
+  TFrmRenameScreen rename(QStringLiteral("Alt"));
+  TTextedit textDialog(Display(), Start(), *text);
+  TVarOptionen variableDialog(Display(), Start(), *variable);
+  TDateiNeu newPicture;
+  TEditor editor(QApplication::font());
+  for (QDialog* dialog :
+       std::initializer_list<QDialog*>{&label, &rename, &textDialog, &variableDialog, &newPicture, &editor}) {
+    QStringList captions;
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) captions << button->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("Okay"))) << captions.join(QStringLiteral("|")).toStdString();
+    EXPECT_FALSE(captions.contains(QStringLiteral("OK"))) << captions.join(QStringLiteral("|")).toStdString();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/MessageDlg.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
+#include "tests/support/LanguageTable.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -116,6 +117,18 @@ TEST(GraphicEditorStart, ANewPictureHasALiveOverview) {
   editor.SetZoom(1);
   EXPECT_FALSE(editor.Overview->isVisible());
   editor.Modified = false;  // no question on closing
+}
+
+// With a language file the editor's menus and commands are translated, a command whose German
+// text ends in a blank ("Farbtausch ") too, shown trimmed.
+TEST(GraphicEditorStart, WithALanguageFileItsMenusAndCommandsAreTranslated) {
+  EnsureDesignerGlobals();
+  const TempFolder folder;
+  const TLanguageTable table(folder.File("LANGUAGE.TXML"), {{"Spezial", "Special"}, {"Farbtausch", "Swap colours"}});
+  TGraphicEditor editor;
+  EXPECT_NE(ActionOf(editor, "Special"), nullptr);
+  EXPECT_NE(ActionOf(editor, "Swap colours"), nullptr);
+  EXPECT_EQ(ActionOf(editor, "Farbtausch "), nullptr);
 }
 
 // The overview window opens beside the editor, never over its menu or tool bar.

@@ -62,6 +62,39 @@ TEST_F(Translation, LooksUpTheFirstExactEntry) {
   EXPECT_EQ(GLanguageFile->GetEntry(0)->SourceType, stForm);
 }
 
+// A window's builder puts captions framed by blanks (a group box's " Moduldaten ") on its
+// components; the file holds every caption trimmed, so such a text is translated by its core and
+// shown trimmed, with or without an entry, as a translated form shows it.
+TEST_F(Translation, AFramedTextIsTranslatedByItsCore) {
+  EXPECT_EQ(TranslateFramed(" Moduldaten "), " Moduldaten ");  // without a language file
+  LoadTable({{"Moduldaten", "Module data"},
+             {Ansi("Nicht gelöscht:"), "Not erased:"},
+             {"Ein", " "},
+             {"Aus", "Off"},
+             {"Modul", "Module"}});
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {" Moduldaten ", "Module data"},
+      {"Moduldaten", "Module data"},
+      {"Moduldaten\r\n", "Module data"},
+      {Ansi("Nicht gelöscht: "), "Not erased:"},
+      {" Modul", "Module"},
+      {" Ein ", "Ein"},  // a blank translation keeps the German text
+      {" aus ", "aus"},  // case counts
+      {" Unbekannt ", "Unbekannt"},
+      {"   ", "   "},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TranslateFramed(c.text), c.shown) << c.text;
+
+  EXPECT_TRUE(IsTranslation("Module"));
+  EXPECT_TRUE(IsTranslation("Off"));
+  EXPECT_FALSE(IsTranslation("Modul"));
+  EXPECT_FALSE(IsTranslation(" "));  // a blank translation is none
+  EXPECT_FALSE(IsTranslation("off"));
+}
+
 TEST_F(Translation, FileLayoutCarriesAllSevenFields) {
   LoadTable({{"Ja", "Yes"}});
   const std::string text = test::ReadWholeFile(file);
