@@ -354,6 +354,8 @@ bool TTransferRun::Run(int selected) {
         if (fComm.EnterServiceMode()) Mark(a, TMemory::Stopped);
       }
       for (const TTransferTarget& t : targets) {
+        // After "Abbruch" no further target is announced: its start line would tell of a transfer
+        // that never happens; the end of the run names each module's state instead.
         if (fCancelled || PortLost() || fStopped) break;
         if (t.IsDisplay()) {
           Log(WithNumber(Tr("Übertragung an Display %d gestartet"), t.Adresse), 0, true);

@@ -7,7 +7,6 @@
 #include "model/base/Streams.h"
 #include "model/base/TextUtils.h"
 
-#include <dirent.h>
 
 namespace zyn {
 
@@ -46,22 +45,6 @@ std::string PlainAccents(std::string_view text) {
 const std::string kFilerIdent = "ZYNEAFUNCS";
 
 }  // namespace
-
-std::string FindFileNoCase(const std::string& folder, const std::string& name) {
-  const std::string dir = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
-  if (FileExists(dir + name)) return dir + name;
-  std::string found;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (SameText(e->d_name, name) && FileExists(dir + e->d_name)) {
-        found = dir + e->d_name;
-        break;
-      }
-    }
-    closedir(d);
-  }
-  return found;
-}
 
 // ---------------------------------------------------------------------------------------------
 // TEABaseFunction

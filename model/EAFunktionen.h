@@ -4,6 +4,7 @@
 // with the identifier "ZYNEAFUNCS".
 
 #include "model/base/Errors.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/XMLCollection.h"
 
 #include <cstdint>
@@ -116,9 +117,5 @@ class TEAFunktionsContainer : public TXMLCollectionOf<TEAFunctionList> {
   void WriteFiler(TWriter& writer) const;
   void CopyFrom(const TEAFunktionsContainer& source);
 };
-
-// Path of the file of that name in the folder, matched without regard to case when no file of
-// exactly that name exists; empty when none.
-std::string FindFileNoCase(const std::string& folder, const std::string& name);
 
 }  // namespace zyn

@@ -220,7 +220,9 @@ void LoadInstalledLanguageFile(const std::string& defaultSystemData) {
   if (!installed.empty()) {
     std::error_code ec;
     fs::create_directories(SystemDataFolder(), ec);
-    SeedFile(installed, SystemDataFolder() + "LANGUAGE.TXML");
+    // A user's own file under another spelling is kept: it is the one read.
+    const std::string own = FindFileNoCase(SystemDataFolder(), "LANGUAGE.TXML");
+    SeedFile(installed, own.empty() ? SystemDataFolder() + "LANGUAGE.TXML" : own);
   }
   LoadLanguageFile();
 }

@@ -53,6 +53,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       // a control that another container item of the manager hosts already
       {"You cannot assign the same control to more than one TzbBarControlContainerItem.",
        "Ein Steuerelement kann nicht mehr als einem TzbBarControlContainerItem zugewiesen werden."},
+      // a sub-item placed into itself
+      {"You cannot create recursive subitems", "Ein Untermenü kann nicht in sich selbst eingefügt werden."},
       // customizing popup
       {"&Reset", "&Zurücksetzen"},
       {"&Delete", "&Löschen"},

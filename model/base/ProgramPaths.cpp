@@ -1,7 +1,11 @@
 #include "model/base/ProgramPaths.h"
 
+#include "model/base/Streams.h"
+#include "model/base/TextUtils.h"
+
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -91,5 +95,21 @@ std::string OptionFilePath(const std::string& programPath) {
 }
 
 std::string SystemDataFolder() { return UserDataFolder() + "data/system/"; }
+
+std::string FindFileNoCase(const std::string& folder, const std::string& name) {
+  const std::string dir = folder.empty() ? std::string("./") : IncludeTrailingPathDelimiter(folder);
+  if (FileExists(dir + name)) return dir + name;
+  std::string found;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (SameText(e->d_name, name) && FileExists(dir + e->d_name)) {
+        found = dir + e->d_name;
+        break;
+      }
+    }
+    closedir(d);
+  }
+  return found;
+}
 
 }  // namespace zyn

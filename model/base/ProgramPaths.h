@@ -31,4 +31,8 @@ std::string OptionFilePath(const std::string& programPath);
 // The default system data folder "data/system/" below UserDataFolder().
 std::string SystemDataFolder();
 
+// Path of the file of that name in the folder, matched without regard to case when no file of
+// exactly that name exists; empty when none.
+std::string FindFileNoCase(const std::string& folder, const std::string& name);
+
 }  // namespace zyn

@@ -47,7 +47,9 @@ int TLanguageFile::IndexOfNative(std::string_view text) const {
 void LoadLanguageFile(const std::string& fileName) {
   GLanguageFile.reset();
   try {
-    const std::string name = fileName.empty() ? SystemDataFolder() + "LANGUAGE.TXML" : fileName;
+    // The default name is found whatever the case of its letters, as the other system files are.
+    const std::string name = fileName.empty() ? FindFileNoCase(SystemDataFolder(), "LANGUAGE.TXML") : fileName;
+    if (name.empty()) return;
     auto file = std::make_unique<TLanguageFile>(name);
     if (file->Load()) GLanguageFile = std::move(file);
   } catch (...) {

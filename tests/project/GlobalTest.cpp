@@ -161,6 +161,14 @@ TEST(Global, TheInstalledLanguageFileIsSeededBeforeTheFirstStartReadsIt) {
   LoadInstalledLanguageFile(d.Defaults.string());
   EXPECT_EQ(TranslateText("Ja"), "Oui");
   EXPECT_EQ(ReadFileBytes(own.string()), ownBytes);
+
+  // Spelt in small letters, the user's own file is found, read and kept as well.
+  const fs::path small = own.parent_path() / "language.txml";
+  fs::rename(own, small);
+  LoadInstalledLanguageFile(d.Defaults.string());
+  EXPECT_EQ(TranslateText("Ja"), "Oui");
+  EXPECT_FALSE(fs::exists(own)) << "the installed file was put beside the user's own";
+  EXPECT_EQ(ReadFileBytes(small.string()), ownBytes);
   GLanguageFile.reset();
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/bars/BarItemControls.h"
 #include "widgets/bars/BarItemRegistry.h"
 #include "widgets/bars/BarManager.h"
+#include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarMdi.h"
 #include "widgets/bars/BarWindow.h"
 #include "widgets/bars/Bars.h"
@@ -84,7 +85,7 @@ void TzbBarItemLink::SetItem(TzbBarItem* value) {
     fOwner->Delete(this);
     return;
   }
-  if (!value->CanBePlacedIn(*fOwner)) throw std::runtime_error("You cannot create recursive subitems");
+  if (!value->CanBePlacedIn(*fOwner)) throw std::runtime_error(BarText("You cannot create recursive subitems"));
   fItem = value;
   value->fLinks.push_back(this);
   fOwner->RefreshLists();
@@ -318,7 +319,7 @@ void TzbBarItemLink::Assign(const TzbBarItemLink& source) {
     item = fOwner->Manager().GetItemByName(item->Name);
   }
   if (item && item != fItem) {
-    if (!item->CanBePlacedIn(*fOwner)) throw std::runtime_error("You cannot create recursive subitems");
+    if (!item->CanBePlacedIn(*fOwner)) throw std::runtime_error(BarText("You cannot create recursive subitems"));
     if (fItem) {
       auto& l = fItem->fLinks;
       l.erase(std::remove(l.begin(), l.end(), this), l.end());
