@@ -987,6 +987,64 @@ TEST_F(ProjectFilePagesTest, ProjectPageCopiesOnlyTheOpenProjectsRecord) {
   EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "ohne Kundendaten");
 }
 
+// The customer box follows the navigator's state: "Datensatz bearbeiten" opens it, so an existing
+// record takes another customer; posting or cancelling closes it again.
+TEST_F(ProjectFilePagesTest, ProjectPageGivesAnExistingRecordAnotherCustomer) {
+  form->OpenProject(SaveSampleProject("kunde.zpf"));
+  GProjekt->ProjektDaten.ProjektNummer = "Haus";
+  {
+    EnsureKundenTable(KundenTableFile(dir.Path() + "db/"), "ohne Kundendaten");
+    TDbfTable kunden;
+    kunden.OpenOrCreate(KundenTableFile(dir.Path() + "db/"), KundenFields());
+    std::vector<std::string> k(kdColumnCount);
+    k[kdNummer] = "1";
+    k[kdName] = "Becker Bau";
+    k[kdFirma] = "Herr Becker";
+    InsertRecord(kunden, k);
+    TDbfTable projekte;
+    projekte.OpenOrCreate(ProjekteTableFile(dir.Path() + "db/"), ProjekteFields());
+    std::vector<std::string> v(pdColumnCount);
+    v[pdProjektnum] = "Haus";
+    v[pdProjektnam] = "Wohnhaus";
+    v[pdKundennumm] = "0";
+    InsertRecord(projekte, v);
+  }
+  auto* page = ShowPage<TFrProjekte>("FrProjekte");
+  ASSERT_TRUE(page);
+  TDbfNavigator& nav = *page->DBNavigator1;
+  ASSERT_EQ(page->PN->text(), QStringLiteral("Haus"));
+  EXPECT_FALSE(page->DBLC->isEnabled());
+  EXPECT_EQ(page->DBLC->currentData().toString(), QStringLiteral("0"));
+
+  // Edit and cancel: the box opens and closes with the record's customer unchanged.
+  nav.Button(nbEdit)->click();
+  EXPECT_TRUE(page->DBLC->isEnabled());
+  nav.Button(nbCancel)->click();
+  EXPECT_FALSE(page->DBLC->isEnabled());
+
+  nav.Button(nbEdit)->click();
+  ASSERT_TRUE(page->DBLC->isEnabled());
+  page->DBLC->setFocus();
+  QTest::keyClick(page->DBLC, Qt::Key_Down);  // "1  Becker Bau  Herr Becker"
+  EXPECT_EQ(page->DBLC->currentData().toString(), QStringLiteral("1"));
+  GProjekt->Modified = false;
+  nav.Button(nbPost)->click();
+  EXPECT_EQ(nav.State(), TDataState::Browse);
+  EXPECT_FALSE(page->DBLC->isEnabled());
+  EXPECT_EQ(page->DBLC->currentData().toString(), QStringLiteral("1"));
+  EXPECT_TRUE(GProjekt->Modified);
+  EXPECT_EQ(GProjekt->KundenDaten.KundenNr, "1");
+  EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "Becker Bau");
+  EXPECT_EQ(GProjekt->KundenDaten.Ansprechpartner, "Herr Becker");
+  form->FM->SetCurrentFrame(QString());  // closes the tables
+
+  const std::string projects = CommandOutput(
+      "/usr/bin/python3 -c \"import sys, dbfread; [print(r['PROJEKTNUM'], r['KUNDENNUMM']) for r in "
+      "dbfread.DBF(sys.argv[1], encoding='cp1252')]\" " +
+      ProjekteTableFile(dir.Path() + "db/"));
+  EXPECT_EQ(projects, "Haus 1\n");
+}
+
 // A customer record the table refuses stops the project: nothing is saved and the user can correct it.
 TEST_F(ProjectFilePagesTest, ARefusedCustomerRecordStopsTheNewProject) {
   auto* page = ShowPage<TFrNeu>("FrNeu");
