@@ -923,6 +923,34 @@ TEST_F(ProjectFilePagesTest, CustomerPageNumbersChecksAndWritesReadableRecords) 
   EXPECT_EQ(out.find("ohne Kundendaten"), std::string::npos) << out;  // deleted
 }
 
+// An insert left with "Bearbeitung abbrechen": the numbering walked the table to its end, so the
+// page shows the last record, not the one shown before.
+TEST_F(ProjectFilePagesTest, CustomerPageAfterACancelledInsertShowsTheLastRecord) {
+  {
+    EnsureKundenTable(KundenTableFile(dir.Path() + "db/"), "ohne Kundendaten");
+    TDbfTable kunden;
+    kunden.OpenOrCreate(KundenTableFile(dir.Path() + "db/"), KundenFields());
+    for (const char* number : {"7", "3"}) {
+      std::vector<std::string> v(kdColumnCount);
+      v[kdNummer] = number;
+      v[kdName] = std::string("Kunde ") + number;
+      InsertRecord(kunden, v);
+    }
+  }
+  auto* page = ShowPage<TFrKunden>("FrKunden");
+  ASSERT_TRUE(page);
+  TDbfNavigator& nav = *page->DBNavigator1;
+  ASSERT_EQ(page->ENummer->text(), QStringLiteral("0"));
+  nav.Button(nbInsert)->click();
+  EXPECT_EQ(page->ENummer->text(), QStringLiteral("8"));  // 0, 7 and 3 in the table
+  nav.Button(nbCancel)->click();
+  EXPECT_EQ(nav.State(), TDataState::Browse);
+  EXPECT_EQ(page->ENummer->text(), QStringLiteral("3"));
+  EXPECT_EQ(page->EVorname->text(), QStringLiteral("Kunde 3"));
+  EXPECT_FALSE(nav.Button(nbNext)->isEnabled());
+  EXPECT_EQ(nav.Count(), 3);
+}
+
 // "Kunde..." with a project open shows that project's customer, not the first record.
 TEST_F(ProjectFilePagesTest, CustomerPageShowsTheOpenProjectsCustomer) {
   {
