@@ -151,6 +151,9 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
     EXPECT_EQ(projekte.Read(2).Values[pdProjektnam], "B\xFCrohaus");
     EXPECT_EQ(projekte.Read(2).Values[pdKundennumm], "0");
     EXPECT_NE(projekte.Read(2).Values[pdIndex], projekte.Read(1).Values[pdIndex]);
+    // No page fills the creation date: the new number's record has none, as the new page's has none.
+    EXPECT_EQ(projekte.Read(1).Values[pdErstellt], "");
+    EXPECT_EQ(projekte.Read(2).Values[pdErstellt], "");
   }
   shown.clear();
   SaveAs("kopie", 1, {7});
