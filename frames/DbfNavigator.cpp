@@ -144,7 +144,7 @@ void TDbfNavigator::Show() {
   for (auto& [column, memo] : fMemos) memo->setPlainText(ToQString(Field(column)));
   fShowing = false;
   UpdateButtons();
-  if (OnRecordChanged) OnRecordChanged();
+  StateChanged();
 }
 
 std::string TDbfNavigator::Field(int column) const {
@@ -212,7 +212,15 @@ void TDbfNavigator::FieldEdited() {
   if (fState == TDataState::Browse && AutoEdit && Current()) {
     fState = TDataState::Edit;
     UpdateButtons();
+    StateChanged();
   }
+}
+
+// The page hears of every change of state, not only of another record shown: a control that
+// only the edit state opens (the project page's customer box) would otherwise stay closed after
+// "Datensatz bearbeiten".
+void TDbfNavigator::StateChanged() {
+  if (OnRecordChanged) OnRecordChanged();
 }
 
 void TDbfNavigator::ReadFields() {
@@ -289,6 +297,7 @@ void TDbfNavigator::Edit() {
   if (fState != TDataState::Browse || !Current()) return;
   fState = TDataState::Edit;
   UpdateButtons();
+  StateChanged();
 }
 
 void TDbfNavigator::Delete() {

@@ -85,6 +85,7 @@ class TDbfNavigator : public QWidget {
   void UpdateButtons();
   void Reload(long keepRecNo);
   void FieldEdited();
+  void StateChanged();
   bool IsDate(int column) const;
 
   TDbfTable* fTable = nullptr;

@@ -799,7 +799,12 @@ void TFrNeu::CancelClick() {
 void InstallCustomerRules(TDbfNavigator& navigator, bool errorBox) {
   auto reserved = std::make_shared<long>(-1);
   TDbfNavigator* nav = &navigator;
-  navigator.BeforeInsert = [nav, reserved] { *reserved = HighestCustomerNumber(*nav->Table()) + 1; };
+  navigator.BeforeInsert = [nav, reserved] {
+    *reserved = HighestCustomerNumber(*nav->Table()) + 1;
+    // The search walks the table to its end: an insert left with "Bearbeitung abbrechen" shows the
+    // last record, as the table's current record is then.
+    nav->Last();
+  };
   navigator.AfterInsert = [reserved](std::vector<std::string>& values) {
     values[kdAnlagedatum] = TodayDbfDate();
     values[kdNummer] = std::to_string(*reserved < 0 ? 0 : *reserved);

@@ -194,7 +194,9 @@ long AddSavedAsProjectRecord(TDbfTable& table, const std::string& oldNumber, con
     v[pdAusfuehrun] = pd.Ausfuehrung;
     v[pdNotizen] = pd.Remarks;
   }
-  v[pdErstellt] = DaysToDbfDate(NowDateTime());
+  // No page fills the creation date (a new project's record has none): the copy keeps the old
+  // record's, a record made from the project data has none. Today's date here set the saved-as
+  // records apart from every other.
   v[pdProjektnum] = pd.ProjektNummer;
   if (existing >= 0) {
     v[pdIndex] = table.Read(existing).Values[pdIndex];

@@ -151,6 +151,9 @@ TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIden
     EXPECT_EQ(projekte.Read(2).Values[pdProjektnam], "B\xFCrohaus");
     EXPECT_EQ(projekte.Read(2).Values[pdKundennumm], "0");
     EXPECT_NE(projekte.Read(2).Values[pdIndex], projekte.Read(1).Values[pdIndex]);
+    // No page fills the creation date: the new number's record has none, as the new page's has none.
+    EXPECT_EQ(projekte.Read(1).Values[pdErstellt], "");
+    EXPECT_EQ(projekte.Read(2).Values[pdErstellt], "");
   }
   shown.clear();
   SaveAs("kopie", 1, {7});
@@ -923,6 +926,34 @@ TEST_F(ProjectFilePagesTest, CustomerPageNumbersChecksAndWritesReadableRecords) 
   EXPECT_EQ(out.find("ohne Kundendaten"), std::string::npos) << out;  // deleted
 }
 
+// An insert left with "Bearbeitung abbrechen": the numbering walked the table to its end, so the
+// page shows the last record, not the one shown before.
+TEST_F(ProjectFilePagesTest, CustomerPageAfterACancelledInsertShowsTheLastRecord) {
+  {
+    EnsureKundenTable(KundenTableFile(dir.Path() + "db/"), "ohne Kundendaten");
+    TDbfTable kunden;
+    kunden.OpenOrCreate(KundenTableFile(dir.Path() + "db/"), KundenFields());
+    for (const char* number : {"7", "3"}) {
+      std::vector<std::string> v(kdColumnCount);
+      v[kdNummer] = number;
+      v[kdName] = std::string("Kunde ") + number;
+      InsertRecord(kunden, v);
+    }
+  }
+  auto* page = ShowPage<TFrKunden>("FrKunden");
+  ASSERT_TRUE(page);
+  TDbfNavigator& nav = *page->DBNavigator1;
+  ASSERT_EQ(page->ENummer->text(), QStringLiteral("0"));
+  nav.Button(nbInsert)->click();
+  EXPECT_EQ(page->ENummer->text(), QStringLiteral("8"));  // 0, 7 and 3 in the table
+  nav.Button(nbCancel)->click();
+  EXPECT_EQ(nav.State(), TDataState::Browse);
+  EXPECT_EQ(page->ENummer->text(), QStringLiteral("3"));
+  EXPECT_EQ(page->EVorname->text(), QStringLiteral("Kunde 3"));
+  EXPECT_FALSE(nav.Button(nbNext)->isEnabled());
+  EXPECT_EQ(nav.Count(), 3);
+}
+
 // "Kunde..." with a project open shows that project's customer, not the first record.
 TEST_F(ProjectFilePagesTest, CustomerPageShowsTheOpenProjectsCustomer) {
   {
@@ -985,6 +1016,64 @@ TEST_F(ProjectFilePagesTest, ProjectPageCopiesOnlyTheOpenProjectsRecord) {
   EXPECT_EQ(GProjekt->ProjektDaten.ProjektName, "Eigenes Haus");
   EXPECT_EQ(GProjekt->ProjektDaten.ZielDatum, 0);  // an empty date is no date
   EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "ohne Kundendaten");
+}
+
+// The customer box follows the navigator's state: "Datensatz bearbeiten" opens it, so an existing
+// record takes another customer; posting or cancelling closes it again.
+TEST_F(ProjectFilePagesTest, ProjectPageGivesAnExistingRecordAnotherCustomer) {
+  form->OpenProject(SaveSampleProject("kunde.zpf"));
+  GProjekt->ProjektDaten.ProjektNummer = "Haus";
+  {
+    EnsureKundenTable(KundenTableFile(dir.Path() + "db/"), "ohne Kundendaten");
+    TDbfTable kunden;
+    kunden.OpenOrCreate(KundenTableFile(dir.Path() + "db/"), KundenFields());
+    std::vector<std::string> k(kdColumnCount);
+    k[kdNummer] = "1";
+    k[kdName] = "Becker Bau";
+    k[kdFirma] = "Herr Becker";
+    InsertRecord(kunden, k);
+    TDbfTable projekte;
+    projekte.OpenOrCreate(ProjekteTableFile(dir.Path() + "db/"), ProjekteFields());
+    std::vector<std::string> v(pdColumnCount);
+    v[pdProjektnum] = "Haus";
+    v[pdProjektnam] = "Wohnhaus";
+    v[pdKundennumm] = "0";
+    InsertRecord(projekte, v);
+  }
+  auto* page = ShowPage<TFrProjekte>("FrProjekte");
+  ASSERT_TRUE(page);
+  TDbfNavigator& nav = *page->DBNavigator1;
+  ASSERT_EQ(page->PN->text(), QStringLiteral("Haus"));
+  EXPECT_FALSE(page->DBLC->isEnabled());
+  EXPECT_EQ(page->DBLC->currentData().toString(), QStringLiteral("0"));
+
+  // Edit and cancel: the box opens and closes with the record's customer unchanged.
+  nav.Button(nbEdit)->click();
+  EXPECT_TRUE(page->DBLC->isEnabled());
+  nav.Button(nbCancel)->click();
+  EXPECT_FALSE(page->DBLC->isEnabled());
+
+  nav.Button(nbEdit)->click();
+  ASSERT_TRUE(page->DBLC->isEnabled());
+  page->DBLC->setFocus();
+  QTest::keyClick(page->DBLC, Qt::Key_Down);  // "1  Becker Bau  Herr Becker"
+  EXPECT_EQ(page->DBLC->currentData().toString(), QStringLiteral("1"));
+  GProjekt->Modified = false;
+  nav.Button(nbPost)->click();
+  EXPECT_EQ(nav.State(), TDataState::Browse);
+  EXPECT_FALSE(page->DBLC->isEnabled());
+  EXPECT_EQ(page->DBLC->currentData().toString(), QStringLiteral("1"));
+  EXPECT_TRUE(GProjekt->Modified);
+  EXPECT_EQ(GProjekt->KundenDaten.KundenNr, "1");
+  EXPECT_EQ(GProjekt->KundenDaten.FirmenName, "Becker Bau");
+  EXPECT_EQ(GProjekt->KundenDaten.Ansprechpartner, "Herr Becker");
+  form->FM->SetCurrentFrame(QString());  // closes the tables
+
+  const std::string projects = CommandOutput(
+      "/usr/bin/python3 -c \"import sys, dbfread; [print(r['PROJEKTNUM'], r['KUNDENNUMM']) for r in "
+      "dbfread.DBF(sys.argv[1], encoding='cp1252')]\" " +
+      ProjekteTableFile(dir.Path() + "db/"));
+  EXPECT_EQ(projects, "Haus 1\n");
 }
 
 // A customer record the table refuses stops the project: nothing is saved and the user can correct it.
