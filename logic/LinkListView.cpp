@@ -27,7 +27,7 @@ void TLinkListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   const QPixmap picture = link ? PictureOf(*link, fCheckLogic) : QPixmap();
   int x = option.rect.left() + 2;
   if (!picture.isNull()) {
-    painter->drawPixmap(option.rect.left(), option.rect.top() + (option.rect.height() - picture.height()) / 2, picture);
+    painter->drawPixmap(option.rect.topLeft(), picture);
     x = option.rect.left() + picture.width() + 6;
   }
   const bool red = fCheckLogic && link && !link->HasValidLogic;

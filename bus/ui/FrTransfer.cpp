@@ -216,6 +216,7 @@ void TFrTransfer::Guarded(F&& f) {
 // --- the page contract ---
 
 void TFrTransfer::FrameActivate() {
+  // The page has no side panel whose width a stored tree width could set: its controls fill it.
   ShowSideBarCheck(FStyle, kTransferName);
   CPL->Refresh();
   // Back after the page was left: the run is prepared anew, on the project that is open now, and
@@ -380,9 +381,19 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
     fProbeAgain = true;
     return;
   }
+  // "Übertragen" and "POR Freigabe" wait for the answer: a run started inside the question's wait
+  // would set up the port the question holds open. A question that ends without an answer for
+  // the page gives them back as they were.
   struct TProbing {
     TFrTransfer* page;
+    bool go = page->BtnGo->isEnabled();
+    bool por = page->BtnPOR->isEnabled();
+    bool decided = false;
     ~TProbing() {
+      if (!decided) {
+        page->BtnGo->setEnabled(go && !page->fRunning);
+        page->BtnPOR->setEnabled(por && !page->fRunning);
+      }
       page->fProbing = false;
       const int target = page->SelectedTarget();
       page->BtnRefresh->setEnabled(!page->fRunning && target >= 0 &&
@@ -392,6 +403,8 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
   } probing{this};
   fProbing = true;
   BtnRefresh->setEnabled(false);
+  BtnGo->setEnabled(false);
+  BtnPOR->setEnabled(false);
   do {
     fProbeAgain = false;
     const int target = SelectedTarget();
@@ -421,6 +434,7 @@ void TFrTransfer::ShowModuleStatus(bool quick) {
         fPortProblemShown = false;
       }
     }
+    probing.decided = true;
     BtnGo->setEnabled(version.has_value());
     BtnPOR->setEnabled(version.has_value());
     BtnStop->setEnabled(false);

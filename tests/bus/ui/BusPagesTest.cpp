@@ -417,6 +417,36 @@ TEST_F(BusPages, TransferPageLeftWhileItAsksAModuleForItsStatus) {
   EXPECT_TRUE(page.BtnGo->isEnabled()) << page.STMV->text().toStdString();
 }
 
+// While the page asks a module for its status, "Übertragen" and "POR Freigabe" wait for the
+// answer: a run started inside the question's wait would set up the port the question holds open.
+TEST_F(BusPages, TransferWaitsForTheStatusQuestionBeforeItRuns) {
+  TFrTransfer page;
+  page.FrameActivate();
+  page.Refresh();
+  ASSERT_TRUE(page.BtnGo->isEnabled());
+  Sim([](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Present = false;
+  });
+  bool seen = false, offered = false;
+  QTimer during;
+  QObject::connect(&during, &QTimer::timeout, [&] {
+    if (!GPortOpen) return;
+    seen = true;
+    offered = offered || page.BtnGo->isEnabled() || page.BtnPOR->isEnabled();
+  });
+  during.start(1);
+  page.TC->setCurrentIndex(1);
+  during.stop();
+  ASSERT_TRUE(seen) << "the link was never seen open";
+  EXPECT_FALSE(offered) << "a run could start while the status question waited";
+  EXPECT_FALSE(page.BtnGo->isEnabled()) << "offered for a silent module";
+  Sim([](sim::TSTMSimulator& s) {
+    for (int a = 0; a < 4; ++a) s.ControlModule(a).Present = true;
+  });
+  page.TC->setCurrentIndex(0);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page.BtnGo->isEnabled() && page.BtnPOR->isEnabled(); }, 5000));
+}
+
 // The status asked for with the refresh button waits as long as the options say (time-out and
 // repetitions); the status shown by itself asks once more at most, briefly.
 TEST_F(BusPages, TransferRefreshAsksWithTheOptionsRepetitions) {
