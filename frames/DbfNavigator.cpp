@@ -18,6 +18,8 @@
 
 namespace zyn {
 
+// The short date of the programme's locale (German, fixed at start): dd.MM.yyyy, the year in
+// full as the platform's German short date writes it (Qt's own has two digits).
 std::string DbfDateToShort(const std::string& dbfDate) {
   const QDate d = QDate::fromString(QString::fromStdString(dbfDate), QStringLiteral("yyyyMMdd"));
   return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")).toStdString() : std::string();
@@ -32,7 +34,8 @@ bool ShortToDbfDate(const std::string& text, std::string& dbfDate) {
   for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "d.M.yy"}) {
     QDate d = QDate::fromString(t, QString::fromLatin1(format));
     if (!d.isValid()) continue;
-    if (QString::fromLatin1(format).endsWith(QStringLiteral(".yy"))) d = d.addYears(100);  // two digits: 20xx
+    // Two digits: 1930 to 2029, as the platform's two-digit years are read (Qt reads 19xx).
+    if (QString::fromLatin1(format).endsWith(QStringLiteral(".yy")) && d.year() < 1930) d = d.addYears(100);
     dbfDate = d.toString(QStringLiteral("yyyyMMdd")).toStdString();
     return true;
   }

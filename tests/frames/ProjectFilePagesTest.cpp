@@ -112,6 +112,26 @@ class ProjectFilePagesTest : public PageTest {
   std::pair<std::string, std::string> oldPaths;
 };
 
+// Dates in the tables are shown as dd.MM.yyyy and typed with or without the century; a two-digit
+// year is one of 1930 to 2029.
+TEST(ProjectTableDates, ShortDatesAndTwoDigitYears) {
+  EXPECT_EQ(DbfDateToShort("20240309"), "09.03.2024");
+  EXPECT_EQ(DbfDateToShort(""), "");
+  const struct {
+    const char* typed;
+    const char* stored;
+  } cases[] = {{"09.03.2024", "20240309"}, {"9.3.2024", "20240309"}, {"09.03.24", "20240309"},
+               {"1.1.29", "20290101"},     {"1.1.30", "19300101"},   {"31.12.99", "19991231"},
+               {"", ""}};
+  for (const auto& c : cases) {
+    std::string stored = "x";
+    EXPECT_TRUE(ShortToDbfDate(c.typed, stored)) << c.typed;
+    EXPECT_EQ(stored, c.stored) << c.typed;
+  }
+  std::string stored;
+  EXPECT_FALSE(ShortToDbfDate("31.02.2024", stored));
+}
+
 TEST_F(ProjectFilePagesTest, NewProjectSaveAsPlainAndCompressedOpenAgainByteIdentical) {
   NewProject("2004.01", "Bürohaus");
   ASSERT_TRUE(GProjekt);
