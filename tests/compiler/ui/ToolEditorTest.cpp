@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTextBlock>
@@ -327,6 +328,107 @@ TEST_F(ToolEditorTest, ClosingWithUnsavedChangesAsksFirst) {
   TZYNFunktionsListe saved;
   ASSERT_TRUE(saved.LoadFromFile(file));
   EXPECT_EQ(saved.Count(), editor->Library().Count());
+}
+
+// "Nein" to the question before closing declines writing the file, not the edits: the editor
+// works in memory, so a script typed in the memo goes into the tool as the other edits do. A
+// script that fails its check keeps the editor open with the memo as typed.
+TEST_F(ToolEditorTest, ClosingWithoutSavingKeepsTheTypedScriptInMemory) {
+  const int tool = IndexOf("Taster schaltet Licht");
+  editor->show();
+  editor->SelectTool(tool);
+  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tRESET %ZAEHLER%\n\t\tEND.");
+  answers = {IDNO};
+  editor->close();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(Shown("ZAEHLER"));
+  EXPECT_TRUE(editor->Memo->toPlainText().contains("ZAEHLER"));
+
+  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tif %TASTER% : ein\n\t\t\tTHEN %LICHT% : aus\n\t\tEND.");
+  shown.clear();
+  answers = {IDNO};
+  editor->close();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(shown.size(), 1u);  // the question only
+  EXPECT_EQ(editor->Library().GetFunction(tool)->Script,
+            (std::vector<std::string>{"BLOCK 1", "IF %TASTER% : EIN", "THEN %LICHT% : AUS", "END."}));
+  EXPECT_TRUE(editor->Edited());
+  EXPECT_EQ(Bytes(file), original);
+}
+
+// The combos of page "Verb" follow the variables as they are added, typed, renamed and deleted
+// ("Wenn": inputs and clocks; "Dann" and "Sonst": outputs and flags), and a script typed in the
+// memo stays as typed meanwhile and is what the library saves.
+TEST_F(ToolEditorTest, TheConditionCombosFollowTheVariablesAndTheTypedScriptStays) {
+  const int tool = IndexOf("Taster schaltet Licht");
+  editor->SelectTool(tool);
+  TZYNFunction& t = *editor->Library().GetFunction(tool);
+  auto items = [](const QComboBox* box) {
+    QStringList all;
+    for (int i = 0; i < box->count(); ++i) all << box->itemText(i);
+    return all;
+  };
+  const QStringList when = items(editor->CBWenn), then = items(editor->CBDann);
+  const QString typed = QStringLiteral("BLOCK 1\nIF %TASTER% : EIN\nTHEN %LICHT% : AUS\nEND.");
+  editor->PC->setCurrentWidget(editor->Memo->parentWidget());
+  editor->Memo->selectAll();
+  QTest::keyClick(editor->Memo, Qt::Key_Delete);
+  for (const QString& line : typed.split(QLatin1Char('\n'))) {
+    if (!editor->Memo->document()->isEmpty()) QTest::keyClick(editor->Memo, Qt::Key_Return);
+    QTest::keyClicks(editor->Memo, line);
+  }
+  ASSERT_EQ(editor->Memo->toPlainText(), typed);
+
+  // Each new variable typed in its dialog: name and type.
+  auto addVariable = [&](const char* name, const char* type) {
+    editor->NewVariable();
+    EXPECT_EQ(editor->Memo->toPlainText(), typed) << name;
+    WhenModal<TEditVar>([name, type](TEditVar& d) {
+      d.EdName->setText(QString::fromLatin1(name));
+      d.CBType->setCurrentIndex(d.CBType->findText(QString::fromLatin1(type)));
+      if (d.EdClasses->isEnabled() && d.EdClasses->text().isEmpty()) d.EdClasses->setText("0");  // "Standardwert"
+      d.accept();
+      if (d.isVisible()) {  // refused
+        ADD_FAILURE() << name;
+        d.reject();
+      }
+    });
+    editor->EditVariable(t.Variables.Count() - 1);
+    EXPECT_EQ(t.Variables.Get(t.Variables.Count() - 1)->VarName, name);
+  };
+  addVariable("SENSOR", "vtEingang");
+  addVariable("NACHT", "vtUhr");
+  addVariable("LAMPE", "vtAusgang");
+  addVariable("SPERRE", "vtMerker");
+  addVariable("ZEIT", "vtWord");
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  EXPECT_EQ(items(editor->CBWenn), when + QStringList({"SENSOR", "NACHT"}));
+  EXPECT_EQ(items(editor->CBDann), then + QStringList({"LAMPE", "SPERRE"}));
+  EXPECT_EQ(items(editor->CBSonst), items(editor->CBDann));
+
+  // A condition on the sensor; the sensor deleted leaves the combo and the conditions.
+  editor->CBWenn->setCurrentIndex(editor->CBWenn->findText("SENSOR"));
+  editor->AddCondition();
+  ASSERT_EQ(editor->LBUnd->count(), 1);
+  editor->DeleteVariable(t.Variables.IndexOfName("SENSOR"));
+  EXPECT_EQ(items(editor->CBWenn), when + QStringList({"NACHT"}));
+  EXPECT_EQ(editor->LBUnd->count(), 0);
+  // A flag made an input moves from "Dann" to "Wenn".
+  WhenModal<TEditVar>([](TEditVar& d) {
+    d.CBType->setCurrentIndex(d.CBType->findText(QStringLiteral("vtEingang")));
+    d.accept();
+  });
+  editor->EditVariable(t.Variables.IndexOfName("SPERRE"));
+  EXPECT_EQ(items(editor->CBWenn), when + QStringList({"NACHT", "SPERRE"}));
+  EXPECT_EQ(items(editor->CBDann), then + QStringList({"LAMPE"}));
+
+  EXPECT_EQ(editor->Memo->toPlainText(), typed);
+  ASSERT_TRUE(editor->SaveChanges());
+  TZYNFunktionsListe saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  EXPECT_EQ(saved.GetFunction(tool)->Script,
+            (std::vector<std::string>{"BLOCK 1", "IF %TASTER% : EIN", "THEN %LICHT% : AUS", "END."}));
+  EXPECT_NE(saved.GetFunction(tool)->FindVariable("NACHT"), nullptr);
 }
 
 TEST_F(ToolEditorTest, AFailedSaveIsReportedAndLeavesTheFormerFile) {
