@@ -431,6 +431,54 @@ TEST_F(ToolEditorTest, TheConditionCombosFollowTheVariablesAndTheTypedScriptStay
   EXPECT_NE(saved.GetFunction(tool)->FindVariable("NACHT"), nullptr);
 }
 
+// "Variable bearbeiten" offers every type of the list, and a variable of a type the list lacks
+// (4 or 25, read from a library) its own type after them: confirmed unchanged, it keeps its type,
+// its value and its entries.
+TEST_F(ToolEditorTest, ConfirmingAVariableOfAnUnlistedTypeKeepsItsType) {
+  editor->NewTool();
+  TZYNFunction& t = *editor->Selected();
+  editor->NewVariable();
+  editor->NewVariable();
+  TVariable& lang = *t.Variables.Get(0);
+  TVariable& rueck = *t.Variables.Get(1);
+  lang.VarName = "LANG";
+  lang.SetVarType(vtLongInt);
+  lang.Value = 4321;
+  rueck.VarName = "RUECK";
+  rueck.SetVarType(vtRueckmeldung);
+  rueck.Add("RM.1.2.3.4");
+  struct Row {
+    TVariable* v;
+    const char* shown;
+  } rows[] = {{&lang, "vtLongInt"}, {&rueck, "vtRueckmeldung"}};
+  for (const Row& r : rows) {
+    const std::string before = Raw(t);
+    const int16_t type = r.v->VarType();
+    QStringList offered;
+    QString current;
+    WhenModal<TEditVar>([&](TEditVar& d) {
+      for (int i = 0; i < d.CBType->count(); ++i) offered << d.CBType->itemText(i);
+      current = d.CBType->currentText();
+      d.accept();
+      if (d.isVisible()) {  // refused
+        ADD_FAILURE() << r.shown;
+        d.reject();
+      }
+    });
+    editor->EditVariable(t.Variables.IndexOf(r.v));
+    EXPECT_EQ(r.v->VarType(), type) << r.shown;
+    EXPECT_EQ(Raw(t), before) << r.shown;
+    EXPECT_EQ(current, QString::fromLatin1(r.shown));
+    QStringList listed;
+    for (const TCodeName& c : VarTypeChoices()) listed << QString::fromLatin1(c.Name);
+    EXPECT_EQ(offered, listed + QStringList{QString::fromLatin1(r.shown)});
+  }
+  EXPECT_EQ(lang.Value, 4321);
+  ASSERT_EQ(rueck.Count(), 1);
+  EXPECT_EQ(rueck.Objects()[0].Text, "RM.1.2.3.4");
+  EXPECT_TRUE(shown.empty()) << (shown.empty() ? std::string() : shown.front().toStdString());
+}
+
 TEST_F(ToolEditorTest, AFailedSaveIsReportedAndLeavesTheFormerFile) {
   editor->NewTool();
   chosen = folder.File("kein Ordner/funcs.zyb");
