@@ -497,6 +497,11 @@ void TFrmFEdit::DeleteTool() {
   const int row = LB->currentRow();
   if (!fLibrary->GetFunction(row)) return;
   fShownTool = nullptr;  // its edits go with it
+  // A tool of the library that uses the deleted one as a bound sub-tool keeps it as an embedded
+  // copy, as the file holds its sub-tools: freed with nothing in its place, the sub-tool would be
+  // left empty, the other tool would lose it without a word and no longer compile the same. The
+  // copy is the tool as it was; a tool of that name added later is bound to it at the next start.
+  fLibrary->EmbedCopiesOf(fLibrary->GetFunction(row));
   fLibrary->Delete(row);
   Changed();
   {

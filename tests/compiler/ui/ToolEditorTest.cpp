@@ -3,28 +3,31 @@
 // single tools.
 
 #include "EditorFixture.h"
+#include "tests/compiler/toollib/BoundSubTool.h"
 #include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/ToolEdit.h"
+#include "compiler/toollib/Variable.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "compiler/ui/FormFEdit.h"
 #include "compiler/ui/FormFEditDialogs.h"
+#include "model/EAFunktionen.h"
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
-#include "model/EAFunktionen.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 namespace zyn::test {
@@ -476,6 +479,38 @@ TEST_F(ToolEditorTest, ConfirmingAVariableOfAnUnlistedTypeKeepsItsType) {
   EXPECT_EQ(lang.Value, 4321);
   ASSERT_EQ(rueck.Count(), 1);
   EXPECT_EQ(rueck.Objects()[0].Text, "RM.1.2.3.4");
+  EXPECT_TRUE(shown.empty()) << (shown.empty() ? std::string() : shown.front().toStdString());
+}
+
+// "Funktion löschen" on a tool that another tool of the library uses as a sub-tool (bound to it, as
+// the start binds the libraries): the other tool keeps it as an embedded copy, unchanged in its
+// bytes, and saves and reads back with it.
+TEST_F(ToolEditorTest, DeletingAToolAnotherUsesLeavesThatOneACopy) {
+  TZYNFunktionsListe bound;
+  test::LoadBoundParentAndChild(bound);
+  const TZYNFunction& parent = *bound.FindByName("Eltern");
+  const TZYNSubFunction& sub = *parent.FindVariable("UNTER")->Objects()[0].SubFunction();
+  ASSERT_EQ(sub.FunctionPtr(), bound.FindByName("Kind"));
+  const std::string before = Raw(parent);
+
+  auto second = std::make_unique<TFrmFEdit>(bound, file, nullptr);
+  second->ChooseFile = [this](bool, const QString&, const QString&, const std::string&) { return file; };
+  second->SelectTool(bound.IndexOf(bound.FindByName("Kind")));
+  second->DeleteTool();
+  ASSERT_EQ(bound.Count(), 1);
+  ASSERT_NE(sub.FunctionPtr(), nullptr);
+  EXPECT_TRUE(sub.OwnsFunction());
+  EXPECT_EQ(sub.FunctionPtr()->Info.FunctionName, "Kind");
+  EXPECT_NE(sub.FunctionPtr()->FindVariable("AUSGANG"), nullptr);
+  EXPECT_EQ(Raw(parent), before);
+
+  ASSERT_TRUE(second->SaveChanges());
+  TZYNFunktionsListe saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  ASSERT_EQ(saved.Count(), 1);
+  const TZYNSubFunction* read = saved.GetFunction(0)->FindVariable("UNTER")->Objects()[0].SubFunction();
+  ASSERT_TRUE(read && read->FunctionPtr());
+  EXPECT_NE(read->FunctionPtr()->FindVariable("AUSGANG"), nullptr);
   EXPECT_TRUE(shown.empty()) << (shown.empty() ? std::string() : shown.front().toStdString());
 }
 
