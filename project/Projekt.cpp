@@ -236,6 +236,9 @@ void TZYNProjekt::WriteStream(TStream& stream, size_t buffer) const {
   TProjectSizeLimit limited(stream);
   TWriter writer(limited, buffer);
   SaveToWriter(writer);
+  // The writer's last block goes out here, not in its destructor: a destructor cannot report, and
+  // a refused last block (a write error, the size limit) would leave a cut stream taken for whole.
+  writer.FlushBuffer();
 }
 
 

@@ -148,6 +148,10 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // OnChangedOnDisk first; SaveAs and Cancelled leave the file and Modified untouched. EWriteError
   // when the file cannot be written or the project has no file name.
   TOwnFileSave SaveOverOwnFile();
+  // The project stream into stream through a filer writer with a buffer of that size. A failure
+  // of the stream (a write error, the refusal of a project larger than kMaxProjectFileSize) reaches
+  // the caller, also when it comes with the writer's last block.
+  void WriteStream(TStream& stream, size_t buffer) const;
   // The stream bytes of both forms.
   std::vector<uint8_t> StreamBytes() const;
   std::vector<uint8_t> ZippedBytes() const;
@@ -257,7 +261,6 @@ class TZYNProjekt : public IModelLookup, public IToolLookup {
   // the window meanwhile.
   void SaveBytes(const std::string& name, const std::function<void(TStream&)>& produce, bool trashOld,
                  bool beside = false);
-  void WriteStream(TStream& stream, size_t buffer) const;
   // The project stream packed at the highest level into out, streamed on a thread of its own
   // while this one packs it (StreamBeside).
   void WriteZippedStream(TStream& out) const;

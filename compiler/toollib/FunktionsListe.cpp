@@ -446,6 +446,20 @@ bool RefersToModul(const TVariable& variable, const TVarEntry& entry, const TMod
   return false;
 }
 
+int TZYNFunktionsListe::EmbedCopiesOf(const TZYNFunction* tool) {
+  if (!tool) return 0;
+  int embedded = 0;
+  ForEachVariable(*this, [&](TZYNFunction&, TVariable& v) {
+    for (TVarEntry& entry : v.Objects()) {
+      TZYNSubFunction* sub = ObjectAs<TZYNSubFunction>(entry.Object);
+      if (!sub || sub->OwnsFunction() || sub->FunctionPtr() != tool) continue;
+      sub->EmbedCopy();
+      ++embedded;
+    }
+  });
+  return embedded;
+}
+
 void TZYNFunktionsListe::ForgetFunction(const TZYNFunction* tool) {
   if (!tool) return;
   ForEachVariable(*this, [&](TZYNFunction&, TVariable& v) {

@@ -98,6 +98,10 @@ class TZYNFunktionsListe {
   int BindSubFunctions();
   // Clears every sub-tool reference to the tool (it is about to be freed elsewhere).
   void ForgetFunction(const TZYNFunction* tool);
+  // Every sub-tool of the list's tools bound to the tool (BindSubFunctions) takes an embedded copy
+  // of it instead, so that the tool can leave the library while the tools using it keep it as it
+  // was. Returns how many sub-tools took a copy.
+  int EmbedCopiesOf(const TZYNFunction* tool);
 
  private:
   struct TEntry {

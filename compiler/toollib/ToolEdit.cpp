@@ -192,11 +192,25 @@ int ChoiceIndex(const std::vector<TCodeName>& choices, int code) {
   return -1;
 }
 
+std::string OtherVarTypeName(int16_t type) {
+  switch (type) {
+    case vtLongInt:
+      return "vtLongInt";
+    case vtRueckmeldung:
+      return "vtRueckmeldung";
+    default:
+      return "Typ " + std::to_string(type);
+  }
+}
+
 TVarFields VarFieldsFor(int16_t type) {
   TVarFields f;
   if (type == vtUnknown) return f;
   if (type >= vtByte && type <= vtTimeSek10) {
-    f.Unit = f.Factor = f.Limits = f.Classes = true;  // the class field is the default value here
+    f.Unit = f.Factor = f.Limits = true;
+    // The class field is the default value here; a vtLongInt (only ever read from a file) shows
+    // no value text, and its stored value stays as it is.
+    f.Classes = type != vtLongInt;
     return f;
   }
   if (type == vtClassList) {
@@ -207,7 +221,7 @@ TVarFields VarFieldsFor(int16_t type) {
   return f;
 }
 
-bool VarClassFieldIsValue(int16_t type) { return type >= vtByte && type <= vtTimeSek10; }
+bool VarClassFieldIsValue(int16_t type) { return type >= vtByte && type <= vtTimeSek10 && type != vtLongInt; }
 
 std::string RealText(long double value) {
   char buffer[64];
@@ -236,7 +250,10 @@ std::string CheckVarEdit(const TZYNFunction& tool, const TVariable* self, const 
   if (HasScriptMark(name)) return Ansi("Der Name der Variable darf die Zeichen % # & und das Komma nicht enthalten.");
   const TVariable* other = tool.Variables.Find(name);
   if (other && other != self) return Ansi("Eine Variable ") + Quote(name) + Ansi(" gibt es in dieser Funktion schon.");
-  if (ChoiceIndex(VarTypeChoices(), edit.Type) < 0) return Ansi("Der Variablentyp ist unbekannt.");
+  // A type outside the choices is taken only as the variable's own (read from a file with it):
+  // confirming the dialog unchanged must not turn it into another type.
+  if (ChoiceIndex(VarTypeChoices(), edit.Type) < 0 && !(self && self->VarType() == edit.Type))
+    return Ansi("Der Variablentyp ist unbekannt.");
   const TVarFields f = VarFieldsFor(edit.Type);
   long long number = 0;
   if (f.Repeats && !ParseInt(edit.Repeats, -1, 32767, number))

@@ -46,6 +46,10 @@ const std::vector<TCodeName>& NodeFlagChoices();   // "flNone" .. "flSingle,flRe
 const std::vector<TCodeName>& NodeParamChoices();  // "ptNone" .. "ptMerker"
 // The position of the code in the choices; -1 when it is none of them.
 int ChoiceIndex(const std::vector<TCodeName>& choices, int code);
+// The name of a variable type the choices lack ("vtLongInt", "vtRueckmeldung", else "Typ <n>"): a
+// variable read with such a type is offered its own type too, so that confirming its dialog keeps
+// the type and the entries or value that go with it.
+std::string OtherVarTypeName(int16_t type);
 
 // The fields of the variable dialog a type uses.
 struct TVarFields {

@@ -27,13 +27,14 @@ TFileChooser DefaultFileChooser(QWidget* parent) {
   };
 }
 
-bool MayCloseEditor(bool modified, const std::string& question, const std::function<bool()>& save) {
+bool MayCloseEditor(bool modified, const std::string& question, const std::function<bool()>& save,
+                    const std::function<bool()>& keep) {
   if (!modified) return true;
   switch (TranslatedMessageDlg(question, mtConfirmation, mbYes | mbNo | mbCancel)) {
     case IDYES:
       return save();
     case IDNO:
-      return true;
+      return !keep || keep();
     default:
       return false;
   }

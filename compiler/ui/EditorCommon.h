@@ -27,8 +27,10 @@ using TFileChooser =
 TFileChooser DefaultFileChooser(QWidget* parent);
 
 // Asks before an editor with unsaved changes closes: "Ja" runs save (the editor stays open when
-// it fails), "Nein" closes without saving, "Abbrechen" keeps the editor. True: the editor may close.
-bool MayCloseEditor(bool modified, const std::string& question, const std::function<bool()>& save);
+// it fails), "Nein" closes without saving (after keep, when given: the editor stays open when it
+// fails), "Abbrechen" keeps the editor. True: the editor may close.
+bool MayCloseEditor(bool modified, const std::string& question, const std::function<bool()>& save,
+                    const std::function<bool()>& keep = {});
 
 // The editor's windows bounds: at least the size given, at most the screen.
 void SetEditorBounds(QWidget* form, int minWidth, int minHeight);

@@ -427,14 +427,26 @@ void TFrmFEdit::FillScript() {
   const bool loading = fLoading;
   fLoading = true;
   Memo->clear();
-  CBWenn->clear();
-  CBDann->clear();
-  CBSonst->clear();
   LBUnd->clear();
   if (const TZYNFunction* tool = Selected()) {
     QStringList lines;
     for (const std::string& line : ScriptToMemo(tool->Script)) lines << ToQString(line);
     Memo->setPlainText(lines.join('\n'));
+  }
+  FillConditions();
+  fLoading = loading;
+  fScriptEdited = false;
+}
+
+// Called wherever the variables change (new, edited, deleted): a variable typed as input or clock
+// in its dialog is offered at once, a deleted one no more. The memo is never touched here: a
+// script typed and not yet taken stays as typed while its variables are added.
+void TFrmFEdit::FillConditions() {
+  const QString when = CBWenn->currentText(), then = CBDann->currentText(), otherwise = CBSonst->currentText();
+  CBWenn->clear();
+  CBDann->clear();
+  CBSonst->clear();
+  if (const TZYNFunction* tool = Selected())
     for (int n = 0; n < tool->Variables.Count(); ++n) {
       const TVariable& v = *tool->Variables.Get(n);
       const QString name = ToQString(v.VarName);
@@ -444,9 +456,11 @@ void TFrmFEdit::FillScript() {
         CBSonst->addItem(name);
       }
     }
-  }
-  fLoading = loading;
-  fScriptEdited = false;
+  for (auto [box, text] : {std::pair{CBWenn, when}, std::pair{CBDann, then}, std::pair{CBSonst, otherwise}})
+    if (const int i = box->findText(text); i >= 0) box->setCurrentIndex(i);
+  // A condition names an input or clock the tool still has.
+  for (int i = LBUnd->count() - 1; i >= 0; --i)
+    if (CBWenn->findText(LBUnd->item(i)->text()) < 0) delete LBUnd->takeItem(i);
 }
 
 void TFrmFEdit::FillMacroText() {
@@ -483,6 +497,11 @@ void TFrmFEdit::DeleteTool() {
   const int row = LB->currentRow();
   if (!fLibrary->GetFunction(row)) return;
   fShownTool = nullptr;  // its edits go with it
+  // A tool of the library that uses the deleted one as a bound sub-tool keeps it as an embedded
+  // copy, as the file holds its sub-tools: freed with nothing in its place, the sub-tool would be
+  // left empty, the other tool would lose it without a word and no longer compile the same. The
+  // copy is the tool as it was; a tool of that name added later is bound to it at the next start.
+  fLibrary->EmbedCopiesOf(fLibrary->GetFunction(row));
   fLibrary->Delete(row);
   Changed();
   {
@@ -638,7 +657,7 @@ void TFrmFEdit::NewVariable() {
   tool->Variables.Add(std::move(v));
   Changed();
   FillVariables();
-  FillScript();
+  FillConditions();
 }
 
 void TFrmFEdit::EditVariable(int index) {
@@ -653,6 +672,7 @@ void TFrmFEdit::EditVariable(int index) {
   FillVariables();
   FillDialogs();
   FillNodes();
+  FillConditions();
 }
 
 void TFrmFEdit::DeleteVariable(int index) {
@@ -663,6 +683,7 @@ void TFrmFEdit::DeleteVariable(int index) {
   FillVariables();
   FillDialogs();
   FillNodes();
+  FillConditions();
 }
 
 void TFrmFEdit::NewDialog() {
@@ -770,10 +791,17 @@ bool TFrmFEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TFrmFEdit::closeEvent(QCloseEvent* event) {
-  const bool may =
-      MayCloseEditor(fModified || fScriptEdited,
-                     Ansi("Die Funktionsbibliothek wurde geändert. Sollen die Änderungen gespeichert werden?"),
-                     [this] { return SaveChanges(); });
+  // "Nein" declines writing the file, not the edits: the script typed in the memo goes into the
+  // tool as leaving the tool takes it (the editor works in memory and the other edits are in the
+  // tools already); a script that fails its check keeps the editor open with the memo as typed.
+  const bool may = MayCloseEditor(
+      fModified || fScriptEdited,
+      Ansi("Die Funktionsbibliothek wurde geändert. Sollen die Änderungen gespeichert werden?"),
+      [this] { return SaveChanges(); },
+      [this] {
+        TZYNFunction* shown = fShownTool && fLibrary->IndexOf(fShownTool) >= 0 ? fShownTool : nullptr;
+        return !shown || TakeScript(*shown, Ansi("Der Funktionseditor bleibt geöffnet."));
+      });
   if (may) {
     event->accept();
     QDialog::reject();

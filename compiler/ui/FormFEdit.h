@@ -4,8 +4,9 @@
 // on the library it is given, in memory: the programme uses an edited tool at once, and an edit
 // not saved stays in memory until the programme ends. Nothing is written except by its save and
 // export commands. Every edit is checked before it is stored, the script is checked before the
-// library is saved, and closing with unsaved changes asks first (answering "Nein" keeps the edits
-// in memory, unsaved).
+// library is saved, and closing with unsaved changes asks first: "Nein" declines writing the file,
+// not the edits, which stay in memory unsaved, a script typed in the memo with them (checked as on
+// leaving the tool: one that fails its check keeps the editor open).
 
 #include "compiler/ui/EditorCommon.h"
 
@@ -115,7 +116,11 @@ class TFrmFEdit : public QDialog {
   void FillVariables();
   void FillDialogs();
   void FillNodes();
+  // The memo from the tool's script, and the condition combos.
   void FillScript();
+  // The combos "Wenn", "Dann" and "Sonst" and the conditions from the tool's variables, the memo
+  // left as it is.
+  void FillConditions();
   void FillMacroText();
   void InfoChanged();
   void Changed();

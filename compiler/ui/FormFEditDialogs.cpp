@@ -124,7 +124,14 @@ TEditVar::TEditVar(const TZYNFunction& tool, const TVariable* self, QWidget* par
 
 void TEditVar::Load(const TVarEdit& edit) {
   EdName->setText(ToQString(edit.Name));
-  SelectCode(CBType, VarTypeChoices(), edit.Type);
+  // The types of the list first; a type the list lacks (vtLongInt, vtRueckmeldung read from a
+  // file) is offered after them as the variable's own, so that OK keeps it: chosen as the first
+  // entry, vtUnknown, it would cost the variable its type and its entries.
+  const int listed = static_cast<int>(VarTypeChoices().size());
+  while (CBType->count() > listed) CBType->removeItem(listed);
+  if (ChoiceIndex(VarTypeChoices(), edit.Type) < 0)
+    CBType->addItem(ToQString(OtherVarTypeName(edit.Type)), static_cast<int>(edit.Type));
+  CBType->setCurrentIndex(std::max(0, CBType->findData(static_cast<int>(edit.Type))));
   EdRepeats->setText(ToQString(edit.Repeats));
   EdUnit->setText(ToQString(edit.Unit));
   EdMultiplier->setText(ToQString(edit.Multiplier));

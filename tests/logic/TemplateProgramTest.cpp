@@ -16,6 +16,7 @@
 #include "model/Gruppe.h"
 #include "tests/compiler/ImageWalker.h"
 #include "tests/compiler/interpreter/DefaultToolsFixture.h"
+#include "tests/compiler/toollib/BoundSubTool.h"
 #include "tests/logic/ToolSlots.h"
 
 #include <gtest/gtest.h>
@@ -284,37 +285,8 @@ TEST_F(TemplateProgram, LevelsGetUniqueInternalNamesAndToolsFollowARename) {
 // takes copies of them, so that a library tool changed or deleted in the tool editor afterwards
 // leaves the placed tool as it was placed.
 TEST_F(TemplateProgram, APlacedToolOwnsCopiesOfItsLibrarySubTools) {
-  auto variable = [](TZYNFunction& tool, const char* name, int16_t type) -> TVariable& {
-    auto v = std::make_unique<TVariable>();
-    v->VarName = name;
-    v->SetVarType(type);
-    return *tool.Variables.Add(std::move(v));
-  };
   TZYNFunktionsListe library;
-  {
-    TZYNFunktionsListe written;
-    auto inner = std::make_unique<TZYNFunction>();
-    inner->SetName("Kind");
-    variable(*inner, "AUSGANG", vtAusgang);
-    auto parent = std::make_unique<TZYNFunction>();
-    parent->SetName("Eltern");
-    TVariable& subs = variable(*parent, "UNTER", vtFunction);
-    TVarEntry entry("Kind", {});
-    auto sub = std::make_unique<TZYNSubFunction>();
-    sub->Name.SetText("Kind");
-    auto copy = std::make_unique<TZYNFunction>();
-    copy->CopyFrom(*inner);
-    sub->SetOwnedFunction(std::move(copy));
-    entry.SetSubFunction(std::move(sub));
-    subs.Objects().push_back(std::move(entry));
-    written.Add("Eltern", std::move(parent));
-    written.Add("Kind", std::move(inner));
-    TMemoryStream stream;
-    written.SaveToStream(stream);
-    stream.SetPosition(0);
-    library.LoadFromStream(stream);
-    library.BindSubFunctions();  // as the start-up binds the libraries it loads
-  }
+  test::LoadBoundParentAndChild(library);  // as the start-up binds the libraries it loads
   const TZYNSubFunction* bound = library.FindByName("Eltern")->FindVariable("UNTER")->Objects()[0].SubFunction();
   ASSERT_EQ(bound->FunctionPtr(), library.FindByName("Kind"));
 

@@ -1,5 +1,6 @@
 #include "model/base/Cp1252.h"
 #include "model/base/Filer.h"
+#include "model/base/StreamBeside.h"
 #include "model/base/Streams.h"
 #include "model/base/ZStream.h"
 #include "project/SystemHelpers.h"
@@ -203,6 +204,50 @@ TEST_F(ProjektTest, DamagedVisualisationIsReportedAndNeverSavedBack) {
   TZYNProjekt q;
   EXPECT_THROW(q.LoadProjectFile(File("cut.zpf")), EReadError);
   EXPECT_THROW(q.StreamBytes(), EWriteError);
+}
+
+// Passes bytes on up to a limit and refuses the write that would go beyond it, as a full disk or
+// the refusal of an oversized project does.
+class TRefusingStream : public TStream {
+ public:
+  TRefusingStream(TStream& out, int64_t limit) : fOut(out), fLimit(limit) {}
+  size_t Read(void*, size_t) override { return 0; }
+  void Write(const void* buffer, size_t count) override {
+    if (fPassed + static_cast<int64_t>(count) > fLimit) throw EWriteError("Platte voll");
+    fPassed += static_cast<int64_t>(count);
+    fOut.Write(buffer, count);
+  }
+  int64_t Seek(int64_t offset, TSeekOrigin origin) override { return fOut.Seek(offset, origin); }
+  int64_t Size() override { return fOut.Size(); }
+  bool CanSeek() override { return false; }
+
+ private:
+  TStream& fOut;
+  int64_t fLimit;
+  int64_t fPassed = 0;
+};
+
+// A stream that refuses the writer's last block (at most 1 KiB, written as the stream ends) fails
+// the project's stream: a cut project is never taken for a whole one, neither when written
+// directly nor when it streams on a thread beside the packing, as the compressed save does.
+TEST_F(ProjektTest, AFailureOfTheLastBlockReachesTheSave) {
+  TZYNProjekt p;
+  test::FillProject(p, basis, names, 1, 1);
+  const std::vector<uint8_t> whole = p.StreamBytes();
+  ASSERT_GT(whole.size(), 2048u);
+  const int64_t limit = static_cast<int64_t>(whole.size()) - 1;  // every block passes but the last
+  TMemoryStream direct;
+  TRefusingStream refusing(direct, limit);
+  EXPECT_THROW(p.WriteStream(refusing, 1024), EWriteError);
+  EXPECT_LT(direct.Size(), limit);
+
+  EXPECT_THROW(StreamBeside(
+                   [&](TStream& out) {
+                     TRefusingStream beside(out, limit);
+                     p.WriteStream(beside, 1024);
+                   },
+                   [](const uint8_t*, size_t) {}),
+               EWriteError);
 }
 
 TEST_F(ProjektTest, SaveWithQuestionAndTrash) {

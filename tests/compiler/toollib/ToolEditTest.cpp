@@ -139,6 +139,31 @@ TEST(ToolEdit, AnUnchangedVariableEditKeepsEveryByteAndAChangeTouchesOnlyItsFiel
   EXPECT_EQ(zeit.MaxValue.Bytes[1], 0x01);
 }
 
+// A variable read with a type the editor's list lacks (4, 25) passes its check unchanged and keeps
+// every byte; no other variable can be given such a type.
+TEST(ToolEdit, AVariableOfATypeTheListLacksKeepsItWhenConfirmed) {
+  TZYNFunction tool;
+  TVariable& lang = test::AddVar(tool, "LANG", vtLongInt, 1234);
+  TVariable& rueck = test::AddVar(tool, "RUECK", vtRueckmeldung);
+  rueck.Add("RM.1.2.3.4");
+  TVariable& other = test::AddVar(tool, "ANDERE", vtWord);
+  const std::string before = RawOf(tool);
+  for (TVariable* v : {&lang, &rueck}) {
+    EXPECT_EQ(ChoiceIndex(VarTypeChoices(), v->VarType()), -1);
+    const TVarEdit e = VarEditFrom(*v);
+    EXPECT_EQ(CheckVarEdit(tool, v, e), "") << v->VarName;
+    ApplyVarEdit(*v, e);
+  }
+  EXPECT_EQ(RawOf(tool), before);
+  EXPECT_EQ(OtherVarTypeName(vtLongInt), "vtLongInt");
+  EXPECT_EQ(OtherVarTypeName(vtRueckmeldung), "vtRueckmeldung");
+  for (int16_t type : {vtLongInt, vtRueckmeldung}) {
+    TVarEdit e = VarEditFrom(other);
+    e.Type = type;
+    EXPECT_NE(CheckVarEdit(tool, &other, e), "") << type;
+  }
+}
+
 TEST(ToolEdit, ApplyingStoresNameUpperCasedTypeValueAndChannels) {
   TZYNFunction tool;
   TVariable& v = test::AddVar(tool, "Neue Variable", vtUnknown);

@@ -3,27 +3,31 @@
 // single tools.
 
 #include "EditorFixture.h"
+#include "tests/compiler/toollib/BoundSubTool.h"
 #include "compiler/toollib/FunktionsListe.h"
+#include "compiler/toollib/SubFunction.h"
 #include "compiler/toollib/ToolEdit.h"
+#include "compiler/toollib/Variable.h"
 #include "compiler/toollib/ZYNFunction.h"
 #include "compiler/ui/FormFEdit.h"
 #include "compiler/ui/FormFEditDialogs.h"
+#include "model/EAFunktionen.h"
 #include "model/base/Cp1252.h"
 #include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "platform/MessageDlg.h"
-#include "model/EAFunktionen.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDropEvent>
-#include <QMimeData>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 namespace zyn::test {
@@ -327,6 +331,187 @@ TEST_F(ToolEditorTest, ClosingWithUnsavedChangesAsksFirst) {
   TZYNFunktionsListe saved;
   ASSERT_TRUE(saved.LoadFromFile(file));
   EXPECT_EQ(saved.Count(), editor->Library().Count());
+}
+
+// "Nein" to the question before closing declines writing the file, not the edits: the editor
+// works in memory, so a script typed in the memo goes into the tool as the other edits do. A
+// script that fails its check keeps the editor open with the memo as typed.
+TEST_F(ToolEditorTest, ClosingWithoutSavingKeepsTheTypedScriptInMemory) {
+  const int tool = IndexOf("Taster schaltet Licht");
+  editor->show();
+  editor->SelectTool(tool);
+  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tRESET %ZAEHLER%\n\t\tEND.");
+  answers = {IDNO};
+  editor->close();
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_TRUE(Shown("ZAEHLER"));
+  EXPECT_TRUE(editor->Memo->toPlainText().contains("ZAEHLER"));
+
+  editor->Memo->setPlainText("\t\tBLOCK 1\n\t\t\tif %TASTER% : ein\n\t\t\tTHEN %LICHT% : aus\n\t\tEND.");
+  shown.clear();
+  answers = {IDNO};
+  editor->close();
+  EXPECT_FALSE(editor->isVisible());
+  EXPECT_EQ(shown.size(), 1u);  // the question only
+  EXPECT_EQ(editor->Library().GetFunction(tool)->Script,
+            (std::vector<std::string>{"BLOCK 1", "IF %TASTER% : EIN", "THEN %LICHT% : AUS", "END."}));
+  EXPECT_TRUE(editor->Edited());
+  EXPECT_EQ(Bytes(file), original);
+}
+
+// The combos of page "Verb" follow the variables as they are added, typed, renamed and deleted
+// ("Wenn": inputs and clocks; "Dann" and "Sonst": outputs and flags), and a script typed in the
+// memo stays as typed meanwhile and is what the library saves.
+TEST_F(ToolEditorTest, TheConditionCombosFollowTheVariablesAndTheTypedScriptStays) {
+  const int tool = IndexOf("Taster schaltet Licht");
+  editor->SelectTool(tool);
+  TZYNFunction& t = *editor->Library().GetFunction(tool);
+  auto items = [](const QComboBox* box) {
+    QStringList all;
+    for (int i = 0; i < box->count(); ++i) all << box->itemText(i);
+    return all;
+  };
+  const QStringList when = items(editor->CBWenn), then = items(editor->CBDann);
+  const QString typed = QStringLiteral("BLOCK 1\nIF %TASTER% : EIN\nTHEN %LICHT% : AUS\nEND.");
+  editor->PC->setCurrentWidget(editor->Memo->parentWidget());
+  editor->Memo->selectAll();
+  QTest::keyClick(editor->Memo, Qt::Key_Delete);
+  for (const QString& line : typed.split(QLatin1Char('\n'))) {
+    if (!editor->Memo->document()->isEmpty()) QTest::keyClick(editor->Memo, Qt::Key_Return);
+    QTest::keyClicks(editor->Memo, line);
+  }
+  ASSERT_EQ(editor->Memo->toPlainText(), typed);
+
+  // Each new variable typed in its dialog: name and type.
+  auto addVariable = [&](const char* name, const char* type) {
+    editor->NewVariable();
+    EXPECT_EQ(editor->Memo->toPlainText(), typed) << name;
+    WhenModal<TEditVar>([name, type](TEditVar& d) {
+      d.EdName->setText(QString::fromLatin1(name));
+      d.CBType->setCurrentIndex(d.CBType->findText(QString::fromLatin1(type)));
+      if (d.EdClasses->isEnabled() && d.EdClasses->text().isEmpty()) d.EdClasses->setText("0");  // "Standardwert"
+      d.accept();
+      if (d.isVisible()) {  // refused
+        ADD_FAILURE() << name;
+        d.reject();
+      }
+    });
+    editor->EditVariable(t.Variables.Count() - 1);
+    EXPECT_EQ(t.Variables.Get(t.Variables.Count() - 1)->VarName, name);
+  };
+  addVariable("SENSOR", "vtEingang");
+  addVariable("NACHT", "vtUhr");
+  addVariable("LAMPE", "vtAusgang");
+  addVariable("SPERRE", "vtMerker");
+  addVariable("ZEIT", "vtWord");
+  EXPECT_TRUE(shown.empty()) << shown.front().toStdString();
+  EXPECT_EQ(items(editor->CBWenn), when + QStringList({"SENSOR", "NACHT"}));
+  EXPECT_EQ(items(editor->CBDann), then + QStringList({"LAMPE", "SPERRE"}));
+  EXPECT_EQ(items(editor->CBSonst), items(editor->CBDann));
+
+  // A condition on the sensor; the sensor deleted leaves the combo and the conditions.
+  editor->CBWenn->setCurrentIndex(editor->CBWenn->findText("SENSOR"));
+  editor->AddCondition();
+  ASSERT_EQ(editor->LBUnd->count(), 1);
+  editor->DeleteVariable(t.Variables.IndexOfName("SENSOR"));
+  EXPECT_EQ(items(editor->CBWenn), when + QStringList({"NACHT"}));
+  EXPECT_EQ(editor->LBUnd->count(), 0);
+  // A flag made an input moves from "Dann" to "Wenn".
+  WhenModal<TEditVar>([](TEditVar& d) {
+    d.CBType->setCurrentIndex(d.CBType->findText(QStringLiteral("vtEingang")));
+    d.accept();
+  });
+  editor->EditVariable(t.Variables.IndexOfName("SPERRE"));
+  EXPECT_EQ(items(editor->CBWenn), when + QStringList({"NACHT", "SPERRE"}));
+  EXPECT_EQ(items(editor->CBDann), then + QStringList({"LAMPE"}));
+
+  EXPECT_EQ(editor->Memo->toPlainText(), typed);
+  ASSERT_TRUE(editor->SaveChanges());
+  TZYNFunktionsListe saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  EXPECT_EQ(saved.GetFunction(tool)->Script,
+            (std::vector<std::string>{"BLOCK 1", "IF %TASTER% : EIN", "THEN %LICHT% : AUS", "END."}));
+  EXPECT_NE(saved.GetFunction(tool)->FindVariable("NACHT"), nullptr);
+}
+
+// "Variable bearbeiten" offers every type of the list, and a variable of a type the list lacks
+// (4 or 25, read from a library) its own type after them: confirmed unchanged, it keeps its type,
+// its value and its entries.
+TEST_F(ToolEditorTest, ConfirmingAVariableOfAnUnlistedTypeKeepsItsType) {
+  editor->NewTool();
+  TZYNFunction& t = *editor->Selected();
+  editor->NewVariable();
+  editor->NewVariable();
+  TVariable& lang = *t.Variables.Get(0);
+  TVariable& rueck = *t.Variables.Get(1);
+  lang.VarName = "LANG";
+  lang.SetVarType(vtLongInt);
+  lang.Value = 4321;
+  rueck.VarName = "RUECK";
+  rueck.SetVarType(vtRueckmeldung);
+  rueck.Add("RM.1.2.3.4");
+  struct Row {
+    TVariable* v;
+    const char* shown;
+  } rows[] = {{&lang, "vtLongInt"}, {&rueck, "vtRueckmeldung"}};
+  for (const Row& r : rows) {
+    const std::string before = Raw(t);
+    const int16_t type = r.v->VarType();
+    QStringList offered;
+    QString current;
+    WhenModal<TEditVar>([&](TEditVar& d) {
+      for (int i = 0; i < d.CBType->count(); ++i) offered << d.CBType->itemText(i);
+      current = d.CBType->currentText();
+      d.accept();
+      if (d.isVisible()) {  // refused
+        ADD_FAILURE() << r.shown;
+        d.reject();
+      }
+    });
+    editor->EditVariable(t.Variables.IndexOf(r.v));
+    EXPECT_EQ(r.v->VarType(), type) << r.shown;
+    EXPECT_EQ(Raw(t), before) << r.shown;
+    EXPECT_EQ(current, QString::fromLatin1(r.shown));
+    QStringList listed;
+    for (const TCodeName& c : VarTypeChoices()) listed << QString::fromLatin1(c.Name);
+    EXPECT_EQ(offered, listed + QStringList{QString::fromLatin1(r.shown)});
+  }
+  EXPECT_EQ(lang.Value, 4321);
+  ASSERT_EQ(rueck.Count(), 1);
+  EXPECT_EQ(rueck.Objects()[0].Text, "RM.1.2.3.4");
+  EXPECT_TRUE(shown.empty()) << (shown.empty() ? std::string() : shown.front().toStdString());
+}
+
+// "Funktion löschen" on a tool that another tool of the library uses as a sub-tool (bound to it, as
+// the start binds the libraries): the other tool keeps it as an embedded copy, unchanged in its
+// bytes, and saves and reads back with it.
+TEST_F(ToolEditorTest, DeletingAToolAnotherUsesLeavesThatOneACopy) {
+  TZYNFunktionsListe bound;
+  test::LoadBoundParentAndChild(bound);
+  const TZYNFunction& parent = *bound.FindByName("Eltern");
+  const TZYNSubFunction& sub = *parent.FindVariable("UNTER")->Objects()[0].SubFunction();
+  ASSERT_EQ(sub.FunctionPtr(), bound.FindByName("Kind"));
+  const std::string before = Raw(parent);
+
+  auto second = std::make_unique<TFrmFEdit>(bound, file, nullptr);
+  second->ChooseFile = [this](bool, const QString&, const QString&, const std::string&) { return file; };
+  second->SelectTool(bound.IndexOf(bound.FindByName("Kind")));
+  second->DeleteTool();
+  ASSERT_EQ(bound.Count(), 1);
+  ASSERT_NE(sub.FunctionPtr(), nullptr);
+  EXPECT_TRUE(sub.OwnsFunction());
+  EXPECT_EQ(sub.FunctionPtr()->Info.FunctionName, "Kind");
+  EXPECT_NE(sub.FunctionPtr()->FindVariable("AUSGANG"), nullptr);
+  EXPECT_EQ(Raw(parent), before);
+
+  ASSERT_TRUE(second->SaveChanges());
+  TZYNFunktionsListe saved;
+  ASSERT_TRUE(saved.LoadFromFile(file));
+  ASSERT_EQ(saved.Count(), 1);
+  const TZYNSubFunction* read = saved.GetFunction(0)->FindVariable("UNTER")->Objects()[0].SubFunction();
+  ASSERT_TRUE(read && read->FunctionPtr());
+  EXPECT_NE(read->FunctionPtr()->FindVariable("AUSGANG"), nullptr);
+  EXPECT_TRUE(shown.empty()) << (shown.empty() ? std::string() : shown.front().toStdString());
 }
 
 TEST_F(ToolEditorTest, AFailedSaveIsReportedAndLeavesTheFormerFile) {
