@@ -90,7 +90,9 @@ TFrKunden::~TFrKunden() = default;
 
 void TFrKunden::FrameActivate() {
   try {
-    // A table missing now (the database folder may have changed) starts with its seed record.
+    // A table missing now (the database folder may have changed) starts with its seed record, not
+    // empty: in an empty table the first real customer would get the number 0, which the project
+    // records use for "no customer" (ohne Kundendaten).
     EnsureKundenTable(KundenTableFile(GetDatabasePath()), TranslateText(Ansi("ohne Kundendaten")));
   } catch (const std::exception&) {
     // OpenTable reports it.

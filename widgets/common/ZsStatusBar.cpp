@@ -964,6 +964,13 @@ void TzsStatusBar::RefreshLockKeys() {
 
 void TzsStatusBar::paintEvent(QPaintEvent* event) {
   TCanvas c(this);
+  fCanvas = &c;
+  struct TPainting {
+    QPointer<TzsStatusBar> bar;
+    ~TPainting() {
+      if (bar) bar->fCanvas = nullptr;
+    }
+  } painting{this};
   const QRect dirty = event->rect();
   c.Font.Font = font();
   c.Brush.Color = fColor;

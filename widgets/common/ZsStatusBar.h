@@ -244,6 +244,9 @@ class TzsStatusBar : public QWidget {
 
   TzsDrawPanelEvent OnDrawPanel;
   TSenderEvent OnClick;
+  // The canvas the bar paints on, for the drawing handlers (OnDrawPanel of the bar and of an
+  // owner-drawn panel); none outside the painting.
+  TCanvas* Canvas() const { return fCanvas; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -253,6 +256,7 @@ class TzsStatusBar : public QWidget {
 
  private:
   friend class TzsStatusPanel;
+  TCanvas* fCanvas = nullptr;
   void JoinTimer(TzsStatusPanel* panel);
   void LeaveTimer(TzsStatusPanel* panel);
   void UpdateInterval();

@@ -358,13 +358,19 @@ TEST_F(StatusBarTest, OwnerDrawPanel) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) ASSERT_EQ(FromQColor(img.pixelColor(x, y)), ColorToRGB(clBtnFace));
   int calls = 0;
-  od->OnDrawPanel = [&](TzsStatusBar*, TzsStatusPanel* p, const TRect& rect) {
+  od->OnDrawPanel = [&](TzsStatusBar* b, TzsStatusPanel* p, const TRect& rect) {
     EXPECT_EQ(p, od);
     EXPECT_EQ(rect, bar->PanelRect(0));
     ++calls;
+    // The handler draws on the bar's canvas.
+    ASSERT_NE(b->Canvas(), nullptr);
+    b->Canvas()->Brush.Color = clRed;
+    b->Canvas()->FillRect(rect);
   };
-  bar->grab();
+  const QImage drawn = PanelPicture(0);
   EXPECT_GE(calls, 1);
+  EXPECT_EQ(FromQColor(drawn.pixelColor(drawn.width() / 2, drawn.height() / 2)), ColorToRGB(clRed));
+  EXPECT_EQ(bar->Canvas(), nullptr) << "a canvas outside the painting";
 }
 
 TEST_F(StatusBarTest, WithoutTheMonitorLibraryTheBarKeepsItsOwnWatch) {
