@@ -90,6 +90,11 @@ void TFrJRMPrio::ShowBlindModules(TSteuermodul* stm) {
 void TFrJRMPrio::TBClick() {
   if (MB->count() == 0) return;
   Result->clear();
+  // The release lifts the locks that protect the blinds: only after the user agreed.
+  if (TranslatedMessageDlg(TranslateText(Ansi("Die Prioritäten werden aufgehoben: Wind- und Wartungssperren der "
+                                              "Jalousien sind danach aus. Fortfahren?")),
+                           mtWarning, mbYes | mbNo | mbDefaultNo) != 6)
+    return;
   TB->setEnabled(false);
   TC->setEnabled(false);
   TPriorityResult r;

@@ -561,8 +561,8 @@ std::vector<std::vector<uint8_t>> InstalledCurves(const std::string& dataFolder)
 }
 
 // "Dimmerkennlinien übertragen" sends the curve of each dimmer output, which the simulated dimmer
-// then holds; "JRM Prioritäten löschen" releases the priorities of both output pairs of the blind
-// module, each pair a telegram the simulated module obeyed.
+// then holds; "JRM Prioritäten löschen", its question answered "Ja", releases the priorities of
+// both output pairs of the blind module, each pair a telegram the simulated module obeyed.
 TEST_F(Bus, DimmerCurvesAndThePriorityReleaseReachTheModules) {
   TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
   for (const char* address : {"01", "45", "A2", "44"}) sim.Send(std::string("module 0 ") + address + " on");
@@ -602,6 +602,7 @@ TEST_F(Bus, DimmerCurvesAndThePriorityReleaseReachTheModules) {
   ASSERT_TRUE(priorities);
   ASSERT_TRUE(WaitFor([&] { return priorities->MB->count() == 1 && priorities->TB->isEnabled(); }));
   EXPECT_EQ(priorities->MB->item(0)->text(), QStringLiteral("STM.00.JRM.04-JRM4"));
+  Answer(QStringLiteral("Die Prioritäten werden aufgehoben"), QStringLiteral("Ja"));
   Click(priorities->TB);
   ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_TRUE(WaitFor([&] {

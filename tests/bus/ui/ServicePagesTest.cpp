@@ -56,7 +56,7 @@ class ServicePagesTest : public test::AppTest {
     previousHook = SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
       types.push_back(type);
-      return IDCANCEL;
+      return answerYes ? IDYES : IDCANCEL;
     });
     GProjekt = std::make_unique<TZYNProjekt>();
     auto stm = std::make_unique<TSteuermodul>();
@@ -153,6 +153,7 @@ class ServicePagesTest : public test::AppTest {
   TMessageDlgHook previousHook;
   std::vector<QString> messages;
   std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
+  bool answerYes = false;  // the answer to a question
   TSteuermodul* stm = nullptr;
   TModul *inputs = nullptr, *mfm = nullptr, *absent = nullptr;
 };
@@ -556,10 +557,11 @@ TEST_F(ServicePagesTest, ALateModuleIsFoundWithoutRepetitionsUnderTheDefaultOpti
   EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
   host.FrameDeactivate();
 
-  // Priority release: the status request and one telegram per output pair.
+  // Priority release, its question answered: the status request and one telegram per output pair.
   TFrJRMPrio priorities;
   priorities.PauseMs = 0;
   priorities.FrameActivate();
+  answerYes = true;
   sendsOnce(3, [&] { priorities.TBClick(); });
   EXPECT_EQ(Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; }), (std::vector<int>{0, 1}));
   EXPECT_EQ(priorities.Result->text(), "Die Prioritäten von 2 Ausgangspaaren wurden aufgehoben.");
@@ -675,6 +677,7 @@ TEST_F(ServicePagesTest, EveryServicePageAfterALostAdapterNamesTheMissingDevice)
   EXPECT_TRUE(lines.filter("erfolgreich").isEmpty()) << lines.join('\n').toStdString();
 
   messages.clear();
+  answerYes = true;
   TFrJRMPrio priorities;
   priorities.PauseMs = 0;
   priorities.FrameActivate();
@@ -742,12 +745,21 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   page.PauseMs = 0;
   page.FrameActivate();
   EXPECT_EQ(Texts(page.MB), (QStringList{"STM.00.JRM.04-Sued", "STM.00.JRM.05-Nord"}));
-  // The button releases at once, no question first; the one box names the silent module.
+  // The question first: without a yes nothing is sent.
+  page.TBClick();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith("Die Prioritäten werden aufgehoben: Wind- und Wartungssperren der Jalousien "
+                                     "sind danach aus. Fortfahren?"))
+      << messages[0].toStdString();
+  const std::vector<int> none = Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; });
+  EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](int n) { return n == 0; }));
+  messages.clear();
+  answerYes = true;
   page.TBClick();
   EXPECT_EQ(Bus(*blind, [](sim::TSimBusModule& m) { return m.PriorityReleases; }), (std::vector<int>{0, 1}));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains("JRM.05-Nord")) << messages[0].toStdString();
-  EXPECT_FALSE(messages[0].contains("Sued"));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[1].contains("JRM.05-Nord")) << messages[1].toStdString();
+  EXPECT_FALSE(messages[1].contains("Sued"));
   EXPECT_EQ(page.Result->text(), "Die Prioritäten wurden nicht bei allen Modulen aufgehoben.");
   EXPECT_TRUE(page.TB->isEnabled());
   // Every module there: the result line says what was done.
@@ -757,7 +769,7 @@ TEST_F(ServicePagesTest, PriorityReleaseSendsPerPairAndNamesSilentModules) {
   }
   messages.clear();
   page.TBClick();
-  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  EXPECT_EQ(messages.size(), 1u);  // the question only
   EXPECT_EQ(page.Result->text(), "Die Prioritäten von 3 Ausgangspaaren wurden aufgehoben.");
   // Done: the bar stays full, not back at 0 %.
   EXPECT_GT(page.PB->value(), 0);
