@@ -1133,7 +1133,12 @@ TEST_F(BusPages, TheEraseDialogSaysWhatItWaitsForWhenAnEraseRequestIsLost) {
   // One send waited out its time: the lost erase request; its repetition erased the module.
   EXPECT_EQ(dialog.Link().Exchange().Waited().Timeouts - timeoutsBefore, 1);
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0xFF); });
-  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  // No box but the question before the erase, answered "Ja".
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?\n\n"
+                                        "Das Programm lässt sich nur durch eine neue Übertragung des Projekts "
+                                        "\"%1\" wiederherstellen.")
+                             .arg(QString::fromStdString(GProjekt->FileName)));
 }
 
 // A status request takes the status bytes 0x05, 0xF0 and 0xF1 as a control module's answer, a
