@@ -52,6 +52,18 @@ std::optional<uint32_t> ImageLengthOf(const std::vector<uint8_t>& program) {
   return length;
 }
 
+int FindImageInProgramFile(const std::vector<uint8_t>& program, const std::vector<uint8_t>& programFile) {
+  const std::optional<uint32_t> length = ImageLengthOf(program);
+  if (!length) return -1;
+  const size_t used = *length + 1;
+  for (size_t i = 0; (i + 1) * kProgramAreaSize <= programFile.size(); ++i) {
+    const auto image = programFile.begin() + static_cast<std::ptrdiff_t>(i * kProgramAreaSize);
+    if (std::equal(program.begin(), program.begin() + static_cast<std::ptrdiff_t>(used), image))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
 std::vector<uint8_t> LoadProgramFile(const std::string& fileName, std::vector<uint8_t>& program) {
   program.resize(kProgramAreaSize);
   std::vector<uint8_t> bytes = ReadFileBytes(fileName);

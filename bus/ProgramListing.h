@@ -41,6 +41,11 @@ std::string ListingResultText(TListingResult result);
 // the module address behind it.
 std::optional<uint32_t> ImageLengthOf(const std::vector<uint8_t>& program);
 
+// The place of program among the images of a project's program file (its 32768-byte images one
+// after the other): the index of the first image with the same valid header whose contents (the
+// image and the byte behind it, which its checksum covers) equal program's; -1 when none does.
+int FindImageInProgramFile(const std::vector<uint8_t>& program, const std::vector<uint8_t>& programFile);
+
 // Reads the first 32768 bytes of the file into program; a shorter file leaves the rest of the
 // buffer as it was. Returns the whole file (a project's program file holds one image per control
 // module). EReadError (German, naming the file) when it cannot be read.

@@ -2,7 +2,10 @@
 
 #include "bus/MemoryErase.h"
 #include "bus/ui/BusPage.h"
+#include "display/DisplayProjekt.h"
 #include "platform/QtText.h"
+#include "project/Global.h"
+#include "project/Projekt.h"
 #include "shell/Translation.h"
 #include "widgets/common/DialogTitle.h"
 #include "widgets/common/FthHint.h"
@@ -79,8 +82,34 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
 }
 
 void TFrmDeleteSTMMemory::BLClick() {
-  // No question: the warning beside the boxes says what the button does; the step texts and the
-  // result line say what it did. Nothing chosen: the modules are only looked for.
+  QStringList chosen;
+  for (size_t i = 0; i < 4; ++i)
+    if (CSTM[i]->isChecked()) chosen << CSTM[i]->text();
+  // An installer is asked before a destructive step: the question names the chosen modules and the
+  // project whose transfer brings their programs back, "Nein" the default. Nothing chosen: the
+  // modules are only looked for, nothing is erased and nothing asked.
+  if (!chosen.isEmpty()) {
+    const bool one = chosen.size() == 1;
+    QString restore;
+    if (GProjekt && !GProjekt->FileName.empty()) {
+      restore = one ? BusText(
+                          "Das Programm lässt sich nur durch eine neue Übertragung des Projekts \"%1\" "
+                          "wiederherstellen.")
+                    : BusText(
+                          "Die Programme lassen sich nur durch eine neue Übertragung des Projekts \"%1\" "
+                          "wiederherstellen.");
+      restore = restore.arg(QString::fromStdString(GProjekt->FileName));
+    } else {
+      restore = one ? BusText("Das Programm lässt sich nur durch eine neue Übertragung des Projekts wiederherstellen.")
+                    : BusText(
+                          "Die Programme lassen sich nur durch eine neue Übertragung des Projekts "
+                          "wiederherstellen.");
+    }
+    const QString question =
+        BusText("Soll der Programmspeicher von %1 wirklich gelöscht werden?").arg(chosen.join(QStringLiteral(", "))) +
+        QStringLiteral("\n\n") + restore;
+    if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
+  }
   const TBusWork lock(this);
   GB->setEnabled(false);
   BL->setEnabled(false);
@@ -148,7 +177,7 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(DelButton);
   buttons->addWidget(CloseButton);
   outer->addLayout(buttons);
-  // Enter closes; erasing takes the button.
+  // Enter closes; erasing takes the button and its question.
   DelButton->setAutoDefault(false);
   CloseButton->setDefault(true);
   // The port stays open while the dialog lives; the main window is not held by it.
@@ -157,9 +186,29 @@ TFrmDelDisplay::TFrmDelDisplay(QWidget* parent) : QDialog(parent) {
   connect(DelButton, &QPushButton::clicked, this, [this] { ShowingErrors([this] { DeleteDispClick(); }); });
 }
 
+const TDisplayObjekt* TFrmDelDisplay::ErasedDisplay() const {
+  if (!GProjekt) return nullptr;
+  const TDisplayProjekt& displays = GProjekt->DisplayProjekt();
+  for (size_t i = 0; i < displays.Count(); ++i)
+    if (displays[i].Adresse == 0) return &displays[i];
+  return nullptr;
+}
+
 void TFrmDelDisplay::DeleteDispClick() {
-  // The display with number 0 is erased, whether the open project has it or not (a panel may still
-  // hold an old program). No question: the warning above the log says what the button does.
+  // An installer is asked before a destructive step, "Nein" the default. The display with number 0
+  // is erased, whether the open project has it or not (a panel may still hold an old program): the
+  // question names it and the project file when the project has it.
+  const TDisplayObjekt* display = ErasedDisplay();
+  QString question = display
+                         ? BusText("Soll der Speicher des Displays \"%1\" (DSP 0) wirklich gelöscht werden?")
+                               .arg(ToQString(display->DisplayName))
+                         : BusText("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?");
+  if (display && !GProjekt->FileName.empty())
+    question +=
+        QStringLiteral("\n\n") +
+        BusText("Sein Programm lässt sich nur durch eine neue Übertragung des Projekts \"%1\" wiederherstellen.")
+            .arg(QString::fromStdString(GProjekt->FileName));
+  if (TranslatedMessageDlg(FromQString(question), mtWarning, mbYes | mbNo | mbDefaultNo) != 6) return;
   const TBusWork lock(this);
   DelButton->setEnabled(false);
   CloseButton->setEnabled(false);

@@ -18,6 +18,8 @@ class QPushButton;
 
 namespace zyn {
 
+class TDisplayObjekt;
+
 class TFourthHintPanel;
 
 class TFrmDeleteSTMMemory : public QDialog {
@@ -43,8 +45,10 @@ class TFrmDelDisplay : public QDialog {
   Q_OBJECT
  public:
   explicit TFrmDelDisplay(QWidget* parent = nullptr);
-  // Erases display 0 and logs the steps.
+  // Asks, naming the display and the project file ("Nein" the default), then erases display 0.
   void DeleteDispClick();
+  // The project's display 0, which the command erases; nullptr when the project has none.
+  const TDisplayObjekt* ErasedDisplay() const;
   TZYNComm& Link() { return PC; }
   // The time the display has to confirm (ms).
   uint16_t EraseTimeout = 5000;

@@ -3,9 +3,10 @@
 #include "bus/ProgramListing.h"
 #include "bus/ui/BusPage.h"
 #include "bus/ui/HexView.h"
+#include "compiler/CompileDriver.h"
+#include "frames/ObjectPage.h"
 #include "model/base/Cp1252.h"
 #include "model/base/FileNames.h"
-#include "frames/ObjectPage.h"
 #include "platform/QtText.h"
 #include "platform/SaveFileDialog.h"
 #include "project/Global.h"
@@ -22,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <fstream>
+#include <iterator>
 
 namespace zyn {
 
@@ -230,6 +233,7 @@ void TFrSTMListing::BtnLoadClick() {
   std::vector<uint8_t> program = fProgram;
   const std::vector<uint8_t> contents = LoadProgramFile(file, program);
   fProgram = program;
+  fLoadedFile = file;
   fLoaded = true;
   // The view shows the file as it is: a project's program file with every image, a short file
   // with its own bytes; the first image is the program written back.
@@ -238,6 +242,7 @@ void TFrSTMListing::BtnLoadClick() {
 
 void TFrSTMListing::BtnTransferClick() {
   if (!fLoaded || CurrentModule() < 0) return;
+  if (!ConfirmWriteBack()) return;
   BeginBusWork();
   const TAtEnd end([this] { EndBusWork(); });
   Label3->setText(BusText("Schreibe Adresse:"));
@@ -250,5 +255,25 @@ void TFrSTMListing::BtnTransferClick() {
   ShowResult(result);
 }
 
+// An installer is asked before a destructive step: the written program replaces the module's.
+bool TFrSTMListing::ConfirmWriteBack() {
+  const QString target = TC->tabText(TC->currentIndex());
+  const QString file = QString::fromStdString(fLoadedFile);
+  QString text = BusText("Soll das Programm aus der Datei \"%1\" in %2 geschrieben werden?").arg(file, target);
+  // The module whose image the file holds: found among the images of the project's program file.
+  if (GProjekt && !GProjekt->FileName.empty()) {
+    std::ifstream in(TCompileDriver::ProgramFileName(GProjekt->FileName), std::ios::binary);
+    const std::vector<uint8_t> images{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const int index = FindImageInProgramFile(fProgram, images);
+    if (index >= 0 && index < GProjekt->Steuermodule.Count()) {
+      const TSteuermodul* owner = GProjekt->Steuermodule.GetSteuermodul(index);
+      if (owner->Adresse() != CurrentModule())
+        text += QStringLiteral("\n\n") + BusText("Achtung: Die Datei enthält das Programm von %1, nicht von %2.")
+                                             .arg(ToQString(owner->DisplayName()), target);
+    }
+  }
+  text += QStringLiteral("\n\n") + BusText("Das Programm, das jetzt in %1 steht, wird dabei ersetzt.").arg(target);
+  return TranslatedMessageDlg(FromQString(text), mtConfirmation, mbYes | mbNo | mbDefaultNo) == 6;
+}
 
 }  // namespace zyn

@@ -72,9 +72,13 @@ class TFrSTMListing : public QWidget, public IFrameMessage, public IFrameRefresh
   void ShowNoModule();
   void ShowResult(TListingResult result);
   int CurrentModule() const;
+  // Asks before the loaded program replaces the module's, naming the module and, when the file
+  // holds another control module's program of the project, that module too.
+  bool ConfirmWriteBack();
 
   TZYNComm ZYNCom;
   std::vector<uint8_t> fProgram;
+  std::string fLoadedFile;  // UTF-8
   bool fLoaded = false;
 };
 

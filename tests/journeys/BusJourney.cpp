@@ -78,8 +78,9 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   EXPECT_TRUE(WaitFor([&] { return info->Values[0]->text() == QStringLiteral("Zweihaus"); }))
       << "module 1 reads " << info->Values[0]->text().toStdString();
 
-  // The program file loaded on the listing page: another tab keeps it loaded; into module 0 it goes
-  // at the button, without a question, and the page says so until another tab is chosen.
+  // The program file loaded on the listing page: written into module 1 it would replace that
+  // module's program by module 0's, and the question says so ("Nein"); into module 0 it goes
+  // after a plain question, and the page says so until another tab is chosen.
   MenuCommand({"Steuermodul1", "Auslesen1"});
   ASSERT_TRUE(WaitForPage("FrSTMListing"));
   OnDialog(QStringLiteral("Steuermodulprogramm laden"), [this, project](QWidget* dialog) {
@@ -94,8 +95,19 @@ TEST_F(Bus, DeviceTransferReadBackEraseClockAndSelfTest) {
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return listing->BtnTransfer->isEnabled(); })) << "the program file was not loaded";
   ClickTab(listing->TC, QStringLiteral("Steuermodul 1"));
-  EXPECT_TRUE(listing->BtnTransfer->isEnabled()) << "another tab dropped the loaded program";
+  QString question;
+  OnDialog(QStringLiteral("in Steuermodul 1 geschrieben werden?"), [this, &question](QWidget* dialog) {
+    question = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("Nein"));
+  });
+  Click(listing->BtnTransfer);
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(question.contains(
+      QStringLiteral("Achtung: Die Datei enthält das Programm von Steuermodul 0, nicht von Steuermodul 1.")))
+      << question.toStdString();
+  EXPECT_TRUE(sim.State(1).starts_with("present running")) << "module 1 after \"Nein\": " << sim.State(1);
   ClickTab(listing->TC, QStringLiteral("Steuermodul 0"));
+  Answer(QStringLiteral("in Steuermodul 0 geschrieben werden?"), QStringLiteral("Ja"));
   Click(listing->BtnTransfer);
   ASSERT_TRUE(WaitForDialogsHandled());
   ASSERT_TRUE(WaitFor([&] { return listing->BtnTransfer->isEnabled(); }, kLongRun));

@@ -529,13 +529,14 @@ class Bus : public TJourney {
     }
     return memory0;
   }
-  // "Steuermodul" > "Löschen": STM0 ticked in the dialog, "Speicher löschen" (no box asks), the
-  // result line waited for, "Schließen".
+  // "Steuermodul" > "Löschen": STM0 ticked in the dialog, the question that names it answered "Ja",
+  // the result line waited for, "Schließen".
   void EraseModule0() {
     OnDialog(QStringLiteral("Speicher eines Steuermodul löschen"), [this](QWidget* dialog) {
       auto* stm0 = Find<QCheckBox>(QStringLiteral("CSTM0"), dialog);
       ASSERT_FALSE(stm0->isChecked());
       Toggle(stm0);
+      Answer(QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?"), QStringLiteral("Ja"));
       ClickButton(dialog, QStringLiteral("Speicher löschen"));
       auto* result = Find<QLabel>(QStringLiteral("LA"), dialog);
       EXPECT_TRUE(WaitFor([&] {

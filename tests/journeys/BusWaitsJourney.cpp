@@ -253,6 +253,7 @@ TEST_F(BusWaits, TheEraseDialogsWaitQuotesItsOwnFiguresAndStaysReadable) {
       Screenshot("BusWaits-the-erase-dialog-waits");
       return true;
     });
+    Answer(QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?"), QStringLiteral("Ja"));
     ClickButton(dialog, QStringLiteral("Speicher löschen"));
     EXPECT_TRUE(WaitFor([&] { return erase->BS->isEnabled(); }, 60000));
     result = erase->LA->text();

@@ -83,7 +83,7 @@ class BusPages : public AppTest {
     SetMessageDlgHook([this](const QString& text, const QString&, unsigned type) {
       messages.push_back(text);
       types.push_back(type);
-      return 6;
+      return !refuse.isEmpty() && text.contains(refuse) ? 7 : 6;
     });
   }
   void TearDown() override {
@@ -118,6 +118,7 @@ class BusPages : public AppTest {
   sim::TSimPort port{sim};
   std::vector<QString> messages;
   std::vector<unsigned> types;  // the boxes' icons and buttons (MB_ flags)
+  QString refuse;               // questions holding it are answered "Nein"
 };
 
 TEST_F(BusPages, TrafficDisplayLightsWhileBytesGoOverTheLineAndSaysWhenItIsGone) {
@@ -693,9 +694,14 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   EXPECT_EQ(FileBytes(folder.File("gelesen.prg")).size(), 32768u);
   page.BtnLoad->click();
   EXPECT_TRUE(page.BtnTransfer->isEnabled());
-  page.BtnTransfer->click();  // an erased module's listing is no program: refused, nothing asked
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("kein gültiges Steuermodulprogramm"))) << messages[0].toStdString();
+  page.BtnTransfer->click();  // an erased module's listing is no program
+  ASSERT_EQ(messages.size(), 2u);
+  // The question names the file and the module; the file holds none of the project's programs.
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Soll das Programm aus der Datei \"%1\" in %2 geschrieben werden?")
+                                         .arg(QString::fromStdString(folder.File("gelesen.prg")), page.TC->tabText(0))))
+      << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
+  EXPECT_TRUE(messages[1].contains(QStringLiteral("kein gültiges Steuermodulprogramm")));
 
   TFrTransfer transfer;  // compile to get the program file
   transfer.FrameActivate();
@@ -707,17 +713,29 @@ TEST_F(BusPages, ListingReadsIntoTheHexViewAndWritesALoadedProgramBack) {
   Sim([&](sim::TSTMSimulator& s) {
     for (int a = 0; a < 4; ++a) s.ControlModule(a).Restarts = 0;
   });
+  // Another module: the question says whose program the file holds; "Nein" writes nothing.
   messages.clear();
   page.TC->setCurrentIndex(1);
   EXPECT_TRUE(page.BtnTransfer->isEnabled());  // a tab change keeps the loaded program
-  // The button writes at once, without a question: written, switched on, said under the page.
+  refuse = QStringLiteral("Soll das Programm");
+  page.BtnTransfer->click();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("Achtung: Die Datei enthält das Programm von %1, nicht von %2.")
+                                       .arg(page.TC->tabText(0), page.TC->tabText(1))))
+      << messages[0].toStdString();
+  EXPECT_TRUE(types.back() & MB_DEFBUTTON2);
+  Sim([&](sim::TSTMSimulator& s) {
+    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
+    EXPECT_TRUE(s.ControlModule(TabModule(page.TC, 1)).Running);
+  });
+  // Its own module: asked without a warning, written, said under the page.
+  refuse.clear();
+  messages.clear();
   page.TC->setCurrentIndex(0);
   page.BtnTransfer->click();
-  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
-  Sim([&](sim::TSTMSimulator& s) {
-    EXPECT_EQ(s.ControlModule(adresse).Restarts, 1);
-    EXPECT_EQ(s.ControlModule(TabModule(page.TC, 1)).Restarts, 0);
-  });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(messages[0].contains(QStringLiteral("Achtung")));
+  Sim([&](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(adresse).Restarts, 1); });
   EXPECT_EQ(page.Result->text(),
             QStringLiteral("Das Programm wurde in das Steuermodul übertragen, geprüft und eingeschaltet."));
   // Not said of another tab, nor under a failed read's box.
@@ -1115,7 +1133,12 @@ TEST_F(BusPages, TheEraseDialogSaysWhatItWaitsForWhenAnEraseRequestIsLost) {
   // One send waited out its time: the lost erase request; its repetition erased the module.
   EXPECT_EQ(dialog.Link().Exchange().Waited().Timeouts - timeoutsBefore, 1);
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.ControlModule(0).Memory[0x6000], 0xFF); });
-  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  // No box but the question before the erase, answered "Ja".
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("Soll der Programmspeicher von STM0 wirklich gelöscht werden?\n\n"
+                                        "Das Programm lässt sich nur durch eine neue Übertragung des Projekts "
+                                        "\"%1\" wiederherstellen.")
+                             .arg(QString::fromStdString(GProjekt->FileName)));
 }
 
 // A status request takes the status bytes 0x05, 0xF0 and 0xF1 as a control module's answer, a
@@ -1175,11 +1198,26 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     EXPECT_EQ(probed, (std::vector<int>{0, 1, 2, 3}));
   });
   EXPECT_EQ(dialog.LA->text(), QStringLiteral("Es wurde kein Speicher gelöscht."));
+  EXPECT_TRUE(messages.empty()) << "nothing chosen, nothing asked";
   dialog.CSTM[1]->setChecked(true);
   dialog.CSTM[2]->setChecked(true);
-  // No box asks: the dialog shows its steps and what it did.
+  // The question names the chosen modules and the project file, "Nein" the default; "Nein" sends
+  // nothing.
+  refuse = QStringLiteral("wirklich gelöscht");
+  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
   dialog.BL->click();
-  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QStringLiteral("Soll der Programmspeicher von STM1, STM2 wirklich gelöscht werden?\n\n"
+                                        "Die Programme lassen sich nur durch eine neue Übertragung des Projekts "
+                                        "\"%1\" wiederherstellen.")
+                             .arg(QString::fromStdString(GProjekt->FileName)));
+  EXPECT_TRUE(types.back() & MB_DEFBUTTON2);
+  Sim([](sim::TSTMSimulator& s) {
+    EXPECT_TRUE(s.Received().empty());
+    EXPECT_EQ(s.ControlModule(2).Memory[0x6000], 0);
+  });
+  refuse.clear();
+  dialog.BL->click();
   EXPECT_FALSE(dialog.CSTM[1]->isChecked());  // not there: unchecked, named, not erased
   EXPECT_TRUE(dialog.CSTM[2]->isChecked());
   EXPECT_TRUE(dialog.LA->text().contains(QStringLiteral("Nicht gefunden und nicht gelöscht: STM.01")))
@@ -1200,12 +1238,28 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
         << dialog.LA->text().toStdString();
   }
 
-  // The display's memory: erased at the button, the log says so, no box asks.
+  // The display's memory: a question naming the display and the project file, "Nein" the
+  // default; "Nein" sends nothing, "Ja" erases.
+  messages.clear();
+  types.clear();
   TFrmDelDisplay display;
   EXPECT_TRUE(display.CloseButton->isDefault());
   EXPECT_FALSE(display.DelButton->isDefault());
+  refuse = QStringLiteral("Display");
+  Sim([](sim::TSTMSimulator& s) { s.ClearReceived(); });
   display.DelButton->click();
-  EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(
+      QStringLiteral("Soll der Speicher des Displays \"Display 0\" (DSP 0) wirklich gelöscht werden?")))
+      << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QString::fromStdString(GProjekt->FileName))) << messages[0].toStdString();
+  EXPECT_TRUE(types[0] & MB_DEFBUTTON2);
+  Sim([](sim::TSTMSimulator& s) {
+    EXPECT_TRUE(s.Received().empty());
+    EXPECT_EQ(s.Display(0).Memory[0x8000], 0);
+  });
+  refuse.clear();
+  display.DelButton->click();
   EXPECT_EQ(display.Memo1->toPlainText(), QStringLiteral("Kontaktiere Display...\nDisplayspeicher zurücksetzen\n"
                                                          "Displayspeicher wurde erfolgreich gelöscht"));
   Sim([](sim::TSTMSimulator& s) { EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF); });
@@ -1225,7 +1279,9 @@ TEST_F(BusPages, EraseDialogsEraseWhatIsChosenAndAnswers) {
     TFrmDelDisplay none;
     ASSERT_TRUE(none.DelButton->isEnabled()) << withProject;
     none.DelButton->click();
-    EXPECT_TRUE(messages.empty()) << withProject;
+    ASSERT_EQ(messages.size(), 1u) << withProject;
+    EXPECT_EQ(messages[0],
+              QStringLiteral("Soll der Speicher des Displays mit der Nummer 0 (DSP 0) wirklich gelöscht werden?"));
     EXPECT_TRUE(none.Memo1->toPlainText().contains(QStringLiteral("erfolgreich gelöscht"))) << withProject;
     Sim([](sim::TSTMSimulator& s) {
       EXPECT_EQ(s.Display(0).Memory[0x8000], 0xFF);
