@@ -463,6 +463,8 @@ void TFrmFEdit::FillConditions() {
     if (CBWenn->findText(LBUnd->item(i)->text()) < 0) delete LBUnd->takeItem(i);
 }
 
+// The macro text is built in memory and shown: a temporary file in the current folder could
+// overwrite, and then delete, a file of the user's of the same name.
 void TFrmFEdit::FillMacroText() {
   const TZYNFunction* tool = Selected();
   QStringList lines;

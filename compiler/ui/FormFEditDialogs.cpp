@@ -156,7 +156,8 @@ TVarEdit TEditVar::Edit() const {
   return e;
 }
 
-// The fields the type uses are enabled, the others disabled.
+// The fields the type uses are enabled, the others disabled: enabling none on a change would leave
+// a field disabled by an earlier type dead for the type chosen now, until the dialog is opened again.
 void TEditVar::TypeChanged() {
   const int16_t type = static_cast<int16_t>(ChoiceCode(CBType));
   const TVarFields f = VarFieldsFor(type);
