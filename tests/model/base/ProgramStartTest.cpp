@@ -90,15 +90,25 @@ TEST(ProgramStart, FirstStartWritesTheOptionsSecondKeepsThem) {
 
   ASSERT_EQ(RunAndStop(program, options, dir.File("out.txt")), 0);
   EXPECT_EQ(test::ReadWholeFile(options), first);
-  // The data folders lie in the user's data folder (signs written as "&#x2F;" and the like).
-  std::string share;
-  for (const char c : dir.File("share")) {
-    char escaped[8];
-    std::snprintf(escaped, sizeof escaped, "&#x%02X;", static_cast<unsigned char>(c));
-    share += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : std::string(escaped);
+  // The data folders lie in the user's data folder (signs written as "&#x2F;" and the like, as the
+  // writer chooses: the value is read back whole).
+  const size_t at = first.find("<ProjectPath>");
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = at + std::string("<ProjectPath>").size();
+  const std::string written = first.substr(from, first.find('<', from) - from);
+  std::string projects;
+  for (size_t i = 0; i < written.size(); ++i) {
+    unsigned code = 0;
+    int used = 0;
+    if (written.compare(i, 3, "&#x") == 0 && std::sscanf(written.c_str() + i, "&#x%x;%n", &code, &used) == 1 &&
+        used > 0) {
+      projects += static_cast<char>(code);
+      i += static_cast<size_t>(used) - 1;
+    } else {
+      projects += written[i];
+    }
   }
-  EXPECT_NE(first.find("<ProjectPath>" + share + "&#x2F;"), std::string::npos)
-      << first.substr(std::min(first.find("<ProjectPath>"), first.size()), 200);
+  EXPECT_EQ(projects.rfind(dir.File("share") + "/", 0), 0u) << written;
   // Nothing beside the programme.
   std::vector<std::string> beside;
   for (const auto& entry : std::filesystem::directory_iterator(dir.File("bin"))) beside.push_back(entry.path().filename());
