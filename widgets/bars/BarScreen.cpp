@@ -31,9 +31,7 @@
 #include <QErrorMessage>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QInputDialog>
 #include <QMessageBox>
-#include <QProgressDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -69,16 +67,15 @@ int DockIndex(TzbBarDockingStyle side) {
   }
 }
 
-// Whether a top-level window is a form of the programme: an ordinary window or dialog, not a bar
-// window, menu, hint or tool window, and not the message box or one of the desktop's standard
-// dialogs.
+// Whether a top-level window is a form of the programme: an ordinary window or dialog (an input
+// or progress window of the programme included), not a bar window, menu, hint or tool window, and
+// not the message box or one of the desktop's standard dialogs.
 bool IsProgrammeForm(const QWidget* w) {
   if (!w || !w->isWindow() || TCustomzbBarControl::FromWidget(w)) return false;
   const Qt::WindowType type = w->windowType();
   if (type != Qt::Window && type != Qt::Dialog) return false;
   return !qobject_cast<const QMessageBox*>(w) && !qobject_cast<const QFileDialog*>(w) &&
          !qobject_cast<const QColorDialog*>(w) && !qobject_cast<const QFontDialog*>(w) &&
-         !qobject_cast<const QInputDialog*>(w) && !qobject_cast<const QProgressDialog*>(w) &&
          !qobject_cast<const QErrorMessage*>(w);
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -87,6 +88,20 @@ TEST_F(BarActivation, FormActivatedHidesFloatingBarsForAnotherFormButNotForAMess
   ASSERT_TRUE(ActivateAndWait(other));
   EXPECT_TRUE(floating->Widget()->isVisible());
   other.hide();
+}
+
+// A progress window of the programme (the print preview's) is a form like any other dialog: the
+// floating bars hide while it is in front.
+TEST_F(BarActivation, AProgressWindowIsAFormThatHidesTheFloatingBars) {
+  TzbBarControl* floating = FloatHilfe();
+  ASSERT_NE(floating, nullptr);
+  ASSERT_TRUE(ActivateAndWait(Form));
+  ASSERT_TRUE(floating->Widget()->isVisible());
+  QProgressDialog progress(QStringLiteral("Seiten werden erstellt"), QString(), 0, 10, &Form);
+  progress.setMinimumDuration(0);
+  progress.show();
+  ASSERT_TRUE(ActivateAndWait(progress));
+  EXPECT_FALSE(floating->Widget()->isVisible());
 }
 
 // A floating bar that stays shown while another form is in front brings its form back with a
