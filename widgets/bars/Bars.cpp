@@ -87,6 +87,22 @@ void TzbBar::SetWholeRow(bool value) {
   }
 }
 
+void TzbBar::StoredValueChanged() { Manager().DesignerModified(); }
+
+void TzbBar::SetDockedLeft(int value) {
+  value = value < 0 ? 0 : value;
+  if (value == fDockedLeft) return;
+  fDockedLeft = value;
+  StoredValueChanged();
+}
+
+void TzbBar::SetDockedTop(int value) {
+  value = value < 0 ? 0 : value;
+  if (value == fDockedTop) return;
+  fDockedTop = value;
+  StoredValueChanged();
+}
+
 void TzbBar::SetUseRecentItems(bool value) {
   if (value == fLinks->UseRecentItems) return;
   fLinks->UseRecentItems = value;

@@ -40,7 +40,8 @@ class TzbBar {
   bool AllowReset = true;
   TzbProperty<TzbBarBorderStyle> BorderStyle{bbsSingle, [this] { WindowChanged(); }};
   TzbProperty<TColor> Color{clDefault, [this] { WindowChanged(); }};
-  bool Hidden = false;
+  // Stored on a change, which the designer is told of (as every stored value of the bar).
+  TzbProperty<bool> Hidden{false, [this] { StoredValueChanged(); }};
   TzbBarDockingStyles NotDocking = 0;
   bool OneOnRow = false;
   TzbProperty<bool> RotateWhenVertical{true, [this] { WindowFontChanged(); }};
@@ -49,7 +50,10 @@ class TzbBar {
                                if (CanHaveSizeGrip()) WindowChanged();
                              }};
   TzbProperty<bool> UseRestSpace{false, [this] { WindowChanged(); }};
-  int FloatLeft = 0, FloatTop = 0, FloatClientWidth = 0, FloatClientHeight = 0;
+  TzbProperty<int> FloatLeft{0, [this] { StoredValueChanged(); }};
+  TzbProperty<int> FloatTop{0, [this] { StoredValueChanged(); }};
+  TzbProperty<int> FloatClientWidth{0, [this] { StoredValueChanged(); }};
+  TzbProperty<int> FloatClientHeight{0, [this] { StoredValueChanged(); }};
   TzbProperty<int> AlphaBlendValue{255, [this] { AlphaBlendChanged(); }};
 
   // The bar's own font, used instead of the manager's with UseOwnFont. Changing the font switches
@@ -85,9 +89,11 @@ class TzbBar {
   int Row() const { return fRow; }
   void SetRow(int value) { fRow = value < 0 ? 0 : value; }
   int DockedLeft() const { return fDockedLeft; }
-  void SetDockedLeft(int value) { fDockedLeft = value < 0 ? 0 : value; }
+  void SetDockedLeft(int value);
   int DockedTop() const { return fDockedTop; }
-  void SetDockedTop(int value) { fDockedTop = value < 0 ? 0 : value; }
+  void SetDockedTop(int value);
+  // A stored value changed: the designer is told (the positions, the float values, Hidden).
+  void StoredValueChanged();
   TzbBarDockingStyle DockingStyle() const { return fDockingStyle; }
   void SetDockingStyle(TzbBarDockingStyle value);
   // The bar window moved itself to another dock or to floating (a bar drag): the style is taken

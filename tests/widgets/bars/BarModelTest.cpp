@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <stdexcept>
 
 namespace zyn {
@@ -670,6 +671,36 @@ TEST_F(BarModel, AcceleratorsAndShortcuts) {
   save->SetEnabled(false);
   EXPECT_FALSE(bar->ItemLinks().IsShortCut(scCtrl | 'S'));
   EXPECT_FALSE(bar->ItemLinks().IsShortCut(0));
+}
+
+// At design time every stored value of a bar that changes tells the designer, and a value set
+// again unchanged does not: the docked and floating positions and sizes, and Hidden.
+TEST_F(BarModel, EveryStoredValueOfABarThatChangesTellsTheDesigner) {
+  TzbBar* bar = AddToolbar("Datei");
+  manager->Designing = true;
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } cases[] = {
+      {"DockedLeft", [&] { bar->SetDockedLeft(bar->DockedLeft() + 5); }},
+      {"DockedTop", [&] { bar->SetDockedTop(bar->DockedTop() + 5); }},
+      {"FloatLeft", [&] { bar->FloatLeft = bar->FloatLeft + 7; }},
+      {"FloatTop", [&] { bar->FloatTop = bar->FloatTop + 7; }},
+      {"FloatClientWidth", [&] { bar->FloatClientWidth = bar->FloatClientWidth + 7; }},
+      {"FloatClientHeight", [&] { bar->FloatClientHeight = bar->FloatClientHeight + 7; }},
+      {"Hidden", [&] { bar->Hidden = !bar->Hidden; }},
+  };
+  for (const auto& c : cases) {
+    const int before = manager->DesignerModifiedCount;
+    c.change();
+    EXPECT_EQ(manager->DesignerModifiedCount, before + 1) << c.name;
+  }
+  const int before = manager->DesignerModifiedCount;
+  bar->SetDockedLeft(bar->DockedLeft());
+  bar->FloatLeft = bar->FloatLeft;
+  bar->Hidden = bar->Hidden;
+  EXPECT_EQ(manager->DesignerModifiedCount, before) << "a value set again unchanged";
+  manager->Designing = false;
 }
 
 // A copied bar takes the source's own font also when it equals the font this bar draws with.
