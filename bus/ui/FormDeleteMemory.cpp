@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <string>
+
 namespace zyn {
 
 namespace {
@@ -50,7 +52,8 @@ TFrmDeleteSTMMemory::TFrmDeleteSTMMemory(QWidget* parent) : QDialog(parent) {
   GB->setObjectName(QStringLiteral("GB"));
   auto* boxes = new QHBoxLayout(GB);
   for (int i = 0; i < 4; ++i) {
-    CSTM[static_cast<size_t>(i)] = new QCheckBox(QStringLiteral("STM%1").arg(i), GB);
+    // The captions pass the translation like every text of the dialog.
+    CSTM[static_cast<size_t>(i)] = new QCheckBox(BusText(("STM" + std::to_string(i)).c_str()), GB);
     CSTM[static_cast<size_t>(i)]->setObjectName(QStringLiteral("CSTM%1").arg(i));
     boxes->addWidget(CSTM[static_cast<size_t>(i)]);
   }

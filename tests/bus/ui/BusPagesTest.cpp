@@ -547,10 +547,13 @@ TEST_F(BusPages, BusPagesKeepThePauseAfterClosingThePort) {
 TEST_F(BusPages, WithALanguageFileTheEraseDialogIsTranslated) {
   const TLanguageTable table(folder.File("LANGUAGE.TXML"),
                              {{Ansi("Speicher eines Steuermodul löschen"), "Erase a control module's memory"},
-                              {Ansi("Ausgewählte Steuermodule"), "Chosen control modules"}});
+                              {Ansi("Ausgewählte Steuermodule"), "Chosen control modules"},
+                              {"STM2", "CM2"}});
   TFrmDeleteSTMMemory erase;
   EXPECT_EQ(erase.windowTitle(), QStringLiteral("Erase a control module's memory"));
   EXPECT_EQ(erase.GB->title(), QStringLiteral("Chosen control modules"));
+  EXPECT_EQ(erase.CSTM[2]->text(), QStringLiteral("CM2"));
+  EXPECT_EQ(erase.CSTM[1]->text(), QStringLiteral("STM1"));
 }
 
 // A refused address of the link is an error box with its OK button; the address stays.
