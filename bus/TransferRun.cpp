@@ -470,12 +470,16 @@ std::string TTransferRun::HaltedLine(int adresse, const THalted& halted) const {
   return line + ", " + Tr("mit seinem bisherigen Programm.");
 }
 
+void TTransferRun::Stamp(TProjektInfo& info) const {
+  if (Settings.Stamp)
+    Settings.Stamp(info);
+  else
+    StampNow(info);
+}
+
 void TTransferRun::RememberHalted(const std::vector<int>& modules) {
   TProjektInfo stamp;
-  if (Settings.Stamp)
-    Settings.Stamp(stamp);
-  else
-    StampNow(stamp);
+  Stamp(stamp);
   const std::vector<int> off = LeftOff();
   for (const int a : modules) {
     if (std::find(fSwitchedOn.begin(), fSwitchedOn.end(), a) != fSwitchedOn.end()) {
@@ -626,10 +630,7 @@ bool TTransferRun::TransferControlModule(const TTransferTarget& target) {
 
   Log(Tr("Übertrage Projektinformationen"));
   TProjektInfo info = fSource.ProjectInfo();
-  if (Settings.Stamp)
-    Settings.Stamp(info);
-  else
-    StampNow(info);
+  Stamp(info);
   info.ImageLength = static_cast<uint16_t>(image.Length);
   info.ImageChecksum = image.Checksum;
   const TProjektInfoBlock block = info.ToBlock();

@@ -258,6 +258,8 @@ class TTransferRun {
   std::map<int, THalted> fHalted;
   // Takes what this run left into fHalted.
   void RememberHalted(const std::vector<int>& modules);
+  // The build stamp of now, or the one the settings give (tests).
+  void Stamp(TProjektInfo& info) const;
   // The line of a module this run did not touch that an earlier run left halted.
   std::string HaltedLine(int adresse, const THalted& halted) const;
   bool fLostCounted = false;

@@ -368,9 +368,7 @@ void TZYNCommandSet::ProgressStep(uint32_t done, uint32_t count) {
 }
 
 void TZYNCommandSet::ProgressRemainder(bool barToEnd) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%4.1f %%", 100.0);
-  fProgress.Percent = text;
+  fProgress.Percent = "100.0 %";
   if (barToEnd) fProgress.Position = fProgress.Max;
   Progress(fProgress);
 }

@@ -146,7 +146,6 @@ void TDbfNavigator::Show() {
   }
   for (auto& [column, memo] : fMemos) memo->setPlainText(ToQString(Field(column)));
   fShowing = false;
-  UpdateButtons();
   StateChanged();
 }
 
@@ -214,15 +213,15 @@ void TDbfNavigator::FieldEdited() {
   if (fShowing || !fTable) return;
   if (fState == TDataState::Browse && AutoEdit && Current()) {
     fState = TDataState::Edit;
-    UpdateButtons();
     StateChanged();
   }
 }
 
-// The page hears of every change of state, not only of another record shown: a control that
-// only the edit state opens (the project page's customer box) would otherwise stay closed after
-// "Datensatz bearbeiten".
+// The buttons follow the state, and the page hears of every change of state, not only of another
+// record shown: a control that only the edit state opens (the project page's customer box) would
+// otherwise stay closed after "Datensatz bearbeiten".
 void TDbfNavigator::StateChanged() {
+  UpdateButtons();
   if (OnRecordChanged) OnRecordChanged();
 }
 
@@ -299,7 +298,6 @@ void TDbfNavigator::Insert() {
 void TDbfNavigator::Edit() {
   if (fState != TDataState::Browse || !Current()) return;
   fState = TDataState::Edit;
-  UpdateButtons();
   StateChanged();
 }
 

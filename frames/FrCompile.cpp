@@ -90,11 +90,18 @@ void TFrCompile::ToolFailed(const TZYNFunction&, const std::string& message, con
   TranslatedMessageDlg(message + "\r" + cause, mtError, mbOK);
 }
 
-void TFrCompile::ProcessMessages() {
-  if (fSinceScreen.isValid() && fSinceScreen.elapsed() < TFrCompVerb::TurnInterval()) return;
+namespace {
+
+// Handles the window's events when TFrCompVerb::TurnInterval() has passed since the last time.
+void TurnEventsWhenDue(QElapsedTimer& since) {
+  if (since.isValid() && since.elapsed() < TFrCompVerb::TurnInterval()) return;
   QApplication::processEvents();
-  fSinceScreen.start();
+  since.start();
 }
+
+}  // namespace
+
+void TFrCompile::ProcessMessages() { TurnEventsWhenDue(fSinceScreen); }
 
 // ------------------------------------------------------------------------------------------------
 
@@ -181,11 +188,7 @@ void TFrCompVerb::ShowCompileDone(int controlModules, int displays, int links) {
   Memo1->appendPlainText(ToQString(which));
 }
 
-void TFrCompVerb::TurnWhenDue() {
-  if (fSinceTurn.isValid() && fSinceTurn.elapsed() < sTurnInterval) return;
-  QApplication::processEvents();
-  fSinceTurn.start();
-}
+void TFrCompVerb::TurnWhenDue() { TurnEventsWhenDue(fSinceTurn); }
 
 void TFrCompVerb::Flush() {
   fIdleFlush->stop();

@@ -6,6 +6,7 @@
 #include "model/Merker.h"
 #include "model/Uhr.h"
 #include "model/base/Cp1252.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "model/base/Translator.h"
 

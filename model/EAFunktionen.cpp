@@ -7,7 +7,6 @@
 #include "model/base/Streams.h"
 #include "model/base/TextUtils.h"
 
-
 namespace zyn {
 
 namespace {

@@ -4,7 +4,6 @@
 // with the identifier "ZYNEAFUNCS".
 
 #include "model/base/Errors.h"
-#include "model/base/ProgramPaths.h"
 #include "model/base/XMLCollection.h"
 
 #include <cstdint>

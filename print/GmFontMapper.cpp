@@ -252,7 +252,6 @@ QRectF TGmFontMapper::WrappedTextBounds(const TGmFont& font, TGmExtended targetP
   QPainterPath path;
   for (const TPlacedLine& line :
        PlaceWrappedLines(font, targetPpi, rect, forScreen, alignment, text, wordWrap, nullptr)) {
-    fReference = forScreen ? 96 : PlatformResolution();  // as each line is written
     path.addPath(TextPathMapped(font, targetPpi, line.Left, line.Top, line.Text));
   }
   fReference = reference;

@@ -214,15 +214,13 @@ int SeedFolder(const std::string& source, const std::string& target) {
 }
 
 void LoadInstalledLanguageFile(const std::string& defaultSystemData) {
-  const std::string installed = defaultSystemData.empty()
-                                    ? std::string()
-                                    : FindFileNoCase(IncludeTrailingPathDelimiter(defaultSystemData), "LANGUAGE.TXML");
-  if (!installed.empty()) {
+  const std::string installed =
+      defaultSystemData.empty() ? std::string() : FindFileNoCase(defaultSystemData, "LANGUAGE.TXML");
+  // A user's own file, under any spelling, is kept: it is the one read.
+  if (!installed.empty() && FindFileNoCase(SystemDataFolder(), "LANGUAGE.TXML").empty()) {
     std::error_code ec;
     fs::create_directories(SystemDataFolder(), ec);
-    // A user's own file under another spelling is kept: it is the one read.
-    const std::string own = FindFileNoCase(SystemDataFolder(), "LANGUAGE.TXML");
-    SeedFile(installed, own.empty() ? SystemDataFolder() + "LANGUAGE.TXML" : own);
+    SeedFile(installed, SystemDataFolder() + "LANGUAGE.TXML");
   }
   LoadLanguageFile();
 }

@@ -5,6 +5,7 @@
 #include "compiler/ui/FormModulKlassen.h"
 #include "model/BasisDaten.h"
 #include "model/base/Cp1252.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/ZYNOptionen.h"
 #include "project/Global.h"
 #include "shell/FormMain.h"

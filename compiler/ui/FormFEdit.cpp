@@ -112,7 +112,7 @@ TFrmFEdit::TFrmFEdit(TZYNFunktionsListe& library, const std::string& fileName, c
   connect(LB, &QListWidget::currentRowChanged, this, [this](int row) {
     // The tool left takes its edited script along; a script whose expansion would fail every
     // time (CheckScript) keeps the former tool selected with the memo as typed.
-    TZYNFunction* left = fShownTool && fLibrary->IndexOf(fShownTool) >= 0 ? fShownTool : nullptr;
+    TZYNFunction* left = ShownTool();
     if (left && !TakeScript(*left, {})) {
       const QSignalBlocker block(LB);
       LB->setCurrentRow(fLibrary->IndexOf(left));
@@ -307,6 +307,10 @@ void TFrmFEdit::BuildScriptPage() {
 }
 
 TZYNFunction* TFrmFEdit::Selected() const { return fLibrary->GetFunction(LB->currentRow()); }
+
+TZYNFunction* TFrmFEdit::ShownTool() const {
+  return fShownTool && fLibrary->IndexOf(fShownTool) >= 0 ? fShownTool : nullptr;
+}
 
 void TFrmFEdit::SelectTool(int index) { LB->setCurrentRow(index); }
 
@@ -801,7 +805,7 @@ void TFrmFEdit::closeEvent(QCloseEvent* event) {
       Ansi("Die Funktionsbibliothek wurde geändert. Sollen die Änderungen gespeichert werden?"),
       [this] { return SaveChanges(); },
       [this] {
-        TZYNFunction* shown = fShownTool && fLibrary->IndexOf(fShownTool) >= 0 ? fShownTool : nullptr;
+        TZYNFunction* shown = ShownTool();
         return !shown || TakeScript(*shown, Ansi("Der Funktionseditor bleibt geöffnet."));
       });
   if (may) {

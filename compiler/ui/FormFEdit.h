@@ -66,6 +66,8 @@ class TFrmFEdit : public QDialog {
   TZYNFunktionsListe& Library() { return *fLibrary; }
   const std::string& FileName() const { return fFileName; }
   TZYNFunction* Selected() const;
+  // The tool whose pages are shown, while the library still holds it.
+  TZYNFunction* ShownTool() const;
   void SelectTool(int index);
   bool Modified() const { return fModified; }
   // Whether the library was written to its own file during this session.

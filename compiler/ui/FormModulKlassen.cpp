@@ -7,6 +7,7 @@
 #include "model/ModulClassList.h"
 #include "model/base/Cp1252.h"
 #include "model/base/Errors.h"
+#include "model/base/ProgramPaths.h"
 #include "model/base/Streams.h"
 #include "model/base/FileNames.h"
 #include "model/base/TextUtils.h"

@@ -72,11 +72,8 @@ void TranslateStrings(std::vector<std::string>& lines) {
 
 std::string TranslateFramed(std::string_view text) {
   if (!GLanguageFile || GLanguageFile->IndexOfNative(text) >= 0) return TranslateText(text);
-  size_t begin = 0, end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  if (begin == end) return std::string(text);
-  return TranslateText(text.substr(begin, end - begin));
+  const std::string core = Trim(text);
+  return core.empty() ? std::string(text) : TranslateText(core);
 }
 
 bool IsTranslation(std::string_view text) {

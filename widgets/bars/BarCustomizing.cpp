@@ -790,7 +790,6 @@ namespace {
 struct TPopupState {
   std::unique_ptr<TzbBarItemLinks> Links;
   TzbBarItemLink* Link = nullptr;
-  TzbBarManager* Manager = nullptr;
 };
 TPopupState& Popup() {
   static TPopupState state;
@@ -848,7 +847,6 @@ void CloseCustomizingPopup() {
 void FreeCustomizingPopup() {
   FreePopupItems();
   Popup().Links.reset();
-  Popup().Manager = nullptr;
 }
 
 void RunCustomizingCommand(TzbBarItemLink& link, int command, const std::string& text) {
@@ -897,7 +895,6 @@ void ShowCustomizingPopup(TzbBarItemLink& link, const TPoint& screen) {
   TzbBarManager& m = link.Collection().Manager();
   if (s.Links && &s.Links->Manager() != &m) s.Links.reset();
   if (!s.Links) s.Links = std::make_unique<TzbBarItemLinks>(m, TzbBarItemLinks::okLibraryPopup, nullptr, nullptr);
-  s.Manager = &m;
   s.Link = &link;
   SetCustomizingSelectedLink(&link);
   TzbBarItemLink* target = &link;
