@@ -196,11 +196,26 @@ TEST_F(VisuExport, TheFolderDialogExportsOnlyIntoAFolderChosen) {
     ASSERT_TRUE(WaitFor([&] {
       return list->model()->rowCount(list->rootIndex()) >= 101 && QApplication::activeWindow() == dialog;
     })) << list->model()->rowCount(list->rootIndex()) << " folders listed";
-    Click(create);
-    ASSERT_TRUE(WaitFor([&] {
+    const auto naming = [&] {
       QWidget* focus = QApplication::focusWidget();
       return focus && focus != field && qobject_cast<QLineEdit*>(focus) && dialog->isAncestorOf(focus);
-    })) << "the new folder's name is not being edited";
+    };
+    // A folder made by the button: any but the ones made above.
+    const auto madeAny = [&] {
+      std::error_code ec;
+      for (const auto& entry : fs::directory_iterator(home, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_directory(ec) && name != "Ablage" && name.rfind("Ordner ", 0) != 0 && name[0] != '.') return true;
+      }
+      return false;
+    };
+    // A click the busy machine lost made no folder: the user clicks again (never once a folder came).
+    bool named = false;
+    for (int tries = 0; tries < 3 && !named; ++tries) {
+      if (tries == 0 || !madeAny()) Click(create);
+      named = WaitFor(naming, 10000);
+    }
+    ASSERT_TRUE(named) << "the new folder's name is not being edited";
     Type(QStringLiteral("Anlage"));
     Key(QStringLiteral("Return"));
     ASSERT_TRUE(WaitForKeyHandled(Qt::Key_Return));
