@@ -30,6 +30,7 @@
 #include <QMenuBar>
 #include <QTableWidget>
 #include <QTest>
+#include <QWindow>
 
 #include <cstdint>
 #include <filesystem>
@@ -120,11 +121,13 @@ TEST_F(ParameterDialogPlace, TheLinksParameterDialogStandsOverTheMiddleOfTheMain
     Type(QStringLiteral("120"));
     ASSERT_TRUE(WaitFor([&] { return value->Text() == QStringLiteral("120"); }));
     // Where the window manager shows the two windows, frames included (once it has framed the
-    // dialog).
-    ASSERT_TRUE(WaitFor([&] { return dialog->frameGeometry() != dialog->geometry(); }))
+    // dialog). Asked of the windows themselves: a widget keeps the frame it learnt at its last
+    // move, and a dialog framed where it stands is not moved.
+    QWindow* dialogWindow = dialog->windowHandle();
+    ASSERT_TRUE(WaitFor([&] { return dialogWindow->frameGeometry() != dialogWindow->geometry(); }))
         << "the window manager did not frame the dialog";
-    dialogFrame = dialog->frameGeometry();
-    mainFrame = Main().frameGeometry();
+    dialogFrame = dialogWindow->frameGeometry();
+    mainFrame = Main().windowHandle()->frameGeometry();
     picture = Screenshot("parameter_dialog_over_the_main_window");
     ClickButton(dialog, QStringLiteral("OK"));
   });
