@@ -206,6 +206,9 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   static void DelayMs(int ms);
   // The port's receive handler (event thread).
   void HandleReceivedBytes();
+  // "Überlauf!" through OnMessage for a frame that overflowed the receive buffer while no wait
+  // was pending (the monitor listening), once while the port is open; user-interface thread.
+  void ReportListenedOverflow() { fExchange->ReportListenedOverflow(); }
   // Receive side for bytes already read.
   void ProcessReceivedBytes(const uint8_t* data, size_t count) { fExchange->Receive(data, count); }
 

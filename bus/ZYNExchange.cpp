@@ -225,6 +225,19 @@ void TZYNExchange::PortOpened() {
   fOverflowReported = false;
 }
 
+void TZYNExchange::ReportListenedOverflow() {
+  bool overflow = false;
+  {
+    std::lock_guard<std::mutex> guard(fMutex);
+    // A pending wait reports its own frames' overflow when it ends.
+    if (fPending.Active) return;
+    overflow = fOverflowPending && !fOverflowReported;
+    if (overflow) fOverflowReported = true;
+    fOverflowPending = false;
+  }
+  if (overflow && Hooks.Message) Swallow([&] { Hooks.Message(Translate(Ansi("Überlauf!"))); });
+}
+
 void TZYNExchange::Reset() {
   std::lock_guard<std::mutex> guard(fMutex);
   fOwed.clear();

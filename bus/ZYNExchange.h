@@ -231,6 +231,10 @@ class TZYNExchange {
   // Gives the message of a lost port to Hooks.Message, once while the port is open; a loss
   // noticed between telegrams is told like one noticed during a wait.
   void ReportLost();
+  // Gives "Überlauf!" to Hooks.Message for a frame that overflowed the receive buffer while no
+  // wait was pending (a monitor that only listens), once while the port is open, as a wait does
+  // for its own frames; the user-interface thread calls it when it takes the frames it was handed.
+  void ReportListenedOverflow();
   // Forgets every request and answer (the port was closed).
   void Reset();
 

@@ -152,7 +152,12 @@ void TFrSTMMonitor::AddRow(const TMonitorLine& line) {
 
 void TFrSTMMonitor::TakeTelegrams() {
   const std::vector<TMonitorTelegram> telegrams = fMonitor.Take();
-  if (telegrams.empty()) return;
+  if (!telegrams.empty()) ShowTelegrams(telegrams);
+  // A telegram longer than the receive buffer was cut: said once the list shows it.
+  ZYNCom.ReportListenedOverflow();
+}
+
+void TFrSTMMonitor::ShowTelegrams(const std::vector<TMonitorTelegram>& telegrams) {
   const std::string filter = FromQString(Filter->text());
   auto translate = [](const std::string& text) { return TranslateText(text); };
   for (const TMonitorTelegram& t : telegrams) {

@@ -45,6 +45,7 @@ class TFrSTMMonitor : public TServicePage {
 
  private:
   void TakeTelegrams();
+  void ShowTelegrams(const std::vector<TMonitorTelegram>& telegrams);
   void AddRow(const TMonitorLine& line);
   void ApplyFilter();
 

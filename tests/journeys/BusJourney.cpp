@@ -541,13 +541,8 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
     return line != nullptr;
   })) << "no line \"" << expected.toStdString() << "\"";
   EXPECT_EQ(line->text(2), QStringLiteral("STM 0"));
-  const std::string saved = TestHome() + "Telegramme.txt";
-  AnswerFileDialog(QStringLiteral("Telegrammliste speichern"), saved);
-  Click(monitor->BtnSave);
-  ASSERT_TRUE(WaitForDialogsHandled());
-  ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << "the list was not saved";
-  const std::vector<uint8_t> bytes = ReadFile(saved);
-  const std::string text(bytes.begin(), bytes.end());  // written in UTF-8
+  const std::string text = SaveMonitorList(*monitor);
+  ASSERT_FALSE(HasFailure());
   EXPECT_NE(text.find(expected.toStdString()), std::string::npos) << "the saved list lacks the state line: " << text;
   Click(monitor->BtnStop);
   EXPECT_TRUE(WaitFor([&] { return !monitor->Listening() && monitor->BtnStart->isEnabled(); }));

@@ -329,6 +329,18 @@ class Bus : public TJourney {
     unsetenv("ZYN_BUS_DEVICE");
   }
 
+  // The monitor's list saved with its "Speichern" into Telegramme.txt of the test home and read
+  // back (UTF-8); empty when it was not saved.
+  std::string SaveMonitorList(TFrSTMMonitor& monitor) {
+    const std::string saved = TestHome() + "Telegramme.txt";
+    AnswerFileDialog(QStringLiteral("Telegrammliste speichern"), saved);
+    Click(monitor.BtnSave);
+    EXPECT_TRUE(WaitForDialogsHandled());
+    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(saved); })) << "the list was not saved";
+    const std::vector<uint8_t> bytes = ReadFile(saved);
+    return std::string(bytes.begin(), bytes.end());
+  }
+
   // "Servicefunktionen" > "Eingänge prüfen", once the input test lists its one input module.
   void OpenInputTest(TFrService*& service, TFrOldServiceEingang*& inputs) {
     SideBarClick("FrService");

@@ -1,6 +1,7 @@
 // An installer and the bus port: a device that is missing leaves nothing behind that keeps the
 // programme from ending; while the monitor holds the port, closing the window is refused without a
-// word, and the session's stop request ends the programme at once; "Suchen"
+// word, the session's stop request ends the programme at once, and a telegram too long for the
+// receive buffer is listed and said once; "Suchen"
 // on the clock page says why no module can be found; a program read back is saved with the
 // extension ".prg" into a folder whose name holds a dot; and the transfer page asks the module
 // again when it comes back from the options page that changed the device.
@@ -94,6 +95,41 @@ TEST_F(BusPort, TheSessionsStopRequestEndsTheProgrammeWhileTheMonitorListens) {
   EXPECT_FALSE(monitor->Listening());
   EXPECT_FALSE(GPortOpen);
   TZYNComm::CancelAllLinks(false);
+  EXPECT_TRUE(Unexpected().empty());
+}
+
+// A control module sends a telegram of 1100 bytes, longer than the receive buffer of 1024, while
+// the monitor listens: the list shows it as damaged and "Überlauf!" is said once. The second such
+// telegram is listed without a word. The list saved says both (read back from the file).
+TEST_F(BusPort, TheListeningMonitorSaysOnceThatATelegramDidNotFitTheReceiveBuffer) {
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200"});
+  TFrSTMMonitor* monitor = StartTheMonitor(sim);
+  ASSERT_TRUE(monitor);
+  const auto damaged = [&] {
+    int n = 0;
+    for (int i = 0; i < monitor->Memo1->topLevelItemCount(); ++i)
+      n += monitor->Memo1->topLevelItem(i)->text(3) == QStringLiteral("FCS-Fehler");
+    return n;
+  };
+  QString said;
+  OnDialog(QStringLiteral("Überlauf!"), [&](QWidget* dialog) {
+    said = DialogText(dialog);
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  sim.Send("long 0 1100");
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(said.contains(QStringLiteral("Überlauf!"))) << said.toStdString();
+  EXPECT_EQ(damaged(), 1);
+  sim.Send("long 0 1100");
+  ASSERT_TRUE(WaitFor([&] { return damaged() == 2; })) << "the second long telegram was not listed";
+  const std::string text = SaveMonitorList(*monitor);
+  ASSERT_FALSE(HasFailure());
+  size_t lines = 0;
+  for (size_t at = text.find("FCS-Fehler"); at != std::string::npos; at = text.find("FCS-Fehler", at + 1)) ++lines;
+  EXPECT_EQ(lines, 2u) << text;
+  Click(monitor->BtnStop);
+  ASSERT_TRUE(WaitFor([&] { return !monitor->Listening() && monitor->BtnStart->isEnabled(); }));
+  EndProgram();
   EXPECT_TRUE(Unexpected().empty());
 }
 

@@ -65,6 +65,8 @@ const char* Help() {
          "  inputs CM ADDR WORD  set the inputs of a bus module (hex)\n"
          "  state CM ADDR        send the state telegram of a bus module of CM now (hex)\n"
          "  noise N              put N random bytes on the line\n"
+         "  long CM N            send a frame of CM to the PC of N bytes before its FCS, longer than\n"
+         "                       the PC's receive buffer when N is large (command 09, bytes 11)\n"
          "  clear                no faults\n"
          "  show CM              print the state of control module CM on stdout:\n"
          "                       \"zyn-stm-sim: stm CM present|absent running|stopped DD.MM.YY hh:mm\"\n"
@@ -217,6 +219,13 @@ bool Apply(TSTMSimulator& sim, zyn::sim::TSimPort* port, const std::string& line
     for (auto& b : bytes) b = static_cast<uint8_t>(std::rand());
     lock.unlock();
     port->WriteRaw(bytes);
+    return true;
+  }
+  int length = 0;
+  if (cmd == "long" && port && in >> n >> length && n >= 0 && n < 4 && length >= 4 && length <= 65536) {
+    const auto frame = sim.LongFrame(n, static_cast<size_t>(length));
+    lock.unlock();
+    port->WriteRaw(frame);
     return true;
   }
   if (cmd == "show" && in >> n && n >= 0 && n < 4) {

@@ -19,6 +19,7 @@
 #include "tests/bus/ServiceModel.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
+#include "tools/zynsim/core/SimFrameCodec.h"
 #include "tools/zynsim/core/SimPort.h"
 
 #include <QCoreApplication>
@@ -817,6 +818,50 @@ TEST_F(ServicePagesTest, MonitorShowsStateTelegramsThroughNoise) {
   EXPECT_TRUE(page.BtnStart->isEnabled());
   page.Button1->click();
   EXPECT_EQ(page.Memo1->topLevelItemCount(), 0);
+}
+
+// A telegram longer than the receive buffer heard while the monitor only listens (no request of
+// the PC waits) is listed as damaged and said once while the port is open, after it is listed.
+TEST_F(ServicePagesTest, MonitorSaysOnceThatATelegramOverflowedTheReceiveBuffer) {
+  TFrSTMMonitor page;
+  page.FrameActivate();
+  page.BtnStartClick();
+  ASSERT_TRUE(page.Listening());
+  size_t listedAtMessage = 0;
+  SetMessageDlgHook([&](const QString& text, const QString&, unsigned) {
+    messages.push_back(text);
+    listedAtMessage = page.Lines().size();
+    return IDOK;
+  });
+  std::vector<uint8_t> longTelegram{0x00, 0xFE, 0x09, 0x00};
+  longTelegram.resize(1100, 0x11);
+  const std::vector<uint8_t> state = [&] {
+    auto lock = sim.Lock();
+    return sim.StateFrame(0, 0x22, 1);
+  }();
+  const auto stateTelegrams = [&] {
+    int n = 0;
+    for (const auto& l : page.Lines()) n += l.Command.find("Zustand") != std::string::npos;
+    return n;
+  };
+  for (int round = 1; round <= 2; ++round) {
+    port.WriteRaw(sim::EncodeFrame(longTelegram));
+    port.WriteRaw(state);
+    ASSERT_TRUE(Until([&] { return stateTelegrams() == round; })) << "round " << round;
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], QString::fromUtf8("Überlauf!"));
+  EXPECT_GE(listedAtMessage, 1u);
+  EXPECT_EQ(page.Lines().front().Command, "FCS-Fehler");
+  // Once per open port: listening again says it again.
+  page.BtnStopClick();
+  page.BtnStartClick();
+  ASSERT_TRUE(page.Listening());
+  port.WriteRaw(sim::EncodeFrame(longTelegram));
+  port.WriteRaw(state);
+  ASSERT_TRUE(Until([&] { return stateTelegrams() == 3; }));
+  EXPECT_EQ(messages.size(), 2u);
+  page.BtnStopClick();
 }
 
 TEST_F(ServicePagesTest, MonitorReportsAPortThatCannotBeOpened) {

@@ -327,6 +327,12 @@ void TSTMSimulator::Obey(TSimBusModule& module, const std::vector<uint8_t>& t) {
   ++module.Switched;
 }
 
+std::vector<uint8_t> TSTMSimulator::LongFrame(int n, size_t length) const {
+  std::vector<uint8_t> telegram{static_cast<uint8_t>(fGroup * 16 + n), fPCAddress, 0x09, 0x00};
+  telegram.resize(std::max<size_t>(length, telegram.size()), 0x11);
+  return EncodeFrame(telegram);
+}
+
 std::vector<uint8_t> TSTMSimulator::StateFrame(int n, uint8_t moduleByte, uint8_t sequence) {
   auto& modules = fModules.at(static_cast<size_t>(n)).Modules;
   const auto it = modules.find(moduleByte);

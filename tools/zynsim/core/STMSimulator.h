@@ -154,6 +154,9 @@ class TSTMSimulator {
   // The state telegram (command 0x20) of control module n for its bus module at the address
   // byte: sequence, module byte, output word and input word (high byte first).
   std::vector<uint8_t> StateFrame(int n, uint8_t moduleByte, uint8_t sequence);
+  // A frame of control module n to the PC with `length` bytes before its FCS (command 0x09,
+  // sequence 0, then bytes 0x11), to be longer than the PC's receive buffer.
+  std::vector<uint8_t> LongFrame(int n, size_t length) const;
 
  private:
   std::vector<uint8_t> Answer(const std::vector<uint8_t>& request);
