@@ -133,6 +133,8 @@ const std::map<std::string, const char*>& GermanTexts() {
       {"&Copy", "&Kopieren"},
       {"&Paste", "&Einfügen"},
       {"Select all", "Alles markieren"},
+      // the folder dialog's message when its new folder cannot be made
+      {"The folder \"%1\" could not be created.", "Der Ordner \"%1\" konnte nicht erstellt werden."},
       // the print library's message
       {"Unable to print... No Printer available.", "Drucken nicht möglich... Kein Drucker verfügbar."},
   };

@@ -1,4 +1,6 @@
 #include "widgets/controls/ZCLBrowseDlg.h"
+
+#include "platform/LibraryTexts.h"
 #include "widgets/controls/ZCLApplication.h"
 
 #include <QApplication>
@@ -264,7 +266,7 @@ bool TZCLBrowseDlg::MakeNewFolder() {
   const QModelIndex created = FModel->mkdir(FTree->currentIndex(), name);
   if (!created.isValid()) {
     QMessageBox::warning(FDialog, FDialog ? FDialog->windowTitle() : QString(),
-                         QStringLiteral("Der Ordner \"%1\" konnte nicht erstellt werden.")
+                         LibraryQText("The folder \"%1\" could not be created.")
                              .arg(QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(parent)).filePath(name))));
     return false;
   }
