@@ -114,6 +114,7 @@ TEST_F(BusPort, TheListeningMonitorSaysOnceThatATelegramDidNotFitTheReceiveBuffe
   QString said;
   OnDialog(QStringLiteral("Überlauf!"), [&](QWidget* dialog) {
     said = DialogText(dialog);
+    Screenshot("BusPort-the-monitor-says-overflow");
     ClickButton(dialog, QStringLiteral("OK"));
   });
   sim.Send("long 0 1100");
