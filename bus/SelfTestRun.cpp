@@ -115,25 +115,25 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
   step("Setze Datum und Uhrzeit", 3, bound(1));
   result("Datum und Uhrzeit setzen", comm.SetModuleDateTime(TZYNDateTime{1999, 12, 31, 23, 59, 0}));
   if (called()) return false;
-  step("Überprüfe paralleles EEProm", 4, bound(1, 30000, 1));
+  step("Überprüfe paralleles EEProm", 4, bound(1, TZYNCommandSet::kEepromTimeout, 1));
   if (!result("Teste parallelels EEProm", comm.TestParallelEeprom())) {
     if (called()) return false;
     step(nullptr, 0);
     return false;
   }
-  step("Überprüfe paralleles EEProm auf Dateninhalt $00", 5, bound(0, 10000, 1));
+  step("Überprüfe paralleles EEProm auf Dateninhalt $00", 5, bound(0, TZYNCommandSet::kLongTimeout, 1));
   result("Teste parallelels EEProm auf Dateninhalt $00", comm.TestParallelEepromErased(), "Fehler");
   if (called()) return false;
-  step("Überprüfe serielles EEProm", 6, bound(1, 10000, 1));
+  step("Überprüfe serielles EEProm", 6, bound(1, TZYNCommandSet::kLongTimeout, 1));
   if (!result("Teste serielles EEProm", comm.TestSerialEeprom())) {
     if (called()) return false;
     step(nullptr, 0);
     return false;
   }
-  step("Überprüfe serielles EEProm auf Dateninhalt $00", 7, bound(0, 10000, 1));
+  step("Überprüfe serielles EEProm auf Dateninhalt $00", 7, bound(0, TZYNCommandSet::kLongTimeout, 1));
   result("Teste serielles EEProm auf Dateninhalt $00", comm.TestSerialEepromErased());
   if (called()) return false;
-  step("Lösche paralleles EEProm", 8, bound(1, 10000, 1));
+  step("Lösche paralleles EEProm", 8, bound(1, TZYNCommandSet::kLongTimeout, 1));
   result("Paralleles EEprom löschen", comm.EraseProgramMemory());
   if (called()) return false;
   // The status request and the record's five blocks.
@@ -153,7 +153,7 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
     result("Test Resetleitung Uhrenbaustein gestartet", comm.StartResetLineTest());
     if (called()) return false;
     if (options.WarteReset) {
-      step("Warten auf Ende des Reset- Test (max 180 Sek.)", 11, 19 * 10000);
+      step("Warten auf Ende des Reset- Test (max 180 Sek.)", 11, (TZYNCommandSet::kResetTestRepeats + 1) * TZYNCommandSet::kLongTimeout);
       result("Test Resetleitung Uhrenbaustein beendet", comm.WaitForResetTestEnd());
       if (called()) return false;
     }

@@ -15,8 +15,6 @@ constexpr uint8_t kWrite = 0x01;
 constexpr uint8_t kAbsent = 0xF0;
 constexpr size_t kStatusLength = 12;  // status answer up to the second version character
 constexpr size_t kQueryLength = 10;   // module query answer up to the inputs' high byte
-constexpr uint16_t kLongTimeout = 10000;
-constexpr uint16_t kEepromTimeout = 30000;
 constexpr size_t kFlagCount = 1024;
 constexpr size_t kTimerLength = 13;  // timer answer up to the record's last byte
 constexpr size_t kGuidLength = 38;
@@ -329,7 +327,7 @@ bool TZYNCommandSet::StartResetLineTest() { return EnterServiceMode() && TestSte
 bool TZYNCommandSet::WaitForResetTestEnd() {
   TZYNRequest r = Request({0x05, 0x00}, {}, kStatusLength);
   r.Timeout = kLongTimeout;
-  r.Repeats = 18;
+  r.Repeats = kResetTestRepeats;
   return Ask(r);
 }
 

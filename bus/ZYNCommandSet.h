@@ -70,6 +70,13 @@ class IZYNLink {
 
 class TZYNCommandSet {
  public:
+  // The waits of the long module operations (ms): an EEPROM test or an erase, and the parallel
+  // EEPROM's write test; the end of the reset-line test is asked with kResetTestRepeats
+  // repetitions of the long wait.
+  static constexpr uint16_t kLongTimeout = 10000;
+  static constexpr uint16_t kEepromTimeout = 30000;
+  static constexpr uint16_t kResetTestRepeats = 18;
+
   explicit TZYNCommandSet(IZYNLink& link) : fLink(link) {}
   TZYNCommandSet(const TZYNCommandSet&) = delete;
   TZYNCommandSet& operator=(const TZYNCommandSet&) = delete;
