@@ -185,12 +185,17 @@ TBusMonitor::TBusMonitor(TZYNComm& comm) : fComm(comm) {}
 TBusMonitor::~TBusMonitor() {
   Stop();
   fComm.OnBlock = nullptr;
+  fComm.OnPortLost = nullptr;
 }
 
 bool TBusMonitor::Start(std::string& message) {
   Stop();
   fComm.SetT_GetAll(true);
   fComm.OnBlock = [this](const uint8_t* buffer, int count) { Received(buffer, count); };
+  // A port that goes away is handed over like a telegram: the page looks at the link then.
+  fComm.OnPortLost = [this] {
+    if (OnArrived) OnArrived();
+  };
   fComm.OpenLink();
   if (!fComm.Active()) {
     message = fComm.OpenErrorText().empty() ? Ansi("Die Schnittstelle konnte nicht geöffnet werden.") : fComm.OpenErrorText();

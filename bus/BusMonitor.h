@@ -67,7 +67,7 @@ class TBusMonitor {
   void Stop();
   bool Listening() const { return fListening; }
 
-  // Called on the event thread after a telegram was queued.
+  // Called on the event thread after a telegram was queued, and when the port went away.
   std::function<void()> OnArrived;
   // The telegrams queued since the last call, in arrival order.
   std::vector<TMonitorTelegram> Take();

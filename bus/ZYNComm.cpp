@@ -63,6 +63,10 @@ TZYNComm::TZYNComm()
   hooks.Debug = [this](const std::string& text) { Debug(text); };
   hooks.Translate = [this](const std::string& text) { return TranslateText(text); };
   hooks.Sending = [this] { return fSending.load(); };
+  hooks.Cancelled = [this] { return Cancelled(); };
+  hooks.Lost = [this] {
+    if (OnPortLost) OnPortLost();
+  };
   // Cleared at each repetition and time-out, not only once the wait is over: an acknowledgement
   // that the event thread holds back while a send is marked does not wait out all repetitions.
   hooks.Unanswered = [this] { fSending = false; };

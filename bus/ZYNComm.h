@@ -175,6 +175,10 @@ class TZYNComm : private IZYNLink, public TZYNCommandSet {
   // A command's fixed long wait goes on past the link's own wait without its answer: the German
   // line of LongWaitText, to show while the programme waits (user-interface thread).
   std::function<void(const std::string& text)> OnWaiting;
+  // The port went away (an adapter pulled out), once until it is opened again; on the thread that
+  // noticed it, mostly the port's event thread. A listener that waits for nothing hands it to the
+  // user-interface thread, which tells it (Exchange().Lost, Exchange().ReportLost).
+  std::function<void()> OnPortLost;
   // A German message for the user (error boxes, "Überlauf!", a lost port); user-interface thread.
   std::function<void(const std::string& text)> OnMessage;
   // Frames discarded because they answer no pending request, and other details for a trace.

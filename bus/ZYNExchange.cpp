@@ -199,6 +199,7 @@ void TZYNExchange::PortLost(const std::string& device) {
   }
   fCond.notify_all();
   Debug("port lost: " + device);
+  if (Hooks.Lost) Swallow([&] { Hooks.Lost(); });
 }
 
 void TZYNExchange::PortNotOpened(const std::string& reason) {
@@ -297,7 +298,7 @@ int TZYNExchange::AnswerTurnaroundMs(const TZYNRequest& request) const {
 
 TZYNExchange::Clock::duration TZYNExchange::TimeBound(const TZYNRequest& request) const {
   const int repeats = request.Repeats < 0 ? fSettings.SendRepeat : request.Repeats;
-  const int pause = fSettings.TimeoutFix ? fSettings.TIFDelay : 0;
+  const int pause = fSettings.TimeoutFix ? fSettings.TIFDelay.load() : 0;
   return (repeats + 1) * std::chrono::milliseconds(EffectiveTimeout(request) + pause) + kDrainWait +
          std::min<Clock::duration>(LateWindow(EffectiveTimeout(request)), kSettleCap);
 }
@@ -415,6 +416,10 @@ int TZYNExchange::SendOnce() {
 
 int TZYNExchange::Send(bool cancel, bool acknowledge) {
   if (acknowledge) {
+    // An acknowledgement is a telegram like any other: none leaves the PC while a cancel is set,
+    // and it keeps the adapter's pause.
+    if (cancel) return 0;
+    if (fSettings.TimeoutFix) TBusWait::Delay(fSettings.TIFDelay);
     fEncoder.Close();
     return WriteTelegram(fEncoder.Wire());
   }
@@ -836,6 +841,13 @@ void TZYNExchange::SendAcknowledge(uint8_t sender, uint8_t sequence) {
   // Its own buffer: a telegram that the user-interface thread builds or repeats stays intact.
   const uint8_t bytes[] = {fSettings.PCAdresse, static_cast<uint8_t>(fSettings.Gruppe * 16 + (sender & 0x0F)), 0x00,
                            static_cast<uint8_t>(sequence + 1)};
+  // As every telegram: none while a cancel is set, and the adapter's pause before it (slept here:
+  // the event thread has no window events to process).
+  if (Hooks.Cancelled && Hooks.Cancelled()) {
+    Debug("acknowledgement not sent: cancelled");
+    return;
+  }
+  if (fSettings.TimeoutFix && fSettings.TIFDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fSettings.TIFDelay));
   WriteTelegram(TZYNFrameEncoder::Encode(bytes, sizeof bytes));
 }
 

@@ -131,8 +131,8 @@ struct TZYNExchangeSettings {
   std::atomic<bool> GetAll{false};
   uint16_t SendRepeat = 5;
   std::atomic<uint16_t> CurrentTimeout{500};
-  int TIFDelay = 1;
-  bool TimeoutFix = false;
+  std::atomic<int> TIFDelay{1};
+  std::atomic<bool> TimeoutFix{false};
   int Baudrate = 19200;
 };
 
@@ -169,6 +169,9 @@ class TZYNExchange {
     std::function<void(const std::string& text)> Debug;    // either thread
     std::function<std::string(const std::string& text)> Translate;
     std::function<bool()> Sending;  // the user interface marks a send in progress
+    std::function<bool()> Cancelled;  // a cancel is set on the link (either thread)
+    // The port went away (once until it is opened again); the thread that noticed it.
+    std::function<void()> Lost;
     // A send's wait ended without its answer: before each repetition and at the time-out
     // (user-interface thread). The link clears its Sending mark here.
     std::function<void()> Unanswered;

@@ -79,6 +79,8 @@ TZYNFrameDecoder::TResult TZYNFrameDecoder::Feed(uint8_t b) {
       fCurrent = TZYNReceivedFrame{};
     }
     fInFrame = true;
+    // An escape byte just before a flag aborts the frame it stood in; kept, it would turn the
+    // next frame's first byte (its sender) into another one.
     fEscape = false;
     fCurrent.Bytes.clear();
     fCurrent.Overflow = false;
@@ -88,7 +90,7 @@ TZYNFrameDecoder::TResult TZYNFrameDecoder::Feed(uint8_t b) {
   if (!fInFrame) return kNothing;  // noise between frames, or an end flag without a start
   if (b == kFrameEnd) {
     fInFrame = false;
-    fEscape = false;
+    fEscape = false;  // as at a start flag
     if (fCurrent.Bytes.empty()) return kEmpty;
     fFrame = std::move(fCurrent);
     fCurrent = TZYNReceivedFrame{};

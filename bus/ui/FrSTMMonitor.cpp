@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zyn {
 
 namespace {
@@ -104,8 +106,9 @@ TFrSTMMonitor::TFrSTMMonitor(QWidget* parent) : TServicePage("FrSTMMonitor", fal
 }
 
 TFrSTMMonitor::~TFrSTMMonitor() {
-  fMonitor.OnArrived = nullptr;
+  // The port's thread ends with the stop; only then is the hand-over taken away from it.
   fMonitor.Stop();
+  fMonitor.OnArrived = nullptr;
 }
 
 void TFrSTMMonitor::FrameDeactivate() {
@@ -155,6 +158,13 @@ void TFrSTMMonitor::TakeTelegrams() {
   if (!telegrams.empty()) ShowTelegrams(telegrams);
   // A telegram longer than the receive buffer was cut: said once the list shows it.
   ZYNCom.ReportListenedOverflow();
+  // The port went away (the adapter pulled out): the monitor stops, and the message names the
+  // device, as every bus page tells a lost port; a monitor that goes on showing "Monitor
+  // stopen" would listen to nothing.
+  if (Listening() && ZYNCom.Exchange().Lost()) {
+    BtnStopClick();
+    ZYNCom.Exchange().ReportLost();
+  }
 }
 
 void TFrSTMMonitor::ShowTelegrams(const std::vector<TMonitorTelegram>& telegrams) {
@@ -165,8 +175,12 @@ void TFrSTMMonitor::ShowTelegrams(const std::vector<TMonitorTelegram>& telegrams
     if (MatchesFilter(fLines.back(), filter)) AddRow(fLines.back());
   }
   if (fLines.size() > kMaxLines) {
-    fLines.erase(fLines.begin(), fLines.begin() + static_cast<long>(fLines.size() - kMaxLines));
-    ApplyFilter();
+    // The oldest lines go, and their rows with them (the rows are the lines the filter lets
+    // through, in order): a long listening session keeps its pace.
+    const auto gone = fLines.begin() + static_cast<long>(fLines.size() - kMaxLines);
+    const auto rows = std::count_if(fLines.begin(), gone, [&](const TMonitorLine& l) { return MatchesFilter(l, filter); });
+    fLines.erase(fLines.begin(), gone);
+    for (long r = 0; r < rows && Memo1->topLevelItemCount() > 0; ++r) delete Memo1->takeTopLevelItem(0);
   }
   Memo1->scrollToBottom();
 }

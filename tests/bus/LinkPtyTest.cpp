@@ -599,6 +599,30 @@ TEST_F(SimFixture, SpontaneousFrameFromAStationAbove3IsPassedOnButNotAcknowledge
   for (const auto& t : Received()) EXPECT_NE(t[2], 0x00) << "acknowledged";
 }
 
+// While a cancel is set no telegram leaves the PC, an acknowledgement neither: the spontaneous
+// frame is passed on unanswered, and an acknowledgement sent by hand is not written.
+TEST_F(SimFixture, NoAcknowledgementLeavesWhileACancelIsSet) {
+  comm.SetA_SendQuittung(true);
+  std::atomic<int> blocks{0};
+  comm.OnBlock = [&](const uint8_t*, int) { ++blocks; };
+  EXPECT_TRUE(comm.GetModuleStatus());  // an exchange before, so that the link is settled
+  comm.SetCancel(true);
+  port.WriteRaw(sim::EncodeFrame({0x02, 0xFE, 0x12, 0x09}));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (blocks == 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(blocks, 1);
+  comm.BeginTelegram();
+  comm.AddTelegramByte(0x00);
+  comm.AddTelegramByte(0x0A);
+  EXPECT_EQ(comm.SendTelegram(true), 0);
+  comm.SetCancel(false);
+  // The module sees the next request after anything sent before it.
+  EXPECT_TRUE(comm.GetModuleStatus());
+  comm.CloseLink();
+  for (const auto& t : Received()) EXPECT_NE(t[2], 0x00) << "acknowledged";
+}
+
 // A block handler that fails costs none of the events after it: its exception goes to the
 // application's exception handler, and the next frame is still passed on.
 TEST_F(SimFixture, AFailingBlockHandlerIsReportedAndTheNextBlockStillComes) {

@@ -864,6 +864,64 @@ TEST_F(ServicePagesTest, MonitorSaysOnceThatATelegramOverflowedTheReceiveBuffer)
   page.BtnStopClick();
 }
 
+// The adapter pulled out while the monitor listens: the monitor stops, its buttons are those of a
+// stopped monitor, the port is no longer held, and the message names the device.
+TEST_F(ServicePagesTest, TheListeningMonitorStopsAndNamesTheDeviceWhenTheAdapterIsPulledOut) {
+  sim::TSimPort adapter{sim};
+  test::TempFolder devices;
+  const std::string device = devices.File("adapter");
+  ASSERT_EQ(symlink(adapter.OpenPty().c_str(), device.c_str()), 0);
+  setenv("ZYN_BUS_DEVICE", device.c_str(), 1);
+  adapter.Start();
+  TFrSTMMonitor page;
+  page.FrameActivate();
+  page.BtnStartClick();
+  ASSERT_TRUE(page.Listening());
+  messages.clear();
+  adapter.Hangup();
+  unlink(device.c_str());
+  ASSERT_TRUE(Until([&] { return !page.Listening() && !messages.empty(); })) << "the monitor went on listening";
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages.back().startsWith(QString::fromStdString("Die Verbindung über " + device + " ist abgebrochen.")))
+      << messages.back().toStdString();
+  EXPECT_TRUE(page.BtnStart->isEnabled());
+  EXPECT_FALSE(page.BtnStop->isEnabled());
+  EXPECT_FALSE(GPortOpen);
+}
+
+// Past its last line the list lets the oldest lines go, and the rows shown stay those of the lines
+// the filter lets through.
+TEST_F(ServicePagesTest, TheMonitorsListLetsItsOldestLinesGo) {
+  TFrSTMMonitor page;
+  page.FrameActivate();
+  page.BtnStartClick();
+  ASSERT_TRUE(page.Listening());
+  page.Filter->setText("22");  // the state telegrams of module $22, not those of module $23
+  std::vector<uint8_t> burst;
+  {
+    auto lock = sim.Lock();
+    for (size_t i = 0; i < TFrSTMMonitor::kMaxLines + 40; ++i) {
+      const std::vector<uint8_t> frame = sim.StateFrame(0, i % 2 ? 0x23 : 0x22, static_cast<uint8_t>(i));
+      burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+  }
+  port.WriteRaw(burst);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto last = [&] { return page.Lines().empty() ? std::string() : page.Lines().back().Raw; };
+  while (last().rfind("00 FE 20 47 23 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  page.BtnStopClick();
+  ASSERT_EQ(page.Lines().size(), TFrSTMMonitor::kMaxLines) << "the last telegram was not listed: " << last();
+  // The first 40 telegrams went: the list starts with the 41st (sequence 40 = $28, module $22).
+  EXPECT_EQ(page.Lines().front().Raw.rfind("00 FE 20 28 22 ", 0), 0u) << page.Lines().front().Raw;
+  int shown = 0;
+  for (const TMonitorLine& line : page.Lines()) shown += MatchesFilter(line, "22");
+  ASSERT_EQ(page.Memo1->topLevelItemCount(), shown);
+  EXPECT_TRUE(page.Memo1->topLevelItem(0)->text(4).startsWith("00 FE 20 28 22 "));
+}
+
 TEST_F(ServicePagesTest, MonitorReportsAPortThatCannotBeOpened) {
   setenv("ZYN_BUS_DEVICE", "/nonexistent/ttyZYN", 1);
   TFrSTMMonitor page;
