@@ -1,7 +1,8 @@
 // An installer and the bus port: a device that is missing leaves nothing behind that keeps the
 // programme from ending; while the monitor holds the port, closing the window is refused without a
 // word, the session's stop request ends the programme at once, and a telegram too long for the
-// receive buffer is listed and said once; "Suchen"
+// receive buffer is listed and said once, and an adapter pulled out stops it with a message that
+// names the device; "Suchen"
 // on the clock page says why no module can be found; a program read back is saved with the
 // extension ".prg" into a folder whose name holds a dot; and the transfer page asks the module
 // again when it comes back from the options page that changed the device.
@@ -132,6 +133,34 @@ TEST_F(BusPort, TheListeningMonitorSaysOnceThatATelegramDidNotFitTheReceiveBuffe
   ASSERT_TRUE(WaitFor([&] { return !monitor->Listening() && monitor->BtnStart->isEnabled(); }));
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());
+}
+
+// The adapter is pulled out while the monitor listens: the message names the device, the monitor
+// is stopped, and the programme can be ended.
+TEST_F(BusPort, TheListeningMonitorStopsAndNamesTheDeviceWhenTheAdapterIsPulledOut) {
+  // The adapter is reached through a device node of its own that goes when it is pulled out.
+  const std::string node =
+      (std::filesystem::temp_directory_path() / ("zyn-adapter-monitor-" + std::to_string(::getpid()))).string();
+  TSimulatorProcess sim({"--modules", "01", "--baud", "115200", "--link", node});
+  TFrSTMMonitor* monitor = StartTheMonitor(sim);
+  ASSERT_TRUE(monitor);
+  const std::string device = sim.Terminal();
+  QString said;
+  OnDialog(QStringLiteral("ist abgebrochen"), [&](QWidget* dialog) {
+    said = DialogText(dialog);
+    Screenshot("BusPort-the-monitor-after-a-lost-adapter");
+    ClickButton(dialog, QStringLiteral("OK"));
+  });
+  sim.Send("hangup");
+  ASSERT_TRUE(WaitForDialogsHandled());
+  EXPECT_TRUE(said.contains(QStringLiteral("Die Verbindung über %1 ist abgebrochen.").arg(QString::fromStdString(device))))
+      << said.toStdString();
+  EXPECT_TRUE(WaitFor([&] { return !monitor->Listening() && monitor->BtnStart->isEnabled() && !monitor->BtnStop->isEnabled(); }))
+      << "the monitor went on listening";
+  EXPECT_FALSE(GPortOpen);
+  EndProgram();
+  EXPECT_TRUE(Unexpected().empty());
+  EXPECT_FALSE(std::filesystem::is_symlink(node)) << "the adapter's node stayed";
 }
 
 TEST_F(BusPort, SearchingTheModulesForTheClockSaysWhyThePortCannotBeUsed) {
