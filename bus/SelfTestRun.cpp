@@ -65,6 +65,9 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
                  const TSelfTestProgress& progress) {
   if (!comm.GetModuleStatus()) return false;
   auto tr = [&comm](const char* text) { return comm.TranslateText(Ansi(text)); };
+  // The bar counts the steps that run: the wait for the reset test's end follows the reset test
+  // only, so "wait" alone adds no step (a bar that cannot reach its end would say the test stopped
+  // short).
   const int max = 10 + (options.ResetTest ? 1 : 0) + (options.ResetTest && options.WarteReset ? 1 : 0);
   // The longest a step may wait: its telegrams at the link's time-out and those with a fixed wait
   // of their own, each with every repetition.

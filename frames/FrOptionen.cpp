@@ -521,6 +521,9 @@ void TFrOptionen::BrowseClick(int tag) {
   if (tag < 0 || tag > 5) return;
   BDLG->SetCaptionTitle(PageText(kTitles[tag][0]));
   BDLG->SetCaption(PageText(kTitles[tag][1]));
+  // Each "..." opens at the folder of its own edit, not at the one chosen last for another edit:
+  // with OK offered at once over a preselected folder, Enter would otherwise put, say, the
+  // download folder into the project folder's edit.
   BDLG->SetSelectedFolder(edits[tag]->Text());
   if (BDLG->Execute(window())) edits[tag]->SetText(BDLG->SelectedFolder());
 }

@@ -83,6 +83,15 @@ TFrSTMMonitor::TFrSTMMonitor(QWidget* parent) : TServicePage("FrSTMMonitor", fal
   const int widths[] = {100, 70, 90, 380};
   for (int c = 0; c < 4; ++c) Memo1->header()->resizeSection(c, widths[c]);
   Body()->addWidget(Memo1, 1);
+  Dropped = new QLabel(ToQString(FormatText(TranslateText(Ansi("Die ältesten Telegramme wurden aus der Liste "
+                                                               "entfernt; sie zeigt und speichert die letzten %d."))
+                                                .c_str(),
+                                            static_cast<int>(kMaxLines))),
+                       this);
+  Dropped->setObjectName(QStringLiteral("Dropped"));
+  Dropped->setWordWrap(true);
+  Dropped->hide();
+  Body()->addWidget(Dropped);
   auto* popup = new QMenu(this);
   popup->addAction(TranslatedText("Einträge löschen"), this, [this] { Eintrgelschen1Click(); });
   connect(Memo1, &QWidget::customContextMenuRequested, this,
@@ -144,6 +153,7 @@ void TFrSTMMonitor::BtnStopClick() {
 void TFrSTMMonitor::Eintrgelschen1Click() {
   fLines.clear();
   Memo1->clear();
+  Dropped->hide();
 }
 
 void TFrSTMMonitor::AddRow(const TMonitorLine& line) {
@@ -181,6 +191,7 @@ void TFrSTMMonitor::ShowTelegrams(const std::vector<TMonitorTelegram>& telegrams
     const auto rows = std::count_if(fLines.begin(), gone, [&](const TMonitorLine& l) { return MatchesFilter(l, filter); });
     fLines.erase(fLines.begin(), gone);
     for (long r = 0; r < rows && Memo1->topLevelItemCount() > 0; ++r) delete Memo1->takeTopLevelItem(0);
+    Dropped->show();
   }
   Memo1->scrollToBottom();
 }

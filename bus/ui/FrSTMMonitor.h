@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeWidget;
@@ -31,6 +32,8 @@ class TFrSTMMonitor : public TServicePage {
   QPushButton* Button1 = nullptr;
   QPushButton* BtnSave = nullptr;
   QLineEdit* Filter = nullptr;
+  // Shown once the oldest lines went (kMaxLines); hidden when the list is emptied.
+  QLabel* Dropped = nullptr;
 
   void BtnStartClick();
   void BtnStopClick();
@@ -41,6 +44,8 @@ class TFrSTMMonitor : public TServicePage {
   // Every line received since the list was emptied (also those the filter hides).
   const std::vector<TMonitorLine>& Lines() const { return fLines; }
 
+  // The list holds the newest lines only: on a bus left listening for days the list would grow
+  // without end, taking the machine's memory and the window's pace with it.
   static constexpr size_t kMaxLines = 20000;
 
  private:

@@ -4,8 +4,11 @@
 
 #include "model/Modul.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace zyn {
@@ -43,15 +46,41 @@ constexpr int kServiceRowHeight = 16;
 
 // Draws a selected item that keeps its colour (a missing module's red, a present one's blue, a
 // rising edge's red) in that colour on the selection; every row is rowHeight pixels high (the
-// style's height when 0).
+// style's height when 0), its text kTextLeft pixels from the row's left edge.
 class TKeepColourDelegate : public QStyledItemDelegate {
  public:
+  static constexpr int kTextLeft = 2;
+
   explicit TKeepColourDelegate(QObject* parent, int rowHeight = 0) : QStyledItemDelegate(parent), fRowHeight(rowHeight) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     if (fRowHeight > 0) size.setHeight(fRowHeight);
     return size;
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item(option);
+    initStyleOption(&item, index);
+    if (item.features & QStyleOptionViewItem::HasDecoration) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    // The style draws the row (its selection and focus), the text stands at the left edge + 2.
+    const QString text = item.text;
+    item.text.clear();
+    QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
+                                       : (item.state & QStyle::State_Active) ? QPalette::Active
+                                                                             : QPalette::Inactive;
+    const QPalette::ColorRole role = (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text;
+    painter->save();
+    painter->setFont(item.font);
+    painter->setPen(item.palette.color(group, role));
+    painter->drawText(item.rect.adjusted(kTextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      text);
+    painter->restore();
   }
 
  protected:

@@ -136,8 +136,8 @@ TEST_F(Options, AFolderButtonFocusesItsEditAndPutsTheChosenFolderIntoIt) {
     ASSERT_TRUE(WaitFor([&] {
       return tree->currentIndex() == current() && tree->viewport()->rect().contains(tree->visualRect(current()));
     })) << Screenshot("options_dialog");
-    // The preselected folder alone does not offer OK: it waits for the user's choice.
-    EXPECT_FALSE(dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->isEnabled())
+    // The preselected folder, the edit's own, can be confirmed at once.
+    EXPECT_TRUE(dialog->findChild<QPushButton*>(QStringLiteral("OkButton"))->isEnabled())
         << Screenshot("options_dialog_ok");
     // The folder tree has the dialog's focus; the keys walk it (the view still moves while
     // folders load, a click could land beside the folder).

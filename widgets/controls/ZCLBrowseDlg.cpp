@@ -378,10 +378,8 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
       if (!FTree) return;
       if (!FPendingFolder.isEmpty() && CurrentPath() != TrimPath(QDir::toNativeSeparators(QDir::cleanPath(
                                                            QDir::fromNativeSeparators(FPendingFolder))))) {
-        // The preselection arriving late is no change of the user's: OK keeps its state.
-        const bool okEnabled = FOk->isEnabled();
+        // The preselection arriving late offers OK as one in place at the start does.
         SelectPath(FPendingFolder);
-        FOk->setEnabled(okEnabled);
       } else if (FTree->currentIndex().isValid())
         FTree->scrollTo(FTree->currentIndex());
     });
@@ -393,9 +391,12 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
     };
     QObject::connect(FModel, &QAbstractItemModel::rowsInserted, &dialog, keepInView, Qt::QueuedConnection);
     QObject::connect(FModel, &QAbstractItemModel::layoutChanged, &dialog, keepInView, Qt::QueuedConnection);
-    // OK starts enabled only with the option, also over a preselected folder; the next selection
-    // change sets it.
-    FOk->setEnabled(HasOption(doEnableOK));
+    // OK starts enabled with the option, or when a valid folder is preselected: the folder the
+    // dialog opens at can be confirmed at once, without walking away from it and back (a grey OK
+    // over a folder shown selected leaves the user no way to take it).
+    const bool preselected = !FSelectedFolder.isEmpty() && !CurrentPath().isEmpty() &&
+                             QFileInfo(QDir::fromNativeSeparators(CurrentPath())).isDir();
+    FOk->setEnabled(HasOption(doEnableOK) || preselected);
     const TRect relation = RelationRect();
     QScreen* screen = QApplication::primaryScreen();
     const QRect desktop = screen ? screen->virtualGeometry() : QRect(0, 0, 1024, 768);

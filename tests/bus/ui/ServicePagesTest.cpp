@@ -897,6 +897,7 @@ TEST_F(ServicePagesTest, TheMonitorsListLetsItsOldestLinesGo) {
   page.BtnStartClick();
   ASSERT_TRUE(page.Listening());
   page.Filter->setText("22");  // the state telegrams of module $22, not those of module $23
+  EXPECT_TRUE(page.Dropped->isHidden());
   std::vector<uint8_t> burst;
   {
     auto lock = sim.Lock();
@@ -920,6 +921,13 @@ TEST_F(ServicePagesTest, TheMonitorsListLetsItsOldestLinesGo) {
   for (const TMonitorLine& line : page.Lines()) shown += MatchesFilter(line, "22");
   ASSERT_EQ(page.Memo1->topLevelItemCount(), shown);
   EXPECT_TRUE(page.Memo1->topLevelItem(0)->text(4).startsWith("00 FE 20 28 22 "));
+  // The page says that old lines went, until the list is emptied.
+  EXPECT_FALSE(page.Dropped->isHidden());
+  EXPECT_EQ(page.Dropped->text(),
+            QString::fromUtf8("Die ältesten Telegramme wurden aus der Liste entfernt; sie zeigt und speichert die "
+                              "letzten 20000."));
+  page.Button1->click();
+  EXPECT_TRUE(page.Dropped->isHidden());
 }
 
 TEST_F(ServicePagesTest, MonitorReportsAPortThatCannotBeOpened) {

@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace zyn {
@@ -82,16 +81,6 @@ class BrowseRunTest : public ::testing::Test {
     ASSERT_TRUE(QDir(fDir.path()).mkpath(QStringLiteral("Projekte")));
     fTarget = QDir::toNativeSeparators(QDir(fDir.path()).filePath(QStringLiteral("Projekte")));
   }
-  // The user walks from the selected folder to the one above and back, a selection change that
-  // offers OK; false when no folder is selected.
-  static bool ChooseTheSelectedFolderAgain(QDialog* d) {
-    auto* tree = d->findChild<QTreeView*>(QStringLiteral("FolderTree"));
-    const QModelIndex target = tree->currentIndex();
-    if (!target.isValid()) return false;
-    tree->setCurrentIndex(target.parent());
-    tree->setCurrentIndex(target);
-    return true;
-  }
   static QPushButton* Button(QDialog* d, const char* name) {
     return d->findChild<QPushButton*>(QString::fromLatin1(name));
   }
@@ -114,20 +103,12 @@ TEST_F(BrowseRunTest, ReturnsTheChosenFolderAndShowsThePreselection) {
     title = d->windowTitle();
     okEnabled = Button(d, "OkButton")->isEnabled();
     status = self->StatusText();
-    // Without doEnableOK the OK button waits for a selection change, also over the preselected
-    // folder: the user walks to the folder above and back.
-    QTimer::singleShot(0, d, [d] {
-      if (!ChooseTheSelectedFolderAgain(d)) {
-        ADD_FAILURE() << "the preselected folder is not selected";
-        d->reject();
-        return;
-      }
-      Button(d, "OkButton")->click();
-    });
+    // A valid preselected folder can be confirmed at once.
+    QTimer::singleShot(0, d, [d] { Button(d, "OkButton")->click(); });
   };
   EXPECT_TRUE(dlg.Execute(nullptr));
   EXPECT_EQ(title, QStringLiteral("Projektverzeichnis wählen"));
-  EXPECT_FALSE(okEnabled);
+  EXPECT_TRUE(okEnabled);
   EXPECT_EQ(status, TZCLBrowseDlg::ShortenPath(fTarget, 40));
   EXPECT_GE(selections, 1);
   EXPECT_EQ(dlg.SelectedFolder(), fTarget);
@@ -254,11 +235,6 @@ TEST_F(BrowseRunTest, RejectedTypedNameKeepsTheDialogWhenTheHandlerCancels) {
   dlg.OnInit = [&](QObject* sender) {
     QDialog* d = static_cast<TZCLBrowseDlg*>(sender)->DialogHandle();
     QTimer::singleShot(0, d, [d] {
-      if (!ChooseTheSelectedFolderAgain(d)) {
-        ADD_FAILURE() << "the preselected folder is not selected";
-        d->reject();
-        return;
-      }
       d->findChild<QLineEdit*>(QStringLiteral("EditBox"))->setText(QStringLiteral("gibtsnicht"));
       Button(d, "OkButton")->click();  // refused, the dialog stays
       EXPECT_TRUE(d->isVisible());

@@ -1,0 +1,83 @@
+// The service pages' module lists as they are drawn: the text of a row stands 2 pixels from its
+// left edge, black on an unselected row, white on the selection, and a missing module's red stays
+// red on the selection.
+
+#include "bus/ui/ServiceLists.h"
+
+#include "tests/support/AppFixture.h"
+
+#include <QImage>
+#include <QListWidget>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace zyn {
+namespace {
+
+class ServiceListsTest : public test::AppTest {};
+
+// The leftmost column of the image's rect whose pixel is near the colour.
+std::optional<int> LeftmostOf(const QImage& image, const QRect& rect, const QColor& colour) {
+  const auto near = [&](QRgb p) {
+    return std::abs(qRed(p) - colour.red()) + std::abs(qGreen(p) - colour.green()) +
+               std::abs(qBlue(p) - colour.blue()) <
+           120;
+  };
+  for (int x = rect.left(); x <= rect.right(); ++x)
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      if (near(image.pixel(x, y))) return x;
+  return std::nullopt;
+}
+
+TEST_F(ServiceListsTest, TheTextOfARowStandsTwoPixelsFromItsLeftEdgeInItsColour) {
+  QListWidget list;
+  list.setFrameShape(QFrame::NoFrame);
+  list.resize(200, 80);
+  KeepColoursWhenSelected(&list, kServiceRowHeight);
+  auto* plain = new QListWidgetItem(QStringLiteral("HAUS.01 - Licht"), &list);
+  SetItemColour(plain, QColor(0, 0, 0), false);
+  auto* missing = new QListWidgetItem(QStringLiteral("HAUS.02 - Licht"), &list);
+  SetItemColour(missing, QColor(255, 0, 0), true);
+  auto* selectedPlain = new QListWidgetItem(QStringLiteral("HAUS.03 - Licht"), &list);
+  SetItemColour(selectedPlain, QColor(0, 0, 0), true);  // black is not kept: white on the selection
+  list.show();
+  // Where the text's ink starts when it is drawn at the left edge + 2 of a row of that ground.
+  const auto inkAtTwo = [&](const QString& text, const QColor& ground, const QColor& colour) {
+    QImage reference(200, kServiceRowHeight, QImage::Format_RGB32);
+    reference.fill(ground);
+    QPainter p(&reference);
+    p.setFont(list.font());
+    p.setPen(colour);
+    p.drawText(QRect(2, 0, 198, kServiceRowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.end();
+    return LeftmostOf(reference, reference.rect(), colour);
+  };
+
+  struct Case {
+    QListWidgetItem* item;
+    bool selected;
+    QColor colour;
+  };
+  const Case cases[] = {
+      {plain, false, QColor(0, 0, 0)},
+      {missing, true, QColor(255, 0, 0)},
+      {selectedPlain, true, QColor(255, 255, 255)},
+  };
+  for (const Case& c : cases) {
+    list.clearSelection();
+    c.item->setSelected(c.selected);
+    const QImage shown = list.viewport()->grab().toImage();
+    const QRect row = list.visualItemRect(c.item);
+    EXPECT_EQ(row.height(), kServiceRowHeight);
+    const std::optional<int> at = LeftmostOf(shown, row, c.colour);
+    ASSERT_TRUE(at) << c.item->text().toStdString() << ": no text in its colour";
+    const std::optional<int> ink = inkAtTwo(c.item->text(), shown.pixelColor(row.right() - 1, row.center().y()), c.colour);
+    ASSERT_TRUE(ink);
+    EXPECT_EQ(*at - row.left(), *ink) << c.item->text().toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace zyn
