@@ -59,6 +59,8 @@ TSwitchResult SwitchOutputs(TZYNComm& comm, TModul& modul, const std::vector<TAu
     }
     comm.SendRawTelegram(bytes.data(), bytes.size());
     ++result.Sent;
+    // Each answer counts: a switch nobody confirmed is told, where the lamps alone would only
+    // show every output off, as if the module had switched them off.
     if (comm.ReadModuleState(false, ModuleByte(modul), -1) >= 0) ++result.Confirmed;
   }
   if (IsBlindModule(modul) && result.Sent > 0) lower = !lower;

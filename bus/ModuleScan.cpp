@@ -13,7 +13,8 @@ bool HasChannels(const TModul& modul, TChannelKind kind) {
 }
 
 TTestScanResult ScanForTest(TZYNComm& comm, TSteuermodul& stm, TChannelKind kind,
-                            const std::function<void(int position, const TModul& modul)>& step) {
+                            const std::function<void(int position, const TModul& modul)>& step,
+                            const std::function<void(TModul& modul)>& listed) {
   TTestScanResult result;
   result.Answered = comm.GetModuleStatus();
   if (!result.Answered) return result;
@@ -24,6 +25,7 @@ TTestScanResult ScanForTest(TZYNComm& comm, TSteuermodul& stm, TChannelKind kind
     if (!HasChannels(*modul, kind)) continue;
     modul->Present = present ? TModulState::msPresent : TModulState::msMissing;
     result.Listed.push_back(modul);
+    if (listed) listed(*modul);
   }
   return result;
 }

@@ -26,9 +26,11 @@ struct TTestScanResult {
 
 // Before the input or output test: the status request; then every module is probed (step
 // before each probe: position from 1, the module) and the ones with channels of the kind are
-// listed with Present set from the probe. Modules without such channels stay unchanged.
+// listed with Present set from the probe (listed called for each as it is listed, so a page
+// shows it while the scan goes on). Modules without such channels stay unchanged.
 TTestScanResult ScanForTest(TZYNComm& comm, TSteuermodul& stm, TChannelKind kind,
-                            const std::function<void(int position, const TModul& modul)>& step = {});
+                            const std::function<void(int position, const TModul& modul)>& step = {},
+                            const std::function<void(TModul& modul)>& listed = {});
 
 struct TModuleCheckResult {
   bool Answered = false;  // the control module answered the status request

@@ -57,6 +57,8 @@ TProductionRecord BuildProductionRecord(const TSelfTestOptions& options, const T
   return r;
 }
 
+// FE 00 restarts a module of firmware 78 and below only; a newer one is restarted with FC 00 (the
+// command set's restart rule). FE 00 alone would leave a newer module halted after a restore.
 bool SwitchModuleOn(TZYNCommandSet& comm) {
   return comm.GetFirmwareNumber() > 78 ? comm.RestartModule() : comm.LeaveServiceMode();
 }

@@ -169,20 +169,22 @@ void TOldServiceTest::ScanModules() {
       ZYNCom.SetChkDeviceType(true);
       TLinkSession link(ZYNCom);
       bool started = false;
-      const TTestScanResult r = ScanForTest(ZYNCom, *stm, fKind, [&](int position, const TModul& m) {
-        if (!started) {
-          started = true;
-          if (TC) TC->setEnabled(false);
-          EnableButtons(false);
-          Label5->hide();
-          Label3->show();
-          PB->show();
-          PB->setMaximum(stm->Module.Count());
-        }
-        PB->setValue(position);
-        Label3->setText(TranslatedText("Verwendete Module werden gesucht:") + "\n" + ToQString(m.DisplayName()));
-      });
-      for (TModul* m : r.Listed) AddObjectItem(ListBox1, ToQString(ModuleListText(*m)), m);
+      const TTestScanResult r = ScanForTest(
+          ZYNCom, *stm, fKind,
+          [&](int position, const TModul& m) {
+            if (!started) {
+              started = true;
+              if (TC) TC->setEnabled(false);
+              EnableButtons(false);
+              Label5->hide();
+              Label3->show();
+              PB->show();
+              PB->setMaximum(stm->Module.Count());
+            }
+            PB->setValue(position);
+            Label3->setText(TranslatedText("Verwendete Module werden gesucht:") + "\n" + ToQString(m.DisplayName()));
+          },
+          [this](TModul& m) { AddObjectItem(ListBox1, ToQString(ModuleListText(m)), &m); });
       silent = !r.Answered;
       // Why, asked before the link closes: the device missing or gone, or the module silent.
       if (silent) why = ZYNCom.NoAnswerText(stm->Adresse());

@@ -46,10 +46,12 @@ constexpr int kServiceRowHeight = 16;
 
 // Draws a selected item that keeps its colour (a missing module's red, a present one's blue, a
 // rising edge's red) in that colour on the selection; every row is rowHeight pixels high (the
-// style's height when 0), its text kTextLeft pixels from the row's left edge.
+// style's height when 0), its text kTextLeft pixels from the row's left edge, or beside the row's
+// lamp, which stands at its top left.
 class TKeepColourDelegate : public QStyledItemDelegate {
  public:
   static constexpr int kTextLeft = 2;
+  static constexpr int kLampGap = 6;  // between a lamp and the text
 
   explicit TKeepColourDelegate(QObject* parent, int rowHeight = 0) : QStyledItemDelegate(parent), fRowHeight(rowHeight) {}
 
@@ -62,15 +64,22 @@ class TKeepColourDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem item(option);
     initStyleOption(&item, index);
-    if (item.features & QStyleOptionViewItem::HasDecoration) {
-      QStyledItemDelegate::paint(painter, option, index);
-      return;
-    }
-    // The style draws the row (its selection and focus), the text stands at the left edge + 2.
+    // The style draws the row (its selection and focus); a lamp stands at the row's top left, the
+    // text 2 pixels from the left edge, or the lamp's width + 6 beside a lamp.
     const QString text = item.text;
+    const QIcon icon = item.icon;
+    const bool lamp = (item.features & QStyleOptionViewItem::HasDecoration) && !icon.isNull();
     item.text.clear();
+    item.icon = QIcon();
+    item.features &= ~QStyleOptionViewItem::HasDecoration;
     QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    int textLeft = kTextLeft;
+    if (lamp) {
+      const QPixmap picture = icon.pixmap(item.decorationSize);
+      painter->drawPixmap(item.rect.topLeft(), picture);
+      textLeft = static_cast<int>(picture.deviceIndependentSize().width()) + kLampGap;
+    }
     const QPalette::ColorGroup group = !(item.state & QStyle::State_Enabled) ? QPalette::Disabled
                                        : (item.state & QStyle::State_Active) ? QPalette::Active
                                                                              : QPalette::Inactive;
@@ -78,7 +87,7 @@ class TKeepColourDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setFont(item.font);
     painter->setPen(item.palette.color(group, role));
-    painter->drawText(item.rect.adjusted(kTextLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(item.rect.adjusted(textLeft, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       text);
     painter->restore();
   }

@@ -54,8 +54,14 @@ TEST_F(ServiceRunTest, ModuleByteIsTheBusAddressForEveryTelegram) {
 }
 
 TEST_F(ServiceRunTest, ScanForTestListsTheModulesOfTheKindWithTheirPresence) {
-  const TTestScanResult outputs = ScanForTest(comm, stm, TChannelKind::Outputs);
+  // Each module is handed over as it is listed, before the next one is asked (a page shows it
+  // while the scan goes on).
+  std::vector<std::string> order;
+  const TTestScanResult outputs = ScanForTest(
+      comm, stm, TChannelKind::Outputs, [&](int position, const TModul&) { order.push_back(std::to_string(position)); },
+      [&](TModul& m) { order.push_back(&m == absent ? "listed absent" : "listed"); });
   ASSERT_TRUE(outputs.Answered);
+  EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "listed", "3", "listed", "4", "listed", "5", "listed absent"}));
   EXPECT_EQ(outputs.Listed, (std::vector<TModul*>{mfm, relay, blind, absent}));
   EXPECT_EQ(relay->Present, TModulState::msPresent);
   EXPECT_EQ(absent->Present, TModulState::msMissing);

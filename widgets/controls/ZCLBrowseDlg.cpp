@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 namespace zyn {
 namespace {
@@ -249,7 +250,20 @@ void TZCLBrowseDlg::SelectionChanged() {
   if (FNewFolder) FNewFolder->setEnabled(info.isDir() && info.isWritable());
   if (!HasOption(doShowPath) && !OnSelectionChanged) return;
   if (HasOption(doShowPath)) SetStatusText(ShortenPath(path, 40));
-  if (OnSelectionChanged) OnSelectionChanged(this, FDialog, path);
+  if (OnSelectionChanged) CallHandler([&] { OnSelectionChanged(this, FDialog, path); });
+}
+
+void TZCLBrowseDlg::CallHandler(const std::function<void()>& call) {
+  if (!FInLoop) {
+    call();
+    return;
+  }
+  try {
+    call();
+  } catch (...) {
+    if (!FHandlerFailure) FHandlerFailure = std::current_exception();
+    if (FDialog) FDialog->reject();
+  }
 }
 
 QString TZCLBrowseDlg::NewFolderName(const QString& parent) {
@@ -284,8 +298,8 @@ bool TZCLBrowseDlg::TryAccept() {
                             : QDir(QDir::fromNativeSeparators(current)).filePath(typed);
     if (!QFileInfo(QDir::fromNativeSeparators(candidate)).isDir()) {
       bool cancel = false;
-      if (OnValidate) OnValidate(this, typed, cancel);
-      if (cancel) return false;
+      if (OnValidate) CallHandler([&] { OnValidate(this, typed, cancel); });
+      if (cancel || FHandlerFailure) return false;
       FTypedRejected = true;
       FDialog->reject();
       return false;
@@ -301,6 +315,7 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
   QDialog dialog(form ? form->window() : nullptr);
   FDialog = &dialog;
   FTypedRejected = false;
+  FHandlerFailure = nullptr;
   dialog.setObjectName(QStringLiteral("BrowseDialog"));
   dialog.setWindowTitle(QStringLiteral("Ordner suchen"));
   dialog.resize(340, 380);
@@ -404,9 +419,14 @@ bool TZCLBrowseDlg::Execute(QWidget* form) {
         PlaceInRect(FPosition, relation, dialog.width(), dialog.height(), desktop.width(), desktop.height());
     dialog.move(at.X, at.Y);
     if (OnInit) OnInit(this);
+    FInLoop = true;
     accepted = dialog.exec() == QDialog::Accepted;
+    FInLoop = false;
+    // A handler's exception inside the loop comes out of Execute, as one raised before it does.
+    if (FHandlerFailure) std::rethrow_exception(std::exchange(FHandlerFailure, nullptr));
     if (accepted) chosen = CurrentPath();
   } catch (...) {
+    FInLoop = false;
     cleanup();
     throw;
   }

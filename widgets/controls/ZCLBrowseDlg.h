@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 
 class QDialog;
@@ -151,6 +152,9 @@ class TZCLBrowseDlg : public TZCLCustomComponent {
   void SelectPath(const QString& path);
   QString CurrentPath() const;
   bool TryAccept();
+  // Runs a user's handler; inside the dialog's loop an exception it raises is kept and the dialog
+  // closed, and Execute raises it once the loop ended (an exception cannot pass Qt's event loop).
+  void CallHandler(const std::function<void()>& call);
 
   QString FSelectedFolder;
   QString FSelectedDisplayName;
@@ -171,6 +175,8 @@ class TZCLBrowseDlg : public TZCLCustomComponent {
   bool FTypedRejected = false;
   QString FPendingFolder;  // the preselected folder, until the user chooses another
   bool fSelecting = false;
+  bool FInLoop = false;                // the dialog's event loop runs
+  std::exception_ptr FHandlerFailure;  // raised by a handler inside it, for Execute to raise
 };
 
 }  // namespace zyn

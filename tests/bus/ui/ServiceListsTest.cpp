@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QListWidget>
 #include <QPainter>
+#include <QPixmap>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -77,6 +78,39 @@ TEST_F(ServiceListsTest, TheTextOfARowStandsTwoPixelsFromItsLeftEdgeInItsColour)
     ASSERT_TRUE(ink);
     EXPECT_EQ(*at - row.left(), *ink) << c.item->text().toStdString();
   }
+}
+
+// A row with a lamp: the lamp at the row's top left, the text the lamp's width + 6 to the right.
+TEST_F(ServiceListsTest, ALampStandsAtTheRowsTopLeftAndItsTextSixPixelsBeside) {
+  QListWidget list;
+  list.setFrameShape(QFrame::NoFrame);
+  list.resize(200, 60);
+  list.setIconSize(QSize(16, 16));
+  KeepColoursWhenSelected(&list, kServiceRowHeight);
+  QPixmap lamp(16, 16);
+  lamp.fill(QColor(0, 160, 0));
+  auto* item = new QListWidgetItem(QIcon(lamp), QStringLiteral("MFM.02.00-Ausgang 1"), &list);
+  list.show();
+  const QImage shown = list.viewport()->grab().toImage();
+  const QRect row = list.visualItemRect(item);
+  EXPECT_EQ(shown.pixelColor(row.topLeft()), QColor(0, 160, 0));
+  EXPECT_EQ(shown.pixelColor(row.topLeft() + QPoint(15, 15)), QColor(0, 160, 0));
+  EXPECT_NE(shown.pixelColor(row.topLeft() + QPoint(16, 8)), QColor(0, 160, 0));
+  QImage reference(200, kServiceRowHeight, QImage::Format_RGB32);
+  const QColor ground = shown.pixelColor(row.right() - 1, row.center().y());
+  reference.fill(ground);
+  {
+    QPainter p(&reference);
+    p.setFont(list.font());
+    p.setPen(Qt::black);
+    p.drawText(QRect(22, 0, 178, kServiceRowHeight), Qt::AlignLeft | Qt::AlignVCenter, item->text());
+  }
+  const QRect beside(row.left() + 16, row.top(), row.width() - 16, row.height());
+  const std::optional<int> at = LeftmostOf(shown, beside, Qt::black);
+  const std::optional<int> ink = LeftmostOf(reference, reference.rect(), Qt::black);
+  ASSERT_TRUE(at);
+  ASSERT_TRUE(ink);
+  EXPECT_EQ(*at - row.left(), *ink);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace zyn {
 namespace {
 
@@ -220,6 +222,43 @@ TEST_F(BrowseRunTest, WithoutPreselectionOkStartsDisabled) {
   };
   dlg.Execute(nullptr);
   EXPECT_TRUE(okEnabled);
+}
+
+// A handler that raises while the dialog runs: the dialog closes, the exception comes out of
+// Execute, and the dialog is gone; a refused typed name chooses nothing.
+TEST_F(BrowseRunTest, AHandlersExceptionInsideTheDialogComesOutOfExecute) {
+  ASSERT_TRUE(QDir(fTarget).mkpath(QStringLiteral("Unter")));
+  const QString below =
+      QDir::toNativeSeparators(QDir(QDir::fromNativeSeparators(fTarget)).filePath(QStringLiteral("Unter")));
+  // The selection moved by the user; then a typed name the handler refuses by raising.
+  for (int which = 0; which < 2; ++which) {
+    TZCLBrowseDlg dlg;
+    dlg.SetOptions(dlg.Options() | BrowseOption(doAllowEdit));
+    dlg.SetSelectedFolder(fTarget);
+    bool running = false;
+    if (which == 0)
+      dlg.OnSelectionChanged = [&](QObject*, QDialog*, const QString&) {
+        if (running) throw std::runtime_error("Auswahl fehlgeschlagen");
+      };
+    else
+      dlg.OnValidate = [&](QObject*, const QString&, bool&) { throw std::runtime_error("Prüfung fehlgeschlagen"); };
+    dlg.OnInit = [&](QObject* sender) {
+      auto* self = static_cast<TZCLBrowseDlg*>(sender);
+      QDialog* d = self->DialogHandle();
+      QTimer::singleShot(0, d, [&, self, d] {
+        running = true;
+        if (which == 0) {
+          self->SetSelectedFolder(below);
+        } else {
+          d->findChild<QLineEdit*>(QStringLiteral("EditBox"))->setText(QStringLiteral("gibtsnicht"));
+          Button(d, "OkButton")->click();
+        }
+      });
+    };
+    EXPECT_THROW(dlg.Execute(nullptr), std::runtime_error) << which;
+    EXPECT_EQ(dlg.DialogHandle(), nullptr);
+    if (which == 1) EXPECT_EQ(dlg.SelectedFolder(), fTarget);  // nothing chosen
+  }
 }
 
 TEST_F(BrowseRunTest, RejectedTypedNameKeepsTheDialogWhenTheHandlerCancels) {
