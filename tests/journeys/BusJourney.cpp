@@ -510,6 +510,7 @@ TEST_F(Bus, InputAndOutputTestsAndTheMonitorSeeTheSimulatedModules) {
   EXPECT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0002 "); }))
       << sim.BusModule(0, "45");
   EXPECT_TRUE(WaitFor([&] { return first->font().bold() && service->TB->isEnabled(); })) << "the output is not shown on";
+  Screenshot("Bus-the-output-test-with-an-output-on");
   ASSERT_TRUE(WaitFor([&] { return outputs->Button2->isEnabled() && first->isSelected(); }));
   Click(outputs->Button2);
   EXPECT_TRUE(WaitFor([&] { return sim.BusModule(0, "45").starts_with("present outputs 0000 "); }))
