@@ -184,7 +184,11 @@ void TOldServiceTest::ScanModules() {
             PB->setValue(position);
             Label3->setText(TranslatedText("Verwendete Module werden gesucht:") + "\n" + ToQString(m.DisplayName()));
           },
-          [this](TModul& m) { AddObjectItem(ListBox1, ToQString(ModuleListText(m)), &m); });
+          [this](TModul& m) {
+            // Listed with its presence already in its colour.
+            AddObjectItem(ListBox1, ToQString(ModuleListText(m)), &m);
+            ColourByPresence(ListBox1, fKind == TChannelKind::Inputs, true);
+          });
       silent = !r.Answered;
       // Why, asked before the link closes: the device missing or gone, or the module silent.
       if (silent) why = ZYNCom.NoAnswerText(stm->Adresse());

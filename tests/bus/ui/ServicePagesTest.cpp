@@ -162,7 +162,15 @@ class ServicePagesTest : public test::AppTest {
 TEST_F(ServicePagesTest, OutputTestSwitchesASimulatedOutput) {
   TFrService host;
   host.FrameActivate();
+  // Each module is listed in its colour as the scan finds it: the present one is blue already
+  // when the next one is listed.
+  QColor firstWhenTheSecondCame;
+  QObject::connect(host.Ausgang->ListBox1->model(), &QAbstractItemModel::rowsInserted,
+                   [&](const QModelIndex&, int row) {
+                     if (row == 1) firstWhenTheSecondCame = host.Ausgang->ListBox1->item(0)->foreground().color();
+                   });
   host.AnBtnClick();
+  EXPECT_EQ(firstWhenTheSecondCame, QColor(0, 0, 255)) << firstWhenTheSecondCame.name().toStdString();
   TFrOldServiceAusgang* page = host.Ausgang;
   EXPECT_EQ(host.FM->CurrentFrame(), "FrOldServiceAusgang");
   EXPECT_EQ(Texts(page->ListBox1), (QStringList{"MFM.02-Flur", "OUT.09-Keller"}));
