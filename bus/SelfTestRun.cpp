@@ -158,7 +158,8 @@ bool RunSelfTest(TZYNComm& comm, std::vector<std::string>& log, const TSelfTestO
     result("Test Resetleitung Uhrenbaustein gestartet", comm.StartResetLineTest());
     if (called()) return false;
     if (options.WarteReset) {
-      step("Warten auf Ende des Reset- Test (max 180 Sek.)", 11, (TZYNCommandSet::kResetTestRepeats + 1) * TZYNCommandSet::kLongTimeout);
+      step("Warten auf Ende des Reset- Test (max 180 Sek.)", 11,
+           (TZYNCommandSet::kResetTestRepeats + 1) * TZYNCommandSet::kLongTimeout);
       result("Test Resetleitung Uhrenbaustein beendet", comm.WaitForResetTestEnd());
       if (called()) return false;
     }

@@ -847,7 +847,8 @@ void TZYNExchange::SendAcknowledge(uint8_t sender, uint8_t sequence) {
     Debug("acknowledgement not sent: cancelled");
     return;
   }
-  if (fSettings.TimeoutFix && fSettings.TIFDelay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(fSettings.TIFDelay));
+  if (fSettings.TimeoutFix && fSettings.TIFDelay > 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(fSettings.TIFDelay));
   WriteTelegram(TZYNFrameEncoder::Encode(bytes, sizeof bytes));
 }
 

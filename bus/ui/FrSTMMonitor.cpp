@@ -83,11 +83,10 @@ TFrSTMMonitor::TFrSTMMonitor(QWidget* parent) : TServicePage("FrSTMMonitor", fal
   const int widths[] = {100, 70, 90, 380};
   for (int c = 0; c < 4; ++c) Memo1->header()->resizeSection(c, widths[c]);
   Body()->addWidget(Memo1, 1);
-  Dropped = new QLabel(ToQString(FormatText(TranslateText(Ansi("Die ältesten Telegramme wurden aus der Liste "
-                                                               "entfernt; sie zeigt und speichert die letzten %d."))
-                                                .c_str(),
-                                            static_cast<int>(kMaxLines))),
-                       this);
+  Dropped = new QLabel(
+      BusText("Die ältesten Telegramme wurden aus der Liste entfernt; sie zeigt und speichert die letzten %1.")
+          .arg(kMaxLines),
+      this);
   Dropped->setObjectName(QStringLiteral("Dropped"));
   Dropped->setWordWrap(true);
   Dropped->hide();
@@ -188,7 +187,8 @@ void TFrSTMMonitor::ShowTelegrams(const std::vector<TMonitorTelegram>& telegrams
     // The oldest lines go, and their rows with them (the rows are the lines the filter lets
     // through, in order): a long listening session keeps its pace.
     const auto gone = fLines.begin() + static_cast<long>(fLines.size() - kMaxLines);
-    const auto rows = std::count_if(fLines.begin(), gone, [&](const TMonitorLine& l) { return MatchesFilter(l, filter); });
+    const auto rows =
+        std::count_if(fLines.begin(), gone, [&](const TMonitorLine& l) { return MatchesFilter(l, filter); });
     fLines.erase(fLines.begin(), gone);
     for (long r = 0; r < rows && Memo1->topLevelItemCount() > 0; ++r) delete Memo1->takeTopLevelItem(0);
     Dropped->show();

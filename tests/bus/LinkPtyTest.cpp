@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fcntl.h>
 #include <fstream>
 #include <future>
@@ -603,15 +604,24 @@ TEST_F(SimFixture, SpontaneousFrameFromAStationAbove3IsPassedOnButNotAcknowledge
 // frame is passed on unanswered, and an acknowledgement sent by hand is not written.
 TEST_F(SimFixture, NoAcknowledgementLeavesWhileACancelIsSet) {
   comm.SetA_SendQuittung(true);
-  std::atomic<int> blocks{0};
-  comm.OnBlock = [&](const uint8_t*, int) { ++blocks; };
+  std::mutex m;
+  std::condition_variable passedOn;
+  int blocks = 0;
+  comm.OnBlock = [&](const uint8_t*, int) {
+    {
+      std::lock_guard<std::mutex> g(m);
+      ++blocks;
+    }
+    passedOn.notify_all();
+  };
   EXPECT_TRUE(comm.GetModuleStatus());  // an exchange before, so that the link is settled
   comm.SetCancel(true);
   port.WriteRaw(sim::EncodeFrame({0x02, 0xFE, 0x12, 0x09}));
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (blocks == 0 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(blocks, 1);
+  {
+    std::unique_lock<std::mutex> lock(m);
+    EXPECT_TRUE(passedOn.wait_for(lock, std::chrono::seconds(2), [&] { return blocks > 0; }));
+    EXPECT_EQ(blocks, 1);
+  }
   comm.BeginTelegram();
   comm.AddTelegramByte(0x00);
   comm.AddTelegramByte(0x0A);

@@ -34,6 +34,14 @@ class BusPort : public Bus {
     return HasFatalFailure() ? std::string() : device;
   }
   QString StatusText() { return Main().StatusBar1->Panel(0)->Text(); }
+  // The next box holding match is kept in said, pictured beside the build and answered "OK".
+  void SayOkTo(const QString& match, const std::string& picture, QString& said) {
+    OnDialog(match, [this, picture, &said](QWidget* dialog) {
+      said = DialogText(dialog);
+      Screenshot(picture);
+      ClickButton(dialog, QStringLiteral("OK"));
+    });
+  }
   // The programme started on the simulator, "Monitor für Steuermodul- Bus" opened and started;
   // nullptr when a step failed.
   TFrSTMMonitor* StartTheMonitor(TSimulatorProcess& sim) {
@@ -113,11 +121,7 @@ TEST_F(BusPort, TheListeningMonitorSaysOnceThatATelegramDidNotFitTheReceiveBuffe
     return n;
   };
   QString said;
-  OnDialog(QStringLiteral("Überlauf!"), [&](QWidget* dialog) {
-    said = DialogText(dialog);
-    Screenshot("BusPort-the-monitor-says-overflow");
-    ClickButton(dialog, QStringLiteral("OK"));
-  });
+  SayOkTo(QStringLiteral("Überlauf!"), "BusPort-the-monitor-says-overflow", said);
   sim.Send("long 0 1100");
   ASSERT_TRUE(WaitForDialogsHandled());
   EXPECT_TRUE(said.contains(QStringLiteral("Überlauf!"))) << said.toStdString();
@@ -146,17 +150,15 @@ TEST_F(BusPort, TheListeningMonitorStopsAndNamesTheDeviceWhenTheAdapterIsPulledO
   ASSERT_TRUE(monitor);
   const std::string device = sim.Terminal();
   QString said;
-  OnDialog(QStringLiteral("ist abgebrochen"), [&](QWidget* dialog) {
-    said = DialogText(dialog);
-    Screenshot("BusPort-the-monitor-after-a-lost-adapter");
-    ClickButton(dialog, QStringLiteral("OK"));
-  });
+  SayOkTo(QStringLiteral("ist abgebrochen"), "BusPort-the-monitor-after-a-lost-adapter", said);
   sim.Send("hangup");
   ASSERT_TRUE(WaitForDialogsHandled());
-  EXPECT_TRUE(said.contains(QStringLiteral("Die Verbindung über %1 ist abgebrochen.").arg(QString::fromStdString(device))))
+  EXPECT_TRUE(
+      said.contains(QStringLiteral("Die Verbindung über %1 ist abgebrochen.").arg(QString::fromStdString(device))))
       << said.toStdString();
-  EXPECT_TRUE(WaitFor([&] { return !monitor->Listening() && monitor->BtnStart->isEnabled() && !monitor->BtnStop->isEnabled(); }))
-      << "the monitor went on listening";
+  EXPECT_TRUE(WaitFor([&] {
+    return !monitor->Listening() && monitor->BtnStart->isEnabled() && !monitor->BtnStop->isEnabled();
+  })) << "the monitor went on listening";
   EXPECT_FALSE(GPortOpen);
   EndProgram();
   EXPECT_TRUE(Unexpected().empty());

@@ -17,8 +17,8 @@
 #include "widgets/bars/BarPopupMenu.h"
 #include "widgets/bars/BarPopupMenuLinks.h"
 #include "widgets/bars/BarQuickControl.h"
-#include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarQuickItems.h"
+#include "widgets/bars/BarShadow.h"
 #include "widgets/bars/BarSubMenuControl.h"
 #include "widgets/bars/BarTexts.h"
 #include "widgets/bars/BarToolbarControl.h"
@@ -31,10 +31,10 @@
 #include <QErrorMessage>
 #include <QFileDialog>
 #include <QFontDialog>
-#include <QMessageBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>

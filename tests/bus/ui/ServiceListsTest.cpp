@@ -1,6 +1,6 @@
-// The service pages' module lists as they are drawn: the text of a row stands 2 pixels from its
-// left edge, black on an unselected row, white on the selection, and a missing module's red stays
-// red on the selection.
+// The service pages' lists as they are drawn: the text of a row stands 2 pixels from its left
+// edge, black on an unselected row, white on the selection, and a missing module's red stays red
+// on the selection; a lamp stands at the row's top left, its text 6 pixels beside it.
 
 #include "bus/ui/ServiceLists.h"
 
@@ -32,6 +32,18 @@ std::optional<int> LeftmostOf(const QImage& image, const QRect& rect, const QCol
   return std::nullopt;
 }
 
+// Where the text's ink starts when it is drawn at x = left of a row of that ground.
+std::optional<int> InkAt(const QFont& font, const QString& text, int left, const QColor& ground, const QColor& colour) {
+  QImage reference(200, kServiceRowHeight, QImage::Format_RGB32);
+  reference.fill(ground);
+  QPainter p(&reference);
+  p.setFont(font);
+  p.setPen(colour);
+  p.drawText(QRect(left, 0, 200 - left, kServiceRowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+  p.end();
+  return LeftmostOf(reference, reference.rect(), colour);
+}
+
 TEST_F(ServiceListsTest, TheTextOfARowStandsTwoPixelsFromItsLeftEdgeInItsColour) {
   QListWidget list;
   list.setFrameShape(QFrame::NoFrame);
@@ -44,18 +56,6 @@ TEST_F(ServiceListsTest, TheTextOfARowStandsTwoPixelsFromItsLeftEdgeInItsColour)
   auto* selectedPlain = new QListWidgetItem(QStringLiteral("HAUS.03 - Licht"), &list);
   SetItemColour(selectedPlain, QColor(0, 0, 0), true);  // black is not kept: white on the selection
   list.show();
-  // Where the text's ink starts when it is drawn at the left edge + 2 of a row of that ground.
-  const auto inkAtTwo = [&](const QString& text, const QColor& ground, const QColor& colour) {
-    QImage reference(200, kServiceRowHeight, QImage::Format_RGB32);
-    reference.fill(ground);
-    QPainter p(&reference);
-    p.setFont(list.font());
-    p.setPen(colour);
-    p.drawText(QRect(2, 0, 198, kServiceRowHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-    p.end();
-    return LeftmostOf(reference, reference.rect(), colour);
-  };
-
   struct Case {
     QListWidgetItem* item;
     bool selected;
@@ -74,7 +74,8 @@ TEST_F(ServiceListsTest, TheTextOfARowStandsTwoPixelsFromItsLeftEdgeInItsColour)
     EXPECT_EQ(row.height(), kServiceRowHeight);
     const std::optional<int> at = LeftmostOf(shown, row, c.colour);
     ASSERT_TRUE(at) << c.item->text().toStdString() << ": no text in its colour";
-    const std::optional<int> ink = inkAtTwo(c.item->text(), shown.pixelColor(row.right() - 1, row.center().y()), c.colour);
+    const std::optional<int> ink =
+        InkAt(list.font(), c.item->text(), 2, shown.pixelColor(row.right() - 1, row.center().y()), c.colour);
     ASSERT_TRUE(ink);
     EXPECT_EQ(*at - row.left(), *ink) << c.item->text().toStdString();
   }
@@ -96,18 +97,10 @@ TEST_F(ServiceListsTest, ALampStandsAtTheRowsTopLeftAndItsTextSixPixelsBeside) {
   EXPECT_EQ(shown.pixelColor(row.topLeft()), QColor(0, 160, 0));
   EXPECT_EQ(shown.pixelColor(row.topLeft() + QPoint(15, 15)), QColor(0, 160, 0));
   EXPECT_NE(shown.pixelColor(row.topLeft() + QPoint(16, 8)), QColor(0, 160, 0));
-  QImage reference(200, kServiceRowHeight, QImage::Format_RGB32);
-  const QColor ground = shown.pixelColor(row.right() - 1, row.center().y());
-  reference.fill(ground);
-  {
-    QPainter p(&reference);
-    p.setFont(list.font());
-    p.setPen(Qt::black);
-    p.drawText(QRect(22, 0, 178, kServiceRowHeight), Qt::AlignLeft | Qt::AlignVCenter, item->text());
-  }
   const QRect beside(row.left() + 16, row.top(), row.width() - 16, row.height());
   const std::optional<int> at = LeftmostOf(shown, beside, Qt::black);
-  const std::optional<int> ink = LeftmostOf(reference, reference.rect(), Qt::black);
+  const std::optional<int> ink =
+      InkAt(list.font(), item->text(), 16 + 6, shown.pixelColor(row.right() - 1, row.center().y()), Qt::black);
   ASSERT_TRUE(at);
   ASSERT_TRUE(ink);
   EXPECT_EQ(*at - row.left(), *ink);

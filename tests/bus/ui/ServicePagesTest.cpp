@@ -19,7 +19,6 @@
 #include "tests/bus/ServiceModel.h"
 #include "tests/support/AppFixture.h"
 #include "tests/support/Files.h"
-#include "tools/zynsim/core/SimFrameCodec.h"
 #include "tools/zynsim/core/SimPort.h"
 
 #include <QCoreApplication>
@@ -38,10 +37,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <unistd.h>
-#include <cstdlib>
-#include <thread>
 
 namespace zyn {
 namespace {
@@ -87,15 +85,16 @@ class ServicePagesTest : public test::AppTest {
     auto lock = sim.Lock();
     return f(SimModule(sim, 0, modul));
   }
-  // Processes events until done() or a deadline.
+  // Processes events until done() or the deadline (ms).
   template <typename F>
-  bool Until(F&& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-      QCoreApplication::processEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+  static bool Until(F&& done, int timeoutMs = 5000) {
+    return QTest::qWaitFor(std::forward<F>(done), timeoutMs);
+  }
+  // The monitor's lines of state telegrams.
+  static int StateLines(const TFrSTMMonitor& page) {
+    int n = 0;
+    for (const auto& l : page.Lines()) n += l.Command.find("Zustand") != std::string::npos;
+    return n;
   }
   // The service host shown on the screen and activated; false when it never came into view.
   static bool ShowHost(TFrService& host) {
@@ -801,11 +800,7 @@ TEST_F(ServicePagesTest, MonitorShowsStateTelegramsThroughNoise) {
   port.WriteRaw(state);
   port.WriteRaw({0x55, 0xC0, 0x01, 0x7D, 0xC1, 0x99, 0x13});  // noise and a broken frame
   port.WriteRaw(state);
-  ASSERT_TRUE(Until([&] {
-    int n = 0;
-    for (const auto& l : page.Lines()) n += l.Command.find("Zustand") != std::string::npos;
-    return n >= 2;
-  }));
+  ASSERT_TRUE(Until([&] { return StateLines(page) >= 2; }));
   EXPECT_TRUE(page.Listening());
   QTreeWidgetItem* first = page.Memo1->topLevelItem(0);
   ASSERT_NE(first, nullptr);
@@ -841,21 +836,16 @@ TEST_F(ServicePagesTest, MonitorSaysOnceThatATelegramOverflowedTheReceiveBuffer)
     listedAtMessage = page.Lines().size();
     return IDOK;
   });
-  std::vector<uint8_t> longTelegram{0x00, 0xFE, 0x09, 0x00};
-  longTelegram.resize(1100, 0x11);
-  const std::vector<uint8_t> state = [&] {
+  std::vector<uint8_t> longTelegram, state;
+  {
     auto lock = sim.Lock();
-    return sim.StateFrame(0, 0x22, 1);
-  }();
-  const auto stateTelegrams = [&] {
-    int n = 0;
-    for (const auto& l : page.Lines()) n += l.Command.find("Zustand") != std::string::npos;
-    return n;
-  };
+    longTelegram = sim.LongFrame(0, 1100);
+    state = sim.StateFrame(0, 0x22, 1);
+  }
   for (int round = 1; round <= 2; ++round) {
-    port.WriteRaw(sim::EncodeFrame(longTelegram));
+    port.WriteRaw(longTelegram);
     port.WriteRaw(state);
-    ASSERT_TRUE(Until([&] { return stateTelegrams() == round; })) << "round " << round;
+    ASSERT_TRUE(Until([&] { return StateLines(page) == round; })) << "round " << round;
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], QString::fromUtf8("Überlauf!"));
@@ -865,9 +855,9 @@ TEST_F(ServicePagesTest, MonitorSaysOnceThatATelegramOverflowedTheReceiveBuffer)
   page.BtnStopClick();
   page.BtnStartClick();
   ASSERT_TRUE(page.Listening());
-  port.WriteRaw(sim::EncodeFrame(longTelegram));
+  port.WriteRaw(longTelegram);
   port.WriteRaw(state);
-  ASSERT_TRUE(Until([&] { return stateTelegrams() == 3; }));
+  ASSERT_TRUE(Until([&] { return StateLines(page) == 3; }));
   EXPECT_EQ(messages.size(), 2u);
   page.BtnStopClick();
 }
@@ -915,12 +905,8 @@ TEST_F(ServicePagesTest, TheMonitorsListLetsItsOldestLinesGo) {
     }
   }
   port.WriteRaw(burst);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   const auto last = [&] { return page.Lines().empty() ? std::string() : page.Lines().back().Raw; };
-  while (last().rfind("00 FE 20 47 23 ", 0) != 0 && std::chrono::steady_clock::now() < deadline) {
-    QCoreApplication::processEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  Until([&] { return last().rfind("00 FE 20 47 23 ", 0) == 0; }, 60000);
   page.BtnStopClick();
   ASSERT_EQ(page.Lines().size(), TFrSTMMonitor::kMaxLines) << "the last telegram was not listed: " << last();
   // The first 40 telegrams went: the list starts with the 41st (sequence 40 = $28, module $22).

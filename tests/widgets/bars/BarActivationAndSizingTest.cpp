@@ -8,10 +8,10 @@
 #include "widgets/bars/BarItemLinks.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QCursor>
 #include <QTest>
 #include <gtest/gtest.h>
 
